@@ -1,0 +1,19 @@
+include(GoogleTest)
+
+# kestova_add_test(<name> APP core|gui|widgets SOURCES ... LIBS ...)
+# One test executable; every case runs in its own process with the offscreen
+# platform and a fresh temporary HOME (see tests/support/TestMain.cpp).
+function(kestova_add_test name)
+  cmake_parse_arguments(T "" "APP" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_APP)
+    set(T_APP core)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ksv_options ksv_test_main_${T_APP} ${T_LIBS}
+    GTest::gtest GTest::gmock Qt6::Test)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTOVA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kestova needs to build, run and test.
+# Idempotent: runs apt-get only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  libqt6svg6 libqt6opengl6-dev libgl-dev
+  qt6-qpa-plugins qt6-image-formats-plugins
+  nlohmann-json3-dev libzip-dev zip unzip
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libicu-dev libgtest-dev libgmock-dev googletest
+  libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
+  libjpeg-dev libexif-dev
+  qtkeychain-qt6-dev
+  xvfb xauth fonts-dejavu-core locales
+  poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A German locale for the tests that prove number text ignores the process locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
+  if [ -f /etc/locale.gen ]; then
+    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null 2>&1 || true
+  fi
+fi

@@ -1,0 +1,13 @@
+#include "SystemLog.h"
+
+#include <QDebug>
+
+void logSystem(const QString &text)
+{
+    qWarning().noquote() << QStringLiteral("Kestova: ") + text;
+}
+
+void logFailure(const QString &operation, const QString &error)
+{
+    logSystem(operation + QStringLiteral(" failed: ") + error);
+}

@@ -1,0 +1,33 @@
+#include "TextFormat.h"
+
+#include <charconv>
+#include <cmath>
+
+QString formatFixed(double value, int decimals)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+QString formatMinutesSeconds(qint64 minutes, qint64 seconds)
+{
+    return QString::asprintf("%lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(seconds));
+}
+
+std::optional<qint64> roundToInt64(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = std::round(value);
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(r);
+}

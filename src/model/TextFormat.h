@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Number text that never depends on the process locale: Qt applications run
+// with the C library locale taken from the environment, so printf-style
+// formatting would write "1,5" under a German locale.
+
+// Like "%.<decimals>f": correctly rounded, '.' as the decimal point.
+QString formatFixed(double value, int decimals);
+
+// Like "%d:%02d" for minutes and seconds.
+QString formatMinutesSeconds(qint64 minutes, qint64 seconds);
+
+// Rounds to the nearest integer, halves away from zero; none when the value is
+// not finite or does not fit a 64-bit signed integer.
+std::optional<qint64> roundToInt64(double value);
