@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace ksvbackend {
 
@@ -35,23 +36,27 @@ std::string firstPart(const std::string &key)
     return key.substr(0, key.find('/'));
 }
 
+enum class Access { read, create, replace };
+
 // Studio files live under "<user id>/..." and belong to that user; order PDFs
 // may be dropped off by anyone but only the service reads or replaces them.
-bool canRead(Bucket b, const Caller &c, const std::string &key)
+bool allowed(Bucket b, const Caller &c, const std::string &key, Access access)
 {
     if (c.role == Caller::Role::service)
         return true;
+    if (b == Bucket::incomingOrders)
+        return access == Access::create;
     return b == Bucket::userAssets && c.role == Caller::Role::user && c.userId == firstPart(key);
 }
 
-bool canCreate(Bucket b, const Caller &c, const std::string &key)
+// The checks every request starts with; an answer when they refuse it.
+std::optional<Reply> refusedTarget(Bucket b, const std::string &key)
 {
-    return b == Bucket::incomingOrders || canRead(b, c, key);
-}
-
-bool canReplace(Bucket b, const Caller &c, const std::string &key)
-{
-    return canRead(b, c, key);
+    if (b == Bucket::unknown)
+        return storageError(404, "Bucket not found", "Bucket not found");
+    if (!ObjectStorage::validKey(key))
+        return storageError(400, "InvalidKey", "Invalid key: " + key);
+    return std::nullopt;
 }
 
 // Writes the bytes beside the target and renames, so a reader never sees half a file.
@@ -110,11 +115,9 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
                             const std::string &contentType, bool upsert, const Caller &caller)
 {
     const Bucket b = bucketOf(bucket);
-    if (b == Bucket::unknown)
-        return storageError(404, "Bucket not found", "Bucket not found");
-    if (!validKey(key))
-        return storageError(400, "InvalidKey", "Invalid key: " + key);
-    if (!canCreate(b, caller, key))
+    if (auto refusal = refusedTarget(b, key))
+        return *refusal;
+    if (!allowed(b, caller, key, Access::create))
         return storageError(403, "Unauthorized", "new row violates row-level security policy");
 
     const std::string file = crypto::sha256Hex(bucket + '\n' + key);
@@ -127,7 +130,7 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
     }
     if (exists && !upsert)
         return storageError(409, "Duplicate", "The resource already exists");
-    if (exists && !canReplace(b, caller, key))
+    if (exists && !allowed(b, caller, key, Access::replace))
         return storageError(403, "Unauthorized", "new row violates row-level security policy");
 
     if (!writeAtomically(m_folder / file, bytes))
@@ -148,12 +151,10 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
 Reply ObjectStorage::download(const std::string &bucket, const std::string &key, const Caller &caller)
 {
     const Bucket b = bucketOf(bucket);
-    if (b == Bucket::unknown)
-        return storageError(404, "Bucket not found", "Bucket not found");
-    if (!validKey(key))
-        return storageError(400, "InvalidKey", "Invalid key: " + key);
+    if (auto refusal = refusedTarget(b, key))
+        return *refusal;
     // Objects the caller may not read look exactly like missing ones.
-    if (!canRead(b, caller, key))
+    if (!allowed(b, caller, key, Access::read))
         return storageError(404, "not_found", "Object not found");
 
     std::string file;

@@ -70,7 +70,9 @@ Reply refused(const TableDef &t, const Caller &caller)
                    std::string("new row violates row-level security policy for table \"") + t.name + "\"");
 }
 
-bool canRead(const TableDef &t, const Caller &c, const std::string &rowId)
+enum class Access { read, insert, update };
+
+bool allowed(const TableDef &t, const Caller &c, const std::string &rowId, Access access)
 {
     if (c.role == Caller::Role::service)
         return true;
@@ -78,31 +80,11 @@ bool canRead(const TableDef &t, const Caller &c, const std::string &rowId)
     case Policy::ownedById:
         return c.role == Caller::Role::user && c.userId == rowId;
     case Policy::publicRead:
-        return true;
+        return access == Access::read;
     case Policy::insertOnly:
-        return false;
+        return access == Access::insert;
     }
     return false;
-}
-
-bool canInsert(const TableDef &t, const Caller &c, const std::string &rowId)
-{
-    if (c.role == Caller::Role::service)
-        return true;
-    switch (t.policy) {
-    case Policy::ownedById:
-        return c.role == Caller::Role::user && c.userId == rowId;
-    case Policy::publicRead:
-        return false;
-    case Policy::insertOnly:
-        return true;
-    }
-    return false;
-}
-
-bool canUpdate(const TableDef &t, const Caller &c, const std::string &rowId)
-{
-    return t.policy == Policy::insertOnly ? c.role == Caller::Role::service : canInsert(t, c, rowId);
 }
 
 std::vector<std::string> splitList(const std::string &text)
@@ -176,7 +158,7 @@ Reply TableService::select(const std::string &table, const Params &params, const
     q.bind(1, table);
     while (q.step()) {
         const std::string id = q.text(0);
-        if (!canRead(*t, caller, id))
+        if (!allowed(*t, caller, id, Access::read))
             continue;
         const Json row = Json::parse(q.text(1), nullptr, false);
         if (!row.is_object())
@@ -252,7 +234,7 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
             if (q.step())
                 existing = Json::parse(q.text(0), nullptr, false);
         }
-        if (!canInsert(*t, caller, id))
+        if (!allowed(*t, caller, id, Access::insert))
             return refused(*t, caller);
         Json stored;
         if (existing) {
@@ -260,7 +242,7 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
                 return pgError(409, "23505",
                                std::string("duplicate key value violates unique constraint \"") + t->name + "_pkey\"",
                                "Key (id)=(" + id + ") already exists.");
-            if (!canUpdate(*t, caller, id))
+            if (!allowed(*t, caller, id, Access::update))
                 return refused(*t, caller);
             // Like an upsert on the platform: the columns sent replace theirs, the others stay.
             stored = existing->is_object() ? *existing : Json::object();
