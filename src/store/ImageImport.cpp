@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -89,25 +92,28 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
 
 bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the destination and renamed over it, so a failed write
+    // never leaves a half file; no sync to disk, these copies can be remade.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    const auto fail = [&](const QString &why) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return false;
-    }
+    };
+    if (!file.open())
+        return fail(file.errorString());
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(qBound(0, int(qRound(quality * 100.0)), 100));
-    if (!writer.write(image)) {
-        if (error)
-            *error = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!writer.write(image))
+        return fail(writer.errorString());
+    if (!file.flush())
+        return fail(file.errorString());
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther);
     return true;
 }
 

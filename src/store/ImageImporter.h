@@ -37,6 +37,9 @@ public:
     qint64 importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
                         const QSet<QString> &existingOriginalPaths);
 
+    // Photos decoded at the same time.
+    int maxThreadCount() const { return m_pool.maxThreadCount(); }
+
     // True from the first queued file until the last one has been handled.
     bool isImporting() const { return !m_jobs.isEmpty(); }
     // Files queued since isImporting() last became true (all overlapping imports).
