@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 using namespace fixtures;
@@ -232,4 +233,77 @@ TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
     const QString copy = dir.path() + QStringLiteral("/copy.jpg");
     ASSERT_TRUE(writeResizedJPEG(fileUrl(original), fileUrl(copy), 100, 0.9).has_value());
     EXPECT_EQ(QImage(copy).colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+}
+
+TEST(ExifOrientation, ReadsBothByteOrdersAndIgnoresWhatItCannotUse)
+{
+    const auto payload = [](bool little, quint16 type, quint16 value) {
+        QByteArray p("Exif\0\0", 6);
+        const auto u16 = [&](quint16 v) {
+            p.append(char(little ? v & 0xFF : v >> 8)).append(char(little ? v >> 8 : v & 0xFF));
+        };
+        p.append(little ? "II" : "MM", 2);
+        u16(42);
+        u16(little ? 8 : 0);
+        u16(little ? 0 : 8); // IFD0 at 8
+        u16(2);              // two entries, the orientation second
+        u16(0x010F);
+        u16(2);
+        u16(0);
+        u16(4);
+        u16(0);
+        u16(0);
+        u16(0x0112);
+        u16(type);
+        u16(little ? 1 : 0);
+        u16(little ? 0 : 1);
+        u16(value);
+        u16(0);
+        return p;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int expected;
+    } cases[] = {
+        {"big-endian 6", payload(false, 3, 6), 6},
+        {"little-endian 8", payload(true, 3, 8), 8},
+        {"value out of range", payload(true, 3, 9), 1},
+        {"not a SHORT", payload(false, 4, 6), 1},
+        {"cut short", payload(true, 3, 6).left(24), 1},
+        {"XMP, not Exif", QByteArray("http://ns.adobe.com/xap/1.0/\0", 29), 1},
+        {"empty", QByteArray(), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(exifOrientation(c.bytes), c.expected);
+    }
+}
+
+TEST(DecodeImageScaled, ProgressiveAndGreyscaleJpegs)
+{
+    QTemporaryDir dir;
+    const QImage marked = markedImage({1600, 1000});
+    const struct
+    {
+        const char *name;
+        QImage image;
+        bool progressive;
+    } cases[] = {
+        {"progressive", marked, true},
+        {"greyscale", marked.convertToFormat(QImage::Format_Grayscale8), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".jpg");
+        QImageWriter writer(path, "jpeg");
+        writer.setProgressiveScanWrite(c.progressive);
+        ASSERT_TRUE(writer.write(c.image));
+        QString error;
+        const QImage decoded = decodeImageScaled(path, 400, &error);
+        EXPECT_EQ(decoded.size(), QSize(400, 250)) << error.toStdString();
+        // Top-left quadrant lighter or red, the rest darker or blue, either way not uniform.
+        EXPECT_NE(decoded.pixel(50, 30), decoded.pixel(350, 200));
+    }
 }
