@@ -1,32 +1,12 @@
 #include "KeyMonitor.h"
 
+#include "FocusedField.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
 
-namespace {
-
-// A window with a focused text field, the usual receiver of typed keys.
-struct FocusedField {
-    QWidget window;
-    QLineEdit *field = new QLineEdit(&window);
-
-    FocusedField()
-    {
-        (new QVBoxLayout(&window))->addWidget(field);
-        window.show();
-        window.activateWindow();
-        field->setFocus();
-    }
-    bool ready() { return QTest::qWaitForWindowActive(&window) && field->hasFocus(); }
-    void press(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
-};
-
-} // namespace
+using ksvtest::FocusedField;
 
 TEST(KeyMonitor, ConsumedEscapeNeverReachesTheFocusedField)
 {

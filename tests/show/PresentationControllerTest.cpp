@@ -1,49 +1,25 @@
 #include "PresentationController.h"
 #include "WindowLevel.h"
 
+#include "CustomerWindowChecks.h"
+#include "FocusedField.h"
+#include "OffscreenScreens.h"
+
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
+
+using ksvtest::screenNamed;
 
 namespace {
-
-QScreen *screenNamed(const QString &name)
-{
-    const auto screens = QGuiApplication::screens();
-    for (QScreen *s : screens) {
-        if (s->name() == name)
-            return s;
-    }
-    return nullptr;
-}
 
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-// The photographer's window with the focus in a text field.
-struct MainWindow {
-    QWidget window;
-    QLineEdit *field = new QLineEdit(&window);
-
-    MainWindow()
-    {
-        (new QVBoxLayout(&window))->addWidget(field);
-        window.setGeometry(100, 100, 400, 200);
-        window.show();
-        window.activateWindow();
-        field->setFocus();
-    }
-    bool ready() { return QTest::qWaitForWindowActive(&window) && field->hasFocus(); }
-    void press(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
-};
 
 } // namespace
 
@@ -61,17 +37,9 @@ TEST(PresentationController, PresentsFullScreenOnTheChosenScreen)
     EXPECT_TRUE(presenter.isPresenting());
     ASSERT_EQ(presenting.count(), 1);
     QWidget *window = presenter.window();
+    expectCustomerWindow(window, b, WindowLevel::Presentation);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->geometry(), b->geometry());
-    EXPECT_EQ(window->screen(), b);
-    const Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowTransparentForInput));
-    EXPECT_EQ(WindowLevel::of(*window), WindowLevel::Presentation);
-    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::black));
-    EXPECT_TRUE(window->autoFillBackground());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_EQ(presenter.rootView(), view);
     EXPECT_TRUE(window->isAncestorOf(view));
     EXPECT_EQ(view->geometry().size(), b->geometry().size());
@@ -115,7 +83,7 @@ TEST(PresentationController, PresentAgainMovesTheOneWindowAndSwapsTheView)
 TEST(PresentationController, EscapeAnywhereDismissesAndGoesNoFurther)
 {
     KeyMonitor keys;
-    MainWindow main;
+    ksvtest::FocusedField main;
     ASSERT_TRUE(main.ready());
     PresentationController presenter(keys);
     presenter.present(new QLabel("design"), screenNamed("B"));

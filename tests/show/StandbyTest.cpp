@@ -3,25 +3,19 @@
 #include "StandbyView.h"
 #include "WindowLevel.h"
 
+#include "CustomerWindowChecks.h"
+#include "OffscreenScreens.h"
+
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 
-namespace {
+using ksvtest::screenNamed;
 
-QScreen *screenNamed(const QString &name)
-{
-    const auto screens = QGuiApplication::screens();
-    for (QScreen *s : screens) {
-        if (s->name() == name)
-            return s;
-    }
-    return nullptr;
-}
+namespace {
 
 const QColor kCoral = QColor::fromRgbF(0.933f, 0.49f, 0.361f);
 
@@ -35,17 +29,11 @@ TEST(StandbyController, CoversTheScreenAndTakesNoInput)
     standby.show(b);
 
     QWidget *window = standby.window();
+    expectCustomerWindow(window, b, WindowLevel::Standby);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->geometry(), b->geometry());
-    EXPECT_EQ(window->screen(), b);
     const Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
-    EXPECT_EQ(WindowLevel::of(*window), WindowLevel::Standby);
-    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::black));
     // Shown without taking the keyboard (the offscreen platform activates every
     // window it shows, so only the request can be checked here).
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));

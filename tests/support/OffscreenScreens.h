@@ -7,11 +7,23 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRect>
+#include <QScreen>
 #include <QString>
 
 #include <qpa/qplatformnativeinterface.h>
 
 namespace ksvtest {
+
+// The connected screen of that name, or none.
+inline QScreen *screenNamed(const QString &name)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *s : screens) {
+        if (s->name() == name)
+            return s;
+    }
+    return nullptr;
+}
 
 inline QJsonObject offscreenScreen(const QString &name, const QRect &geometry)
 {
