@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 // A photo in one opening of a design; a new placement is an empty opening.
 struct Placement
@@ -20,3 +21,11 @@ struct Placement
     static Placement fromJson(const Json &j, const std::string &path = {});
     Json toJson() const;
 };
+
+// The photo id of every placement in order, none for an empty one.
+std::vector<std::optional<QUuid>> placementImageIDs(const std::vector<Placement> &placements);
+
+// Puts a photo (none empties the opening) at index, appending empty placements
+// up to it, and resets zoom and offsets, also when the photo is the same. A
+// negative index changes nothing.
+void setPlacementImage(std::vector<Placement> &placements, qsizetype index, const std::optional<QUuid> &imageID);
