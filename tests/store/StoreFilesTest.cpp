@@ -4,58 +4,21 @@
 #include "PresentationScreen.h"
 #include "SetAside.h"
 #include "SongDuration.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A mono 16-bit PCM WAV file of the given length.
-QByteArray wavFile(int sampleRate, int samples)
-{
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = quint32(samples) * 2;
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + dataBytes);
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2)
-      << quint16(2) << quint16(16);
-    s.writeRawData("data", 4);
-    s << dataBytes;
-    for (int i = 0; i < samples; ++i)
-        s << qint16((i % 50) * 200);
-    return out;
-}
-
-} // namespace
 
 TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("globals.json"));
-    writeBytes(path, "old");
+    StoreFixture::writeBytes(path, "old");
     EXPECT_EQ(writeFileAtomically(path, "{\"new\":1}"), std::nullopt);
-    EXPECT_EQ(readBytes(path), QByteArray("{\"new\":1}"));
+    EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"new\":1}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("globals.json")});
 }
 
@@ -64,11 +27,11 @@ TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
     QTemporaryDir dir;
     // A folder standing where the file should go cannot be replaced.
     const QString path = dir.filePath(QStringLiteral("library.json"));
-    writeBytes(path + QStringLiteral("/keep.txt"), "kept");
+    StoreFixture::writeBytes(path + QStringLiteral("/keep.txt"), "kept");
     const auto error = writeFileAtomically(path, "replacement");
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->isEmpty());
-    EXPECT_EQ(readBytes(path + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    EXPECT_EQ(StoreFixture::readBytes(path + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("library.json")});
 
@@ -82,11 +45,11 @@ TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)
     const QString cache = data + QStringLiteral("/cache");
     const QString cart = data + QStringLiteral("/cart");
     const QStringList allowed{cache, cart};
-    writeBytes(cache + QStringLiteral("/A_thumb.jpg"), "x");
-    writeBytes(cart + QStringLiteral("/B.png"), "x");
-    writeBytes(data + QStringLiteral("/globals.json"), "x");
-    writeBytes(root.filePath(QStringLiteral("elsewhere/photo.jpg")), "x");
-    writeBytes(root.filePath(QStringLiteral("cartoon/C.png")), "x");
+    StoreFixture::writeBytes(cache + QStringLiteral("/A_thumb.jpg"), "x");
+    StoreFixture::writeBytes(cart + QStringLiteral("/B.png"), "x");
+    StoreFixture::writeBytes(data + QStringLiteral("/globals.json"), "x");
+    StoreFixture::writeBytes(root.filePath(QStringLiteral("elsewhere/photo.jpg")), "x");
+    StoreFixture::writeBytes(root.filePath(QStringLiteral("cartoon/C.png")), "x");
     QDir().mkpath(cart + QStringLiteral("/sub"));
     QFile::link(data + QStringLiteral("/globals.json"), cart + QStringLiteral("/link.png"));
 
@@ -126,23 +89,23 @@ TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("globals.json"));
-    writeBytes(path, "{broken");
+    StoreFixture::writeBytes(path, "{broken");
     const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
     LogCapture log;
     const auto moved = setAsideUnreadable(path, now);
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(QFileInfo(*moved).fileName(), QStringLiteral("globals-unreadable-20260304-050607.json"));
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(readBytes(*moved), QByteArray("{broken"));
+    EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Kestova: ")));
 
     // A second bad file in the same second does not overwrite the first.
-    writeBytes(path, "{again");
+    StoreFixture::writeBytes(path, "{again");
     const auto second = setAsideUnreadable(path, now);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(QFileInfo(*second).fileName(), QStringLiteral("globals-unreadable-20260304-050607-2.json"));
-    EXPECT_EQ(readBytes(*moved), QByteArray("{broken"));
+    EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
 
     EXPECT_EQ(setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now), std::nullopt);
 }
@@ -151,11 +114,11 @@ TEST(SongDuration, ReadsThePlayingTimeOrZero)
 {
     QTemporaryDir dir;
     const QString song = dir.filePath(QStringLiteral("Song One.wav"));
-    writeBytes(song, wavFile(8000, 20000));
+    StoreFixture::writeBytes(song, StoreFixture::wavFile(8000, 20000));
     EXPECT_NEAR(songDurationSeconds(song), 2.5, 0.01);
 
     const QString junk = dir.filePath(QStringLiteral("junk.mp3"));
-    writeBytes(junk, "not audio at all");
+    StoreFixture::writeBytes(junk, "not audio at all");
     EXPECT_EQ(songDurationSeconds(junk), 0.0);
     EXPECT_EQ(songDurationSeconds(dir.filePath(QStringLiteral("missing.mp3"))), 0.0);
 }

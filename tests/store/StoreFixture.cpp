@@ -3,6 +3,7 @@
 #include "FileNames.h"
 #include "StorageNames.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,4 +90,21 @@ void StoreFixture::writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+QByteArray StoreFixture::wavFile(int sampleRate, int samples)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(samples) * 2;
+    s.writeRawData("RIFF", 4);
+    s << quint32(36 + dataBytes);
+    s.writeRawData("WAVEfmt ", 8);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2)
+      << quint16(2) << quint16(16);
+    s.writeRawData("data", 4);
+    s << dataBytes;
+    out.append(QByteArray(qsizetype(dataBytes), '\0'));
+    return out;
 }

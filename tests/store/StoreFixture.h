@@ -42,5 +42,7 @@ struct StoreFixture
     ImageItem makeImage(const QString &filename);
 
     static QByteArray readBytes(const QString &path);
+    // A silent mono 16-bit PCM WAV file of the given length.
+    static QByteArray wavFile(int sampleRate, int samples);
     static void writeBytes(const QString &path, const QByteArray &bytes);
 };

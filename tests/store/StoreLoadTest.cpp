@@ -27,23 +27,6 @@ std::vector<AlbumColour> colours(int n, const QString &code = {})
     return out;
 }
 
-// A mono 16-bit PCM WAV file of the given length in seconds at 8 kHz.
-QByteArray wavFile(int seconds)
-{
-    const quint32 samples = quint32(seconds) * 8000;
-    QByteArray out;
-    auto u32 = [&out](quint32 v) { for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&out](quint16 v) { out.append(char(v & 0xff)); out.append(char(v >> 8)); };
-    out.append("RIFF");
-    u32(36 + samples * 2);
-    out.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
-    out.append("data");
-    u32(samples * 2);
-    out.append(QByteArray(int(samples * 2), '\0'));
-    return out;
-}
-
 } // namespace
 
 TEST(StoreLoad, FreshStartHasBuiltInSettingsAndWritesOnlyGlobals)
@@ -332,7 +315,7 @@ TEST(StoreLoad, LegacySongMovesIntoTheSongListAtEveryStart)
         if (c.hasTracks)
             s.musicTracks = {listed};
         if (c.fileExists)
-            f.makeFile(f.paths.musicFolder(), QStringLiteral("Opening Theme.wav"), wavFile(3));
+            f.makeFile(f.paths.musicFolder(), QStringLiteral("Opening Theme.wav"), StoreFixture::wavFile(8000, 24000));
         f.writeGlobals(s);
 
         const auto store = f.makeStore();
