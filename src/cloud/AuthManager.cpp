@@ -50,7 +50,7 @@ void AuthManager::applyAuthHeaders(BackendRequest &request) const
     if (request.refused())
         return;
     // The user's own token only: without one the request is not sent at all.
-    if (m_tokens.accessToken.isEmpty()) {
+    if (!BackendConfig::isHeaderSafe(m_tokens.accessToken)) {
         request.refusal = QStringLiteral("Not signed in.");
         return;
     }
