@@ -1,5 +1,6 @@
 #include "UpdateOverlay.h"
 
+#include "SymbolIcons.h"
 #include "TextStyle.h"
 #include "VersionInfo.h"
 
@@ -24,17 +25,6 @@ constexpr qreal cardRadius = 18;
 constexpr int messageWidth = 360;
 constexpr int symbolSize = 46;
 constexpr int buttonIconSize = 16;
-
-// The one place the card draws its symbols. The platform layer's
-// symbolIcon(name, colour, size) is not in this tree yet; until it is, this
-// draws nothing and the symbols keep their space.
-QIcon cardSymbol(const QString &name, const QColor &colour, int size)
-{
-    Q_UNUSED(name);
-    Q_UNUSED(colour);
-    Q_UNUSED(size);
-    return {};
-}
 
 class CardBackground : public QWidget
 {
@@ -108,7 +98,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     symbol->setObjectName(QStringLiteral("symbol"));
     symbol->setFixedSize(symbolSize, symbolSize);
     const QString symbolName = info.forced ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("arrow.down.circle.fill");
-    symbol->setPixmap(cardSymbol(symbolName, coral, symbolSize).pixmap(symbolSize, symbolSize));
+    symbol->setPixmap(symbolIcon(symbolName, coral, symbolSize).pixmap(symbolSize, symbolSize));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
 
     auto *title = new QLabel(info.forced ? QStringLiteral("Update required") : QStringLiteral("Update available"), m_card);
@@ -158,7 +148,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
         auto *download = new QPushButton(QStringLiteral("Download update"), m_card);
         download->setObjectName(QStringLiteral("download"));
         download->setFont(TextStyle::font(TextStyle::Style::body));
-        download->setIcon(cardSymbol(QStringLiteral("arrow.down.app"), Qt::white, buttonIconSize));
+        download->setIcon(symbolIcon(QStringLiteral("arrow.down.app"), Qt::white, buttonIconSize));
         download->setIconSize(QSize(buttonIconSize, buttonIconSize));
         download->setStyleSheet(buttonSheet(coral, Qt::white, coral.darker(115), 14 + 6));
         download->setCursor(Qt::PointingHandCursor);
