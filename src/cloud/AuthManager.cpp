@@ -50,7 +50,7 @@ void AuthManager::applyAuthHeaders(BackendRequest &request) const
     if (request.refused())
         return;
     // The user's own token only: without one the request is not sent at all.
-    if (m_tokens.accessToken.isEmpty()) {
+    if (!BackendConfig::isHeaderSafe(m_tokens.accessToken)) {
         request.refusal = QStringLiteral("Not signed in.");
         return;
     }
@@ -76,9 +76,6 @@ BackendRequest AuthManager::profileSaveRequest(const UserProfile &profile) const
     if (!profile.company.isEmpty())
         w.put("company", profile.company);
     BackendRequest r = m_backend.upsertRow(QStringLiteral("profiles"), w.done());
-    // The row's id becomes a primary key the server checks against the token; refuse junk early.
-    if (!r.refused() && !BackendClient::isUuidText(profile.id))
-        r.refusal = QStringLiteral("The row id is not a UUID.");
     applyAuthHeaders(r);
     return r;
 }

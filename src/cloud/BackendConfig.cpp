@@ -24,6 +24,15 @@ BackendConfig BackendConfig::load(const QString &filePath)
     return fromValues(origin, key);
 }
 
+bool BackendConfig::isHeaderSafe(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x21 || c.unicode() > 0x7E)
+            return false;
+    }
+    return !value.isEmpty();
+}
+
 static bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
@@ -52,5 +61,7 @@ BackendConfig BackendConfig::fromValues(const QString &originText, const QString
     } else {
         c.problem = QStringLiteral("The backend address \"%1\" does not use https.").arg(shown);
     }
+    if (c.problem.isEmpty() && !isHeaderSafe(publishableKey))
+        c.problem = QStringLiteral("The backend's publishable key is missing or malformed.");
     return c;
 }

@@ -20,6 +20,9 @@ struct BackendConfig
     // Checks an origin text: https, or plain http to a loopback host only.
     static BackendConfig fromValues(const QString &originText, const QString &publishableKey);
 
+    // Printable ASCII without blanks: safe to put into a request header.
+    static bool isHeaderSafe(const QString &value);
+
     static const QString productionOrigin;
     static const QString productionPublishableKey;
 };

@@ -63,6 +63,11 @@ TEST(BackendConfig, OnlyHttpsOrLoopback)
         EXPECT_EQ(c.usable(), ok) << c.problem.toStdString();
         EXPECT_FALSE(c.problem.contains(QLatin1String("pw")));
     }
+    // The key goes into headers as it is.
+    for (const char *key : {"", "sb_publishable_a\r\nX-Evil: 1", "sb publishable"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(BackendConfig::fromValues(QStringLiteral("https://backend.kestova.app"), QString::fromLatin1(key)).usable());
+    }
 }
 
 class RefusedOrigin : public AccountFixture

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QObject>
+#include <QTest>
+
+#include "KeychainTokenStore.h"
 
 #include <sys/stat.h>
 
@@ -66,4 +69,25 @@ TEST_F(TokenPlacement, TokensGoToTheStoreNotThePreferences)
     EXPECT_FALSE(m_prefs->contains(TokenStore::accessTokenKey));
     EXPECT_FALSE(m_prefs->contains(TokenStore::refreshTokenKey));
     EXPECT_TRUE(m_prefs->contains(AuthManager::profileKey));
+}
+
+TEST(KeychainTokenStore, FallsBackToThePrivateFileWithoutASecretService)
+{
+    // No session bus at all: the secret service cannot answer.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestova-test-bus");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tokens.json"));
+    KeychainTokenStore store(path);
+    store.save({QStringLiteral("a1"), QStringLiteral("r1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 20'000));
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    QObject context;
+    std::optional<StoredTokens> loaded;
+    store.load(&context, [&](const StoredTokens &t) { loaded = t; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, 20'000));
+    EXPECT_EQ(*loaded, (StoredTokens{QStringLiteral("a1"), QStringLiteral("r1")}));
+
+    store.clear();
+    EXPECT_FALSE(QFile::exists(path));
 }
