@@ -1,19 +1,12 @@
 #include "ReleaseRow.h"
 
 #include "BackendReply.h"
+#include "TextTools.h"
 
 #include <charconv>
 #include <string>
 
 namespace {
-
-std::optional<QString> textAt(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 
 // A version part as a base-10 number: an optional sign, then digits only,
 // within a signed 64-bit range; anything else is 0.
