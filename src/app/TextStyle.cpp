@@ -27,7 +27,7 @@ QFont TextStyle::font(Style style)
     return f;
 }
 
-static QColor textAt(const QWidget *widget, double alpha)
+static QColor labelColour(const QWidget *widget, double alpha)
 {
     QColor c = widget->palette().color(QPalette::WindowText);
     c.setAlphaF(float(alpha));
@@ -36,15 +36,15 @@ static QColor textAt(const QWidget *widget, double alpha)
 
 QColor TextStyle::primary(const QWidget *widget)
 {
-    return textAt(widget, 0.85);
+    return labelColour(widget, 0.85);
 }
 
 QColor TextStyle::secondary(const QWidget *widget)
 {
-    return textAt(widget, 0.55);
+    return labelColour(widget, 0.55);
 }
 
 QColor TextStyle::tertiary(const QWidget *widget)
 {
-    return textAt(widget, 0.35);
+    return labelColour(widget, 0.35);
 }

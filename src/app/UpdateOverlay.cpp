@@ -208,7 +208,9 @@ void UpdateOverlay::resizeEvent(QResizeEvent *event)
 
 void UpdateOverlay::placeCard()
 {
-    const int height = m_card->heightForWidth(cardWidth) > 0 ? m_card->heightForWidth(cardWidth) : m_card->sizeHint().height();
+    // The message may wrap, so the card's height depends on its fixed width.
+    const int forWidth = m_card->heightForWidth(cardWidth);
+    const int height = forWidth > 0 ? forWidth : m_card->sizeHint().height();
     m_card->setGeometry((width() - cardWidth) / 2, (this->height() - height) / 2, cardWidth, height);
 }
 
