@@ -14,6 +14,15 @@ QString trimBlanksAndTabs(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+int characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
 QString firstCharacters(const QString &text, int count)
 {
     if (count <= 0)
