@@ -1,0 +1,23 @@
+#include "FrameAspect.h"
+
+AspectParts frameAspectParts(FrameAspect aspect)
+{
+    switch (aspect) {
+    case FrameAspect::square:
+        return {1, 1};
+    case FrameAspect::portrait45:
+        return {4, 5};
+    case FrameAspect::landscape54:
+        return {5, 4};
+    case FrameAspect::portrait23:
+        return {2, 3};
+    case FrameAspect::landscape32:
+        return {3, 2};
+    }
+    return {1, 1};
+}
+
+QString frameAspectText(FrameAspect aspect)
+{
+    return QString::fromUtf8(jsonkit::enumText(aspect));
+}

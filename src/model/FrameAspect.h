@@ -1,0 +1,33 @@
+#pragma once
+
+#include "JsonKit.h"
+
+#include <QString>
+
+// Picture aspect of framed pictures and of collage and cluster cells. Its
+// identity is its text, which is also its JSON form.
+enum class FrameAspect { square, portrait45, landscape54, portrait23, landscape32 };
+
+template<>
+struct jsonkit::EnumTexts<FrameAspect>
+{
+    static constexpr std::array<std::pair<FrameAspect, const char *>, 5> values{{
+        {FrameAspect::square, "Square"},
+        {FrameAspect::portrait45, "Portrait 4:5"},
+        {FrameAspect::landscape54, "Landscape 5:4"},
+        {FrameAspect::portrait23, "Portrait 2:3"},
+        {FrameAspect::landscape32, "Landscape 3:2"},
+    }};
+};
+
+// Width and height parts of an aspect, such as 4 and 5 for portrait 4:5.
+struct AspectParts
+{
+    double width = 1;
+    double height = 1;
+
+    bool operator==(const AspectParts &) const = default;
+};
+
+AspectParts frameAspectParts(FrameAspect aspect);
+QString frameAspectText(FrameAspect aspect);
