@@ -92,9 +92,10 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
         setError(error, QStringLiteral("no file name in ") + destination);
         return false;
     }
-    // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
-    const QString tmp = dest.absolutePath() + QStringLiteral("/.") + dest.fileName() + QLatin1Char('.')
-                        + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp");
+    // Hidden and not ending in ".qfo", so no listing of Folios picks it up;
+    // short, so a long destination name cannot push it past the name limit.
+    const QString tmp = dest.absolutePath() + QStringLiteral("/.qfo-") + uuidText(QUuid::createUuid())
+                        + QStringLiteral(".tmp");
 
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_EXCL, &code);

@@ -31,7 +31,7 @@ bool copyReplacing(const QString &source, const QString &targetFolder, const QSt
     const QString target = targetFolder + QLatin1Char('/') + name;
     if (QFileInfo(target).isDir())
         return false;
-    const QString part = targetFolder + QStringLiteral("/.") + name + QLatin1Char('.') + uuidText(QUuid::createUuid())
+    const QString part = targetFolder + QStringLiteral("/.relocate-") + uuidText(QUuid::createUuid())
                          + QStringLiteral(".part");
     if (!QFile::copy(source, part)) {
         QFile::remove(part);
