@@ -2,6 +2,7 @@
 #include "CollectionPreset.h"
 #include "DigitalOption.h"
 #include "JsonKeys.h"
+#include "StrictReadCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +106,5 @@ TEST(CollectionPreset, StrictReading)
     const Json j = p.toJson();
     EXPECT_EQ(jsonKeys(j), (std::vector<std::string>{"id", "name", "price"}));
     EXPECT_EQ(CollectionPreset::fromJson(j), p);
-    for (const char *key : {"id", "name", "price"}) {
-        SCOPED_TRACE(key);
-        Json missing = j;
-        missing.erase(key);
-        EXPECT_THROW(CollectionPreset::fromJson(missing), JsonReadError);
-    }
-    Json wrong = j;
-    wrong["price"] = "995";
-    EXPECT_THROW(CollectionPreset::fromJson(wrong), JsonReadError);
+    expectStrictReading({"collection", j, {"id", "name", "price"}, {}, [](const Json &v) { CollectionPreset::fromJson(v); }});
 }

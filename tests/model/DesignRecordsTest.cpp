@@ -9,6 +9,7 @@
 #include "ProductCategory.h"
 #include "ProductKind.h"
 #include "SizePreset.h"
+#include "StrictReadCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -105,14 +106,7 @@ TEST(DesignRecords, ExactTextForm)
 
 TEST(DesignRecords, StrictReadingFailsOnMissingOrWrongFields)
 {
-    struct Case {
-        const char *name;
-        Json full;
-        Keys required;
-        Keys optional;
-        std::function<void(const Json &)> read;
-    };
-    const Case cases[] = {
+    const StrictCase cases[] = {
         {"placement", photoPlacement().toJson(), {"zoom", "offsetX", "offsetY"}, {"imageID"},
          [](const Json &j) { Placement::fromJson(j); }},
         {"framed design", fullFramed().toJson(),
@@ -128,34 +122,8 @@ TEST(DesignRecords, StrictReadingFailsOnMissingOrWrongFields)
         {"mount", defaultMountColours().at(1).toJson(), {"id", "name", "fillHex"}, {"keylineHex"},
          [](const Json &j) { MountColour::fromJson(j); }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_NO_THROW(c.read(c.full));
-        for (const auto &key : c.required) {
-            SCOPED_TRACE(key);
-            Json missing = c.full;
-            missing.erase(key);
-            EXPECT_THROW(c.read(missing), JsonReadError);
-            Json null = c.full;
-            null[key] = nullptr;
-            EXPECT_THROW(c.read(null), JsonReadError);
-            Json wrong = c.full;
-            wrong[key] = Json::array();
-            EXPECT_THROW(c.read(wrong), JsonReadError);
-        }
-        for (const auto &key : c.optional) {
-            SCOPED_TRACE(key);
-            Json null = c.full;
-            null[key] = nullptr;
-            EXPECT_NO_THROW(c.read(null));
-            Json missing = c.full;
-            missing.erase(key);
-            EXPECT_NO_THROW(c.read(missing));
-            Json wrong = c.full;
-            wrong[key] = true;
-            EXPECT_THROW(c.read(wrong), JsonReadError);
-        }
-    }
+    for (const auto &c : cases)
+        expectStrictReading(c);
 }
 
 TEST(DesignRecords, NullOptionalsReadAsNone)

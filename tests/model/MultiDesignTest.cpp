@@ -1,11 +1,11 @@
 #include "ClusterDesign.h"
 #include "CollageDesign.h"
 #include "JsonKeys.h"
+#include "StrictReadCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -66,35 +66,21 @@ TEST(MultiDesign, KeyOrderAndRoundTrip)
 
 TEST(MultiDesign, StrictReading)
 {
-    struct Case {
-        const char *name;
-        Json full;
-        Keys required;
-        std::function<void(const Json &)> read;
-    };
-    const Case cases[] = {
+    const StrictCase cases[] = {
         {"collage", fullCollage().toJson(),
          {"layoutID", "overallInches", "cellAspect", "cellInches", "mountInches", "doubleMount", "gapInches", "placements"},
+         {"frameID", "customLayoutID", "mountColourID"},
          [](const Json &j) { CollageDesign::fromJson(j); }},
         {"cluster", fullCluster().toJson(),
          {"layoutID", "eachAspect", "overallInches", "eachInches", "mountInches", "doubleMount", "gapInches", "placements"},
+         {"frameID", "customLayoutID", "mountColourID", "cellMounts"},
          [](const Json &j) { ClusterDesign::fromJson(j); }},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const auto &key : c.required) {
-            SCOPED_TRACE(key);
-            Json missing = c.full;
-            missing.erase(key);
-            EXPECT_THROW(c.read(missing), JsonReadError);
-        }
+        expectStrictReading(c);
         Json badPlacement = c.full;
         badPlacement["placements"] = Json::parse(R"([{"zoom": 1, "offsetX": 0}])");
         EXPECT_THROW(c.read(badPlacement), JsonReadError);
-        Json noIds = c.full;
-        noIds["frameID"] = nullptr;
-        noIds.erase("customLayoutID");
-        EXPECT_NO_THROW(c.read(noIds));
     }
 
     Json mounts = fullCluster().toJson();
