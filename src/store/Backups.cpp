@@ -3,6 +3,7 @@
 #include "FolioFile.h"
 #include "Preferences.h"
 #include "SanitizeFileName.h"
+#include "TextFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,25 +19,13 @@ constexpr int kDefaultKeep = 5;
 constexpr int kMinKeep = 1;
 constexpr int kMaxKeep = 10;
 
-// Blanks and tabs only; line breaks stay for sanitizeFileName to handle.
-QString trimBlanksAndTabs(const QString &text)
-{
-    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 QString backupFileName(const QString &customerName, const QDateTime &time)
 {
-    // sanitizeFileName also turns an empty name into "Untitled".
-    const QString customer = sanitizeFileName(trimBlanksAndTabs(customerName));
+    // Blanks and tabs first; sanitizeFileName then trims line breaks too and
+    // turns an empty name into "Untitled".
+    const QString customer = sanitizeFileName(trimmedOf(customerName, u" \t"));
     // A fixed locale: the name must not change with the user's language settings.
     static const QLocale britishEnglish(QLocale::English, QLocale::UnitedKingdom);
     const QString stamp = britishEnglish.toString(time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH-mm-ss"));
