@@ -1,5 +1,6 @@
 #include "FolioArchive.h"
 
+#include "FileNames.h"
 #include "JsonKit.h"
 
 #include <QDir>
@@ -43,9 +44,7 @@ QString zipErrorText(int code)
 // A name directly inside "assets" that unpacks to one ordinary file of ours.
 bool isSafeAssetName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+    if (!isPlainFileName(name))
         return false;
     // Resource-fork companions that macOS tools add next to real files.
     if (name.startsWith(QLatin1String("._")) || name == QLatin1String("__MACOSX"))

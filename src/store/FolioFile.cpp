@@ -1,5 +1,6 @@
 #include "FolioFile.h"
 
+#include "FileNames.h"
 #include "JsonKit.h"
 #include "SystemLog.h"
 
@@ -12,18 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-QString lastPathComponent(const QString &path)
-{
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return parts.isEmpty() ? QString() : parts.last();
-}
-
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/'));
-}
 
 // Copies beside the target, then renames over it in one step.
 bool copyReplacing(const QString &source, const QString &targetFolder, const QString &name)

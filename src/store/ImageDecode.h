@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Reduced-size decoding of photos for the display copies and thumbnails.
+
+// The size that fits `size` within `maxPixelSize` on its longer side with the
+// aspect ratio kept; a size that already fits is returned unchanged (never
+// upscaled). An empty size or a non-positive maximum gives an invalid size.
+QSize fitWithin(QSize size, int maxPixelSize);
+
+// EXIF orientation (1 to 8) from the payload of an APP1 segment ("Exif\0\0"
+// and a TIFF structure); 1 when the payload carries none or is malformed.
+int exifOrientation(const QByteArray &app1Payload);
+
+// Applies an EXIF orientation (1 to 8) to the pixels.
+QImage applyExifOrientation(QImage image, int orientation);
+
+// Decodes the image file at `path` straight to a size whose longer side is at
+// most `maxPixelSize` (JPEG: libjpeg's DCT scaling, then a smooth scale for the
+// remainder), upright according to its orientation tag, its colour profile kept
+// and no other metadata. A damaged file (truncated, corrupt entropy data) is an
+// error. Returns a null image and sets *error on failure. Safe on any thread.
+QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);

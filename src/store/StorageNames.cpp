@@ -1,0 +1,57 @@
+#include "StorageNames.h"
+
+#include "FileNames.h"
+#include "JsonKit.h"
+
+namespace {
+
+QString withExtension(const QString &prefix, const QUuid &id, const QString &sourcePath)
+{
+    return prefix + uuidText(id) + QLatin1Char('.') + lowerCaseExtension(sourcePath);
+}
+
+} // namespace
+
+QString lowerCaseExtension(const QString &sourcePath)
+{
+    const QString name = lastPathComponent(sourcePath);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    return name.mid(dot + 1).toLower();
+}
+
+QString displayCopyFileName(const QUuid &imageID)
+{
+    return uuidText(imageID) + QStringLiteral("_display.jpg");
+}
+
+QString thumbnailFileName(const QUuid &imageID)
+{
+    return uuidText(imageID) + QStringLiteral("_thumb.jpg");
+}
+
+QString frameSwatchFileName(const QString &sourcePath, const QUuid &id)
+{
+    return withExtension(QString(), id, sourcePath);
+}
+
+QString logoFileName(const QString &sourcePath, const QUuid &id)
+{
+    return withExtension(QStringLiteral("logo-"), id, sourcePath);
+}
+
+QString welcomeFileName(const QString &sourcePath, const QUuid &id)
+{
+    return withExtension(QStringLiteral("welcome-"), id, sourcePath);
+}
+
+QString keptFileName(const QString &sourcePath)
+{
+    return lastPathComponent(sourcePath);
+}
+
+QString cartThumbnailFileName(const QUuid &id)
+{
+    return uuidText(id) + QStringLiteral(".png");
+}

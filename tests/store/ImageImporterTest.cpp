@@ -1,0 +1,170 @@
+#include "ImageImporter.h"
+#include "JpegFixtures.h"
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixtures;
+
+namespace {
+
+// Plays the store's part: appends items and records what it saw.
+struct Session
+{
+    explicit Session(ImageImporter &importer)
+        : importer(importer)
+    {
+        QObject::connect(&importer, &ImageImporter::importStarted, &importer, [this] {
+            starts.append({this->importer.importTotal(), this->importer.importProgress()});
+        });
+        QObject::connect(&importer, &ImageImporter::imageImported, &importer, [this](const ImageItem &item) {
+            items.push_back(item);
+            progress.append(this->importer.importProgress());
+        });
+        QObject::connect(&importer, &ImageImporter::importFinished, &importer, [this] {
+            importingAtFinish.append(this->importer.isImporting());
+        });
+    }
+
+    qint64 import(const QList<QUrl> &urls, const QString &cache, int maxDimension = 640)
+    {
+        QSet<QString> existing;
+        for (const ImageItem &item : items)
+            existing.insert(item.originalPath);
+        return importer.importImages(urls, cache, maxDimension, existing);
+    }
+
+    bool waitUntilIdle() { return QTest::qWaitFor([this] { return !importer.isImporting(); }, 60000); }
+
+    QStringList filenames() const
+    {
+        QStringList out;
+        for (const ImageItem &item : items)
+            out.append(item.filename);
+        return out;
+    }
+
+    ImageImporter &importer;
+    std::vector<ImageItem> items;
+    QList<double> progress;
+    QList<QPair<qint64, double>> starts;
+    QList<bool> importingAtFinish;
+};
+
+QStringList makePhotos(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names)
+        writeJpeg(folder + QLatin1Char('/') + name, {900, 600});
+    return names;
+}
+
+} // namespace
+
+TEST(ImageImporter, AppendsInFileOrderAndSkipsADamagedFile)
+{
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        QTemporaryDir dir;
+        const QString photos = dir.path() + QStringLiteral("/photos");
+        makePhotos(photos, {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"), QStringLiteral("p4.jpg"),
+                            QStringLiteral("p5.jpg")});
+        const QByteArray good = readFile(photos + QStringLiteral("/p1.jpg"));
+        writeFile(photos + QStringLiteral("/p3.jpg"), good.left(good.size() / 3));
+
+        ImageImporter importer(threads);
+        Session session(importer);
+        LogCapture log;
+        EXPECT_EQ(session.import({QUrl::fromLocalFile(photos)}, dir.path() + QStringLiteral("/cache")), 5);
+        EXPECT_TRUE(importer.isImporting());
+        EXPECT_TRUE(session.items.empty()) << "items arrive from the event loop, not inside the call";
+        ASSERT_TRUE(session.waitUntilIdle());
+
+        EXPECT_EQ(session.filenames(), (QStringList{QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"),
+                                                    QStringLiteral("p4.jpg"), QStringLiteral("p5.jpg")}));
+        EXPECT_EQ(session.progress, (QList<double>{0.2, 0.4, 0.8, 1.0}));
+        EXPECT_EQ(session.starts, (QList<QPair<qint64, double>>{{5, 0.0}}));
+        EXPECT_EQ(session.importingAtFinish, QList<bool>{false});
+        EXPECT_EQ(importer.importTotal(), 5);
+        EXPECT_EQ(log.lines().size(), 1);
+        for (const ImageItem &item : session.items) {
+            EXPECT_TRUE(QFileInfo::exists(item.displayPath));
+            EXPECT_TRUE(QFileInfo::exists(item.thumbnailPath));
+            EXPECT_EQ(item.pixelWidth, 640);
+        }
+    }
+}
+
+TEST(ImageImporter, FilesAlreadyInTheSessionAreNotImportedAgain)
+{
+    QTemporaryDir dir;
+    const QString photos = dir.path() + QStringLiteral("/photos");
+    makePhotos(photos, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    ImageImporter importer;
+    Session session(importer);
+    const QString cache = dir.path() + QStringLiteral("/cache");
+    ASSERT_EQ(session.import({QUrl::fromLocalFile(photos)}, cache), 2);
+    ASSERT_TRUE(session.waitUntilIdle());
+
+    // The same folder again, and one of its files alone: nothing happens at all.
+    QSignalSpy started(&importer, &ImageImporter::importStarted);
+    EXPECT_EQ(session.import({QUrl::fromLocalFile(photos), QUrl::fromLocalFile(photos + QStringLiteral("/a.jpg"))},
+                             cache),
+              0);
+    EXPECT_FALSE(importer.isImporting());
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(importer.importTotal(), 2);
+    EXPECT_EQ(importer.importProgress(), 1.0);
+
+    // A new file beside them is the only one taken.
+    makePhotos(photos, {QStringLiteral("c.jpg")});
+    EXPECT_EQ(session.import({QUrl::fromLocalFile(photos)}, cache), 1);
+    ASSERT_TRUE(session.waitUntilIdle());
+    EXPECT_EQ(session.filenames(),
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+}
+
+TEST(ImageImporter, OverlappingImportsQueueBehindEachOtherWithoutDuplicates)
+{
+    QTemporaryDir dir;
+    const QString first = dir.path() + QStringLiteral("/first");
+    const QString second = dir.path() + QStringLiteral("/second");
+    makePhotos(first, {QStringLiteral("f1.jpg"), QStringLiteral("f2.jpg"), QStringLiteral("f3.jpg"),
+                       QStringLiteral("f4.jpg")});
+    makePhotos(second, {QStringLiteral("a9.jpg"), QStringLiteral("s1.jpg")});
+    const QString cache = dir.path() + QStringLiteral("/cache");
+
+    ImageImporter importer(2);
+    Session session(importer);
+    ASSERT_EQ(session.import({QUrl::fromLocalFile(first)}, cache), 4);
+    // Started while the first runs: the first's files are still queued, so
+    // only the two new ones count.
+    ASSERT_EQ(session.import({QUrl::fromLocalFile(second), QUrl::fromLocalFile(first)}, cache), 2);
+    EXPECT_EQ(importer.importTotal(), 6);
+    ASSERT_TRUE(session.waitUntilIdle());
+
+    EXPECT_EQ(session.filenames(),
+              (QStringList{QStringLiteral("f1.jpg"), QStringLiteral("f2.jpg"), QStringLiteral("f3.jpg"),
+                           QStringLiteral("f4.jpg"), QStringLiteral("a9.jpg"), QStringLiteral("s1.jpg")}));
+    // The first import's end leaves the flag set while the second still runs.
+    EXPECT_EQ(session.importingAtFinish, (QList<bool>{true, false}));
+    EXPECT_EQ(session.progress.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(session.progress.begin(), session.progress.end()));
+    EXPECT_EQ(session.starts.size(), 2);
+}
+
+TEST(ImageImporter, NothingToImportChangesNothing)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + QStringLiteral("/notes.txt"), "x");
+    ImageImporter importer;
+    QSignalSpy started(&importer, &ImageImporter::importStarted);
+    EXPECT_EQ(importer.importImages({QUrl::fromLocalFile(dir.path())}, dir.path(), 2560, {}), 0);
+    EXPECT_FALSE(importer.isImporting());
+    EXPECT_EQ(importer.importTotal(), 0);
+    EXPECT_EQ(started.count(), 0);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace fixtures {
+
+// A test picture: blue, with its top-left quadrant red, so orientation shows.
+QImage markedImage(QSize size);
+
+// `image` as JPEG bytes; with `exifOrientation` 1 to 8 an Exif APP1 segment
+// holding that orientation tag is inserted right after SOI.
+QByteArray jpegBytes(const QImage &image, int exifOrientation = 0, int quality = 90);
+
+// Inserts an Exif APP1 segment (big-endian TIFF, IFD0 with one orientation entry).
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
+
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+// A marked JPEG of `size` written to `path`.
+bool writeJpeg(const QString &path, QSize size, int exifOrientation = 0);
+
+// Which quadrant of `image` is red: "TL", "TR", "BL", "BR", or "" when none.
+QString redCorner(const QImage &image);
+
+} // namespace fixtures

@@ -1,0 +1,178 @@
+#include "ObjectStorage.h"
+
+#include "Crypto.h"
+#include "Database.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace ksvbackend {
+
+namespace {
+
+enum class Bucket { userAssets, incomingOrders, unknown };
+
+Bucket bucketOf(const std::string &name)
+{
+    if (name == "kestovaviewer-assets")
+        return Bucket::userAssets;
+    if (name == "incoming-orders")
+        return Bucket::incomingOrders;
+    return Bucket::unknown;
+}
+
+Reply storageError(int status, const std::string &error, const std::string &message)
+{
+    return jsonReply(status, Json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}});
+}
+
+std::string firstPart(const std::string &key)
+{
+    return key.substr(0, key.find('/'));
+}
+
+enum class Access { read, create, replace };
+
+// Studio files live under "<user id>/..." and belong to that user; order PDFs
+// may be dropped off by anyone but only the service reads or replaces them.
+bool allowed(Bucket b, const Caller &c, const std::string &key, Access access)
+{
+    if (c.role == Caller::Role::service)
+        return true;
+    if (b == Bucket::incomingOrders)
+        return access == Access::create;
+    return b == Bucket::userAssets && c.role == Caller::Role::user && c.userId == firstPart(key);
+}
+
+// The checks every request starts with; an answer when they refuse it.
+std::optional<Reply> refusedTarget(Bucket b, const std::string &key)
+{
+    if (b == Bucket::unknown)
+        return storageError(404, "Bucket not found", "Bucket not found");
+    if (!ObjectStorage::validKey(key))
+        return storageError(400, "InvalidKey", "Invalid key: " + key);
+    return std::nullopt;
+}
+
+// Writes the bytes beside the target and renames, so a reader never sees half a file.
+bool writeAtomically(const std::filesystem::path &target, const std::string &bytes)
+{
+    std::string tmpl = target.string() + ".XXXXXX";
+    const int fd = mkstemp(tmpl.data());
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(tmpl.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(tmpl.c_str(), target.c_str()) != 0) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ObjectStorage::ObjectStorage(Database &db, std::filesystem::path folder, Clock clock)
+    : m_db(db)
+    , m_folder(std::move(folder))
+    , m_clock(std::move(clock))
+{
+}
+
+bool ObjectStorage::validKey(const std::string &key)
+{
+    if (key.empty() || key.size() > 1024)
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t end = key.find('/', start);
+        const std::string part = key.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (unsigned char c : part)
+            if (c < 0x20 || c == 0x7f || c == '\\')
+                return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, const std::string &bytes,
+                            const std::string &contentType, bool upsert, const Caller &caller)
+{
+    const Bucket b = bucketOf(bucket);
+    if (auto refusal = refusedTarget(b, key))
+        return *refusal;
+    if (!allowed(b, caller, key, Access::create))
+        return storageError(403, "Unauthorized", "new row violates row-level security policy");
+
+    const std::string file = crypto::sha256Hex(bucket + '\n' + key);
+    auto guard = m_db.lock();
+    bool exists = false;
+    {
+        auto q = m_db.prepare("SELECT 1 FROM objects WHERE bucket = ?1 AND key = ?2");
+        q.bind(1, bucket).bind(2, key);
+        exists = q.step();
+    }
+    if (exists && !upsert)
+        return storageError(409, "Duplicate", "The resource already exists");
+    if (exists && !allowed(b, caller, key, Access::replace))
+        return storageError(403, "Unauthorized", "new row violates row-level security policy");
+
+    if (!writeAtomically(m_folder / file, bytes))
+        return storageError(500, "InternalError", "Could not store the object");
+    m_db.prepare("INSERT INTO objects(bucket, key, file, content_type, size, updated_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+                 "ON CONFLICT(bucket, key) DO UPDATE SET file = excluded.file, content_type = excluded.content_type, "
+                 "size = excluded.size, updated_at = excluded.updated_at")
+        .bind(1, bucket)
+        .bind(2, key)
+        .bind(3, file)
+        .bind(4, contentType.empty() ? std::string("application/octet-stream") : contentType)
+        .bind(5, static_cast<std::int64_t>(bytes.size()))
+        .bind(6, unixSeconds(m_clock()))
+        .run();
+    return jsonReply(200, Json{{"Key", bucket + "/" + key}, {"Id", crypto::newUuid()}});
+}
+
+Reply ObjectStorage::download(const std::string &bucket, const std::string &key, const Caller &caller)
+{
+    const Bucket b = bucketOf(bucket);
+    if (auto refusal = refusedTarget(b, key))
+        return *refusal;
+    // Objects the caller may not read look exactly like missing ones.
+    if (!allowed(b, caller, key, Access::read))
+        return storageError(404, "not_found", "Object not found");
+
+    std::string file;
+    std::string contentType;
+    {
+        auto guard = m_db.lock();
+        auto q = m_db.prepare("SELECT file, content_type FROM objects WHERE bucket = ?1 AND key = ?2");
+        q.bind(1, bucket).bind(2, key);
+        if (!q.step())
+            return storageError(404, "not_found", "Object not found");
+        file = q.text(0);
+        contentType = q.text(1);
+    }
+    std::ifstream in(m_folder / file, std::ios::binary);
+    if (!in)
+        return storageError(404, "not_found", "Object not found");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Reply{200, std::move(bytes), contentType};
+}
+
+} // namespace ksvbackend
