@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev qt6-svg-dev
   libqt6svg6 libqt6opengl6-dev libgl-dev
   qt6-qpa-plugins qt6-image-formats-plugins
   nlohmann-json3-dev libzip-dev zip unzip
@@ -14,7 +14,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libjpeg-dev libexif-dev
   qtkeychain-qt6-dev
-  xvfb xauth fonts-dejavu-core locales
+  xvfb xauth fonts-dejavu-core fonts-comfortaa fonts-dancingscript locales
   poppler-utils
 )
 

@@ -1,5 +1,6 @@
 #include "Backups.h"
 #include "Preferences.h"
+#include "StoreFixture.h"
 #include "StoreTestFiles.h"
 
 #include <QDir>
@@ -85,12 +86,12 @@ TEST(Backups, KeepCountAndPruningTable)
         for (int i = 0; i < c.files; ++i) {
             // Names sort the other way round from their dates.
             const QString name = QStringLiteral("B%1.qfo").arg(99 - i);
-            writeFile(folder + QLatin1Char('/') + name, "x");
+            StoreFixture::writeBytes(folder + QLatin1Char('/') + name, "x");
             setModified(folder + QLatin1Char('/') + name, base.addSecs(60 * i));
             newestFirst.prepend(name);
         }
         for (const char *other : {"notes.txt", "UPPER.QFO", ".hidden.qfo"}) {
-            writeFile(folder + QLatin1Char('/') + QLatin1String(other), "x");
+            StoreFixture::writeBytes(folder + QLatin1Char('/') + QLatin1String(other), "x");
             setModified(folder + QLatin1Char('/') + QLatin1String(other), base.addDays(-30));
         }
 

@@ -1,4 +1,5 @@
 #include "FolioArchive.h"
+#include "StoreFixture.h"
 #include "StoreTestFiles.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 
 #include <sys/stat.h>
 
-using namespace storetest;
 
 namespace {
 
@@ -65,13 +65,13 @@ TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("src"));
     QDir().mkpath(src + QStringLiteral("/other"));
-    writeFile(src + QStringLiteral("/a_display.jpg"), "AAAA");
-    writeFile(src + QStringLiteral("/a_thumb.jpg"), "aa");
-    writeFile(src + QStringLiteral("/other/a_thumb.jpg"), "second file of a taken name");
-    writeFile(src + QStringLiteral("/Zoë print.png"), QByteArray(300000, 'z'));
+    StoreFixture::writeBytes(src + QStringLiteral("/a_display.jpg"), "AAAA");
+    StoreFixture::writeBytes(src + QStringLiteral("/a_thumb.jpg"), "aa");
+    StoreFixture::writeBytes(src + QStringLiteral("/other/a_thumb.jpg"), "second file of a taken name");
+    StoreFixture::writeBytes(src + QStringLiteral("/Zoë print.png"), QByteArray(300000, 'z'));
 
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    writeFile(qfo, "an older Folio");
+    StoreFixture::writeBytes(qfo, "an older Folio");
     QString error;
     ASSERT_TRUE(FolioArchive::write(qfo, "{\"items\":[]}",
                                     {src + QStringLiteral("/a_display.jpg"), src + QStringLiteral("/a_thumb.jpg"),
@@ -87,8 +87,8 @@ TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
     const QString assets = unpacked->assetsFolder();
     EXPECT_EQ(treeOf(assets), (QStringList{QStringLiteral("Zoë print.png"), QStringLiteral("a_display.jpg"),
                                            QStringLiteral("a_thumb.jpg")}));
-    EXPECT_EQ(readFile(assets + QStringLiteral("/a_thumb.jpg")), QByteArray("aa"));
-    EXPECT_EQ(readFile(assets + QStringLiteral("/Zoë print.png")), QByteArray(300000, 'z'));
+    EXPECT_EQ(StoreFixture::readBytes(assets + QStringLiteral("/a_thumb.jpg")), QByteArray("aa"));
+    EXPECT_EQ(StoreFixture::readBytes(assets + QStringLiteral("/Zoë print.png")), QByteArray(300000, 'z'));
 
     const QString temp = unpacked->tempFolder();
     EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("qfo-x-")));
@@ -102,7 +102,7 @@ TEST(FolioArchive, ListsCleanlyWithUnzip)
     if (unzip.isEmpty())
         GTEST_SKIP() << "unzip not installed";
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("p_thumb.jpg")), "t");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("p_thumb.jpg")), "t");
     const QString qfo = dir.filePath(QStringLiteral("x.qfo"));
     ASSERT_TRUE(FolioArchive::write(qfo, "{}", {dir.filePath(QStringLiteral("p_thumb.jpg"))}));
 
@@ -122,7 +122,7 @@ TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
 {
     QTemporaryDir dir;
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    writeFile(qfo, "the good old Folio");
+    StoreFixture::writeBytes(qfo, "the good old Folio");
     QDir().mkpath(dir.filePath(QStringLiteral("folder.jpg")));
     // A file that is gone and a folder posing as a picture: neither can be read.
     for (const QString &bad : {dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("folder.jpg"))}) {
@@ -130,7 +130,7 @@ TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
         QString error;
         EXPECT_FALSE(FolioArchive::write(qfo, "{}", {bad}, &error));
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(readFile(qfo), QByteArray("the good old Folio"));
+        EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   (QStringList{QStringLiteral("Ann.qfo"), QStringLiteral("folder.jpg")}));
     }
@@ -146,10 +146,10 @@ TEST(FolioArchive, OpensAnArchiveMadeByTheZipTool)
     const QString work = dir.filePath(QStringLiteral("work"));
     QDir().mkpath(work + QStringLiteral("/payload/assets"));
     QDir().mkpath(work + QStringLiteral("/__MACOSX/payload/assets"));
-    writeFile(work + QStringLiteral("/payload/manifest.json"), "{\"items\":[],\"shuffledOrder\":[]}");
-    writeFile(work + QStringLiteral("/payload/assets/b_display.jpg"), "BBBB");
-    writeFile(work + QStringLiteral("/payload/assets/._b_display.jpg"), "resource fork");
-    writeFile(work + QStringLiteral("/__MACOSX/payload/assets/._b_display.jpg"), "resource fork");
+    StoreFixture::writeBytes(work + QStringLiteral("/payload/manifest.json"), "{\"items\":[],\"shuffledOrder\":[]}");
+    StoreFixture::writeBytes(work + QStringLiteral("/payload/assets/b_display.jpg"), "BBBB");
+    StoreFixture::writeBytes(work + QStringLiteral("/payload/assets/._b_display.jpg"), "resource fork");
+    StoreFixture::writeBytes(work + QStringLiteral("/__MACOSX/payload/assets/._b_display.jpg"), "resource fork");
 
     QProcess p;
     p.setWorkingDirectory(work);
@@ -169,8 +169,8 @@ TEST(FolioArchive, NoArchiveOrNoManifestGivesNothing)
     QTemporaryDir dir;
     const QString tempParent = dir.filePath(QStringLiteral("tmp"));
     QDir().mkpath(tempParent);
-    writeFile(dir.filePath(QStringLiteral("bare.qfo")), "{\"items\":[],\"shuffledOrder\":[]}");
-    writeFile(dir.filePath(QStringLiteral("empty.qfo")), "");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("bare.qfo")), "{\"items\":[],\"shuffledOrder\":[]}");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("empty.qfo")), "");
     makeZip(dir.filePath(QStringLiteral("nomanifest.qfo")), {{"payload/assets/a.jpg", "a"}, {"manifest.json", "{}"}});
     makeZip(dir.filePath(QStringLiteral("linkedmanifest.qfo")),
             {{"payload/manifest.json", "/etc/passwd", S_IFLNK | 0777}});

@@ -1,4 +1,6 @@
 #include "FolioFile.h"
+#include "LogCapture.h"
+#include "StoreFixture.h"
 #include "StoreTestFiles.h"
 
 #include <QDir>
@@ -8,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace storetest;
 
 namespace {
 
@@ -33,8 +34,8 @@ FolioData sampleSession(const QString &cache, const QString &cart)
         image.displayPath = cache + QStringLiteral("/p%1_display.jpg").arg(i);
         image.thumbnailPath = cache + QStringLiteral("/p%1_thumb.jpg").arg(i);
         image.decision = i == 2 ? Decision::maybe : Decision::yes;
-        writeFile(image.displayPath, "display " + QByteArray::number(i));
-        writeFile(image.thumbnailPath, "thumb " + QByteArray::number(i));
+        StoreFixture::writeBytes(image.displayPath, "display " + QByteArray::number(i));
+        StoreFixture::writeBytes(image.thumbnailPath, "thumb " + QByteArray::number(i));
         f.items.push_back(image);
         f.shuffledOrder.push_back(image.id);
     }
@@ -42,7 +43,7 @@ FolioData sampleSession(const QString &cache, const QString &cart)
     print.title = QStringLiteral("Framed print");
     print.thumbnailPath = cart + QStringLiteral("/print.png");
     print.imageIDs = {f.items[0].id};
-    writeFile(print.thumbnailPath, "rendered print");
+    StoreFixture::writeBytes(print.thumbnailPath, "rendered print");
     CartItem digital;
     digital.kind = CartLineKind::digital;
     digital.thumbnailPath = f.items[0].thumbnailPath;
@@ -51,15 +52,6 @@ FolioData sampleSession(const QString &cache, const QString &cart)
     f.customerName = QStringLiteral("Ann");
     return f;
 }
-
-struct LogCapture
-{
-    static inline QStringList lines;
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { lines << msg; }
-    QtMessageHandler previous;
-    LogCapture() : previous(qInstallMessageHandler(handler)) { lines.clear(); }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-};
 
 } // namespace
 
@@ -99,9 +91,9 @@ TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
     for (CartItem &line : expected.cart)
         line.thumbnailPath = cart + QLatin1Char('/') + QFileInfo(line.thumbnailPath).fileName();
     EXPECT_EQ(opened->data, expected);
-    EXPECT_EQ(readFile(expected.items[1].displayPath), QByteArray("display 2"));
-    EXPECT_EQ(readFile(cart + QStringLiteral("/print.png")), QByteArray("rendered print"));
-    EXPECT_EQ(readFile(cart + QStringLiteral("/p1_thumb.jpg")), QByteArray("thumb 1")); // its own copy now
+    EXPECT_EQ(StoreFixture::readBytes(expected.items[1].displayPath), QByteArray("display 2"));
+    EXPECT_EQ(StoreFixture::readBytes(cart + QStringLiteral("/print.png")), QByteArray("rendered print"));
+    EXPECT_EQ(StoreFixture::readBytes(cart + QStringLiteral("/p1_thumb.jpg")), QByteArray("thumb 1")); // its own copy now
 }
 
 TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
@@ -115,13 +107,13 @@ TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
     EXPECT_EQ(namesIn(FolioArchive::unpack(qfo)->assetsFolder()).size(), 5);
 
     // A file that exists but cannot be read: the old Folio stays as it was.
-    const QByteArray before = readFile(qfo);
+    const QByteArray before = StoreFixture::readBytes(qfo);
     session.items[0].displayPath = QStringLiteral("/proc/self/mem");
     LogCapture log;
     EXPECT_FALSE(writeFolio(session, qfo));
-    EXPECT_EQ(readFile(qfo), before);
-    ASSERT_EQ(LogCapture::lines.size(), 1);
-    EXPECT_TRUE(LogCapture::lines[0].startsWith(QStringLiteral("Kestova: writeFolio failed: ")));
+    EXPECT_EQ(StoreFixture::readBytes(qfo), before);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: writeFolio failed: ")));
     EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Ann.qfo"), QStringLiteral("cache"), QStringLiteral("cart")}));
 }
 
@@ -130,7 +122,7 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     QTemporaryDir dir;
     const FolioData session = sampleSession(dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")));
     const QString bare = dir.filePath(QStringLiteral("old.qfo"));
-    writeFile(bare, dumpJson(session.toJson()));
+    StoreFixture::writeBytes(bare, dumpJson(session.toJson()));
     const QString cache = dir.filePath(QStringLiteral("elsewhere/cache"));
     const QString cart = dir.filePath(QStringLiteral("elsewhere/cart"));
 
@@ -139,9 +131,9 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     EXPECT_EQ(opened->form, FolioForm::bareJson);
     EXPECT_EQ(opened->data, session);
 
-    writeFile(dir.filePath(QStringLiteral("notes.txt")), "just some text");
-    writeFile(dir.filePath(QStringLiteral("photo.png")), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    writeFile(dir.filePath(QStringLiteral("wrong.json")), R"({"items":"none"})");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("notes.txt")), "just some text");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("photo.png")), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("wrong.json")), R"({"items":"none"})");
     const QString badManifest = dir.filePath(QStringLiteral("bad.qfo"));
     ASSERT_TRUE(FolioArchive::write(badManifest, R"({"shuffledOrder":[]})", {}));
     for (const char *name : {"notes.txt", "photo.png", "wrong.json", "bad.qfo", "missing.qfo", "cache"}) {

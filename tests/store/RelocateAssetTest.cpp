@@ -1,4 +1,5 @@
 #include "FolioFile.h"
+#include "StoreFixture.h"
 #include "StoreTestFiles.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace storetest;
 
 TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
 {
@@ -16,11 +16,11 @@ TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
     const QString to = dir.filePath(QStringLiteral("cache"));
     QDir().mkpath(from);
     QDir().mkpath(to + QStringLiteral("/d.jpg"));
-    writeFile(from + QStringLiteral("/a.jpg"), "new a");
-    writeFile(to + QStringLiteral("/a.jpg"), "old a");
-    writeFile(to + QStringLiteral("/b.jpg"), "kept b");
-    writeFile(from + QStringLiteral("/d.jpg"), "file over a folder");
-    writeFile(dir.filePath(QStringLiteral("secret")), "outside");
+    StoreFixture::writeBytes(from + QStringLiteral("/a.jpg"), "new a");
+    StoreFixture::writeBytes(to + QStringLiteral("/a.jpg"), "old a");
+    StoreFixture::writeBytes(to + QStringLiteral("/b.jpg"), "kept b");
+    StoreFixture::writeBytes(from + QStringLiteral("/d.jpg"), "file over a folder");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("secret")), "outside");
     QFile::link(dir.filePath(QStringLiteral("secret")), from + QStringLiteral("/e.jpg"));
 
     struct Case
@@ -49,7 +49,7 @@ TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
         SCOPED_TRACE(c.stored.toStdString());
         EXPECT_EQ(relocateAsset(c.stored, from, to), c.result);
         if (!c.targetFile.isEmpty()) {
-            EXPECT_EQ(readFile(to + QLatin1Char('/') + c.targetFile), c.content);
+            EXPECT_EQ(StoreFixture::readBytes(to + QLatin1Char('/') + c.targetFile), c.content);
         }
     }
     EXPECT_TRUE(QFileInfo(to + QStringLiteral("/d.jpg")).isDir());

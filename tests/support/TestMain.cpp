@@ -20,8 +20,13 @@ using TestApp = QCoreApplication;
 
 int main(int argc, char **argv)
 {
+#if defined(KSV_TEST_SCREENS_CONFIG)
+    // Several offscreen screens, as the config file declares them.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KSV_TEST_SCREENS_CONFIG);
+#else
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kestova-test-XXXXXX"));
     if (!home.isValid())

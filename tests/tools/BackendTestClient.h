@@ -26,6 +26,10 @@ public:
         : m_key(backend.publishableKey().toStdString())
         , m_client("127.0.0.1", QUrl(backend.origin()).port())
     {
+        // Password hashing is deliberately slow; on a loaded machine an answer
+        // can take longer than the client's 5-second default.
+        m_client.set_read_timeout(60, 0);
+        m_client.set_write_timeout(60, 0);
     }
 
     const std::string &key() const { return m_key; }

@@ -118,6 +118,7 @@ QString LocalBackendProcess::rootDir() const
 QJsonArray LocalBackendProcess::rows(const QString &table, const QString &id) const
 {
     httplib::Client client("127.0.0.1", m_port);
+    client.set_read_timeout(60, 0);
     std::string path = "/rest/v1/" + pathPart(table);
     if (!id.isEmpty())
         path += "?id=" + pathPart(QStringLiteral("eq.") + id);
@@ -130,6 +131,7 @@ QJsonArray LocalBackendProcess::rows(const QString &table, const QString &id) co
 std::optional<QByteArray> LocalBackendProcess::object(const QString &bucket, const QString &key) const
 {
     httplib::Client client("127.0.0.1", m_port);
+    client.set_read_timeout(60, 0);
     std::string path = "/storage/v1/object/" + pathPart(bucket);
     for (const QString &part : key.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         path += "/" + pathPart(part);

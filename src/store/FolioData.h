@@ -10,8 +10,9 @@
 
 #include <vector>
 
-// One client's session: the content of "library.json" and the manifest of a
-// Folio file.
+// The session of one Folio: the content of "library.json" and of a Folio
+// file's manifest. The older "library.json" layout reads as one too (without
+// customer fields and Folio tags).
 struct FolioData
 {
     std::vector<ImageItem> items;
@@ -26,8 +27,8 @@ struct FolioData
 
     bool operator==(const FolioData &) const = default;
 
-    // items and shuffledOrder are required, the rest takes its default when
-    // missing; always writes all nine keys.
+    // items and shuffledOrder are required, the rest may be missing or null.
     static FolioData fromJson(const Json &j, const std::string &path = {});
+    // Always writes all nine keys.
     Json toJson() const;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QString>
+
+class QPainter;
+
+// The bundled typefaces: a rounded sans (Comfortaa) for the wordmarks and
+// slide texts, and a script face (Dancing Script) for the word "view".
+// Sizes are in device-independent pixels, the unit of every layout size here.
+// The first call registers the fonts with the application (a GUI application
+// must exist).
+class Fonts
+{
+public:
+    static QFont roundedFont(qreal size, QFont::Weight weight = QFont::Normal);
+    static QFont scriptFont(qreal size);
+
+    static QString roundedFamily();
+    static QString scriptFamily();
+
+    // Draws text with its baseline starting at baseline. The rounded face stops
+    // at Bold, so heavier weights are drawn thicker by outlining the glyphs.
+    static void drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font,
+                         const QColor &colour);
+};

@@ -1,0 +1,67 @@
+#include "KeyMonitor.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+KeyMonitor::KeyMonitor(QObject *parent)
+    : QObject(parent)
+{
+    if (auto *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+KeyMonitor::~KeyMonitor()
+{
+    if (auto *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+KeyMonitor::Token KeyMonitor::add(Handler handler)
+{
+    const Token token = m_nextToken++;
+    m_entries.push_back({token, std::move(handler)});
+    return token;
+}
+
+void KeyMonitor::remove(Token token)
+{
+    std::erase_if(m_entries, [token](const Entry &e) { return e.token == token; });
+}
+
+bool KeyMonitor::contains(Token token) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [token](const Entry &e) { return e.token == token; });
+}
+
+qsizetype KeyMonitor::count() const
+{
+    return qsizetype(m_entries.size());
+}
+
+bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key press reaches its window first and is then passed on to the focused
+    // widget and its parents; looking only at the window sees it exactly once.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || m_entries.empty())
+        return false;
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+
+    std::vector<Token> order;
+    order.reserve(m_entries.size());
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        order.push_back(it->token);
+    for (const Token token : order) {
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                     [token](const Entry &e) { return e.token == token; });
+        if (it == m_entries.end())
+            continue;  // removed by an earlier handler
+        // A copy: the handler may remove itself while it runs.
+        const Handler handler = it->handler;
+        if (handler(key))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,138 @@
+#include "PresentationController.h"
+
+#include "CustomerWindow.h"
+#include "WindowLevel.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+PresentationController::PresentationController(KeyMonitor &keys, QObject *parent)
+    : QObject(parent)
+    , m_keys(&keys)
+{
+}
+
+PresentationController::~PresentationController()
+{
+    dismiss();
+}
+
+bool PresentationController::isPresenting() const
+{
+    return m_isPresenting;
+}
+
+QWidget *PresentationController::window() const
+{
+    return m_window;
+}
+
+QWidget *PresentationController::hosting() const
+{
+    return m_hosting;
+}
+
+QWidget *PresentationController::rootView() const
+{
+    return m_rootView;
+}
+
+std::optional<KeyMonitor::Token> PresentationController::keyMonitor() const
+{
+    return m_keyMonitor;
+}
+
+void PresentationController::setPresenting(bool presenting)
+{
+    if (m_isPresenting == presenting)
+        return;
+    m_isPresenting = presenting;
+    emit isPresentingChanged(presenting);
+}
+
+void PresentationController::setRootView(QWidget *view)
+{
+    if (!m_hosting) {
+        delete view;
+        return;
+    }
+    if (view == m_rootView)
+        return;
+    if (m_rootView) {
+        m_hosting->layout()->removeWidget(m_rootView);
+        m_rootView->hide();
+        m_rootView->deleteLater();
+    }
+    m_rootView = view;
+    if (view)
+        m_hosting->layout()->addWidget(view);
+}
+
+void PresentationController::present(QWidget *view, QScreen *screen)
+{
+    if (!screen) {
+        delete view;
+        return;
+    }
+    if (m_hosting) {
+        setRootView(view);
+        if (m_window) {
+            CustomerWindow::cover(*m_window, *screen);
+            WindowLevel::orderFront(*m_window);
+        }
+        setPresenting(true);
+        return;
+    }
+
+    auto *window = new CustomerWindow(WindowLevel::Presentation);
+    // Like the customer display on a Mac: the window comes up without taking
+    // the keyboard, which stays with the main window.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    auto *hosting = new QWidget(window);
+    auto *hostingLayout = new QVBoxLayout(hosting);
+    hostingLayout->setContentsMargins(0, 0, 0, 0);
+    hostingLayout->setSpacing(0);
+    auto *windowLayout = new QVBoxLayout(window);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->addWidget(hosting);
+    connect(window, &CustomerWindow::closedExternally, this, &PresentationController::dismiss);
+
+    m_window = window;
+    m_hosting = hosting;
+    setRootView(view);
+    CustomerWindow::cover(*window, *screen);
+    WindowLevel::orderFront(*window);
+    setPresenting(true);
+
+    if (m_keys) {
+        QPointer<PresentationController> self(this);
+        m_keyMonitor = m_keys->add([self](const QKeyEvent &key) {
+            if (key.key() != Qt::Key_Escape)
+                return false;
+            if (self)
+                self->dismiss();
+            return true;
+        });
+    }
+}
+
+void PresentationController::dismiss()
+{
+    if (m_keyMonitor) {
+        if (m_keys)
+            m_keys->remove(*m_keyMonitor);
+        m_keyMonitor.reset();
+    }
+    if (m_window) {
+        m_window->disconnect(this);
+        m_window->hide();
+        // Deferred: dismiss may run from inside this window's own event handling.
+        m_window->deleteLater();
+    }
+    m_window = nullptr;
+    m_hosting = nullptr;
+    m_rootView = nullptr;
+    setPresenting(false);
+}

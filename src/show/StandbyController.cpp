@@ -1,0 +1,64 @@
+#include "StandbyController.h"
+
+#include "CustomerWindow.h"
+#include "StandbyView.h"
+#include "WindowLevel.h"
+
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+// The accent colour of the standby screen.
+const QColor kCoral = QColor::fromRgbF(0.933f, 0.49f, 0.361f, 1.0f);
+}
+
+StandbyController::StandbyController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+StandbyController::~StandbyController()
+{
+    hide();
+}
+
+QWidget *StandbyController::window() const
+{
+    return m_window;
+}
+
+void StandbyController::show(QScreen *screen)
+{
+    if (!screen)
+        return;
+    if (m_window) {
+        CustomerWindow::cover(*m_window, *screen);
+        WindowLevel::orderFront(*m_window);
+        return;
+    }
+
+    auto *window = new CustomerWindow(WindowLevel::Standby);
+    window->setWindowFlag(Qt::WindowTransparentForInput, true);
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setFocusPolicy(Qt::NoFocus);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new StandbyView(kCoral, window));
+    // Closed by the window system: let the window go as hide() would.
+    connect(window, &CustomerWindow::closedExternally, this, &StandbyController::hide);
+
+    m_window = window;
+    CustomerWindow::cover(*window, *screen);
+    WindowLevel::orderFront(*window);
+}
+
+void StandbyController::hide()
+{
+    if (!m_window)
+        return;
+    m_window->disconnect(this);
+    m_window->hide();
+    m_window->deleteLater();
+    m_window = nullptr;
+}

@@ -1,0 +1,143 @@
+#include "ContentStore.h"
+
+#include "AtomicFile.h"
+#include "ContainedRemoval.h"
+#include "PresentationScreen.h"
+#include "StoragePaths.h"
+#include "SystemLog.h"
+
+#include <QTimeZone>
+
+#include <exception>
+
+namespace {
+
+template<class T, class Signal>
+void assign(ContentStore *store, T &field, const T &value, Signal signal)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(store->*signal)();
+}
+
+} // namespace
+
+ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    m_lastAutosave = now();
+    m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
+    load();
+}
+
+ContentStore::~ContentStore() = default;
+
+QDateTime ContentStore::now() const
+{
+    return m_env.now ? m_env.now() : QDateTime::currentDateTime();
+}
+
+void ContentStore::setItems(const std::vector<ImageItem> &value) { assign(this, m_items, value, &ContentStore::itemsChanged); }
+void ContentStore::setSettings(const AppSettings &value) { assign(this, m_settings, value, &ContentStore::settingsChanged); }
+void ContentStore::setFolioTags(const std::vector<TagDef> &value) { assign(this, m_folioTags, value, &ContentStore::folioTagsChanged); }
+void ContentStore::setShuffledOrder(const std::vector<QUuid> &value) { assign(this, m_shuffledOrder, value, &ContentStore::shuffledOrderChanged); }
+void ContentStore::setSelectedDisplayID(std::optional<quint32> value) { assign(this, m_selectedDisplayID, value, &ContentStore::selectedDisplayIDChanged); }
+void ContentStore::setFrames(const std::vector<FrameStyle> &value) { assign(this, m_frames, value, &ContentStore::framesChanged); }
+void ContentStore::setCart(const std::vector<CartItem> &value) { assign(this, m_cart, value, &ContentStore::cartChanged); }
+void ContentStore::setCustomerName(const QString &value) { assign(this, m_customerName, value, &ContentStore::customerNameChanged); }
+void ContentStore::setCustomerEmail(const QString &value) { assign(this, m_customerEmail, value, &ContentStore::customerEmailChanged); }
+void ContentStore::setCustomerNickname(const QString &value) { assign(this, m_customerNickname, value, &ContentStore::customerNicknameChanged); }
+void ContentStore::setOrderNotes(const QString &value) { assign(this, m_orderNotes, value, &ContentStore::orderNotesChanged); }
+void ContentStore::setPriceAdjustment(double value) { assign(this, m_priceAdjustment, value, &ContentStore::priceAdjustmentChanged); }
+void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value) { assign(this, m_customLayouts, value, &ContentStore::customLayoutsChanged); }
+void ContentStore::setIsImporting(bool value) { assign(this, m_isImporting, value, &ContentStore::isImportingChanged); }
+void ContentStore::setImportProgress(double value) { assign(this, m_importProgress, value, &ContentStore::importProgressChanged); }
+void ContentStore::setImportTotal(qint64 value) { assign(this, m_importTotal, value, &ContentStore::importTotalChanged); }
+void ContentStore::setCurrentFolioURL(const QUrl &value) { assign(this, m_currentFolioURL, value, &ContentStore::currentFolioURLChanged); }
+
+void ContentStore::persist()
+{
+    // Each step runs even when an earlier write failed.
+    saveGlobals();
+    saveLibrary();
+    markFolioChanged();
+    if (m_onGlobalsSaved)
+        m_onGlobalsSaved();
+}
+
+void ContentStore::saveGlobals()
+{
+    writeJsonFile(QStringLiteral("saveGlobals"), m_env.paths.globalsFile(), [this] {
+        return Globals{m_settings, m_frames, m_customLayouts}.toJson();
+    });
+}
+
+void ContentStore::saveLibrary()
+{
+    writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] { return folioData().toJson(); });
+}
+
+void ContentStore::writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode)
+{
+    std::optional<QString> error;
+    try {
+        error = writeFileAtomically(path, dumpJson(encode()));
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!error)
+        return;
+    logFailure(operation, *error);
+    if (m_env.reportError)
+        m_env.reportError(operation + QStringLiteral(" failed"), *error);
+}
+
+FolioData ContentStore::folioData() const
+{
+    FolioData f;
+    f.items = m_items;
+    f.shuffledOrder = m_shuffledOrder;
+    f.cart = m_cart;
+    f.orderNotes = m_orderNotes;
+    f.priceAdjustment = m_priceAdjustment;
+    f.customerName = m_customerName;
+    f.customerEmail = m_customerEmail;
+    f.customerNickname = m_customerNickname;
+    f.folioTags = m_folioTags;
+    return f;
+}
+
+std::vector<TagDef> ContentStore::allTags() const
+{
+    std::vector<TagDef> tags = m_settings.tags;
+    tags.insert(tags.end(), m_folioTags.begin(), m_folioTags.end());
+    return tags;
+}
+
+QString ContentStore::customerDisplayName() const
+{
+    // Blanks and tabs only; line breaks stay.
+    qsizetype start = 0;
+    qsizetype end = m_customerNickname.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(m_customerNickname.at(start)))
+        ++start;
+    while (end > start && blank(m_customerNickname.at(end - 1)))
+        --end;
+    if (end > start)
+        return m_customerNickname.mid(start, end - start);
+    return m_customerName;
+}
+
+std::optional<quint32> ContentStore::presentationScreen() const
+{
+    const std::vector<quint32> screens = m_env.screenIDs ? m_env.screenIDs() : std::vector<quint32>{};
+    return choosePresentationScreen(screens, m_selectedDisplayID);
+}
+
+bool ContentStore::removeSessionFile(const QString &path) const
+{
+    return removeFileWithin(path, {m_env.paths.cacheFolder(), m_env.paths.cartFolder()});
+}

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "CartItem.h"
+#include "CollectionPreset.h"
+#include "CustomLayout.h"
+#include "FolioData.h"
+#include "FrameStyle.h"
+#include "Globals.h"
+#include "ImageItem.h"
+#include "OrderTotals.h"
+#include "StoreEnvironment.h"
+#include "TagDef.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The one store of the program: the current Folio (images, show order, Folio
+// tags, cart, customer and order fields) and the studio data (settings,
+// frames, custom layouts). Lives on the main thread. Views read the
+// properties and change the store through its operations; every operation
+// that changes saved data ends with persist(). A view that sets a property
+// directly calls persist() afterwards.
+class ContentStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(std::vector<ImageItem> items READ items WRITE setItems NOTIFY itemsChanged)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
+    Q_PROPERTY(std::vector<TagDef> folioTags READ folioTags WRITE setFolioTags NOTIFY folioTagsChanged)
+    Q_PROPERTY(std::vector<QUuid> shuffledOrder READ shuffledOrder WRITE setShuffledOrder NOTIFY shuffledOrderChanged)
+    Q_PROPERTY(std::optional<quint32> selectedDisplayID READ selectedDisplayID WRITE setSelectedDisplayID NOTIFY selectedDisplayIDChanged)
+    Q_PROPERTY(std::vector<FrameStyle> frames READ frames WRITE setFrames NOTIFY framesChanged)
+    Q_PROPERTY(std::vector<CartItem> cart READ cart WRITE setCart NOTIFY cartChanged)
+    Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY customerNameChanged)
+    Q_PROPERTY(QString customerEmail READ customerEmail WRITE setCustomerEmail NOTIFY customerEmailChanged)
+    Q_PROPERTY(QString customerNickname READ customerNickname WRITE setCustomerNickname NOTIFY customerNicknameChanged)
+    Q_PROPERTY(QString orderNotes READ orderNotes WRITE setOrderNotes NOTIFY orderNotesChanged)
+    Q_PROPERTY(double priceAdjustment READ priceAdjustment WRITE setPriceAdjustment NOTIFY priceAdjustmentChanged)
+    Q_PROPERTY(std::vector<CustomLayout> customLayouts READ customLayouts WRITE setCustomLayouts NOTIFY customLayoutsChanged)
+    Q_PROPERTY(bool isImporting READ isImporting WRITE setIsImporting NOTIFY isImportingChanged)
+    Q_PROPERTY(double importProgress READ importProgress WRITE setImportProgress NOTIFY importProgressChanged)
+    Q_PROPERTY(qint64 importTotal READ importTotal WRITE setImportTotal NOTIFY importTotalChanged)
+    Q_PROPERTY(QUrl currentFolioURL READ currentFolioURL WRITE setCurrentFolioURL NOTIFY currentFolioURLChanged)
+
+public:
+    // Loads the saved state from the data folder (synchronously) and rewrites
+    // "globals.json".
+    explicit ContentStore(StoreEnvironment environment, QObject *parent = nullptr);
+    ~ContentStore() override;
+
+    // --- Published fields ---------------------------------------------------
+    const std::vector<ImageItem> &items() const { return m_items; }
+    const AppSettings &settings() const { return m_settings; }
+    const std::vector<TagDef> &folioTags() const { return m_folioTags; }
+    const std::vector<QUuid> &shuffledOrder() const { return m_shuffledOrder; }
+    std::optional<quint32> selectedDisplayID() const { return m_selectedDisplayID; }
+    const std::vector<FrameStyle> &frames() const { return m_frames; }
+    const std::vector<CartItem> &cart() const { return m_cart; }
+    const QString &customerName() const { return m_customerName; }
+    const QString &customerEmail() const { return m_customerEmail; }
+    const QString &customerNickname() const { return m_customerNickname; }
+    const QString &orderNotes() const { return m_orderNotes; }
+    double priceAdjustment() const { return m_priceAdjustment; }
+    const std::vector<CustomLayout> &customLayouts() const { return m_customLayouts; }
+    bool isImporting() const { return m_isImporting; }
+    double importProgress() const { return m_importProgress; }
+    qint64 importTotal() const { return m_importTotal; }
+    // Empty while the session has no Folio file.
+    const QUrl &currentFolioURL() const { return m_currentFolioURL; }
+
+    // Setters notify when the value changes; they do not persist.
+    void setItems(const std::vector<ImageItem> &value);
+    void setSettings(const AppSettings &value);
+    void setFolioTags(const std::vector<TagDef> &value);
+    void setShuffledOrder(const std::vector<QUuid> &value);
+    void setSelectedDisplayID(std::optional<quint32> value);
+    void setFrames(const std::vector<FrameStyle> &value);
+    void setCart(const std::vector<CartItem> &value);
+    void setCustomerName(const QString &value);
+    void setCustomerEmail(const QString &value);
+    void setCustomerNickname(const QString &value);
+    void setOrderNotes(const QString &value);
+    void setPriceAdjustment(double value);
+    void setCustomLayouts(const std::vector<CustomLayout> &value);
+    void setIsImporting(bool value);
+    void setImportProgress(double value);
+    void setImportTotal(qint64 value);
+    void setCurrentFolioURL(const QUrl &value);
+
+    // --- Persistence --------------------------------------------------------
+    // In order, every step always: write "globals.json", write "library.json",
+    // mark the Folio changed, call the after-save callback.
+    void persist();
+    // Atomic writes; a failure is logged and reported, never thrown.
+    void saveGlobals();
+    void saveLibrary();
+    // The session as saved in "library.json" and in a Folio's manifest.
+    FolioData folioData() const;
+
+    // Called at the end of every persist step; the settings sync installs
+    // itself here.
+    void setOnGlobalsSaved(std::function<void()> callback) { m_onGlobalsSaved = std::move(callback); }
+    const std::function<void()> &onGlobalsSaved() const { return m_onGlobalsSaved; }
+
+    // --- Start-up load steps --------------------------------------------------
+    // Installs studio data (from "globals.json", the older layout or the
+    // studio sync): bare file names, "Art Panel" read as "Wall Art", frame
+    // names re-parsed, rooms and frames whose files are missing dropped.
+    // Writes nothing.
+    void applyGlobals(const Globals &globals);
+    // Installs a session: images without a display copy dropped, "undecided"
+    // read as "yes". Writes nothing.
+    void applyFolioData(const FolioData &data);
+    // Moves the older single-song setting into the song list.
+    void migrateLegacySong();
+    // Turns the older "no photography" slide into a welcome slide, once.
+    void migrateWelcomeSlides();
+
+    // --- Folio state ----------------------------------------------------------
+    bool folioDirty() const { return m_folioDirty; }
+    void markFolioChanged() { m_folioDirty = true; }
+    // Saving or opening a Folio clears the mark.
+    void markFolioClean() { m_folioDirty = false; }
+    bool bucketingStarted() const { return m_bucketingStarted; }
+    void setBucketingStarted(bool value) { m_bucketingStarted = value; }
+    QDateTime lastAutosave() const { return m_lastAutosave; }
+    void setLastAutosave(const QDateTime &value) { m_lastAutosave = value; }
+    QDateTime lastBackup() const { return m_lastBackup; }
+    void setLastBackup(const QDateTime &value) { m_lastBackup = value; }
+
+    // --- Derived values -------------------------------------------------------
+    // Studio tags, then Folio tags.
+    std::vector<TagDef> allTags() const;
+    // The nickname trimmed of blanks and tabs when that is not empty, else
+    // the customer name as stored.
+    QString customerDisplayName() const;
+    // Display number of the screen for customer-facing windows: the selected
+    // display when connected, else the second screen, else the first, else none.
+    std::optional<quint32> presentationScreen() const;
+
+    // --- Cart and order -------------------------------------------------------
+    // Ids of the images any cart line uses.
+    QSet<QUuid> orderedImageIDs() const;
+    // A negative price, or one that is not a finite number, is stored as 0.
+    void setCartPrice(const QUuid &lineID, double price);
+    // Below 1 is stored as 1.
+    void setCartQuantity(const QUuid &lineID, qint64 quantity);
+    void setCartTitle(const QUuid &lineID, const QString &title);
+    // Deletes the line's own thumbnail file, then the line.
+    void removeCartLine(const QUuid &lineID);
+    // Deletes the lines' own thumbnails, empties the cart, the order notes,
+    // the adjustment and the customer fields.
+    void clearOrder();
+    void addCollection(const CollectionPreset &preset, bool zeroOtherPrices);
+    // One "Digital file" line per image, one persist step after the last.
+    void addDigitalFiles(const QString &title, double price, const std::vector<ImageItem> &images);
+    void addDigitalOption(const QString &title, double price);
+    void addCustomItem();
+    OrderTotals totals() const;
+
+    // Deletes a session file (a display copy, thumbnail or cart thumbnail),
+    // but only when it lies inside the cache or cart folder.
+    bool removeSessionFile(const QString &path) const;
+
+    const StoreEnvironment &environment() const { return m_env; }
+
+signals:
+    void itemsChanged();
+    void settingsChanged();
+    void folioTagsChanged();
+    void shuffledOrderChanged();
+    void selectedDisplayIDChanged();
+    void framesChanged();
+    void cartChanged();
+    void customerNameChanged();
+    void customerEmailChanged();
+    void customerNicknameChanged();
+    void orderNotesChanged();
+    void priceAdjustmentChanged();
+    void customLayoutsChanged();
+    void isImportingChanged();
+    void importProgressChanged();
+    void importTotalChanged();
+    void currentFolioURLChanged();
+
+private:
+    void load();
+    void runOneTimeMigrations();
+    void writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode);
+    QDateTime now() const;
+    // The cart line with that id, or null.
+    CartItem *findCartLine(const QUuid &lineID);
+    void deleteOwnThumbnail(const CartItem &line);
+    void appendCartLine(CartItem line);
+
+    StoreEnvironment m_env;
+
+    std::vector<ImageItem> m_items;
+    AppSettings m_settings;
+    std::vector<TagDef> m_folioTags;
+    std::function<void()> m_onGlobalsSaved;
+    std::vector<QUuid> m_shuffledOrder;
+    std::optional<quint32> m_selectedDisplayID;
+    std::vector<FrameStyle> m_frames;
+    std::vector<CartItem> m_cart;
+    QString m_customerName;
+    QString m_customerEmail;
+    QString m_customerNickname;
+    QString m_orderNotes;
+    double m_priceAdjustment = 0;
+    std::vector<CustomLayout> m_customLayouts;
+    bool m_isImporting = false;
+    double m_importProgress = 0;
+    qint64 m_importTotal = 0;
+    QUrl m_currentFolioURL;
+    bool m_bucketingStarted = false;
+    bool m_folioDirty = false;
+    QDateTime m_lastAutosave;
+    // The autosave timer joins here; it is started by the first decision.
+    QDateTime m_lastBackup;
+};

@@ -1,0 +1,165 @@
+// Cart lines and the order totals.
+#include "ContentStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+QSet<QUuid> ContentStore::orderedImageIDs() const
+{
+    QSet<QUuid> ids;
+    for (const CartItem &line : m_cart) {
+        for (const QUuid &id : line.imageIDs)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+CartItem *ContentStore::findCartLine(const QUuid &lineID)
+{
+    const auto it = std::find_if(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.id == lineID; });
+    return it == m_cart.end() ? nullptr : &*it;
+}
+
+void ContentStore::setCartPrice(const QUuid &lineID, double price)
+{
+    CartItem *line = findCartLine(lineID);
+    if (!line)
+        return;
+    // An infinite price could not be saved as a number either.
+    line->price = std::isfinite(price) && price >= 0 ? price : 0;
+    emit cartChanged();
+    persist();
+}
+
+void ContentStore::setCartQuantity(const QUuid &lineID, qint64 quantity)
+{
+    CartItem *line = findCartLine(lineID);
+    if (!line)
+        return;
+    line->quantity = std::max<qint64>(quantity, 1);
+    emit cartChanged();
+    persist();
+}
+
+void ContentStore::setCartTitle(const QUuid &lineID, const QString &title)
+{
+    CartItem *line = findCartLine(lineID);
+    if (!line)
+        return;
+    line->title = title;
+    emit cartChanged();
+    persist();
+}
+
+void ContentStore::deleteOwnThumbnail(const CartItem &line)
+{
+    if (line.thumbnailPath.isEmpty())
+        return;
+    // A digital-file line shows its image's own thumbnail, which stays.
+    const bool belongsToImage = std::any_of(m_items.begin(), m_items.end(), [&](const ImageItem &item) {
+        return item.thumbnailPath == line.thumbnailPath;
+    });
+    if (!belongsToImage)
+        removeSessionFile(line.thumbnailPath); // failures are of no consequence
+}
+
+void ContentStore::removeCartLine(const QUuid &lineID)
+{
+    const auto it = std::find_if(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.id == lineID; });
+    if (it == m_cart.end())
+        return;
+    deleteOwnThumbnail(*it);
+    m_cart.erase(it);
+    emit cartChanged();
+    persist();
+}
+
+void ContentStore::clearOrder()
+{
+    for (const CartItem &line : m_cart)
+        deleteOwnThumbnail(line);
+    setCart({});
+    setOrderNotes({});
+    setPriceAdjustment(0);
+    setCustomerName({});
+    setCustomerEmail({});
+    setCustomerNickname({});
+    persist();
+}
+
+void ContentStore::appendCartLine(CartItem line)
+{
+    line.quantity = 1;
+    m_cart.push_back(std::move(line));
+}
+
+void ContentStore::addCollection(const CollectionPreset &preset, bool zeroOtherPrices)
+{
+    if (zeroOtherPrices) {
+        for (CartItem &line : m_cart)
+            line.price = 0;
+    }
+    CartItem line;
+    line.title = preset.name;
+    line.subtitle = QStringLiteral("Collection");
+    line.price = preset.price;
+    line.kind = CartLineKind::collection;
+    appendCartLine(std::move(line));
+    emit cartChanged();
+    persist();
+}
+
+void ContentStore::addDigitalFiles(const QString &title, double price, const std::vector<ImageItem> &images)
+{
+    for (const ImageItem &image : images) {
+        CartItem line;
+        line.title = title;
+        line.subtitle = QStringLiteral("Digital file");
+        line.detail = image.filename;
+        line.thumbnailPath = image.thumbnailPath;
+        line.price = price;
+        line.kind = CartLineKind::digital;
+        line.imageIDs = {image.id};
+        appendCartLine(std::move(line));
+    }
+    if (!images.empty())
+        emit cartChanged();
+    persist();
+}
+
+void ContentStore::addDigitalOption(const QString &title, double price)
+{
+    CartItem line;
+    line.title = title;
+    line.subtitle = QStringLiteral("Digital");
+    line.price = price;
+    line.kind = CartLineKind::digital;
+    appendCartLine(std::move(line));
+    emit cartChanged();
+    persist();
+}
+
+void ContentStore::addCustomItem()
+{
+    CartItem line;
+    line.title = QStringLiteral("Custom item");
+    line.subtitle = QStringLiteral("Custom");
+    line.kind = CartLineKind::custom;
+    appendCartLine(std::move(line));
+    emit cartChanged();
+    persist();
+}
+
+OrderTotals ContentStore::totals() const
+{
+    OrderTotals t;
+    for (const CartItem &line : m_cart)
+        t.items += double(line.quantity) * line.price;
+    t.adjustment = m_priceAdjustment;
+    const double sum = t.items + t.adjustment;
+    t.gross = sum >= 0 ? sum : 0; // a sum that is not a number also gives 0
+    const double rate = m_settings.vatRatePercent / 100;
+    t.net = rate > 0 ? t.gross / (1 + rate) : t.gross;
+    t.vat = t.gross - t.net;
+    return t;
+}

@@ -1,0 +1,239 @@
+// The start-up load: both saved files, the one-time migrations of older
+// settings, and the normalisation of what is installed.
+#include "ContentStore.h"
+
+#include "AlbumColour.h"
+#include "FileNames.h"
+#include "Persisted.h"
+#include "Preferences.h"
+#include "SetAside.h"
+#include "SongDuration.h"
+#include "StoragePaths.h"
+#include "SwatchName.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// The record in the file, or none when the file is missing, unreadable or
+// does not decode.
+template<class T>
+std::optional<T> readRecord(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        return T::fromJson(parseJson(file.readAll()));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void reduceToFileName(std::optional<QString> &path)
+{
+    if (path)
+        *path = lastPathComponent(*path);
+}
+
+// A studio file named by a bare name is present when that name is one plain
+// file name and a regular file of that name is in the folder.
+bool studioFileExists(const QString &folder, const QString &name)
+{
+    const std::optional<QString> path = filePathInFolder(folder, name);
+    return path && QFileInfo(*path).isFile();
+}
+
+template<class T, class Pred>
+void keepOnly(std::vector<T> &list, Pred keep)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const T &e) { return !keep(e); }), list.end());
+}
+
+} // namespace
+
+void ContentStore::load()
+{
+    const QString globalsPath = m_env.paths.globalsFile();
+    const QString libraryPath = m_env.paths.libraryFile();
+
+    if (const auto globals = readRecord<Globals>(globalsPath)) {
+        applyGlobals(*globals);
+    } else {
+        // Keep an unreadable file for the user before the rewrite below
+        // replaces it.
+        if (QFileInfo::exists(globalsPath))
+            setAsideUnreadable(globalsPath, now());
+        if (const auto older = readRecord<Persisted>(libraryPath))
+            applyGlobals(older->globals());
+    }
+
+    if (const auto session = readRecord<FolioData>(libraryPath))
+        applyFolioData(*session);
+    else if (QFileInfo::exists(libraryPath))
+        setAsideUnreadable(libraryPath, now()); // the next save would replace it
+
+    runOneTimeMigrations();
+    migrateLegacySong();
+    migrateWelcomeSlides();
+    saveGlobals();
+}
+
+void ContentStore::applyGlobals(const Globals &globals)
+{
+    AppSettings s = globals.settings;
+    reduceToFileName(s.logoPath);
+    reduceToFileName(s.musicPath);
+    for (MusicTrack &track : s.musicTracks)
+        track.filename = lastPathComponent(track.filename);
+    reduceToFileName(s.noPhotoSlidePath);
+    for (WelcomeSlide &slide : s.welcomeSlides)
+        reduceToFileName(slide.imageFilename);
+    reduceToFileName(s.welcomeMusicPath);
+    for (QString &category : s.enabledProductCategories) {
+        if (category == QLatin1String("Art Panel"))
+            category = QStringLiteral("Wall Art");
+    }
+    const QString rooms = m_env.paths.roomsFolder();
+    for (RoomScene &scene : s.roomScenes)
+        scene.filename = lastPathComponent(scene.filename);
+    keepOnly(s.roomScenes, [&](const RoomScene &scene) { return studioFileExists(rooms, scene.filename); });
+    setSettings(s);
+
+    std::vector<FrameStyle> frames = globals.frames;
+    for (FrameStyle &frame : frames) {
+        frame.swatchPath = lastPathComponent(frame.swatchPath);
+        const SwatchName parsed = parseSwatchName(frame.name);
+        if (parsed.widthInches) {
+            frame.name = parsed.name;
+            frame.widthInchesParsed = *parsed.widthInches;
+        }
+    }
+    const QString framesFolder = m_env.paths.framesFolder();
+    keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(framesFolder, frame.swatchPath); });
+    setFrames(frames);
+
+    setCustomLayouts(globals.customLayouts);
+}
+
+void ContentStore::applyFolioData(const FolioData &data)
+{
+    std::vector<ImageItem> items = data.items;
+    keepOnly(items, [](const ImageItem &item) { return !item.displayPath.isEmpty() && QFileInfo(item.displayPath).isFile(); });
+    for (ImageItem &item : items) {
+        if (item.decision == Decision::undecided)
+            item.decision = Decision::yes;
+    }
+    setItems(items);
+    setShuffledOrder(data.shuffledOrder);
+    setCart(data.cart);
+    setOrderNotes(data.orderNotes);
+    setPriceAdjustment(data.priceAdjustment);
+    setCustomerName(data.customerName);
+    setCustomerEmail(data.customerEmail);
+    setCustomerNickname(data.customerNickname);
+    setFolioTags(data.folioTags);
+}
+
+void ContentStore::runOneTimeMigrations()
+{
+    Preferences &prefs = m_env.preferences;
+    // Each runs once per computer: the flag is set whether or not the
+    // condition held.
+    auto once = [&prefs](const char *flag, const std::function<void()> &migrate) {
+        const QString key = QString::fromLatin1(flag);
+        if (prefs.boolValue(key))
+            return;
+        migrate();
+        prefs.setValue(key, true);
+    };
+
+    AppSettings s = m_settings;
+    auto hasCategory = [&s](const char *name) {
+        return std::find(s.enabledProductCategories.begin(), s.enabledProductCategories.end(), QLatin1String(name))
+               != s.enabledProductCategories.end();
+    };
+    const std::size_t builtInAlbumCount = defaultAlbumColours().size();
+
+    once("ksv.didAddDigitalCategory", [&] {
+        if (!hasCategory("Digital"))
+            s.enabledProductCategories.push_back(QStringLiteral("Digital"));
+    });
+    once("ksv.didAddAlbumCategory", [&] {
+        if (!hasCategory("Album"))
+            s.enabledProductCategories.push_back(QStringLiteral("Album"));
+    });
+    once("ksv.didSetGraphiAlbumPalette", [&] {
+        if (s.albumColours.size() <= 8)
+            s.albumColours = defaultAlbumColours();
+    });
+    once("ksv.didSetGraphiAlbumPaletteV2", [&] {
+        if (s.albumColours.size() == builtInAlbumCount || s.albumColours.size() <= 8)
+            s.albumColours = defaultAlbumColours();
+    });
+    once("ksv.didSetGraphiAlbumPaletteV3", [&] {
+        if (s.albumColours.size() == builtInAlbumCount)
+            s.albumColours = defaultAlbumColours();
+    });
+    once("ksv.didSetCottonRibbonPalette", [&] {
+        const bool anyCode = std::any_of(s.ribbonColours.begin(), s.ribbonColours.end(),
+                                         [](const AlbumColour &c) { return !c.code.isEmpty(); });
+        if (!anyCode)
+            s.ribbonColours = defaultRibbonColours();
+    });
+    once("ksv.didFixLowResPerImage", [&] {
+        for (DigitalOption &option : s.digitalOptions) {
+            if (option.name == QLatin1String("Low-res files"))
+                option.perImage = true;
+        }
+    });
+    setSettings(s);
+}
+
+void ContentStore::migrateLegacySong()
+{
+    if (!m_settings.musicTracks.empty() || !m_settings.musicPath)
+        return;
+    AppSettings s = m_settings;
+    const QString name = lastPathComponent(*s.musicPath);
+    const std::optional<QString> song = filePathInFolder(m_env.paths.musicFolder(), name);
+    if (song && QFileInfo(*song).isFile()) {
+        MusicTrack track;
+        track.filename = name;
+        track.duration = songDurationSeconds(*song);
+        s.musicTracks = {track};
+    }
+    s.musicPath.reset();
+    setSettings(s);
+}
+
+void ContentStore::migrateWelcomeSlides()
+{
+    const QString flag = QStringLiteral("ksv.didMigrateWelcomeSlides");
+    Preferences &prefs = m_env.preferences;
+    if (prefs.boolValue(flag))
+        return;
+    if (m_settings.welcomeSlides.empty()) {
+        AppSettings s = m_settings;
+        if (s.noPhotoSlidePath) {
+            WelcomeSlide slide;
+            slide.kind = WelcomeSlide::Kind::image;
+            slide.imageFilename = lastPathComponent(*s.noPhotoSlidePath);
+            slide.duration = s.noPhotoSlideDuration;
+            s.welcomeSlides = {slide};
+        } else if (s.showNoPhotoSlide) {
+            WelcomeSlide slide;
+            slide.kind = WelcomeSlide::Kind::notice;
+            slide.imageFilename.reset();
+            slide.duration = s.noPhotoSlideDuration;
+            s.welcomeSlides = {slide};
+        }
+        s.showWelcomeSlides = s.showNoPhotoSlide;
+        setSettings(s);
+    }
+    prefs.setValue(flag, true);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "CustomLayout.h"
+#include "FrameStyle.h"
+#include "JsonKit.h"
+
+#include <vector>
+
+// The studio data: the content of "globals.json".
+struct Globals
+{
+    AppSettings settings;
+    std::vector<FrameStyle> frames;
+    std::vector<CustomLayout> customLayouts;
+
+    bool operator==(const Globals &) const = default;
+
+    // settings is required; frames and customLayouts may be missing or null.
+    static Globals fromJson(const Json &j, const std::string &path = {});
+    // Always writes all three keys.
+    Json toJson() const;
+};

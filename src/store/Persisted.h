@@ -1,0 +1,24 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "CustomLayout.h"
+#include "FrameStyle.h"
+#include "Globals.h"
+#include "JsonKit.h"
+
+#include <vector>
+
+// The older layout of "library.json", which held the studio data beside the
+// session. Only read at start-up, for its studio data; never written.
+struct Persisted
+{
+    AppSettings settings;
+    std::vector<FrameStyle> frames;
+    std::vector<CustomLayout> customLayouts;
+
+    // items, settings and shuffledOrder are required (the session fields are
+    // checked but read through FolioData); the rest may be missing.
+    static Persisted fromJson(const Json &j, const std::string &path = {});
+
+    Globals globals() const { return Globals{settings, frames, customLayouts}; }
+};

@@ -1,0 +1,12 @@
+#include "PresentationScreen.h"
+
+#include "Screens.h"
+
+std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens,
+                                                std::optional<quint32> selected)
+{
+    const auto index = presentationScreenIndex(screens, selected);
+    if (!index)
+        return std::nullopt;
+    return screens[static_cast<std::size_t>(*index)];
+}

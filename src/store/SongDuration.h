@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Playing time of an audio file in seconds, read from its container; 0 when
+// the file cannot be opened or carries no duration.
+double songDurationSeconds(const QString &path);

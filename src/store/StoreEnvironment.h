@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+class Preferences;
+class StoragePaths;
+
+// What the content store needs from outside, passed in so tests can replace
+// every part. The referenced objects must outlive the store.
+struct StoreEnvironment
+{
+    const StoragePaths &paths;
+    Preferences &preferences;
+    // Sends an error report in the background (message, context); the store
+    // never waits for it.
+    std::function<void(const QString &message, const QString &context)> reportError;
+    // Display numbers of the connected screens, the screen with the menu bar first.
+    std::function<std::vector<quint32>()> screenIDs;
+    // The current time; the system clock when empty.
+    std::function<QDateTime()> now;
+};

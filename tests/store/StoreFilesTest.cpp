@@ -1,0 +1,149 @@
+#include "AtomicFile.h"
+#include "ContainedRemoval.h"
+#include "LogCapture.h"
+#include "PresentationScreen.h"
+#include "SetAside.h"
+#include "SongDuration.h"
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("globals.json"));
+    StoreFixture::writeBytes(path, "old");
+    EXPECT_EQ(writeFileAtomically(path, "{\"new\":1}"), std::nullopt);
+    EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"new\":1}"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("globals.json")});
+}
+
+TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
+{
+    QTemporaryDir dir;
+    // A folder standing where the file should go cannot be replaced.
+    const QString path = dir.filePath(QStringLiteral("library.json"));
+    StoreFixture::writeBytes(path + QStringLiteral("/keep.txt"), "kept");
+    const auto error = writeFileAtomically(path, "replacement");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->isEmpty());
+    EXPECT_EQ(StoreFixture::readBytes(path + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("library.json")});
+
+    EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").has_value());
+}
+
+TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)
+{
+    QTemporaryDir root;
+    const QString data = root.filePath(QStringLiteral("Kestova"));
+    const QString cache = data + QStringLiteral("/cache");
+    const QString cart = data + QStringLiteral("/cart");
+    const QStringList allowed{cache, cart};
+    StoreFixture::writeBytes(cache + QStringLiteral("/A_thumb.jpg"), "x");
+    StoreFixture::writeBytes(cart + QStringLiteral("/B.png"), "x");
+    StoreFixture::writeBytes(data + QStringLiteral("/globals.json"), "x");
+    StoreFixture::writeBytes(root.filePath(QStringLiteral("elsewhere/photo.jpg")), "x");
+    StoreFixture::writeBytes(root.filePath(QStringLiteral("cartoon/C.png")), "x");
+    QDir().mkpath(cart + QStringLiteral("/sub"));
+    QFile::link(data + QStringLiteral("/globals.json"), cart + QStringLiteral("/link.png"));
+
+    struct Case
+    {
+        QString path;
+        bool deleted;
+        QString survivor; // file that must still exist afterwards
+    };
+    const std::vector<Case> cases{
+        {cache + QStringLiteral("/A_thumb.jpg"), true, {}},
+        {cart + QStringLiteral("/B.png"), true, {}},
+        {data + QStringLiteral("/globals.json"), false, data + QStringLiteral("/globals.json")},
+        {cart + QStringLiteral("/../globals.json"), false, data + QStringLiteral("/globals.json")},
+        {cart + QStringLiteral("/sub/../../globals.json"), false, data + QStringLiteral("/globals.json")},
+        {root.filePath(QStringLiteral("elsewhere/photo.jpg")), false, root.filePath(QStringLiteral("elsewhere/photo.jpg"))},
+        {root.filePath(QStringLiteral("cartoon/C.png")), false, root.filePath(QStringLiteral("cartoon/C.png"))},
+        {cart + QStringLiteral("/link.png"), false, data + QStringLiteral("/globals.json")},
+        {QStringLiteral("B.png"), false, {}},
+        {cart, false, cart},
+        {cart + QStringLiteral("/gone.png"), false, {}},
+        {QString(), false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(removeFileWithin(c.path, allowed), c.deleted);
+        if (c.deleted) {
+            EXPECT_FALSE(QFileInfo::exists(c.path));
+        }
+        if (!c.survivor.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(c.survivor));
+        }
+    }
+}
+
+TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("globals.json"));
+    StoreFixture::writeBytes(path, "{broken");
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    LogCapture log;
+    const auto moved = setAsideUnreadable(path, now);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(QFileInfo(*moved).fileName(), QStringLiteral("globals-unreadable-20260304-050607.json"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Kestova: ")));
+
+    // A second bad file in the same second does not overwrite the first.
+    StoreFixture::writeBytes(path, "{again");
+    const auto second = setAsideUnreadable(path, now);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(QFileInfo(*second).fileName(), QStringLiteral("globals-unreadable-20260304-050607-2.json"));
+    EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
+
+    EXPECT_EQ(setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now), std::nullopt);
+}
+
+TEST(SongDuration, ReadsThePlayingTimeOrZero)
+{
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("Song One.wav"));
+    StoreFixture::writeBytes(song, StoreFixture::wavFile(8000, 20000));
+    EXPECT_NEAR(songDurationSeconds(song), 2.5, 0.01);
+
+    const QString junk = dir.filePath(QStringLiteral("junk.mp3"));
+    StoreFixture::writeBytes(junk, "not audio at all");
+    EXPECT_EQ(songDurationSeconds(junk), 0.0);
+    EXPECT_EQ(songDurationSeconds(dir.filePath(QStringLiteral("missing.mp3"))), 0.0);
+}
+
+TEST(PresentationScreen, PicksSelectedThenSecondThenFirst)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<quint32> screens;
+        std::optional<quint32> selected;
+        std::optional<quint32> expected;
+    };
+    const std::vector<Case> cases{
+        {"three screens, no selection", {10, 20, 30}, std::nullopt, 20},
+        {"one screen", {10}, std::nullopt, 10},
+        {"no screens", {}, std::nullopt, std::nullopt},
+        {"no screens, selection", {}, 10, std::nullopt},
+        {"selection not connected, two screens", {10, 20}, 99, 20},
+        {"selection not connected, one screen", {10}, 99, 10},
+        {"selection is the first screen", {10, 20, 30}, 10, 10},
+        {"selection is the third screen", {10, 20, 30}, 30, 30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(choosePresentationScreen(c.screens, c.selected), c.expected);
+    }
+}

@@ -1,0 +1,110 @@
+#include "StoreFixture.h"
+
+#include "FileNames.h"
+#include "StorageNames.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+StoreEnvironment StoreFixture::environment()
+{
+    return StoreEnvironment{
+        paths,
+        prefs,
+        [this](const QString &message, const QString &context) {
+            events.append(QStringLiteral("report:") + message + u'|' + context);
+        },
+        [this] { return screens; },
+        [this] { return clock; },
+    };
+}
+
+std::unique_ptr<ContentStore> StoreFixture::makeStore()
+{
+    return std::make_unique<ContentStore>(environment());
+}
+
+std::unique_ptr<ContentStore> StoreFixture::makeObservedStore()
+{
+    auto store = makeStore();
+    store->setOnGlobalsSaved([this] { events.append(QStringLiteral("saved")); });
+    return store;
+}
+
+QStringList StoreFixture::migrationFlags()
+{
+    return {
+        QStringLiteral("ksv.didAddDigitalCategory"),     QStringLiteral("ksv.didAddAlbumCategory"),
+        QStringLiteral("ksv.didSetGraphiAlbumPalette"),  QStringLiteral("ksv.didSetGraphiAlbumPaletteV2"),
+        QStringLiteral("ksv.didSetGraphiAlbumPaletteV3"), QStringLiteral("ksv.didSetCottonRibbonPalette"),
+        QStringLiteral("ksv.didFixLowResPerImage"),      QStringLiteral("ksv.didMigrateWelcomeSlides"),
+    };
+}
+
+void StoreFixture::setAllMigrationFlags()
+{
+    for (const QString &flag : migrationFlags())
+        prefs.setValue(flag, true);
+}
+
+void StoreFixture::writeGlobals(const AppSettings &settings, const std::vector<FrameStyle> &frames,
+                                const std::vector<CustomLayout> &layouts)
+{
+    writeBytes(paths.globalsFile(), dumpJson(Globals{settings, frames, layouts}.toJson()));
+}
+
+void StoreFixture::writeLibrary(const Json &json)
+{
+    writeBytes(paths.libraryFile(), dumpJson(json));
+}
+
+QString StoreFixture::makeFile(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder + u'/' + name;
+    writeBytes(path, bytes);
+    return path;
+}
+
+ImageItem StoreFixture::makeImage(const QString &filename)
+{
+    ImageItem item;
+    item.filename = filename;
+    item.originalPath = tmp.path() + QStringLiteral("/originals/") + filename;
+    item.displayPath = makeFile(paths.cacheFolder(), displayCopyFileName(item.id));
+    item.thumbnailPath = makeFile(paths.cacheFolder(), thumbnailFileName(item.id));
+    item.decision = Decision::yes;
+    return item;
+}
+
+QByteArray StoreFixture::readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void StoreFixture::writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray StoreFixture::wavFile(int sampleRate, int samples)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(samples) * 2;
+    s.writeRawData("RIFF", 4);
+    s << quint32(36 + dataBytes);
+    s.writeRawData("WAVEfmt ", 8);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2)
+      << quint16(2) << quint16(16);
+    s.writeRawData("data", 4);
+    s << dataBytes;
+    out.append(QByteArray(qsizetype(dataBytes), '\0'));
+    return out;
+}

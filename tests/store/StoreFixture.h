@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ContentStore.h"
+#include "Preferences.h"
+#include "StoragePaths.h"
+#include "StoreEnvironment.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+// A data folder, preferences and fakes of the outside services for one store.
+struct StoreFixture
+{
+    QTemporaryDir tmp;
+    StoragePaths paths{tmp.path() + QStringLiteral("/data"), tmp.path() + QStringLiteral("/Documents")};
+    Preferences prefs{tmp.path() + QStringLiteral("/prefs.ini")};
+    // Everything the store told the outside, in order: "report:<message>|<context>" and "saved".
+    QStringList events;
+    std::vector<quint32> screens;
+    QDateTime clock{QDate(2026, 1, 2), QTime(3, 4, 5)};
+
+    StoreEnvironment environment();
+    std::unique_ptr<ContentStore> makeStore();
+    // A store whose after-save callback records "saved".
+    std::unique_ptr<ContentStore> makeObservedStore();
+
+    // Marks every one-time migration as done, so a load changes nothing by them.
+    void setAllMigrationFlags();
+    static QStringList migrationFlags();
+
+    void writeGlobals(const AppSettings &settings, const std::vector<FrameStyle> &frames = {},
+                      const std::vector<CustomLayout> &layouts = {});
+    void writeLibrary(const Json &json);
+    // A file in the folder, created with the given bytes; returns its path.
+    QString makeFile(const QString &folder, const QString &name, const QByteArray &bytes = "x");
+    // An image whose display copy and thumbnail exist in the cache folder.
+    ImageItem makeImage(const QString &filename);
+
+    static QByteArray readBytes(const QString &path);
+    // A silent mono 16-bit PCM WAV file of the given length.
+    static QByteArray wavFile(int sampleRate, int samples);
+    static void writeBytes(const QString &path, const QByteArray &bytes);
+};
