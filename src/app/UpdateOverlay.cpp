@@ -1,5 +1,6 @@
 #include "UpdateOverlay.h"
 
+#include "CardBackground.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
 #include "VersionInfo.h"
@@ -25,25 +26,6 @@ constexpr qreal cardRadius = 18;
 constexpr int messageWidth = 360;
 constexpr int symbolSize = 46;
 constexpr int buttonIconSize = 16;
-
-class CardBackground : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor outline = palette().color(QPalette::WindowText);
-        outline.setAlphaF(0.08f);
-        p.setPen(QPen(outline, 1));
-        p.setBrush(palette().color(QPalette::Window));
-        p.drawRoundedRect(r, cardRadius, cardRadius);
-    }
-};
 
 QString buttonSheet(const QColor &background, const QColor &text, const QColor &border, int sidePadding)
 {
@@ -81,7 +63,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     setObjectName(QStringLiteral("updateOverlay"));
     setAttribute(Qt::WA_NoSystemBackground);
 
-    m_card = new CardBackground(this);
+    m_card = new CardBackground(cardRadius, this);
     m_card->setObjectName(QStringLiteral("updateCard"));
     m_card->setFixedWidth(cardWidth);
     auto *shadow = new QGraphicsDropShadowEffect(m_card);

@@ -1,6 +1,7 @@
 #include "AuthGateView.h"
 
 #include "AuthManager.h"
+#include "CardBackground.h"
 #include "Fonts.h"
 #include "GateSubmitButton.h"
 #include "SymbolIcons.h"
@@ -19,9 +20,11 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 const QColor AuthGateView::coral = QColor::fromRgbF(0.93f, 0.49f, 0.36f);
 
@@ -132,26 +135,6 @@ private:
     QFont m_font;
 };
 
-// The rounded card behind the form, with its hairline edge. It carries the
-// shadow, so typing in the form does not redraw the shadow.
-class CardBackground : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        // The edge lies inside the shape.
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(textColour(this, 0.08f), 1));
-        p.setBrush(palette().color(QPalette::Window));
-        p.drawRoundedRect(r, AuthGateView::cardRadius - 0.5, AuthGateView::cardRadius - 0.5);
-    }
-};
-
 // A status line: a symbol and a wrapping text, both in one colour.
 QWidget *statusLine(const QString &name, const QString &symbol, const QColor &colour, QLabel **text, QWidget *parent)
 {
@@ -236,7 +219,9 @@ QLineEdit *AuthGateView::textField(const QString &placeholder, const QString &na
 
 void AuthGateView::buildCard()
 {
-    m_cardBackground = new CardBackground(this);
+    // The card's face carries the shadow, so typing in the form does not
+    // redraw the shadow.
+    m_cardBackground = new CardBackground(cardRadius, this);
     m_cardBackground->setObjectName(QStringLiteral("cardBackground"));
     auto *shadow = new QGraphicsDropShadowEffect(m_cardBackground);
     shadow->setColor(QColor(0, 0, 0, qRound(0.35 * 255)));
