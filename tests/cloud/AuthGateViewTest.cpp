@@ -401,6 +401,15 @@ TEST_F(Gate, TabGoesRoundTheCardOnly)
         EXPECT_EQ(visited, r.order);
         EXPECT_FALSE(m_behind->hasFocus());
     }
+
+    // Arrow keys on the picker's stop switch the mode.
+    m_gate->setMode(Mode::signUp);
+    child("signUpSegment")->setFocus();
+    QTest::keyClick(child("signUpSegment"), Qt::Key_Right);
+    EXPECT_EQ(m_gate->mode(), Mode::logIn);
+    EXPECT_TRUE(child("logInSegment")->hasFocus());
+    QTest::keyClick(child("logInSegment"), Qt::Key_Left);
+    EXPECT_EQ(m_gate->mode(), Mode::signUp);
 }
 
 TEST_F(Gate, CoversItsParentAndCentresTheCard)
