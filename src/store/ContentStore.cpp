@@ -7,6 +7,7 @@
 #include "SystemLog.h"
 
 #include <QTimeZone>
+#include <QTimer>
 
 #include <exception>
 
@@ -30,6 +31,14 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     load();
+
+    connect(&m_importer, &ImageImporter::importStarted, this, [this] {
+        setIsImporting(true);
+        setImportTotal(m_importer.importTotal());
+        setImportProgress(m_importer.importProgress());
+    });
+    connect(&m_importer, &ImageImporter::imageImported, this, &ContentStore::onImageImported);
+    connect(&m_importer, &ImageImporter::importFinished, this, &ContentStore::onImportFinished);
 }
 
 ContentStore::~ContentStore() = default;

@@ -7,12 +7,15 @@
 #include "FolioData.h"
 #include "FrameStyle.h"
 #include "Globals.h"
+#include "ImageImporter.h"
 #include "ImageItem.h"
 #include "OrderTotals.h"
+#include "ProductKind.h"
 #include "StoreEnvironment.h"
 #include "TagDef.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -20,6 +23,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +33,8 @@
 // properties and change the store through its operations; every operation
 // that changes saved data ends with persist(). A view that sets a property
 // directly calls persist() afterwards.
+class QTimer;
+
 class ContentStore : public QObject
 {
     Q_OBJECT
@@ -166,6 +172,48 @@ public:
     void addCustomItem();
     OrderTotals totals() const;
 
+    // --- Session operations ---------------------------------------------------
+    // The custom layouts made for `kind`, in stored order.
+    std::vector<CustomLayout> customLayoutsOfKind(ProductKind kind) const;
+    // Replaces the first layout with the same id in place, else appends it.
+    void saveCustomLayout(const CustomLayout &layout);
+    // Removes every layout with that id; persists also when none matched.
+    void deleteCustomLayout(const QUuid &layoutID);
+    // The images in show order (ids not in the session skipped, a repeated id
+    // giving its image again); the session's images in import order when the
+    // show order finds none.
+    std::vector<ImageItem> slideshowItems() const;
+    // The first decision of a session starts the autosave and backup timer.
+    void setDecision(Decision decision, const QUuid &imageID);
+    void toggleFavorite(const QUuid &imageID);
+    // Removes the first occurrence of the tag id, else appends it.
+    void toggleTag(const QUuid &tagID, const QUuid &imageID);
+    // The known tags the image carries, in the order of allTags().
+    std::vector<TagDef> tagsForImage(const ImageItem &image) const;
+    TagDef addFolioTag(const QString &name);
+    // A fresh random show order over all images.
+    void reshuffle();
+    // Takes the images out of the session with their display copies and
+    // thumbnails, and every cart line that uses any of them with its own
+    // thumbnail. The originals are never touched.
+    void removeImages(const QSet<QUuid> &imageIDs);
+    // Removes every image and deletes the cache folder; the cart, the Folio
+    // tags and the customer fields stay.
+    void clearLibrary();
+
+    // --- Image import -----------------------------------------------------------
+    // Imports the JPEGs among the files and folders that the session does not
+    // hold yet, in the background. Each new image is appended to items() as
+    // it is ready; at the end the show order is reshuffled and the session
+    // saved. isImporting() stays true until the last of overlapping imports
+    // has finished.
+    void importImages(const QList<QUrl> &urls);
+
+    // --- Autosave timer -----------------------------------------------------------
+    // Creates the repeating 20-second timer once per store; it is never stopped.
+    void startAutosaveTimer();
+    bool autosaveTimerStarted() const;
+
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
     // but only when it lies inside the cache or cart folder.
     bool removeSessionFile(const QString &path) const;
@@ -200,6 +248,10 @@ private:
     CartItem *findCartLine(const QUuid &lineID);
     void deleteOwnThumbnail(const CartItem &line);
     void appendCartLine(CartItem line);
+    ImageItem *findImage(const QUuid &imageID);
+    void onImageImported(const ImageItem &item);
+    void onImportFinished();
+    void runSafetyNets();
 
     StoreEnvironment m_env;
 
@@ -224,6 +276,7 @@ private:
     bool m_bucketingStarted = false;
     bool m_folioDirty = false;
     QDateTime m_lastAutosave;
-    // The autosave timer joins here; it is started by the first decision.
+    std::unique_ptr<QTimer> m_autosaveTimer; // created by the first decision
     QDateTime m_lastBackup;
+    ImageImporter m_importer;
 };
