@@ -1,0 +1,58 @@
+#include "AuthAnswer.h"
+
+#include "JsonKit.h"
+
+namespace {
+
+std::optional<QString> textAt(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
+{
+    switch (reply.outcome) {
+    case BackendReply::Outcome::noAnswer:
+        return {AuthError::network(), {}};
+    case BackendReply::Outcome::notHttp:
+        return {AuthError::message(QStringLiteral("No response")), {}};
+    case BackendReply::Outcome::refused:
+        return {AuthError::message(reply.error), {}};
+    case BackendReply::Outcome::answered:
+        break;
+    }
+
+    Json object;
+    try {
+        object = parseJson(reply.body);
+    } catch (const JsonReadError &) {
+    }
+    const bool hasObject = object.is_object();
+
+    if (reply.success()) {
+        if (!wantTokens || !hasObject)
+            return {};
+        const auto access = textAt(object, "access_token");
+        const auto refresh = textAt(object, "refresh_token");
+        // The user's id sits under "user" when there is such an object, else at the top.
+        const auto user = object.find("user");
+        const auto id = user != object.end() && user->is_object() ? textAt(*user, "id") : textAt(object, "id");
+        // An empty token could not authorise anything later; it counts as missing.
+        if (!access || !refresh || !id || access->isEmpty() || refresh->isEmpty())
+            return {};
+        return {std::nullopt, Tokens{*access, *refresh, *id}};
+    }
+
+    if (hasObject) {
+        for (const char *key : {"error_description", "msg", "message"}) {
+            if (const auto text = textAt(object, key))
+                return {AuthError::message(*text), {}};
+        }
+    }
+    return {AuthError::message(QStringLiteral("HTTP %1").arg(reply.status)), {}};
+}

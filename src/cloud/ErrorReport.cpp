@@ -1,0 +1,35 @@
+#include "ErrorReport.h"
+
+#include "TextTools.h"
+#include "VersionInfo.h"
+
+#include <QSysInfo>
+
+QString ErrorReport::deviceName(const QString &hostName)
+{
+    return hostName.isEmpty() ? QStringLiteral("Linux") : hostName;
+}
+
+ErrorReport ErrorReport::make(const QString &kind, const QString &message, const QString &context)
+{
+    ErrorReport r;
+    r.kind = kind;
+    r.message = firstCharacters(message, messageLimit);
+    r.context = firstCharacters(context, contextLimit);
+    r.appVersion = versionLabel();
+    r.osVersion = QSysInfo::prettyProductName();
+    r.device = deviceName(QSysInfo::machineHostName());
+    return r;
+}
+
+Json ErrorReport::toJson() const
+{
+    return ObjectWriter()
+        .put("kind", kind)
+        .put("message", message)
+        .put("context", context)
+        .put("app_version", appVersion)
+        .put("os_version", osVersion)
+        .put("device", device)
+        .done();
+}

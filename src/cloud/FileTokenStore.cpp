@@ -1,0 +1,86 @@
+#include "FileTokenStore.h"
+
+#include "JsonKit.h"
+#include "SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+FileTokenStore::FileTokenStore(const QString &filePath)
+    : m_filePath(filePath)
+{
+}
+
+QString FileTokenStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Kestova/session-tokens.json");
+}
+
+void FileTokenStore::load(QObject *context, std::function<void(const StoredTokens &)> then)
+{
+    if (context)
+        then(read());
+}
+
+void FileTokenStore::save(const StoredTokens &tokens)
+{
+    write(tokens);
+}
+
+void FileTokenStore::clear()
+{
+    remove();
+}
+
+StoredTokens FileTokenStore::read() const
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    StoredTokens t;
+    try {
+        const Json j = parseJson(file.readAll());
+        if (!j.is_object())
+            return {};
+        const ObjectReader r(j, {});
+        t.accessToken = r.get<QString>(accessTokenKey.toUtf8().constData(), {});
+        t.refreshToken = r.get<QString>(refreshTokenKey.toUtf8().constData(), {});
+    } catch (const JsonReadError &) {
+        return {};
+    }
+    return t;
+}
+
+bool FileTokenStore::write(const StoredTokens &tokens)
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logFailure(QStringLiteral("saving the session"), file.errorString());
+        return false;
+    }
+    // Owner-only before a single byte of the tokens is written.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        logFailure(QStringLiteral("saving the session"), QStringLiteral("cannot make the session file private"));
+        file.cancelWriting();
+        return false;
+    }
+    const Json j = ObjectWriter()
+                       .put(accessTokenKey.toUtf8().constData(), tokens.accessToken)
+                       .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
+                       .done();
+    file.write(dumpJson(j));
+    if (!file.commit()) {
+        logFailure(QStringLiteral("saving the session"), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void FileTokenStore::remove()
+{
+    QFile::remove(m_filePath);
+}
