@@ -7,7 +7,6 @@
 #include "SystemLog.h"
 
 #include <QTimeZone>
-#include <QTimer>
 
 #include <exception>
 
@@ -27,6 +26,7 @@ void assign(ContentStore *store, T &field, const T &value, Signal signal)
 ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
 {
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never

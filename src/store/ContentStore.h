@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "AutosaveTimer.h"
 #include "CartItem.h"
 #include "CollectionPreset.h"
 #include "CustomLayout.h"
@@ -11,6 +12,7 @@
 #include "ImageItem.h"
 #include "OrderTotals.h"
 #include "ProductKind.h"
+#include "SafetyNet.h"
 #include "StoreEnvironment.h"
 #include "TagDef.h"
 
@@ -23,7 +25,6 @@
 #include <QUuid>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,8 +34,6 @@
 // properties and change the store through its operations; every operation
 // that changes saved data ends with persist(). A view that sets a property
 // directly calls persist() afterwards.
-class QTimer;
-
 class ContentStore : public QObject
 {
     Q_OBJECT
@@ -209,10 +208,39 @@ public:
     // has finished.
     void importImages(const QList<QUrl> &urls);
 
-    // --- Autosave timer -----------------------------------------------------------
-    // Creates the repeating 20-second timer once per store; it is never stopped.
+    // --- Folio files ---------------------------------------------------------------
+    // Writes the session as a Folio archive at `destination` (a local file),
+    // replacing a file there only once the new one is complete. On success
+    // that file becomes the current Folio and the session counts as saved.
+    bool saveFolio(const QUrl &destination);
+    // Replaces the session with the Folio in `file` and writes "library.json"
+    // alone. An archive becomes the current Folio; a session saved as bare
+    // JSON (the older form) leaves no current Folio, so that nothing
+    // autosaves over that file. False, with nothing changed, when the file is
+    // neither.
+    bool readFolio(const QUrl &file);
+    // "Open Folio…": a backup of the session being closed, then readFolio.
+    bool openFolio(const QUrl &file);
+    // "New Folio": a backup of the session being closed, then an empty
+    // session with no current Folio; autosave and backups wait for the next
+    // first decision.
+    void newFolio();
+
+    // --- Autosave and backups ---------------------------------------------------
+    // Creates the repeating timer once per store; it is never stopped. Each
+    // firing runs autosaveTick() and then backupTick().
     void startAutosaveTimer();
-    bool autosaveTimerStarted() const;
+    bool autosaveTimerStarted() const { return m_autosaveTimer.isStarted(); }
+    // Re-saves the current Folio once autosaveMinutes have passed since the
+    // last save, while bucketing has started and there are unsaved changes.
+    void autosaveTick();
+    // A backup every ten minutes while bucketing has started and the session
+    // has images or cart lines; the first one at once.
+    void backupTick();
+    // A timestamped Folio of the session in the backups folder (when it has
+    // images or cart lines), then the oldest backups beyond "ksv.backupKeep"
+    // are deleted. Never becomes the current Folio.
+    void writeBackup();
 
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
     // but only when it lies inside the cache or cart folder.
@@ -252,6 +280,7 @@ private:
     void onImageImported(const ImageItem &item);
     void onImportFinished();
     void runSafetyNets();
+    SafetyNetState safetyNetState() const;
 
     StoreEnvironment m_env;
 
@@ -276,7 +305,7 @@ private:
     bool m_bucketingStarted = false;
     bool m_folioDirty = false;
     QDateTime m_lastAutosave;
-    std::unique_ptr<QTimer> m_autosaveTimer; // created by the first decision
+    AutosaveTimer m_autosaveTimer; // started by the first decision
     QDateTime m_lastBackup;
     ImageImporter m_importer;
 };

@@ -6,10 +6,8 @@
 #include <QDir>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 namespace {
@@ -179,24 +177,4 @@ void ContentStore::clearLibrary()
     // The next import or opened Folio creates the folder again.
     QDir(m_env.paths.cacheFolder()).removeRecursively();
     persist();
-}
-
-void ContentStore::startAutosaveTimer()
-{
-    if (m_autosaveTimer)
-        return;
-    m_autosaveTimer = std::make_unique<QTimer>();
-    m_autosaveTimer->setInterval(autosaveInterval);
-    // The timer belongs to the store, so it never fires after the store is gone.
-    connect(m_autosaveTimer.get(), &QTimer::timeout, this, &ContentStore::runSafetyNets);
-    m_autosaveTimer->start();
-}
-
-bool ContentStore::autosaveTimerStarted() const
-{
-    return m_autosaveTimer && m_autosaveTimer->isActive();
-}
-
-void ContentStore::runSafetyNets()
-{
 }
