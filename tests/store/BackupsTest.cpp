@@ -1,9 +1,10 @@
 #include "Backups.h"
 #include "Preferences.h"
 #include "StoreFixture.h"
-#include "StoreTestFiles.h"
+#include "QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -12,9 +13,13 @@
 
 #include <optional>
 
-using namespace storetest;
-
 namespace {
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime));
+}
 
 QStringList qfoNames(const QString &folder)
 {

@@ -1,6 +1,6 @@
 #include "FolioArchive.h"
 #include "StoreFixture.h"
-#include "StoreTestFiles.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "FolioFile.h"
 #include "LogCapture.h"
 #include "StoreFixture.h"
-#include "StoreTestFiles.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>

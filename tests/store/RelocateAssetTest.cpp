@@ -1,6 +1,6 @@
 #include "FolioFile.h"
 #include "StoreFixture.h"
-#include "StoreTestFiles.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>
