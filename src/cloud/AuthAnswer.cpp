@@ -1,18 +1,7 @@
 #include "AuthAnswer.h"
 
 #include "JsonKit.h"
-
-namespace {
-
-std::optional<QString> textAt(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-} // namespace
+#include "TextTools.h"
 
 AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
 {

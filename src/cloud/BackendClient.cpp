@@ -80,11 +80,16 @@ BackendRequest BackendClient::authRequest(const QString &endpoint, const Json &b
     return r;
 }
 
+BackendRequest BackendClient::readNamedRow(const QString &table, const QString &rowName, const QString &columns) const
+{
+    const QString query = QStringLiteral("id=") + encodedComponent(QStringLiteral("eq.") + rowName) + QStringLiteral("&select=")
+        + encodedComponent(columns);
+    return base({QStringLiteral("rest"), QStringLiteral("v1"), table}, query);
+}
+
 BackendRequest BackendClient::readRow(const QString &table, const QString &rowId, const QString &columns) const
 {
-    const QString query = QStringLiteral("id=") + encodedComponent(QStringLiteral("eq.") + rowId) + QStringLiteral("&select=")
-        + encodedComponent(columns);
-    BackendRequest r = base({QStringLiteral("rest"), QStringLiteral("v1"), table}, query);
+    BackendRequest r = readNamedRow(table, rowId, columns);
     if (!r.refused() && !isUuidText(rowId))
         r.refusal = QStringLiteral("The row id is not a UUID.");
     return r;

@@ -35,6 +35,9 @@ public:
     BackendRequest authRequest(const QString &endpoint, const Json &body) const;
     // GET "rest/v1/<table>?id=eq.<rowId>&select=<columns>"; refused unless rowId is UUID text.
     BackendRequest readRow(const QString &table, const QString &rowId, const QString &columns) const;
+    // The same read for a row whose id is a program constant, not a UUID
+    // (the release row "kestovaviewer").
+    BackendRequest readNamedRow(const QString &table, const QString &rowName, const QString &columns) const;
     // POST "rest/v1/<table>" replacing or creating the row with the same key.
     BackendRequest upsertRow(const QString &table, const Json &row) const;
     // POST "rest/v1/<table>" adding a row.

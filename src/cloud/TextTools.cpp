@@ -26,3 +26,11 @@ QString firstCharacters(const QString &text, int count)
     }
     return text;
 }
+
+std::optional<QString> textAt(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "JsonKit.h"
+
 #include <QString>
+
+#include <optional>
 
 // Blanks and tabs removed at both ends; line breaks stay.
 QString trimBlanksAndTabs(const QString &text);
@@ -8,3 +12,6 @@ QString trimBlanksAndTabs(const QString &text);
 // The first count user-perceived characters (grapheme clusters); a text of at
 // most count characters comes back whole.
 QString firstCharacters(const QString &text, int count);
+
+// An answer's text field: none when the key is missing or holds no text.
+std::optional<QString> textAt(const Json &object, const char *key);

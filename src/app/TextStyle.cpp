@@ -1,0 +1,50 @@
+#include "TextStyle.h"
+
+#include <QApplication>
+#include <QWidget>
+
+QFont TextStyle::font(Style style)
+{
+    QFont f = QApplication::font();
+    switch (style) {
+    case Style::title2:
+        f.setPixelSize(17);
+        break;
+    case Style::headline:
+        f.setPixelSize(13);
+        f.setWeight(QFont::DemiBold);
+        break;
+    case Style::body:
+        f.setPixelSize(13);
+        break;
+    case Style::callout:
+        f.setPixelSize(12);
+        break;
+    case Style::caption2:
+        f.setPixelSize(10);
+        break;
+    }
+    return f;
+}
+
+static QColor labelColour(const QWidget *widget, double alpha)
+{
+    QColor c = widget->palette().color(QPalette::WindowText);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+QColor TextStyle::primary(const QWidget *widget)
+{
+    return labelColour(widget, 0.85);
+}
+
+QColor TextStyle::secondary(const QWidget *widget)
+{
+    return labelColour(widget, 0.55);
+}
+
+QColor TextStyle::tertiary(const QWidget *widget)
+{
+    return labelColour(widget, 0.35);
+}

@@ -1,0 +1,43 @@
+#include "UpdateChecker.h"
+
+#include "ReleaseRow.h"
+#include "SystemLog.h"
+#include "VersionInfo.h"
+
+UpdateChecker::UpdateChecker(BackendClient &backend, QObject *parent)
+    : UpdateChecker(backend, appVersion(), parent)
+{
+}
+
+UpdateChecker::UpdateChecker(BackendClient &backend, const QString &runningVersion, QObject *parent)
+    : QObject(parent)
+    , m_backend(backend)
+    , m_runningVersion(runningVersion)
+{
+}
+
+void UpdateChecker::setUpdate(const std::optional<UpdateInfo> &update)
+{
+    if (update == m_update)
+        return;
+    m_update = update;
+    emit updateChanged();
+}
+
+BackendRequest UpdateChecker::releaseRequest() const
+{
+    return m_backend.readNamedRow(releaseTable, releaseRowId, releaseColumns);
+}
+
+void UpdateChecker::check(std::function<void()> done)
+{
+    m_backend.send(releaseRequest(), this, [this, done = std::move(done)](const BackendReply &reply) {
+        const ReleaseAnswer answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
+        if (answer.failure)
+            logFailure(QStringLiteral("update check"), *answer.failure);
+        else if (answer.row)
+            setUpdate(decideUpdate(*answer.row, m_runningVersion));
+        if (done)
+            done();
+    });
+}
