@@ -1,0 +1,44 @@
+#include "DetailPane.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+DetailPane::DetailPane(const QColor &coral, QWidget *parent)
+    : QWidget(parent)
+    , m_coral(coral)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void DetailPane::replace(const QString &key, QWidget *content)
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_key = key;
+    m_content = content;
+    if (m_content) {
+        m_content->setParent(this);
+        m_layout->addWidget(m_content);
+        m_content->show();
+    }
+}
+
+void DetailPane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    QLinearGradient glow(0, 0, 0, glowHeight);
+    QColor top = m_coral;
+    top.setAlphaF(0.1f);
+    QColor bottom = m_coral;
+    bottom.setAlphaF(0.0f);
+    glow.setColorAt(0.0, top);
+    glow.setColorAt(1.0, bottom);
+    painter.fillRect(QRectF(0, 0, width(), glowHeight), glow);
+}

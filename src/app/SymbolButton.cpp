@@ -1,0 +1,82 @@
+#include "SymbolButton.h"
+
+#include "SymbolIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+SymbolButton::SymbolButton(const QString &symbol, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+{
+    setFixedSize(frameWidth, frameHeight);
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SymbolButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    update();
+}
+
+void SymbolButton::setSymbolColour(const QColor &colour)
+{
+    m_colour = colour;
+    update();
+}
+
+QColor SymbolButton::symbolColour() const
+{
+    if (m_colour.isValid())
+        return m_colour;
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.55f);
+    return secondary;
+}
+
+void SymbolButton::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+void SymbolButton::setRotation(qreal degrees)
+{
+    m_rotation = degrees;
+    update();
+}
+
+QSize SymbolButton::sizeHint() const
+{
+    return {frameWidth, frameHeight};
+}
+
+void SymbolButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = rect();
+    if (m_highlighted) {
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlphaF(0.2f);
+        QPainterPath rounded;
+        rounded.addRoundedRect(frame, 6, 6);
+        painter.fillPath(rounded, fill);
+    } else if (isDown()) {
+        QColor pressed = palette().color(QPalette::WindowText);
+        pressed.setAlphaF(0.08f);
+        QPainterPath rounded;
+        rounded.addRoundedRect(frame, 6, 6);
+        painter.fillPath(rounded, pressed);
+    }
+    const QPixmap pixmap = symbolPixmap(m_symbol, symbolColour(), symbolSize, devicePixelRatioF());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(frame.center());
+    painter.rotate(m_rotation);
+    painter.drawPixmap(QPointF(-symbolSize / 2.0, -symbolSize / 2.0), pixmap);
+}
