@@ -14,8 +14,9 @@ QFont wordmarkFont()
 
 QFont viewFont()
 {
+    // The script face has no bold cut; the heavier weight makes drawText thicken it.
     QFont font = Fonts::scriptFont(SidebarHeader::viewSize);
-    font.setBold(true);
+    font.setWeight(QFont::Black);
     return font;
 }
 
@@ -75,7 +76,6 @@ void SidebarHeader::paintEvent(QPaintEvent *)
     const QFont view = viewFont();
     const QFontMetricsF viewMetrics(view);
     const QRectF viewBox = viewRect();
-    painter.setFont(view);
-    painter.setPen(QColor::fromRgbF(0.54f, 0.54f, 0.54f));
-    painter.drawText(QPointF(viewBox.left(), viewBox.top() + viewMetrics.ascent()), kView);
+    Fonts::drawText(painter, QPointF(viewBox.left(), viewBox.top() + viewMetrics.ascent()), kView, view,
+                    QColor::fromRgbF(0.54f, 0.54f, 0.54f));
 }
