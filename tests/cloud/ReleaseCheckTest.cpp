@@ -1,4 +1,5 @@
 #include "FakeNetwork.h"
+#include "LogCapture.h"
 #include "QtPrinters.h"
 #include "ReleaseRow.h"
 #include "UpdateChecker.h"
@@ -18,20 +19,6 @@ void PrintTo(const UpdateInfo &u, std::ostream *os)
 namespace {
 
 const QString running = QStringLiteral("1.4.2");
-
-// The system log lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static const QStringList &lines() { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &text) { s_lines << text; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 UpdateInfo offer(const QString &latest, std::optional<QString> message, bool forced, std::optional<QUrl> url = std::nullopt)
 {
