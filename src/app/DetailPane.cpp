@@ -1,5 +1,7 @@
 #include "DetailPane.h"
 
+#include "ShellStyle.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -34,11 +36,7 @@ void DetailPane::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     QLinearGradient glow(0, 0, 0, glowHeight);
-    QColor top = m_coral;
-    top.setAlphaF(0.1f);
-    QColor bottom = m_coral;
-    bottom.setAlphaF(0.0f);
-    glow.setColorAt(0.0, top);
-    glow.setColorAt(1.0, bottom);
+    glow.setColorAt(0.0, ShellStyle::withAlpha(m_coral, 0.1));
+    glow.setColorAt(1.0, ShellStyle::withAlpha(m_coral, 0.0));
     painter.fillRect(QRectF(0, 0, width(), glowHeight), glow);
 }

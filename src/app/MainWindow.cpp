@@ -10,6 +10,7 @@
 #include "HelpTexts.h"
 #include "OverlayFade.h"
 #include "Screens.h"
+#include "ShellStyle.h"
 #include "Sidebar.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
@@ -58,16 +59,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     columns->setSpacing(0);
     m_sidebar = new Sidebar(services.sync, coral(), m_root);
     m_detail = new DetailPane(coral(), m_root);
-    auto *separator = new QWidget(m_root);
-    separator->setFixedWidth(1);
-    separator->setAutoFillBackground(true);
-    QPalette line = separator->palette();
-    QColor lineColour = palette().color(QPalette::WindowText);
-    lineColour.setAlphaF(0.12f);
-    line.setColor(QPalette::Window, lineColour);
-    separator->setPalette(line);
     columns->addWidget(m_sidebar);
-    columns->addWidget(separator);
+    columns->addWidget(ShellStyle::hairline(Qt::Vertical, m_root));
     columns->addWidget(m_detail, 1);
     setCentralWidget(m_root);
     m_accountOverlay = new AccountOverlay(m_root);

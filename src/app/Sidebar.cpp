@@ -1,12 +1,12 @@
 #include "Sidebar.h"
 
+#include "ShellStyle.h"
 #include "SidebarHeader.h"
 #include "SymbolButton.h"
 #include "SymbolIcons.h"
 #include "SyncStatusButton.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -56,16 +56,7 @@ Sidebar::Sidebar(StudioSync &sync, const QColor &coral, QWidget *parent)
     auto *footer = new QVBoxLayout;
     footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(4);
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedHeight(1);
-    QPalette dividerPalette = divider->palette();
-    QColor line = palette().color(QPalette::WindowText);
-    line.setAlphaF(0.12f);
-    dividerPalette.setColor(QPalette::WindowText, line);
-    divider->setPalette(dividerPalette);
-    footer->addWidget(divider);
+    footer->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 6);
@@ -97,10 +88,8 @@ void Sidebar::styleList()
         const auto section = AppSection(row->data(kSectionRole).toInt());
         row->setIcon(symbolIcon(appSectionSymbol(section), symbolColour, kRowSymbolSize));
     }
-    QColor selected = text;
-    selected.setAlphaF(0.10f);
-    QColor hover = text;
-    hover.setAlphaF(0.05f);
+    const QColor selected = ShellStyle::withAlpha(text, 0.10);
+    const QColor hover = ShellStyle::withAlpha(text, 0.05);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 0px 10px; outline: 0; }"
                                          "QListWidget::item { height: 28px; padding-left: 6px; border-radius: 6px;"
                                          " color: %1; }"
@@ -156,15 +145,9 @@ void Sidebar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     QLinearGradient wash(0, 0, 0, height());
-    QColor top = m_coral;
-    top.setAlphaF(0.10f);
-    QColor middle = m_coral;
-    middle.setAlphaF(0.02f);
-    QColor bottom = m_coral;
-    bottom.setAlphaF(0.0f);
-    wash.setColorAt(0.0, top);
-    wash.setColorAt(0.5, middle);
-    wash.setColorAt(1.0, bottom);
+    wash.setColorAt(0.0, ShellStyle::withAlpha(m_coral, 0.10));
+    wash.setColorAt(0.5, ShellStyle::withAlpha(m_coral, 0.02));
+    wash.setColorAt(1.0, ShellStyle::withAlpha(m_coral, 0.0));
     painter.fillRect(rect(), wash);
 }
 

@@ -1,6 +1,8 @@
 #include "SymbolButton.h"
 
+#include "ShellStyle.h"
 #include "SymbolIcons.h"
+#include "TextStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,9 +34,7 @@ QColor SymbolButton::symbolColour() const
 {
     if (m_colour.isValid())
         return m_colour;
-    QColor secondary = palette().color(QPalette::WindowText);
-    secondary.setAlphaF(0.55f);
-    return secondary;
+    return TextStyle::secondary(this);
 }
 
 void SymbolButton::setHighlighted(bool highlighted)
@@ -61,18 +61,13 @@ void SymbolButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
-    if (m_highlighted) {
-        QColor fill = palette().color(QPalette::Highlight);
-        fill.setAlphaF(0.2f);
+    const QColor backing = m_highlighted ? ShellStyle::withAlpha(palette().color(QPalette::Highlight), 0.2)
+                           : isDown()    ? ShellStyle::withAlpha(palette().color(QPalette::WindowText), 0.08)
+                                         : QColor(Qt::transparent);
+    if (backing.alpha() > 0) {
         QPainterPath rounded;
         rounded.addRoundedRect(frame, 6, 6);
-        painter.fillPath(rounded, fill);
-    } else if (isDown()) {
-        QColor pressed = palette().color(QPalette::WindowText);
-        pressed.setAlphaF(0.08f);
-        QPainterPath rounded;
-        rounded.addRoundedRect(frame, 6, 6);
-        painter.fillPath(rounded, pressed);
+        painter.fillPath(rounded, backing);
     }
     const QPixmap pixmap = symbolPixmap(m_symbol, symbolColour(), symbolSize, devicePixelRatioF());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
