@@ -11,6 +11,7 @@
 #include "NoStudioSync.h"
 #include "Preferences.h"
 #include "QtDialogs.h"
+#include "QuitSignals.h"
 #include "Screens.h"
 #include "StoragePaths.h"
 #include "StoreEnvironment.h"
@@ -29,6 +30,8 @@ int main(int argc, char **argv)
     // Closing the main window ends the program (below), also while a
     // customer-display window is up.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Logout and shutdown end the program through the same quit steps.
+    QuitSignals quitSignals;
 
     Screens screens;
     StoragePaths paths = StoragePaths::forCurrentUser();
