@@ -1,4 +1,5 @@
 #include "Colour.h"
+#include "TextFormat.h"
 
 #include <QTextBoundaryFinder>
 
@@ -14,11 +15,6 @@ int graphemeCount(const QString &s)
     while (finder.toNextBoundary() != -1)
         ++count;
     return count;
-}
-
-bool isTrimmed(QChar c)
-{
-    return c == QLatin1Char('#') || c == QLatin1Char(' ');
 }
 
 int hexDigit(QChar c)
@@ -37,13 +33,7 @@ int hexDigit(QChar c)
 
 QColor colourFromHex(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(text.at(end - 1)))
-        --end;
-    const QString s = text.mid(begin, end - begin);
+    const QString s = trimmedOf(text, u"# ");
     if (graphemeCount(s) != 6)
         return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
 

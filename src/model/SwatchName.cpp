@@ -1,21 +1,7 @@
 #include "SwatchName.h"
+#include "TextFormat.h"
 
 #include <QRegularExpression>
-
-namespace {
-
-QString trimmedOf(const QString &text, const QString &chars)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && chars.contains(text.at(start)))
-        ++start;
-    while (end > start && chars.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 SwatchName parseSwatchName(const QString &base)
 {

@@ -31,3 +31,14 @@ std::optional<qint64> roundToInt64(double value)
         return std::nullopt;
     return static_cast<qint64>(r);
 }
+
+QString trimmedOf(const QString &text, QStringView characters)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && characters.contains(text.at(begin)))
+        ++begin;
+    while (end > begin && characters.contains(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}

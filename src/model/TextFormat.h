@@ -17,3 +17,7 @@ QString formatMinutesSeconds(qint64 minutes, qint64 seconds);
 // Rounds to the nearest integer, halves away from zero; none when the value is
 // not finite or does not fit a 64-bit signed integer.
 std::optional<qint64> roundToInt64(double value);
+
+// The text without the given characters at either end (QString::trimmed
+// removes all white space and line breaks; this removes only these).
+QString trimmedOf(const QString &text, QStringView characters);

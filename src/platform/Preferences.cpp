@@ -2,6 +2,8 @@
 
 #include <QStandardPaths>
 
+#include <cmath>
+
 Preferences::Preferences(const QString &filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
@@ -34,8 +36,20 @@ std::optional<qint64> Preferences::intValue(const QString &key) const
 {
     if (!m_settings->contains(key))
         return std::nullopt;
+    const QVariant value = m_settings->value(key);
+    // A fraction is not an integer (a QVariant would round it); whole numbers
+    // held as floating point are.
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18)
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    if (type == QMetaType::Bool)
+        return std::nullopt;
     bool ok = false;
-    const qint64 v = m_settings->value(key).toLongLong(&ok);
+    const qint64 v = value.toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     return v;

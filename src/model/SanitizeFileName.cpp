@@ -1,0 +1,18 @@
+#include "SanitizeFileName.h"
+
+#include <algorithm>
+
+QString sanitizeFileName(const QString &text)
+{
+    static constexpr QStringView forbidden = u"/\\:*?\"<>|";
+    QString out = text;
+    for (QChar &c : out) {
+        if (forbidden.contains(c))
+            c = QLatin1Char(' ');
+    }
+    out = out.trimmed();
+    const bool onlyDots = std::all_of(out.cbegin(), out.cend(), [](QChar c) { return c == QLatin1Char('.'); });
+    if (onlyDots) // also true for an empty text
+        return QStringLiteral("Untitled");
+    return out;
+}

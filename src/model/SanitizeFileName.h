@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A text made fit to be one file name: each of / \ : * ? " < > | becomes a
+// blank, white space and line breaks are trimmed from both ends, and an empty
+// result, or one made only of dots ("." and ".." name folders), becomes
+// "Untitled". Never fails.
+QString sanitizeFileName(const QString &text);

@@ -1,0 +1,74 @@
+#include "Backups.h"
+
+#include "FolioFile.h"
+#include "Preferences.h"
+#include "SanitizeFileName.h"
+#include "TextFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKeepKey = QStringLiteral("ksv.backupKeep");
+constexpr int kDefaultKeep = 5;
+constexpr int kMinKeep = 1;
+constexpr int kMaxKeep = 10;
+
+} // namespace
+
+QString backupFileName(const QString &customerName, const QDateTime &time)
+{
+    // Blanks and tabs first; sanitizeFileName then trims line breaks too and
+    // turns an empty name into "Untitled".
+    const QString customer = sanitizeFileName(trimmedOf(customerName, u" \t"));
+    // A fixed locale: the name must not change with the user's language settings.
+    static const QLocale britishEnglish(QLocale::English, QLocale::UnitedKingdom);
+    const QString stamp = britishEnglish.toString(time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    return customer + QLatin1Char(' ') + stamp + QStringLiteral(".qfo");
+}
+
+int backupKeepCount(const Preferences &prefs)
+{
+    const qint64 keep = prefs.intValue(kKeepKey).value_or(kDefaultKeep);
+    return int(std::clamp<qint64>(keep, kMinKeep, kMaxKeep));
+}
+
+void pruneBackups(const QString &folder, int keep)
+{
+    keep = std::clamp(keep, kMinKeep, kMaxKeep);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    struct Backup
+    {
+        QString path;
+        QDateTime modified;
+    };
+    std::vector<Backup> backups;
+    for (const QFileInfo &info : entries) {
+        if (info.suffix() != QLatin1String("qfo"))
+            continue;
+        backups.push_back({info.absoluteFilePath(), info.lastModified()});
+    }
+    // Newest first; a date that cannot be read counts as the distant past.
+    std::stable_sort(backups.begin(), backups.end(), [](const Backup &a, const Backup &b) {
+        if (a.modified.isValid() != b.modified.isValid())
+            return a.modified.isValid();
+        return a.modified > b.modified;
+    });
+    for (std::size_t i = std::size_t(keep); i < backups.size(); ++i)
+        QFile::remove(backups[i].path);
+}
+
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs)
+{
+    if (data.items.empty() && data.cart.empty())
+        return false;
+    if (!writeFolio(data, QDir(folder).filePath(backupFileName(data.customerName, now))))
+        return false;
+    pruneBackups(folder, backupKeepCount(prefs));
+    return true;
+}

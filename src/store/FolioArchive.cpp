@@ -1,0 +1,330 @@
+#include "FolioArchive.h"
+
+#include "FileNames.h"
+#include "JsonKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const char kPayload[] = "payload";
+const char kAssets[] = "assets";
+const QString kManifestEntry = QStringLiteral("payload/manifest.json");
+const QString kAssetsPrefix = QStringLiteral("payload/assets/");
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+// A name directly inside "assets" that unpacks to one ordinary file of ours.
+bool isSafeAssetName(const QString &name)
+{
+    if (!isPlainFileName(name))
+        return false;
+    // Resource-fork companions that macOS tools add next to real files.
+    if (name.startsWith(QLatin1String("._")) || name == QLatin1String("__MACOSX"))
+        return false;
+    return true;
+}
+
+// Only regular files: symbolic links, folders and devices are never unpacked.
+bool isRegularFileEntry(zip_t *za, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0)
+        return false;
+    if (opsys == ZIP_OPSYS_UNIX) {
+        const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+        return type == 0 || type == S_IFREG;
+    }
+    // MS-DOS attribute bit 0x10 marks a folder.
+    return (attributes & 0x10) == 0;
+}
+
+bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
+{
+    return zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
+}
+
+// Flushes a finished file to disk before it replaces an older one.
+bool syncFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return ::fsync(f.handle()) == 0;
+}
+
+} // namespace
+
+bool FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
+                         QString *error)
+{
+    const QFileInfo dest(destination);
+    if (dest.fileName().isEmpty()) {
+        setError(error, QStringLiteral("no file name in ") + destination);
+        return false;
+    }
+    // Hidden and not ending in ".qfo", so no listing of Folios picks it up;
+    // short, so a long destination name cannot push it past the name limit.
+    const QString tmp = dest.absolutePath() + QStringLiteral("/.qfo-") + uuidText(QUuid::createUuid())
+                        + QStringLiteral(".tmp");
+
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!za) {
+        setError(error, zipErrorText(code));
+        return false;
+    }
+
+    auto fail = [&](const QString &text) {
+        setError(error, text);
+        zip_discard(za);
+        QFile::remove(tmp);
+        return false;
+    };
+    auto zipFail = [&](const QString &what) {
+        return fail(what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+    };
+
+    const QByteArray payloadDir = QByteArray(kPayload);
+    const QByteArray assetsDir = payloadDir + '/' + kAssets;
+    for (const QByteArray &dir : {payloadDir, assetsDir}) {
+        const zip_int64_t index = zip_dir_add(za, dir.constData(), ZIP_FL_ENC_UTF_8);
+        if (index < 0 || !setUnixMode(za, index, S_IFDIR | 0755))
+            return zipFail(QString::fromUtf8(dir));
+    }
+
+    zip_source_t *manifestSource = zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0);
+    if (!manifestSource)
+        return zipFail(QStringLiteral("manifest.json"));
+    const zip_int64_t manifestIndex =
+        zip_file_add(za, kManifestEntry.toUtf8().constData(), manifestSource, ZIP_FL_ENC_UTF_8);
+    if (manifestIndex < 0) {
+        zip_source_free(manifestSource);
+        return zipFail(QStringLiteral("manifest.json"));
+    }
+    if (!setUnixMode(za, manifestIndex, S_IFREG | 0644))
+        return zipFail(QStringLiteral("manifest.json"));
+
+    QSet<QString> names;
+    for (const QString &file : assetFiles) {
+        const QString name = QFileInfo(file).fileName();
+        if (name.isEmpty() || names.contains(name))
+            continue;
+        names.insert(name);
+        // Length 0: the whole file, read when the archive is closed.
+        zip_source_t *source = zip_source_file(za, QFile::encodeName(file).constData(), 0, 0);
+        if (!source)
+            return zipFail(file);
+        const zip_int64_t index =
+            zip_file_add(za, (kAssetsPrefix + name).toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return zipFail(file);
+        }
+        // Pictures are already compressed; deflating them again only costs time.
+        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0
+            || !setUnixMode(za, index, S_IFREG | 0644))
+            return zipFail(file);
+    }
+
+    if (zip_close(za) != 0)
+        return zipFail(destination);
+
+    if (!syncFile(tmp)) {
+        QFile::remove(tmp);
+        setError(error, QStringLiteral("cannot flush ") + tmp);
+        return false;
+    }
+    // rename(2) replaces the destination in one step.
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dest.absoluteFilePath()).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(tmp);
+        setError(error, QStringLiteral("cannot replace ") + destination + QStringLiteral(": ") + why);
+        return false;
+    }
+    return true;
+}
+
+std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, const Limits &limits,
+                                                 const QString &tempParent, QString *error)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!za) {
+        setError(error, zipErrorText(code));
+        return std::nullopt;
+    }
+    struct Closer
+    {
+        zip_t *za;
+        ~Closer() { zip_discard(za); }
+    } closer{za};
+
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0 || count > limits.maxEntries) {
+        setError(error, QStringLiteral("too many entries"));
+        return std::nullopt;
+    }
+
+    const QString parent = tempParent.isEmpty() ? QDir::tempPath() : tempParent;
+    const QString temp = parent + QStringLiteral("/qfo-x-") + uuidText(QUuid::createUuid());
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QDir().mkdir(temp, ownerOnly)) {
+        setError(error, QStringLiteral("cannot create ") + temp);
+        return std::nullopt;
+    }
+    // From here on the object owns the folder and deletes it on every failure.
+    FolioArchive result(temp, {});
+    const QString assets = result.assetsFolder();
+    if (!QDir().mkpath(assets)) {
+        setError(error, QStringLiteral("cannot create ") + assets);
+        return std::nullopt;
+    }
+
+    qint64 unpacked = 0;
+    bool haveManifest = false;
+    QSet<QString> taken;
+    char buffer[64 * 1024];
+
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        const bool isManifest = name == kManifestEntry;
+        const QString assetName = name.startsWith(kAssetsPrefix) ? name.mid(kAssetsPrefix.size()) : QString();
+        if (!isManifest && !isSafeAssetName(assetName))
+            continue;
+        if (!isRegularFileEntry(za, zip_uint64_t(i)))
+            continue;
+        if (isManifest ? haveManifest : taken.contains(assetName))
+            continue; // a repeated name: the first entry counts
+
+        zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!zf) {
+            setError(error, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+            return std::nullopt;
+        }
+        struct FileCloser
+        {
+            zip_file_t *zf;
+            ~FileCloser() { zip_fclose(zf); }
+        } fileCloser{zf};
+
+        QFile out;
+        if (!isManifest) {
+            out.setFileName(assets + QLatin1Char('/') + assetName);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                setError(error, out.fileName() + QStringLiteral(": ") + out.errorString());
+                return std::nullopt;
+            }
+        }
+        QByteArray manifest;
+        for (;;) {
+            const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+            if (n < 0) {
+                setError(error, name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf)));
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            // Counted as they come: the sizes the archive declares prove nothing.
+            unpacked += n;
+            if (unpacked > limits.maxUnpackedBytes) {
+                setError(error, QStringLiteral("archive unpacks to more than the allowed size"));
+                return std::nullopt;
+            }
+            if (isManifest) {
+                if (manifest.size() + n > limits.maxManifestBytes) {
+                    setError(error, QStringLiteral("manifest too large"));
+                    return std::nullopt;
+                }
+                manifest.append(buffer, qsizetype(n));
+            } else if (out.write(buffer, n) != n) {
+                setError(error, out.fileName() + QStringLiteral(": ") + out.errorString());
+                return std::nullopt;
+            }
+        }
+        if (isManifest) {
+            result.m_manifest = std::move(manifest);
+            haveManifest = true;
+        } else {
+            if (!out.flush()) {
+                setError(error, out.fileName() + QStringLiteral(": ") + out.errorString());
+                return std::nullopt;
+            }
+            taken.insert(assetName);
+        }
+    }
+
+    if (!haveManifest) {
+        setError(error, QStringLiteral("no payload/manifest.json in the archive"));
+        return std::nullopt;
+    }
+    return result;
+}
+
+FolioArchive::FolioArchive(QString tempFolder, QByteArray manifest)
+    : m_tempFolder(std::move(tempFolder)), m_manifest(std::move(manifest))
+{
+}
+
+FolioArchive::FolioArchive(FolioArchive &&other) noexcept
+    : m_tempFolder(std::exchange(other.m_tempFolder, QString())), m_manifest(std::move(other.m_manifest))
+{
+}
+
+FolioArchive &FolioArchive::operator=(FolioArchive &&other) noexcept
+{
+    if (this != &other) {
+        removeTemp();
+        m_tempFolder = std::exchange(other.m_tempFolder, QString());
+        m_manifest = std::move(other.m_manifest);
+    }
+    return *this;
+}
+
+FolioArchive::~FolioArchive()
+{
+    removeTemp();
+}
+
+QString FolioArchive::assetsFolder() const
+{
+    return m_tempFolder + QLatin1Char('/') + QLatin1String(kPayload) + QLatin1Char('/') + QLatin1String(kAssets);
+}
+
+void FolioArchive::removeTemp()
+{
+    if (!m_tempFolder.isEmpty())
+        QDir(m_tempFolder).removeRecursively();
+    m_tempFolder.clear();
+}

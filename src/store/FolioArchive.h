@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Caps on what unpacking a Folio may take from the archive.
+struct FolioArchiveLimits
+{
+    qint64 maxEntries = 20000;
+    qint64 maxUnpackedBytes = qint64(20) << 30; // 20 GiB, counted while unpacking
+    qint64 maxManifestBytes = qint64(256) << 20;
+};
+
+// The ".qfo" container: a ZIP archive whose one top-level folder "payload"
+// holds "manifest.json" and the flat folder "assets".
+//
+// Writing makes the archive under a temporary name beside the destination and
+// moves it over the destination only once it is complete, so an existing file
+// there survives any failure.
+//
+// Unpacking treats the archive as untrusted input: only "payload/manifest.json"
+// and plain-named regular files directly under "payload/assets/" are taken;
+// every other entry (absolute or ".." names, symbolic links, other folders,
+// "._" AppleDouble files, "__MACOSX") is ignored. The number of entries and the
+// bytes actually unpacked are capped, and the files go into a private
+// temporary folder that is deleted together with the FolioArchive object.
+class FolioArchive
+{
+public:
+    using Limits = FolioArchiveLimits;
+
+    // Writes the archive. Each asset file is stored under its own file name; a
+    // later file whose name is already taken is left out. Any file that cannot
+    // be read fails the whole write. On failure *error describes why.
+    static bool write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
+                      QString *error = nullptr);
+
+    // Unpacks into "<tempParent>/qfo-x-<UUID>" (tempParent empty: the user's
+    // temporary directory). None when the file is no ZIP archive, has no
+    // manifest, breaks a limit or cannot be unpacked completely; nothing is
+    // left behind then.
+    static std::optional<FolioArchive> unpack(const QString &archivePath, const Limits &limits = {},
+                                              const QString &tempParent = {}, QString *error = nullptr);
+
+    FolioArchive(FolioArchive &&other) noexcept;
+    FolioArchive &operator=(FolioArchive &&other) noexcept;
+    FolioArchive(const FolioArchive &) = delete;
+    FolioArchive &operator=(const FolioArchive &) = delete;
+    ~FolioArchive();
+
+    const QByteArray &manifest() const { return m_manifest; }
+    // The unpacked "payload/assets" folder (exists, possibly empty).
+    QString assetsFolder() const;
+    // The private temporary folder holding everything unpacked.
+    QString tempFolder() const { return m_tempFolder; }
+
+private:
+    FolioArchive(QString tempFolder, QByteArray manifest);
+    void removeTemp();
+
+    QString m_tempFolder;
+    QByteArray m_manifest;
+};

@@ -1,0 +1,137 @@
+#include "Backups.h"
+#include "Preferences.h"
+#include "StoreFixture.h"
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+QStringList qfoNames(const QString &folder)
+{
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".qfo")))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(Backups, FileNameTable)
+{
+    const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 9));
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Ann"), QStringLiteral("Ann 2025-03-03 14-05-09.qfo")},
+        {QStringLiteral("  Ann/Bo  "), QStringLiteral("Ann Bo 2025-03-03 14-05-09.qfo")},
+        {QStringLiteral("\tZoë: Café?\t"), QStringLiteral("Zoë  Café 2025-03-03 14-05-09.qfo")},
+        {QString(), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
+        {QStringLiteral(" \t "), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
+        {QStringLiteral("\n"), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
+        {QStringLiteral(".."), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
+    };
+    // Digits stay Western whatever the user's language.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    for (const auto &[customer, name] : cases) {
+        SCOPED_TRACE(customer.toStdString());
+        EXPECT_EQ(backupFileName(customer, when), name);
+    }
+    // The stamp is local time, whatever time zone the value carries.
+    EXPECT_EQ(backupFileName(QStringLiteral("Ann"), when.toUTC()), QStringLiteral("Ann 2025-03-03 14-05-09.qfo"));
+    QLocale::setDefault(saved);
+}
+
+TEST(Backups, KeepCountAndPruningTable)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<QVariant> keep; // none: key absent
+        int files;
+        int remaining;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, 6, 5},
+        {"three", QVariant(3), 6, 3},
+        {"zero", QVariant(0), 6, 1},
+        {"negative", QVariant(-4), 3, 1},
+        {"fifty", QVariant(50), 12, 10},
+        {"text", QVariant(QStringLiteral("lots")), 6, 5},
+        {"fraction", QVariant(2.5), 6, 5},
+        {"fraction as text", QVariant(QStringLiteral("2.5")), 6, 5},
+        {"fewer files than kept", QVariant(7), 4, 4},
+    };
+    const QDateTime base(QDate(2025, 3, 3), QTime(9, 0));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("prefs.conf")));
+        if (c.keep)
+            prefs.setValue(QStringLiteral("ksv.backupKeep"), *c.keep);
+        const QString folder = dir.filePath(QStringLiteral("Kestova Backups"));
+        QDir().mkpath(folder + QStringLiteral("/old.qfo")); // a folder, never deleted
+        QStringList newestFirst;
+        for (int i = 0; i < c.files; ++i) {
+            // Names sort the other way round from their dates.
+            const QString name = QStringLiteral("B%1.qfo").arg(99 - i);
+            StoreFixture::writeBytes(folder + QLatin1Char('/') + name, "x");
+            setModified(folder + QLatin1Char('/') + name, base.addSecs(60 * i));
+            newestFirst.prepend(name);
+        }
+        for (const char *other : {"notes.txt", "UPPER.QFO", ".hidden.qfo"}) {
+            StoreFixture::writeBytes(folder + QLatin1Char('/') + QLatin1String(other), "x");
+            setModified(folder + QLatin1Char('/') + QLatin1String(other), base.addDays(-30));
+        }
+
+        pruneBackups(folder, backupKeepCount(prefs));
+
+        QStringList expected = newestFirst.mid(0, c.remaining);
+        expected.sort();
+        EXPECT_EQ(qfoNames(folder), expected);
+        for (const char *other : {"notes.txt", "UPPER.QFO", ".hidden.qfo", "old.qfo"})
+            EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(other))) << other;
+    }
+}
+
+TEST(Backups, WriteBackupSkipsAnEmptySessionAndPrunesAfterwards)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.filePath(QStringLiteral("prefs.conf")));
+    prefs.setValue(QStringLiteral("ksv.backupKeep"), 2);
+    const QString folder = dir.filePath(QStringLiteral("Kestova Backups"));
+    QDir().mkpath(folder);
+    const QDateTime t(QDate(2025, 3, 3), QTime(14, 5, 9));
+
+    FolioData session;
+    session.customerName = QStringLiteral("Ann");
+    EXPECT_FALSE(writeBackup(session, folder, t, prefs));
+    EXPECT_TRUE(qfoNames(folder).isEmpty());
+
+    session.cart.push_back(CartItem{});
+    for (int minutes : {0, 10, 20}) {
+        const QDateTime at = t.addSecs(60 * minutes);
+        ASSERT_TRUE(writeBackup(session, folder, at, prefs));
+        setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, at), at);
+    }
+    ASSERT_TRUE(writeBackup(session, folder, t.addSecs(1200), prefs)); // the same second again replaces it
+    EXPECT_EQ(qfoNames(folder), (QStringList{QStringLiteral("Ann 2025-03-03 14-15-09.qfo"),
+                                             QStringLiteral("Ann 2025-03-03 14-25-09.qfo")}));
+    EXPECT_FALSE(writeBackup(session, dir.filePath(QStringLiteral("missing")), t, prefs));
+}

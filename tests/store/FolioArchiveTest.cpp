@@ -1,0 +1,255 @@
+#include "FolioArchive.h"
+#include "StoreFixture.h"
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+
+
+namespace {
+
+struct ZipEntry
+{
+    QByteArray name;
+    QByteArray data;
+    zip_uint32_t mode = S_IFREG | 0644;
+};
+
+// Builds an archive entry by entry, names and modes exactly as given.
+void makeZip(const QString &path, const std::vector<ZipEntry> &entries)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const auto &e : entries) {
+        zip_source_t *src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        ASSERT_NE(src, nullptr);
+        const zip_int64_t index = zip_file_add(za, e.name.constData(), src, 0);
+        ASSERT_GE(index, 0) << e.name.constData() << ": " << zip_strerror(za);
+        ASSERT_EQ(zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, e.mode << 16), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
+}
+
+// Every path below root, relative, sorted.
+QStringList treeOf(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src"));
+    QDir().mkpath(src + QStringLiteral("/other"));
+    StoreFixture::writeBytes(src + QStringLiteral("/a_display.jpg"), "AAAA");
+    StoreFixture::writeBytes(src + QStringLiteral("/a_thumb.jpg"), "aa");
+    StoreFixture::writeBytes(src + QStringLiteral("/other/a_thumb.jpg"), "second file of a taken name");
+    StoreFixture::writeBytes(src + QStringLiteral("/Zoë print.png"), QByteArray(300000, 'z'));
+
+    const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
+    StoreFixture::writeBytes(qfo, "an older Folio");
+    QString error;
+    ASSERT_TRUE(FolioArchive::write(qfo, "{\"items\":[]}",
+                                    {src + QStringLiteral("/a_display.jpg"), src + QStringLiteral("/a_thumb.jpg"),
+                                     src + QStringLiteral("/other/a_thumb.jpg"), src + QStringLiteral("/Zoë print.png")},
+                                    &error))
+        << error.toStdString();
+    // Only the archive is left beside it: the temporary name was moved over the old file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ann.qfo")});
+
+    auto unpacked = FolioArchive::unpack(qfo, {}, {}, &error);
+    ASSERT_TRUE(unpacked) << error.toStdString();
+    EXPECT_EQ(unpacked->manifest(), QByteArray("{\"items\":[]}"));
+    const QString assets = unpacked->assetsFolder();
+    EXPECT_EQ(treeOf(assets), (QStringList{QStringLiteral("Zoë print.png"), QStringLiteral("a_display.jpg"),
+                                           QStringLiteral("a_thumb.jpg")}));
+    EXPECT_EQ(StoreFixture::readBytes(assets + QStringLiteral("/a_thumb.jpg")), QByteArray("aa"));
+    EXPECT_EQ(StoreFixture::readBytes(assets + QStringLiteral("/Zoë print.png")), QByteArray(300000, 'z'));
+
+    const QString temp = unpacked->tempFolder();
+    EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("qfo-x-")));
+    unpacked.reset();
+    EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+TEST(FolioArchive, ListsCleanlyWithUnzip)
+{
+    const QString unzip = tool("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip not installed";
+    QTemporaryDir dir;
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("p_thumb.jpg")), "t");
+    const QString qfo = dir.filePath(QStringLiteral("x.qfo"));
+    ASSERT_TRUE(FolioArchive::write(qfo, "{}", {dir.filePath(QStringLiteral("p_thumb.jpg"))}));
+
+    QProcess p;
+    p.start(unzip, {QStringLiteral("-Z1"), qfo});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("payload/"), QStringLiteral("payload/assets/"),
+                           QStringLiteral("payload/manifest.json"), QStringLiteral("payload/assets/p_thumb.jpg")}));
+    p.start(unzip, {QStringLiteral("-tq"), qfo});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
+}
+
+TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
+{
+    QTemporaryDir dir;
+    const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
+    StoreFixture::writeBytes(qfo, "the good old Folio");
+    QDir().mkpath(dir.filePath(QStringLiteral("folder.jpg")));
+    // A file that is gone and a folder posing as a picture: neither can be read.
+    for (const QString &bad : {dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("folder.jpg"))}) {
+        SCOPED_TRACE(bad.toStdString());
+        QString error;
+        EXPECT_FALSE(FolioArchive::write(qfo, "{}", {bad}, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  (QStringList{QStringLiteral("Ann.qfo"), QStringLiteral("folder.jpg")}));
+    }
+    EXPECT_FALSE(FolioArchive::write(dir.filePath(QStringLiteral("no/such/folder/x.qfo")), "{}", {}));
+}
+
+TEST(FolioArchive, OpensAnArchiveMadeByTheZipTool)
+{
+    const QString zip = tool("zip");
+    if (zip.isEmpty())
+        GTEST_SKIP() << "zip not installed";
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QDir().mkpath(work + QStringLiteral("/payload/assets"));
+    QDir().mkpath(work + QStringLiteral("/__MACOSX/payload/assets"));
+    StoreFixture::writeBytes(work + QStringLiteral("/payload/manifest.json"), "{\"items\":[],\"shuffledOrder\":[]}");
+    StoreFixture::writeBytes(work + QStringLiteral("/payload/assets/b_display.jpg"), "BBBB");
+    StoreFixture::writeBytes(work + QStringLiteral("/payload/assets/._b_display.jpg"), "resource fork");
+    StoreFixture::writeBytes(work + QStringLiteral("/__MACOSX/payload/assets/._b_display.jpg"), "resource fork");
+
+    QProcess p;
+    p.setWorkingDirectory(work);
+    p.start(zip, {QStringLiteral("-qr"), dir.filePath(QStringLiteral("made.qfo")), QStringLiteral("payload"),
+                  QStringLiteral("__MACOSX")});
+    ASSERT_TRUE(p.waitForFinished());
+    ASSERT_EQ(p.exitCode(), 0);
+
+    auto unpacked = FolioArchive::unpack(dir.filePath(QStringLiteral("made.qfo")));
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(unpacked->manifest(), QByteArray("{\"items\":[],\"shuffledOrder\":[]}"));
+    EXPECT_EQ(treeOf(unpacked->assetsFolder()), QStringList{QStringLiteral("b_display.jpg")});
+}
+
+TEST(FolioArchive, NoArchiveOrNoManifestGivesNothing)
+{
+    QTemporaryDir dir;
+    const QString tempParent = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tempParent);
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("bare.qfo")), "{\"items\":[],\"shuffledOrder\":[]}");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("empty.qfo")), "");
+    makeZip(dir.filePath(QStringLiteral("nomanifest.qfo")), {{"payload/assets/a.jpg", "a"}, {"manifest.json", "{}"}});
+    makeZip(dir.filePath(QStringLiteral("linkedmanifest.qfo")),
+            {{"payload/manifest.json", "/etc/passwd", S_IFLNK | 0777}});
+    for (const char *name : {"bare.qfo", "empty.qfo", "nomanifest.qfo", "linkedmanifest.qfo", "missing.qfo"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(FolioArchive::unpack(dir.filePath(QString::fromLatin1(name)), {}, tempParent));
+        EXPECT_TRUE(treeOf(tempParent).isEmpty());
+    }
+}
+
+TEST(FolioArchive, CraftedEntriesNeverLeaveTheTemporaryFolder)
+{
+    QTemporaryDir dir;
+    const QString sandbox = dir.filePath(QStringLiteral("sandbox"));
+    const QString tempParent = sandbox + QStringLiteral("/a/tmp");
+    QDir().mkpath(tempParent);
+    const QByteArray absolute = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ksv-absolute-")
+                                                  + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString archive = dir.filePath(QStringLiteral("crafted.qfo"));
+    makeZip(archive, {
+                         {"payload/manifest.json", "{}"},
+                         {"payload/assets/good.jpg", "GOOD"},
+                         {"../escape1.txt", "x"},
+                         {"../../escape2.txt", "x"},
+                         {"payload/../../../escape3.txt", "x"},
+                         {"payload/assets/../../../escape4.txt", "x"},
+                         {"payload/assets/..", "x"},
+                         {"payload/assets/sub/deep.jpg", "x"},
+                         {"payload/assets/back\\slash.jpg", "x"},
+                         {"payload/assets/._good.jpg", "x"},
+                         {"__MACOSX/payload/assets/._good.jpg", "x"},
+                         {"payload/other.jpg", "x"},
+                         {absolute, "x"},
+                         {"payload/assets/link.jpg", "../../../../escape5.txt", S_IFLNK | 0777},
+                         {"payload/assets/fifo.jpg", "", S_IFIFO | 0644},
+                     });
+
+    {
+        auto unpacked = FolioArchive::unpack(archive, {}, tempParent);
+        ASSERT_TRUE(unpacked);
+        EXPECT_EQ(unpacked->manifest(), QByteArray("{}"));
+        const QString temp = QFileInfo(unpacked->tempFolder()).fileName();
+        EXPECT_EQ(treeOf(sandbox), (QStringList{QStringLiteral("a"), QStringLiteral("a/tmp"),
+                                                QStringLiteral("a/tmp/") + temp,
+                                                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload"),
+                                                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload/assets"),
+                                                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload/assets/good.jpg")}));
+    }
+    EXPECT_EQ(treeOf(sandbox), (QStringList{QStringLiteral("a"), QStringLiteral("a/tmp")}));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(absolute)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape5.txt"))));
+}
+
+TEST(FolioArchive, LimitsStopUnpackingAndLeaveNothing)
+{
+    QTemporaryDir dir;
+    const QString tempParent = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tempParent);
+    const QString archive = dir.filePath(QStringLiteral("big.qfo"));
+    // Zeros deflate to almost nothing: only the bytes really unpacked tell the size.
+    makeZip(archive, {{"payload/manifest.json", QByteArray(100, ' ') + "{}"},
+                      {"payload/assets/a.jpg", QByteArray(200 * 1024, 'a')},
+                      {"payload/assets/big.jpg", QByteArray(2 * 1024 * 1024, '\0')}});
+    struct Case
+    {
+        const char *what;
+        FolioArchive::Limits limits;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"within every limit", {3, 3 * 1024 * 1024, 1024}, true},
+        {"too many entries", {2, 3 * 1024 * 1024, 1024}, false},
+        {"one entry too large", {3, 1024 * 1024, 1024}, false},
+        {"the sum too large", {3, 2 * 1024 * 1024 + 1024, 1024}, false},
+        {"manifest too large", {3, 3 * 1024 * 1024, 64}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FolioArchive::unpack(archive, c.limits, tempParent).has_value(), c.opens);
+        EXPECT_TRUE(treeOf(tempParent).isEmpty());
+    }
+}

@@ -1,0 +1,144 @@
+#include "FolioFile.h"
+#include "LogCapture.h"
+#include "StoreFixture.h"
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+QStringList namesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+// Three photos with display copies and thumbnails in `cache`, a framed print
+// with its own thumbnail in `cart` and a digital-file line showing photo 1.
+FolioData sampleSession(const QString &cache, const QString &cart)
+{
+    QDir().mkpath(cache);
+    QDir().mkpath(cart);
+    FolioData f;
+    for (int i = 1; i <= 3; ++i) {
+        ImageItem image;
+        image.filename = QStringLiteral("IMG_%1.jpg").arg(i);
+        image.originalPath = QStringLiteral("/Volumes/Card/IMG_%1.jpg").arg(i);
+        image.displayPath = cache + QStringLiteral("/p%1_display.jpg").arg(i);
+        image.thumbnailPath = cache + QStringLiteral("/p%1_thumb.jpg").arg(i);
+        image.decision = i == 2 ? Decision::maybe : Decision::yes;
+        StoreFixture::writeBytes(image.displayPath, "display " + QByteArray::number(i));
+        StoreFixture::writeBytes(image.thumbnailPath, "thumb " + QByteArray::number(i));
+        f.items.push_back(image);
+        f.shuffledOrder.push_back(image.id);
+    }
+    CartItem print;
+    print.title = QStringLiteral("Framed print");
+    print.thumbnailPath = cart + QStringLiteral("/print.png");
+    print.imageIDs = {f.items[0].id};
+    StoreFixture::writeBytes(print.thumbnailPath, "rendered print");
+    CartItem digital;
+    digital.kind = CartLineKind::digital;
+    digital.thumbnailPath = f.items[0].thumbnailPath;
+    digital.imageIDs = {f.items[0].id};
+    f.cart = {print, digital};
+    f.customerName = QStringLiteral("Ann");
+    return f;
+}
+
+} // namespace
+
+TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
+{
+    QTemporaryDir dir;
+    const FolioData session = sampleSession(dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")));
+    EXPECT_EQ(folioAssetFiles(session).size(), 7); // the digital line's thumbnail is photo 1's
+
+    const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
+    ASSERT_TRUE(writeFolio(session, qfo));
+    {
+        const auto unpacked = FolioArchive::unpack(qfo);
+        ASSERT_TRUE(unpacked);
+        EXPECT_EQ(namesIn(unpacked->assetsFolder()),
+                  (QStringList{QStringLiteral("p1_display.jpg"), QStringLiteral("p1_thumb.jpg"), QStringLiteral("p2_display.jpg"),
+                               QStringLiteral("p2_thumb.jpg"), QStringLiteral("p3_display.jpg"), QStringLiteral("p3_thumb.jpg"),
+                               QStringLiteral("print.png")}));
+        // The manifest keeps the paths of the computer that wrote it.
+        EXPECT_EQ(FolioData::fromJson(parseJson(unpacked->manifest())), session);
+    }
+
+    const QString cache = dir.filePath(QStringLiteral("mac2/cache"));
+    const QString cart = dir.filePath(QStringLiteral("mac2/cart"));
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    const auto opened = readFolio(qfo, cache, cart, {}, temp);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->form, FolioForm::archive);
+    EXPECT_TRUE(namesIn(temp).isEmpty()); // the unpacked files are gone
+
+    FolioData expected = session;
+    for (ImageItem &image : expected.items) {
+        image.displayPath = cache + QLatin1Char('/') + QFileInfo(image.displayPath).fileName();
+        image.thumbnailPath = cache + QLatin1Char('/') + QFileInfo(image.thumbnailPath).fileName();
+    }
+    for (CartItem &line : expected.cart)
+        line.thumbnailPath = cart + QLatin1Char('/') + QFileInfo(line.thumbnailPath).fileName();
+    EXPECT_EQ(opened->data, expected);
+    EXPECT_EQ(StoreFixture::readBytes(expected.items[1].displayPath), QByteArray("display 2"));
+    EXPECT_EQ(StoreFixture::readBytes(cart + QStringLiteral("/print.png")), QByteArray("rendered print"));
+    EXPECT_EQ(StoreFixture::readBytes(cart + QStringLiteral("/p1_thumb.jpg")), QByteArray("thumb 1")); // its own copy now
+}
+
+TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
+{
+    QTemporaryDir dir;
+    FolioData session = sampleSession(dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")));
+    QFile::remove(session.items[2].thumbnailPath); // a thumbnail that was never made
+    session.items[1].thumbnailPath.clear();
+    const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
+    ASSERT_TRUE(writeFolio(session, qfo));
+    EXPECT_EQ(namesIn(FolioArchive::unpack(qfo)->assetsFolder()).size(), 5);
+
+    // A file that exists but cannot be read: the old Folio stays as it was.
+    const QByteArray before = StoreFixture::readBytes(qfo);
+    session.items[0].displayPath = QStringLiteral("/proc/self/mem");
+    LogCapture log;
+    EXPECT_FALSE(writeFolio(session, qfo));
+    EXPECT_EQ(StoreFixture::readBytes(qfo), before);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: writeFolio failed: ")));
+    EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Ann.qfo"), QStringLiteral("cache"), QStringLiteral("cart")}));
+}
+
+TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
+{
+    QTemporaryDir dir;
+    const FolioData session = sampleSession(dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")));
+    const QString bare = dir.filePath(QStringLiteral("old.qfo"));
+    StoreFixture::writeBytes(bare, dumpJson(session.toJson()));
+    const QString cache = dir.filePath(QStringLiteral("elsewhere/cache"));
+    const QString cart = dir.filePath(QStringLiteral("elsewhere/cart"));
+
+    const auto opened = readFolio(bare, cache, cart);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->form, FolioForm::bareJson);
+    EXPECT_EQ(opened->data, session);
+
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("notes.txt")), "just some text");
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("photo.png")), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    StoreFixture::writeBytes(dir.filePath(QStringLiteral("wrong.json")), R"({"items":"none"})");
+    const QString badManifest = dir.filePath(QStringLiteral("bad.qfo"));
+    ASSERT_TRUE(FolioArchive::write(badManifest, R"({"shuffledOrder":[]})", {}));
+    for (const char *name : {"notes.txt", "photo.png", "wrong.json", "bad.qfo", "missing.qfo", "cache"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(readFolio(dir.filePath(QString::fromLatin1(name)), cache, cart));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere"))));
+}

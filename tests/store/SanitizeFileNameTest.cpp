@@ -1,0 +1,29 @@
+#include "SanitizeFileName.h"
+
+#include <gtest/gtest.h>
+
+TEST(SanitizeFileName, Table)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Ann"), QStringLiteral("Ann")},
+        {QStringLiteral("Ann/Bo"), QStringLiteral("Ann Bo")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a b c d e f g h i")},
+        {QStringLiteral("  \t Ann \n"), QStringLiteral("Ann")},
+        {QStringLiteral("/Ann/"), QStringLiteral("Ann")},
+        {QStringLiteral("Ann  Bo"), QStringLiteral("Ann  Bo")},
+        {QStringLiteral("Zoë – Café"), QStringLiteral("Zoë – Café")},
+        {QStringLiteral("a.b"), QStringLiteral("a.b")},
+        {QString(), QStringLiteral("Untitled")},
+        {QStringLiteral(" \t\n "), QStringLiteral("Untitled")},
+        {QStringLiteral("/:*|"), QStringLiteral("Untitled")},
+        {QStringLiteral("."), QStringLiteral("Untitled")},
+        {QStringLiteral(".."), QStringLiteral("Untitled")},
+        {QStringLiteral(" ../ "), QStringLiteral("Untitled")},
+        {QStringLiteral("..."), QStringLiteral("Untitled")},
+        {QStringLiteral(".hidden"), QStringLiteral(".hidden")},
+    };
+    for (const auto &[in, out] : cases) {
+        SCOPED_TRACE(in.toStdString());
+        EXPECT_EQ(sanitizeFileName(in), out);
+    }
+}
