@@ -74,10 +74,7 @@ void FolioCommands::openFolio()
     const QStringList chosen = m_dialogs.openPanel(openPanelRequest());
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
-    // The opened Folio replaces the session without asking, so keep a copy of
-    // the work it replaces, as a new Folio does.
-    m_session.writeBackup();
-    if (!m_session.readFolio(QUrl::fromLocalFile(chosen.first())))
+    if (!m_session.openFolio(QUrl::fromLocalFile(chosen.first())))
         m_dialogs.alert(openFailedAlert());
 }
 

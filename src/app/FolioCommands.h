@@ -25,7 +25,8 @@ public:
 
     // "New Folio": asks first.
     void confirmNewFolio();
-    // "Open Folio…": a backup of the session it replaces is written first.
+    // "Open Folio…": the opened Folio replaces the session without asking (a
+    // backup of it is written first).
     void openFolio();
     // "Save Folio": to the current Folio without a panel, else as "Save Folio As…".
     void saveFolio();

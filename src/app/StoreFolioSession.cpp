@@ -28,9 +28,9 @@ void StoreFolioSession::newFolio()
     logMissing(QStringLiteral("newFolio"));
 }
 
-bool StoreFolioSession::readFolio(const QUrl &)
+bool StoreFolioSession::openFolio(const QUrl &)
 {
-    logMissing(QStringLiteral("readFolio"));
+    logMissing(QStringLiteral("openFolio"));
     return false;
 }
 

@@ -12,7 +12,7 @@ public:
 
     QUrl currentFolioURL() const override;
     void newFolio() override;
-    bool readFolio(const QUrl &file) override;
+    bool openFolio(const QUrl &file) override;
     bool saveFolio(const QUrl &file) override;
     void writeBackup() override;
 

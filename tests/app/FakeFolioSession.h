@@ -5,18 +5,18 @@
 #include <QString>
 #include <QStringList>
 
-// Records the Folio operations in order ("new", "read <path>", "save <path>",
-// "backup"); reads and saves answer with the scripted results, and a
+// Records the Folio operations in order ("new", "open <path>", "save <path>",
+// "backup"); opens and saves answer with the scripted results, and a
 // successful save makes its file the current Folio.
 class FakeFolioSession : public FolioSession
 {
 public:
     QUrl currentFolioURL() const override { return current; }
     void newFolio() override { calls << QStringLiteral("new"); }
-    bool readFolio(const QUrl &file) override
+    bool openFolio(const QUrl &file) override
     {
-        calls << QStringLiteral("read ") + file.toLocalFile();
-        return readResult;
+        calls << QStringLiteral("open ") + file.toLocalFile();
+        return openResult;
     }
     bool saveFolio(const QUrl &file) override
     {
@@ -28,7 +28,7 @@ public:
     void writeBackup() override { calls << QStringLiteral("backup"); }
 
     QUrl current;
-    bool readResult = true;
+    bool openResult = true;
     bool saveResult = true;
     QStringList calls;
 };

@@ -47,7 +47,7 @@ TEST_F(FolioCommandsTest, NewFolioAsksFirstAndOnlyTheFirstButtonClears)
     }
 }
 
-TEST_F(FolioCommandsTest, OpenBacksUpTheSessionItReplacesThenReads)
+TEST_F(FolioCommandsTest, OpenReplacesTheSessionWithoutAsking)
 {
     m_dialogs.openAnswers.push_back({kChosen});
     m_commands.openFolio();
@@ -58,13 +58,13 @@ TEST_F(FolioCommandsTest, OpenBacksUpTheSessionItReplacesThenReads)
     EXPECT_FALSE(panel.multipleSelection);
     EXPECT_FALSE(panel.chooseFolders);
     EXPECT_EQ(panel.nameFilters, (QStringList{"Kestova Folio (*.qfo)"}));
-    EXPECT_EQ(m_session.calls, (QStringList{"backup", "read " + kChosen}));
+    EXPECT_EQ(m_session.calls, (QStringList{"open " + kChosen}));
     EXPECT_TRUE(m_dialogs.alerts.empty());
 }
 
 TEST_F(FolioCommandsTest, OpenThatFailsSaysSo)
 {
-    m_session.readResult = false;
+    m_session.openResult = false;
     m_dialogs.openAnswers.push_back({kChosen});
     m_commands.openFolio();
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
