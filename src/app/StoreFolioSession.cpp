@@ -1,17 +1,6 @@
 #include "StoreFolioSession.h"
 
 #include "ContentStore.h"
-#include "SystemLog.h"
-
-// TODO(store-operations): forward to the store's Folio operations once it has them.
-namespace {
-
-void logMissing(const QString &operation)
-{
-    logFailure(operation, QStringLiteral("Folio files are not available in this build"));
-}
-
-} // namespace
 
 StoreFolioSession::StoreFolioSession(ContentStore &store)
     : m_store(store)
@@ -25,22 +14,20 @@ QUrl StoreFolioSession::currentFolioURL() const
 
 void StoreFolioSession::newFolio()
 {
-    logMissing(QStringLiteral("newFolio"));
+    m_store.newFolio();
 }
 
-bool StoreFolioSession::openFolio(const QUrl &)
+bool StoreFolioSession::openFolio(const QUrl &file)
 {
-    logMissing(QStringLiteral("openFolio"));
-    return false;
+    return m_store.openFolio(file);
 }
 
-bool StoreFolioSession::saveFolio(const QUrl &)
+bool StoreFolioSession::saveFolio(const QUrl &file)
 {
-    logMissing(QStringLiteral("saveFolio"));
-    return false;
+    return m_store.saveFolio(file);
 }
 
 void StoreFolioSession::writeBackup()
 {
-    logMissing(QStringLiteral("writeBackup"));
+    m_store.writeBackup();
 }
