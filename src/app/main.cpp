@@ -1,5 +1,25 @@
+#include "AppNotifications.h"
+#include "AuthManager.h"
+#include "BackendClient.h"
+#include "BackendConfig.h"
+#include "ContentStore.h"
+#include "CrashMarkers.h"
+#include "ErrorReporter.h"
+#include "FolioCommands.h"
+#include "KeychainTokenStore.h"
+#include "MainWindow.h"
+#include "NoStudioSync.h"
+#include "Preferences.h"
+#include "QtDialogs.h"
+#include "QuitSignals.h"
+#include "Screens.h"
+#include "StoragePaths.h"
+#include "StoreEnvironment.h"
+#include "StoreFolioSession.h"
+#include "UpdateChecker.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -7,9 +27,45 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Kestova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTOVA_VERSION));
+    // Closing the main window ends the program (below), also while a
+    // customer-display window is up.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Logout and shutdown end the program through the same quit steps.
+    QuitSignals quitSignals;
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kestova"));
+    Screens screens;
+    StoragePaths paths = StoragePaths::forCurrentUser();
+    Preferences preferences(Preferences::defaultFilePath());
+    BackendClient backend(BackendConfig::load());
+    ErrorReporter reporter(backend);
+
+    // The store loads the saved state here, before the window exists.
+    ContentStore store(StoreEnvironment{
+        paths,
+        preferences,
+        [&reporter](const QString &message, const QString &context) { reporter.reportError(message, context); },
+        [&screens] { return screens.ids(); },
+        {},
+    });
+
+    KeychainTokenStore tokens;
+    AuthManager auth(backend, preferences, tokens);
+    UpdateChecker updater(backend);
+    NoStudioSync sync;
+    StoreFolioSession folios(store);
+    AppNotifications notifications;
+    QtDialogs dialogs;
+    FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
+
+    MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
+                                         sync});
+    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
+
+    // Launch finished: the crash markers, then the marker's removal at quit.
+    const CrashMarkers markers(paths.libraryFolder());
+    QTimer::singleShot(0, &app, [&markers, &reporter] { markers.checkUncleanShutdown(reporter); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&markers] { markers.removeSessionLock(); });
+
     window.resize(1280, 800);
     window.show();
     return app.exec();

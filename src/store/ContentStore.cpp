@@ -26,10 +26,19 @@ void assign(ContentStore *store, T &field, const T &value, Signal signal)
 ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
 {
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     load();
+
+    connect(&m_importer, &ImageImporter::importStarted, this, [this] {
+        setIsImporting(true);
+        setImportTotal(m_importer.importTotal());
+        setImportProgress(m_importer.importProgress());
+    });
+    connect(&m_importer, &ImageImporter::imageImported, this, &ContentStore::onImageImported);
+    connect(&m_importer, &ImageImporter::importFinished, this, &ContentStore::onImportFinished);
 }
 
 ContentStore::~ContentStore() = default;

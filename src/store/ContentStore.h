@@ -1,18 +1,23 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "AutosaveTimer.h"
 #include "CartItem.h"
 #include "CollectionPreset.h"
 #include "CustomLayout.h"
 #include "FolioData.h"
 #include "FrameStyle.h"
 #include "Globals.h"
+#include "ImageImporter.h"
 #include "ImageItem.h"
 #include "OrderTotals.h"
+#include "ProductKind.h"
+#include "SafetyNet.h"
 #include "StoreEnvironment.h"
 #include "TagDef.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -166,6 +171,77 @@ public:
     void addCustomItem();
     OrderTotals totals() const;
 
+    // --- Session operations ---------------------------------------------------
+    // The custom layouts made for `kind`, in stored order.
+    std::vector<CustomLayout> customLayoutsOfKind(ProductKind kind) const;
+    // Replaces the first layout with the same id in place, else appends it.
+    void saveCustomLayout(const CustomLayout &layout);
+    // Removes every layout with that id; persists also when none matched.
+    void deleteCustomLayout(const QUuid &layoutID);
+    // The images in show order (ids not in the session skipped, a repeated id
+    // giving its image again); the session's images in import order when the
+    // show order finds none.
+    std::vector<ImageItem> slideshowItems() const;
+    // The first decision of a session starts the autosave and backup timer.
+    void setDecision(Decision decision, const QUuid &imageID);
+    void toggleFavorite(const QUuid &imageID);
+    // Removes the first occurrence of the tag id, else appends it.
+    void toggleTag(const QUuid &tagID, const QUuid &imageID);
+    // The known tags the image carries, in the order of allTags().
+    std::vector<TagDef> tagsForImage(const ImageItem &image) const;
+    TagDef addFolioTag(const QString &name);
+    // A fresh random show order over all images.
+    void reshuffle();
+    // Takes the images out of the session with their display copies and
+    // thumbnails, and every cart line that uses any of them with its own
+    // thumbnail. The originals are never touched.
+    void removeImages(const QSet<QUuid> &imageIDs);
+    // Removes every image and deletes the cache folder; the cart, the Folio
+    // tags and the customer fields stay.
+    void clearLibrary();
+
+    // --- Image import -----------------------------------------------------------
+    // Imports the JPEGs among the files and folders that the session does not
+    // hold yet, in the background. Each new image is appended to items() as
+    // it is ready; at the end the show order is reshuffled and the session
+    // saved. isImporting() stays true until the last of overlapping imports
+    // has finished.
+    void importImages(const QList<QUrl> &urls);
+
+    // --- Folio files ---------------------------------------------------------------
+    // Writes the session as a Folio archive at `destination` (a local file),
+    // replacing a file there only once the new one is complete. On success
+    // that file becomes the current Folio and the session counts as saved.
+    bool saveFolio(const QUrl &destination);
+    // Replaces the session with the Folio in `file` and writes "library.json"
+    // alone. An archive becomes the current Folio; a session saved as bare
+    // JSON (the older form) leaves no current Folio, so that nothing
+    // autosaves over that file. False, with nothing changed, when the file is
+    // neither.
+    bool readFolio(const QUrl &file);
+    // "Open Folio…": a backup of the session being closed, then readFolio.
+    bool openFolio(const QUrl &file);
+    // "New Folio": a backup of the session being closed, then an empty
+    // session with no current Folio; autosave and backups wait for the next
+    // first decision.
+    void newFolio();
+
+    // --- Autosave and backups ---------------------------------------------------
+    // Creates the repeating timer once per store; it is never stopped. Each
+    // firing runs autosaveTick() and then backupTick().
+    void startAutosaveTimer();
+    bool autosaveTimerStarted() const { return m_autosaveTimer.isStarted(); }
+    // Re-saves the current Folio once autosaveMinutes have passed since the
+    // last save, while bucketing has started and there are unsaved changes.
+    void autosaveTick();
+    // A backup every ten minutes while bucketing has started and the session
+    // has images or cart lines; the first one at once.
+    void backupTick();
+    // A timestamped Folio of the session in the backups folder (when it has
+    // images or cart lines), then the oldest backups beyond "ksv.backupKeep"
+    // are deleted. Never becomes the current Folio.
+    void writeBackup();
+
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
     // but only when it lies inside the cache or cart folder.
     bool removeSessionFile(const QString &path) const;
@@ -200,6 +276,11 @@ private:
     CartItem *findCartLine(const QUuid &lineID);
     void deleteOwnThumbnail(const CartItem &line);
     void appendCartLine(CartItem line);
+    ImageItem *findImage(const QUuid &imageID);
+    void onImageImported(const ImageItem &item);
+    void onImportFinished();
+    void runSafetyNets();
+    SafetyNetState safetyNetState() const;
 
     StoreEnvironment m_env;
 
@@ -224,6 +305,7 @@ private:
     bool m_bucketingStarted = false;
     bool m_folioDirty = false;
     QDateTime m_lastAutosave;
-    // The autosave timer joins here; it is started by the first decision.
+    AutosaveTimer m_autosaveTimer; // started by the first decision
     QDateTime m_lastBackup;
+    ImageImporter m_importer;
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -23,4 +24,6 @@ struct StoreEnvironment
     std::function<std::vector<quint32>()> screenIDs;
     // The current time; the system clock when empty.
     std::function<QDateTime()> now;
+    // Between two runs of autosave and backups.
+    std::chrono::milliseconds autosaveInterval = std::chrono::seconds(20);
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AuthManager.h"
+
+#include <QWidget>
+
+class BusyIndicator;
+
+// What lies over the whole main window by account state: nothing while
+// somebody is signed in; a large progress indicator on the window colour
+// while the stored session is restored; the sign-in gate while nobody is
+// signed in. It fills its parent and follows the parent's size.
+class AccountOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AccountOverlay(QWidget *parent);
+
+    void setState(AuthManager::State state);
+    AuthManager::State state() const { return m_state; }
+
+    BusyIndicator *progress() const { return m_progress; }
+    // The sign-in gate's place.
+    QWidget *gate() const { return m_gate; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    AuthManager::State m_state = AuthManager::State::authenticated;
+    BusyIndicator *m_progress = nullptr;
+    QWidget *m_gate = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "AppMenu.h"
+
+#include "FolioCommands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys, std::function<void()> run)
+{
+    QAction *action = menu.addAction(title);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
+    return action;
+}
+
+} // namespace
+
+void AppMenu::install(QMenuBar &bar, FolioCommands &commands)
+{
+    QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
+    addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
+    app->addSeparator();
+    QAction *settings = addCommand(*app, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                                   [&commands] { commands.openSettings(); });
+    settings->setMenuRole(QAction::PreferencesRole);
+    app->addSeparator();
+    QAction *quit = addCommand(*app, QStringLiteral("Quit Kestova"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                               [] { QCoreApplication::quit(); });
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *file = bar.addMenu(QStringLiteral("File"));
+    addCommand(*file, QStringLiteral("New Folio"), QKeySequence(Qt::CTRL | Qt::Key_N),
+               [&commands] { commands.confirmNewFolio(); });
+    addCommand(*file, QStringLiteral("Open Folio…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+               [&commands] { commands.openFolio(); });
+    addCommand(*file, QStringLiteral("Save Folio"), QKeySequence(Qt::CTRL | Qt::Key_S),
+               [&commands] { commands.saveFolio(); });
+    addCommand(*file, QStringLiteral("Save Folio As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+               [&commands] { commands.saveFolioAs(); });
+    file->addSeparator();
+    addCommand(*file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I),
+               [&commands] { commands.importImages(); });
+}

@@ -1,0 +1,42 @@
+#include "DetailPane.h"
+
+#include "ShellStyle.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+DetailPane::DetailPane(const QColor &coral, QWidget *parent)
+    : QWidget(parent)
+    , m_coral(coral)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void DetailPane::replace(const QString &key, QWidget *content)
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_key = key;
+    m_content = content;
+    if (m_content) {
+        m_content->setParent(this);
+        m_layout->addWidget(m_content);
+        m_content->show();
+    }
+}
+
+void DetailPane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    QLinearGradient glow(0, 0, 0, glowHeight);
+    glow.setColorAt(0.0, ShellStyle::withAlpha(m_coral, 0.1));
+    glow.setColorAt(1.0, ShellStyle::withAlpha(m_coral, 0.0));
+    painter.fillRect(QRectF(0, 0, width(), glowHeight), glow);
+}

@@ -1,0 +1,115 @@
+#include "FolioCommands.h"
+
+#include "AppNotifications.h"
+#include "FolioSession.h"
+
+#include <QUrl>
+
+FolioCommands::FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications,
+                             std::function<void()> checkForUpdates)
+    : m_session(session)
+    , m_dialogs(dialogs)
+    , m_notifications(notifications)
+    , m_checkForUpdates(std::move(checkForUpdates))
+{
+}
+
+AlertRequest FolioCommands::newFolioAlert()
+{
+    AlertRequest request;
+    request.title = QStringLiteral("Start a new Folio?");
+    request.informativeText = QStringLiteral("Clears the current photos and cart. Your frame library and settings are "
+                                             "kept. Save first if you want to keep this work.");
+    request.buttons = {QStringLiteral("New Folio"), QStringLiteral("Cancel")};
+    return request;
+}
+
+AlertRequest FolioCommands::openFailedAlert()
+{
+    AlertRequest request;
+    request.title = QStringLiteral("Folio");
+    request.informativeText = QStringLiteral("That file could not be opened as a Folio.");
+    return request;
+}
+
+AlertRequest FolioCommands::saveFailedAlert()
+{
+    AlertRequest request;
+    request.title = QStringLiteral("Folio");
+    request.informativeText = QStringLiteral("The Folio could not be saved.");
+    return request;
+}
+
+OpenPanelRequest FolioCommands::openPanelRequest()
+{
+    OpenPanelRequest request;
+    request.message = QStringLiteral("Open a Kestova Folio (.qfo)");
+    request.chooseFiles = true;
+    request.chooseFolders = false;
+    request.multipleSelection = false;
+    request.nameFilters = {folioNameFilter};
+    return request;
+}
+
+SavePanelRequest FolioCommands::savePanelRequest()
+{
+    SavePanelRequest request;
+    request.message = QStringLiteral("Save this Folio (images, frames, cart and settings)");
+    // Always this name, whatever the current Folio or customer is called.
+    request.proposedName = untitledName;
+    request.nameFilters = {folioNameFilter};
+    request.defaultSuffix = folioSuffix;
+    return request;
+}
+
+void FolioCommands::confirmNewFolio()
+{
+    if (m_dialogs.alert(newFolioAlert()) != 0)
+        return;
+    m_session.newFolio();
+}
+
+void FolioCommands::openFolio()
+{
+    const QStringList chosen = m_dialogs.openPanel(openPanelRequest());
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    if (!m_session.openFolio(QUrl::fromLocalFile(chosen.first())))
+        m_dialogs.alert(openFailedAlert());
+}
+
+void FolioCommands::saveFolio()
+{
+    const QUrl current = m_session.currentFolioURL();
+    if (current.isEmpty()) {
+        saveFolioAs();
+        return;
+    }
+    if (!m_session.saveFolio(current))
+        m_dialogs.alert(saveFailedAlert());
+}
+
+void FolioCommands::saveFolioAs()
+{
+    const std::optional<QString> chosen = m_dialogs.savePanel(savePanelRequest());
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (!m_session.saveFolio(QUrl::fromLocalFile(*chosen)))
+        m_dialogs.alert(saveFailedAlert());
+}
+
+void FolioCommands::importImages()
+{
+    m_notifications.postImportImages();
+}
+
+void FolioCommands::openSettings()
+{
+    m_notifications.postOpenSettings();
+}
+
+void FolioCommands::checkForUpdates()
+{
+    if (m_checkForUpdates)
+        m_checkForUpdates();
+}

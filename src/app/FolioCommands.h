@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QString>
+
+#include <functional>
+
+class AppNotifications;
+class FolioSession;
+
+// The menu commands: the Folio group, "Import Images…", "Settings…" and
+// "Check for Updates…". Alerts and panels go through Dialogs; the commands
+// keep no state of their own.
+class FolioCommands
+{
+public:
+    static inline const QString folioSuffix = QStringLiteral("qfo");
+    static inline const QString folioNameFilter = QStringLiteral("Kestova Folio (*.qfo)");
+    static inline const QString untitledName = QStringLiteral("Untitled.qfo");
+
+    // checkForUpdates runs the release check.
+    FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications,
+                  std::function<void()> checkForUpdates);
+
+    // "New Folio": asks first.
+    void confirmNewFolio();
+    // "Open Folio…": the opened Folio replaces the session without asking (a
+    // backup of it is written first).
+    void openFolio();
+    // "Save Folio": to the current Folio without a panel, else as "Save Folio As…".
+    void saveFolio();
+    // "Save Folio As…"
+    void saveFolioAs();
+    // "Import Images…"
+    void importImages();
+    // "Settings…"
+    void openSettings();
+    // "Check for Updates…"
+    void checkForUpdates();
+
+    static AlertRequest newFolioAlert();
+    static AlertRequest openFailedAlert();
+    static AlertRequest saveFailedAlert();
+    static OpenPanelRequest openPanelRequest();
+    static SavePanelRequest savePanelRequest();
+
+private:
+    FolioSession &m_session;
+    Dialogs &m_dialogs;
+    AppNotifications &m_notifications;
+    std::function<void()> m_checkForUpdates;
+};

@@ -1,0 +1,198 @@
+#include "MainWindow.h"
+
+#include "AccountOverlay.h"
+#include "AppMenu.h"
+#include "AppNotifications.h"
+#include "AuthManager.h"
+#include "ContentStore.h"
+#include "DetailPane.h"
+#include "FolioSession.h"
+#include "HelpTexts.h"
+#include "OverlayFade.h"
+#include "Screens.h"
+#include "ShellStyle.h"
+#include "Sidebar.h"
+#include "StandbyController.h"
+#include "StandbyRule.h"
+#include "StartupTasks.h"
+#include "UpdateChecker.h"
+#include "UpdateOverlay.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// The title a section or settings tab shows until its own view takes the pane.
+QWidget *titleView(const QString &title)
+{
+    auto *label = new QLabel(title);
+    QFont font = label->font();
+    font.setPixelSize(26);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("detailTitle"));
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_standby(new StandbyController(this))
+    , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
+{
+    setWindowTitle(QStringLiteral("Kestova"));
+    setMinimumSize(minimumWidth, minimumHeight);
+    AppMenu::install(*menuBar(), services.commands);
+
+    m_root = new QWidget(this);
+    auto *columns = new QHBoxLayout(m_root);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    m_sidebar = new Sidebar(services.sync, coral(), m_root);
+    m_detail = new DetailPane(coral(), m_root);
+    columns->addWidget(m_sidebar);
+    columns->addWidget(ShellStyle::hairline(Qt::Vertical, m_root));
+    columns->addWidget(m_detail, 1);
+    setCentralWidget(m_root);
+    m_accountOverlay = new AccountOverlay(m_root);
+
+    connect(m_sidebar, &Sidebar::sectionChosen, this, [this](AppSection section) { m_state.chooseSection(section); });
+    connect(m_sidebar, &Sidebar::settingsClicked, this, [this] { m_state.openSettings(SettingsTab::products); });
+    connect(m_sidebar, &Sidebar::accountClicked, this, [this] { m_state.openSettings(SettingsTab::account); });
+    connect(&m_state, &ContentViewState::changed, this, &MainWindow::showState);
+
+    connect(&services.notifications, &AppNotifications::openSettingsRequested, this,
+            [this](std::optional<SettingsTab> tab, const std::optional<QString> &scroll) {
+                m_state.handleOpenSettings(tab, scroll);
+            });
+    connect(&services.notifications, &AppNotifications::showWelcomeRequested, this, &MainWindow::openWelcomeGuide);
+
+    connect(&services.auth, &AuthManager::stateChanged, this, &MainWindow::showAccount);
+    connect(&services.updater, &UpdateChecker::updateChanged, this, &MainWindow::showUpdate);
+    connect(m_tasks, &StartupTasks::welcomeGuideWanted, this, &MainWindow::openWelcomeGuide);
+    connect(m_tasks, &StartupTasks::standbyUpdateWanted, this, &MainWindow::updateStandby);
+    connect(&services.store, &ContentStore::selectedDisplayIDChanged, this, &MainWindow::updateStandby);
+    connect(&services.screens, &Screens::changed, this, &MainWindow::updateStandby);
+
+    // The quit step of this window: keep a copy of the session's work.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_services.folios.writeBackup(); });
+
+    showState();
+    showAccount();
+    showUpdate();
+}
+
+MainWindow::~MainWindow()
+{
+    m_standby->hide();
+}
+
+QColor MainWindow::coral()
+{
+    return QColor::fromRgbF(0.93f, 0.49f, 0.36f);
+}
+
+void MainWindow::showState()
+{
+    m_sidebar->setSelection(m_state.sidebarSelection());
+    m_sidebar->setSettingsHighlighted(m_state.settingsButtonHighlighted());
+    m_sidebar->setAccountHighlighted(m_state.accountButtonHighlighted());
+    showDetail();
+}
+
+void MainWindow::showDetail()
+{
+    if (m_state.showingSettings()) {
+        const SettingsTab tab = m_state.settingsTab();
+        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(),
+                       [tab] { return titleView(settingsTabTitle(tab)); });
+        return;
+    }
+    const AppSection section = m_state.selection();
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section),
+                   [section] { return titleView(appSectionLabel(section)); });
+}
+
+void MainWindow::showAccount()
+{
+    const AuthManager &auth = m_services.auth;
+    m_accountOverlay->setState(auth.state());
+    const bool signedIn = auth.state() == AuthManager::State::authenticated && auth.profile();
+    m_sidebar->setAccountHelp(accountHelpText(signedIn ? std::optional<QString>(auth.profile()->email) : std::nullopt));
+}
+
+void MainWindow::showUpdate()
+{
+    const std::optional<UpdateInfo> &update = m_services.updater.update();
+    if (m_updateOverlay && (!update || m_updateOverlay->info() != *update)) {
+        // The card may be inside its own click handling.
+        m_updateOverlay->hide();
+        m_updateOverlay->deleteLater();
+        m_updateOverlay = nullptr;
+    }
+    if (update && !m_updateOverlay) {
+        m_updateOverlay = new UpdateOverlay(
+            *update, [this] { m_services.updater.setUpdate(std::nullopt); }, coral(), m_root);
+        m_updateOverlay->setGeometry(m_root->rect());
+        m_updateOverlay->show();
+        fadeIn(*m_updateOverlay);
+    }
+    // The account overlay always lies above the card.
+    if (m_accountOverlay->isVisible())
+        m_accountOverlay->raise();
+}
+
+void MainWindow::openWelcomeGuide()
+{
+    // The welcome guide opens here as a sheet over the window; its close
+    // calls m_tasks->finishOnboarding().
+}
+
+QScreen *MainWindow::photographerScreen() const
+{
+    // The screen this window is on, rather than the active window's: the
+    // slideshow can hold the keyboard on the customer display.
+    return screen();
+}
+
+void MainWindow::updateStandby()
+{
+    Screens &screens = m_services.screens;
+    const std::optional<quint32> wanted = standbyScreen(m_tasks->signedIn(), m_services.store.presentationScreen(),
+                                                        screens.idOf(photographerScreen()));
+    if (!wanted) {
+        m_standby->hide();
+        return;
+    }
+    m_standby->show(screens.screenWithId(*wanted));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_tasks->started())
+        return;
+    // Moved onto the customer display, the window must not end up under the standby screen.
+    if (QWindow *handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::updateStandby);
+    m_tasks->start();
+    updateStandby();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    m_standby->hide();
+    emit closed();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ContentViewState.h"
+#include "UpdateOverlay.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QPointer>
+
+class AccountOverlay;
+class AppNotifications;
+class AuthManager;
+class ContentStore;
+class DetailPane;
+class FolioCommands;
+class FolioSession;
+class QScreen;
+class Screens;
+class Sidebar;
+class StandbyController;
+class StartupTasks;
+class StudioSync;
+class UpdateChecker;
+class Preferences;
+
+// What the main window works with; everything must outlive the window.
+struct MainWindowServices
+{
+    ContentStore &store;
+    FolioSession &folios;
+    FolioCommands &commands;
+    Screens &screens;
+    Preferences &preferences;
+    AppNotifications &notifications;
+    AuthManager &auth;
+    UpdateChecker &updater;
+    StudioSync &sync;
+};
+
+// The program's one window: the sidebar and the detail pane, with the update
+// card and, above it, the account overlay laid over both. It runs the
+// start-up tasks when first shown, keeps the standby screen on the customer
+// display while somebody is signed in, answers the requests to open the
+// settings or the welcome guide, and writes a backup when the program quits.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int minimumWidth = 1000;
+    static constexpr int minimumHeight = 680;
+
+    explicit MainWindow(const MainWindowServices &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The coral of the sidebar, the wordmark's full stop and the detail glow.
+    static QColor coral();
+
+    ContentViewState &state() { return m_state; }
+    Sidebar *sidebar() const { return m_sidebar; }
+    DetailPane *detail() const { return m_detail; }
+    AccountOverlay *accountOverlay() const { return m_accountOverlay; }
+    UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
+    StandbyController &standby() const { return *m_standby; }
+    StartupTasks &startupTasks() const { return *m_tasks; }
+
+    // Puts up the standby screen on the customer display, or takes it down.
+    void updateStandby();
+
+signals:
+    // The window was closed; the program ends with it.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showState();
+    void showDetail();
+    void showAccount();
+    void showUpdate();
+    void openWelcomeGuide();
+    QScreen *photographerScreen() const;
+
+    MainWindowServices m_services;
+    ContentViewState m_state;
+    Sidebar *m_sidebar = nullptr;
+    DetailPane *m_detail = nullptr;
+    QWidget *m_root = nullptr;
+    AccountOverlay *m_accountOverlay = nullptr;
+    QPointer<UpdateOverlay> m_updateOverlay;
+    StandbyController *m_standby = nullptr;
+    StartupTasks *m_tasks = nullptr;
+};

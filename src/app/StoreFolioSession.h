@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FolioSession.h"
+
+class ContentStore;
+
+// The Folio operations of the content store.
+class StoreFolioSession : public FolioSession
+{
+public:
+    explicit StoreFolioSession(ContentStore &store);
+
+    QUrl currentFolioURL() const override;
+    void newFolio() override;
+    bool openFolio(const QUrl &file) override;
+    bool saveFolio(const QUrl &file) override;
+    void writeBackup() override;
+
+private:
+    ContentStore &m_store;
+};

@@ -1,0 +1,18 @@
+#include "SettingsTab.h"
+
+QString settingsTabTitle(SettingsTab tab)
+{
+    switch (tab) {
+    case SettingsTab::products:
+        return QStringLiteral("Products");
+    case SettingsTab::rooms:
+        return QStringLiteral("Rooms");
+    case SettingsTab::pricing:
+        return QStringLiteral("Pricing");
+    case SettingsTab::display:
+        return QStringLiteral("Display & Presentation");
+    case SettingsTab::account:
+        return QStringLiteral("Account");
+    }
+    return {};
+}

@@ -1,0 +1,29 @@
+// Photo import into the session.
+#include "ContentStore.h"
+
+#include "StoragePaths.h"
+
+void ContentStore::importImages(const QList<QUrl> &urls)
+{
+    QSet<QString> existing;
+    for (const ImageItem &item : m_items)
+        existing.insert(item.originalPath);
+    // The size is read now: a later change of the setting leaves this import alone.
+    m_importer.importImages(urls, m_env.paths.cacheFolder(), m_settings.displayMaxDimension, existing);
+}
+
+void ContentStore::onImageImported(const ImageItem &item)
+{
+    // Appended to whatever the session holds now; saved once at the end.
+    m_items.push_back(item);
+    emit itemsChanged();
+    setImportProgress(m_importer.importProgress());
+}
+
+void ContentStore::onImportFinished()
+{
+    // Another import may still be appending; the flag follows the last one.
+    setIsImporting(m_importer.isImporting());
+    reshuffle();
+    persist();
+}

@@ -1,0 +1,180 @@
+// Review state, tags, show order, removal and custom layouts.
+#include "ContentStore.h"
+
+#include "StoragePaths.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr std::chrono::seconds autosaveInterval { 20 };
+
+} // namespace
+
+ImageItem *ContentStore::findImage(const QUuid &imageID)
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const ImageItem &item) { return item.id == imageID; });
+    return it == m_items.end() ? nullptr : &*it;
+}
+
+std::vector<CustomLayout> ContentStore::customLayoutsOfKind(ProductKind kind) const
+{
+    std::vector<CustomLayout> out;
+    std::copy_if(m_customLayouts.begin(), m_customLayouts.end(), std::back_inserter(out),
+        [kind](const CustomLayout &layout) { return layout.kind == kind; });
+    return out;
+}
+
+void ContentStore::saveCustomLayout(const CustomLayout &layout)
+{
+    const auto it = std::find_if(
+        m_customLayouts.begin(), m_customLayouts.end(), [&](const CustomLayout &entry) { return entry.id == layout.id; });
+    if (it != m_customLayouts.end())
+        *it = layout;
+    else
+        m_customLayouts.push_back(layout);
+    emit customLayoutsChanged();
+    persist();
+}
+
+void ContentStore::deleteCustomLayout(const QUuid &layoutID)
+{
+    const auto removed = std::erase_if(m_customLayouts, [&](const CustomLayout &entry) { return entry.id == layoutID; });
+    if (removed > 0)
+        emit customLayoutsChanged();
+    persist();
+}
+
+std::vector<ImageItem> ContentStore::slideshowItems() const
+{
+    // A damaged file may repeat an id: the first image with it stands for all.
+    QHash<QUuid, const ImageItem *> byID;
+    byID.reserve(qsizetype(m_items.size()));
+    for (const ImageItem &item : m_items)
+        if (!byID.contains(item.id))
+            byID.insert(item.id, &item);
+
+    std::vector<ImageItem> out;
+    for (const QUuid &id : m_shuffledOrder) {
+        if (const auto it = byID.constFind(id); it != byID.constEnd())
+            out.push_back(**it);
+    }
+    return out.empty() ? m_items : out;
+}
+
+void ContentStore::setDecision(Decision decision, const QUuid &imageID)
+{
+    ImageItem *image = findImage(imageID);
+    if (!image)
+        return;
+    image->decision = decision;
+    emit itemsChanged();
+    if (!m_bucketingStarted) {
+        m_bucketingStarted = true;
+        m_lastAutosave = now();
+        startAutosaveTimer();
+    }
+    persist();
+}
+
+void ContentStore::toggleFavorite(const QUuid &imageID)
+{
+    ImageItem *image = findImage(imageID);
+    if (!image)
+        return;
+    image->isFavorite = !image->isFavorite;
+    emit itemsChanged();
+    persist();
+}
+
+void ContentStore::toggleTag(const QUuid &tagID, const QUuid &imageID)
+{
+    ImageItem *image = findImage(imageID);
+    if (!image)
+        return;
+    std::vector<QUuid> &tags = image->tagIDs;
+    if (const auto it = std::find(tags.begin(), tags.end(), tagID); it != tags.end())
+        tags.erase(it);
+    else
+        tags.push_back(tagID);
+    emit itemsChanged();
+    persist();
+}
+
+std::vector<TagDef> ContentStore::tagsForImage(const ImageItem &image) const
+{
+    std::vector<TagDef> out;
+    for (const TagDef &tag : allTags()) {
+        if (std::find(image.tagIDs.begin(), image.tagIDs.end(), tag.id) != image.tagIDs.end())
+            out.push_back(tag);
+    }
+    return out;
+}
+
+TagDef ContentStore::addFolioTag(const QString &name)
+{
+    TagDef tag;
+    tag.name = name;
+    m_folioTags.push_back(tag);
+    emit folioTagsChanged();
+    persist();
+    return tag;
+}
+
+void ContentStore::reshuffle()
+{
+    std::vector<QUuid> order;
+    order.reserve(m_items.size());
+    for (const ImageItem &item : m_items)
+        order.push_back(item.id);
+    std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+    m_shuffledOrder = std::move(order);
+    emit shuffledOrderChanged();
+    persist();
+}
+
+void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
+{
+    if (imageIDs.isEmpty())
+        return;
+    // Paths come from saved sessions: only files inside our own folders go.
+    for (const ImageItem &item : m_items) {
+        if (imageIDs.contains(item.id)) {
+            removeSessionFile(item.displayPath);
+            removeSessionFile(item.thumbnailPath);
+        }
+    }
+    const bool itemsGone = std::erase_if(m_items, [&](const ImageItem &item) { return imageIDs.contains(item.id); }) > 0;
+    const bool orderThinned = std::erase_if(m_shuffledOrder, [&](const QUuid &id) { return imageIDs.contains(id); }) > 0;
+
+    auto usesRemoved = [&](const CartItem &line) {
+        return std::any_of(line.imageIDs.begin(), line.imageIDs.end(), [&](const QUuid &id) { return imageIDs.contains(id); });
+    };
+    for (const CartItem &line : m_cart) {
+        if (usesRemoved(line))
+            deleteOwnThumbnail(line);
+    }
+    const bool linesGone = std::erase_if(m_cart, usesRemoved) > 0;
+
+    if (itemsGone)
+        emit itemsChanged();
+    if (orderThinned)
+        emit shuffledOrderChanged();
+    if (linesGone)
+        emit cartChanged();
+    persist();
+}
+
+void ContentStore::clearLibrary()
+{
+    setItems({});
+    setShuffledOrder({});
+    // The next import or opened Folio creates the folder again.
+    QDir(m_env.paths.cacheFolder()).removeRecursively();
+    persist();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FolioSession.h"
+
+#include <QString>
+#include <QStringList>
+
+// Records the Folio operations in order ("new", "open <path>", "save <path>",
+// "backup"); opens and saves answer with the scripted results, and a
+// successful save makes its file the current Folio.
+class FakeFolioSession : public FolioSession
+{
+public:
+    QUrl currentFolioURL() const override { return current; }
+    void newFolio() override { calls << QStringLiteral("new"); }
+    bool openFolio(const QUrl &file) override
+    {
+        calls << QStringLiteral("open ") + file.toLocalFile();
+        return openResult;
+    }
+    bool saveFolio(const QUrl &file) override
+    {
+        calls << QStringLiteral("save ") + file.toLocalFile();
+        if (saveResult)
+            current = file;
+        return saveResult;
+    }
+    void writeBackup() override { calls << QStringLiteral("backup"); }
+
+    QUrl current;
+    bool openResult = true;
+    bool saveResult = true;
+    QStringList calls;
+};

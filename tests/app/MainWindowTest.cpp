@@ -1,0 +1,384 @@
+#include "AccountOverlay.h"
+#include "AppNotifications.h"
+#include "AuthManager.h"
+#include "BackendClient.h"
+#include "BusyIndicator.h"
+#include "ContentStore.h"
+#include "DetailPane.h"
+#include "FakeDialogs.h"
+#include "FakeFolioSession.h"
+#include "FakeStudioSync.h"
+#include "FileTokenStore.h"
+#include "FolioCommands.h"
+#include "MainWindow.h"
+#include "Preferences.h"
+#include "Screens.h"
+#include "Sidebar.h"
+#include "SidebarHeader.h"
+#include "StandbyController.h"
+#include "StartupTasks.h"
+#include "StoragePaths.h"
+#include "StoreEnvironment.h"
+#include "SymbolButton.h"
+#include "SyncStatusButton.h"
+#include "UpdateChecker.h"
+#include "UpdateOverlay.h"
+
+#include "GrabSupport.h"
+#include "OffscreenScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using ksvtest::screenNamed;
+
+namespace {
+
+const UserProfile kProfile{QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
+                           QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio")};
+
+// The backend is never reachable here: a stored session is restored offline
+// from its cached profile, and the release check finds nothing.
+BackendConfig noBackend()
+{
+    BackendConfig config;
+    config.problem = QStringLiteral("no backend in tests");
+    return config;
+}
+
+QString detailTitle(const MainWindow &window)
+{
+    auto *label = qobject_cast<QLabel *>(window.detail()->content());
+    return label ? label->text() : QString();
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    MainWindowTest()
+        : m_paths(m_dir.filePath("data"), m_dir.filePath("docs"))
+        , m_preferences(m_dir.filePath("prefs.ini"))
+        , m_store(StoreEnvironment{m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {}})
+        , m_tokens(m_dir.filePath("tokens.json"))
+        , m_backend(noBackend())
+        , m_auth(m_backend, m_preferences, m_tokens)
+        , m_updater(m_backend)
+    {
+    }
+
+    void storeSession()
+    {
+        m_tokens.write({QStringLiteral("access"), QStringLiteral("refresh")});
+        m_preferences.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(kProfile.toJson())));
+    }
+
+    MainWindow &window()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
+                                                                       m_preferences, m_notifications, m_auth,
+                                                                       m_updater, m_sync});
+            m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
+        }
+        return *m_window;
+    }
+
+    // Shows the window and waits until the account state settles.
+    void showAndSettle()
+    {
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        QTRY_VERIFY(m_auth.state() != AuthManager::State::loading);
+    }
+
+    QWidget *standbyWindow() const { return m_window ? m_window->standby().window() : nullptr; }
+
+    QTemporaryDir m_dir;
+    Screens m_screens;
+    StoragePaths m_paths;
+    Preferences m_preferences;
+    ContentStore m_store;
+    FileTokenStore m_tokens;
+    BackendClient m_backend;
+    AuthManager m_auth;
+    UpdateChecker m_updater;
+    FakeStudioSync m_sync;
+    FakeFolioSession m_session;
+    FakeDialogs m_dialogs;
+    AppNotifications m_notifications;
+    int m_updateChecks = 0;
+    FolioCommands m_commands{m_session, m_dialogs, m_notifications, [this] { ++m_updateChecks; }};
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QAction *findAction(QMenuBar &bar, const QString &title)
+{
+    const QList<QAction *> actions = bar.findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, MenuCommandsHaveTheirTitlesAndKeys)
+{
+    const struct {
+        const char *title;
+        QKeySequence keys;
+    } commands[] = {
+        {"New Folio", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Open Folio…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Save Folio", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Save Folio As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"Import Images…", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {"Check for Updates…", QKeySequence()},
+    };
+    QMenuBar &bar = *window().menuBar();
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.title);
+        QAction *action = findAction(bar, QString::fromUtf8(c.title));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), c.keys);
+        EXPECT_TRUE(action->isEnabled());
+    }
+
+    // Each runs its command: here the ones without a dialog answer.
+    findAction(bar, "Save Folio")->trigger();
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.saveRequests.front().proposedName, "Untitled.qfo");
+    findAction(bar, "New Folio")->trigger();
+    EXPECT_EQ(m_dialogs.alerts.size(), 1u);
+    findAction(bar, "Check for Updates…")->trigger();
+    EXPECT_EQ(m_updateChecks, 1);
+    QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
+    findAction(bar, "Import Images…")->trigger();
+    EXPECT_EQ(imports.count(), 1);
+    EXPECT_TRUE(m_session.calls.isEmpty());
+
+    // "Settings…" opens the pane on the tab it showed last.
+    window().state().openSettings(SettingsTab::account);
+    window().state().chooseSection(AppSection::make);
+    findAction(bar, "Settings…")->trigger();
+    EXPECT_TRUE(window().state().showingSettings());
+    EXPECT_EQ(detailTitle(window()), "Account");
+}
+
+TEST_F(MainWindowTest, AccountOverlayLiesAboveTheUpdateCard)
+{
+    // Before the restore: progress over everything.
+    AccountOverlay *account = window().accountOverlay();
+    EXPECT_TRUE(account->isVisibleTo(&window()));
+    EXPECT_TRUE(account->progress()->isVisibleTo(account));
+    EXPECT_FALSE(account->gate()->isVisibleTo(account));
+
+    showAndSettle();
+    EXPECT_EQ(m_auth.state(), AuthManager::State::needsAuth);
+    EXPECT_TRUE(account->isVisible());
+    EXPECT_TRUE(account->gate()->isVisible());
+    EXPECT_FALSE(account->progress()->isVisible());
+    EXPECT_EQ(account->geometry(), window().centralWidget()->rect());
+
+    // An update while nobody is signed in: the card lies under the gate.
+    m_updater.setUpdate(UpdateInfo{QStringLiteral("9.0"), std::nullopt, std::nullopt, false});
+    UpdateOverlay *card = window().updateOverlay();
+    ASSERT_NE(card, nullptr);
+    const QObjectList stack = window().centralWidget()->children();
+    EXPECT_GT(stack.indexOf(account), stack.indexOf(card));
+
+    // Signing in uncovers the card.
+    m_auth.setNeedsAuth();
+    storeSession();
+    QSignalSpy done(&m_auth, &AuthManager::stateChanged);
+    m_auth.restoreSession();
+    QTRY_COMPARE(m_auth.state(), AuthManager::State::authenticated);
+    EXPECT_FALSE(account->isVisible());
+    EXPECT_TRUE(card->isVisible());
+
+    // The card's dismissal clears the update and takes the card away.
+    m_updater.setUpdate(std::nullopt);
+    EXPECT_EQ(window().updateOverlay(), nullptr);
+}
+
+TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
+{
+    showAndSettle();
+    Sidebar *sidebar = window().sidebar();
+    EXPECT_EQ(detailTitle(window()), "Show");
+    EXPECT_EQ(sidebar->selection(), AppSection::show);
+
+    // The account button, then the settings button: products even after account.
+    QTest::mouseClick(sidebar->accountButton(), Qt::LeftButton);
+    EXPECT_EQ(detailTitle(window()), "Account");
+    EXPECT_TRUE(sidebar->accountButton()->highlighted());
+    EXPECT_FALSE(sidebar->settingsButton()->highlighted());
+    EXPECT_EQ(sidebar->selection(), std::nullopt);
+    QTest::mouseClick(sidebar->settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(detailTitle(window()), "Products");
+    EXPECT_TRUE(sidebar->settingsButton()->highlighted());
+    QPointer<QWidget> pane = window().detail()->content();
+
+    // Same identity: the same pane.
+    QTest::mouseClick(sidebar->settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(window().detail()->content(), pane.data());
+
+    // The Show section's request: another tab and an anchor, a new pane.
+    m_notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
+    EXPECT_EQ(detailTitle(window()), "Display & Presentation");
+    EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pane.isNull());
+
+    // Choosing the row shown before closes the pane.
+    QListWidget *list = sidebar->sectionList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(window().state().showingSettings());
+    EXPECT_EQ(detailTitle(window()), "Show");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(detailTitle(window()), "Buy");
+    EXPECT_EQ(sidebar->selection(), AppSection::buy);
+    EXPECT_FALSE(sidebar->settingsButton()->highlighted());
+}
+
+TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
+{
+    storeSession();
+    showAndSettle();
+    ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
+    ASSERT_EQ(window().screen(), screenNamed("A"));
+
+    // Three screens, none chosen: the second, once the release check has answered.
+    QTRY_VERIFY(standbyWindow() != nullptr);
+    EXPECT_EQ(standbyWindow()->screen(), screenNamed("B"));
+
+    // Choosing a display moves it there at once; choosing the window's own takes it down.
+    m_store.setSelectedDisplayID(m_screens.idOf(screenNamed("C")));
+    ASSERT_NE(standbyWindow(), nullptr);
+    EXPECT_EQ(standbyWindow()->screen(), screenNamed("C"));
+    m_store.setSelectedDisplayID(m_screens.idOf(screenNamed("A")));
+    EXPECT_EQ(standbyWindow(), nullptr);
+    m_store.setSelectedDisplayID(std::nullopt);
+    ASSERT_NE(standbyWindow(), nullptr);
+
+    // Unplugging down to one screen takes it down; a second one brings it back.
+    const QRect a = screenNamed("A")->geometry();
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", a)}));
+    QTRY_COMPARE(QGuiApplication::screens().size(), 1);
+    EXPECT_EQ(standbyWindow(), nullptr);
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(
+        QJsonArray{ksvtest::offscreenScreen("A", a), ksvtest::offscreenScreen("D", QRect(1920, 0, 1280, 1024))}));
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    ASSERT_NE(standbyWindow(), nullptr);
+    EXPECT_EQ(standbyWindow()->screen(), screenNamed("D"));
+
+    // Signing out takes it down.
+    m_auth.signOut();
+    m_auth.setNeedsAuth();
+    EXPECT_EQ(standbyWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, SignInPointsTheSyncAtTheAccountAndOpensTheGuideOnce)
+{
+    storeSession();
+    QSignalSpy guide(&window().startupTasks(), &StartupTasks::welcomeGuideWanted);
+    showAndSettle();
+    EXPECT_EQ(m_sync.rowID, kProfile.id);
+    EXPECT_EQ(m_sync.syncs, 1);
+    // After the release check, which answers later.
+    QTRY_COMPARE(guide.count(), 1);
+
+    window().startupTasks().finishOnboarding();
+    EXPECT_TRUE(m_preferences.boolValue(StartupTasks::onboardedKey));
+    m_auth.setNeedsAuth();
+    m_auth.restoreSession();
+    QTRY_COMPARE(m_auth.state(), AuthManager::State::authenticated);
+    EXPECT_EQ(m_sync.syncs, 2);
+    // The second signed-in run ends with the standby screen and no guide.
+    QTRY_VERIFY(standbyWindow() != nullptr);
+    EXPECT_EQ(guide.count(), 1);
+
+    // The settings ask for the guide again.
+    m_notifications.postShowWelcome();
+}
+
+TEST_F(MainWindowTest, FooterButtonsExplainThemselves)
+{
+    Sidebar *sidebar = window().sidebar();
+    EXPECT_EQ(sidebar->settingsButton()->toolTip(), "Settings");
+    EXPECT_EQ(sidebar->accountButton()->toolTip(), "Account");
+    EXPECT_EQ(sidebar->syncButton()->toolTip(), "Sync now");
+
+    storeSession();
+    showAndSettle();
+    EXPECT_EQ(sidebar->accountButton()->toolTip(), "Account — anna@studio.example");
+
+    m_sync.setStatus({SyncStatus::Kind::syncing, {}, {}});
+    EXPECT_EQ(sidebar->syncButton()->toolTip(), "Syncing…");
+    EXPECT_EQ(sidebar->syncButton()->symbol(), "arrow.triangle.2.circlepath");
+    EXPECT_TRUE(sidebar->syncButton()->spinning());
+    m_sync.setStatus({SyncStatus::Kind::error, {}, QStringLiteral("offline")});
+    EXPECT_EQ(sidebar->syncButton()->toolTip(), "Sync failed: offline — click to retry");
+    EXPECT_EQ(sidebar->syncButton()->symbol(), "exclamationmark.icloud");
+    EXPECT_FALSE(sidebar->syncButton()->spinning());
+
+    // Clicking starts a sync, whatever the status.
+    const int before = m_sync.syncs;
+    QTest::mouseClick(sidebar->syncButton(), Qt::LeftButton);
+    EXPECT_EQ(m_sync.syncs, before + 1);
+
+    m_auth.setNeedsAuth();
+    EXPECT_EQ(sidebar->accountButton()->toolTip(), "Account");
+}
+
+TEST_F(MainWindowTest, QuittingBacksUpWhileTheWindowExists)
+{
+    window();
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    EXPECT_EQ(m_session.calls, QStringList{"backup"});
+    m_window.reset();
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    EXPECT_EQ(m_session.calls, QStringList{"backup"});
+}
+
+TEST_F(MainWindowTest, SidebarLayout)
+{
+    EXPECT_EQ(window().minimumSize(), QSize(1000, 680));
+    storeSession();
+    showAndSettle();
+    Sidebar *sidebar = window().sidebar();
+    EXPECT_EQ(sidebar->width(), 200);
+    auto *header = sidebar->findChild<SidebarHeader *>();
+    ASSERT_NE(header, nullptr);
+    // "view" hangs 6 right of and 16 below the wordmark's bottom-right corner.
+    EXPECT_DOUBLE_EQ(header->viewRect().right(), header->wordmarkRect().right() + 6);
+    EXPECT_DOUBLE_EQ(header->viewRect().bottom(), header->wordmarkRect().bottom() + 16);
+    EXPECT_LE(header->viewRect().right(), sidebar->width());
+    EXPECT_DOUBLE_EQ(header->wordmarkRect().left(), 14);
+
+    QListWidget *list = sidebar->sectionList();
+    ASSERT_EQ(list->count(), 4);
+    const QStringList labels{"Show", "Choose", "Buy", "Make"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list->item(i)->text(), labels[i]);
+        EXPECT_FALSE(list->item(i)->icon().isNull());
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        window().state().chooseSection(AppSection(i));
+        keepGrab(window().grab(), QStringLiteral("main-window-") + labels[i].toLower());
+    }
+    window().state().openSettings(SettingsTab::products);
+    keepGrab(window().grab(), QStringLiteral("main-window-settings"));
+}

@@ -1,0 +1,80 @@
+#include "AppNotifications.h"
+#include "ContentStore.h"
+#include "FakeDialogs.h"
+#include "FolioCommands.h"
+#include "Preferences.h"
+#include "StoragePaths.h"
+#include "StoreEnvironment.h"
+#include "StoreFolioSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class StoreFolioSessionTest : public ::testing::Test
+{
+protected:
+    QStringList backups() const
+    {
+        return QDir(m_paths.backupsFolder()).entryList({QStringLiteral("*.qfo")}, QDir::Files);
+    }
+
+    QTemporaryDir m_dir;
+    StoragePaths m_paths{m_dir.filePath("data"), m_dir.filePath("docs")};
+    Preferences m_preferences{m_dir.filePath("prefs.ini")};
+    ContentStore m_store{StoreEnvironment{m_paths, m_preferences, {}, [] { return std::vector<quint32>{1}; }, {}}};
+    StoreFolioSession m_session{m_store};
+    FakeDialogs m_dialogs;
+    AppNotifications m_notifications;
+    FolioCommands m_commands{m_session, m_dialogs, m_notifications, {}};
+};
+
+} // namespace
+
+TEST_F(StoreFolioSessionTest, QuitBackupOnlyWhenTheSessionHasWork)
+{
+    m_session.writeBackup();
+    EXPECT_TRUE(backups().isEmpty());
+    m_store.addCustomItem();
+    m_session.writeBackup();
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(StoreFolioSessionTest, SaveAsThenSaveThenOpenThroughTheMenuCommands)
+{
+    m_store.addCustomItem();
+    const QString file = m_dir.filePath("Client.qfo");
+    m_dialogs.saveAnswers.push_back(file);
+    m_commands.saveFolio();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(m_store.currentFolioURL(), QUrl::fromLocalFile(file));
+
+    // Later saves go to the same file without a panel.
+    m_commands.saveFolio();
+    EXPECT_EQ(m_dialogs.saveRequests.size(), 1u);
+
+    // Opening over a session with work: the session goes into a backup first.
+    m_store.addCustomItem();
+    ASSERT_EQ(m_store.cart().size(), 2u);
+    m_dialogs.openAnswers.push_back({file});
+    m_commands.openFolio();
+    EXPECT_EQ(m_store.cart().size(), 1u);
+    EXPECT_EQ(backups().size(), 1);
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+
+    // A file that is no Folio: told, and the session stays.
+    const QString junk = m_dir.filePath("junk.qfo");
+    QFile out(junk);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("not a folio");
+    out.close();
+    m_dialogs.openAnswers.push_back({junk});
+    m_commands.openFolio();
+    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front().informativeText, "That file could not be opened as a Folio.");
+    EXPECT_EQ(m_store.cart().size(), 1u);
+}

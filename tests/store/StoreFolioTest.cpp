@@ -1,0 +1,304 @@
+#include "FolioArchive.h"
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+QStringList entriesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+// The session saved in a Folio file.
+FolioData savedSession(const QString &folio)
+{
+    const auto unpacked = FolioArchive::unpack(folio);
+    return unpacked ? FolioData::fromJson(parseJson(unpacked->manifest())) : FolioData {};
+}
+
+// A session of three photos (the second undecided), a framed print with its
+// own picture and a digital-file line showing the first photo.
+void fillSession(StoreFixture &f, ContentStore &store)
+{
+    std::vector<ImageItem> images;
+    for (const char *name : { "a.jpg", "b.jpg", "c.jpg" })
+        images.push_back(f.makeImage(QString::fromLatin1(name)));
+    images[1].decision = Decision::undecided;
+    store.setItems(images);
+    store.setShuffledOrder({ images[2].id, images[0].id, images[1].id });
+    CartItem print;
+    print.title = QStringLiteral("Framed print");
+    print.imageIDs = { images[0].id };
+    print.thumbnailPath = f.makeFile(f.paths.cartFolder(), QStringLiteral("print.png"), "rendered");
+    CartItem digital;
+    digital.kind = CartLineKind::digital;
+    digital.imageIDs = { images[0].id };
+    digital.thumbnailPath = images[0].thumbnailPath;
+    store.setCart({ print, digital });
+    store.setCustomerName(QStringLiteral("Ann"));
+}
+
+QUrl folioIn(StoreFixture &f, const QString &name)
+{
+    return QUrl::fromLocalFile(f.tmp.path() + u'/' + name);
+}
+
+} // namespace
+
+TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
+{
+    StoreFixture here;
+    const auto store = here.makeStore();
+    fillSession(here, *store);
+    const QUrl url = folioIn(here, QStringLiteral("Ann.qfo"));
+    here.clock = here.clock.addSecs(300);
+
+    ASSERT_TRUE(store->saveFolio(url));
+    EXPECT_EQ(store->currentFolioURL(), url);
+    EXPECT_FALSE(store->folioDirty());
+    EXPECT_EQ(store->lastAutosave(), here.clock);
+    // Three display copies, three thumbnails and the print's picture.
+    const auto unpacked = FolioArchive::unpack(url.toLocalFile());
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(entriesIn(unpacked->assetsFolder()).size(), 7);
+    EXPECT_EQ(FolioData::fromJson(parseJson(unpacked->manifest())), store->folioData());
+
+    StoreFixture there;
+    there.clock = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));
+    const auto other = there.makeObservedStore();
+    other->setItems({ there.makeImage(QStringLiteral("theirs.jpg")) });
+    other->setCustomerName(QStringLiteral("Bo"));
+    ASSERT_TRUE(other->readFolio(url));
+
+    const FolioData written = store->folioData();
+    ASSERT_EQ(other->items().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const ImageItem &opened = other->items()[i];
+        EXPECT_EQ(opened.id, written.items[i].id);
+        EXPECT_EQ(opened.decision, Decision::yes);
+        EXPECT_EQ(opened.displayPath, there.paths.cacheFolder() + u'/' + QFileInfo(written.items[i].displayPath).fileName());
+        EXPECT_EQ(StoreFixture::readBytes(opened.displayPath), StoreFixture::readBytes(written.items[i].displayPath));
+        EXPECT_TRUE(opened.thumbnailPath.startsWith(there.paths.cacheFolder() + u'/'));
+    }
+    for (const CartItem &line : other->cart()) {
+        EXPECT_TRUE(line.thumbnailPath.startsWith(there.paths.cartFolder() + u'/'));
+        EXPECT_TRUE(QFileInfo(line.thumbnailPath).isFile());
+    }
+    EXPECT_EQ(other->shuffledOrder(), written.shuffledOrder);
+    EXPECT_EQ(other->customerName(), QStringLiteral("Ann"));
+    EXPECT_EQ(other->currentFolioURL(), url);
+    EXPECT_FALSE(other->folioDirty());
+    EXPECT_EQ(other->lastAutosave(), there.clock);
+    // Only the session file is written; the studio sync hears nothing.
+    EXPECT_TRUE(there.events.isEmpty());
+    EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(there.paths.libraryFile()))), other->folioData());
+}
+
+TEST(StoreFolio, OlderFormOpensAsStoredAndOtherFilesDoNotOpen)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    fillSession(f, *store);
+    const QUrl saved = folioIn(f, QStringLiteral("Ann.qfo"));
+    ASSERT_TRUE(store->saveFolio(saved));
+
+    // Neither a Folio nor a session: nothing changes.
+    const FolioData before = store->folioData();
+    for (const QUrl &url : { QUrl::fromLocalFile(f.makeFile(f.tmp.path(), QStringLiteral("notes.txt"), "hello")),
+             QUrl::fromLocalFile(f.tmp.path() + QStringLiteral("/missing.qfo")),
+             QUrl(QStringLiteral("https://example.com/Ann.qfo")) }) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_FALSE(store->readFolio(url));
+        EXPECT_EQ(store->folioData(), before);
+        EXPECT_EQ(store->currentFolioURL(), saved);
+    }
+
+    FolioData older;
+    older.items = { f.makeImage(QStringLiteral("old.jpg")) };
+    older.customerName = QStringLiteral("Cy");
+    const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), dumpJson(older.toJson()));
+    ASSERT_TRUE(store->readFolio(QUrl::fromLocalFile(bare)));
+    EXPECT_EQ(store->items(), older.items); // paths as stored
+    EXPECT_EQ(store->customerName(), QStringLiteral("Cy"));
+    // Nothing may autosave over the older file.
+    EXPECT_TRUE(store->currentFolioURL().isEmpty());
+}
+
+TEST(StoreFolio, NewFolioBacksUpThenEmptiesAndPausesTheSafetyNets)
+{
+    StoreFixture f;
+    const auto store = f.makeObservedStore();
+    fillSession(f, *store);
+    store->addFolioTag(QStringLiteral("Hers"));
+    store->setDecision(Decision::no, store->items()[0].id);
+    ASSERT_TRUE(store->saveFolio(folioIn(f, QStringLiteral("Ann.qfo"))));
+    const QString print = store->cart()[0].thumbnailPath;
+    f.events.clear();
+
+    store->newFolio();
+    const QString backups = f.paths.backupsFolder();
+    EXPECT_EQ(entriesIn(backups), QStringList { QStringLiteral("Ann 2026-01-02 03-04-05.qfo") });
+    EXPECT_EQ(savedSession(backups + QStringLiteral("/Ann 2026-01-02 03-04-05.qfo")).items.size(), 3u);
+    EXPECT_TRUE(store->items().empty());
+    EXPECT_TRUE(store->shuffledOrder().empty());
+    EXPECT_TRUE(store->folioTags().empty());
+    EXPECT_TRUE(store->cart().empty());
+    EXPECT_FALSE(QFileInfo::exists(print));
+    EXPECT_TRUE(store->customerName().isEmpty());
+    EXPECT_TRUE(store->currentFolioURL().isEmpty());
+    EXPECT_FALSE(store->bucketingStarted());
+    EXPECT_TRUE(store->folioDirty());
+    EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
+
+    // New photos, an hour later, but no decision yet: neither net runs.
+    store->setItems({ f.makeImage(QStringLiteral("next.jpg")) });
+    f.clock = f.clock.addSecs(3600);
+    store->autosaveTick();
+    store->backupTick();
+    EXPECT_EQ(entriesIn(backups).size(), 1);
+
+    store->setDecision(Decision::yes, store->items()[0].id);
+    store->backupTick();
+    EXPECT_EQ(entriesIn(backups).size(), 2);
+
+    f.clock = f.clock.addSecs(1);
+    store->newFolio();
+    EXPECT_EQ(entriesIn(backups).size(), 3);
+    // An empty session leaves no backup behind.
+    store->newFolio();
+    EXPECT_EQ(entriesIn(backups).size(), 3);
+}
+
+TEST(StoreFolio, OpeningAFolioBacksUpTheSessionItReplaces)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    fillSession(f, *store);
+    const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
+    ASSERT_TRUE(store->saveFolio(url));
+    const FolioData ann = store->folioData();
+
+    store->setItems({ f.makeImage(QStringLiteral("walk-in.jpg")) });
+    store->setCart({});
+    store->setCustomerName(QStringLiteral("Walk-in"));
+    ASSERT_TRUE(store->openFolio(url));
+    EXPECT_EQ(entriesIn(f.paths.backupsFolder()), QStringList { QStringLiteral("Walk-in 2026-01-02 03-04-05.qfo") });
+    EXPECT_EQ(store->customerName(), QStringLiteral("Ann"));
+    EXPECT_EQ(store->items().size(), ann.items.size());
+}
+
+TEST(StoreFolio, AutosaveTicks)
+{
+    struct Case
+    {
+        const char *name;
+        double minutes;
+        bool decided;
+        bool savedOnce;
+        bool autosaves;
+    };
+    const std::vector<Case> cases {
+        { "every two minutes", 2, true, true, true },
+        { "autosave off", 0, true, true, false },
+        { "no decision yet", 2, false, true, false },
+        { "never saved to a file", 2, true, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        const auto store = f.makeStore();
+        fillSession(f, *store);
+        AppSettings settings = store->settings();
+        settings.autosaveMinutes = c.minutes;
+        store->setSettings(settings);
+        const QDateTime start = f.clock;
+        if (c.decided)
+            store->setDecision(Decision::maybe, store->items()[2].id);
+        const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
+        if (c.savedOnce) {
+            ASSERT_TRUE(store->saveFolio(url));
+        }
+
+        f.clock = start.addSecs(60);
+        store->toggleFavorite(store->items()[0].id);
+        f.clock = start.addSecs(119);
+        store->autosaveTick();
+        EXPECT_TRUE(store->folioDirty());
+
+        f.clock = start.addSecs(120);
+        store->autosaveTick();
+        EXPECT_EQ(store->folioDirty(), !c.autosaves);
+        EXPECT_EQ(store->lastAutosave(), c.autosaves ? start.addSecs(120) : start);
+        if (c.autosaves) {
+            EXPECT_TRUE(savedSession(url.toLocalFile()).items[0].isFavorite);
+            // Nothing changed since: later ticks leave the file alone.
+            f.clock = start.addSecs(600);
+            store->autosaveTick();
+            EXPECT_EQ(store->lastAutosave(), start.addSecs(120));
+        }
+    }
+}
+
+TEST(StoreFolio, BackupTicksEveryTenMinutesAndPrunes)
+{
+    StoreFixture f;
+    f.prefs.setValue(QStringLiteral("ksv.backupKeep"), 2);
+    const QString backups = f.paths.backupsFolder();
+    // Older backups, a note and a name that is not ours.
+    for (int day = 1; day <= 3; ++day) {
+        QFile file(f.makeFile(backups, QStringLiteral("Old %1.qfo").arg(day)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime(QDate(2020, 1, day), QTime(12, 0)), QFileDevice::FileModificationTime);
+    }
+    f.makeFile(backups, QStringLiteral("notes.txt"));
+    f.makeFile(backups, QStringLiteral("OLD.QFO"));
+
+    const auto store = f.makeStore();
+    fillSession(f, *store);
+    store->setCustomerName(QStringLiteral("  Ann/Bo  "));
+    store->backupTick();
+    EXPECT_EQ(entriesIn(backups).size(), 5) << "no backup before the first decision";
+
+    store->setDecision(Decision::yes, store->items()[0].id);
+    store->backupTick(); // the first one at once
+    const QString first = QStringLiteral("Ann Bo 2026-01-02 03-04-05.qfo");
+    EXPECT_EQ(entriesIn(backups),
+        (QStringList { first, QStringLiteral("OLD.QFO"), QStringLiteral("Old 3.qfo"), QStringLiteral("notes.txt") }));
+    EXPECT_FALSE(store->currentFolioURL().isValid());
+
+    f.clock = f.clock.addSecs(599);
+    store->backupTick();
+    EXPECT_EQ(entriesIn(backups).size(), 4);
+    f.clock = f.clock.addSecs(1);
+    store->backupTick();
+    EXPECT_TRUE(entriesIn(backups).contains(QStringLiteral("Ann Bo 2026-01-02 03-14-05.qfo")));
+
+    // Nothing left to back up: nothing written.
+    store->removeImages({ store->items()[0].id, store->items()[1].id, store->items()[2].id });
+    store->setCart({});
+    f.clock = f.clock.addSecs(3600);
+    store->backupTick();
+    EXPECT_FALSE(entriesIn(backups).contains(QStringLiteral("Ann Bo 2026-01-02 04-14-05.qfo")));
+}
+
+TEST(StoreFolio, TheTimerRunsBothNets)
+{
+    StoreFixture f;
+    StoreEnvironment environment = f.environment();
+    environment.autosaveInterval = std::chrono::milliseconds(1);
+    ContentStore store(environment);
+    fillSession(f, store);
+    EXPECT_FALSE(store.autosaveTimerStarted());
+    store.setDecision(Decision::yes, store.items()[0].id);
+    EXPECT_TRUE(store.autosaveTimerStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entriesIn(f.paths.backupsFolder()).isEmpty(); }, 10000));
+}
