@@ -1,24 +1,45 @@
 #include "AccountOverlay.h"
 
+#include "AuthGateView.h"
 #include "BusyIndicator.h"
+#include "LegalView.h"
 #include "OverlayFade.h"
 
 #include <QEvent>
 #include <QPainter>
 
-AccountOverlay::AccountOverlay(QWidget *parent)
+AccountOverlay::AccountOverlay(AuthManager &auth, QWidget *parent)
     : QWidget(parent)
+    , m_auth(auth)
     , m_progress(new BusyIndicator(this))
-    , m_gate(new QWidget(this))
 {
     Q_ASSERT(parent);
-    m_gate->setObjectName(QStringLiteral("authGate"));
-    m_gate->setAutoFillBackground(true);
     parent->installEventFilter(this);
     hide();
     m_progress->hide();
-    m_gate->hide();
     place();
+}
+
+void AccountOverlay::showGate(bool shown)
+{
+    if (!shown) {
+        if (m_gate) {
+            m_gate->hide();
+            // The gate may be inside one of its own handlers (a sign-in that just finished).
+            m_gate->deleteLater();
+            m_gate = nullptr;
+        }
+        return;
+    }
+    if (m_gate)
+        return;
+    m_gate = new AuthGateView(m_auth, this);
+    m_gate->setObjectName(QStringLiteral("authGate"));
+    m_gate->setLegalSheetFactory([](LegalDoc doc, std::function<void()> onClose, QWidget *owner) -> QDialog * {
+        return new LegalView(doc, std::move(onClose), owner);
+    });
+    m_gate->setGeometry(rect());
+    m_gate->show();
 }
 
 void AccountOverlay::setState(AuthManager::State state)
@@ -28,7 +49,7 @@ void AccountOverlay::setState(AuthManager::State state)
     const bool wasShown = m_state != AuthManager::State::authenticated;
     m_state = state;
     m_progress->setVisible(state == AuthManager::State::loading);
-    m_gate->setVisible(state == AuthManager::State::needsAuth);
+    showGate(state == AuthManager::State::needsAuth);
     if (state == AuthManager::State::authenticated) {
         hide();
         return;
@@ -56,7 +77,8 @@ void AccountOverlay::place()
 void AccountOverlay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_gate->setGeometry(rect());
+    if (m_gate)
+        m_gate->setGeometry(rect());
     m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
 }
 

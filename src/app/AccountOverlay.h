@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class AuthGateView;
 class BusyIndicator;
 
 // What lies over the whole main window by account state: nothing while
@@ -14,14 +15,15 @@ class AccountOverlay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccountOverlay(QWidget *parent);
+    AccountOverlay(AuthManager &auth, QWidget *parent);
 
     void setState(AuthManager::State state);
     AuthManager::State state() const { return m_state; }
 
     BusyIndicator *progress() const { return m_progress; }
-    // The sign-in gate's place.
-    QWidget *gate() const { return m_gate; }
+    // The sign-in gate: made afresh each time nobody is signed in, so no typed
+    // text survives a sign-out; none otherwise.
+    AuthGateView *gate() const { return m_gate; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,7 +33,10 @@ protected:
 private:
     void place();
 
+    void showGate(bool shown);
+
+    AuthManager &m_auth;
     AuthManager::State m_state = AuthManager::State::authenticated;
     BusyIndicator *m_progress = nullptr;
-    QWidget *m_gate = nullptr;
+    AuthGateView *m_gate = nullptr;
 };

@@ -63,7 +63,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     columns->addWidget(ShellStyle::hairline(Qt::Vertical, m_root));
     columns->addWidget(m_detail, 1);
     setCentralWidget(m_root);
-    m_accountOverlay = new AccountOverlay(m_root);
+    m_accountOverlay = new AccountOverlay(services.auth, m_root);
 
     connect(m_sidebar, &Sidebar::sectionChosen, this, [this](AppSection section) { m_state.chooseSection(section); });
     connect(m_sidebar, &Sidebar::settingsClicked, this, [this] { m_state.openSettings(SettingsTab::products); });

@@ -1,4 +1,5 @@
 #include "AccountOverlay.h"
+#include "AuthGateView.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "BackendClient.h"
@@ -182,12 +183,14 @@ TEST_F(MainWindowTest, AccountOverlayLiesAboveTheUpdateCard)
     AccountOverlay *account = window().accountOverlay();
     EXPECT_TRUE(account->isVisibleTo(&window()));
     EXPECT_TRUE(account->progress()->isVisibleTo(account));
-    EXPECT_FALSE(account->gate()->isVisibleTo(account));
+    EXPECT_EQ(account->gate(), nullptr);
 
     showAndSettle();
     EXPECT_EQ(m_auth.state(), AuthManager::State::needsAuth);
     EXPECT_TRUE(account->isVisible());
+    ASSERT_NE(account->gate(), nullptr);
     EXPECT_TRUE(account->gate()->isVisible());
+    EXPECT_EQ(account->gate()->geometry(), account->rect());
     EXPECT_FALSE(account->progress()->isVisible());
     EXPECT_EQ(account->geometry(), window().centralWidget()->rect());
 
