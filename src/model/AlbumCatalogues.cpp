@@ -83,10 +83,10 @@ constexpr std::array<const char *, 15> kCottonRibbons{
 };
 
 template<std::size_t N>
-void appendSpecs(std::vector<AlbumColour> &out, const std::array<const char *, N> &specs, const QString &material)
+void appendColours(std::vector<AlbumColour> &out, const std::array<const char *, N> &entries, const QString &material)
 {
-    for (const char *spec : specs)
-        out.push_back(albumColourFromSpec(QString::fromUtf8(spec), material));
+    for (const char *entry : entries)
+        out.push_back(albumColourFromSpec(QString::fromUtf8(entry), material));
 }
 
 } // namespace
@@ -96,8 +96,8 @@ const std::vector<AlbumColour> &defaultAlbumColours()
     // A function-local static: built once, on first use, safely from any thread.
     static const std::vector<AlbumColour> colours = [] {
         std::vector<AlbumColour> v;
-        appendSpecs(v, kCloudLeatherette, QStringLiteral("Cloud Leatherette"));
-        appendSpecs(v, kLinenFabric, QStringLiteral("Linen Fabric"));
+        appendColours(v, kCloudLeatherette, QStringLiteral("Cloud Leatherette"));
+        appendColours(v, kLinenFabric, QStringLiteral("Linen Fabric"));
         return v;
     }();
     return colours;
@@ -107,7 +107,7 @@ const std::vector<AlbumColour> &defaultRibbonColours()
 {
     static const std::vector<AlbumColour> colours = [] {
         std::vector<AlbumColour> v;
-        appendSpecs(v, kCottonRibbons, QStringLiteral("Cotton"));
+        appendColours(v, kCottonRibbons, QStringLiteral("Cotton"));
         return v;
     }();
     return colours;

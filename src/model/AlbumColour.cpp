@@ -17,9 +17,9 @@ std::optional<QUrl> AlbumColour::textureURL(const QString &albumSwatchesFolder) 
     return QUrl::fromLocalFile(*path);
 }
 
-AlbumColour albumColourFromSpec(const QString &spec, const QString &material)
+AlbumColour albumColourFromSpec(const QString &entry, const QString &material)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = entry.split(QLatin1Char('|'));
     AlbumColour c;
     c.hex = parts.value(0);
     c.name = parts.value(1);

@@ -35,7 +35,7 @@ struct AlbumColour
 
 // A colour from a catalogue text "hex|name|code|texture": code and texture may
 // be missing, further parts are ignored; the colour gets a new id.
-AlbumColour albumColourFromSpec(const QString &spec, const QString &material);
+AlbumColour albumColourFromSpec(const QString &entry, const QString &material);
 
 // The built-in catalogues: 40 Cloud Leatherette then 14 Linen Fabric cover
 // colours, and 15 Cotton ribbons. Built once per run on first use (from any
