@@ -25,6 +25,18 @@ KeyMonitor::Token KeyMonitor::add(Handler handler)
     return token;
 }
 
+KeyMonitor::Token KeyMonitor::addKey(int key, std::function<void()> action)
+{
+    return add([key, action = std::move(action)](const QKeyEvent &event) {
+        if (event.key() != key)
+            return false;
+        // A copy: the action may remove this handler, and the stored action with it.
+        const auto run = action;
+        run();
+        return true;
+    });
+}
+
 void KeyMonitor::remove(Token token)
 {
     std::erase_if(m_entries, [token](const Entry &e) { return e.token == token; });
