@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using ksvtest::screenNamed;
@@ -303,4 +304,53 @@ TEST(SlideshowController, FinishShowDoesNothingWhenIdle)
     EXPECT_EQ(rig.clock.pendingCount(), 0u);
     rig.controller.stop();
     EXPECT_FALSE(rig.controller.isRunning());
+}
+
+TEST(SlideshowController, TheShowWindowPaintsTheIntroAndThenThePhotos)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.png");
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(copy));
+    std::vector<ImageItem> items = photos(2);
+    items[0].displayPath = copy;
+
+    Rig rig;
+    AppSettings settings;
+    settings.dissolveDuration = 0; // every change at once
+    rig.controller.start(items, settings, screenNamed("B"), 5.0, false, "Ann",
+                         std::vector{welcomeSlide(WelcomeSlide::Kind::customerName, 1)});
+    SlideshowView *view = rig.controller.view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    auto countWhere = [](const QImage &image, auto test) {
+        int n = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2)
+                n += test(image.pixelColor(x, y)) ? 1 : 0;
+        }
+        return n;
+    };
+    auto isWhite = [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+
+    rig.clock.advanceTo(0.5); // the name slide
+    QImage frame = view->grab().toImage();
+    const QPoint centre(frame.width() / 2, frame.height() / 2);
+    EXPECT_GT(countWhere(frame, isWhite), 200);
+    EXPECT_EQ(frame.pixelColor(5, 5), QColor(Qt::black));
+
+    rig.clock.advanceTo(1.5); // black between the intro and the photos
+    frame = view->grab().toImage();
+    EXPECT_EQ(countWhere(frame, isWhite), 0);
+    EXPECT_EQ(frame.pixelColor(centre), QColor(Qt::black));
+
+    rig.clock.advanceTo(2.5); // the first photo, fitted and centred on black
+    frame = view->grab().toImage();
+    EXPECT_EQ(frame.pixelColor(centre), QColor(Qt::red));
+    EXPECT_EQ(frame.pixelColor(2, centre.y()), QColor(Qt::black));
+
+    rig.clock.advanceTo(7.6); // the second photo's copy cannot be read: black
+    frame = view->grab().toImage();
+    EXPECT_EQ(frame.pixelColor(centre), QColor(Qt::black));
 }
