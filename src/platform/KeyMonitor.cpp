@@ -30,9 +30,7 @@ KeyMonitor::Token KeyMonitor::addKey(int key, std::function<void()> action)
     return add([key, action = std::move(action)](const QKeyEvent &event) {
         if (event.key() != key)
             return false;
-        // A copy: the action may remove this handler, and the stored action with it.
-        const auto run = action;
-        run();
+        action();
         return true;
     });
 }

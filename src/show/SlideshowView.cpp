@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // About one frame of a 60 Hz display.
 constexpr int kFrameMs = 16;
@@ -55,12 +57,13 @@ void SlideshowView::onChanged()
     update();
     if (!m_frameTimer->isActive())
         m_frameTimer->start();
-    // Read and scale the photo after the new one while nothing moves, so its
-    // dissolve starts without a pause.
+    // Read and scale the photo after the new one once its dissolve is over,
+    // while nothing moves, so the next dissolve starts without a pause.
     const int count = int(m_photos.size());
-    if (count > 1 && m_sequencer->currentVisible()) {
+    if (count > 1 && m_sequencer->currentVisible() && m_sequencer->introDone()) {
         const int next = (m_sequencer->index() + 1) % count;
-        QTimer::singleShot(0, this, [this, next] {
+        const int delayMs = int(std::max(m_sequencer->config().dissolveDuration, 0.0) * 1000.0) + kFrameMs * 3;
+        QTimer::singleShot(delayMs, this, [this, next] {
             keepOnly({m_sequencer->previousIndex(), m_sequencer->index(), next});
             photoAt(next);
         });
