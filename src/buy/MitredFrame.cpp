@@ -58,9 +58,13 @@ void paintMitredFrame(QPainter &painter, const QImage &swatch, const QSizeF &out
     const double t = tileLength(swatch.size(), b);
     if (swatch.isNull() || !(t > 0))
         return;
-    // Each side is laid out in an image at device density and then filled
-    // into its mitred strip as a texture, so the mitres are antialiased.
-    const double s = std::max(deviceScale(painter), 0.01);
+    // Each side is laid out in an image and then filled into its mitred
+    // strip as a texture, so the mitres are antialiased. The image has the
+    // device's density, but never more than the swatch has across the
+    // moulding: more pixels would add nothing (a print at 1200 dpi would
+    // otherwise ask for strips of hundreds of megabytes).
+    const double swatchDensity = std::min(swatch.width(), swatch.height()) / b;
+    const double s = std::clamp(deviceScale(painter), 0.01, std::max(1.0, swatchDensity));
     const QSize tilePx(
         std::max(1, static_cast<int>(std::ceil((t + 2 * tileOverlap) * s))), std::max(1, static_cast<int>(std::ceil(b * s))));
     const QImage flipped = swatch.convertToFormat(QImage::Format_ARGB32_Premultiplied)

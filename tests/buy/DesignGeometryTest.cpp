@@ -352,3 +352,33 @@ TEST(DesignGeometry, ProductViewCarriesTheDesignsPicturesAndMount)
     EXPECT_FALSE(std::get<FlatProductView>(canvas).image.isNull());
     EXPECT_EQ(productViewSize(canvas), QSizeF(200, 200));
 }
+
+TEST(BuyDesigns, StartingDesignsAndTheActiveKind)
+{
+    const BuyDesigns d;
+    EXPECT_EQ(d.single, FramedDesign {});
+    EXPECT_EQ(d.single.aspect, FrameAspect::portrait45);
+    EXPECT_EQ(d.collage.layoutID, QStringLiteral("2x2"));
+    EXPECT_EQ(d.cluster.layoutID, QStringLiteral("1x3"));
+    EXPECT_EQ(QSizeF(d.printDesign.widthInches, d.printDesign.heightInches), QSizeF(10, 8));
+    EXPECT_EQ(QSizeF(d.canvasDesign.widthInches, d.canvasDesign.heightInches), QSizeF(20, 20));
+    EXPECT_EQ(d.artPanel.mountInches, 0);
+    EXPECT_EQ(d.artPanel.gapInches, 0.25);
+    EXPECT_EQ(d.artPanel.layoutID, QStringLiteral("2x2"));
+
+    struct Case
+    {
+        ProductCategory category;
+        ProductKind kind;
+    };
+    const Case cases[] = { { ProductCategory::framed, ProductKind::collage }, { ProductCategory::print, ProductKind::print },
+        { ProductCategory::canvas, ProductKind::canvas }, { ProductCategory::artPanel, ProductKind::artPanel },
+        { ProductCategory::album, ProductKind::print }, { ProductCategory::digital, ProductKind::print } };
+    for (const auto &c : cases) {
+        BuyDesigns designs;
+        designs.framedKind = ProductKind::collage;
+        designs.category = c.category;
+        EXPECT_EQ(designs.currentKind(), c.kind);
+        EXPECT_EQ(&designs.currentFlat(), c.category == ProductCategory::canvas ? &designs.canvasDesign : &designs.printDesign);
+    }
+}
