@@ -60,3 +60,19 @@ QString layoutKindBadge(ProductKind kind)
         return QStringLiteral("Cluster");
     }
 }
+
+CustomLayout starterLayout(ProductKind kind)
+{
+    CustomLayout layout;
+    layout.name = QString();
+    layout.kind = kind;
+    layout.aspectW = kind == ProductKind::collage ? 1 : 3;
+    layout.aspectH = kind == ProductKind::collage ? 1 : 2;
+    for (const double at : { 0.08, 0.52 }) {
+        LayoutCell cell;
+        cell.x = cell.y = at;
+        cell.w = cell.h = 0.4;
+        layout.cells.push_back(cell);
+    }
+    return layout;
+}

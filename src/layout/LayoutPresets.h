@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellShape.h"
+#include "CustomLayout.h"
 #include "ProductKind.h"
 
 #include <QString>
@@ -26,3 +27,7 @@ QString cellShapeTitle(CellShape shape);
 
 // The designer's kind badge: "Collage", "Wall Art", else "Cluster".
 QString layoutKindBadge(ProductKind kind);
+
+// A new layout to start drawing from: unnamed, 1 : 1 for a collage and 3 : 2
+// otherwise, with two square boxes on the diagonal.
+CustomLayout starterLayout(ProductKind kind);
