@@ -28,6 +28,9 @@ namespace {
 class DesignerViewTest : public testing::Test
 {
 protected:
+    // The fields show numbers in the user's locale; these tests expect a decimal point.
+    DesignerViewTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store = fixture.makeStore();
 
@@ -154,8 +157,23 @@ TEST_F(DesignerViewTest, SaveRuleAndCancel)
     QTest::keyClicks(view.nameField(), QStringLiteral("Wall "));
     EXPECT_EQ(view.state().layout().name, QStringLiteral("  Wall ")); // follows the typing, untrimmed
     EXPECT_TRUE(view.saveButton()->isEnabled());
+    // Return in a number field commits it and presses no button (Duplicate, Delete, Save).
     view.state().select(layout.cells[0].id);
-    view.state().deleteSelected();
+    QTest::mouseClick(view.inspector()->duplicateButton(), Qt::LeftButton);
+    ASSERT_EQ(view.state().layout().cells.size(), 2u);
+    view.inspector()->defaultMountField()->setFocus();
+    view.inspector()->defaultMountField()->selectAll();
+    QTest::keyClicks(view.inspector()->defaultMountField(), QStringLiteral("2"));
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(view.state().layout().defaultMountInches, 2);
+    EXPECT_EQ(view.state().layout().cells.size(), 2u);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_TRUE(sheet.isVisible());
+
+    for (const LayoutCell &cell : std::vector<LayoutCell>(view.state().layout().cells)) {
+        view.state().select(cell.id);
+        view.state().deleteSelected();
+    }
     EXPECT_FALSE(view.saveButton()->isEnabled());
 
     view.nameField()->setFocus();
