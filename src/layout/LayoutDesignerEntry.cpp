@@ -32,8 +32,10 @@ void LayoutDesignerEntry::fillMenu()
     QMenu *menu = m_button->menu();
     menu->clear();
     const auto open = [this](const CustomLayout &layout) {
+        // The sheet belongs to the window and may outlive this entry.
+        ContentStore *store = &m_store;
         auto *sheet = new LayoutDesignerSheet(
-            layout, m_store, m_preferences, [this](const CustomLayout &edited) { m_store.saveCustomLayout(edited); }, window());
+            layout, m_store, m_preferences, [store](const CustomLayout &edited) { store->saveCustomLayout(edited); }, window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     };
