@@ -8,6 +8,7 @@
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
+#include "LayoutDesignerEntry.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -39,6 +41,19 @@ QWidget *titleView(const QString &title)
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("detailTitle"));
     return label;
+}
+
+// The Buy section until its own screen arrives: its title and the way into
+// the custom layout designer.
+QWidget *buyView(ContentStore &store, Preferences &preferences)
+{
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
+    column->addWidget(new LayoutDesignerEntry(store, preferences, view));
+    column->addStretch(1);
+    return view;
 }
 
 } // namespace
@@ -118,8 +133,10 @@ void MainWindow::showDetail()
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section),
-                   [section] { return titleView(appSectionLabel(section)); });
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
+        return section == AppSection::buy ? buyView(m_services.store, m_services.preferences)
+                                          : titleView(appSectionLabel(section));
+    });
 }
 
 void MainWindow::showAccount()

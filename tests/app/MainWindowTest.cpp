@@ -11,6 +11,7 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "Screens.h"
@@ -58,7 +59,10 @@ BackendConfig noBackend()
 
 QString detailTitle(const MainWindow &window)
 {
-    auto *label = qobject_cast<QLabel *>(window.detail()->content());
+    QWidget *content = window.detail()->content();
+    auto *label = qobject_cast<QLabel *>(content);
+    if (!label && content)
+        label = content->findChild<QLabel *>(QStringLiteral("detailTitle"));
     return label ? label->text() : QString();
 }
 
@@ -251,6 +255,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_EQ(detailTitle(window()), "Show");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(detailTitle(window()), "Buy");
+    EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
 }
