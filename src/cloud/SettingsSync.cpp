@@ -79,8 +79,14 @@ void SettingsSync::accountChanged()
     setStatus({});
 }
 
-QObject *SettingsSync::newRun()
+QObject *SettingsSync::beginRun(const Done &done)
 {
+    if (!canReachRow()) {
+        setStatus({});
+        call(done);
+        return nullptr;
+    }
+    setStatus({SyncStatus::Kind::syncing, {}, {}});
     return new QObject(this);
 }
 
@@ -144,13 +150,10 @@ void SettingsSync::cancelPush()
 
 void SettingsSync::pushWithStatus()
 {
-    if (!canReachRow()) {
-        // The change stays stamped; the sync after the next sign-in sends it.
-        setStatus({});
+    // Signed out, the change stays stamped; the sync after the next sign-in sends it.
+    QObject *run = beginRun({});
+    if (!run)
         return;
-    }
-    setStatus({SyncStatus::Kind::syncing, {}, {}});
-    QObject *run = newRun();
     m_pushRun = run;
     push(run, [this, run](std::optional<QString> error) { finish(run, error, {}); });
 }
@@ -159,12 +162,9 @@ void SettingsSync::pushWithStatus()
 
 void SettingsSync::sync(Done done)
 {
-    if (!canReachRow()) {
-        setStatus({});
-        return call(done);
-    }
-    setStatus({SyncStatus::Kind::syncing, {}, {}});
-    QObject *run = newRun();
+    QObject *run = beginRun(done);
+    if (!run)
+        return;
     fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
         if (error)
             return finish(run, error, done);
@@ -173,28 +173,26 @@ void SettingsSync::sync(Done done)
             return push(run, end);
         const std::optional<QDateTime> local = localModifiedAt();
         if (!local || remote->updatedAt > *local) {
-            return downloadAssets(assetsOf(remote->payload), 0, run, [this, run, remote, end](std::optional<QString> error) {
-                if (!error)
-                    applyRemote(*remote);
-                end(error);
-            });
+            return downloadAndApply(*remote, run, end);
         }
         if (*local > remote->updatedAt)
             return push(run, end);
-        // Equal: the same data on both sides. Files that did not arrive last
-        // time are fetched again.
-        downloadAssets(assetsOf(m_store.syncPayload()), 0, run, end);
+        // Equal: the same data on both sides. Frames and rooms kept while
+        // their files had not arrived get another try.
+        std::vector<AssetRef> kept = assetsOf(m_store.syncPayload());
+        std::erase_if(kept, [](const AssetRef &a) {
+            const QString folder = a.key.section(QLatin1Char('/'), -2, -2);
+            return folder != QLatin1String("frames") && folder != QLatin1String("rooms");
+        });
+        downloadAssets(std::move(kept), 0, run, end);
     });
 }
 
 void SettingsSync::forceUpload(Done done)
 {
-    if (!canReachRow()) {
-        setStatus({});
-        return call(done);
-    }
-    setStatus({SyncStatus::Kind::syncing, {}, {}});
-    QObject *run = newRun();
+    QObject *run = beginRun(done);
+    if (!run)
+        return;
     const Payload payload = m_store.syncPayload();
     uploadAssets(assetsOf(payload), 0, run, [this, run, payload, done](std::optional<QString> error) {
         if (error)
@@ -212,20 +210,13 @@ void SettingsSync::forceUpload(Done done)
 
 void SettingsSync::forceDownload(Done done)
 {
-    if (!canReachRow()) {
-        setStatus({});
-        return call(done);
-    }
-    setStatus({SyncStatus::Kind::syncing, {}, {}});
-    QObject *run = newRun();
+    QObject *run = beginRun(done);
+    if (!run)
+        return;
     fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
         if (error || !remote)
             return finish(run, error, done);
-        downloadAssets(assetsOf(remote->payload), 0, run, [this, run, remote, done](std::optional<QString> error) {
-            if (!error)
-                applyRemote(*remote);
-            finish(run, error, done);
-        });
+        downloadAndApply(*remote, run, [this, run, done](std::optional<QString> error) { finish(run, error, done); });
     });
 }
 
@@ -293,6 +284,17 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, std::size_t inde
              }
              downloadAssets(std::move(assets), index + 1, run, then);
          });
+}
+
+void SettingsSync::downloadAndApply(const Remote &remote, QObject *run, ErrorThen then)
+{
+    // A failed download leaves the row's data unapplied and the stamp as it
+    // was, so the next sync tries again.
+    downloadAssets(assetsOf(remote.payload), 0, run, [this, remote, then](std::optional<QString> error) {
+        if (!error)
+            applyRemote(remote);
+        then(error);
+    });
 }
 
 void SettingsSync::applyRemote(const Remote &remote)

@@ -141,7 +141,9 @@ private:
     bool canReachRow() const;
     void setStatus(const SyncStatus &status);
     void finish(QObject *run, std::optional<QString> error, const Done &done);
-    QObject *newRun();
+    // Starts a run: syncing, or idle and nothing (done called) while nobody
+    // is signed in with a live session.
+    QObject *beginRun(const Done &done);
 
     void storeStamp(const QDateTime &time);
     void schedulePush();
@@ -154,6 +156,7 @@ private:
               bool renewed = false);
     void fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then);
     void downloadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
+    void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
     void push(QObject *run, ErrorThen then);
     void uploadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
