@@ -8,17 +8,8 @@
 #include "TextTools.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace {
-
-// The text of an answer body, or nothing when it is not UTF-8.
-QString utf8Text(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    return decoder.hasError() ? QString() : text;
-}
 
 // For the log: control characters shown as U+FFFD, so a name cannot forge lines.
 QString printable(QString text)
@@ -176,7 +167,7 @@ std::optional<QString> SettingsSync::checkResponse(const BackendReply &reply)
     }
     if (reply.success())
         return std::nullopt;
-    return QStringLiteral("HTTP %1: ").arg(reply.status) + firstCharacters(utf8Text(reply.body), answerTextLimit);
+    return QStringLiteral("HTTP %1: ").arg(reply.status) + firstCharacters(utf8Text(reply.body).value_or(QString()), answerTextLimit);
 }
 
 QString SettingsSync::statusText(const QString &description)
