@@ -147,4 +147,7 @@ void BackendClient::send(const BackendRequest &request, QObject *context, std::f
     QNetworkReply *reply = request.method == "POST" ? m_network->post(request.request, request.body) : m_network->get(request.request);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, context, [reply, then = std::move(then)] { then(BackendReply::fromNetworkReply(*reply)); });
+    // A request whose owner is gone is not needed any more. Queued, so the
+    // answer can no longer reach the owner that is being destroyed.
+    connect(context, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }

@@ -50,7 +50,8 @@ public:
                                 const QString &contentType) const;
 
     // Sends the request and calls then with the answer on the main thread, unless
-    // context is gone by then. A refused request is not sent; then receives a
+    // context is gone by then; a request still under way when context goes is
+    // aborted. A refused request is not sent; then receives a
     // refused reply (still asynchronously, like any answer).
     void send(const BackendRequest &request, QObject *context, std::function<void(const BackendReply &)> then);
 

@@ -335,3 +335,19 @@ TEST_F(SettingsSyncLocalBackend, SigningOutStopsThePendingPush)
     EXPECT_EQ(kind(*m_a), SyncStatus::Kind::synced);
     EXPECT_EQ(rowCompany(), "Unsent");
 }
+
+TEST_F(SettingsSyncLocalBackend, ANewerChangeReplacesAPushUnderWay)
+{
+    m_a->setCompany(QStringLiteral("First"));
+    m_a->clock = m_a->timer->deadline();
+    ASSERT_TRUE(m_a->timer->fireIfDue());
+    ASSERT_EQ(kind(*m_a), SyncStatus::Kind::syncing);
+
+    // The change cancels the push that is sending; the new one follows 2 seconds later.
+    m_a->setCompany(QStringLiteral("Second"));
+    EXPECT_EQ(m_a->sync->status(), (SyncStatus{SyncStatus::Kind::error, {}, QStringLiteral("Operation canceled")}));
+    EXPECT_EQ(m_a->timer->deadline(), m_a->clock.addMSecs(2000));
+    ASSERT_TRUE(m_a->firePush());
+    EXPECT_EQ(m_a->sync->status(), (SyncStatus{SyncStatus::Kind::synced, m_a->clock, {}}));
+    EXPECT_EQ(rowCompany(), "Second");
+}
