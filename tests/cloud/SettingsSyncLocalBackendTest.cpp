@@ -276,6 +276,15 @@ TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrF
     EXPECT_EQ(kind(other), SyncStatus::Kind::synced);
     EXPECT_EQ(other.store->settings().companyName, "Mallory");
 
+    // Nor can it fetch the studio's logo with its own token.
+    BackendRequest download = other.sync->downloadRequest(
+        {other.paths->brandingFolder() + "/logo.png", key(QStringLiteral("branding/logo.png")), QStringLiteral("image/png")});
+    other.auth->applyAuthHeaders(download);
+    std::optional<BackendReply> answer;
+    m_client->send(download, m_client.get(), [&](const BackendReply &reply) { answer = reply; });
+    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 30'000);
+    EXPECT_EQ(answer->status, 404);
+
     EXPECT_EQ(rowCompany(), "Owner");
     EXPECT_EQ(rowStamp(), stamp);
     EXPECT_EQ(m_backend.object(SettingsSync::bucket, key(QStringLiteral("branding/logo.png"))), QByteArray("LOGO"));
