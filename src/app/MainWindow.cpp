@@ -187,7 +187,8 @@ void MainWindow::openWelcomeGuide()
                 m_welcomeGuide->deleteLater();
             }
         },
-        coral(), m_services.notifications, this);
+        // The guide's accent is the standby screen's coral, a shade off the sidebar's.
+        QColor::fromRgbF(0.933f, 0.49f, 0.361f), m_services.notifications, this);
     m_welcomeGuide = guide;
     guide->show();
 }
