@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -52,6 +53,24 @@ QWidget *buyView(ContentStore &store, Preferences &preferences)
     column->addStretch(1);
     column->addWidget(titleView(appSectionLabel(AppSection::buy)));
     column->addWidget(new LayoutDesignerEntry(store, preferences, view));
+    column->addStretch(1);
+    return view;
+}
+
+// The account tab until the settings pane takes it: its title and the way
+// back to the welcome guide.
+QWidget *accountView(AppNotifications &notifications)
+{
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    column->addWidget(titleView(settingsTabTitle(SettingsTab::account)));
+    auto *guide = new QPushButton(QStringLiteral("Show welcome guide"), view);
+    guide->setObjectName(QStringLiteral("showWelcomeGuide"));
+    guide->setFlat(true);
+    guide->setCursor(Qt::PointingHandCursor);
+    QObject::connect(guide, &QPushButton::clicked, &notifications, &AppNotifications::postShowWelcome);
+    column->addWidget(guide, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
 }
@@ -128,8 +147,10 @@ void MainWindow::showDetail()
 {
     if (m_state.showingSettings()) {
         const SettingsTab tab = m_state.settingsTab();
-        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(),
-                       [tab] { return titleView(settingsTabTitle(tab)); });
+        AppNotifications &notifications = m_services.notifications;
+        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [tab, &notifications] {
+            return tab == SettingsTab::account ? accountView(notifications) : titleView(settingsTabTitle(tab));
+        });
         return;
     }
     const AppSection section = m_state.selection();
@@ -170,8 +191,22 @@ void MainWindow::showUpdate()
 
 void MainWindow::openWelcomeGuide()
 {
-    // The welcome guide opens here as a sheet over the window; its close
-    // calls m_tasks->finishOnboarding().
+    if (m_welcomeGuide) {
+        m_welcomeGuide->raise();
+        return;
+    }
+    auto *guide = new OnboardingView(
+        [this] {
+            m_tasks->finishOnboarding();
+            if (m_welcomeGuide) {
+                m_welcomeGuide->hide();
+                m_welcomeGuide->deleteLater();
+            }
+        },
+        // The guide's accent is the standby screen's coral, a shade off the sidebar's.
+        QColor::fromRgbF(0.933f, 0.49f, 0.361f), m_services.notifications, this);
+    m_welcomeGuide = guide;
+    guide->show();
 }
 
 QScreen *MainWindow::photographerScreen() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentViewState.h"
+#include "OnboardingView.h"
 #include "UpdateOverlay.h"
 
 #include <QColor>
@@ -62,6 +63,8 @@ public:
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
     StandbyController &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }
+    // The welcome guide while it is open.
+    OnboardingView *welcomeGuide() const { return m_welcomeGuide; }
 
     // Puts up the standby screen on the customer display, or takes it down.
     void updateStandby();
@@ -89,6 +92,7 @@ private:
     QWidget *m_root = nullptr;
     AccountOverlay *m_accountOverlay = nullptr;
     QPointer<UpdateOverlay> m_updateOverlay;
+    QPointer<OnboardingView> m_welcomeGuide;
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
 };

@@ -111,6 +111,26 @@ BackendRequest BackendClient::insertRow(const QString &table, const Json &row) c
     return r;
 }
 
+BackendRequest BackendClient::readObject(const QString &bucket, const QString &key) const
+{
+    QStringList segments{QStringLiteral("storage"), QStringLiteral("v1"), QStringLiteral("object"), bucket};
+    segments << key.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return base(segments);
+}
+
+BackendRequest BackendClient::uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
+                                           const QString &contentType) const
+{
+    BackendRequest r = readObject(bucket, key);
+    r.method = "POST";
+    r.body = bytes;
+    if (!r.refused()) {
+        r.request.setRawHeader("Content-Type", contentType.toUtf8());
+        r.request.setRawHeader("x-upsert", "true");
+    }
+    return r;
+}
+
 void BackendClient::send(const BackendRequest &request, QObject *context, std::function<void(const BackendReply &)> then)
 {
     if (request.refused()) {
@@ -127,4 +147,7 @@ void BackendClient::send(const BackendRequest &request, QObject *context, std::f
     QNetworkReply *reply = request.method == "POST" ? m_network->post(request.request, request.body) : m_network->get(request.request);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, context, [reply, then = std::move(then)] { then(BackendReply::fromNetworkReply(*reply)); });
+    // A request whose owner is gone is not needed any more. Queued, so the
+    // answer can no longer reach the owner that is being destroyed.
+    connect(context, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }

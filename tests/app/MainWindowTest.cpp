@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -389,4 +390,34 @@ TEST_F(MainWindowTest, SidebarLayout)
     }
     window().state().openSettings(SettingsTab::products);
     keepGrab(window().grab(), QStringLiteral("main-window-settings"));
+}
+
+TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
+{
+    storeSession();
+    showAndSettle();
+    QTRY_VERIFY(window().welcomeGuide() != nullptr);
+    OnboardingView *guide = window().welcomeGuide();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->parentWidget(), &window());
+
+    QTest::mouseClick(guide->getStartedButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_preferences.boolValue(StartupTasks::onboardedKey));
+    QTRY_COMPARE(window().welcomeGuide(), nullptr);
+
+    // The account tab brings it back; the settings stay open underneath.
+    QTest::mouseClick(window().sidebar()->accountButton(), Qt::LeftButton);
+    auto *again = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("showWelcomeGuide"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), "Show welcome guide");
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_NE(window().welcomeGuide(), nullptr);
+    EXPECT_TRUE(window().state().showingSettings());
+
+    // "Import your first photos" closes it, then asks the Show section to import.
+    QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
+    QAbstractButton *import = window().welcomeGuide()->stepButtons().at(2);
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(imports.count(), 1);
+    QTRY_COMPARE(window().welcomeGuide(), nullptr);
 }
