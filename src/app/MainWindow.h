@@ -10,7 +10,9 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
+class CartView;
 class ContentStore;
+class Dialogs;
 class DetailPane;
 class FolioCommands;
 class FolioSession;
@@ -35,6 +37,7 @@ struct MainWindowServices
     AuthManager &auth;
     UpdateChecker &updater;
     StudioSync &sync;
+    Dialogs &dialogs;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update
@@ -66,6 +69,10 @@ public:
     // Puts up the standby screen on the customer display, or takes it down.
     void updateStandby();
 
+    // Opens the cart sheet over the window (once); it closes itself through Done.
+    void openCart();
+    CartView *cartSheet() const;
+
 signals:
     // The window was closed; the program ends with it.
     void closed();
@@ -80,6 +87,7 @@ private:
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
+    QWidget *makeBuyPlaceholder();
     QScreen *photographerScreen() const;
 
     MainWindowServices m_services;
@@ -91,4 +99,5 @@ private:
     QPointer<UpdateOverlay> m_updateOverlay;
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
+    QPointer<CartView> m_cart;
 };

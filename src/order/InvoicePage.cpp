@@ -1,6 +1,7 @@
 #include "InvoicePage.h"
 
 #include "FileNames.h"
+#include "ImageWithin.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
 #include "PageText.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -73,15 +73,7 @@ Block textBlock(const PageText &text, const QColor &colour)
 // image when the file cannot be read.
 QImage readImage(const QString &path, QSizeF box)
 {
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    const QSize most = (box * pixelsPerPoint).toSize();
-    if (size.isValid() && (size.width() > most.width() || size.height() > most.height()))
-        reader.setScaledSize(size.scaled(most, Qt::KeepAspectRatio));
-    return reader.read();
+    return readImageWithin(path, (box * pixelsPerPoint).toSize());
 }
 
 // The image fitted whole into the box, centred.
