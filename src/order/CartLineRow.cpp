@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,8 +49,11 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     m_picture->setFixedSize(pictureSize, pictureSize);
     row->addWidget(m_picture, 0, Qt::AlignVCenter);
 
+    // Stretches above and below centre the texts; an aligned item would lose
+    // the height its wrapped lines need.
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
+    texts->addStretch(1);
     const QFont titleFont = withWeight(TextStyle::font(TextStyle::Style::callout), QFont::Medium);
     if (line.kind == CartLineKind::custom) {
         m_titleField = new QLineEdit(this);
@@ -70,15 +74,15 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     m_subtitle->setWordWrap(true);
     texts->addWidget(m_subtitle);
     m_detail = plainLabel(this, TextStyle::Style::caption2, TextStyle::tertiary(this));
-    m_detail->setWordWrap(true);
-    // At most two lines of the detail show.
-    m_detail->setMaximumHeight(2 * m_detail->fontMetrics().lineSpacing());
-    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Cut to two lines by showDetail(); the label's own width is what it may take.
+    m_detail->setMinimumWidth(1);
+    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_detail);
+    texts->addStretch(1);
     auto *textColumn = new QWidget(this);
     textColumn->setLayout(texts);
     texts->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(textColumn, 1, Qt::AlignVCenter);
+    row->addWidget(textColumn, 1);
     row->addSpacing(12);
 
     auto *amounts = new QVBoxLayout;
@@ -152,8 +156,8 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
     }
     m_subtitle->setText(line.subtitle);
     m_subtitle->setVisible(!line.subtitle.isEmpty());
-    m_detail->setText(line.detail);
     m_detail->setVisible(!line.detail.isEmpty());
+    showDetail();
     m_total->setText(settings.priceText(double(line.quantity) * line.price));
     m_currency->setText(currencySymbol(settings.currencyCode));
     // A price being typed stays as typed until it is handed over.
@@ -161,6 +165,30 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
         m_price->setText(localeNumberText(line.price));
     m_quantity->setText(QStringLiteral("Qty %1").arg(line.quantity));
     showPicture();
+}
+
+void CartLineRow::showDetail()
+{
+    const int width = std::max(1, m_detail->width());
+    QTextLayout layout(m_line.detail, m_detail->font());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2; line = layout.createLine()) {
+        line.setLineWidth(width);
+        // The second line runs on with the rest, ending in an ellipsis when cut.
+        const qsizetype length = lines.size() == 1 ? m_line.detail.size() - line.textStart() : line.textLength();
+        lines << m_line.detail.mid(line.textStart(), length);
+    }
+    layout.endLayout();
+    if (lines.size() == 2)
+        lines[1] = m_detail->fontMetrics().elidedText(lines[1], Qt::ElideRight, width);
+    m_detail->setText(lines.join(QLatin1Char('\n')));
+}
+
+void CartLineRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showDetail();
 }
 
 void CartLineRow::commitPrice()

@@ -33,6 +33,7 @@ public:
     QLabel *picture() const { return m_picture; }
     QLineEdit *titleField() const { return m_titleField; }
     QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *detailLabel() const { return m_detail; }
     QLabel *totalLabel() const { return m_total; }
     QLineEdit *priceField() const { return m_price; }
     QLabel *quantityLabel() const { return m_quantity; }
@@ -49,9 +50,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showPicture();
+    void showDetail();
     void commitPrice();
 
     CartItem m_line;

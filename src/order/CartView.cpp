@@ -163,7 +163,9 @@ QWidget *CartView::makeEmptyState()
     TextStyle::setTextColour(hint, TextStyle::secondary(hint));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
-    hint->setMaximumWidth(360);
+    // Laid out at a set width, a wrapped label knows its height.
+    hint->setFixedWidth(360);
+    hint->setFixedHeight(hint->heightForWidth(360));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addWidget(hint, 0, Qt::AlignHCenter);

@@ -88,7 +88,10 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
 {
     CartItem print = line(QStringLiteral("Print"), 45);
     print.thumbnailPath = thumbnailFile(QStringLiteral("a.png"));
-    m_store->setCart({print, line(QStringLiteral("Canvas"), 120, 2)});
+    CartItem canvas = line(QStringLiteral("Canvas 30 × 40 in, gallery wrap with a mirrored edge and a hanging kit"), 120, 2);
+    canvas.detail = QStringLiteral("IMG_0001.jpg, IMG_0002.jpg, IMG_0003.jpg, IMG_0004.jpg, IMG_0005.jpg, IMG_0006.jpg, "
+                                   "IMG_0007.jpg, IMG_0008.jpg, IMG_0009.jpg, IMG_0010.jpg, IMG_0011.jpg, IMG_0012.jpg");
+    m_store->setCart({print, canvas});
     m_store->setCustomerName(QStringLiteral("Anna"));
     m_store->setCustomerEmail(QStringLiteral("anna@example.com"));
     m_store->setOrderNotes(QStringLiteral("Collect on Friday"));
@@ -101,6 +104,11 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
     EXPECT_EQ(view().adjustmentField()->text(), "-10");
     EXPECT_EQ(view().countLabel()->text(), "2 items");
     EXPECT_TRUE(view().emptyState()->isHidden());
+    // The long detail is cut after its second line.
+    const QString detail = view().row(canvas.id)->detailLabel()->text();
+    EXPECT_EQ(detail.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(detail.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("IMG_0001.jpg")));
     keepGrab(view().grab(), QStringLiteral("cart-sheet"));
     // Moving the focus through every field hands nothing over.
     for (int i = 0; i < 12; ++i)
@@ -246,6 +254,7 @@ TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
 TEST_F(CartViewTest, CustomItemsAndTheirTitles)
 {
     showActive();
+    keepGrab(view().grab(), QStringLiteral("cart-sheet-empty"));
     QTest::mouseClick(view().customItemButton(), Qt::LeftButton);
     QTest::mouseClick(view().customItemButton(), Qt::LeftButton);
     ASSERT_EQ(m_store->cart().size(), 2u);
