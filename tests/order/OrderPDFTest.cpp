@@ -153,6 +153,18 @@ TEST_F(OrderPDFTest, TotalsBlockWithAdjustmentNotesAndFooter)
     }
 }
 
+TEST_F(OrderPDFTest, BlankNotesAndFooterShowNothing)
+{
+    fillCart(1);
+    AppSettings settings = m_store->settings();
+    settings.orderFooterText = QStringLiteral(" \n\t");
+    m_store->setSettings(settings);
+    m_store->setOrderNotes(QStringLiteral("  \n \n"));
+    const QString text = pdftools::pageText(write(), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("Notes")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total (incl VAT)")));
+}
+
 TEST_F(OrderPDFTest, LongNotesNeverPushTheTotalsOff)
 {
     for (const int noteLines : {40, 120}) {

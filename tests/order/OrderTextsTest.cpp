@@ -1,3 +1,4 @@
+#include "CurrencySymbol.h"
 #include "OrderTexts.h"
 #include "TestSupport.h"
 
@@ -82,4 +83,14 @@ TEST(OrderTexts, TotalsRows)
     EXPECT_EQ(rows[3].label, "Total (incl GST)");
     s.vatLabel = QStringLiteral(" ");
     EXPECT_EQ(totalsRows(t, s)[2].label, "  @ 20%"); // a lone blank is a label as typed
+}
+
+TEST(OrderTexts, CurrencySymbolOrCode)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    EXPECT_EQ(currencySymbol(QStringLiteral("GBP"), british), "£");
+    EXPECT_EQ(currencySymbol(QStringLiteral("EUR"), british), "€");
+    EXPECT_EQ(currencySymbol(QStringLiteral("XQQ"), british), "XQQ");
+    EXPECT_EQ(currencySymbol(QStringLiteral("POUNDS"), british), "POUNDS");
+    EXPECT_EQ(currencySymbol(QString(), british), "");
 }
