@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs every Debian package Kestova needs to build, run and test.
+# The show's music plays through Qt Multimedia's FFmpeg backend: its plugin
+# comes with libqt6multimedia6, its decoders with the FFmpeg libraries, and
+# the sound goes out through PulseAudio (or PipeWire's PulseAudio server).
 # Idempotent: runs apt-get only when something is missing.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev qt6-svg-dev
+  libqt6multimedia6 libavformat59 libavcodec59 libswresample4 libswscale6 libpulse0
   libqt6svg6 libqt6opengl6-dev libgl-dev
   qt6-qpa-plugins qt6-image-formats-plugins
   nlohmann-json3-dev libzip-dev zip unzip

@@ -9,6 +9,7 @@
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
+#include "LayoutDesignerEntry.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
@@ -26,8 +27,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -127,7 +128,8 @@ void MainWindow::showDetail()
     });
 }
 
-// Until the Buy screen is built, its title with the button that opens the cart.
+// Until the Buy screen is built, its title with the buttons that open the cart
+// and the layout designer.
 QWidget *MainWindow::makeBuyPlaceholder()
 {
     auto *view = new QWidget;
@@ -145,6 +147,7 @@ QWidget *MainWindow::makeBuyPlaceholder()
     connect(&m_services.store, &ContentStore::cartChanged, viewCart, showCount);
     connect(viewCart, &QPushButton::clicked, this, &MainWindow::openCart);
     column->addWidget(viewCart, 0, Qt::AlignHCenter);
+    column->addWidget(new LayoutDesignerEntry(m_services.store, m_services.preferences, view));
     column->addStretch(1);
     return view;
 }

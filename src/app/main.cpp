@@ -11,6 +11,7 @@
 #include "NoStudioSync.h"
 #include "Preferences.h"
 #include "QtDialogs.h"
+#include "QtSongPlayer.h"
 #include "QuitSignals.h"
 #include "Screens.h"
 #include "StoragePaths.h"
@@ -23,6 +24,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before any media object: the show's music plays through FFmpeg.
+    QtSongPlayer::selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Kestova"));

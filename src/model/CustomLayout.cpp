@@ -1,5 +1,15 @@
 #include "CustomLayout.h"
 
+#include <cmath>
+
+double CustomLayout::canvasAspect() const
+{
+    if (aspectH == 0)
+        return 1;
+    const double r = aspectW / aspectH;
+    return std::isnan(r) || r < 0.05 ? 0.05 : r;
+}
+
 CustomLayout CustomLayout::fromJson(const Json &j, const std::string &path)
 {
     const ObjectReader r(j, path);

@@ -27,6 +27,11 @@ struct CustomLayout
 
     bool operator==(const CustomLayout &) const = default;
 
+    // Width over height of the canvas as every computation reads it: 1 when
+    // aspectH is 0, and never below 0.05 (a quotient that is not a number
+    // counts as 0.05), so zero or negative proportions stay drawable.
+    double canvasAspect() const;
+
     // Lenient: a missing or null key takes its default; one failing box fails the layout.
     static CustomLayout fromJson(const Json &j, const std::string &path = {});
     Json toJson() const;

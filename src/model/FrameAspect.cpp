@@ -21,3 +21,11 @@ QString frameAspectText(FrameAspect aspect)
 {
     return QString::fromUtf8(jsonkit::enumText(aspect));
 }
+
+QSizeF pictureSize(FrameAspect aspect, double longSide)
+{
+    const AspectParts parts = frameAspectParts(aspect);
+    if (parts.width >= parts.height)
+        return {longSide, longSide * parts.height / parts.width};
+    return {longSide * parts.width / parts.height, longSide};
+}

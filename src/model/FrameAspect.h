@@ -2,6 +2,7 @@
 
 #include "JsonKit.h"
 
+#include <QSizeF>
 #include <QString>
 
 // Picture aspect of framed pictures and of collage and cluster cells. Its
@@ -31,3 +32,8 @@ struct AspectParts
 
 AspectParts frameAspectParts(FrameAspect aspect);
 QString frameAspectText(FrameAspect aspect);
+
+// A picture of this aspect whose longer side is longSide (both sides for a
+// square): landscape and square pictures are longSide wide, portrait ones
+// longSide high.
+QSizeF pictureSize(FrameAspect aspect, double longSide);

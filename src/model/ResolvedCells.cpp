@@ -31,9 +31,7 @@ std::optional<ResolvedCells> fromCustomLayout(const std::optional<QUuid> &layout
             out.widthInches = layout.lockedWidthInches;
             out.heightInches = layout.lockedHeightInches;
         } else {
-            double r = layout.aspectH == 0 ? 1.0 : layout.aspectW / layout.aspectH;
-            if (std::isnan(r))
-                r = 1.0;
+            const double r = layout.canvasAspect();
             const double o = overallInches;
             if (r >= 1) {
                 out.widthInches = o;

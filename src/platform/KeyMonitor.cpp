@@ -25,6 +25,16 @@ KeyMonitor::Token KeyMonitor::add(Handler handler)
     return token;
 }
 
+KeyMonitor::Token KeyMonitor::addKey(int key, std::function<void()> action)
+{
+    return add([key, action = std::move(action)](const QKeyEvent &event) {
+        if (event.key() != key)
+            return false;
+        action();
+        return true;
+    });
+}
+
 void KeyMonitor::remove(Token token)
 {
     std::erase_if(m_entries, [token](const Entry &e) { return e.token == token; });

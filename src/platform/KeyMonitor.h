@@ -24,6 +24,9 @@ public:
 
     // Never returns 0.
     Token add(Handler handler);
+    // Calls action for every press of key, which goes no further; other keys
+    // pass on. The action may remove this handler.
+    Token addKey(int key, std::function<void()> action);
     // Unknown or already removed tokens are ignored; safe inside a handler.
     void remove(Token token);
     bool contains(Token token) const;

@@ -3,7 +3,6 @@
 #include "CustomerWindow.h"
 #include "WindowLevel.h"
 
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -108,12 +107,9 @@ void PresentationController::present(QWidget *view, QScreen *screen)
 
     if (m_keys) {
         QPointer<PresentationController> self(this);
-        m_keyMonitor = m_keys->add([self](const QKeyEvent &key) {
-            if (key.key() != Qt::Key_Escape)
-                return false;
+        m_keyMonitor = m_keys->addKey(Qt::Key_Escape, [self] {
             if (self)
                 self->dismiss();
-            return true;
         });
     }
 }

@@ -1,19 +1,12 @@
 #include "StandbyView.h"
 
 #include "Fonts.h"
+#include "SlidePainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-const QString kName = QStringLiteral("kestova");
-const QString kDot = QStringLiteral(".");
-constexpr qreal kNameOpacity = 0.85;
-
-} // namespace
 
 StandbyView::Layout StandbyView::layoutFor(const QSizeF &size)
 {
@@ -38,7 +31,7 @@ QRectF StandbyView::wordmarkRect() const
 {
     const Layout layout = layoutFor(size());
     const QFontMetricsF metrics(Fonts::roundedFont(layout.fontSize, QFont::Black));
-    const qreal width = metrics.horizontalAdvance(kName) + metrics.horizontalAdvance(kDot);
+    const qreal width = SlidePainting::wordmarkWidth(layout.fontSize);
     const qreal height = metrics.height();
     return QRectF(this->width() - layout.margin - width, this->height() - layout.margin - height, width, height);
 }
@@ -50,13 +43,7 @@ void StandbyView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const Layout layout = layoutFor(size());
-    const QFont font = Fonts::roundedFont(layout.fontSize, QFont::Black);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(Fonts::roundedFont(layout.fontSize, QFont::Black));
     const QRectF box = wordmarkRect();
-    const QPointF baseline(box.left(), box.top() + metrics.ascent());
-
-    QColor white(Qt::white);
-    white.setAlphaF(kNameOpacity);
-    Fonts::drawText(painter, baseline, kName, font, white);
-    Fonts::drawText(painter, baseline + QPointF(metrics.horizontalAdvance(kName), 0), kDot, font, m_coral);
+    SlidePainting::paintWordmark(painter, QPointF(box.left(), box.top() + metrics.ascent()), layout.fontSize, m_coral);
 }

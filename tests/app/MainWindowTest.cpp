@@ -12,6 +12,7 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "Screens.h"
@@ -256,6 +257,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_EQ(detailTitle(window()), "Show");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(detailTitle(window()), "Buy");
+    EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
 }

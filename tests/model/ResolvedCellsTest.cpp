@@ -171,7 +171,9 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
         double height;
     };
     const Case cases[] = {
-        {3, 2, 24, 16}, {2, 3, 16, 24}, {1, 1, 24, 24}, {5, 0, 24, 24}, {0, 0, 24, 24}, {0, 4, 0, 24},
+        {3, 2, 24, 16}, {2, 3, 16, 24}, {1, 1, 24, 24}, {5, 0, 24, 24}, {0, 0, 24, 24},
+        // Zero or negative proportions read as the narrowest canvas, 0.05.
+        {0, 4, 1.2, 24}, {-3, 2, 1.2, 24}, {3, -2, 1.2, 24},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.aspectW << ":" << c.aspectH);
@@ -258,7 +260,8 @@ TEST(ResolvedCells, DegenerateInputsStayFinite)
     CollageDesign nanLayout;
     nanLayout.customLayoutID = notANumber.id;
     const ResolvedCells r = resolvedCollageCells(nanLayout, layouts);
-    EXPECT_EQ(r.widthInches, 24); // a ratio that is not a number counts as square
+    EXPECT_DOUBLE_EQ(r.widthInches, 1.2); // a ratio that is not a number counts as the narrowest, 0.05
+    EXPECT_EQ(r.heightInches, 24);
     expectRect(r.cells.at(0), 0, 0, 0, 0);
 
     // A grid of zero-sized cells and no gaps has zero size and zero fractions.

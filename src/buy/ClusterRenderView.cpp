@@ -1,0 +1,40 @@
+#include "ClusterRenderView.h"
+
+#include "SoftShadows.h"
+
+#include <QPainter>
+
+QSizeF ClusterRenderView::size() const
+{
+    return { areaInches.width() * pointsPerInch, areaInches.height() * pointsPerInch };
+}
+
+QRectF ClusterRenderView::cellRect(const RenderedCell &cell) const
+{
+    const QSizeF a = size();
+    return { cell.rect.x() * a.width(), cell.rect.y() * a.height(), cell.rect.width() * a.width(),
+        cell.rect.height() * a.height() };
+}
+
+FramedUnitView ClusterRenderView::unit(const RenderedCell &cell) const
+{
+    const double k = pointsPerInch;
+    return FramedUnitView { cellRect(cell).size(), frameWidthInches * k, cell.mountInches.value_or(mountInches) * k, frameSwatch,
+        cell.image, cell.placement, mountStyle, k };
+}
+
+void ClusterRenderView::paint(QPainter &painter) const
+{
+    for (const RenderedCell &cell : cells) {
+        const FramedUnitView framed = unit(cell);
+        const QRectF r = cellRect(cell);
+        // The shadow follows what the unit covers: the moulding when it is
+        // drawn, else only the mount board.
+        const QRectF body = framed.frameSwatch.isNull() ? framed.innerRect() : QRectF(QPointF(), framed.outer);
+        painter.save();
+        painter.translate(r.topLeft());
+        paintDropShadow(painter, body, QColor::fromRgbF(0, 0, 0, 0.25), shadowRadius(), QPointF(0, 2));
+        framed.paint(painter);
+        painter.restore();
+    }
+}

@@ -1,0 +1,10 @@
+#include "DesignStudio.h"
+
+#include "ContentStore.h"
+
+DesignStudio DesignStudio::of(const ContentStore &store, const DesignImages *images)
+{
+    const AppSettings &settings = store.settings();
+    return DesignStudio { store.frames(), store.customLayouts(), settings.mountColours, settings.defaultFrameID,
+        settings.defaultMountColourID, store.items(), images };
+}

@@ -1,0 +1,57 @@
+#include "ProductPreview.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+ProductPreview::ProductPreview(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void ProductPreview::setProduct(const QSizeF &sizeInches, Drawing drawing)
+{
+    m_sizeInches = sizeInches;
+    m_drawing = std::move(drawing);
+    update();
+}
+
+void ProductPreview::clearProduct()
+{
+    m_drawing = nullptr;
+    update();
+}
+
+void ProductPreview::setMargin(double points)
+{
+    m_margin = std::max(points, 0.0);
+    update();
+}
+
+double ProductPreview::fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin)
+{
+    const double w = area.width() - 2 * margin;
+    const double h = area.height() - 2 * margin;
+    if (!(sizeInches.width() > 0) || !(sizeInches.height() > 0) || !(w > 0) || !(h > 0))
+        return 0;
+    const double k = std::min(w / sizeInches.width(), h / sizeInches.height());
+    return std::isfinite(k) ? k : 0;
+}
+
+double ProductPreview::pointsPerInch() const
+{
+    return fitPointsPerInch(m_sizeInches, size(), m_margin);
+}
+
+void ProductPreview::paintEvent(QPaintEvent *)
+{
+    const double k = pointsPerInch();
+    if (!m_drawing || !(k > 0))
+        return;
+    const ProductView view = m_drawing(k);
+    const QSizeF drawn = productViewSize(view);
+    QPainter painter(this);
+    painter.translate((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+    paintProductView(painter, view);
+}

@@ -1,0 +1,30 @@
+#include "ProductView.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+QSizeF productViewSize(const ProductView &view)
+{
+    return std::visit([](const auto &v) { return v.size(); }, view);
+}
+
+void paintProductView(QPainter &painter, const ProductView &view)
+{
+    std::visit([&painter](const auto &v) { v.paint(painter); }, view);
+}
+
+QImage renderProductView(const ProductView &view, double scale, qint64 maxPixels)
+{
+    const QSizeF size = productViewSize(view);
+    const double w = std::ceil(size.width() * scale);
+    const double h = std::ceil(size.height() * scale);
+    if (!(w >= 1) || !(h >= 1) || !(w * h <= static_cast<double>(maxPixels)))
+        return {};
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintProductView(painter, view);
+    return image;
+}

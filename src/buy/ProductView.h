@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ClusterRenderView.h"
+#include "CollageRenderView.h"
+#include "FlatProductView.h"
+#include "FramedAssemblyView.h"
+
+#include <QImage>
+#include <QSizeF>
+
+#include <variant>
+
+class QPainter;
+
+// The drawing of any product of the Buy screen. The preview, the customer
+// display, cart thumbnails, comparison pictures and documents all draw
+// through these, at their own points per inch.
+using ProductView = std::variant<FramedAssemblyView, CollageRenderView, ClusterRenderView, FlatProductView>;
+
+// Size in points.
+QSizeF productViewSize(const ProductView &view);
+// Draws the product with its top-left corner at the painter's origin.
+void paintProductView(QPainter &painter, const ProductView &view);
+// The product drawn off screen at scale pixels per point on a transparent
+// background; the image carries that device pixel ratio. A null image when the
+// product has no area or would exceed maxPixels.
+QImage renderProductView(const ProductView &view, double scale = 2, qint64 maxPixels = 64LL * 1024 * 1024);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CustomLayout.h"
+
+#include <QWidget>
+
+class ContentStore;
+class DesignerNumberField;
+class LayoutCanvas;
+class LayoutDesignerState;
+class LayoutInspector;
+class Preferences;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The custom layout designer: a 1060 x 760 sheet with a top bar (name, canvas
+// size or proportions, presets, kind, Cancel, Save), the inspector column and
+// the canvas. It edits its own copy of the layout and reads only the display
+// unit from the store. Save reports the edited copy, Cancel and Escape report
+// a cancel; it never closes itself: whoever presents it does.
+class LayoutDesignerView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int sheetWidth = 1060;
+    static constexpr int sheetHeight = 760;
+
+    LayoutDesignerView(
+        const CustomLayout &layout, const ContentStore &store, Preferences &preferences, QWidget *parent = nullptr);
+    ~LayoutDesignerView() override;
+
+    LayoutDesignerState &state() const { return *m_state; }
+    LayoutCanvas *canvas() const { return m_canvas; }
+    LayoutInspector *inspector() const { return m_inspector; }
+    QLineEdit *nameField() const { return m_name; }
+    DesignerNumberField *widthField() const;
+    DesignerNumberField *heightField() const;
+    QToolButton *presetsButton() const { return m_presets; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+signals:
+    // Save: the working copy exactly as edited.
+    void saveRequested(const CustomLayout &layout);
+    // Cancel or Escape.
+    void cancelRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *makeTopBar();
+    void refresh();
+    double factor() const;
+
+    const ContentStore &m_store;
+    LayoutDesignerState *m_state = nullptr;
+    LayoutInspector *m_inspector = nullptr;
+    LayoutCanvas *m_canvas = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_sizeCaption = nullptr;
+    QWidget *m_lockedFields = nullptr;
+    DesignerNumberField *m_lockedW = nullptr;
+    DesignerNumberField *m_lockedH = nullptr;
+    QLabel *m_unit = nullptr;
+    QWidget *m_ratioFields = nullptr;
+    DesignerNumberField *m_ratioW = nullptr;
+    DesignerNumberField *m_ratioH = nullptr;
+    QToolButton *m_presets = nullptr;
+    QLabel *m_kindBadge = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    bool m_appeared = false;
+};
