@@ -271,6 +271,7 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_EQ(viewCart->text(), "View Cart (0)");
     m_store.addCustomItem();
     EXPECT_EQ(viewCart->text(), "View Cart (1)");
+    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
 
     QTest::mouseClick(viewCart, Qt::LeftButton);
     QPointer<CartView> sheet = window().cartSheet();
