@@ -420,6 +420,7 @@ void CartView::confirmRemoval(const CartItem &line)
     const QString title = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
     request.informativeText = QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?");
     request.buttons = {QStringLiteral("Remove"), QStringLiteral("Keep")};
+    request.cancelButton = 1;
     request.style = AlertStyle::Warning;
     if (m_dialogs.alert(request) == 0)
         m_store.removeCartLine(line.id);

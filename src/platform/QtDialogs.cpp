@@ -66,7 +66,9 @@ int QtDialogs::alert(const AlertRequest &request)
     for (const QString &text : texts)
         buttons.append(box.addButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), QMessageBox::ActionRole));
     box.setDefaultButton(buttons.first());
-    const qsizetype cancel = texts.indexOf(QStringLiteral("Cancel"));
+    const qsizetype cancel = request.cancelButton >= 0 && request.cancelButton < texts.size()
+        ? request.cancelButton
+        : texts.indexOf(QStringLiteral("Cancel"));
     if (cancel >= 0)
         box.setEscapeButton(buttons.at(cancel));
     else if (buttons.size() == 1)

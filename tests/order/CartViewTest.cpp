@@ -201,6 +201,7 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
     EXPECT_EQ(m_dialogs.alerts[0].title, "Remove item");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Remove \u201cPrint\u201d from the cart?");
     EXPECT_EQ(m_dialogs.alerts[0].buttons, (QStringList{"Remove", "Keep"}));
+    EXPECT_EQ(m_dialogs.alerts[0].cancelButton, 1);
     EXPECT_EQ(view().row(print.id), nullptr);
 
     // A line without a title is "this item"; an all-blank title is a title.

@@ -123,3 +123,12 @@ TEST(QtDialogs, AlertShowsNamesAsPlainText)
                              {"Keep prices & add", "Cancel"}}),
               0);
 }
+
+TEST(QtDialogs, EscapePressesTheNamedCancelButton)
+{
+    QtDialogs dialogs;
+    AlertRequest request{"Remove item", "Remove \u201cPrint\u201d from the cart?", {"Remove", "Keep"}};
+    request.cancelButton = 1;
+    whenAlertShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.alert(request), 1);
+}
