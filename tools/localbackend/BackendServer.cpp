@@ -47,7 +47,8 @@ void send(httplib::Response &res, const Reply &reply)
 // before their body is read: what is left of the body must not be taken for
 // the next request. The library closes a connection only when writing an
 // answer fails, so the answer goes out through a provider that writes all of
-// it and then reports failure. The body must not be empty.
+// it and then reports failure; a provider of nothing would never be called,
+// so an empty body goes out as "{}".
 void sendAndClose(httplib::Response &res, const Reply &reply)
 {
     res.status = reply.status;
