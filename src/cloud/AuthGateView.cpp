@@ -4,6 +4,7 @@
 #include "CardBackground.h"
 #include "Fonts.h"
 #include "GateSubmitButton.h"
+#include "LegalView.h"
 #include "SymbolIcons.h"
 #include "TextTools.h"
 
@@ -468,18 +469,15 @@ void AuthGateView::forgotPassword()
 
 void AuthGateView::showLegal(LegalDoc doc)
 {
-    if (m_legalSheet || !m_legalSheetFactory)
+    if (m_legalSheet)
         return;
-    QDialog *sheet = m_legalSheetFactory(doc, [this, guard = QPointer<AuthGateView>(this)] {
+    auto *sheet = new LegalView(doc, [this, guard = QPointer<AuthGateView>(this)] {
         if (guard)
             m_showingLegal.reset();
     }, window());
-    if (!sheet)
-        return;
     m_showingLegal = doc;
     m_legalSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
 }
 

@@ -31,9 +31,6 @@ protected:
         m_behind->setObjectName(QStringLiteral("behind"));
         m_behind->setGeometry(20, 20, 200, 24);
         m_gate = new AuthGateView(*m_auth, &m_window);
-        m_gate->setLegalSheetFactory([](LegalDoc doc, std::function<void()> onClose, QWidget *parent) {
-            return new LegalView(doc, std::move(onClose), parent);
-        });
         m_auth->setNeedsAuth();
     }
 
