@@ -17,8 +17,10 @@
 #include "StoreEnvironment.h"
 #include "StoreFolioSession.h"
 #include "UpdateChecker.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -66,7 +68,10 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &app, [&markers, &reporter] { markers.checkUncleanShutdown(reporter); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&markers] { markers.removeSessionLock(); });
 
-    window.resize(1280, 800);
+    // Where it was last time, else fitted to the screen it opens on.
+    WindowPlacement::place(window, QGuiApplication::primaryScreen(), preferences);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&window, &preferences] { WindowPlacement::remember(window, preferences); });
     window.show();
     return app.exec();
 }

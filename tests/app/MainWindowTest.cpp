@@ -24,6 +24,7 @@
 #include "SyncStatusButton.h"
 #include "UpdateChecker.h"
 #include "UpdateOverlay.h"
+#include "WindowPlacement.h"
 
 #include "GrabSupport.h"
 #include "OffscreenScreens.h"
@@ -384,4 +385,68 @@ TEST_F(MainWindowTest, SidebarLayout)
     }
     window().state().openSettings(SettingsTab::products);
     keepGrab(window().grab(), QStringLiteral("main-window-settings"));
+}
+
+TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
+{
+    const QSize minimum(1000, 680);
+    const QMargins frame = WindowPlacement::assumedFrame;
+    struct Case
+    {
+        const char *name;
+        QRect available;
+        QRect expected;
+        QSize fittingMinimum;
+    };
+    const std::vector<Case> cases = {
+        {"full HD", {0, 0, 1920, 1048}, {320, 140, 1280, 800}, {1000, 680}},
+        {"laptop with a top panel", {0, 27, 1366, 741}, {43, 59, 1280, 709}, {1000, 680}},
+        {"second screen to the right", {1920, 0, 2560, 1400}, {2560, 316, 1280, 800}, {1000, 680}},
+        // Smaller than the minimum: the whole area, and the minimum gives way.
+        {"tiny screen", {0, 0, 1024, 600}, {0, 32, 1024, 568}, {1000, 568}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = WindowPlacement::firstGeometry(c.available, WindowPlacement::preferredSize, minimum, frame);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.available.contains(r.marginsAdded(frame)));
+        EXPECT_EQ(WindowPlacement::fittingMinimum(c.available, minimum, frame), c.fittingMinimum);
+    }
+}
+
+// A first start on a 1366 × 768 laptop: the whole window, footer included, is
+// on the screen; the next start opens where the window was left.
+TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
+{
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", QRect(0, 0, 1366, 768))}));
+    QScreen *laptop = screenNamed("A");
+    ASSERT_NE(laptop, nullptr);
+    QTRY_COMPARE(laptop->availableGeometry(), QRect(0, 0, 1366, 768));
+
+    MainWindow &w = window();
+    WindowPlacement::place(w, laptop, m_preferences);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect content = w.geometry();
+    EXPECT_TRUE(laptop->availableGeometry().contains(content.marginsAdded(WindowPlacement::assumedFrame)));
+    EXPECT_GE(content.width(), MainWindow::minimumWidth);
+    EXPECT_GE(content.height(), MainWindow::minimumHeight);
+    EXPECT_EQ(content.center().x(), laptop->availableGeometry().center().x());
+    // The footer's buttons are inside the screen.
+    QWidget *account = w.sidebar()->findChild<QWidget *>(QStringLiteral("accountButton"));
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(laptop->geometry().contains(QRect(account->mapToGlobal(QPoint(0, 0)), account->size())));
+
+    // Moved and resized by the user, then the program quits.
+    const QRect moved(60, 50, 1100, 700);
+    w.setGeometry(moved);
+    QTRY_COMPARE(w.geometry(), moved);
+    WindowPlacement::remember(w, m_preferences);
+    m_window.reset();
+
+    MainWindow &again = window();
+    WindowPlacement::place(again, laptop, m_preferences);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.geometry(), moved);
 }
