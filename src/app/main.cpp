@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     StoreFolioSession folios(store);
     AppNotifications notifications;
     QtDialogs dialogs;
-    FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
+    FolioCommands commands(folios, dialogs, notifications,
+                           [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
                                          sync});

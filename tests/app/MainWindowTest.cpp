@@ -118,7 +118,14 @@ protected:
     FakeDialogs m_dialogs;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications, [this] { ++m_updateChecks; }};
+    // The menu's release check: counted, and run by m_menuCheck when a test sets it.
+    FolioCommands::UpdateCheck m_menuCheck;
+    FolioCommands m_commands{m_session, m_dialogs, m_notifications,
+                             [this](std::function<void(UpdateChecker::Result)> answer) {
+                                 ++m_updateChecks;
+                                 if (m_menuCheck)
+                                     m_menuCheck(std::move(answer));
+                             }};
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -385,6 +392,25 @@ TEST_F(MainWindowTest, SidebarLayout)
     }
     window().state().openSettings(SettingsTab::products);
     keepGrab(window().grab(), QStringLiteral("main-window-settings"));
+}
+
+// The release check at start-up never shows an alert; the same failing check
+// chosen from the menu says that it could not check.
+TEST_F(MainWindowTest, StartupCheckStaysSilentWhileTheMenuCheckAnswers)
+{
+    m_menuCheck = [this](std::function<void(UpdateChecker::Result)> answer) { m_updater.check(std::move(answer)); };
+    storeSession();
+    QSignalSpy guide(&window().startupTasks(), &StartupTasks::welcomeGuideWanted);
+    showAndSettle();
+    ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
+    // The guide is asked for once the start-up check has ended.
+    ASSERT_TRUE(guide.count() > 0 || guide.wait(5000));
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_EQ(window().updateOverlay(), nullptr);
+
+    findAction(*window().menuBar(), "Check for Updates…")->trigger();
+    QTRY_COMPARE(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front(), FolioCommands::updateCheckFailedAlert());
 }
 
 TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
