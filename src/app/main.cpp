@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "BackendClient.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Kestova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTOVA_VERSION));
+    QApplication::setWindowIcon(AppIcon::icon());
     // Closing the main window ends the program (below), also while a
     // customer-display window is up.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -56,7 +58,7 @@ int main(int argc, char **argv)
     NoStudioSync sync;
     StoreFolioSession folios(store);
     AppNotifications notifications;
-    QtDialogs dialogs;
+    QtDialogs dialogs(nullptr, &preferences);
     FolioCommands commands(folios, dialogs, notifications,
                            [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
