@@ -84,6 +84,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -94,6 +95,8 @@ protected:
 
 private:
     void buildCard();
+    void applyColours();
+    int statusLinesHeight() const;
     void showMode();
     void showMessages();
     void updateSubmit();
@@ -110,6 +113,7 @@ private:
 
     QWidget *m_cardBackground = nullptr;
     QWidget *m_card = nullptr;
+    QWidget *m_picker = nullptr;
     QAbstractButton *m_signUpSegment = nullptr;
     QAbstractButton *m_logInSegment = nullptr;
     QWidget *m_nameRow = nullptr;

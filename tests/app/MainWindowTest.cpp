@@ -409,7 +409,8 @@ TEST_F(MainWindowTest, StartupCheckStaysSilentWhileTheMenuCheckAnswers)
     EXPECT_EQ(window().updateOverlay(), nullptr);
 
     findAction(*window().menuBar(), "Check for Updates…")->trigger();
-    QTRY_COMPARE(m_dialogs.alerts.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.alerts.empty(); }));
+    EXPECT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts.front(), FolioCommands::updateCheckFailedAlert());
 }
 
@@ -447,7 +448,7 @@ TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
     ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", QRect(0, 0, 1366, 768))}));
     QScreen *laptop = screenNamed("A");
     ASSERT_NE(laptop, nullptr);
-    QTRY_COMPARE(laptop->availableGeometry(), QRect(0, 0, 1366, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop->availableGeometry() == QRect(0, 0, 1366, 768); }));
 
     MainWindow &w = window();
     WindowPlacement::place(w, laptop, m_preferences);
@@ -466,7 +467,7 @@ TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
     // Moved and resized by the user, then the program quits.
     const QRect moved(60, 50, 1100, 700);
     w.setGeometry(moved);
-    QTRY_COMPARE(w.geometry(), moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
     WindowPlacement::remember(w, m_preferences);
     m_window.reset();
 

@@ -1,7 +1,9 @@
+#include "DarkPalette.h"
 #include "LegalView.h"
 
 #include "../app/GrabSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -225,7 +227,8 @@ TEST(LegalView, OpensAsAWindowModalSheetOverItsWindow)
 
     // The sheet follows its window.
     window.move(window.pos() + QPoint(-40, 0));
-    QTRY_COMPARE(sheet->geometry().left(), window.mapToGlobal(QPoint(0, 0)).x() + (800 - 560) / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry().left() == window.mapToGlobal(QPoint(0, 0)).x() + (800 - 560) / 2; }))
+        << sheet->geometry().left();
     QTest::keyClick(sheet, Qt::Key_Escape);
 }
 
@@ -248,4 +251,17 @@ TEST(LegalView, SheetGeometryStaysOnTheScreenArea)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LegalView::sheetGeometry(c.content, c.screen), c.expected);
     }
+}
+
+TEST(LegalView, TextFollowsASwitchToDark)
+{
+    LegalView view(LegalDoc::terms, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    auto *paragraph = view.findChild<QLabel *>(QStringLiteral("paragraph"));
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paragraph->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.85f); }))
+        << paragraph->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
 }

@@ -48,17 +48,24 @@ TEST(FakeDialogs, AnswersInScriptOrderAndRecordsRequests)
 
 namespace {
 
+// Acts on the next modal dialog of that kind once it is up.
+template<class Dialog>
+void whenModalShows(std::function<void(Dialog &)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " shown";
+            return;
+        }
+        act(*dialog);
+    });
+}
+
 // Answers the next modal message box once it is up.
 void whenAlertShows(std::function<void(QMessageBox &)> act)
 {
-    QTimer::singleShot(0, qApp, [act] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            ADD_FAILURE() << "no alert shown";
-            return;
-        }
-        act(*box);
-    });
+    whenModalShows<QMessageBox>(std::move(act));
 }
 
 QPushButton *buttonWithText(QMessageBox &box, const QString &text)
@@ -139,14 +146,7 @@ namespace {
 // Answers the next modal file dialog once it is up.
 void whenPanelShows(std::function<void(QFileDialog &)> act)
 {
-    QTimer::singleShot(0, qApp, [act] {
-        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!panel) {
-            ADD_FAILURE() << "no panel shown";
-            return;
-        }
-        act(*panel);
-    });
+    whenModalShows<QFileDialog>(std::move(act));
 }
 
 } // namespace
