@@ -332,6 +332,8 @@ void AuthGateView::buildCard()
     sentence->setTextInteractionFlags(Qt::NoTextInteraction);
     sentence->setFont(sizedFont(captionSize));
     sentence->setWordWrap(true);
+    // Level with the box inside the room its focus ring keeps around it.
+    sentence->setContentsMargins(0, FocusRingCheckBox::ringRoom, 0, 0);
     agreeLayout->addWidget(sentence, 1, Qt::AlignTop);
     termsColumn->addWidget(agreeRow);
     QHBoxLayout *readLayout = nullptr;

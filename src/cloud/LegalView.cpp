@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -181,7 +182,10 @@ void LegalView::placeOverOwner()
     const QWidget *owner = parentWidget();
     if (!owner)
         return;
-    const QRect content(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    // Below the menu bar of a main window.
+    const auto *main = qobject_cast<const QMainWindow *>(owner);
+    const QWidget *area = main && main->centralWidget() ? main->centralWidget() : owner;
+    const QRect content(area->mapToGlobal(QPoint(0, 0)), area->size());
     const QScreen *screen = owner->screen();
     setGeometry(sheetGeometry(content, screen ? screen->availableGeometry() : QRect()));
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QLayout>
 #include <QScrollArea>
 #include <QTest>
@@ -199,11 +201,29 @@ TEST(LegalDoc, TitlesNameTheDocuments)
     EXPECT_EQ(legalDocFromTitle(QStringLiteral("Terms of Use ")), std::nullopt);
 }
 
+// Opened from a main window, the sheet hangs below its menu bar.
+TEST(LegalView, HangsBelowTheMenuBar)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    window.setCentralWidget(new QWidget);
+    window.setGeometry(0, 0, 800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    LegalView sheet(LegalDoc::terms, {}, window.centralWidget());
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int contentTop = window.centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_GT(contentTop, window.mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(sheet.geometry().top(), contentTop);
+    sheet.reject();
+}
+
 // Opened from a window, the sheet is that window's: modal to it alone, with
 // no title bar of its own, hanging from the top of its content and centred.
 TEST(LegalView, OpensAsAWindowModalSheetOverItsWindow)
 {
-    // The offscreen screen is 800 × 600.
+    // As wide as the offscreen screen (800).
     QWidget window;
     window.setGeometry(0, 0, 800, 600);
     auto *content = new QWidget(&window);
