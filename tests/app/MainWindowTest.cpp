@@ -26,11 +26,13 @@
 #include "UpdateOverlay.h"
 #include "WindowPlacement.h"
 
+#include "DarkPalette.h"
 #include "GrabSupport.h"
 #include "OffscreenScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -412,6 +414,22 @@ TEST_F(MainWindowTest, StartupCheckStaysSilentWhileTheMenuCheckAnswers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.alerts.empty(); }));
     EXPECT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts.front(), FolioCommands::updateCheckFailedAlert());
+}
+
+// The desktop switches to dark while the window is up, signed in.
+TEST_F(MainWindowTest, WindowFollowsASwitchToDark)
+{
+    storeSession();
+    showAndSettle();
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    QListWidget *sections = window().sidebar()->findChild<QListWidget *>();
+    ASSERT_NE(sections, nullptr);
+    const QString text = dark.color(QPalette::WindowText).name(QColor::HexArgb);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->styleSheet().contains(text); }));
+    const QImage image = window().grab().toImage();
+    keepGrab(QPixmap::fromImage(image), QStringLiteral("main-window-dark"));
+    EXPECT_LT(image.pixelColor(window().detail()->mapTo(&window(), window().detail()->rect().bottomRight())).lightness(), 80);
 }
 
 TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)

@@ -190,6 +190,8 @@ TEST(UpdateOverlay, StaysReadableWhenTheDesktopTurnsDark)
 {
     CardUnderTest t(makeInfo(false, QUrl(QStringLiteral("https://k.test/get"))));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
+    // The window as the program has it: following the desktop, not pinned to white.
+    t.window.setPalette(QPalette());
     const QPalette dark = ksvtest::darkPalette();
     QApplication::setPalette(dark);
     QLabel *message = t.overlay->card()->findChild<QLabel *>(QStringLiteral("message"));
@@ -198,5 +200,8 @@ TEST(UpdateOverlay, StaysReadableWhenTheDesktopTurnsDark)
         << message->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
     EXPECT_EQ(version->palette().color(QPalette::WindowText), ksvtest::textAt(dark, 0.35f));
     EXPECT_TRUE(t.button(QStringLiteral("later"))->styleSheet().contains(dark.color(QPalette::ButtonText).name(QColor::HexArgb)));
-    keepGrab(t.window.grab(), QStringLiteral("update-card-dark"));
+    const QImage image = t.window.grab().toImage();
+    keepGrab(QPixmap::fromImage(image), QStringLiteral("update-card-dark"));
+    const QPoint inCard = t.overlay->card()->geometry().topLeft() + QPoint(UpdateOverlay::cardWidth / 2, 12);
+    EXPECT_LT(image.pixelColor(inCard).lightness(), 80);
 }
