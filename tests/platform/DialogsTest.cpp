@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -174,6 +176,11 @@ TEST(QtDialogs, PanelsStartInDocumentsThenInTheFolderLastUsed)
             const QRect area = panel.screen()->availableGeometry();
             EXPECT_EQ(panel.width(), std::min(QtDialogs::panelSize.width(), area.width() * 9 / 10));
             EXPECT_EQ(panel.viewMode(), QFileDialog::Detail);
+            // Size, type and date show whole; the names take the rest.
+            auto *list = panel.findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->header()->sectionResizeMode(0), QHeaderView::Stretch);
+            EXPECT_EQ(list->header()->sectionResizeMode(3), QHeaderView::ResizeToContents);
             panel.setDirectory(shoot);
             panel.selectFile(shoot + "/a.jpg");
             QMetaObject::invokeMethod(&panel, "accept");
