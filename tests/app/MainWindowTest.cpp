@@ -430,6 +430,9 @@ TEST_F(MainWindowTest, WindowFollowsASwitchToDark)
     const QImage image = window().grab().toImage();
     keepGrab(QPixmap::fromImage(image), QStringLiteral("main-window-dark"));
     EXPECT_LT(image.pixelColor(window().detail()->mapTo(&window(), window().detail()->rect().bottomRight())).lightness(), 80);
+    // The line between sidebar and detail is lighter than the dark around it.
+    const QPoint below(window().detail()->mapTo(&window(), QPoint(0, window().detail()->height() - 2)));
+    EXPECT_GT(image.pixelColor(below - QPoint(1, 0)).lightness(), image.pixelColor(below + QPoint(2, 0)).lightness());
 }
 
 TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
