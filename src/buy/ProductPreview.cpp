@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 ProductPreview::ProductPreview(QWidget *parent)
     : QWidget(parent)
@@ -31,12 +30,7 @@ void ProductPreview::setMargin(double points)
 
 double ProductPreview::fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin)
 {
-    const double w = area.width() - 2 * margin;
-    const double h = area.height() - 2 * margin;
-    if (!(sizeInches.width() > 0) || !(sizeInches.height() > 0) || !(w > 0) || !(h > 0))
-        return 0;
-    const double k = std::min(w / sizeInches.width(), h / sizeInches.height());
-    return std::isfinite(k) ? k : 0;
+    return ::fitPointsPerInch(sizeInches, area, margin);
 }
 
 double ProductPreview::pointsPerInch() const

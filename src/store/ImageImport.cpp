@@ -28,6 +28,19 @@ bool isJpegName(const QString &path)
 
 } // namespace
 
+QCollator fileNameCollator()
+{
+    // The C locale's collation is plain code-point order without numeric
+    // mode, so a process without a locale sorts as in English.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
 {
     QStringList found;
@@ -62,14 +75,7 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
         }
     }
 
-    // The C locale's collation is plain code-point order without numeric
-    // mode, so a process without a locale sorts as in English.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = fileNameCollator();
     struct Entry
     {
         QString name;

@@ -2,6 +2,7 @@
 
 #include "ImageItem.h"
 
+#include <QCollator>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -15,6 +16,10 @@
 inline constexpr double displayJpegQuality = 0.9;
 inline constexpr int thumbnailMaxDimension = 480;
 inline constexpr double thumbnailJpegQuality = 0.8;
+
+// Compares file names the way a file manager sorts them: case-insensitive,
+// digit runs compared by value.
+QCollator fileNameCollator();
 
 // The JPEG files ("jpg"/"jpeg" in any case) among the given files and inside
 // the given folders (whole trees, hidden entries included), each path once,

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "BuyState.h"
+#include "DesignStudio.h"
+#include "ProductCategory.h"
+
+#include <vector>
+
+// The rules of the Buy screen's shell: which categories are offered, the
+// defaults the studio settings give the designs, the selected cell's bounds
+// and the photos pane's width.
+namespace buyshell {
+
+// The categories in their declared order whose text the settings enable;
+// all of them when none is.
+std::vector<ProductCategory> enabledCategories(const AppSettings &settings);
+// Lowers the selected cell into 0 … cellCount − 1; never raises it.
+void clampSelectedCell(BuyState &state, int cellCount);
+// Frame and mount colour for the framed designs that have none; the double
+// mount default only the first time on this screen.
+void applyFrameAndMountDefaults(BuyState &state, const DesignStudio &studio, bool defaultDoubleMount);
+// The first album and ribbon colours for the album colours that are missing.
+void applyAlbumDefaults(AlbumDesign &album, const AppSettings &settings);
+// Moves to the first enabled category when the current one is not enabled.
+void ensureEnabledCategory(BuyState &state, const AppSettings &settings);
+
+double clampPhotosWidth(double width);
+// One step of a divider drag, translation measured from where it began.
+void dividerDragChanged(BuyState &state, double translation);
+// Ends the drag; gives the width to keep.
+double dividerDragEnded(BuyState &state);
+
+} // namespace buyshell
