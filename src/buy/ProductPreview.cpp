@@ -33,9 +33,15 @@ double ProductPreview::fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &
     return ::fitPointsPerInch(sizeInches, area, margin);
 }
 
+void ProductPreview::setMinimumPointsPerInch(double factor)
+{
+    m_minimumPointsPerInch = std::max(factor, 0.0);
+    update();
+}
+
 double ProductPreview::pointsPerInch() const
 {
-    return fitPointsPerInch(m_sizeInches, size(), m_margin);
+    return std::max(fitPointsPerInch(m_sizeInches, size(), m_margin), m_minimumPointsPerInch);
 }
 
 void ProductPreview::paintEvent(QPaintEvent *)

@@ -1,0 +1,309 @@
+#include "BuyPreviewCanvas.h"
+
+#include "BuyModel.h"
+#include "CropBar.h"
+#include "DesignGeometry.h"
+#include "PlacementEdits.h"
+#include "PreviewLayout.h"
+#include "SoftShadows.h"
+#include "SymbolIcons.h"
+
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A floating control: a symbol at 13 points with 8 points of padding on a
+// pale translucent circle.
+QToolButton *floatingButton(const QString &symbol, const QString &help, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(symbolIcon(symbol, QColor(40, 40, 40), 13));
+    button->setIconSize(QSize(13, 13));
+    button->setFixedSize(29, 29);
+    button->setToolTip(help);
+    button->setCursor(Qt::ArrowCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; border-radius: 14px; background: rgba(255,255,255,190); }"
+        "QToolButton:pressed { background: rgba(225,225,225,220); }"
+        "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    return button;
+}
+
+QColor accentOf(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Highlight);
+}
+
+} // namespace
+
+BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget *parent)
+    : ProductPreview(parent)
+    , m_model(model)
+    , m_studio(std::move(studio))
+{
+    setMargin(previewlayout::margin);
+    setMinimumPointsPerInch(1);
+    setAcceptDrops(true);
+    setMinimumSize(200, 160);
+
+    m_toolbar = new QWidget(this);
+    auto *stack = new QVBoxLayout(m_toolbar);
+    stack->setContentsMargins(12, 12, 12, 4);
+    stack->setSpacing(8);
+    m_layoutButton = floatingButton(QStringLiteral("pencil"), QStringLiteral("Edit or duplicate this layout"), m_toolbar);
+    m_layoutButton->setPopupMode(QToolButton::InstantPopup);
+    m_layoutButton->setMenu(new QMenu(m_layoutButton));
+    stack->addWidget(m_layoutButton, 0, Qt::AlignHCenter);
+    m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_toolbar);
+    stack->addWidget(m_cropButton, 0, Qt::AlignHCenter);
+
+    m_cropPopover = new QFrame(this, Qt::Popup);
+    m_cropPopover->setFrameShape(QFrame::StyledPanel);
+    auto *popoverRow = new QVBoxLayout(m_cropPopover);
+    popoverRow->setContentsMargins(0, 0, 0, 0);
+    m_cropBar = new CropBar(m_cropPopover);
+    popoverRow->addWidget(m_cropBar);
+
+    connect(m_cropButton, &QToolButton::clicked, this, &BuyPreviewCanvas::toggleCropBar);
+    connect(m_cropBar, &CropBar::zoomChanged, this, [this](double zoom) {
+        const DesignStudio studio = m_studio();
+        m_model.edit([&](BuyState &s) { placementedits::setZoom(s, studio, s.selectedCell, zoom); });
+    });
+    connect(m_cropBar, &CropBar::resetRequested, this, [this] {
+        const DesignStudio studio = m_studio();
+        m_model.edit([&](BuyState &s) { placementedits::resetPlacement(s, studio, s.selectedCell); });
+    });
+    connect(&m_model, &BuyModel::changed, this, &BuyPreviewCanvas::refresh);
+    refresh();
+}
+
+QMenu *BuyPreviewCanvas::layoutMenu() const
+{
+    return m_layoutButton->menu();
+}
+
+QString BuyPreviewCanvas::dropHoverText() const
+{
+    const DesignStudio studio = m_studio();
+    return DesignGeometry(m_model.state().designs, studio).cellCount() == 1 ? QStringLiteral("Drop a photo onto the image")
+                                                                            : QStringLiteral("Drop a photo onto a cell");
+}
+
+void BuyPreviewCanvas::refresh()
+{
+    const BuyState &state = m_model.state();
+    const DesignStudio studio = m_studio();
+    const DesignGeometry geometry(state.designs, studio);
+    setProduct(geometry.overallSizeInches(), [this](double p) {
+        const DesignStudio now = m_studio();
+        return DesignGeometry(m_model.state().designs, now).productView(p);
+    });
+
+    const ProductKind kind = state.designs.currentKind();
+    m_layoutButton->setVisible(kind == ProductKind::collage || kind == ProductKind::artPanel || kind == ProductKind::cluster);
+    const bool canCrop = placementedits::placement(state.designs, state.selectedCell).imageID.has_value();
+    m_cropButton->setVisible(canCrop);
+    if (!canCrop)
+        m_cropPopover->hide();
+    m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
+    m_toolbar->adjustSize();
+    m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
+    update();
+}
+
+void BuyPreviewCanvas::toggleCropBar()
+{
+    if (m_cropPopover->isVisible()) {
+        m_cropPopover->hide();
+        return;
+    }
+    m_cropBar->setZoom(placementedits::placement(m_model.state().designs, m_model.state().selectedCell).zoom);
+    m_cropPopover->adjustSize();
+    const QPoint below = m_cropButton->mapToGlobal(QPoint(m_cropButton->width() / 2, m_cropButton->height()));
+    m_cropPopover->move(below.x() - m_cropPopover->width() / 2, below.y() + 4);
+    m_cropPopover->show();
+}
+
+void BuyPreviewCanvas::paintEvent(QPaintEvent *event)
+{
+    const BuyState &state = m_model.state();
+    const DesignStudio studio = m_studio();
+    const DesignGeometry geometry(state.designs, studio);
+    const QSizeF product = geometry.overallSizeInches();
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+        const ProductKind kind = state.designs.currentKind();
+        const CustomLayout *art = kind == ProductKind::artPanel ? geometry.customLayout(ProductKind::artPanel) : nullptr;
+        const bool shadow = kind != ProductKind::cluster && !(art && art->transparentBackground);
+        if (shadow) {
+            const double p = pointsPerInch();
+            const QRectF drawn(previewlayout::productOrigin(size(), product), product * p);
+            paintDropShadow(painter, drawn, QColor::fromRgbF(0, 0, 0, 0.35f), 10, QPointF(0, 5));
+        }
+    }
+    ProductPreview::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintOverlays(painter, studio);
+}
+
+void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &studio)
+{
+    const BuyState &state = m_model.state();
+    const QColor accent = accentOf(this);
+    const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, state.previewSize);
+    if (state.previewDropTargeted)
+        paintPreviewDropHover(painter, rect(), dropHoverText(), accent);
+    if (state.dragTargetCell) {
+        for (const PreviewCell &cell : cells) {
+            if (cell.index != *state.dragTargetCell)
+                continue;
+            QPainterPath shape;
+            shape.addRoundedRect(cell.rect, 4, 4);
+            QColor wash = accent;
+            wash.setAlphaF(0.18f);
+            painter.fillPath(shape, wash);
+            painter.save();
+            painter.setClipPath(shape);
+            painter.strokePath(shape, QPen(accent, 6)); // half of it falls inside: a 3-point inner border
+            painter.restore();
+            break;
+        }
+    }
+    if (state.showFrameMounts && state.designs.currentKind() == ProductKind::cluster) {
+        for (const PreviewCell &cell : cells)
+            paintFrameNumberBadge(painter, cell.index, cell.rect, accent);
+    }
+}
+
+void BuyPreviewCanvas::resizeEvent(QResizeEvent *event)
+{
+    ProductPreview::resizeEvent(event);
+    m_model.edit([this](BuyState &s) { s.previewSize = size(); });
+}
+
+void BuyPreviewCanvas::showEvent(QShowEvent *event)
+{
+    ProductPreview::showEvent(event);
+    if (m_model.state().previewSize != QSizeF(size()))
+        m_model.edit([this](BuyState &s) { s.previewSize = size(); });
+}
+
+void BuyPreviewCanvas::setDropTargeted(bool on)
+{
+    if (m_model.state().previewDropTargeted != on)
+        m_model.edit([on](BuyState &s) { s.previewDropTargeted = on; });
+}
+
+void BuyPreviewCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    setDropTargeted(true);
+}
+
+void BuyPreviewCanvas::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    ProductPreview::dragLeaveEvent(event);
+    setDropTargeted(false);
+}
+
+void BuyPreviewCanvas::dropEvent(QDropEvent *event)
+{
+    setDropTargeted(false);
+    const QStringList texts = event->mimeData()->text().split(u'\n', Qt::SkipEmptyParts);
+    const DesignStudio studio = m_studio();
+    bool accepted = false;
+    const QPointF at = event->position();
+    m_model.edit([&](BuyState &s) { accepted = placementedits::dropPhoto(s, studio, texts, at, size()); });
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void BuyPreviewCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return ProductPreview::mousePressEvent(event);
+    m_pressAt = event->position();
+    const DesignStudio studio = m_studio();
+    const QPointF at = *m_pressAt;
+    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, studio, at, at); });
+}
+
+void BuyPreviewCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressAt)
+        return ProductPreview::mouseMoveEvent(event);
+    const DesignStudio studio = m_studio();
+    const QPointF start = *m_pressAt;
+    const QPointF at = event->position();
+    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, studio, start, at); });
+}
+
+void BuyPreviewCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressAt || event->button() != Qt::LeftButton)
+        return ProductPreview::mouseReleaseEvent(event);
+    m_pressAt.reset();
+    const DesignStudio studio = m_studio();
+    m_model.edit([&](BuyState &s) { placementedits::panEnded(s, studio); });
+}
+
+void paintPreviewDropHover(QPainter &painter, const QRectF &area, const QString &text, const QColor &accent)
+{
+    painter.save();
+    QColor wash = accent;
+    wash.setAlphaF(0.12f);
+    painter.fillRect(area, wash);
+    QPen dash(accent, 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dash.setDashPattern({ 10.0 / 3, 6.0 / 3 });
+    painter.setPen(dash);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(area.adjusted(9.5, 9.5, -9.5, -9.5), 12, 12);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QSizeF label(metrics.horizontalAdvance(text) + 22 + 32, metrics.height() + 20);
+    const QRectF capsule(area.center() - QPointF(label.width() / 2, label.height() / 2), label);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    const QPixmap symbol = symbolPixmap(QStringLiteral("square.and.arrow.down"), QColor(30, 30, 30), 16, painter.device()->devicePixelRatioF());
+    painter.drawPixmap(QPointF(capsule.left() + 16, capsule.center().y() - 8), symbol);
+    painter.setPen(QColor(30, 30, 30));
+    painter.drawText(capsule.adjusted(16 + 22, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.restore();
+}
+
+void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, const QColor &accent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(rect.center() - QPointF(13, 13), QSizeF(26, 26));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawEllipse(circle);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::Black);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(circle, Qt::AlignCenter, QString::number(index + 1));
+    painter.restore();
+}
