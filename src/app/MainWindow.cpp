@@ -4,12 +4,13 @@
 #include "AppMenu.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
+#include "BuyView.h"
 #include "CartView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
-#include "LayoutDesignerEntry.h"
+#include "ImageCache.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
@@ -144,32 +145,14 @@ void MainWindow::showDetail()
     }
     const AppSection section = m_state.selection();
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
-        return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
+        return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));
     });
 }
 
-// Until the Buy screen is built, its title with the buttons that open the cart
-// and the layout designer.
-QWidget *MainWindow::makeBuyPlaceholder()
+// The Buy screen, opening the window's cart sheet.
+QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new QWidget;
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
-    auto *viewCart = new QPushButton(view);
-    viewCart->setObjectName(QStringLiteral("viewCart"));
-    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
-    viewCart->setMinimumHeight(32);
-    const auto showCount = [this, viewCart] {
-        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_services.store.cart().size()));
-    };
-    showCount();
-    connect(&m_services.store, &ContentStore::cartChanged, viewCart, showCount);
-    connect(viewCart, &QPushButton::clicked, this, &MainWindow::openCart);
-    column->addWidget(viewCart, 0, Qt::AlignHCenter);
-    column->addWidget(new LayoutDesignerEntry(m_services.store, m_services.preferences, view));
-    column->addStretch(1);
-    return view;
+    return new BuyView(m_services.store, m_services.preferences, ImageCache::shared(), [this] { openCart(); });
 }
 
 CartView *MainWindow::cartSheet() const

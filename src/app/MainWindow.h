@@ -90,7 +90,7 @@ private:
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
-    QWidget *makeBuyPlaceholder();
+    QWidget *makeBuyView();
     QScreen *photographerScreen() const;
 
     MainWindowServices m_services;

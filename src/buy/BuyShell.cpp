@@ -1,6 +1,7 @@
 #include "BuyShell.h"
 
 #include "DesignFrames.h"
+#include "DesignGeometry.h"
 
 #include <algorithm>
 
@@ -65,6 +66,49 @@ void ensureEnabledCategory(BuyState &state, const AppSettings &settings)
     const std::vector<ProductCategory> enabled = enabledCategories(settings);
     if (std::find(enabled.begin(), enabled.end(), state.designs.category) == enabled.end())
         state.designs.category = enabled.front();
+}
+
+void applyLayout(BuyState &state, const QUuid &layoutID, ProductKind kind, const std::vector<CustomLayout> &layouts)
+{
+    const auto it = std::find_if(layouts.begin(), layouts.end(), [&](const CustomLayout &l) { return l.id == layoutID; });
+    if (it == layouts.end())
+        return;
+    BuyDesigns &d = state.designs;
+    switch (kind) {
+    case ProductKind::collage:
+        d.collage.mountInches = it->defaultMountInches;
+        return;
+    case ProductKind::artPanel:
+        d.artPanel.mountInches = it->defaultMountInches;
+        return;
+    case ProductKind::cluster: {
+        d.cluster.mountInches = it->defaultMountInches;
+        std::map<QString, double> own;
+        for (size_t i = 0; i < it->cells.size(); ++i) {
+            if (it->cells[i].mountInches)
+                own[QString::number(i)] = *it->cells[i].mountInches;
+        }
+        d.cluster.cellMounts = own.empty() ? std::nullopt : std::optional(own);
+        return;
+    }
+    case ProductKind::single:
+    case ProductKind::print:
+    case ProductKind::canvas:
+        return;
+    }
+}
+
+void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignStudio &studio)
+{
+    BuyDesigns &d = state.designs;
+    if (layout.kind == ProductKind::artPanel)
+        d.artPanel.customLayoutID = layout.id;
+    else if (layout.kind == ProductKind::cluster)
+        d.cluster.customLayoutID = layout.id;
+    else if (layout.kind == ProductKind::collage)
+        d.collage.customLayoutID = layout.id;
+    applyLayout(state, layout.id, layout.kind, studio.customLayouts);
+    clampSelectedCell(state, DesignGeometry(d, studio).cellCount());
 }
 
 double clampPhotosWidth(double width)

@@ -25,6 +25,12 @@ void applyAlbumDefaults(AlbumDesign &album, const AppSettings &settings);
 // Moves to the first enabled category when the current one is not enabled.
 void ensureEnabledCategory(BuyState &state, const AppSettings &settings);
 
+// Takes a stored layout's mount widths into the design of kind.
+void applyLayout(BuyState &state, const QUuid &layoutID, ProductKind kind, const std::vector<CustomLayout> &layouts);
+// Puts the design of the layout's kind on it, applies it and clamps the
+// selected cell to the design's cells.
+void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignStudio &studio);
+
 double clampPhotosWidth(double width);
 // One step of a divider drag, translation measured from where it began.
 void dividerDragChanged(BuyState &state, double translation);

@@ -12,6 +12,7 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "BuyView.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "Preferences.h"
@@ -266,7 +267,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_FALSE(window().state().showingSettings());
     EXPECT_EQ(detailTitle(window()), "Show");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-    EXPECT_EQ(detailTitle(window()), "Buy");
+    EXPECT_TRUE(qobject_cast<BuyView *>(window().detail()->content())); // the Buy screen
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
@@ -281,7 +282,7 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_EQ(viewCart->text(), "View Cart (0)");
     m_store.addCustomItem();
     EXPECT_EQ(viewCart->text(), "View Cart (1)");
-    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
+    keepGrab(window().grab(), QStringLiteral("buy-screen"));
 
     QTest::mouseClick(viewCart, Qt::LeftButton);
     QPointer<CartView> sheet = window().cartSheet();

@@ -148,3 +148,37 @@ TEST(BuyShell, PhotosWidthIsClampedAndKeptOnlyWhenTheDragEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BuyShell, UsingASavedLayoutPointsItsDesignAtItAndTakesItsMounts)
+{
+    TestStudio data;
+    CustomLayout layout;
+    layout.kind = ProductKind::cluster;
+    layout.defaultMountInches = 1;
+    layout.cells.resize(2);
+    layout.cells[1].mountInches = 3;
+    data.layouts.push_back(layout);
+    BuyState s;
+    s.designs.framedKind = ProductKind::cluster;
+    s.selectedCell = 2;
+    buyshell::useCustomLayout(s, layout, data.studio());
+    EXPECT_EQ(s.designs.cluster.customLayoutID, layout.id);
+    EXPECT_EQ(s.designs.cluster.mountInches, 1);
+    EXPECT_EQ(s.designs.cluster.cellMounts, (std::map<QString, double> { { "1", 3.0 } }));
+    EXPECT_EQ(s.selectedCell, 1);
+
+    // A single's layout changes no design; the selected cell is still clamped.
+    CustomLayout single = layout;
+    single.id = QUuid::createUuid();
+    single.kind = ProductKind::single;
+    data.layouts.push_back(single);
+    const BuyDesigns before = s.designs;
+    s.designs.framedKind = ProductKind::single;
+    buyshell::useCustomLayout(s, single, data.studio());
+    EXPECT_EQ(s.designs.cluster, before.cluster);
+    EXPECT_EQ(s.selectedCell, 0);
+}
+
+} // namespace

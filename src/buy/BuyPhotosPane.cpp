@@ -1,0 +1,351 @@
+#include "BuyPhotosPane.h"
+
+#include "BuyModel.h"
+#include "BuyPhotoFilters.h"
+#include "BuyPhotos.h"
+#include "ContentStore.h"
+#include "ImageCache.h"
+#include "SymbolIcons.h"
+
+#include <QDrag>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int highlightRole = Qt::UserRole + 1;
+constexpr int thumbnailRole = Qt::UserRole + 2;
+constexpr double minimumCell = 76;
+constexpr double cellSpacing = 8;
+
+QImage thumbnailOf(ImageCache &cache, const ImageItem &item)
+{
+    return item.thumbnailPath.isEmpty() ? QImage() : cache.image(item.thumbnailPath);
+}
+
+class PhotoCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit PhotoCellDelegate(QListView *view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+
+    // Every cell fills its grid square.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return m_view->gridSize(); }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRectF cell = QRectF(option.rect).adjusted(cellSpacing / 2, cellSpacing / 2, -cellSpacing / 2, -cellSpacing / 2);
+        paintBuyPhotoCell(*painter, cell, index.data(thumbnailRole).value<QImage>(), index.data(highlightRole).toBool(),
+            option.palette.color(QPalette::Highlight));
+    }
+
+private:
+    QListView *m_view;
+};
+
+} // namespace
+
+void paintBuyPhotoCell(QPainter &painter, const QRectF &cell, const QImage &thumbnail, bool highlighted, const QColor &accent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath shape;
+    shape.addRoundedRect(cell, 5, 5);
+    painter.setClipPath(shape);
+    if (!thumbnail.isNull()) {
+        QSizeF fitted = thumbnail.size();
+        fitted.scale(cell.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(cell.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), thumbnail);
+    } else {
+        painter.fillRect(cell, QColor(128, 128, 128, 40));
+    }
+    if (highlighted) {
+        painter.setPen(QPen(accent, 4)); // half of it is clipped: a 2-point inner outline
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+    painter.restore();
+}
+
+BuyPhotosModel::BuyPhotosModel(ContentStore &store, BuyModel &model, ImageCache &cache, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_store(store)
+    , m_model(model)
+    , m_cache(cache)
+{
+    reload();
+}
+
+void BuyPhotosModel::reload()
+{
+    beginResetModel();
+    m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_store.orderedImageIDs());
+    endResetModel();
+}
+
+const ImageItem *BuyPhotosModel::photo(const QModelIndex &index) const
+{
+    return index.isValid() && index.row() < std::ssize(m_photos) ? m_photos[size_t(index.row())] : nullptr;
+}
+
+int BuyPhotosModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_photos.size());
+}
+
+QVariant BuyPhotosModel::data(const QModelIndex &index, int role) const
+{
+    const ImageItem *item = photo(index);
+    if (!item)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return item->filename;
+    case Qt::ToolTipRole:
+        return buyphotos::photoHelpText(m_model.state().designs.category);
+    case highlightRole:
+        return buyphotos::isPhotoHighlighted(m_model.state(), item->id);
+    case thumbnailRole:
+        return thumbnailOf(m_cache, *item);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags BuyPhotosModel::flags(const QModelIndex &index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList BuyPhotosModel::mimeTypes() const
+{
+    return { QStringLiteral("text/plain") };
+}
+
+QMimeData *BuyPhotosModel::mimeData(const QModelIndexList &indexes) const
+{
+    QStringList ids;
+    for (const QModelIndex &index : indexes) {
+        if (const ImageItem *item = photo(index))
+            ids.append(item->id.toString(QUuid::WithoutBraces).toUpper());
+    }
+    auto *mime = new QMimeData;
+    mime->setText(ids.join(u'\n'));
+    return mime;
+}
+
+BuyPhotosGrid::BuyPhotosGrid(QWidget *parent)
+    : QListView(parent)
+{
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(int(cellSpacing / 2), int(cellSpacing / 2), int(cellSpacing / 2), int(cellSpacing / 2));
+    setItemDelegate(new PhotoCellDelegate(this));
+    setMouseTracking(true);
+}
+
+void BuyPhotosGrid::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    fitColumns();
+}
+
+void BuyPhotosGrid::fitColumns()
+{
+    const double width = viewport()->width() - 1;
+    const int columns = std::max(1, int(std::floor((width + cellSpacing) / (minimumCell + cellSpacing))));
+    const int step = std::max(int(std::floor(width / columns)), int(minimumCell + cellSpacing));
+    setGridSize(QSize(step, step));
+}
+
+void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)
+{
+    const QModelIndexList indexes = selectedIndexes();
+    if (indexes.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(model()->mimeData(indexes));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap image(QSize(84, 84) * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(0, 0, 84, 84), 6, 6);
+        painter.setClipPath(shape);
+        const QImage thumbnail = indexes.front().data(thumbnailRole).value<QImage>();
+        if (!thumbnail.isNull()) {
+            const QSize fill = thumbnail.size().scaled(84, 84, Qt::KeepAspectRatioByExpanding);
+            painter.drawImage(QRectF((84 - fill.width()) / 2.0, (84 - fill.height()) / 2.0, fill.width(), fill.height()), thumbnail);
+        } else {
+            painter.fillRect(QRectF(0, 0, 84, 84), QColor(128, 128, 128));
+        }
+    }
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(42, 42));
+    drag->exec(supportedActions, Qt::CopyAction);
+}
+
+BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &cache, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(model)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_filters = new BuyPhotoFilters(this);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(10, 10, 10, 10);
+    auto *title = new QLabel(QStringLiteral("Photos"), this);
+    QFont headline = title->font();
+    headline.setBold(true);
+    title->setFont(headline);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(m_filters->menuButton());
+    column->addLayout(header);
+    column->addWidget(m_filters->chipRow());
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    column->addWidget(line);
+
+    m_stack = new QStackedWidget(this);
+    auto *empty = new QWidget(m_stack);
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setSpacing(6);
+    emptyColumn->addStretch(1);
+    auto *symbol = new QLabel(empty);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::PlaceholderText), 30, devicePixelRatioF()));
+    symbol->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(symbol);
+    m_emptyTitle = new QLabel(empty);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyTitle);
+    m_emptyMessage = new QLabel(empty);
+    m_emptyMessage->setAlignment(Qt::AlignCenter);
+    m_emptyMessage->setWordWrap(true);
+    m_emptyMessage->setForegroundRole(QPalette::PlaceholderText);
+    QFont caption = m_emptyMessage->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    m_emptyMessage->setFont(caption);
+    emptyColumn->addWidget(m_emptyMessage);
+    emptyColumn->addStretch(1);
+    m_stack->addWidget(empty);
+
+    m_photos = new BuyPhotosModel(store, model, cache, this);
+    m_grid = new BuyPhotosGrid(m_stack);
+    m_grid->setModel(m_photos);
+    m_stack->addWidget(m_grid);
+    column->addWidget(m_stack, 1);
+
+    connect(m_grid, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (const ImageItem *item = m_photos->photo(index)) {
+            const QUuid id = item->id;
+            m_model.edit([id](BuyState &s) { buyphotos::photoTapped(s, id); });
+        }
+    });
+    connect(m_filters, &BuyPhotoFilters::bucketPicked, this, [this](std::optional<Decision> bucket) {
+        m_model.edit([bucket](BuyState &s) { s.photoFilter = bucket; });
+    });
+    connect(m_filters, &BuyPhotoFilters::favouritesOnlyToggled, this, [this](bool on) {
+        m_model.edit([on](BuyState &s) { s.favouritesOnly = on; });
+    });
+    connect(m_filters, &BuyPhotoFilters::notOrderedOnlyToggled, this, [this](bool on) {
+        m_model.edit([on](BuyState &s) { s.notOrderedOnly = on; });
+    });
+    connect(m_filters, &BuyPhotoFilters::tagToggled, this, [this](const QUuid &tag, bool on) {
+        m_model.edit([&](BuyState &s) {
+            if (on)
+                s.tagFilter.insert(tag);
+            else
+                s.tagFilter.remove(tag);
+        });
+    });
+
+    // Only a change of the filter lists the photos afresh; any other change
+    // of the designs only redraws the outlines.
+    struct Filter
+    {
+        std::optional<Decision> bucket;
+        bool favourites;
+        bool notOrdered;
+        QSet<QUuid> tags;
+        bool operator==(const Filter &) const = default;
+    };
+    auto shown = std::make_shared<Filter>();
+    const auto current = [this] {
+        const BuyState &s = m_model.state();
+        return Filter { s.photoFilter, s.favouritesOnly, s.notOrderedOnly, s.tagFilter };
+    };
+    *shown = current();
+    connect(&m_model, &BuyModel::changed, this, [this, shown, current] {
+        if (current() != *shown) {
+            *shown = current();
+            showFilters();
+            showContent();
+        } else {
+            m_grid->viewport()->update();
+        }
+    });
+    connect(&store, &ContentStore::itemsChanged, this, &BuyPhotosPane::showContent);
+    connect(&store, &ContentStore::cartChanged, this, &BuyPhotosPane::showContent);
+    connect(&store, &ContentStore::settingsChanged, this, &BuyPhotosPane::showFilters);
+    showFilters();
+    showContent();
+}
+
+QString BuyPhotosPane::emptyTitle() const
+{
+    return m_stack->currentIndex() == 0 ? m_emptyTitle->text() : QString();
+}
+
+void BuyPhotosPane::showFilters()
+{
+    const BuyState &s = m_model.state();
+    m_filters->show(s.photoFilter, s.favouritesOnly, s.notOrderedOnly, s.tagFilter, m_store.settings().tags);
+}
+
+void BuyPhotosPane::showContent()
+{
+    m_photos->reload();
+    if (m_store.items().empty()) {
+        m_emptyTitle->setText(QStringLiteral("No images"));
+        m_emptyMessage->setText(QStringLiteral("Import them in Show first."));
+        m_stack->setCurrentIndex(0);
+    } else if (m_photos->rowCount() == 0) {
+        m_emptyTitle->setText(QStringLiteral("Nothing here"));
+        m_emptyMessage->setText(QStringLiteral("No photos match this filter."));
+        m_stack->setCurrentIndex(0);
+    } else {
+        m_stack->setCurrentIndex(1);
+    }
+}
