@@ -206,8 +206,40 @@ void BuyView::fillLayoutMenu()
     const DesignStudio designStudio = studio();
     const CustomLayout *custom = DesignGeometry(m_model.state().designs, designStudio).customLayout(kind);
     const CustomLayout layout = custom ? *custom : starterLayout(kind);
-    menu->addAction(symbolIcon(QStringLiteral("pencil"), palette().color(QPalette::WindowText), 14), QStringLiteral("Edit layout…"),
-        this, [this, layout] { editLayout(layout); });
+    const QColor ink = palette().color(QPalette::WindowText);
+    menu->addAction(symbolIcon(QStringLiteral("pencil"), ink, 14), QStringLiteral("Edit layout…"), this,
+        [this, layout] { editLayout(layout); });
+    menu->addAction(symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"), this,
+        [this, layout] {
+            CustomLayout copy = layout;
+            copy.id = QUuid::createUuid();
+            for (LayoutCell &cell : copy.cells)
+                cell.id = QUuid::createUuid();
+            copy.name += QStringLiteral(" copy");
+            m_store.saveCustomLayout(copy);
+            const DesignStudio now = studio();
+            m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, copy, now); });
+            editLayout(copy);
+        });
+    if (!custom)
+        return;
+    menu->addSeparator();
+    const QUuid id = custom->id;
+    QAction *remove = menu->addAction(symbolIcon(QStringLiteral("trash"), ink, 14),
+        QStringLiteral("Delete “") + custom->name + QStringLiteral("”"), this, [this, id, kind] {
+            m_store.deleteCustomLayout(id);
+            const DesignStudio now = studio();
+            m_model.edit([&](BuyState &s) {
+                if (kind == ProductKind::collage)
+                    s.designs.collage.customLayoutID.reset();
+                else if (kind == ProductKind::artPanel)
+                    s.designs.artPanel.customLayoutID.reset();
+                else if (kind == ProductKind::cluster)
+                    s.designs.cluster.customLayoutID.reset();
+                buyshell::clampSelectedCell(s, DesignGeometry(s.designs, now).cellCount());
+            });
+        });
+    remove->setObjectName(QStringLiteral("deleteLayout"));
 }
 
 void BuyView::editLayout(const CustomLayout &layout)

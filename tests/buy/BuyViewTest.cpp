@@ -10,7 +10,10 @@
 #include "PreviewLayout.h"
 #include "StoreFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -173,6 +176,38 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
         s.previewDropTargeted = true;
     });
     keepGrab(view->grab(), QStringLiteral("buy-cluster-numbers"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuyViewTest, LayoutMenuDuplicatesAndDeletesTheDesignsLayout)
+{
+    const auto view = makeView();
+    view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    QMenu *menu = view->preview()->layoutMenu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 2); // no delete on a grid preset
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Duplicate layout"));
+    menu->actions().at(1)->trigger();
+    ASSERT_EQ(store->customLayouts().size(), 1u);
+    const CustomLayout copy = store->customLayouts().front();
+    EXPECT_TRUE(copy.name.endsWith(QStringLiteral(" copy")));
+    EXPECT_EQ(view->model().state().designs.collage.customLayoutID, copy.id);
+    // The copy opens in the designer; cancel it.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+
+    emit menu->aboutToShow();
+    QAction *remove = menu->findChild<QAction *>(QStringLiteral("deleteLayout"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->text(), QStringLiteral("Delete “") + copy.name + QStringLiteral("”"));
+    remove->trigger();
+    EXPECT_TRUE(store->customLayouts().empty());
+    EXPECT_FALSE(view->model().state().designs.collage.customLayoutID.has_value());
 }
 
 } // namespace
