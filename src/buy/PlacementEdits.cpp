@@ -187,8 +187,10 @@ bool dropPhoto(BuyState &state, const DesignStudio &studio, const QStringList &t
 {
     if (texts.isEmpty())
         return false;
-    const QUuid id = QUuid::fromString(texts.front().trimmed());
-    if (id.isNull())
+    // The photos pane drags the bare 8-4-4-4-12 form; nothing else is a photo.
+    const QString text = texts.front();
+    const QUuid id = text.size() == 36 ? QUuid::fromString(text) : QUuid();
+    if (id.isNull() && text.compare(QUuid().toString(QUuid::WithoutBraces), Qt::CaseInsensitive) != 0)
         return false;
     int cell = 0;
     if (state.designs.currentKind() != ProductKind::single)

@@ -101,7 +101,9 @@ TEST(PreviewLayout, DropsLandInTheCellUnderThePointElseTheSelectedCell)
         { "outside", ProductCategory::framed, ProductKind::collage, { photo }, { 2, 2 }, true, 2 },
         { "single", ProductCategory::framed, ProductKind::single, { photo }, { 2, 2 }, true, 0 },
         { "print", ProductCategory::print, ProductKind::single, { photo }, { 300, 200 }, true, 2 },
-        { "braces accepted", ProductCategory::framed, ProductKind::collage, { "{" + photo + "}" }, inCell3, true, 3 },
+        { "lower case", ProductCategory::framed, ProductKind::collage, { photo.toLower() }, inCell3, true, 3 },
+        { "braces refused", ProductCategory::framed, ProductKind::collage, { "{" + photo + "}" }, inCell3, false, 2 },
+        { "short text", ProductCategory::framed, ProductKind::collage, { photo.left(35) }, inCell3, false, 2 },
         { "not an id", ProductCategory::framed, ProductKind::collage, { "IMG_0001.jpg" }, inCell3, false, 2 },
         { "no items", ProductCategory::framed, ProductKind::collage, {}, inCell3, false, 2 },
     };
