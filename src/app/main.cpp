@@ -8,11 +8,11 @@
 #include "FolioCommands.h"
 #include "KeychainTokenStore.h"
 #include "MainWindow.h"
-#include "NoStudioSync.h"
 #include "Preferences.h"
 #include "QtDialogs.h"
 #include "QtSongPlayer.h"
 #include "QuitSignals.h"
+#include "SettingsSync.h"
 #include "Screens.h"
 #include "StoragePaths.h"
 #include "StoreEnvironment.h"
@@ -54,14 +54,14 @@ int main(int argc, char **argv)
     KeychainTokenStore tokens;
     AuthManager auth(backend, preferences, tokens);
     UpdateChecker updater(backend);
-    NoStudioSync sync;
+    SettingsSync sync(SettingsSync::Services{store, backend, auth, preferences, {}, nullptr});
     StoreFolioSession folios(store);
     AppNotifications notifications;
     QtDialogs dialogs;
     FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
 
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync});
+                                         sync, dialogs});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

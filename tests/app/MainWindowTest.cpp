@@ -4,6 +4,7 @@
 #include "AuthManager.h"
 #include "BackendClient.h"
 #include "BusyIndicator.h"
+#include "CartView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FakeDialogs.h"
@@ -36,6 +37,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -91,7 +93,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync});
+                                                                       m_updater, m_sync, m_dialogs});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -260,6 +262,29 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
 }
 
+TEST_F(MainWindowTest, BuyOpensTheCartSheet)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    auto *viewCart = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("viewCart"));
+    ASSERT_TRUE(viewCart);
+    EXPECT_EQ(viewCart->text(), "View Cart (0)");
+    m_store.addCustomItem();
+    EXPECT_EQ(viewCart->text(), "View Cart (1)");
+    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
+
+    QTest::mouseClick(viewCart, Qt::LeftButton);
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    window().openCart(); // one sheet at a time
+    EXPECT_EQ(window().cartSheet(), sheet.data());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(window().cartSheet(), nullptr);
+}
+
 TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
 {
     storeSession();
@@ -389,4 +414,34 @@ TEST_F(MainWindowTest, SidebarLayout)
     }
     window().state().openSettings(SettingsTab::products);
     keepGrab(window().grab(), QStringLiteral("main-window-settings"));
+}
+
+TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
+{
+    storeSession();
+    showAndSettle();
+    QTRY_VERIFY(window().welcomeGuide() != nullptr);
+    OnboardingView *guide = window().welcomeGuide();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->parentWidget(), &window());
+
+    QTest::mouseClick(guide->getStartedButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_preferences.boolValue(StartupTasks::onboardedKey));
+    QTRY_COMPARE(window().welcomeGuide(), nullptr);
+
+    // The account tab brings it back; the settings stay open underneath.
+    QTest::mouseClick(window().sidebar()->accountButton(), Qt::LeftButton);
+    auto *again = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("showWelcomeGuide"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), "Show welcome guide");
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_NE(window().welcomeGuide(), nullptr);
+    EXPECT_TRUE(window().state().showingSettings());
+
+    // "Import your first photos" closes it, then asks the Show section to import.
+    QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
+    QAbstractButton *import = window().welcomeGuide()->stepButtons().at(2);
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(imports.count(), 1);
+    QTRY_COMPARE(window().welcomeGuide(), nullptr);
 }
