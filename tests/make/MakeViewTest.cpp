@@ -208,6 +208,7 @@ TEST_F(MakeViewTest, TheFolderNameFollowsTheFieldsAndThePreviewTheOptions)
 
     QTest::mouseClick(destination->tipButton(), Qt::LeftButton);
     EXPECT_TRUE(destination->showDateTip());
+    keepSettledGrab(*destination->tipPopover(), QStringLiteral("make-date-tip"));
     destination->tipPopover()->hide();
     EXPECT_FALSE(destination->showDateTip());
 }
@@ -227,7 +228,7 @@ TEST_F(MakeViewTest, MakeFolderRunsAndReportsInTheAlert)
     EXPECT_TRUE(row->progress()->isVisible());
     EXPECT_FALSE(row->makeButton()->isEnabled());
     ASSERT_TRUE(finished.wait(10000));
-    QTRY_COMPARE(m_dialogs.alerts.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Make"));
     EXPECT_EQ(m_dialogs.alerts[0].informativeText,
               QStringLiteral("Copied 3 files to:\n") + source() + QStringLiteral("/Jane Smith Order"));
@@ -243,7 +244,7 @@ TEST_F(MakeViewTest, ARejectedFolderIsExplainedInTheAlert)
     MakeView &make = view();
     m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
     QTest::mouseClick(make.sourcePanel()->changeButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_dialogs.alerts.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     EXPECT_TRUE(m_dialogs.alerts[0].informativeText.startsWith(QStringLiteral("That folder doesn't match this order")));
     EXPECT_EQ(make.sourcePanel()->pathLabel()->text(), source());
 }
