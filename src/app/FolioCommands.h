@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -46,6 +47,9 @@ public:
     static SavePanelRequest savePanelRequest();
 
 private:
+    // Saves in the background; a failure is told once the write has ended.
+    void saveTo(const QUrl &file);
+
     FolioSession &m_session;
     Dialogs &m_dialogs;
     AppNotifications &m_notifications;

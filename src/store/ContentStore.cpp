@@ -28,6 +28,8 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     , m_env(std::move(environment))
     , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
 {
+    m_folioWriter.setMaxThreadCount(1);
+    m_folioWriter.setExpiryTimeout(-1);
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     load();
@@ -41,7 +43,11 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     connect(&m_importer, &ImageImporter::importFinished, this, &ContentStore::onImportFinished);
 }
 
-ContentStore::~ContentStore() = default;
+ContentStore::~ContentStore()
+{
+    // A save or backup still being written is finished, not cut off.
+    m_folioWriter.waitForDone();
+}
 
 QDateTime ContentStore::now() const
 {
@@ -148,5 +154,7 @@ std::optional<quint32> ContentStore::presentationScreen() const
 
 bool ContentStore::removeSessionFile(const QString &path) const
 {
+    // A Folio being written may still read this file.
+    m_folioWriter.waitForDone();
     return removeFileWithin(path, {m_env.paths.cacheFolder(), m_env.paths.cartFolder()});
 }

@@ -6,6 +6,7 @@
 #include "CollectionPreset.h"
 #include "CustomLayout.h"
 #include "FolioData.h"
+#include "FolioFile.h"
 #include "FrameStyle.h"
 #include "Globals.h"
 #include "ImageImporter.h"
@@ -18,9 +19,12 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -131,7 +135,11 @@ public:
 
     // --- Folio state ----------------------------------------------------------
     bool folioDirty() const { return m_folioDirty; }
-    void markFolioChanged() { m_folioDirty = true; }
+    void markFolioChanged()
+    {
+        m_folioDirty = true;
+        ++m_changeCount;
+    }
     // Saving or opening a Folio clears the mark.
     void markFolioClean() { m_folioDirty = false; }
     bool bucketingStarted() const { return m_bucketingStarted; }
@@ -210,16 +218,26 @@ public:
 
     // --- Folio files ---------------------------------------------------------------
     // Writes the session as a Folio archive at `destination` (a local file),
-    // replacing a file there only once the new one is complete. On success
-    // that file becomes the current Folio and the session counts as saved.
-    bool saveFolio(const QUrl &destination);
+    // replacing a file there only once the new one is complete. The archive is
+    // written on the Folio worker thread from a copy of the session taken now;
+    // back on this thread, when the write has succeeded, that file becomes the
+    // current Folio, the session counts as saved (unless it changed meanwhile)
+    // and the autosave time is set, and then `done` hears whether it worked.
+    // Nothing changes when another session was opened or started meanwhile.
+    void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
+    // Blocks until every Folio write started so far has finished, then runs
+    // their completions. Saves still running at quit are finished this way.
+    void waitForFolioWrites();
+    // Folio writes started and not yet completed on this thread.
+    int pendingFolioWrites() const { return m_folioWritesPending; }
     // Replaces the session with the Folio in `file` and writes "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
     // autosaves over that file. False, with nothing changed, when the file is
     // neither.
     bool readFolio(const QUrl &file);
-    // "Open Folio…": a backup of the session being closed, then readFolio.
+    // "Open Folio…": reads the file first; only when it reads, a backup of the
+    // session being closed, then the opened session replaces it.
     bool openFolio(const QUrl &file);
     // "New Folio": a backup of the session being closed, then an empty
     // session with no current Folio; autosave and backups wait for the next
@@ -239,7 +257,8 @@ public:
     void backupTick();
     // A timestamped Folio of the session in the backups folder (when it has
     // images or cart lines), then the oldest backups beyond "ksv.backupKeep"
-    // are deleted. Never becomes the current Folio.
+    // are deleted. Never becomes the current Folio. Written on the Folio
+    // worker thread; the last-backup time is set once it has succeeded.
     void writeBackup();
 
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
@@ -268,7 +287,18 @@ signals:
     void currentFolioURLChanged();
 
 private:
+    struct FinishedWrite
+    {
+        std::function<void(bool)> done;
+        bool ok = false;
+    };
+
     void load();
+    QStringList assetFolders() const;
+    void startFolioWrite(std::function<bool()> write, std::function<void(bool)> done);
+    void deliverFinishedWrites();
+    std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
+    void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
     void writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode);
     QDateTime now() const;
@@ -308,4 +338,13 @@ private:
     AutosaveTimer m_autosaveTimer; // started by the first decision
     QDateTime m_lastBackup;
     ImageImporter m_importer;
+
+    quint64 m_changeCount = 0;  // markFolioChanged calls
+    quint64 m_sessionCount = 0; // sessions opened or started
+    bool m_autosavePending = false;
+    bool m_backupPending = false;
+    int m_folioWritesPending = 0;
+    mutable QThreadPool m_folioWriter; // one thread: writes run in order
+    QMutex m_finishedWritesMutex;
+    std::vector<FinishedWrite> m_finishedWrites;
 };

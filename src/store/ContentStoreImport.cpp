@@ -3,13 +3,17 @@
 
 #include "StoragePaths.h"
 
+#include <algorithm>
+#include <limits>
+
 void ContentStore::importImages(const QList<QUrl> &urls)
 {
     QSet<QString> existing;
     for (const ImageItem &item : m_items)
         existing.insert(item.originalPath);
     // The size is read now: a later change of the setting leaves this import alone.
-    m_importer.importImages(urls, m_env.paths.cacheFolder(), m_settings.displayMaxDimension, existing);
+    const int maxDimension = int(std::clamp<qint64>(m_settings.displayMaxDimension, 1, std::numeric_limits<int>::max()));
+    m_importer.importImages(urls, m_env.paths.cacheFolder(), maxDimension, existing);
 }
 
 void ContentStore::onImageImported(const ImageItem &item)

@@ -174,7 +174,9 @@ void ContentStore::clearLibrary()
 {
     setItems({});
     setShuffledOrder({});
-    // The next import or opened Folio creates the folder again.
+    // The next import or opened Folio creates the folder again; a Folio being
+    // written may still read from it.
+    m_folioWriter.waitForDone();
     QDir(m_env.paths.cacheFolder()).removeRecursively();
     persist();
 }

@@ -7,6 +7,15 @@
 
 // Reduced-size decoding of photos for the display copies and thumbnails.
 
+// Outside files are refused before decoding when their header declares more
+// pixels than this (a 32768 x 32768 header costs gigabytes to decode).
+inline constexpr qint64 kMaxDecodePixels = qint64(250) * 1000 * 1000;
+// The JPEG decoder's own working memory (coefficient buffers of progressive files).
+inline constexpr long kJpegMemoryLimit = 512L * 1024 * 1024;
+// A progressive JPEG with more scans than this is refused: real encoders
+// write about ten, and each scan costs a pass over the whole image.
+inline constexpr int kMaxJpegScans = 100;
+
 // The size that fits `size` within `maxPixelSize` on its longer side with the
 // aspect ratio kept; a size that already fits is returned unchanged (never
 // upscaled). An empty size or a non-positive maximum gives an invalid size.

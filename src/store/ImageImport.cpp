@@ -6,7 +6,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLocale>
@@ -18,12 +17,56 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 bool isJpegName(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+}
+
+// The JPEGs in a folder tree, hidden entries included. Only regular files
+// count (a FIFO named ".jpg" would block whoever opens it); links to files
+// count, links to folders are not followed. A name the program cannot hold
+// as text (not valid UTF-8) is logged, since it cannot be opened again.
+void collectFolder(const QByteArray &folder, QStringList &found)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    struct Closer
+    {
+        DIR *dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray raw = folder + '/' + name;
+        struct stat linkInfo;
+        if (::lstat(raw.constData(), &linkInfo) != 0)
+            continue;
+        if (S_ISDIR(linkInfo.st_mode)) {
+            collectFolder(raw, found);
+            continue;
+        }
+        struct stat info;
+        if (::stat(raw.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const QString path = QFile::decodeName(raw);
+        if (!isJpegName(path))
+            continue;
+        if (QFile::encodeName(path) != raw) {
+            logFailure(QStringLiteral("Image import"),
+                       QStringLiteral("skipped \"%1\": its file name is not valid UTF-8").arg(path));
+            continue;
+        }
+        found.append(path);
+    }
 }
 
 } // namespace
@@ -39,14 +82,8 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
         if (!info.exists())
             continue;
         if (info.isDir()) {
-            QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString entry = it.next();
-                if (isJpegName(entry))
-                    found.append(entry);
-            }
-        } else if (isJpegName(path)) {
+            collectFolder(QFile::encodeName(path), found);
+        } else if (info.isFile() && isJpegName(path)) {
             found.append(path);
         }
     }
