@@ -85,20 +85,33 @@ void ContentStore::persist()
 void ContentStore::saveGlobals()
 {
     writeJsonFile(QStringLiteral("saveGlobals"), m_env.paths.globalsFile(), [this] {
-        return Globals{m_settings, m_frames, m_customLayouts}.toJson();
+        return dumpJson(Globals{m_settings, m_frames, m_customLayouts}.toJson());
     });
 }
 
 void ContentStore::saveLibrary()
 {
-    writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] { return folioData().toJson(); });
+    writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] {
+        // Everything but the images, which the encoder keeps as text.
+        FolioData rest;
+        rest.shuffledOrder = m_shuffledOrder;
+        rest.cart = m_cart;
+        rest.orderNotes = m_orderNotes;
+        rest.priceAdjustment = m_priceAdjustment;
+        rest.customerName = m_customerName;
+        rest.customerEmail = m_customerEmail;
+        rest.customerNickname = m_customerNickname;
+        rest.folioTags = m_folioTags;
+        return m_libraryEncoder.encode(m_items, rest);
+    });
 }
 
-void ContentStore::writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode)
+void ContentStore::writeJsonFile(const QString &operation, const QString &path,
+                                 const std::function<QByteArray()> &encode)
 {
     std::optional<QString> error;
     try {
-        error = writeFileAtomically(path, dumpJson(encode()));
+        error = writeFileAtomically(path, encode());
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "ImageImporter.h"
 #include "ImageItem.h"
+#include "LibraryEncoder.h"
 #include "OrderTotals.h"
 #include "ProductKind.h"
 #include "SafetyNet.h"
@@ -300,7 +301,7 @@ private:
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
     void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
-    void writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode);
+    void writeJsonFile(const QString &operation, const QString &path, const std::function<QByteArray()> &encode);
     QDateTime now() const;
     // The cart line with that id, or null.
     CartItem *findCartLine(const QUuid &lineID);
@@ -338,6 +339,7 @@ private:
     AutosaveTimer m_autosaveTimer; // started by the first decision
     QDateTime m_lastBackup;
     ImageImporter m_importer;
+    LibraryEncoder m_libraryEncoder;
 
     quint64 m_changeCount = 0;  // markFolioChanged calls
     quint64 m_sessionCount = 0; // sessions opened or started
