@@ -92,17 +92,8 @@ void ContentStore::saveGlobals()
 void ContentStore::saveLibrary()
 {
     writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] {
-        // Everything but the images, which the encoder keeps as text.
-        FolioData rest;
-        rest.shuffledOrder = m_shuffledOrder;
-        rest.cart = m_cart;
-        rest.orderNotes = m_orderNotes;
-        rest.priceAdjustment = m_priceAdjustment;
-        rest.customerName = m_customerName;
-        rest.customerEmail = m_customerEmail;
-        rest.customerNickname = m_customerNickname;
-        rest.folioTags = m_folioTags;
-        return m_libraryEncoder.encode(m_items, rest);
+        // The images go separately: the encoder keeps them as text.
+        return m_libraryEncoder.encode(m_items, sessionWithoutImages());
     });
 }
 
@@ -124,8 +115,14 @@ void ContentStore::writeJsonFile(const QString &operation, const QString &path,
 
 FolioData ContentStore::folioData() const
 {
-    FolioData f;
+    FolioData f = sessionWithoutImages();
     f.items = m_items;
+    return f;
+}
+
+FolioData ContentStore::sessionWithoutImages() const
+{
+    FolioData f;
     f.shuffledOrder = m_shuffledOrder;
     f.cart = m_cart;
     f.orderNotes = m_orderNotes;

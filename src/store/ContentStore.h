@@ -296,6 +296,7 @@ private:
 
     void load();
     QStringList assetFolders() const;
+    FolioData sessionWithoutImages() const;
     void startFolioWrite(std::function<bool()> write, std::function<void(bool)> done);
     void deliverFinishedWrites();
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
