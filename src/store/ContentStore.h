@@ -269,7 +269,14 @@ public:
     const StoreEnvironment &environment() const { return m_env; }
 
 signals:
+    // The image list changed in some other way than the two below (replaced,
+    // or an image's fields changed).
     void itemsChanged();
+    // `count` images were appended at rows first..first+count-1 (an import).
+    void itemsAppended(int first, int count);
+    // The images at these rows (of the list before the removal, ascending)
+    // were taken out; the others keep their order.
+    void itemsRemoved(const QList<int> &rows);
     void settingsChanged();
     void folioTagsChanged();
     void shuffledOrderChanged();

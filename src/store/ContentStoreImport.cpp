@@ -20,7 +20,8 @@ void ContentStore::onImageImported(const ImageItem &item)
 {
     // Appended to whatever the session holds now; saved once at the end.
     m_items.push_back(item);
-    emit itemsChanged();
+    // Views add the one row instead of rebuilding for every photo.
+    emit itemsAppended(int(m_items.size()) - 1, 1);
     setImportProgress(m_importer.importProgress());
 }
 

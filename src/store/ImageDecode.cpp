@@ -157,8 +157,8 @@ enum class JpegResult { ok, failed };
 
 // Plain C-style decoding between setjmp and longjmp: every object that lives
 // across the jump is created before setjmp.
-JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orientation, QByteArray &icc,
-                      QString &error)
+JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, QImage &out, int &orientation,
+                      QByteArray &icc, QString &error)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
@@ -228,7 +228,13 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orien
         cinfo.scale_num = 8;
         jpeg_calc_output_dimensions(&cinfo);
     }
-    out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    // Into the scratch memory, kept from photo to photo by the caller.
+    const qsizetype bytesPerLine = qsizetype(cinfo.output_width) * 4;
+    const std::size_t needed = std::size_t(bytesPerLine) * cinfo.output_height;
+    if (scratch.decoded.size() < needed)
+        scratch.decoded.resize(needed);
+    out = QImage(scratch.decoded.data(), int(cinfo.output_width), int(cinfo.output_height), bytesPerLine,
+                 QImage::Format_RGB32);
     if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         error = QStringLiteral("Out of memory");
@@ -255,7 +261,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orien
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (out.size() != target)
-        out = out.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        out = scratch.display.scaled(out, target);
     return JpegResult::ok;
 }
 
@@ -295,6 +301,14 @@ QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
 
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
 {
+    DecodeScratch scratch;
+    QImage image = decodeImageScaled(path, maxPixelSize, scratch, error);
+    // Detached from the scratch memory, which goes away now.
+    return image.copy();
+}
+
+QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)
+{
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -332,7 +346,7 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
     int orientation = 1;
     QByteArray icc;
     QString why;
-    const JpegResult result = decodeJpeg(file, maxPixelSize, image, orientation, icc, why);
+    const JpegResult result = decodeJpeg(file, maxPixelSize, scratch, image, orientation, icc, why);
     std::fclose(file);
     if (result == JpegResult::failed)
         return fail(why);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "AreaScale.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <vector>
 
 // Reduced-size decoding of photos for the display copies and thumbnails.
 
@@ -34,3 +38,15 @@ QImage applyExifOrientation(QImage image, int orientation);
 // and no other metadata. A damaged file (truncated, corrupt entropy data) is an
 // error. Returns a null image and sets *error on failure. Safe on any thread.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
+
+// Pixel memory one thread reuses from photo to photo.
+struct DecodeScratch
+{
+    std::vector<uchar> decoded; // the DCT-scaled decode
+    AreaScale display;          // the display-size scale
+    AreaScale thumbnail;        // the thumbnail scale
+};
+
+// The same, decoding into `scratch`: the image returned may share its
+// memory and stays valid only until scratch is used again.
+QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error = nullptr);

@@ -156,10 +156,17 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
 
 namespace {
 
+// Each import worker keeps its pixel memory from photo to photo.
+DecodeScratch &threadScratch()
+{
+    thread_local DecodeScratch scratch;
+    return scratch;
+}
+
 std::optional<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize,
                                     double quality, QImage *keep, QString *error)
 {
-    QImage image = decodeImageScaled(source, maxPixelSize, error);
+    QImage image = decodeImageScaled(source, maxPixelSize, threadScratch(), error);
     if (image.isNull() || !writeJPEG(image, destination, quality, error))
         return std::nullopt;
     const QSize size = image.size();
@@ -214,8 +221,11 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     bool thumbOk;
     if (maxDimension >= thumbnailMaxDimension) {
         const QSize thumbSize = fitWithin(display.size(), thumbnailMaxDimension);
-        if (thumbSize != display.size())
-            display = display.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (thumbSize != display.size()) {
+            const QImage thumb = threadScratch().thumbnail.scaled(display, thumbSize);
+            display = thumb.isNull() ? display.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     : thumb;
+        }
         thumbOk = writeJPEG(display, item.thumbnailPath, thumbnailJpegQuality, &error);
     } else {
         display = QImage();

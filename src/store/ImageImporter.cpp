@@ -9,7 +9,8 @@
 ImageImporter::ImageImporter(int maxThreads, QObject *parent)
     : QObject(parent)
 {
-    m_pool.setMaxThreadCount(maxThreads > 0 ? maxThreads : std::clamp(QThread::idealThreadCount(), 1, 4));
+    // Every core the process may use but one, which stays with the interface.
+    m_pool.setMaxThreadCount(maxThreads > 0 ? maxThreads : std::max(1, QThread::idealThreadCount() - 1));
 }
 
 ImageImporter::~ImageImporter()

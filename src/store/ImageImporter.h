@@ -25,7 +25,8 @@ class ImageImporter : public QObject
     Q_OBJECT
 
 public:
-    // maxThreads 0: up to four cores.
+    // maxThreads 0: one thread per core the process may use, less one for the
+    // interface (at least one).
     explicit ImageImporter(int maxThreads = 0, QObject *parent = nullptr);
     ~ImageImporter() override;
 
