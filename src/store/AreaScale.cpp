@@ -30,7 +30,7 @@ void AreaScale::makeTaps(int from, int to, Taps &taps)
     }
 }
 
-QImage AreaScale::scaled(const QImage &source, QSize target)
+QImage AreaScale::scaled(const QImage &source, QSize target, bool reuseMemory)
 {
     const QImage::Format format = source.format();
     if (source.isNull() || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32) || target.isEmpty()
@@ -68,8 +68,16 @@ QImage AreaScale::scaled(const QImage &source, QSize target)
     }
 
     // Down: the rows of each output row, summed channel by channel.
-    const qsizetype bytesPerLine = qsizetype(dw) * 4;
-    m_out.resize(std::size_t(bytesPerLine) * std::size_t(dh));
+    QImage result;
+    if (reuseMemory) {
+        const qsizetype bytesPerLine = qsizetype(dw) * 4;
+        m_out.resize(std::size_t(bytesPerLine) * std::size_t(dh));
+        result = QImage(m_out.data(), dw, dh, bytesPerLine, format);
+    } else {
+        result = QImage(dw, dh, format);
+        if (result.isNull())
+            return {};
+    }
     m_sums.resize(std::size_t(dw) * 4);
     const uint32_t *w = m_rows.weight.data();
     for (int y = 0; y < dh; ++y) {
@@ -84,11 +92,10 @@ QImage AreaScale::scaled(const QImage &source, QSize target)
                 sum[i] += bytes[i] * wk;
         }
         w += n;
-        uchar *out = m_out.data() + std::size_t(y) * std::size_t(bytesPerLine);
+        uchar *out = result.scanLine(y);
         for (int i = 0; i < dw * 4; ++i)
             out[i] = uchar((m_sums[std::size_t(i)] + 32768) >> 16);
     }
-    QImage result(m_out.data(), dw, dh, bytesPerLine, format);
     result.setColorSpace(source.colorSpace());
     return result;
 }

@@ -15,9 +15,10 @@ class AreaScale
 {
 public:
     // `source` in Format_RGB32 or ARGB32; `target` no larger than it in either
-    // direction. The result shares this object's memory: it stays valid until
-    // the next call (copy it to keep it longer). A null image for other input.
-    QImage scaled(const QImage &source, QSize target);
+    // direction. With reuseMemory the result shares this object's memory: it
+    // stays valid until the next call (copy it to keep it longer); without,
+    // the result has memory of its own. A null image for other input.
+    QImage scaled(const QImage &source, QSize target, bool reuseMemory = true);
 
 private:
     struct Taps

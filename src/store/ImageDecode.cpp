@@ -210,31 +210,28 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         error = QStringLiteral("Invalid image size");
         return JpegResult::failed;
     }
-    // The smallest DCT scale M/8 that still covers the target; the smooth
-    // scale below does the rest.
-    cinfo.scale_num = 8;
-    cinfo.scale_denom = 8;
-    for (unsigned int m = 1; m < 8; ++m) {
-        if (full.width() * qint64(m) >= target.width() * qint64(8)
-            && full.height() * qint64(m) >= target.height() * qint64(8)) {
-            cinfo.scale_num = m;
-            break;
-        }
-    }
     // BGRX is the byte order of QImage::Format_RGB32; CMYK is converted row by row.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-    jpeg_calc_output_dimensions(&cinfo);
-    if (int(cinfo.output_width) < target.width() || int(cinfo.output_height) < target.height()) {
-        cinfo.scale_num = 8;
+    // The smallest DCT scale M/8 whose output (libjpeg rounds up) still
+    // covers the target; the area scale below does the rest.
+    cinfo.scale_denom = 8;
+    for (unsigned int m = 1; m <= 8; ++m) {
+        cinfo.scale_num = m;
         jpeg_calc_output_dimensions(&cinfo);
+        if (int(cinfo.output_width) >= target.width() && int(cinfo.output_height) >= target.height())
+            break;
     }
-    // Into the scratch memory, kept from photo to photo by the caller.
-    const qsizetype bytesPerLine = qsizetype(cinfo.output_width) * 4;
-    const std::size_t needed = std::size_t(bytesPerLine) * cinfo.output_height;
-    if (scratch.decoded.size() < needed)
-        scratch.decoded.resize(needed);
-    out = QImage(scratch.decoded.data(), int(cinfo.output_width), int(cinfo.output_height), bytesPerLine,
-                 QImage::Format_RGB32);
+    if (scratch.reuseMemory) {
+        // Into the scratch memory, kept from photo to photo by the caller.
+        const qsizetype bytesPerLine = qsizetype(cinfo.output_width) * 4;
+        const std::size_t needed = std::size_t(bytesPerLine) * cinfo.output_height;
+        if (scratch.decoded.size() < needed)
+            scratch.decoded.resize(needed);
+        out = QImage(scratch.decoded.data(), int(cinfo.output_width), int(cinfo.output_height), bytesPerLine,
+                     QImage::Format_RGB32);
+    } else {
+        out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    }
     if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         error = QStringLiteral("Out of memory");
@@ -261,7 +258,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (out.size() != target)
-        out = scratch.display.scaled(out, target);
+        out = scratch.display.scaled(out, target, scratch.reuseMemory);
     return JpegResult::ok;
 }
 
@@ -302,9 +299,8 @@ QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
 {
     DecodeScratch scratch;
-    QImage image = decodeImageScaled(path, maxPixelSize, scratch, error);
-    // Detached from the scratch memory, which goes away now.
-    return image.copy();
+    scratch.reuseMemory = false; // the image outlives the scratch
+    return decodeImageScaled(path, maxPixelSize, scratch, error);
 }
 
 QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)

@@ -45,8 +45,11 @@ struct DecodeScratch
     std::vector<uchar> decoded; // the DCT-scaled decode
     AreaScale display;          // the display-size scale
     AreaScale thumbnail;        // the thumbnail scale
+    // False: every image gets memory of its own (one decode, nothing kept).
+    bool reuseMemory = true;
 };
 
-// The same, decoding into `scratch`: the image returned may share its
-// memory and stays valid only until scratch is used again.
+// The same, decoding into `scratch`: unless scratch.reuseMemory is false, the
+// image returned may share its memory and stays valid only until scratch is
+// used again.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error = nullptr);
