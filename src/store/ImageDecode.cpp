@@ -213,7 +213,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     // BGRX is the byte order of QImage::Format_RGB32; CMYK is converted row by row.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     // The smallest DCT scale M/8 whose output (libjpeg rounds up) still
-    // covers the target; the area scale below does the rest.
+    // covers the target; the smooth scale below does the rest.
     cinfo.scale_denom = 8;
     for (unsigned int m = 1; m <= 8; ++m) {
         cinfo.scale_num = m;
@@ -258,7 +258,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (out.size() != target)
-        out = scratch.display.scaled(out, target, scratch.reuseMemory);
+        out = out.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return JpegResult::ok;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "AreaScale.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -43,13 +41,11 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error =
 struct DecodeScratch
 {
     std::vector<uchar> decoded; // the DCT-scaled decode
-    AreaScale display;          // the display-size scale
-    AreaScale thumbnail;        // the thumbnail scale
-    // False: every image gets memory of its own (one decode, nothing kept).
+    // False: the decode gets memory of its own (one decode, nothing kept).
     bool reuseMemory = true;
 };
 
 // The same, decoding into `scratch`: unless scratch.reuseMemory is false, the
-// image returned may share its memory and stays valid only until scratch is
-// used again.
+// image returned may share its memory (when no scaling was left after the DCT
+// scaling) and stays valid only until scratch is used again.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error = nullptr);

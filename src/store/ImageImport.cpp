@@ -221,11 +221,8 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     bool thumbOk;
     if (maxDimension >= thumbnailMaxDimension) {
         const QSize thumbSize = fitWithin(display.size(), thumbnailMaxDimension);
-        if (thumbSize != display.size()) {
-            const QImage thumb = threadScratch().thumbnail.scaled(display, thumbSize);
-            display = thumb.isNull() ? display.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                     : thumb;
-        }
+        if (thumbSize != display.size())
+            display = display.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         thumbOk = writeJPEG(display, item.thumbnailPath, thumbnailJpegQuality, &error);
     } else {
         display = QImage();
