@@ -270,6 +270,30 @@ void printRun(const char *label, const Run &run, const Run &bare, const Run &ref
                 qPrintable(formatFixed(run.faultsPerPhoto, 0)));
 }
 
+int measure(int n, const QString &photos, const QString &work, int maxDimension)
+{
+    pinToCores(n);
+    QThreadPool::globalInstance()->setMaxThreadCount(n);
+    const QStringList files = photosIn(photos);
+    const QString cache = work + QStringLiteral("/cache-%1").arg(n);
+    const QString referenceOut = work + QStringLiteral("/reference-%1").arg(n);
+    QDir().mkpath(referenceOut);
+    std::printf("%d thread%s on %d core%s:\n", n, n == 1 ? "" : "s", n, n == 1 ? "" : "s");
+    const Run bare = bareDecode(files, n, maxDimension);
+    const Run ref = reference(files, n, maxDimension, referenceOut);
+    const Run imp = importOnce(photos, cache, maxDimension, n);
+    QDir(referenceOut).removeRecursively();
+    printRun("bare", bare, bare, ref);
+    printRun("reference", ref, bare, ref);
+    printRun("import", imp, bare, ref);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("  peak resident memory of this process: %s MB\n",
+                qPrintable(formatFixed(double(usage.ru_maxrss) / 1024.0, 1)));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -281,6 +305,8 @@ int main(int argc, char **argv)
 
     if (args.size() == 6 && args.at(1) == QLatin1String("--generate"))
         return generate(args.at(2), args.at(3).toInt(), args.at(4).toInt(), args.at(5).toInt());
+    if (args.size() == 6 && args.at(1) == QLatin1String("--measure"))
+        return measure(args.at(2).toInt(), args.at(3), args.at(4), args.at(5).toInt());
 
     Options o;
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -304,7 +330,6 @@ int main(int argc, char **argv)
 
     QTemporaryDir temp;
     const QString photos = temp.path() + QStringLiteral("/photos");
-    const QString cache = temp.path() + QStringLiteral("/cache");
     QDir().mkpath(photos);
     std::printf("generating %d photos of %d x %d ...\n", o.count, o.width, o.height);
     std::fflush(stdout);
@@ -329,21 +354,13 @@ int main(int argc, char **argv)
                 o.maxDimension);
     std::printf("the app imports with %d threads here (every core but one)\n\n", ImageImporter().maxThreadCount());
     const QList<int> threadCounts = o.threads > 0 ? QList<int>{o.threads} : QList<int>{1, 2, 4, 8};
-    const QString referenceOut = temp.path() + QStringLiteral("/reference");
-    QDir().mkpath(referenceOut);
+    // Each thread count in a process of its own, pinned before any thread
+    // starts (threads keep the cores they started on) and with its own peak.
     for (const int n : threadCounts) {
-        pinToCores(n);
-        std::printf("%d thread%s on %d core%s:\n", n, n == 1 ? "" : "s", n, n == 1 ? "" : "s");
-        const Run bare = bareDecode(files, n, o.maxDimension);
-        const Run ref = reference(files, n, o.maxDimension, referenceOut);
-        const Run imp = importOnce(photos, cache, o.maxDimension, n);
-        printRun("bare", bare, bare, ref);
-        printRun("reference", ref, bare, ref);
-        printRun("import", imp, bare, ref);
-        std::fflush(stdout);
+        if (QProcess::execute(app.applicationFilePath(), {QStringLiteral("--measure"), QString::number(n), photos,
+                                                          temp.path(), QString::number(o.maxDimension)})
+            != 0)
+            return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("\npeak resident memory: %s MB\n", qPrintable(formatFixed(double(usage.ru_maxrss) / 1024.0, 1)));
     return 0;
 }

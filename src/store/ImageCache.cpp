@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 
 #include <limits>
+#include <new>
 
 ImageCache::ImageCache(int countLimit, qint64 byteLimit)
     : m_countLimit(countLimit)
@@ -51,8 +52,12 @@ QImage ImageCache::image(const QString &path, int maxPixelSize)
     }
     // Decode outside the lock so other threads are not held up by a slow
     // file; at reduced size straight from the file, as the import does.
-    const QImage decoded =
-        decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max());
+    QImage decoded;
+    try {
+        decoded = decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max());
+    } catch (const std::bad_alloc &) {
+        return {}; // not cached: the next look-up tries again
+    }
     if (decoded.isNull())
         return {};
     const QMutexLocker lock(&m_mutex);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -225,8 +226,15 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         // Into the scratch memory, kept from photo to photo by the caller.
         const qsizetype bytesPerLine = qsizetype(cinfo.output_width) * 4;
         const std::size_t needed = std::size_t(bytesPerLine) * cinfo.output_height;
-        if (scratch.decoded.size() < needed)
-            scratch.decoded.resize(needed);
+        if (scratch.decoded.size() < needed) {
+            try {
+                scratch.decoded.resize(needed);
+            } catch (const std::bad_alloc &) {
+                jpeg_destroy_decompress(&cinfo);
+                error = QStringLiteral("Out of memory");
+                return JpegResult::failed;
+            }
+        }
         out = QImage(scratch.decoded.data(), int(cinfo.output_width), int(cinfo.output_height), bytesPerLine,
                      QImage::Format_RGB32);
     } else {
@@ -239,7 +247,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
     jpeg_start_decompress(&cinfo);
     if (cmyk) {
-        cmykRow.resize(std::size_t(cinfo.output_width) * 4);
+        cmykRow.resize(std::size_t(cinfo.output_width) * 4); // one row: within the pixel budget
         while (cinfo.output_scanline < cinfo.output_height) {
             const int y = int(cinfo.output_scanline);
             JSAMPROW row = cmykRow.data();
@@ -259,6 +267,10 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     jpeg_destroy_decompress(&cinfo);
     if (out.size() != target)
         out = out.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (out.isNull()) {
+        error = QStringLiteral("Out of memory");
+        return JpegResult::failed;
+    }
     return JpegResult::ok;
 }
 

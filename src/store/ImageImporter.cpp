@@ -1,12 +1,14 @@
 #include "ImageImporter.h"
 
 #include "ImageImport.h"
+#include "SystemLog.h"
 
 #include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
 
 ImageImporter::ImageImporter(int maxThreads, QObject *parent)
     : QObject(parent)
@@ -40,7 +42,12 @@ void ImageImporter::workLoop()
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }
-        std::optional<ImageItem> item = importImage(task.url, task.displayMaxDimension, task.cacheFolder);
+        std::optional<ImageItem> item;
+        try {
+            item = importImage(task.url, task.displayMaxDimension, task.cacheFolder);
+        } catch (const std::exception &e) { // no memory for this photo: skipped like a broken file
+            logFailure(QStringLiteral("Image import of \"%1\"").arg(task.url.toLocalFile()), QString::fromUtf8(e.what()));
+        }
         QMetaObject::invokeMethod(
             this, [this, sequence = task.sequence, item = std::move(item)] { deliver(sequence, item); },
             Qt::QueuedConnection);
