@@ -141,6 +141,7 @@ struct Run
     double seconds = 0;
     int photos = 0;
     double faultsPerPhoto = 0;
+    double cpuPerPhoto = 0;
 };
 
 long minorFaults()
@@ -150,6 +151,16 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
+// Processor time of the whole process (user and system), seconds: the work
+// done, whatever else runs on the machine.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Runs `work` on every file with `threads` workers of a private pool.
 Run parallel(const QStringList &files, int threads, const std::function<bool(const QString &, int)> &work)
 {
@@ -157,6 +168,7 @@ Run parallel(const QStringList &files, int threads, const std::function<bool(con
     pool.setMaxThreadCount(threads);
     std::atomic<int> done{0};
     const long faults = minorFaults();
+    const double cpu = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < files.size(); ++i) {
@@ -171,6 +183,7 @@ Run parallel(const QStringList &files, int threads, const std::function<bool(con
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     run.photos = done.load();
     run.faultsPerPhoto = double(minorFaults() - faults) / std::max(1, run.photos);
+    run.cpuPerPhoto = (cpuSeconds() - cpu) / std::max(1, run.photos);
     return run;
 }
 
@@ -248,12 +261,14 @@ Run importOnce(const QString &folder, const QString &cache, int maxDimension, in
             loop.quit();
     });
     const long faults = minorFaults();
+    const double cpu = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     if (importer.importImages({QUrl::fromLocalFile(folder)}, cache, maxDimension, {}) > 0)
         loop.exec();
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     run.faultsPerPhoto = double(minorFaults() - faults) / std::max(1, run.photos);
+    run.cpuPerPhoto = (cpuSeconds() - cpu) / std::max(1, run.photos);
     QDir(cache).removeRecursively();
     return run;
 }
@@ -263,11 +278,14 @@ void printRun(const char *label, const Run &run, const Run &bare, const Run &ref
     const double perPhoto = run.seconds / std::max(1, run.photos);
     const double barePerPhoto = bare.seconds / std::max(1, bare.photos);
     const double refPerPhoto = ref.seconds / std::max(1, ref.photos);
-    std::printf("  %-10s %3d photos in %6s s  %6s photos/s  %s x bare  %s x reference  %6s page faults/photo\n", label,
-                run.photos, qPrintable(formatFixed(run.seconds, 2)),
+    std::printf("  %-10s %3d photos in %6s s  %6s photos/s  %s x bare  %s x reference  %6s page faults/photo"
+                "  cpu %s ms/photo (%s x bare, %s x reference)\n",
+                label, run.photos, qPrintable(formatFixed(run.seconds, 2)),
                 qPrintable(formatFixed(run.photos / std::max(1e-9, run.seconds), 2)),
                 qPrintable(formatFixed(perPhoto / barePerPhoto, 2)), qPrintable(formatFixed(perPhoto / refPerPhoto, 2)),
-                qPrintable(formatFixed(run.faultsPerPhoto, 0)));
+                qPrintable(formatFixed(run.faultsPerPhoto, 0)), qPrintable(formatFixed(run.cpuPerPhoto * 1000, 1)),
+                qPrintable(formatFixed(run.cpuPerPhoto / bare.cpuPerPhoto, 2)),
+                qPrintable(formatFixed(run.cpuPerPhoto / ref.cpuPerPhoto, 2)));
 }
 
 int measure(int n, const QString &photos, const QString &work, int maxDimension)
