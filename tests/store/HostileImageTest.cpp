@@ -62,24 +62,22 @@ TEST(HostileJpeg, AHugeHeaderIsRefusedBeforeDecodingAndTheDecoderHasAMemoryLimit
         const char *what;
         int width;
         int height;
+        const char *error;
     };
-    // The first is beyond the pixel budget; the second within it, but its
-    // progressive coefficients would need far more than the decoder may use.
-    const Case cases[] = {{"32768 x 32768", 32768, 32768}, {"15000 x 15000", 15000, 15000}};
+    // The first is beyond the pixel budget and refused from its header; the
+    // second is within it, but its progressive coefficients would need far
+    // more than the decoder may use, which libjpeg refuses (it has no backing
+    // store to spill to) before reading any pixel data.
+    const Case cases[] = {{"32768 x 32768", 32768, 32768, "Image too large"},
+                          {"15000 x 15000", 15000, 15000, "Backing store not supported"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("huge.jpg"));
         ASSERT_TRUE(writeFile(path, withDeclaredSize(small, c.width, c.height)));
         QString error;
         EXPECT_TRUE(decodeImageScaled(path, 2560, &error).isNull());
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
     }
-    // The budget check needs no decoder at all.
-    QString error;
-    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
-    ASSERT_TRUE(writeFile(path, withDeclaredSize(small, 32768, 32768)));
-    decodeImageScaled(path, 2560, &error);
-    EXPECT_EQ(error, QStringLiteral("Image too large"));
 }
 
 TEST(HostileJpeg, AProgressiveFileWithThousandsOfScansIsStopped)
