@@ -7,7 +7,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
+#include <QColorSpace>
 #include <QLocale>
 #include <QTemporaryFile>
 #include <QSet>
@@ -17,7 +17,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include <csetjmp>
+#include <cstdlib>
+#include <vector>
+
 #include <dirent.h>
+#include <jpeglib.h>
 #include <sys/stat.h>
 
 namespace {
@@ -127,6 +132,62 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
     return result;
 }
 
+namespace {
+
+struct JpegWriteError
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegWriteFail(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<JpegWriteError *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// A baseline JPEG of a 32-bit image straight from its pixels (libjpeg reads
+// the BGRX bytes as they are), with the colour profile and nothing else.
+bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::vector<uchar> &out, QString &error)
+{
+    jpeg_compress_struct cinfo;
+    JpegWriteError err;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegWriteFail;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        error = QString::fromLocal8Bit(err.message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return true;
+}
+
+} // namespace
+
 bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error)
 {
     // Written beside the destination and renamed over it, so a failed write
@@ -139,10 +200,20 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
     };
     if (!file.open())
         return fail(file.errorString());
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(qBound(0, int(qRound(quality * 100.0)), 100));
-    if (!writer.write(image))
-        return fail(writer.errorString());
+    if (image.isNull())
+        return fail(QStringLiteral("No image"));
+    // Any other format is turned into the 32-bit one first (alpha dropped,
+    // as a JPEG has none).
+    const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    const QByteArray icc = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+    std::vector<uchar> bytes;
+    QString why;
+    if (!encodeJpeg(pixels, qBound(0, int(qRound(quality * 100.0)), 100), icc, bytes, why))
+        return fail(why);
+    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return fail(file.errorString());
     if (!file.flush())
         return fail(file.errorString());
     file.close();
