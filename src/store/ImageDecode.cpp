@@ -1,5 +1,7 @@
 #include "ImageDecode.h"
 
+#include "JpegErrorManager.h"
+
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -91,20 +93,6 @@ QImage applyExifOrientation(QImage image, int orientation)
 
 namespace {
 
-struct JpegErrorManager
-{
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jpegFail(j_common_ptr cinfo)
-{
-    auto *err = reinterpret_cast<JpegErrorManager *>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
 [[noreturn]] void jpegFailWith(j_common_ptr cinfo, const char *why)
 {
     auto *err = reinterpret_cast<JpegErrorManager *>(cinfo->err);
@@ -165,10 +153,8 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     JpegErrorManager err;
     jpeg_progress_mgr progress;
     std::vector<uchar> cmykRow;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = jpegFail;
+    cinfo.err = installJpegErrorManager(err);
     err.pub.emit_message = jpegMessage;
-    err.message[0] = 0;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out = QImage();

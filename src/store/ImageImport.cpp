@@ -1,6 +1,7 @@
 #include "ImageImport.h"
 
 #include "ImageDecode.h"
+#include "JpegErrorManager.h"
 #include "JsonKit.h"
 #include "SystemLog.h"
 
@@ -22,7 +23,6 @@
 #include <vector>
 
 #include <dirent.h>
-#include <jpeglib.h>
 #include <sys/stat.h>
 
 namespace {
@@ -134,30 +134,15 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
 
 namespace {
 
-struct JpegWriteError
-{
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jpegWriteFail(j_common_ptr cinfo)
-{
-    auto *err = reinterpret_cast<JpegWriteError *>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
 // A baseline JPEG of a 32-bit image straight from its pixels (libjpeg reads
 // the BGRX bytes as they are), with the colour profile and nothing else.
 bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::vector<uchar> &out, QString &error)
 {
     jpeg_compress_struct cinfo;
-    JpegWriteError err;
+    JpegErrorManager err;
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = jpegWriteFail;
+    cinfo.err = installJpegErrorManager(err);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(buffer);
