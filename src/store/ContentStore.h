@@ -229,8 +229,6 @@ public:
     // Blocks until every Folio write started so far has finished, then runs
     // their completions. Saves still running at quit are finished this way.
     void waitForFolioWrites();
-    // Folio writes started and not yet completed on this thread.
-    int pendingFolioWrites() const { return m_folioWritesPending; }
     // Replaces the session with the Folio in `file` and writes "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
@@ -353,7 +351,6 @@ private:
     quint64 m_sessionCount = 0; // sessions opened or started
     bool m_autosavePending = false;
     bool m_backupPending = false;
-    int m_folioWritesPending = 0;
     mutable QThreadPool m_folioWriter; // one thread: writes run in order
     QMutex m_finishedWritesMutex;
     std::vector<FinishedWrite> m_finishedWrites;

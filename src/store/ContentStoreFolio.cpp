@@ -17,7 +17,6 @@ QStringList ContentStore::assetFolders() const
 
 void ContentStore::startFolioWrite(std::function<bool()> write, std::function<void(bool)> done)
 {
-    ++m_folioWritesPending;
     // One worker thread: writes finish in the order they were started.
     m_folioWriter.start([this, write = std::move(write), done = std::move(done)]() mutable {
         bool ok = false;
@@ -42,7 +41,6 @@ void ContentStore::deliverFinishedWrites()
         finished.swap(m_finishedWrites);
     }
     for (FinishedWrite &write : finished) {
-        --m_folioWritesPending;
         if (write.done)
             write.done(write.ok);
     }
