@@ -1,5 +1,7 @@
 #include "MakeController.h"
 
+#include <QPointer>
+
 #include "ContentStore.h"
 #include "Dialogs.h"
 #include "FolderName.h"
@@ -216,23 +218,25 @@ void MakeController::onRunDone()
     const RunOutcome outcome = future.resultCount() > 0 ? future.result() : RunOutcome{};
     if (outcome.result) {
         finishMake(m_runFolder, *outcome.result);
-    } else {
-        setRunning(false);
-        setResultMessage(MakeTexts::runFailure(outcome.error));
+        return;
     }
+    setRunning(false);
+    setResultMessage(MakeTexts::runFailure(outcome.error));
     emit runFinished();
 }
 
 void MakeController::finishMake(const QString &folder, const MakeRunner::Result &result)
 {
-    const MakeTexts::Extras extras = writeExtras(folder);
-    setRunning(false);
-    setResultMessage(MakeTexts::runMessage(result, extras));
-    if (m_env.reveal)
-        m_env.reveal(folder);
+    writeExtras(folder, [this, folder, result](const MakeTexts::Extras &extras) {
+        setRunning(false);
+        setResultMessage(MakeTexts::runMessage(result, extras));
+        if (m_env.reveal)
+            m_env.reveal(folder);
+        emit runFinished();
+    });
 }
 
-MakeTexts::Extras MakeController::writeExtras(const QString &folder)
+void MakeController::writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done)
 {
     MakeTexts::Extras extras;
     const QDateTime moment = now();
@@ -246,12 +250,21 @@ MakeTexts::Extras MakeController::writeExtras(const QString &folder)
         else
             extras.orderPdfFailed = true;
     }
-    if (settings().makeIncludeFolio) {
-        // The copy becomes the current Folio, so later saves go into the order folder.
-        if (m_store.saveFolio(QUrl::fromLocalFile(dir.filePath(name + QStringLiteral(".qfo")))))
-            extras.saved.append(QStringLiteral("Folio"));
-        else
-            extras.folioFailed = true;
+    if (!settings().makeIncludeFolio) {
+        done(extras);
+        return;
     }
-    return extras;
+    // The copy becomes the current Folio, so later saves go into the order folder.
+    // The archive is written on the store's worker; the run ends when it has.
+    QPointer<MakeController> self(this);
+    m_store.saveFolio(QUrl::fromLocalFile(dir.filePath(name + QStringLiteral(".qfo"))),
+                      [self, extras, done = std::move(done)](bool ok) mutable {
+                          if (!self)
+                              return;
+                          if (ok)
+                              extras.saved.append(QStringLiteral("Folio"));
+                          else
+                              extras.folioFailed = true;
+                          done(extras);
+                      });
 }

@@ -92,7 +92,8 @@ private:
     void setRunning(bool running);
     void onRunDone();
     void finishMake(const QString &folder, const MakeRunner::Result &result);
-    MakeTexts::Extras writeExtras(const QString &folder);
+    // Writes the order PDF and the Folio copy, then hands `done` what was saved.
+    void writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done);
 
     ContentStore &m_store;
     Dialogs &m_dialogs;
