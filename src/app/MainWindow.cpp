@@ -11,6 +11,7 @@
 #include "FolioSession.h"
 #include "HelpTexts.h"
 #include "ImageCache.h"
+#include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
@@ -144,9 +145,19 @@ void MainWindow::showDetail()
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+        if (section == AppSection::make)
+            return makeSectionView();
         return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));
     });
+}
+
+// The Make section, new each time it is opened. Its "Export slideshow" tab
+// gets its content through MakeView::setSlideshowContent.
+QWidget *MainWindow::makeSectionView()
+{
+    ContentStore &store = m_services.store;
+    return new MakeView(store, m_services.dialogs, MakeEnvironment::standard(store));
 }
 
 // The Buy screen, opening the window's cart sheet.
