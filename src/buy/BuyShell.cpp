@@ -4,6 +4,7 @@
 #include "DesignGeometry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace buyshell {
 
@@ -19,6 +20,19 @@ std::vector<ProductCategory> enabledCategories(const AppSettings &settings)
             enabled.push_back(category);
     }
     return enabled.empty() ? all : enabled;
+}
+
+const std::vector<SizePreset> &currentSizePresets(const BuyState &state, const AppSettings &settings)
+{
+    return state.designs.category == ProductCategory::canvas ? settings.canvasSizes : settings.printSizes;
+}
+
+std::vector<RoomScene> calibratedRooms(const AppSettings &settings)
+{
+    std::vector<RoomScene> rooms;
+    std::copy_if(settings.roomScenes.begin(), settings.roomScenes.end(), std::back_inserter(rooms),
+        [](const RoomScene &room) { return room.pixelsPerInch.has_value(); });
+    return rooms;
 }
 
 void clampSelectedCell(BuyState &state, int cellCount)

@@ -15,6 +15,10 @@ namespace buyshell {
 // The categories in their declared order whose text the settings enable;
 // all of them when none is.
 std::vector<ProductCategory> enabledCategories(const AppSettings &settings);
+// The canvas sizes for the canvas category, else the print sizes.
+const std::vector<SizePreset> &currentSizePresets(const BuyState &state, const AppSettings &settings);
+// The room photos that have a scale, in stored order.
+std::vector<RoomScene> calibratedRooms(const AppSettings &settings);
 // Lowers the selected cell into 0 … cellCount − 1; never raises it.
 void clampSelectedCell(BuyState &state, int cellCount);
 // Frame and mount colour for the framed designs that have none; the double

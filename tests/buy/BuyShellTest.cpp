@@ -182,3 +182,29 @@ TEST(BuyShell, UsingASavedLayoutPointsItsDesignAtItAndTakesItsMounts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BuyShell, SizePresetsFollowTheCategoryAndOnlyCalibratedRoomsAreOffered)
+{
+    AppSettings settings;
+    BuyState s;
+    EXPECT_EQ(&buyshell::currentSizePresets(s, settings), &settings.printSizes);
+    s.designs.category = ProductCategory::canvas;
+    EXPECT_EQ(&buyshell::currentSizePresets(s, settings), &settings.canvasSizes);
+    s.designs.category = ProductCategory::album;
+    EXPECT_EQ(&buyshell::currentSizePresets(s, settings), &settings.printSizes);
+
+    RoomScene plain;
+    RoomScene first;
+    first.pixelsPerInch = 12;
+    RoomScene second;
+    second.pixelsPerInch = 0.5;
+    settings.roomScenes = { first, plain, second };
+    const std::vector<RoomScene> rooms = buyshell::calibratedRooms(settings);
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[0].id, first.id);
+    EXPECT_EQ(rooms[1].id, second.id);
+}
+
+} // namespace
