@@ -72,7 +72,10 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     m_cropBar = new CropBar(m_cropPopover);
     popoverRow->addWidget(m_cropBar);
 
-    connect(m_cropButton, &QToolButton::clicked, this, &BuyPreviewCanvas::toggleCropBar);
+    connect(m_cropButton, &QToolButton::clicked, this, [this] {
+        m_model.edit([](BuyState &s) { s.showCropBar = !s.showCropBar; });
+    });
+    m_cropPopover->installEventFilter(this);
     connect(m_cropBar, &CropBar::zoomChanged, this, [this](double zoom) {
         const DesignStudio studio = m_studio();
         m_model.edit([&](BuyState &s) { placementedits::setZoom(s, studio, s.selectedCell, zoom); });
@@ -88,6 +91,11 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
 QMenu *BuyPreviewCanvas::layoutMenu() const
 {
     return m_layoutButton->menu();
+}
+
+QWidget *BuyPreviewCanvas::cropPopover() const
+{
+    return m_cropPopover;
 }
 
 QString BuyPreviewCanvas::dropHoverText() const
@@ -111,25 +119,33 @@ void BuyPreviewCanvas::refresh()
     m_layoutButton->setVisible(kind == ProductKind::collage || kind == ProductKind::artPanel || kind == ProductKind::cluster);
     const bool canCrop = placementedits::placement(state.designs, state.selectedCell).imageID.has_value();
     m_cropButton->setVisible(canCrop);
-    if (!canCrop)
-        m_cropPopover->hide();
     m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
+    showCropPopover(canCrop && state.showCropBar && isVisible());
     m_toolbar->adjustSize();
     m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
     update();
 }
 
-void BuyPreviewCanvas::toggleCropBar()
+void BuyPreviewCanvas::showCropPopover(bool show)
 {
-    if (m_cropPopover->isVisible()) {
+    if (show == m_cropPopover->isVisible())
+        return;
+    if (!show) {
         m_cropPopover->hide();
         return;
     }
-    m_cropBar->setZoom(placementedits::placement(m_model.state().designs, m_model.state().selectedCell).zoom);
     m_cropPopover->adjustSize();
     const QPoint below = m_cropButton->mapToGlobal(QPoint(m_cropButton->width() / 2, m_cropButton->height()));
     m_cropPopover->move(below.x() - m_cropPopover->width() / 2, below.y() + 4);
     m_cropPopover->show();
+}
+
+bool BuyPreviewCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click outside closes the popover; the state follows.
+    if (watched == m_cropPopover && event->type() == QEvent::Hide && m_model.state().showCropBar)
+        m_model.edit([](BuyState &s) { s.showCropBar = false; });
+    return ProductPreview::eventFilter(watched, event);
 }
 
 void BuyPreviewCanvas::paintEvent(QPaintEvent *event)

@@ -29,6 +29,8 @@ public:
 
     QToolButton *layoutButton() const { return m_layoutButton; }
     QToolButton *cropButton() const { return m_cropButton; }
+    // The popover that holds the crop bar.
+    QWidget *cropPopover() const;
     CropBar *cropBar() const { return m_cropBar; }
     // The layout button's menu; its owner fills it when it is about to show.
     QMenu *layoutMenu() const;
@@ -36,6 +38,7 @@ public:
     QString dropHoverText() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -50,7 +53,7 @@ private:
     void refresh();
     void paintOverlays(QPainter &painter, const DesignStudio &studio);
     void setDropTargeted(bool on);
-    void toggleCropBar();
+    void showCropPopover(bool show);
 
     BuyModel &m_model;
     StudioSource m_studio;

@@ -82,6 +82,9 @@ TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
     model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
     ASSERT_TRUE(drop(uuidText(data.items[0].id), cells()[1].rect.center()));
     EXPECT_EQ(model.state().selectedCell, 1);
+    canvas->cropButton()->click();
+    EXPECT_TRUE(model.state().showCropBar);
+    EXPECT_TRUE(canvas->cropPopover()->isVisible());
     canvas->cropBar()->slider()->setValue(250);
     EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 2.5);
     canvas->cropBar()->slider()->setValue(900); // beyond the range: the slider holds 4
@@ -89,6 +92,19 @@ TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
     canvas->cropBar()->resetButton()->click();
     EXPECT_EQ(model.state().designs.collage.placements[1], (Placement { data.items[0].id, 1, 0, 0 }));
     EXPECT_DOUBLE_EQ(canvas->cropBar()->zoom(), 1);
+
+    // Selecting an empty cell takes the button and its popover away.
+    model.edit([](BuyState &s) { s.selectedCell = 0; });
+    EXPECT_FALSE(canvas->cropButton()->isVisible());
+    EXPECT_FALSE(canvas->cropPopover()->isVisible());
+    EXPECT_FALSE(model.state().showCropBar);
+    model.edit([](BuyState &s) { s.selectedCell = 1; });
+    EXPECT_FALSE(canvas->cropPopover()->isVisible());
+    // Dismissed from outside: the state follows.
+    canvas->cropButton()->click();
+    EXPECT_TRUE(canvas->cropPopover()->isVisible());
+    canvas->cropPopover()->hide();
+    EXPECT_FALSE(model.state().showCropBar);
 }
 
 TEST_F(PreviewCanvas, DraggingAPhotoOntoAnotherCellSwapsThem)
