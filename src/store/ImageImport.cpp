@@ -20,15 +20,32 @@
 
 namespace {
 
-bool isJpegName(const QString &path)
+bool hasSuffix(const QString &path, const QStringList &suffixes)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
 } // namespace
 
+QCollator fileNameCollator()
+{
+    // The C locale's collation is plain code-point order without numeric
+    // mode, so a process without a locale sorts as in English.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
+{
+    return collectFileURLs(urls, {QStringLiteral("jpg"), QStringLiteral("jpeg")});
+}
+
+QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes)
 {
     QStringList found;
     for (const QUrl &url : urls) {
@@ -43,10 +60,10 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString entry = it.next();
-                if (isJpegName(entry))
+                if (hasSuffix(entry, suffixes))
                     found.append(entry);
             }
-        } else if (isJpegName(path)) {
+        } else if (hasSuffix(path, suffixes)) {
             found.append(path);
         }
     }
@@ -62,14 +79,7 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
         }
     }
 
-    // The C locale's collation is plain code-point order without numeric
-    // mode, so a process without a locale sorts as in English.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = fileNameCollator();
     struct Entry
     {
         QString name;
