@@ -12,6 +12,7 @@
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
+#include "ShowView.h"
 #include "Sidebar.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
@@ -133,10 +134,24 @@ void MainWindow::showDetail()
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+        if (section == AppSection::show)
+            return showView();
         return section == AppSection::buy ? buyView(m_services.store, m_services.preferences)
                                           : titleView(appSectionLabel(section));
     });
+}
+
+QWidget *MainWindow::showView()
+{
+    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.dialogs);
+    // The Show section is the one observer of the import request, so the
+    // request opens the panel only while the section is shown.
+    connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, &ShowView::openImportPanel);
+    connect(view, &ShowView::openIntroSettingsRequested, this, [this] {
+        m_services.notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
+    });
+    return view;
 }
 
 void MainWindow::showAccount()

@@ -12,6 +12,8 @@ class AppNotifications;
 class AuthManager;
 class ContentStore;
 class DetailPane;
+class Dialogs;
+class KeyMonitor;
 class FolioCommands;
 class FolioSession;
 class QScreen;
@@ -35,6 +37,8 @@ struct MainWindowServices
     AuthManager &auth;
     UpdateChecker &updater;
     StudioSync &sync;
+    KeyMonitor &keys;
+    Dialogs &dialogs;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update
@@ -77,6 +81,7 @@ protected:
 private:
     void showState();
     void showDetail();
+    QWidget *showView();
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();

@@ -6,6 +6,7 @@
 #include "CrashMarkers.h"
 #include "ErrorReporter.h"
 #include "FolioCommands.h"
+#include "KeyMonitor.h"
 #include "KeychainTokenStore.h"
 #include "MainWindow.h"
 #include "NoStudioSync.h"
@@ -60,8 +61,10 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
 
+    // Key presses of every window, for the slideshow's Escape.
+    KeyMonitor keys;
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync});
+                                         sync, keys, dialogs});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

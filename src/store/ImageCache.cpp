@@ -35,6 +35,14 @@ QImage ImageCache::image(const QString &path)
     return decoded;
 }
 
+std::optional<QImage> ImageCache::cached(const QString &path)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (const QImage *hit = m_cache.object(path))
+        return *hit;
+    return std::nullopt;
+}
+
 bool ImageCache::contains(const QString &path) const
 {
     const QMutexLocker lock(&m_mutex);

@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <optional>
+
 // The one in-memory cache of decoded images (display copies, thumbnails,
 // swatches, textures) that the views draw from, keyed by file path. It holds
 // at most countLimit() images and drops the least recently used first. Files
@@ -25,6 +27,9 @@ public:
     // The cached image of `path`; on a miss the file is decoded (upright, full
     // size) and cached. A null image when it cannot be decoded.
     QImage image(const QString &path);
+
+    // The cached image of `path` without decoding on a miss.
+    std::optional<QImage> cached(const QString &path);
 
     bool contains(const QString &path) const;
     int count() const;

@@ -11,10 +11,12 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "ShowView.h"
 #include "Sidebar.h"
 #include "SidebarHeader.h"
 #include "StandbyController.h"
@@ -66,6 +68,11 @@ QString detailTitle(const MainWindow &window)
     return label ? label->text() : QString();
 }
 
+bool showsShowSection(const MainWindow &window)
+{
+    return qobject_cast<ShowView *>(window.detail()->content()) != nullptr;
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -91,7 +98,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync});
+                                                                       m_updater, m_sync, m_keys, m_dialogs});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -119,6 +126,7 @@ protected:
     FakeStudioSync m_sync;
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
+    KeyMonitor m_keys;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
     FolioCommands m_commands{m_session, m_dialogs, m_notifications, [this] { ++m_updateChecks; }};
@@ -223,7 +231,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
 {
     showAndSettle();
     Sidebar *sidebar = window().sidebar();
-    EXPECT_EQ(detailTitle(window()), "Show");
+    EXPECT_TRUE(showsShowSection(window()));
     EXPECT_EQ(sidebar->selection(), AppSection::show);
 
     // The account button, then the settings button: products even after account.
@@ -252,7 +260,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     QListWidget *list = sidebar->sectionList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_FALSE(window().state().showingSettings());
-    EXPECT_EQ(detailTitle(window()), "Show");
+    EXPECT_TRUE(showsShowSection(window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(detailTitle(window()), "Buy");
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
@@ -266,6 +274,9 @@ TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
     showAndSettle();
     ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
     ASSERT_EQ(window().screen(), screenNamed("A"));
+    // The Show section repairs the display choice itself when screens come
+    // and go; this test follows the window's own rule.
+    window().state().chooseSection(AppSection::choose);
 
     // Three screens, none chosen: the second, once the release check has answered.
     QTRY_VERIFY(standbyWindow() != nullptr);
