@@ -3,7 +3,6 @@
 #include "ThumbnailLoader.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 ThumbnailDelegate::ThumbnailDelegate(ThumbnailLoader &loader, CellFor cellFor, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -26,11 +25,9 @@ void ThumbnailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRectF rect(option.rect.topLeft(), QSizeF(side, side));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
-    painter->setClipPath(shape);
-    cell.paint(*painter, rect, m_loader.image(cell.item.thumbnailPath));
-    painter->setClipping(false);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage image = m_loader.image(cell.item.thumbnailPath, rect.size().toSize(), ratio, m_cornerRadius);
+    cell.paint(*painter, rect, image, m_cornerRadius);
     if ((option.state & QStyle::State_Selected) && m_selectionWidth > 0) {
         const qreal half = m_selectionWidth / 2;
         painter->setPen(QPen(m_selectionColour, m_selectionWidth));

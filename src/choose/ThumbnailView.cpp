@@ -116,23 +116,37 @@ ThumbnailView::Marks ThumbnailView::marks(const QRectF &rect) const
     return out;
 }
 
-void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &image, double spinnerPhase) const
+void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &image, qreal cornerRadius,
+                          double spinnerPhase) const
 {
     painter.save();
+    const QSizeF own = image.deviceIndependentSize();
+    const bool readyMade
+        = !image.isNull() && std::abs(own.width() - rect.width()) < 0.5 && std::abs(own.height() - rect.height()) < 0.5;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    // The faintest fill of the foreground colour.
-    painter.fillRect(rect, QColor(128, 128, 128, 26));
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!readyMade) {
+        // The faintest fill of the foreground colour, under the spinner or
+        // round a picture that does not fill the cell.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(128, 128, 128, 26));
+        painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+    }
     if (image.isNull()) {
         drawSpinner(painter, rect, spinnerPhase);
+    } else if (readyMade) {
+        painter.drawImage(rect.topLeft(), image);
     } else {
         // Fill the cell, keeping the aspect ratio; the clip cuts the overflow.
-        const QSizeF scaled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        painter.save();
+        QPainterPath shape;
+        shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+        painter.setClipPath(shape, Qt::IntersectClip);
+        const QSizeF scaled = own.scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
         painter.drawImage(target, image);
+        painter.restore();
     }
-    painter.restore();
 
     painter.setRenderHint(QPainter::Antialiasing);
     const Marks where = marks(rect);

@@ -11,6 +11,15 @@ ShowGridModel::ShowGridModel(ContentStore &store, QObject *parent)
 {
     connect(&store, &ContentStore::itemsChanged, this, &ShowGridModel::refresh);
     connect(&store, &ContentStore::shuffledOrderChanged, this, &ShowGridModel::refresh);
+    indexThumbnails();
+}
+
+void ShowGridModel::indexThumbnails()
+{
+    m_thumbnailRows.clear();
+    m_thumbnailRows.reserve(qsizetype(m_items.size()));
+    for (size_t row = 0; row < m_items.size(); ++row)
+        m_thumbnailRows.insert(m_items[row].thumbnailPath, int(row));
 }
 
 int ShowGridModel::rowCount(const QModelIndex &parent) const
@@ -50,6 +59,8 @@ void ShowGridModel::refresh()
     const bool appended = next.size() > m_items.size() && std::equal(m_items.begin(), m_items.end(), next.begin());
     if (appended) {
         beginInsertRows({}, int(m_items.size()), int(next.size()) - 1);
+        for (size_t row = m_items.size(); row < next.size(); ++row)
+            m_thumbnailRows.insert(next[row].thumbnailPath, int(row));
         m_items = std::move(next);
         endInsertRows();
         return;
@@ -65,5 +76,6 @@ void ShowGridModel::refresh()
     }
     beginResetModel();
     m_items = std::move(next);
+    indexThumbnails();
     endResetModel();
 }

@@ -3,6 +3,7 @@
 #include "ImageItem.h"
 
 #include <QAbstractListModel>
+#include <QMultiHash>
 
 #include <vector>
 
@@ -28,10 +29,15 @@ public:
     const std::vector<ImageItem> &items() const { return m_items; }
     // The row of the photo with this id, or -1.
     int rowOf(const QUuid &id) const;
+    // The rows whose thumbnail is the file at path.
+    QList<int> rowsOfThumbnail(const QString &path) const { return m_thumbnailRows.values(path); }
 
 private:
     void refresh();
 
     ContentStore &m_store;
+    void indexThumbnails();
+
     std::vector<ImageItem> m_items;
+    QMultiHash<QString, int> m_thumbnailRows;
 };

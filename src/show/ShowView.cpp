@@ -249,7 +249,12 @@ QWidget *ShowView::makeGridPart()
     m_grid->setItemDelegate(delegate);
     connect(m_grid, &ShowGrid::cellSideChanged, this, [delegate](int side) { delegate->setCellSize(QSize(side, side)); });
     delegate->setCellSize(QSize(m_grid->cellSide(), m_grid->cellSide()));
-    connect(m_loader, &ThumbnailLoader::loaded, m_grid->viewport(), qOverload<>(&QWidget::update));
+    // Only the cells of an arrived thumbnail repaint.
+    connect(m_loader, &ThumbnailLoader::loaded, m_grid, [this](const QString &path) {
+        const QList<int> rows = m_model->rowsOfThumbnail(path);
+        for (int row : rows)
+            m_grid->update(m_model->index(row));
+    });
     connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
         setSelectedID(m_model->item(index.row()).id);
         m_grid->setFocus();

@@ -49,6 +49,15 @@ TEST(ThumbnailLoader, LoadsOffTheMainThreadAndShowsThePlaceholderForMissingFiles
     EXPECT_EQ(loaded[0][1].toBool(), true);
     EXPECT_EQ(loader.image(path).size(), QSize(40, 30));
 
+    // For a cell: cut to the cell, filling it, with transparent round corners.
+    EXPECT_TRUE(loader.image(path, QSize(20, 20), 2.0, 4).isNull());
+    ASSERT_TRUE(loaded.wait(5000));
+    const QImage cell = loader.image(path, QSize(20, 20), 2.0, 4);
+    EXPECT_EQ(cell.size(), QSize(40, 40));
+    EXPECT_EQ(cell.deviceIndependentSize(), QSizeF(20, 20));
+    EXPECT_EQ(qAlpha(cell.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(cell.pixel(20, 20)), 255);
+
     // A missing file keeps the placeholder, is not cached and not retried.
     const QString missing = dir.path() + QStringLiteral("/gone.jpg");
     EXPECT_TRUE(loader.image(missing).isNull());
