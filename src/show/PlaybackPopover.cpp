@@ -7,7 +7,6 @@
 #include "WidgetInk.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,10 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -77,7 +80,8 @@ QFrame *divider()
     return line;
 }
 
-// A stepper with its value shown as text: "5.5s per slide".
+// A stepper with its value shown as text ("5.5s per slide"): up and down
+// arrows that move the value by step within its bounds.
 QWidget *stepper(const QString &symbol, double value, double minimum, double maximum, double step,
                  QString (*format)(double), const QColor &ink, std::function<void(double)> changed)
 {
@@ -87,21 +91,29 @@ QWidget *stepper(const QString &symbol, double value, double minimum, double max
     line->setSpacing(6);
     line->addWidget(symbolLabel(symbol, ink));
     auto *text = new QLabel(format(value));
+    text->setObjectName(QStringLiteral("stepperText"));
     line->addWidget(text, 1);
-    auto *spin = new QDoubleSpinBox;
-    spin->setRange(minimum, maximum);
-    spin->setSingleStep(step);
-    spin->setDecimals(1);
-    spin->setValue(value);
-    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setFixedWidth(18 + 8);
-    spin->setStyleSheet(QStringLiteral("QDoubleSpinBox { color: transparent; background: transparent; border: none; }"));
-    spin->setKeyboardTracking(false);
-    QObject::connect(spin, &QDoubleSpinBox::valueChanged, row, [text, format, changed](double v) {
-        text->setText(format(v));
-        changed(v);
-    });
-    line->addWidget(spin);
+    auto current = std::make_shared<double>(value);
+    const auto move = [=](int direction) {
+        // Whole steps from the minimum, so the value never drifts.
+        const double next = std::clamp(std::round((*current + direction * step - minimum) / step) * step + minimum,
+                                       minimum, maximum);
+        if (next == *current)
+            return;
+        *current = next;
+        text->setText(format(next));
+        changed(next);
+    };
+    for (const auto &[arrow, direction] : {std::pair{Qt::DownArrow, -1}, std::pair{Qt::UpArrow, 1}}) {
+        auto *button = new QToolButton;
+        button->setArrowType(arrow);
+        button->setAutoRaise(true);
+        button->setAutoRepeat(true);
+        button->setFixedSize(20, 18);
+        const int d = direction;
+        QObject::connect(button, &QToolButton::clicked, row, [move, d] { move(d); });
+        line->addWidget(button);
+    }
     return row;
 }
 
@@ -181,15 +193,19 @@ void PlaybackPopover::rebuild()
         }
         delete item;
     }
-    m_column->addWidget(playbackSection());
-    m_column->addWidget(divider());
-    m_column->addWidget(introSection());
-    m_column->addWidget(divider());
-    m_column->addWidget(musicSection());
+    for (QWidget *part : {playbackSection(), static_cast<QWidget *>(divider()), introSection(),
+                          static_cast<QWidget *>(divider()), musicSection()}) {
+        m_column->addWidget(part);
+        // Shown now, not later, so that the size below counts it.
+        part->show();
+    }
     m_column->addStretch(1);
-    m_content->adjustSize();
-    const int wanted = m_content->sizeHint().height() + 2;
-    setFixedSize(m_content->width() + 2, std::min(maximumHeight, wanted));
+    m_column->activate();
+    const int width = m_content->width();
+    const int wanted
+        = (m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->totalSizeHint().height()) + 2;
+    m_content->setMinimumHeight(wanted - 2);
+    setFixedSize(width + 2, std::min(maximumHeight, wanted));
 }
 
 QWidget *PlaybackPopover::playbackSection()

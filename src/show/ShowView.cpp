@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The bordered prominent look, in the section's coral.
@@ -199,8 +201,10 @@ QWidget *ShowView::makeEmptyState()
                             empty);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
-    hint->setMaximumWidth(420);
+    hint->setFixedWidth(420);
     hint->setFont(WidgetInk::sized(font(), 12));
+    // Its lines' height: the centred column would give it one line only.
+    hint->setMinimumHeight(hint->heightForWidth(420));
     WidgetInk::set(hint, WidgetInk::faded(this, 0.55f));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     auto *import = new QPushButton(symbolIcon(QStringLiteral("square.and.arrow.down"), Qt::white, 14),
@@ -405,8 +409,12 @@ void ShowView::openSettingsPopover()
         });
     }
     m_popover->setPhotoCount(int(m_model->items().size()));
-    const QPoint anchor = m_gear->mapToGlobal(QPoint(m_gear->width() / 2, m_gear->height()));
-    m_popover->move(anchor - QPoint(m_popover->width() / 2, -4));
+    // Below the gear, kept inside the window.
+    const QPoint anchor = m_gear->mapToGlobal(QPoint(m_gear->width() / 2, m_gear->height() + 4));
+    const QRect bounds = window()->geometry();
+    const int x = std::clamp(anchor.x() - m_popover->width() / 2, bounds.left(),
+                             std::max(bounds.left(), bounds.right() - m_popover->width()));
+    m_popover->move(x, anchor.y());
     m_popover->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DropOverlay.h"
 #include "FakeDialogs.h"
+#include "GrabSupport.h"
 #include "IngestOnboardingView.h"
 #include "JpegFixtures.h"
 #include "KeyMonitor.h"
@@ -182,6 +183,7 @@ TEST_F(ShowViewTest, DroppingAFolderImportsItsJpegs)
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_TRUE(view().dropOverlay()->isVisible());
     EXPECT_EQ(view().dropOverlay()->text(), QStringLiteral("Drop JPGs or folders to import"));
+    keepGrab(view().grab(), QStringLiteral("show-drop-overlay"));
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&view(), &leave);
     EXPECT_FALSE(view().dropOverlay()->isVisible());
