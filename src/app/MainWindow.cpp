@@ -147,7 +147,11 @@ QWidget *MainWindow::showView()
     auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.dialogs);
     // The Show section is the one observer of the import request, so the
     // request opens the panel only while the section is shown.
-    connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, &ShowView::openImportPanel);
+    connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, [this, view] {
+        // A replaced section lingers until its deferred deletion.
+        if (m_detail->content() == view)
+            view->openImportPanel();
+    });
     connect(view, &ShowView::openIntroSettingsRequested, this, [this] {
         m_services.notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
     });

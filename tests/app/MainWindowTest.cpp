@@ -401,3 +401,26 @@ TEST_F(MainWindowTest, SidebarLayout)
     window().state().openSettings(SettingsTab::products);
     keepGrab(window().grab(), QStringLiteral("main-window-settings"));
 }
+
+TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
+{
+    showAndSettle();
+    ASSERT_TRUE(showsShowSection(window()));
+    QAction *import = findAction(*window().menuBar(), QStringLiteral("Import Images…"));
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    const OpenPanelRequest &panel = m_dialogs.openRequests[0];
+    EXPECT_EQ(panel.message, QStringLiteral("Choose JPG images or folders to import"));
+    EXPECT_TRUE(panel.chooseFiles && panel.chooseFolders && panel.multipleSelection);
+
+    // "More settings…" of the playback popover: the display tab at the intro slides.
+    auto *show = qobject_cast<ShowView *>(window().detail()->content());
+    emit show->openIntroSettingsRequested();
+    EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+
+    // Elsewhere the request opens nothing.
+    window().state().chooseSection(AppSection::choose);
+    import->trigger();
+    EXPECT_EQ(m_dialogs.openRequests.size(), 1u);
+}

@@ -272,3 +272,23 @@ TEST_F(ShowViewTest, PopoverShowsAutoLabelAndIntroTicks)
               QStringLiteral("Add music for Auto"));
     EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("musicSummary"))->text(), QStringLiteral("No music"));
 }
+
+TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
+{
+    view();
+    importAndWait({QUrl::fromLocalFile(jpegFolder(1))});
+    IngestOnboardingView *prompt = view().folioPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("photoCount"))->text(), QStringLiteral("1 photo imported"));
+    const QList<LabeledTextField *> fields = prompt->findChildren<LabeledTextField *>();
+    ASSERT_EQ(fields.size(), 3);
+    QTest::keyClicks(fields[1]->field(), QStringLiteral("ann@example.com"));
+    QTest::keyClicks(fields[2]->field(), QStringLiteral("The Lees"));
+    m_fixture.events.clear();
+    QTest::mouseClick(prompt->notNowButton(), Qt::LeftButton);
+    EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
+    QTRY_VERIFY(view().folioPrompt() == nullptr);
+    EXPECT_EQ(m_store->customerEmail(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(m_store->customerNickname(), QStringLiteral("The Lees"));
+    EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.libraryFile()).contains("The Lees"));
+}
