@@ -4,89 +4,62 @@
 #include "BuyPhotoFilters.h"
 #include "BuyPhotos.h"
 #include "ContentStore.h"
-#include "ImageCache.h"
+#include "PhotoContextMenu.h"
+#include "ThumbnailDelegate.h"
+#include "ThumbnailLoader.h"
 #include "SymbolIcons.h"
 
 #include <QDrag>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr int highlightRole = Qt::UserRole + 1;
-constexpr int thumbnailRole = Qt::UserRole + 2;
-constexpr double minimumCell = 76;
-constexpr double cellSpacing = 8;
+constexpr int minimumCell = 76;
+constexpr int cellSpacing = 8;
+constexpr int dragSide = 84;
 
-QImage thumbnailOf(ImageCache &cache, const ImageItem &item)
-{
-    return item.thumbnailPath.isEmpty() ? QImage() : cache.image(item.thumbnailPath);
-}
-
-class PhotoCellDelegate : public QStyledItemDelegate
+// The shared photo cell with the decision badge and the photo's tags, in a
+// square inset by half the spacing, outlined while the photo is highlighted.
+class BuyPhotoDelegate : public ThumbnailDelegate
 {
 public:
-    explicit PhotoCellDelegate(QListView *view)
-        : QStyledItemDelegate(view)
-        , m_view(view)
+    BuyPhotoDelegate(ThumbnailLoader &loader, ContentStore &store, BuyPhotosModel &photos, QObject *parent)
+        : ThumbnailDelegate(
+              loader,
+              [&store, &photos](const QModelIndex &index) {
+                  const ImageItem *item = photos.photo(index);
+                  return item ? ThumbnailView { *item, true, store.tagsForImage(*item) } : ThumbnailView {};
+              },
+              parent)
     {
     }
-
-    // Every cell fills its grid square.
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return m_view->gridSize(); }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const QRectF cell = QRectF(option.rect).adjusted(cellSpacing / 2, cellSpacing / 2, -cellSpacing / 2, -cellSpacing / 2);
-        paintBuyPhotoCell(*painter, cell, index.data(thumbnailRole).value<QImage>(), index.data(highlightRole).toBool(),
-            option.palette.color(QPalette::Highlight));
+        QStyleOptionViewItem cell(option);
+        cell.rect = option.rect.adjusted(cellSpacing / 2, cellSpacing / 2, -cellSpacing / 2, -cellSpacing / 2);
+        cell.state.setFlag(QStyle::State_Selected, index.data(BuyPhotosModel::highlightRole).toBool());
+        ThumbnailDelegate::paint(painter, cell, index);
     }
-
-private:
-    QListView *m_view;
 };
 
 } // namespace
 
-void paintBuyPhotoCell(QPainter &painter, const QRectF &cell, const QImage &thumbnail, bool highlighted, const QColor &accent)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath shape;
-    shape.addRoundedRect(cell, 5, 5);
-    painter.setClipPath(shape);
-    if (!thumbnail.isNull()) {
-        QSizeF fitted = thumbnail.size();
-        fitted.scale(cell.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(cell.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), thumbnail);
-    } else {
-        painter.fillRect(cell, QColor(128, 128, 128, 40));
-    }
-    if (highlighted) {
-        painter.setPen(QPen(accent, 4)); // half of it is clipped: a 2-point inner outline
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
-    }
-    painter.restore();
-}
-
-BuyPhotosModel::BuyPhotosModel(ContentStore &store, BuyModel &model, ImageCache &cache, QObject *parent)
+BuyPhotosModel::BuyPhotosModel(ContentStore &store, BuyModel &model, QObject *parent)
     : QAbstractListModel(parent)
     , m_store(store)
     , m_model(model)
-    , m_cache(cache)
 {
     reload();
 }
@@ -120,8 +93,6 @@ QVariant BuyPhotosModel::data(const QModelIndex &index, int role) const
         return buyphotos::photoHelpText(m_model.state().designs.category);
     case highlightRole:
         return buyphotos::isPhotoHighlighted(m_model.state(), item->id);
-    case thumbnailRole:
-        return thumbnailOf(m_cache, *item);
     default:
         return {};
     }
@@ -149,8 +120,9 @@ QMimeData *BuyPhotosModel::mimeData(const QModelIndexList &indexes) const
     return mime;
 }
 
-BuyPhotosGrid::BuyPhotosGrid(QWidget *parent)
+BuyPhotosGrid::BuyPhotosGrid(ThumbnailLoader &loader, QWidget *parent)
     : QListView(parent)
+    , m_loader(loader)
 {
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
@@ -162,9 +134,9 @@ BuyPhotosGrid::BuyPhotosGrid(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setViewportMargins(int(cellSpacing / 2), int(cellSpacing / 2), int(cellSpacing / 2), int(cellSpacing / 2));
-    setItemDelegate(new PhotoCellDelegate(this));
+    setViewportMargins(cellSpacing / 2, cellSpacing / 2, cellSpacing / 2, cellSpacing / 2);
     setMouseTracking(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void BuyPhotosGrid::resizeEvent(QResizeEvent *event)
@@ -175,10 +147,12 @@ void BuyPhotosGrid::resizeEvent(QResizeEvent *event)
 
 void BuyPhotosGrid::fitColumns()
 {
-    const double width = viewport()->width() - 1;
-    const int columns = std::max(1, int(std::floor((width + cellSpacing) / (minimumCell + cellSpacing))));
-    const int step = std::max(int(std::floor(width / columns)), int(minimumCell + cellSpacing));
+    const int width = viewport()->width() - 1;
+    const int columns = std::max(1, (width + cellSpacing) / (minimumCell + cellSpacing));
+    const int step = std::max(width / columns, minimumCell + cellSpacing);
     setGridSize(QSize(step, step));
+    if (auto *cells = qobject_cast<ThumbnailDelegate *>(itemDelegate()))
+        cells->setCellSize(QSize(step, step));
 }
 
 void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)
@@ -188,26 +162,20 @@ void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(model()->mimeData(indexes));
+    // The cell without badge and tags, 84 points square with rounded corners.
     const qreal ratio = devicePixelRatioF();
-    QPixmap image(QSize(84, 84) * ratio);
+    QPixmap image(QSize(dragSide, dragSide) * ratio);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    {
+    if (const auto *photos = qobject_cast<const BuyPhotosModel *>(model()); photos && photos->photo(indexes.front())) {
+        const ImageItem &item = *photos->photo(indexes.front());
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(0, 0, 84, 84), 6, 6);
-        painter.setClipPath(shape);
-        const QImage thumbnail = indexes.front().data(thumbnailRole).value<QImage>();
-        if (!thumbnail.isNull()) {
-            const QSize fill = thumbnail.size().scaled(84, 84, Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF((84 - fill.width()) / 2.0, (84 - fill.height()) / 2.0, fill.width(), fill.height()), thumbnail);
-        } else {
-            painter.fillRect(QRectF(0, 0, 84, 84), QColor(128, 128, 128));
-        }
+        const QRectF rect(0, 0, dragSide, dragSide);
+        ThumbnailView { item, false, {} }.paint(painter, rect, m_loader.image(item.thumbnailPath, rect.size().toSize(), ratio, 6), 6);
     }
     drag->setPixmap(image);
-    drag->setHotSpot(QPoint(42, 42));
+    drag->setHotSpot(QPoint(dragSide / 2, dragSide / 2));
     drag->exec(supportedActions, Qt::CopyAction);
 }
 
@@ -261,9 +229,30 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     emptyColumn->addStretch(1);
     m_stack->addWidget(empty);
 
-    m_photos = new BuyPhotosModel(store, model, cache, this);
-    m_grid = new BuyPhotosGrid(m_stack);
+    m_loader = new ThumbnailLoader(cache, this);
+    m_photos = new BuyPhotosModel(store, model, this);
+    m_grid = new BuyPhotosGrid(*m_loader, m_stack);
     m_grid->setModel(m_photos);
+    auto *cells = new BuyPhotoDelegate(*m_loader, store, *m_photos, m_grid);
+    cells->setCornerRadius(5);
+    cells->setSelectionBorder(palette().color(QPalette::Highlight), 2);
+    m_grid->setItemDelegate(cells);
+    // Only the cells of an arrived thumbnail repaint.
+    connect(m_loader, &ThumbnailLoader::loaded, m_grid, [this](const QString &path) {
+        for (int row = 0; row < m_photos->rowCount(); ++row) {
+            const QModelIndex index = m_photos->index(row);
+            if (m_photos->photo(index)->thumbnailPath == path)
+                m_grid->update(index);
+        }
+    });
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const ImageItem *item = m_photos->photo(m_grid->indexAt(at));
+        if (!item)
+            return;
+        QMenu menu;
+        PhotoContextMenu::fill(menu, *item, m_store);
+        menu.exec(m_grid->viewport()->mapToGlobal(at));
+    });
     m_stack->addWidget(m_grid);
     column->addWidget(m_stack, 1);
 

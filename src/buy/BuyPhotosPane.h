@@ -15,15 +15,19 @@ class ContentStore;
 class ImageCache;
 class QLabel;
 class QStackedWidget;
+class ThumbnailLoader;
 
 // The photos the Buy photos pane lists, as a list model: the display role is
-// the file name, the decoration the thumbnail, the tool tip the help text of
-// the current category. Drags carry the photo's id as upper-case UUID text.
+// the file name, the tool tip the help text of the current category, and
+// highlightRole whether the photo is outlined. Drags carry the photo's id as
+// upper-case UUID text.
 class BuyPhotosModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    BuyPhotosModel(ContentStore &store, BuyModel &model, ImageCache &cache, QObject *parent = nullptr);
+    static constexpr int highlightRole = Qt::UserRole + 1;
+
+    BuyPhotosModel(ContentStore &store, BuyModel &model, QObject *parent = nullptr);
 
     // Lists the photos of the current filter afresh.
     void reload();
@@ -38,7 +42,6 @@ public:
 private:
     ContentStore &m_store;
     BuyModel &m_model;
-    ImageCache &m_cache;
     std::vector<const ImageItem *> m_photos;
 };
 
@@ -48,7 +51,7 @@ class BuyPhotosGrid : public QListView
 {
     Q_OBJECT
 public:
-    explicit BuyPhotosGrid(QWidget *parent = nullptr);
+    BuyPhotosGrid(ThumbnailLoader &loader, QWidget *parent = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -56,6 +59,8 @@ protected:
 
 private:
     void fitColumns();
+
+    ThumbnailLoader &m_loader;
 };
 
 // The left column of the Buy screen: "Photos" with the filter menu, the
@@ -69,6 +74,7 @@ public:
     BuyPhotosModel *photos() const { return m_photos; }
     BuyPhotosGrid *grid() const { return m_grid; }
     BuyPhotoFilters *filters() const { return m_filters; }
+    ThumbnailLoader *thumbnails() const { return m_loader; }
     // The empty state's title while it shows, else empty.
     QString emptyTitle() const;
 
@@ -78,6 +84,7 @@ private:
 
     ContentStore &m_store;
     BuyModel &m_model;
+    ThumbnailLoader *m_loader = nullptr;
     BuyPhotosModel *m_photos = nullptr;
     BuyPhotosGrid *m_grid = nullptr;
     BuyPhotoFilters *m_filters = nullptr;
@@ -85,8 +92,3 @@ private:
     QLabel *m_emptyTitle = nullptr;
     QLabel *m_emptyMessage = nullptr;
 };
-
-// One photo cell: the thumbnail fitted into the square, rounded, outlined in
-// the accent colour when highlighted. In one place so the shared thumbnail
-// cell can take its place.
-void paintBuyPhotoCell(QPainter &painter, const QRectF &cell, const QImage &thumbnail, bool highlighted, const QColor &accent);

@@ -3,6 +3,7 @@
 #include "BuyModel.h"
 #include "CropBar.h"
 #include "DesignGeometry.h"
+#include "DropOverlay.h"
 #include "PlacementEdits.h"
 #include "PreviewLayout.h"
 #include "SoftShadows.h"
@@ -65,6 +66,12 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_toolbar);
     stack->addWidget(m_cropButton, 0, Qt::AlignHCenter);
 
+    // The drag-target highlight and the frame numbers lie above the drop
+    // sign and below the toolbar.
+    m_marks = new QWidget(this);
+    m_marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_marks->installEventFilter(this);
+
     m_cropPopover = new QFrame(this, Qt::Popup);
     m_cropPopover->setFrameShape(QFrame::StyledPanel);
     auto *popoverRow = new QVBoxLayout(m_cropPopover);
@@ -121,9 +128,28 @@ void BuyPreviewCanvas::refresh()
     m_cropButton->setVisible(canCrop);
     m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
     showCropPopover(canCrop && state.showCropBar && isVisible());
+    showDropOverlay(state.previewDropTargeted);
     m_toolbar->adjustSize();
     m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
+    m_marks->setGeometry(rect());
+    m_marks->raise();
+    m_toolbar->raise();
     update();
+    m_marks->update();
+}
+
+void BuyPreviewCanvas::showDropOverlay(bool show)
+{
+    const QString text = dropHoverText();
+    if (m_dropOverlay && (!show || m_dropOverlay->text() != text)) {
+        delete m_dropOverlay;
+        m_dropOverlay = nullptr;
+    }
+    if (!show || m_dropOverlay)
+        return;
+    m_dropOverlay = new DropOverlay(text, accentOf(this), this);
+    m_dropOverlay->coverParent();
+    m_dropOverlay->show();
 }
 
 void BuyPreviewCanvas::showCropPopover(bool show)
@@ -142,6 +168,12 @@ void BuyPreviewCanvas::showCropPopover(bool show)
 
 bool BuyPreviewCanvas::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_marks && event->type() == QEvent::Paint) {
+        QPainter painter(m_marks);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintOverlays(painter, m_studio());
+        return true;
+    }
     // A click outside closes the popover; the state follows.
     if (watched == m_cropPopover && event->type() == QEvent::Hide && m_model.state().showCropBar)
         m_model.edit([](BuyState &s) { s.showCropBar = false; });
@@ -167,9 +199,6 @@ void BuyPreviewCanvas::paintEvent(QPaintEvent *event)
         }
     }
     ProductPreview::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintOverlays(painter, studio);
 }
 
 void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &studio)
@@ -177,8 +206,6 @@ void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &stud
     const BuyState &state = m_model.state();
     const QColor accent = accentOf(this);
     const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, state.previewSize);
-    if (state.previewDropTargeted)
-        paintPreviewDropHover(painter, rect(), dropHoverText(), accent);
     if (state.dragTargetCell) {
         for (const PreviewCell &cell : cells) {
             if (cell.index != *state.dragTargetCell)
@@ -275,33 +302,6 @@ void BuyPreviewCanvas::mouseReleaseEvent(QMouseEvent *event)
     m_pressAt.reset();
     const DesignStudio studio = m_studio();
     m_model.edit([&](BuyState &s) { placementedits::panEnded(s, studio); });
-}
-
-void paintPreviewDropHover(QPainter &painter, const QRectF &area, const QString &text, const QColor &accent)
-{
-    painter.save();
-    QColor wash = accent;
-    wash.setAlphaF(0.12f);
-    painter.fillRect(area, wash);
-    QPen dash(accent, 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    dash.setDashPattern({ 10.0 / 3, 6.0 / 3 });
-    painter.setPen(dash);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(area.adjusted(9.5, 9.5, -9.5, -9.5), 12, 12);
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QSizeF label(metrics.horizontalAdvance(text) + 22 + 32, metrics.height() + 20);
-    const QRectF capsule(area.center() - QPointF(label.width() / 2, label.height() / 2), label);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 200));
-    painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    const QPixmap symbol = symbolPixmap(QStringLiteral("square.and.arrow.down"), QColor(30, 30, 30), 16, painter.device()->devicePixelRatioF());
-    painter.drawPixmap(QPointF(capsule.left() + 16, capsule.center().y() - 8), symbol);
-    painter.setPen(QColor(30, 30, 30));
-    painter.drawText(capsule.adjusted(16 + 22, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-    painter.restore();
 }
 
 void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, const QColor &accent)

@@ -10,6 +10,7 @@
 
 class BuyModel;
 class CropBar;
+class DropOverlay;
 class QFrame;
 class QMenu;
 class QToolButton;
@@ -36,6 +37,8 @@ public:
     QMenu *layoutMenu() const;
     // The text of the drop hover for the current design.
     QString dropHoverText() const;
+    // The hover sign while a photo is dragged over the preview, else null.
+    DropOverlay *dropOverlay() const { return m_dropOverlay; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,21 +57,20 @@ private:
     void paintOverlays(QPainter &painter, const DesignStudio &studio);
     void setDropTargeted(bool on);
     void showCropPopover(bool show);
+    void showDropOverlay(bool show);
 
     BuyModel &m_model;
     StudioSource m_studio;
+    QWidget *m_marks = nullptr;
     QWidget *m_toolbar = nullptr;
     QToolButton *m_layoutButton = nullptr;
     QToolButton *m_cropButton = nullptr;
     QFrame *m_cropPopover = nullptr;
     CropBar *m_cropBar = nullptr;
+    DropOverlay *m_dropOverlay = nullptr;
     std::optional<QPointF> m_pressAt;
 };
 
-// The drop hover of the preview: an accent wash, a dashed inset outline and
-// the text on a capsule. Kept in one place so the shared drop overlay can
-// take its place.
-void paintPreviewDropHover(QPainter &painter, const QRectF &area, const QString &text, const QColor &accent);
 // A cluster frame's number: index + 1, white and heavy, on an accent circle
 // with a white border, centred on rect.
 void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, const QColor &accent);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -29,6 +30,8 @@ QCollator fileNameCollator();
 // links to files count, links to folders are not followed. A file whose name
 // is not valid UTF-8 cannot be named again and is left out with a log line.
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls);
+// The same walk for files whose lower-cased extension is one of `suffixes`.
+QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes);
 
 // Writes `image` as a baseline JPEG at `quality` (0 to 1) with no metadata but
 // its colour profile, replacing any file at `path` only once fully written.

@@ -3,6 +3,7 @@
 #include "BuyModel.h"
 #include "BuyPreviewCanvas.h"
 #include "CropBar.h"
+#include "DropOverlay.h"
 #include "PlacementEdits.h"
 #include "PreviewLayout.h"
 #include "TestStudio.h"
@@ -75,6 +76,16 @@ TEST_F(PreviewCanvas, KeepsItsSizeAndShowsTheToolbarForTheDesign)
     EXPECT_FALSE(canvas->cropButton()->isVisible()); // cell 0 of the collage is empty
     EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto a cell"));
     EXPECT_FALSE(drop(QStringLiteral("not a photo"), { 300, 200 }));
+
+    // The hover sign while a photo is over the preview, with the design's text.
+    model.edit([](BuyState &s) { s.previewDropTargeted = true; });
+    ASSERT_TRUE(canvas->dropOverlay());
+    EXPECT_EQ(canvas->dropOverlay()->text(), QStringLiteral("Drop a photo onto a cell"));
+    EXPECT_EQ(canvas->dropOverlay()->geometry(), canvas->rect());
+    model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::single; });
+    EXPECT_EQ(canvas->dropOverlay()->text(), QStringLiteral("Drop a photo onto the image"));
+    model.edit([](BuyState &s) { s.previewDropTargeted = false; });
+    EXPECT_FALSE(canvas->dropOverlay());
 }
 
 TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)

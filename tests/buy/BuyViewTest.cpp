@@ -8,7 +8,9 @@
 #include "ImageCache.h"
 #include "PhotosDivider.h"
 #include "PreviewLayout.h"
+#include "QtTryAsserts.h"
 #include "StoreFixture.h"
+#include "ThumbnailLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -137,7 +139,7 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     BuyPhotosGrid *grid = view->photosPane()->grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(photos->index(1)).center());
     EXPECT_EQ(view->model().state().designs.single.placement.imageID, b.id);
-    EXPECT_TRUE(photos->index(1).data(Qt::UserRole + 1).toBool()); // outlined
+    EXPECT_TRUE(photos->index(1).data(BuyPhotosModel::highlightRole).toBool()); // outlined
 
     // The cart button opens the window's cart.
     view->findChild<QPushButton *>(QStringLiteral("viewCart"))->click();
@@ -158,6 +160,8 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
     const auto view = makeView();
     view->model().edit([&](BuyState &s) { s.designs.single.placement.imageID = items[1].id; });
     EXPECT_EQ(view->model().state().designs.single.frameID, frame.id);
+    view->grab(); // asks for the thumbnails
+    QTRY_COMPARE(view->photosPane()->thumbnails()->pendingCount(), 0);
     keepGrab(view->grab(), QStringLiteral("buy-framed-single"));
 
     view->model().edit([&](BuyState &s) {
