@@ -1,5 +1,6 @@
 #include "BuyView.h"
 
+#include "BuyLayouts.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
@@ -7,7 +8,6 @@
 #include "DesignGeometry.h"
 #include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
-#include "LayoutPresets.h"
 #include "PhotosDivider.h"
 #include "Preferences.h"
 #include "StoragePaths.h"
@@ -205,17 +205,13 @@ void BuyView::fillLayoutMenu()
     const ProductKind kind = m_model.state().designs.currentKind();
     const DesignStudio designStudio = studio();
     const CustomLayout *custom = DesignGeometry(m_model.state().designs, designStudio).customLayout(kind);
-    const CustomLayout layout = custom ? *custom : starterLayout(kind);
+    const CustomLayout layout = buylayouts::layoutForEditing(m_model.state().designs, designStudio);
     const QColor ink = palette().color(QPalette::WindowText);
     menu->addAction(symbolIcon(QStringLiteral("pencil"), ink, 14), QStringLiteral("Edit layout…"), this,
         [this, layout] { editLayout(layout); });
     menu->addAction(symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"), this,
         [this, layout] {
-            CustomLayout copy = layout;
-            copy.id = QUuid::createUuid();
-            for (LayoutCell &cell : copy.cells)
-                cell.id = QUuid::createUuid();
-            copy.name += QStringLiteral(" copy");
+            const CustomLayout copy = buylayouts::duplicateOf(layout);
             m_store.saveCustomLayout(copy);
             const DesignStudio now = studio();
             m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, copy, now); });

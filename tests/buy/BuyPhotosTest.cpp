@@ -1,8 +1,10 @@
 // The Buy photos pane's order and filters, what a click does per category,
 // which photos are outlined, and the texts of layouts and file lists.
+#include "BuyLayouts.h"
 #include "BuyPhotos.h"
 #include "BuyTexts.h"
 #include "GridLayout.h"
+#include "ResolvedCells.h"
 #include "TestStudio.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,58 @@ TEST(BuyTexts, LayoutNamesAndFileLists)
     EXPECT_EQ(buytexts::imageFilenames({ items[1].id, std::nullopt, QUuid::createUuid(), items[0].id }, items),
         QStringLiteral("b.jpg, a.jpg"));
     EXPECT_TRUE(buytexts::imageFilenames({ std::nullopt }, items).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuyLayouts, EditingAGridPresetMakesALayoutOfItsCells)
+{
+    TestStudio data;
+    BuyDesigns d;
+    d.framedKind = ProductKind::collage;
+    d.collage.layoutID = QStringLiteral("1x2");
+    d.collage.cellAspect = FrameAspect::landscape32;
+    const CustomLayout made = buylayouts::layoutForEditing(d, data.studio());
+    const ResolvedCells cells = resolvedCollageCells(d.collage, {});
+    EXPECT_EQ(made.kind, ProductKind::collage);
+    EXPECT_EQ(made.name, buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage));
+    EXPECT_DOUBLE_EQ(made.aspectW, cells.widthInches);
+    EXPECT_DOUBLE_EQ(made.aspectH, cells.heightInches);
+    ASSERT_EQ(made.cells.size(), cells.cells.size());
+    EXPECT_DOUBLE_EQ(made.cells[1].x, cells.cells[1].x());
+    EXPECT_DOUBLE_EQ(made.cells[1].w, cells.cells[1].width());
+    EXPECT_EQ(made.cells[1].aspectW, 3);
+    EXPECT_EQ(made.cells[1].aspectH, 2);
+    EXPECT_FALSE(made.cells[1].mountInches.has_value());
+    EXPECT_EQ(made.defaultMountInches, 1.5);
+
+    // Saved and in use: that layout itself.
+    data.layouts.push_back(made);
+    d.collage.customLayoutID = made.id;
+    EXPECT_EQ(buylayouts::layoutForEditing(d, data.studio()), made);
+
+    d.framedKind = ProductKind::cluster;
+    const CustomLayout cluster = buylayouts::layoutForEditing(d, data.studio());
+    EXPECT_EQ(cluster.kind, ProductKind::cluster);
+    ASSERT_EQ(cluster.cells.size(), 3u);
+    EXPECT_EQ(cluster.cells[0].aspectW, 4);
+    EXPECT_EQ(cluster.cells[0].aspectH, 5);
+}
+
+TEST(BuyLayouts, ADuplicateHasNewIdsAndACopyName)
+{
+    CustomLayout source;
+    source.name.clear();
+    source.cells.resize(2);
+    const CustomLayout copy = buylayouts::duplicateOf(source);
+    EXPECT_NE(copy.id, source.id);
+    EXPECT_NE(copy.cells[0].id, source.cells[0].id);
+    EXPECT_EQ(copy.cells[1].w, source.cells[1].w);
+    EXPECT_EQ(copy.name, QStringLiteral("Layout copy"));
+    source.name = QStringLiteral("Stairway");
+    EXPECT_EQ(buylayouts::duplicateOf(source).name, QStringLiteral("Stairway copy"));
 }
 
 } // namespace
