@@ -68,12 +68,20 @@ void BuyPhotosModel::reload()
 {
     beginResetModel();
     m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_store.orderedImageIDs());
+    m_rowsOfThumbnail.clear();
+    for (size_t row = 0; row < m_photos.size(); ++row)
+        m_rowsOfThumbnail[m_photos[row]->thumbnailPath].append(int(row));
     endResetModel();
 }
 
 const ImageItem *BuyPhotosModel::photo(const QModelIndex &index) const
 {
     return index.isValid() && index.row() < std::ssize(m_photos) ? m_photos[size_t(index.row())] : nullptr;
+}
+
+QList<int> BuyPhotosModel::rowsOfThumbnail(const QString &path) const
+{
+    return m_rowsOfThumbnail.value(path);
 }
 
 int BuyPhotosModel::rowCount(const QModelIndex &parent) const
@@ -239,11 +247,8 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     m_grid->setItemDelegate(cells);
     // Only the cells of an arrived thumbnail repaint.
     connect(m_loader, &ThumbnailLoader::loaded, m_grid, [this](const QString &path) {
-        for (int row = 0; row < m_photos->rowCount(); ++row) {
-            const QModelIndex index = m_photos->index(row);
-            if (m_photos->photo(index)->thumbnailPath == path)
-                m_grid->update(index);
-        }
+        for (const int row : m_photos->rowsOfThumbnail(path))
+            m_grid->update(m_photos->index(row));
     });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const ImageItem *item = m_photos->photo(m_grid->indexAt(at));

@@ -3,6 +3,8 @@
 #include "ImageItem.h"
 
 #include <QAbstractListModel>
+#include <QHash>
+#include <QList>
 #include <QListView>
 #include <QWidget>
 
@@ -32,6 +34,8 @@ public:
     // Lists the photos of the current filter afresh.
     void reload();
     const ImageItem *photo(const QModelIndex &index) const;
+    // The rows showing the photos with this thumbnail file.
+    QList<int> rowsOfThumbnail(const QString &path) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -43,6 +47,7 @@ private:
     ContentStore &m_store;
     BuyModel &m_model;
     std::vector<const ImageItem *> m_photos;
+    QHash<QString, QList<int>> m_rowsOfThumbnail;
 };
 
 // The grid of the pane: square cells of at least 76 points in as many

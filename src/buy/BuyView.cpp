@@ -185,9 +185,12 @@ void BuyView::showState()
     m_photos->setFixedWidth(int(state.photosWidth));
 
     const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
-    m_category->clear();
-    for (const ProductCategory category : enabled)
-        m_category->addItem(categoryText(category), int(category));
+    if (enabled != m_offeredCategories) {
+        m_offeredCategories = enabled;
+        m_category->clear();
+        for (const ProductCategory category : enabled)
+            m_category->addItem(categoryText(category), int(category));
+    }
     m_category->setCurrentIndex(m_category->findData(int(state.designs.category)));
     m_kind->setVisible(state.designs.category == ProductCategory::framed);
     m_kind->setCurrentIndex(m_kind->findData(int(state.designs.framedKind)));

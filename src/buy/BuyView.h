@@ -67,6 +67,7 @@ private:
     size_t m_frameCount = 0;
     std::optional<QUuid> m_defaultFrameID;
     std::vector<QString> m_enabledCategories;
+    std::vector<ProductCategory> m_offeredCategories; // in the category picker
     ProductCategory m_shownCategory = ProductCategory::framed;
     ProductKind m_shownKind = ProductKind::single;
 };
