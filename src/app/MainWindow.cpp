@@ -4,6 +4,7 @@
 #include "AppMenu.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
+#include "CartView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
@@ -16,6 +17,7 @@
 #include "StandbyController.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
+#include "SymbolIcons.h"
 #include "UpdateChecker.h"
 #include "UpdateOverlay.h"
 
@@ -42,19 +44,6 @@ QWidget *titleView(const QString &title)
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("detailTitle"));
     return label;
-}
-
-// The Buy section until its own screen arrives: its title and the way into
-// the custom layout designer.
-QWidget *buyView(ContentStore &store, Preferences &preferences)
-{
-    auto *view = new QWidget;
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
-    column->addWidget(new LayoutDesignerEntry(store, preferences, view));
-    column->addStretch(1);
-    return view;
 }
 
 // The account tab until the settings pane takes it: its title and the way
@@ -155,9 +144,52 @@ void MainWindow::showDetail()
     }
     const AppSection section = m_state.selection();
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
-        return section == AppSection::buy ? buyView(m_services.store, m_services.preferences)
-                                          : titleView(appSectionLabel(section));
+        return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
     });
+}
+
+// Until the Buy screen is built, its title with the buttons that open the cart
+// and the layout designer.
+QWidget *MainWindow::makeBuyPlaceholder()
+{
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
+    auto *viewCart = new QPushButton(view);
+    viewCart->setObjectName(QStringLiteral("viewCart"));
+    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
+    viewCart->setMinimumHeight(32);
+    const auto showCount = [this, viewCart] {
+        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_services.store.cart().size()));
+    };
+    showCount();
+    connect(&m_services.store, &ContentStore::cartChanged, viewCart, showCount);
+    connect(viewCart, &QPushButton::clicked, this, &MainWindow::openCart);
+    column->addWidget(viewCart, 0, Qt::AlignHCenter);
+    column->addWidget(new LayoutDesignerEntry(m_services.store, m_services.preferences, view));
+    column->addStretch(1);
+    return view;
+}
+
+CartView *MainWindow::cartSheet() const
+{
+    return m_cart;
+}
+
+void MainWindow::openCart()
+{
+    if (m_cart)
+        return;
+    m_cart = new CartView(m_services.store, m_services.dialogs, [this] {
+        if (!m_cart)
+            return;
+        m_cart->hide();
+        m_cart->deleteLater();
+    }, this);
+    m_cart->setWindowModality(Qt::WindowModal);
+    m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
+    m_cart->show();
 }
 
 void MainWindow::showAccount()

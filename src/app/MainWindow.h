@@ -11,7 +11,9 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
+class CartView;
 class ContentStore;
+class Dialogs;
 class DetailPane;
 class FolioCommands;
 class FolioSession;
@@ -36,6 +38,7 @@ struct MainWindowServices
     AuthManager &auth;
     UpdateChecker &updater;
     StudioSync &sync;
+    Dialogs &dialogs;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update
@@ -69,6 +72,10 @@ public:
     // Puts up the standby screen on the customer display, or takes it down.
     void updateStandby();
 
+    // Opens the cart sheet over the window (once); it closes itself through Done.
+    void openCart();
+    CartView *cartSheet() const;
+
 signals:
     // The window was closed; the program ends with it.
     void closed();
@@ -83,6 +90,7 @@ private:
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
+    QWidget *makeBuyPlaceholder();
     QScreen *photographerScreen() const;
 
     MainWindowServices m_services;
@@ -95,4 +103,5 @@ private:
     QPointer<OnboardingView> m_welcomeGuide;
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
+    QPointer<CartView> m_cart;
 };

@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
 
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync});
+                                         sync, dialogs});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,15 +54,21 @@ int QtDialogs::alert(const AlertRequest &request)
     QMessageBox box(dialogParent());
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(request.style == AlertStyle::Warning ? QMessageBox::Warning : QMessageBox::NoIcon);
+    // Titles and messages carry names the user typed: always plain text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.title);
     box.setInformativeText(request.informativeText);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
 
     const QStringList texts = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     QList<QPushButton *> buttons;
     for (const QString &text : texts)
-        buttons.append(box.addButton(text, QMessageBox::ActionRole));
+        buttons.append(box.addButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), QMessageBox::ActionRole));
     box.setDefaultButton(buttons.first());
-    const qsizetype cancel = texts.indexOf(QStringLiteral("Cancel"));
+    const qsizetype cancel = request.cancelButton >= 0 && request.cancelButton < texts.size()
+        ? request.cancelButton
+        : texts.indexOf(QStringLiteral("Cancel"));
     if (cancel >= 0)
         box.setEscapeButton(buttons.at(cancel));
     else if (buttons.size() == 1)

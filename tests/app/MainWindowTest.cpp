@@ -4,6 +4,7 @@
 #include "AuthManager.h"
 #include "BackendClient.h"
 #include "BusyIndicator.h"
+#include "CartView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FakeDialogs.h"
@@ -92,7 +93,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync});
+                                                                       m_updater, m_sync, m_dialogs});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -259,6 +260,29 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
+}
+
+TEST_F(MainWindowTest, BuyOpensTheCartSheet)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    auto *viewCart = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("viewCart"));
+    ASSERT_TRUE(viewCart);
+    EXPECT_EQ(viewCart->text(), "View Cart (0)");
+    m_store.addCustomItem();
+    EXPECT_EQ(viewCart->text(), "View Cart (1)");
+    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
+
+    QTest::mouseClick(viewCart, Qt::LeftButton);
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    window().openCart(); // one sheet at a time
+    EXPECT_EQ(window().cartSheet(), sheet.data());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(window().cartSheet(), nullptr);
 }
 
 TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)

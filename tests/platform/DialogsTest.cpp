@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -98,4 +99,36 @@ TEST(QtDialogs, AlertWithoutButtonsHasOneOk)
         QTest::keyClick(&box, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.alert({"Folio", "The Folio could not be saved.", {}}), 0);
+}
+
+TEST(QtDialogs, AlertShowsNamesAsPlainText)
+{
+    QtDialogs dialogs;
+    whenAlertShows([](QMessageBox &box) {
+        const QList<QLabel *> labels = box.findChildren<QLabel *>();
+        int named = 0;
+        for (QLabel *label : labels) {
+            if (!label->text().contains(QStringLiteral("<b>")))
+                continue;
+            ++named;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+        EXPECT_EQ(named, 2);
+        // "&" in a button is a character, not a shortcut mark.
+        ASSERT_EQ(box.buttons().size(), 2);
+        EXPECT_EQ(box.buttons().first()->text(), "Keep prices && add");
+        box.buttons().first()->click();
+    });
+    EXPECT_EQ(dialogs.alert({"Remove <b>Anna</b>", "Remove \u201c<b>Print</b>\u201d from the cart?",
+                             {"Keep prices & add", "Cancel"}}),
+              0);
+}
+
+TEST(QtDialogs, EscapePressesTheNamedCancelButton)
+{
+    QtDialogs dialogs;
+    AlertRequest request{"Remove item", "Remove \u201cPrint\u201d from the cart?", {"Remove", "Keep"}};
+    request.cancelButton = 1;
+    whenAlertShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.alert(request), 1);
 }

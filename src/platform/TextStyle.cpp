@@ -1,6 +1,7 @@
 #include "TextStyle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 QFont TextStyle::font(Style style)
@@ -9,6 +10,9 @@ QFont TextStyle::font(Style style)
     switch (style) {
     case Style::title2:
         f.setPixelSize(17);
+        break;
+    case Style::title3:
+        f.setPixelSize(15);
         break;
     case Style::headline:
         f.setPixelSize(13);
@@ -20,6 +24,10 @@ QFont TextStyle::font(Style style)
     case Style::callout:
         f.setPixelSize(12);
         break;
+    case Style::subheadline:
+        f.setPixelSize(11);
+        break;
+    case Style::caption:
     case Style::caption2:
         f.setPixelSize(10);
         break;
@@ -47,4 +55,24 @@ QColor TextStyle::secondary(const QWidget *widget)
 QColor TextStyle::tertiary(const QWidget *widget)
 {
     return labelColour(widget, 0.35);
+}
+
+QColor TextStyle::quaternary(const QWidget *widget)
+{
+    return labelColour(widget, 0.15);
+}
+
+QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font(style));
+    return label;
+}
+
+void TextStyle::setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
 }

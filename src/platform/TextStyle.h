@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
+class QString;
 class QWidget;
 
 // The text styles and label colours the cards and sheets use, in
@@ -10,7 +12,7 @@ class QWidget;
 class TextStyle
 {
 public:
-    enum class Style { title2, headline, body, callout, caption2 };
+    enum class Style { title2, title3, headline, body, callout, subheadline, caption, caption2 };
 
     static QFont font(Style style);
 
@@ -18,4 +20,10 @@ public:
     static QColor primary(const QWidget *widget);
     static QColor secondary(const QWidget *widget);
     static QColor tertiary(const QWidget *widget);
+    static QColor quaternary(const QWidget *widget);
+
+    // A label that shows its text as it is (never as rich text), in the style.
+    static QLabel *plainLabel(const QString &text, Style style, QWidget *parent);
+    // Sets the widget's text colour.
+    static void setTextColour(QWidget *widget, const QColor &colour);
 };

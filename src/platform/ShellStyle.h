@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// Small drawing pieces the main window's parts share.
+// Small drawing pieces the main window's parts and the sheets share.
 class ShellStyle
 {
 public:
