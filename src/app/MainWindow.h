@@ -17,6 +17,7 @@ class Dialogs;
 class DetailPane;
 class FolioCommands;
 class FolioSession;
+class OrderHandoff;
 class QScreen;
 class Screens;
 class Sidebar;
@@ -39,6 +40,7 @@ struct MainWindowServices
     UpdateChecker &updater;
     StudioSync &sync;
     Dialogs &dialogs;
+    OrderHandoff &handoff;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update

@@ -8,6 +8,8 @@
 #include "FolioCommands.h"
 #include "KeychainTokenStore.h"
 #include "MainWindow.h"
+#include "OrderHandoff.h"
+#include "OrderPDF.h"
 #include "Preferences.h"
 #include "QtDialogs.h"
 #include "QtSongPlayer.h"
@@ -60,8 +62,11 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
 
+    OrderHandoff handoff(store, backend, auth,
+                         [&store](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); });
+
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync, dialogs});
+                                         sync, dialogs, handoff});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

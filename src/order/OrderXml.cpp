@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ContentStore.h"
-#include "SanitizeFileName.h"
+#include "OrderTexts.h"
 #include "SystemLog.h"
 
 #include <QLocale>
@@ -75,8 +75,7 @@ TaxTexts taxTexts(const AppSettings &settings)
     const double r = settings.vatRatePercent / 100.0;
     t.rate = r > 0 ? r : 0;
     t.rateText = QString::asprintf("%g", settings.vatRatePercent);
-    const QString label = settings.vatLabel.isEmpty() ? QStringLiteral("VAT") : settings.vatLabel;
-    t.label = xmlEscaped(label % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
+    t.label = xmlEscaped(vatLabelText(settings) % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
     return t;
 }
 
@@ -144,11 +143,6 @@ ItemBlock adjustmentBlock(double adjustment, const QString &notes, qint64 positi
     return b;
 }
 
-QString dayText(const QDateTime &now)
-{
-    return QLocale::c().toString(now.toLocalTime().date(), QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 QString xmlEscaped(const QString &text)
@@ -191,21 +185,32 @@ std::pair<QString, QString> splitCustomerName(const QString &name)
 
 QString xmlIDSlug(const QString &text)
 {
+    const auto isRegionalIndicator = [](char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; };
     const QString lower = text.toLower();
     QString out;
     out.reserve(lower.size());
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lower);
     qsizetype start = 0;
+    bool halfFlag = false;
     for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
         const QStringView character = QStringView(lower).mid(start, end - start);
+        start = end;
+        const QList<uint> codePoints = character.toUcs4();
+        const char32_t first = codePoints.value(0);
+        // Qt can split a flag (two regional indicators) after another emoji;
+        // its second half belongs to the character already written.
+        const bool lone = codePoints.size() == 1 && isRegionalIndicator(first);
+        if (lone && halfFlag) {
+            halfFlag = false;
+            continue;
+        }
+        halfFlag = lone;
         // A character is what its first code point is: "é" written as "e" and
         // a combining accent stays, a family emoji becomes one "_".
-        const char32_t first = character.toUcs4().value(0);
         if (QChar::isLetterOrNumber(first))
             out += character;
         else
             out += QLatin1Char('_');
-        start = end;
     }
     return out;
 }
@@ -287,7 +292,7 @@ QString exportOrderXML(const OrderXmlInput &in)
     out += tabs(2) % QLatin1String("<Order>\n");
     out += element(3, QLatin1StringView("Units"), QStringLiteral("inches"));
     out += element(3, QLatin1StringView("Date"), QLocale::c().toString(local.date(), QStringLiteral("MM/dd/yyyy")));
-    out += element(3, QLatin1StringView("DateSQL"), dayText(local));
+    out += element(3, QLatin1StringView("DateSQL"), orderDayText(local));
     out += escapedElement(3, QLatin1StringView("Album_ID"), albumID);
     out += escapedElement(3, QLatin1StringView("Order_Notes"), in.notes);
     out += element(3, QLatin1StringView("Total_Amount"), money(in.gross));
@@ -316,11 +321,4 @@ bool writeOrderXML(const QString &document, const QString &path)
         return false;
     }
     return true;
-}
-
-QString orderXMLFileName(const QString &customerName, const QDateTime &now)
-{
-    const QString name = customerName.trimmed();
-    const QString stem = name.isEmpty() ? QStringLiteral("Order") : QStringLiteral("Order - ") + sanitizeFileName(name);
-    return stem % QLatin1Char(' ') % dayText(now) % QLatin1String(".xml");
 }

@@ -66,7 +66,3 @@ QString lightBlueItemType(const CartItem &line);
 
 // The first "<w> x <h>" in a title as "<w>x<h>" ("16 × 20" gives "16x20"); empty without one.
 QString lightBlueSizeText(const QString &title);
-
-// The name the save panel proposes: "Order - <name> <day>.xml", or
-// "Order <day>.xml" without a customer name.
-QString orderXMLFileName(const QString &customerName, const QDateTime &now);

@@ -329,8 +329,11 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     m_store->setCustomerName(QStringLiteral("  Anna Smith "));
     EXPECT_TRUE(view().orderPDFButton()->isEnabled());
     EXPECT_TRUE(view().exportButton()->isEnabled());
-    for (QAction *entry : view().exportButton()->menu()->actions())
-        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+    EXPECT_EQ(view().exportButton()->menu()->actions(),
+              (QList<QAction *>{view().lightBlueAction(), view().sendToCRMAction()}));
+    EXPECT_TRUE(view().lightBlueAction()->isEnabled());
+    // Without the program's hand-off there is nothing to send with.
+    EXPECT_FALSE(view().sendToCRMAction()->isEnabled());
     view().setSendingToCRM(true);
     EXPECT_FALSE(view().exportButton()->isEnabled());
     EXPECT_TRUE(view().orderPDFButton()->isEnabled());
