@@ -1,5 +1,6 @@
 #include "CartView.h"
 
+#include "BusyIndicator.h"
 #include "CartLineRow.h"
 #include "CartTotalsBlock.h"
 #include "ContentStore.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlock>
@@ -249,10 +249,7 @@ QWidget *CartView::makeBottomPanel()
 
     auto *exportRow = new QHBoxLayout;
     exportRow->setSpacing(10);
-    m_sendingIndicator = new QProgressBar(panel);
-    m_sendingIndicator->setRange(0, 0);
-    m_sendingIndicator->setTextVisible(false);
-    m_sendingIndicator->setFixedSize(16, 16);
+    m_sendingIndicator = new BusyIndicator(panel, BusyIndicator::smallDiameter);
     m_sendingIndicator->hide();
     m_export = new QToolButton(panel);
     m_export->setText(QStringLiteral("Export"));

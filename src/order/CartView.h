@@ -13,6 +13,7 @@
 #include <optional>
 
 struct AlertRequest;
+class BusyIndicator;
 class CartLineRow;
 class CartTotalsBlock;
 class ContentStore;
@@ -24,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -141,6 +141,6 @@ private:
     QAction *m_lightBlue = nullptr;
     QAction *m_sendToCRM = nullptr;
     OrderHandoff *m_handoff = nullptr;
-    QProgressBar *m_sendingIndicator = nullptr;
+    BusyIndicator *m_sendingIndicator = nullptr;
     QPushButton *m_orderPDF = nullptr;
 };

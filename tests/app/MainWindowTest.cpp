@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
     // Sent while the sheet is open: the sheet tells.
     sheet->sendToCRMAction()->trigger();
     EXPECT_FALSE(sheet->exportButton()->isEnabled());
-    QTRY_COMPARE(m_dialogs.alerts.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.alerts.size() == 1u; }));
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Couldn't send to CRM: no backend in tests");
     EXPECT_TRUE(sheet->exportButton()->isEnabled());
@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
-    QTRY_VERIFY(!m_handoff.sending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_handoff.sending(); }));
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[1].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[1].informativeText, "Couldn't send to CRM: no backend in tests");

@@ -327,7 +327,7 @@ TEST_F(OrderHandoffLocalBackend, ClosingTheCartWhileSendingLosesNothing)
     again.setOrderHandoff(&m_studio->handoff);
     again.show();
     again.sendToCRMAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.alerts.size(), 1u, 60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.alerts.size() == 1u; }, 60'000));
     EXPECT_EQ(dialogs.alerts[0].title, "Order");
     EXPECT_EQ(dialogs.alerts[0].informativeText, OrderHandoff::sentText);
     EXPECT_TRUE(again.exportButton()->isEnabled());
