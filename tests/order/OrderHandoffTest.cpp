@@ -315,23 +315,22 @@ TEST_F(OrderHandoffLocalBackend, ClosingTheCartWhileSendingLosesNothing)
     EXPECT_FALSE(m_studio->handoff.send(m_studio->now));
     sheet.reset();
 
+    // A sheet opened while the order is on its way knows, and hears how it went.
+    CartView late(*m_studio->store, dialogs, [] {});
+    late.setOrderHandoff(&m_studio->handoff);
+    late.show();
+    EXPECT_TRUE(late.sendingToCRM());
+    EXPECT_FALSE(late.exportButton()->isEnabled());
+
     ASSERT_TRUE(finished.wait(60'000));
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].toString(), OrderHandoff::sentText);
-    EXPECT_TRUE(dialogs.alerts.empty());
-    m_studio->expectTemporaryFilesGone();
-    EXPECT_EQ(onlyRow(*m_backend)[QStringLiteral("owner_id")].toString(), m_studio->userID());
-
-    // A sheet opened afterwards sends again and tells the outcome itself.
-    CartView again(*m_studio->store, dialogs, [] {});
-    again.setOrderHandoff(&m_studio->handoff);
-    again.show();
-    again.sendToCRMAction()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.alerts.size() == 1u; }, 60'000));
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "Order");
     EXPECT_EQ(dialogs.alerts[0].informativeText, OrderHandoff::sentText);
-    EXPECT_TRUE(again.exportButton()->isEnabled());
-    EXPECT_EQ(m_backend->rows(OrderHandoff::table).size(), 2);
+    EXPECT_TRUE(late.exportButton()->isEnabled());
+    m_studio->expectTemporaryFilesGone();
+    EXPECT_EQ(onlyRow(*m_backend)[QStringLiteral("owner_id")].toString(), m_studio->userID());
 }
 
 // ---- the requests as sent --------------------------------------------------------
