@@ -14,6 +14,7 @@
 #include "FolioCommands.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
+#include "MakeView.h"
 #include "OrderHandoff.h"
 #include "Preferences.h"
 #include "Screens.h"
@@ -325,6 +326,21 @@ TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[1].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[1].informativeText, "Couldn't send to CRM: no backend in tests");
+}
+
+TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::make);
+    QPointer<MakeView> make = qobject_cast<MakeView *>(window().detail()->content());
+    ASSERT_TRUE(make);
+    EXPECT_EQ(make->makeTab(), MakeTab::files);
+    make->setMakeTab(MakeTab::slideshow);
+    window().state().chooseSection(AppSection::show);
+    window().state().chooseSection(AppSection::make);
+    auto *again = qobject_cast<MakeView *>(window().detail()->content());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->makeTab(), MakeTab::files);
 }
 
 TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
