@@ -301,6 +301,19 @@ TEST_F(SlideshowExport, CancelWhileRenderingLeavesNothing)
     EXPECT_EQ(f.readAll(), before);
 }
 
+TEST_F(SlideshowExport, CancelWhileAddingMusicHasNoEffect)
+{
+    const QString out = m_root.filePath("out/show.mp4");
+    SlideshowExporter exporter(folders());
+    QObject::connect(&exporter, &SlideshowExporter::statusTextChanged, &exporter, [&] {
+        if (exporter.statusText() == QStringLiteral("Adding music…"))
+            exporter.setCancelFlag(true);
+    });
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    EXPECT_TRUE(exporter.cancelFlag());
+    EXPECT_TRUE(probe(out, false).hasVideo);
+}
+
 TEST_F(SlideshowExport, MovieWithoutVideoFailsAndKeepsTheDestination)
 {
     const QString movie = m_root.filePath("tmp/kestova-show-X.mov");
