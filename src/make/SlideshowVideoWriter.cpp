@@ -60,12 +60,14 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(c->priv_data, "profile", "high", 0);
     av_opt_set(c->priv_data, "preset", preset, 0);
+    // x264's own report of every export is not for the log; warnings still are.
+    av_opt_set(c->priv_data, "x264-params", "log=1", 0);
     if (qint64(size.width()) * size.height() > kLargeFrame) {
         // At 4K every frame x264 keeps in flight costs tens of megabytes: four
         // frame threads, a short lookahead and no extra lookahead buffer keep the
         // export under 1 GB.
         c->thread_count = 4;
-        av_opt_set(c->priv_data, "x264-params", "sync-lookahead=0:rc-lookahead=5", 0);
+        av_opt_set(c->priv_data, "x264-params", "log=1:sync-lookahead=0:rc-lookahead=5", 0);
     }
     if (avcodec_open2(c, codec, nullptr) < 0) {
         *error = QStringLiteral("input rejected");

@@ -69,6 +69,28 @@ TEST(SlideshowFrameRenderer, WelcomeFadeBlackPauseAndPhotos)
     EXPECT_LE(renderer.cachedPhotos(), 3u);
 }
 
+TEST(SlideshowFrameRenderer, NameSlideFillsTheVideoFrame)
+{
+    IntroSlide slide;
+    slide.kind = IntroSlide::Kind::name;
+    slide.name = QStringLiteral("Ada Lovelace");
+    const QImage image = SlideshowFrameRenderer::renderIntro(slide, QSize(1920, 1080));
+    ASSERT_EQ(image.size(), QSize(1920, 1080));
+    if (qEnvironmentVariableIsSet("KESTOVA_KEEP_FRAMES"))
+        image.save(qEnvironmentVariable("KESTOVA_KEEP_FRAMES") + QStringLiteral("/name-slide.png"));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black));
+    // The welcome text lies around the middle; the wordmark near the bottom.
+    const auto lit = [&image](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                count += qGray(image.pixel(x, y)) > 128;
+        return count;
+    };
+    EXPECT_GT(lit(300, 780), 1000);
+    EXPECT_GT(lit(960, 1080), 50);
+}
+
 TEST(SlideshowFrameRenderer, MissingFilesFallBackToDisplayCopyThenBlack)
 {
     QTemporaryDir dir;
