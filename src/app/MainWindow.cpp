@@ -4,18 +4,22 @@
 #include "AppMenu.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
+#include "CartView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
 #include "LayoutDesignerEntry.h"
+#include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
 #include "Sidebar.h"
+#include "SlideshowExportTab.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
+#include "SymbolIcons.h"
 #include "UpdateChecker.h"
 #include "UpdateOverlay.h"
 
@@ -24,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -43,15 +48,20 @@ QWidget *titleView(const QString &title)
     return label;
 }
 
-// The Buy section until its own screen arrives: its title and the way into
-// the custom layout designer.
-QWidget *buyView(ContentStore &store, Preferences &preferences)
+// The account tab until the settings pane takes it: its title and the way
+// back to the welcome guide.
+QWidget *accountView(AppNotifications &notifications)
 {
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->addStretch(1);
-    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
-    column->addWidget(new LayoutDesignerEntry(store, preferences, view));
+    column->addWidget(titleView(settingsTabTitle(SettingsTab::account)));
+    auto *guide = new QPushButton(QStringLiteral("Show welcome guide"), view);
+    guide->setObjectName(QStringLiteral("showWelcomeGuide"));
+    guide->setFlat(true);
+    guide->setCursor(Qt::PointingHandCursor);
+    QObject::connect(guide, &QPushButton::clicked, &notifications, &AppNotifications::postShowWelcome);
+    column->addWidget(guide, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
 }
@@ -128,15 +138,75 @@ void MainWindow::showDetail()
 {
     if (m_state.showingSettings()) {
         const SettingsTab tab = m_state.settingsTab();
-        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(),
-                       [tab] { return titleView(settingsTabTitle(tab)); });
+        AppNotifications &notifications = m_services.notifications;
+        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [tab, &notifications] {
+            return tab == SettingsTab::account ? accountView(notifications) : titleView(settingsTabTitle(tab));
+        });
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
-        return section == AppSection::buy ? buyView(m_services.store, m_services.preferences)
-                                          : titleView(appSectionLabel(section));
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+        if (section == AppSection::make)
+            return makeSectionView();
+        return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
     });
+}
+
+// The Make section, new each time it is opened, with the slideshow video tab
+// in its "Export slideshow" card; the tab's failures show in the section's alert.
+QWidget *MainWindow::makeSectionView()
+{
+    ContentStore &store = m_services.store;
+    MakeEnvironment environment = MakeEnvironment::standard(store);
+    auto *slideshow = new SlideshowExportTab(store, m_services.dialogs, environment.reveal);
+    auto *view = new MakeView(store, m_services.dialogs, std::move(environment));
+    connect(slideshow, &SlideshowExportTab::messageRequested, view, &MakeView::showResult);
+    view->setSlideshowContent(slideshow);
+    return view;
+}
+
+// Until the Buy screen is built, its title with the buttons that open the cart
+// and the layout designer.
+QWidget *MainWindow::makeBuyPlaceholder()
+{
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
+    auto *viewCart = new QPushButton(view);
+    viewCart->setObjectName(QStringLiteral("viewCart"));
+    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
+    viewCart->setMinimumHeight(32);
+    const auto showCount = [this, viewCart] {
+        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_services.store.cart().size()));
+    };
+    showCount();
+    connect(&m_services.store, &ContentStore::cartChanged, viewCart, showCount);
+    connect(viewCart, &QPushButton::clicked, this, &MainWindow::openCart);
+    column->addWidget(viewCart, 0, Qt::AlignHCenter);
+    column->addWidget(new LayoutDesignerEntry(m_services.store, m_services.preferences, view));
+    column->addStretch(1);
+    return view;
+}
+
+CartView *MainWindow::cartSheet() const
+{
+    return m_cart;
+}
+
+void MainWindow::openCart()
+{
+    if (m_cart)
+        return;
+    m_cart = new CartView(m_services.store, m_services.dialogs, [this] {
+        if (!m_cart)
+            return;
+        m_cart->hide();
+        m_cart->deleteLater();
+    }, this);
+    m_cart->setWindowModality(Qt::WindowModal);
+    m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
+    m_cart->show();
 }
 
 void MainWindow::showAccount()
@@ -170,8 +240,22 @@ void MainWindow::showUpdate()
 
 void MainWindow::openWelcomeGuide()
 {
-    // The welcome guide opens here as a sheet over the window; its close
-    // calls m_tasks->finishOnboarding().
+    if (m_welcomeGuide) {
+        m_welcomeGuide->raise();
+        return;
+    }
+    auto *guide = new OnboardingView(
+        [this] {
+            m_tasks->finishOnboarding();
+            if (m_welcomeGuide) {
+                m_welcomeGuide->hide();
+                m_welcomeGuide->deleteLater();
+            }
+        },
+        // The guide's accent is the standby screen's coral, a shade off the sidebar's.
+        QColor::fromRgbF(0.933f, 0.49f, 0.361f), m_services.notifications, this);
+    m_welcomeGuide = guide;
+    guide->show();
 }
 
 QScreen *MainWindow::photographerScreen() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentViewState.h"
+#include "OnboardingView.h"
 #include "UpdateOverlay.h"
 
 #include <QColor>
@@ -10,7 +11,9 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
+class CartView;
 class ContentStore;
+class Dialogs;
 class DetailPane;
 class FolioCommands;
 class FolioSession;
@@ -35,6 +38,7 @@ struct MainWindowServices
     AuthManager &auth;
     UpdateChecker &updater;
     StudioSync &sync;
+    Dialogs &dialogs;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update
@@ -62,9 +66,15 @@ public:
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
     StandbyController &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }
+    // The welcome guide while it is open.
+    OnboardingView *welcomeGuide() const { return m_welcomeGuide; }
 
     // Puts up the standby screen on the customer display, or takes it down.
     void updateStandby();
+
+    // Opens the cart sheet over the window (once); it closes itself through Done.
+    void openCart();
+    CartView *cartSheet() const;
 
 signals:
     // The window was closed; the program ends with it.
@@ -80,6 +90,8 @@ private:
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
+    QWidget *makeBuyPlaceholder();
+    QWidget *makeSectionView();
     QScreen *photographerScreen() const;
 
     MainWindowServices m_services;
@@ -89,6 +101,8 @@ private:
     QWidget *m_root = nullptr;
     AccountOverlay *m_accountOverlay = nullptr;
     QPointer<UpdateOverlay> m_updateOverlay;
+    QPointer<OnboardingView> m_welcomeGuide;
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
+    QPointer<CartView> m_cart;
 };

@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "BackendClient.h"
@@ -8,18 +9,20 @@
 #include "FolioCommands.h"
 #include "KeychainTokenStore.h"
 #include "MainWindow.h"
-#include "NoStudioSync.h"
 #include "Preferences.h"
 #include "QtDialogs.h"
 #include "QtSongPlayer.h"
 #include "QuitSignals.h"
+#include "SettingsSync.h"
 #include "Screens.h"
 #include "StoragePaths.h"
 #include "StoreEnvironment.h"
 #include "StoreFolioSession.h"
 #include "UpdateChecker.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -30,6 +33,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Kestova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTOVA_VERSION));
+    QApplication::setWindowIcon(AppIcon::icon());
     // Closing the main window ends the program (below), also while a
     // customer-display window is up.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -54,14 +58,15 @@ int main(int argc, char **argv)
     KeychainTokenStore tokens;
     AuthManager auth(backend, preferences, tokens);
     UpdateChecker updater(backend);
-    NoStudioSync sync;
+    SettingsSync sync(SettingsSync::Services{store, backend, auth, preferences, {}, nullptr});
     StoreFolioSession folios(store);
     AppNotifications notifications;
-    QtDialogs dialogs;
-    FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
+    QtDialogs dialogs(nullptr, &preferences);
+    FolioCommands commands(folios, dialogs, notifications,
+                           [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync});
+                                         sync, dialogs});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.
@@ -69,7 +74,10 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &app, [&markers, &reporter] { markers.checkUncleanShutdown(reporter); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&markers] { markers.removeSessionLock(); });
 
-    window.resize(1280, 800);
+    // Where it was last time, else fitted to the screen it opens on.
+    WindowPlacement::place(window, QGuiApplication::primaryScreen(), preferences);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&window, &preferences] { WindowPlacement::remember(window, preferences); });
     window.show();
     return app.exec();
 }

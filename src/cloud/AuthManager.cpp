@@ -235,18 +235,27 @@ void AuthManager::fail(const AuthError &error, const QString &otherText, const s
 
 // ---- operations -------------------------------------------------------------
 
-void AuthManager::refreshSession(std::function<void(std::optional<AuthError>, std::optional<UserProfile>)> then)
+void AuthManager::refreshTokens(std::function<void(std::optional<AuthError>, const QString &userId)> then)
 {
     if (m_tokens.refreshToken.isEmpty())
-        return then(AuthError::message(QStringLiteral("No session")), std::nullopt);
+        return then(AuthError::message(QStringLiteral("No session")), {});
     const Json body = ObjectWriter().put("refresh_token", m_tokens.refreshToken).done();
     authRequest(QStringLiteral("token?grant_type=refresh_token"), body, true, [this, then](const AuthAnswer &answer) {
         if (answer.error)
-            return then(answer.error, std::nullopt);
+            return then(answer.error, {});
         if (!answer.tokens)
-            return then(AuthError::message(QStringLiteral("Session expired")), std::nullopt);
+            return then(AuthError::message(QStringLiteral("Session expired")), {});
         storeTokens(*answer.tokens);
-        fetchProfile(answer.tokens->userID, [this, then](std::optional<AuthError> error, std::optional<UserProfile> fetched) {
+        then(std::nullopt, answer.tokens->userID);
+    });
+}
+
+void AuthManager::refreshSession(std::function<void(std::optional<AuthError>, std::optional<UserProfile>)> then)
+{
+    refreshTokens([this, then](std::optional<AuthError> error, const QString &userId) {
+        if (error)
+            return then(error, std::nullopt);
+        fetchProfile(userId, [this, then](std::optional<AuthError> error, std::optional<UserProfile> fetched) {
             if (error)
                 return then(error, std::nullopt);
             std::optional<UserProfile> profile = fetched ? fetched : loadCachedProfile();
@@ -256,6 +265,11 @@ void AuthManager::refreshSession(std::function<void(std::optional<AuthError>, st
             then(std::nullopt, profile);
         });
     });
+}
+
+void AuthManager::renewAccessToken(std::function<void(std::optional<AuthError>)> then)
+{
+    refreshTokens([then](std::optional<AuthError> error, const QString &) { then(error); });
 }
 
 void AuthManager::restoreSession(std::function<void()> done)

@@ -70,6 +70,13 @@ public:
 
     std::optional<UserProfile> loadCachedProfile() const;
 
+    // Puts the signed-in user's access token on a table or storage request
+    // (with apikey); refuses the request when no token is stored.
+    void applyAuthHeaders(BackendRequest &request) const;
+    // Trades the stored refresh token for a new token pair, as after a 401
+    // answer; the profile is not read again.
+    void renewAccessToken(std::function<void(std::optional<AuthError>)> then);
+
 signals:
     void stateChanged();
     void busyChanged();
@@ -78,7 +85,7 @@ signals:
 private:
     void authRequest(const QString &endpoint, const Json &body, bool wantTokens, std::function<void(const AuthAnswer &)> then);
     void storeTokens(const Tokens &tokens);
-    void applyAuthHeaders(BackendRequest &request) const;
+    void refreshTokens(std::function<void(std::optional<AuthError>, const QString &userId)> then);
     void refreshSession(std::function<void(std::optional<AuthError>, std::optional<UserProfile>)> then);
     void storeCachedProfile(const std::optional<UserProfile> &profile);
     void becomeAuthenticated(const UserProfile &profile);

@@ -28,6 +28,18 @@ bool BackendClient::isUuidText(const QString &text)
     return uuidFromText(text).has_value();
 }
 
+QNetworkRequest BackendClient::networkRequest(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(transferTimeoutMs);
+    // A redirect would carry the key, the user's token and the body (a
+    // password or refresh token) to wherever it points; a 3xx answer is
+    // handed back like any other refused answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("apikey", m_config.publishableKey.toUtf8());
+    return request;
+}
+
 BackendRequest BackendClient::base(const QStringList &pathSegments, const QString &encodedQuery) const
 {
     BackendRequest r;
@@ -42,9 +54,7 @@ BackendRequest BackendClient::base(const QStringList &pathSegments, const QStrin
     url.setPath(QLatin1Char('/') + encoded.join(QLatin1Char('/')), QUrl::TolerantMode);
     if (!encodedQuery.isEmpty())
         url.setQuery(encodedQuery, QUrl::TolerantMode);
-    r.request.setUrl(url);
-    r.request.setTransferTimeout(transferTimeoutMs);
-    r.request.setRawHeader("apikey", m_config.publishableKey.toUtf8());
+    r.request = networkRequest(url);
     r.request.setRawHeader("Authorization", "Bearer " + m_config.publishableKey.toUtf8());
     return r;
 }
@@ -73,9 +83,7 @@ BackendRequest BackendClient::authRequest(const QString &endpoint, const Json &b
         r.refusal = QStringLiteral("Bad request URL");
         return r;
     }
-    r.request.setUrl(url);
-    r.request.setTransferTimeout(transferTimeoutMs);
-    r.request.setRawHeader("apikey", m_config.publishableKey.toUtf8());
+    r.request = networkRequest(url);
     r.request.setRawHeader("Content-Type", "application/json");
     return r;
 }
@@ -111,6 +119,26 @@ BackendRequest BackendClient::insertRow(const QString &table, const Json &row) c
     return r;
 }
 
+BackendRequest BackendClient::readObject(const QString &bucket, const QString &key) const
+{
+    QStringList segments{QStringLiteral("storage"), QStringLiteral("v1"), QStringLiteral("object"), bucket};
+    segments << key.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return base(segments);
+}
+
+BackendRequest BackendClient::uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
+                                           const QString &contentType) const
+{
+    BackendRequest r = readObject(bucket, key);
+    r.method = "POST";
+    r.body = bytes;
+    if (!r.refused()) {
+        r.request.setRawHeader("Content-Type", contentType.toUtf8());
+        r.request.setRawHeader("x-upsert", "true");
+    }
+    return r;
+}
+
 void BackendClient::send(const BackendRequest &request, QObject *context, std::function<void(const BackendReply &)> then)
 {
     if (request.refused()) {
@@ -127,4 +155,7 @@ void BackendClient::send(const BackendRequest &request, QObject *context, std::f
     QNetworkReply *reply = request.method == "POST" ? m_network->post(request.request, request.body) : m_network->get(request.request);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, context, [reply, then = std::move(then)] { then(BackendReply::fromNetworkReply(*reply)); });
+    // A request whose owner is gone is not needed any more. Queued, so the
+    // answer can no longer reach the owner that is being destroyed.
+    connect(context, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }

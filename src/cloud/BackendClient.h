@@ -43,8 +43,15 @@ public:
     // POST "rest/v1/<table>" adding a row.
     BackendRequest insertRow(const QString &table, const Json &row) const;
 
+    // GET "storage/v1/object/<bucket>/<key>", each part of the key one path segment.
+    BackendRequest readObject(const QString &bucket, const QString &key) const;
+    // POST the bytes to the same place, replacing an object with that key.
+    BackendRequest uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
+                                const QString &contentType) const;
+
     // Sends the request and calls then with the answer on the main thread, unless
-    // context is gone by then. A refused request is not sent; then receives a
+    // context is gone by then; a request still under way when context goes is
+    // aborted. A refused request is not sent; then receives a
     // refused reply (still asynchronously, like any answer).
     void send(const BackendRequest &request, QObject *context, std::function<void(const BackendReply &)> then);
 
@@ -53,6 +60,8 @@ public:
     static bool isUuidText(const QString &text);
 
 private:
+    // URL, time-out, redirect policy and apikey, as every request has them.
+    QNetworkRequest networkRequest(const QUrl &url) const;
     BackendRequest base(const QStringList &pathSegments, const QString &encodedQuery = {}) const;
     BackendRequest withJsonBody(BackendRequest r, const Json &body) const;
 

@@ -2,9 +2,9 @@
 
 #include "CrashLog.h"
 #include "ErrorReporter.h"
+#include "TextTools.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -16,12 +16,7 @@ std::optional<QString> readUtf8(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return utf8Text(file.readAll());
 }
 
 } // namespace

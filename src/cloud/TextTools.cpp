@@ -1,5 +1,6 @@
 #include "TextTools.h"
 
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 QString trimBlanksAndTabs(const QString &text)
@@ -33,6 +34,15 @@ QString firstCharacters(const QString &text, int count)
         if (++seen == count)
             return text.left(finder.position());
     }
+    return text;
+}
+
+std::optional<QString> utf8Text(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
     return text;
 }
 

@@ -16,5 +16,8 @@ int characterCount(const QString &text);
 // most count characters comes back whole.
 QString firstCharacters(const QString &text, int count);
 
+// The bytes read as UTF-8; none when they are not UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes);
+
 // An answer's text field: none when the key is missing or holds no text.
 std::optional<QString> textAt(const Json &object, const char *key);

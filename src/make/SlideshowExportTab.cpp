@@ -158,6 +158,14 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs,
         button->setAutoExclusive(true);
         segmentRow->addWidget(button, 1);
     }
+    // One control of two halves; the chosen half stands out in the base colour.
+    segments->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid rgba(128,128,128,0.35); padding: 4px 8px; background: rgba(128,128,128,0.1);"
+        " color: palette(text); }"
+        "QPushButton:checked { background: palette(base); font-weight: 600; }"));
+    m_hd->setStyleSheet(QStringLiteral("border-top-left-radius: 6px; border-bottom-left-radius: 6px;"));
+    m_uhd->setStyleSheet(QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px;"
+                                        " border-left: none;"));
     connect(m_hd, &QPushButton::clicked, this, [this] {
         m_quality = SlideshowExporter::Quality::hd;
         updateQualityButtons();

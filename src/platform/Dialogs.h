@@ -14,6 +14,8 @@ struct AlertRequest {
     // In the order shown; the first is the default button. Empty gives one "OK".
     QStringList buttons;
     AlertStyle style = AlertStyle::Informational;
+    // The button Escape presses when none is titled "Cancel" ("Keep"); -1 for none.
+    int cancelButton = -1;
 
     bool operator==(const AlertRequest &) const = default;
 };

@@ -121,6 +121,18 @@ public:
     // names re-parsed, rooms and frames whose files are missing dropped.
     // Writes nothing.
     void applyGlobals(const Globals &globals);
+    // The studio data as the settings sync sends and receives it.
+    using SyncPayload = Globals;
+    SyncPayload syncPayload() const;
+    // Installs studio data received from the studio sync with the same
+    // normalisation as applyGlobals, except that frames and rooms whose files
+    // are missing stay, then writes "globals.json" alone: no library write,
+    // no Folio mark, no after-save callback.
+    void applySyncPayload(const SyncPayload &payload);
+    // The frames and room scenes whose files are in the data folder: what
+    // pickers offer while a synced file has not arrived yet.
+    std::vector<FrameStyle> framesWithSwatch() const;
+    std::vector<RoomScene> roomScenesWithPhoto() const;
     // Installs a session: images without a display copy dropped, "undecided"
     // read as "yes". Writes nothing.
     void applyFolioData(const FolioData &data);
@@ -269,6 +281,7 @@ signals:
 
 private:
     void load();
+    void installStudioData(const Globals &globals, bool dropMissingFiles);
     void runOneTimeMigrations();
     void writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode);
     QDateTime now() const;

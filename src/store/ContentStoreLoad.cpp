@@ -85,6 +85,20 @@ void ContentStore::load()
 
 void ContentStore::applyGlobals(const Globals &globals)
 {
+    installStudioData(globals, true);
+}
+
+void ContentStore::applySyncPayload(const SyncPayload &payload)
+{
+    // A frame or room whose file did not arrive stays: dropping it here would
+    // make the next push delete it on the studio's other computers. The next
+    // sync fetches the file again.
+    installStudioData(payload, false);
+    saveGlobals();
+}
+
+void ContentStore::installStudioData(const Globals &globals, bool dropMissingFiles)
+{
     AppSettings s = globals.settings;
     reduceToFileName(s.logoPath);
     reduceToFileName(s.musicPath);
@@ -101,7 +115,8 @@ void ContentStore::applyGlobals(const Globals &globals)
     const QString rooms = m_env.paths.roomsFolder();
     for (RoomScene &scene : s.roomScenes)
         scene.filename = lastPathComponent(scene.filename);
-    keepOnly(s.roomScenes, [&](const RoomScene &scene) { return studioFileExists(rooms, scene.filename); });
+    if (dropMissingFiles)
+        keepOnly(s.roomScenes, [&](const RoomScene &scene) { return studioFileExists(rooms, scene.filename); });
     setSettings(s);
 
     std::vector<FrameStyle> frames = globals.frames;
@@ -114,10 +129,32 @@ void ContentStore::applyGlobals(const Globals &globals)
         }
     }
     const QString framesFolder = m_env.paths.framesFolder();
-    keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(framesFolder, frame.swatchPath); });
+    if (dropMissingFiles)
+        keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(framesFolder, frame.swatchPath); });
     setFrames(frames);
 
     setCustomLayouts(globals.customLayouts);
+}
+
+ContentStore::SyncPayload ContentStore::syncPayload() const
+{
+    return SyncPayload{m_settings, m_frames, m_customLayouts};
+}
+
+std::vector<FrameStyle> ContentStore::framesWithSwatch() const
+{
+    std::vector<FrameStyle> frames = m_frames;
+    const QString folder = m_env.paths.framesFolder();
+    keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(folder, frame.swatchPath); });
+    return frames;
+}
+
+std::vector<RoomScene> ContentStore::roomScenesWithPhoto() const
+{
+    std::vector<RoomScene> scenes = m_settings.roomScenes;
+    const QString folder = m_env.paths.roomsFolder();
+    keepOnly(scenes, [&](const RoomScene &scene) { return studioFileExists(folder, scene.filename); });
+    return scenes;
 }
 
 void ContentStore::applyFolioData(const FolioData &data)

@@ -18,6 +18,8 @@ struct Globals
 
     // settings is required; frames and customLayouts may be missing or null.
     static Globals fromJson(const Json &j, const std::string &path = {});
+    // The studio sync's form: all three keys required, none null.
+    static Globals fromSyncJson(const Json &j, const std::string &path = {});
     // Always writes all three keys.
     Json toJson() const;
 };

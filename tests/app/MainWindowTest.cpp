@@ -4,6 +4,7 @@
 #include "AuthManager.h"
 #include "BackendClient.h"
 #include "BusyIndicator.h"
+#include "CartView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FakeDialogs.h"
@@ -13,6 +14,8 @@
 #include "FolioCommands.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
+#include "MakeView.h"
+#include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
 #include "Sidebar.h"
@@ -25,17 +28,21 @@
 #include "SyncStatusButton.h"
 #include "UpdateChecker.h"
 #include "UpdateOverlay.h"
+#include "WindowPlacement.h"
 
+#include "DarkPalette.h"
 #include "GrabSupport.h"
 #include "OffscreenScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -91,7 +98,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync});
+                                                                       m_updater, m_sync, m_dialogs});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -121,7 +128,14 @@ protected:
     FakeDialogs m_dialogs;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications, [this] { ++m_updateChecks; }};
+    // The menu's release check: counted, and run by m_menuCheck when a test sets it.
+    FolioCommands::UpdateCheck m_menuCheck;
+    FolioCommands m_commands{m_session, m_dialogs, m_notifications,
+                             [this](std::function<void(UpdateChecker::Result)> answer) {
+                                 ++m_updateChecks;
+                                 if (m_menuCheck)
+                                     m_menuCheck(std::move(answer));
+                             }};
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -260,6 +274,50 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
 }
 
+TEST_F(MainWindowTest, BuyOpensTheCartSheet)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    auto *viewCart = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("viewCart"));
+    ASSERT_TRUE(viewCart);
+    EXPECT_EQ(viewCart->text(), "View Cart (0)");
+    m_store.addCustomItem();
+    EXPECT_EQ(viewCart->text(), "View Cart (1)");
+    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
+
+    QTest::mouseClick(viewCart, Qt::LeftButton);
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    window().openCart(); // one sheet at a time
+    EXPECT_EQ(window().cartSheet(), sheet.data());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(window().cartSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::make);
+    QPointer<MakeView> make = qobject_cast<MakeView *>(window().detail()->content());
+    ASSERT_TRUE(make);
+    EXPECT_EQ(make->makeTab(), MakeTab::files);
+    make->setMakeTab(MakeTab::slideshow);
+    // The slideshow card holds the video tab; its failures reach the section's alert.
+    auto *slideshow = qobject_cast<SlideshowExportTab *>(make->slideshowContent());
+    ASSERT_TRUE(slideshow);
+    emit slideshow->messageRequested(QStringLiteral("Couldn't export the video: Export failed."));
+    QTRY_COMPARE(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front().informativeText, "Couldn't export the video: Export failed.");
+    window().state().chooseSection(AppSection::show);
+    window().state().chooseSection(AppSection::make);
+    auto *again = qobject_cast<MakeView *>(window().detail()->content());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->makeTab(), MakeTab::files);
+}
+
 TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
 {
     storeSession();
@@ -389,4 +447,137 @@ TEST_F(MainWindowTest, SidebarLayout)
     }
     window().state().openSettings(SettingsTab::products);
     keepGrab(window().grab(), QStringLiteral("main-window-settings"));
+}
+
+TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
+{
+    storeSession();
+    showAndSettle();
+    QTRY_VERIFY(window().welcomeGuide() != nullptr);
+    OnboardingView *guide = window().welcomeGuide();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->parentWidget(), &window());
+
+    QTest::mouseClick(guide->getStartedButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_preferences.boolValue(StartupTasks::onboardedKey));
+    QTRY_COMPARE(window().welcomeGuide(), nullptr);
+
+    // The account tab brings it back; the settings stay open underneath.
+    QTest::mouseClick(window().sidebar()->accountButton(), Qt::LeftButton);
+    auto *again = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("showWelcomeGuide"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), "Show welcome guide");
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_NE(window().welcomeGuide(), nullptr);
+    EXPECT_TRUE(window().state().showingSettings());
+
+    // "Import your first photos" closes it, then asks the Show section to import.
+    QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
+    QAbstractButton *import = window().welcomeGuide()->stepButtons().at(2);
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(imports.count(), 1);
+    QTRY_COMPARE(window().welcomeGuide(), nullptr);
+}
+
+// The release check at start-up never shows an alert; the same failing check
+// chosen from the menu says that it could not check.
+TEST_F(MainWindowTest, StartupCheckStaysSilentWhileTheMenuCheckAnswers)
+{
+    m_menuCheck = [this](std::function<void(UpdateChecker::Result)> answer) { m_updater.check(std::move(answer)); };
+    storeSession();
+    QSignalSpy guide(&window().startupTasks(), &StartupTasks::welcomeGuideWanted);
+    showAndSettle();
+    ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
+    // The guide is asked for once the start-up check has ended.
+    ASSERT_TRUE(guide.count() > 0 || guide.wait(5000));
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_EQ(window().updateOverlay(), nullptr);
+
+    findAction(*window().menuBar(), "Check for Updates…")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.alerts.empty(); }));
+    EXPECT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front(), FolioCommands::updateCheckFailedAlert());
+}
+
+// The desktop switches to dark while the window is up, signed in.
+TEST_F(MainWindowTest, WindowFollowsASwitchToDark)
+{
+    storeSession();
+    showAndSettle();
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    QListWidget *sections = window().sidebar()->findChild<QListWidget *>();
+    ASSERT_NE(sections, nullptr);
+    const QString text = dark.color(QPalette::WindowText).name(QColor::HexArgb);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->styleSheet().contains(text); }));
+    const QImage image = window().grab().toImage();
+    keepGrab(QPixmap::fromImage(image), QStringLiteral("main-window-dark"));
+    EXPECT_LT(image.pixelColor(window().detail()->mapTo(&window(), window().detail()->rect().bottomRight())).lightness(), 80);
+    // The line between sidebar and detail is lighter than the dark around it.
+    const QPoint below(window().detail()->mapTo(&window(), QPoint(0, window().detail()->height() - 2)));
+    EXPECT_GT(image.pixelColor(below - QPoint(1, 0)).lightness(), image.pixelColor(below + QPoint(2, 0)).lightness());
+}
+
+TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
+{
+    const QSize minimum(1000, 680);
+    const QMargins frame = WindowPlacement::assumedFrame;
+    struct Case
+    {
+        const char *name;
+        QRect available;
+        QRect expected;
+        QSize fittingMinimum;
+    };
+    const std::vector<Case> cases = {
+        {"full HD", {0, 0, 1920, 1048}, {320, 140, 1280, 800}, {1000, 680}},
+        {"laptop with a top panel", {0, 27, 1366, 741}, {43, 59, 1280, 709}, {1000, 680}},
+        {"second screen to the right", {1920, 0, 2560, 1400}, {2560, 316, 1280, 800}, {1000, 680}},
+        // Smaller than the minimum: the whole area, and the minimum gives way.
+        {"tiny screen", {0, 0, 1024, 600}, {0, 32, 1024, 568}, {1000, 568}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = WindowPlacement::firstGeometry(c.available, WindowPlacement::preferredSize, minimum, frame);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.available.contains(r.marginsAdded(frame)));
+        EXPECT_EQ(WindowPlacement::fittingMinimum(c.available, minimum, frame), c.fittingMinimum);
+    }
+}
+
+// A first start on a 1366 × 768 laptop: the whole window, footer included, is
+// on the screen; the next start opens where the window was left.
+TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
+{
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", QRect(0, 0, 1366, 768))}));
+    QScreen *laptop = screenNamed("A");
+    ASSERT_NE(laptop, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop->availableGeometry() == QRect(0, 0, 1366, 768); }));
+
+    MainWindow &w = window();
+    WindowPlacement::place(w, laptop, m_preferences);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect content = w.geometry();
+    EXPECT_TRUE(laptop->availableGeometry().contains(content.marginsAdded(WindowPlacement::assumedFrame)));
+    EXPECT_GE(content.width(), MainWindow::minimumWidth);
+    EXPECT_GE(content.height(), MainWindow::minimumHeight);
+    EXPECT_EQ(content.center().x(), laptop->availableGeometry().center().x());
+    // The footer's buttons are inside the screen.
+    QWidget *account = w.sidebar()->findChild<QWidget *>(QStringLiteral("accountButton"));
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(laptop->geometry().contains(QRect(account->mapToGlobal(QPoint(0, 0)), account->size())));
+
+    // Moved and resized by the user, then the program quits.
+    const QRect moved(60, 50, 1100, 700);
+    w.setGeometry(moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+    WindowPlacement::remember(w, m_preferences);
+    m_window.reset();
+
+    MainWindow &again = window();
+    WindowPlacement::place(again, laptop, m_preferences);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.geometry(), moved);
 }

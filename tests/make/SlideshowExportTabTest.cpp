@@ -1,4 +1,6 @@
 #include "FakeDialogs.h"
+#include "MakeStepCard.h"
+#include "MakeView.h"
 #include "SlideshowExportTab.h"
 #include "StoreFixture.h"
 
@@ -125,6 +127,25 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     tab.findChildren<QCheckBox *>().front()->setChecked(false);
     EXPECT_EQ(tab.excludedWelcomeIDs(), QSet<QUuid>{name.id});
     EXPECT_NE(button(tab, "All"), nullptr);
+}
+
+TEST_F(SlideshowExportTabTest, SitsInTheMakeSectionsSlideshowCard)
+{
+    addPhoto();
+    WelcomeSlide notice;
+    notice.kind = WelcomeSlide::Kind::notice;
+    setSlides({notice});
+    MakeView view(*store, dialogs, MakeEnvironment{});
+    auto *tab = new SlideshowExportTab(*store, dialogs, {});
+    view.setSlideshowContent(tab);
+    view.setMakeTab(MakeTab::slideshow);
+    view.resize(820, 640);
+    view.show();
+    EXPECT_TRUE(view.slideshowCard()->isAncestorOf(tab));
+    EXPECT_TRUE(tab->isVisible());
+    // For looking at: KESTOVA_GRAB_SECTION=<file.png> keeps a picture of the section.
+    if (qEnvironmentVariableIsSet("KESTOVA_GRAB_SECTION"))
+        view.grab().save(qEnvironmentVariable("KESTOVA_GRAB_SECTION"));
 }
 
 TEST_F(SlideshowExportTabTest, SavePanelCancelledDoesNothing)

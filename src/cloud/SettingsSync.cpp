@@ -1,0 +1,388 @@
+#include "SettingsSync.h"
+
+#include "AtomicFile.h"
+#include "AuthManager.h"
+#include "ErrorReport.h"
+#include "Preferences.h"
+#include "StoragePaths.h"
+#include "SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace {
+
+void call(const SettingsSync::Done &done)
+{
+    if (done)
+        done();
+}
+
+const QString canceledText = QStringLiteral("Operation canceled");
+
+} // namespace
+
+SettingsSync::SettingsSync(Services services, QObject *parent)
+    : StudioSync(parent)
+    , m_store(services.store)
+    , m_backend(services.backend)
+    , m_auth(services.auth)
+    , m_preferences(services.preferences)
+    , m_now(std::move(services.now))
+    , m_pushTimer(services.pushTimer ? std::move(services.pushTimer) : std::make_unique<QtPushTimer>())
+{
+    m_lastKnownData = encode(m_store.syncPayload());
+    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)] {
+        if (guard)
+            guard->noteLocalChange();
+    });
+    connect(&m_auth, &AuthManager::stateChanged, this, &SettingsSync::accountChanged);
+}
+
+SettingsSync::~SettingsSync()
+{
+    m_pushTimer->stop();
+}
+
+QDateTime SettingsSync::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTimeUtc();
+}
+
+void SettingsSync::setRowID(const QString &rowID)
+{
+    m_rowID = rowID;
+}
+
+void SettingsSync::setStatus(const SyncStatus &status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+bool SettingsSync::canReachRow() const
+{
+    return m_auth.hasLiveSession();
+}
+
+void SettingsSync::accountChanged()
+{
+    if (m_auth.state() == AuthManager::State::authenticated)
+        return;
+    // Signed out: nothing more goes to the old account's row.
+    cancelPush();
+    m_rowID = defaultRowID;
+    setStatus({});
+}
+
+QObject *SettingsSync::beginRun(const Done &done)
+{
+    if (!canReachRow()) {
+        setStatus({});
+        call(done);
+        return nullptr;
+    }
+    setStatus({SyncStatus::Kind::syncing, {}, {}});
+    return new QObject(this);
+}
+
+void SettingsSync::finish(QObject *run, std::optional<QString> error, const Done &done)
+{
+    if (error)
+        setStatus({SyncStatus::Kind::error, {}, statusText(*error)});
+    else
+        setStatus({SyncStatus::Kind::synced, now(), {}});
+    if (m_pushRun == run)
+        m_pushRun = nullptr;
+    run->deleteLater();
+    call(done);
+}
+
+// ---- the local change time ---------------------------------------------------
+
+std::optional<QDateTime> SettingsSync::localModifiedAt() const
+{
+    return parseTimestamp(m_preferences.stringValue(localModifiedKey));
+}
+
+void SettingsSync::storeStamp(const QDateTime &time)
+{
+    m_preferences.setValue(localModifiedKey, formatTimestamp(time));
+    m_preferences.sync();
+}
+
+// ---- local changes and the debounced push ----------------------------------
+
+void SettingsSync::noteLocalChange()
+{
+    if (m_isApplyingRemote)
+        return;
+    const QByteArray bytes = encode(m_store.syncPayload());
+    if (bytes == m_lastKnownData)
+        return;
+    m_lastKnownData = bytes;
+    storeStamp(now());
+    schedulePush();
+}
+
+void SettingsSync::schedulePush()
+{
+    if (m_pushRun) {
+        // A push already sending is dropped with its request; the new one follows.
+        delete m_pushRun;
+        setStatus({SyncStatus::Kind::error, {}, canceledText});
+    }
+    m_pushTimer->start(pushDelay, [guard = QPointer<SettingsSync>(this)] {
+        if (guard)
+            guard->pushWithStatus();
+    });
+}
+
+void SettingsSync::cancelPush()
+{
+    m_pushTimer->stop();
+    delete m_pushRun;
+}
+
+void SettingsSync::pushWithStatus()
+{
+    // Signed out, the change stays stamped; the sync after the next sign-in sends it.
+    QObject *run = beginRun({});
+    if (!run)
+        return;
+    m_pushRun = run;
+    push(run, [this, run](std::optional<QString> error) { finish(run, error, {}); });
+}
+
+// ---- the three runs ------------------------------------------------------------
+
+void SettingsSync::sync(Done done)
+{
+    QObject *run = beginRun(done);
+    if (!run)
+        return;
+    fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
+        if (error)
+            return finish(run, error, done);
+        auto end = [this, run, done](std::optional<QString> error) { finish(run, error, done); };
+        if (!remote)
+            return push(run, end);
+        const std::optional<QDateTime> local = localModifiedAt();
+        if (!local || remote->updatedAt > *local) {
+            return downloadAndApply(*remote, run, end);
+        }
+        if (*local > remote->updatedAt)
+            return push(run, end);
+        // Equal: the same data on both sides. Frames and rooms kept while
+        // their files had not arrived get another try.
+        std::vector<AssetRef> kept = assetsOf(m_store.syncPayload());
+        std::erase_if(kept, [](const AssetRef &a) {
+            const QString folder = a.key.section(QLatin1Char('/'), -2, -2);
+            return folder != QLatin1String("frames") && folder != QLatin1String("rooms");
+        });
+        downloadAssets(std::move(kept), 0, run, end);
+    });
+}
+
+void SettingsSync::forceUpload(Done done)
+{
+    QObject *run = beginRun(done);
+    if (!run)
+        return;
+    const Payload payload = m_store.syncPayload();
+    uploadAssets(assetsOf(payload), 0, run, [this, run, payload, done](std::optional<QString> error) {
+        if (error)
+            return finish(run, error, done);
+        const QDateTime stamp = now();
+        pushRow(payload, stamp, run, [this, run, payload, stamp, done](std::optional<QString> error) {
+            if (!error) {
+                m_lastKnownData = encode(payload);
+                storeStamp(stamp);
+            }
+            finish(run, error, done);
+        });
+    });
+}
+
+void SettingsSync::forceDownload(Done done)
+{
+    QObject *run = beginRun(done);
+    if (!run)
+        return;
+    fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
+        if (error || !remote)
+            return finish(run, error, done);
+        downloadAndApply(*remote, run, [this, run, done](std::optional<QString> error) { finish(run, error, done); });
+    });
+}
+
+// ---- steps ---------------------------------------------------------------------------
+
+void SettingsSync::send(std::function<BackendRequest()> build, QObject *run,
+                        std::function<void(const BackendReply &)> then, bool renewed)
+{
+    BackendRequest request = build();
+    m_auth.applyAuthHeaders(request);
+    m_backend.send(request, run, [this, build, run, then, renewed](const BackendReply &reply) {
+        if (renewed || !reply.answered() || reply.status != 401)
+            return then(reply);
+        // An expired access token: renew it once and send once more.
+        QPointer<QObject> guard(run);
+        m_auth.renewAccessToken([this, build, guard, then, reply](std::optional<AuthError> error) {
+            if (!guard)
+                return;
+            if (error)
+                return then(reply);
+            send(build, guard, then, true);
+        });
+    });
+}
+
+void SettingsSync::fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then)
+{
+    send([this] { return fetchRequest(); }, run, [then](const BackendReply &reply) {
+        if (const std::optional<QString> error = checkResponse(reply))
+            return then(error, std::nullopt);
+        try {
+            then(std::nullopt, readRemote(reply.body));
+        } catch (const std::exception &e) {
+            then(QString::fromUtf8(e.what()), std::nullopt);
+        }
+    });
+}
+
+void SettingsSync::downloadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then)
+{
+    while (index < assets.size() && QFileInfo::exists(assets[index].localPath))
+        ++index; // a file already here is never replaced
+    if (index >= assets.size())
+        return then(std::nullopt);
+    const AssetRef asset = assets[index];
+    send([this, asset] { return downloadRequest(asset); }, run,
+         [this, assets = std::move(assets), index, run, then, asset](const BackendReply &reply) {
+             switch (reply.outcome) {
+             case BackendReply::Outcome::noAnswer:
+             case BackendReply::Outcome::refused:
+                 return then(reply.error);
+             case BackendReply::Outcome::notHttp:
+                 break;
+             case BackendReply::Outcome::answered:
+                 if (reply.status == 401)
+                     return then(checkResponse(reply));
+                 if (reply.status != 200) {
+                     logSystem(QStringLiteral("settings sync: %1 is not in the cloud (HTTP %2)").arg(asset.key).arg(reply.status));
+                     break;
+                 }
+                 QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
+                 if (const std::optional<QString> error = writeFileAtomically(asset.localPath, reply.body))
+                     return then(*error);
+                 break;
+             }
+             downloadAssets(std::move(assets), index + 1, run, then);
+         });
+}
+
+void SettingsSync::downloadAndApply(const Remote &remote, QObject *run, ErrorThen then)
+{
+    // A failed download leaves the row's data unapplied and the stamp as it
+    // was, so the next sync tries again.
+    downloadAssets(assetsOf(remote.payload), 0, run, [this, remote, then](std::optional<QString> error) {
+        if (!error)
+            applyRemote(remote);
+        then(error);
+    });
+}
+
+void SettingsSync::applyRemote(const Remote &remote)
+{
+    m_isApplyingRemote = true;
+    m_store.applySyncPayload(remote.payload);
+    m_lastKnownData = encode(m_store.syncPayload());
+    storeStamp(remote.updatedAt);
+    m_isApplyingRemote = false;
+}
+
+void SettingsSync::push(QObject *run, ErrorThen then)
+{
+    const Payload payload = m_store.syncPayload();
+    uploadAssets(assetsOf(payload), 0, run, [this, run, payload, then](std::optional<QString> error) {
+        if (error)
+            return then(error);
+        const std::optional<QDateTime> local = localModifiedAt();
+        const QDateTime stamp = local ? *local : now();
+        pushRow(payload, stamp, run, [this, payload, stamp, local, then](std::optional<QString> error) {
+            if (!error) {
+                m_lastKnownData = encode(payload);
+                if (!local)
+                    storeStamp(stamp);
+            }
+            then(error);
+        });
+    });
+}
+
+void SettingsSync::uploadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then)
+{
+    while (index < assets.size() && !QFileInfo::exists(assets[index].localPath))
+        ++index;
+    if (index >= assets.size())
+        return then(std::nullopt);
+    QFile file(assets[index].localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return then(file.errorString());
+    const QByteArray bytes = file.readAll();
+    const AssetRef asset = assets[index];
+    send([this, asset, bytes] { return uploadRequest(asset, bytes); }, run,
+         [this, assets = std::move(assets), index, run, then](const BackendReply &reply) {
+             if (const std::optional<QString> error = checkResponse(reply))
+                 return then(error);
+             uploadAssets(std::move(assets), index + 1, run, then);
+         });
+}
+
+void SettingsSync::pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then)
+{
+    send([this, payload, stamp] { return rowWriteRequest(payload, stamp); }, run, [then](const BackendReply &reply) {
+        then(checkResponse(reply));
+    });
+}
+
+std::vector<SettingsSync::AssetRef> SettingsSync::assetsOf(const Payload &payload) const
+{
+    return collectAssets(payload, m_store.environment().paths, m_rowID);
+}
+
+// ---- requests ----------------------------------------------------------------------
+
+BackendRequest SettingsSync::fetchRequest() const
+{
+    return m_backend.readRow(table, m_rowID, QStringLiteral("data,updated_at"));
+}
+
+BackendRequest SettingsSync::rowWriteRequest(const Payload &payload, const QDateTime &stamp) const
+{
+    const QByteArray encoded = encode(payload);
+    if (encoded.isEmpty())
+        return BackendRequest{"POST", {}, {}, QStringLiteral("The studio data could not be encoded.")};
+    const Json row = ObjectWriter()
+                         .put("id", m_rowID)
+                         .putJson("data", parseJson(encoded))
+                         .put("updated_at", formatTimestamp(stamp))
+                         .put("updated_by", ErrorReport::deviceName(QSysInfo::machineHostName()))
+                         .done();
+    return m_backend.upsertRow(table, row);
+}
+
+BackendRequest SettingsSync::uploadRequest(const AssetRef &asset, const QByteArray &bytes) const
+{
+    return m_backend.uploadObject(bucket, asset.key, bytes, asset.mime);
+}
+
+BackendRequest SettingsSync::downloadRequest(const AssetRef &asset) const
+{
+    return m_backend.readObject(bucket, asset.key);
+}

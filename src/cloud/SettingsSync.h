@@ -1,0 +1,178 @@
+#pragma once
+
+#include "BackendClient.h"
+#include "ContentStore.h"
+#include "PushTimer.h"
+#include "StudioSync.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AuthManager;
+class Preferences;
+class StoragePaths;
+
+// Keeps the studio data (settings, frames, custom layouts) and the studio
+// files they name the same on every computer signed in to one account: one
+// row of "kestovaviewer_settings" whose id is the account's id, and the
+// account's folder of the "kestovaviewer-assets" bucket. The whole payload
+// goes one way, last writer wins: the side whose change is newer replaces the
+// other. Local changes arrive through the store's after-save callback and are
+// pushed 2 seconds after the last of a burst.
+//
+// Every request carries the signed-in user's access token; a 401 answer
+// renews the token once and sends the request once more. Nothing runs while
+// nobody is signed in with a live session. Main thread only; runs are not
+// serialised, each one reports through status() as it goes.
+class SettingsSync : public StudioSync
+{
+    Q_OBJECT
+public:
+    using Payload = ContentStore::SyncPayload;
+    using Done = std::function<void()>;
+
+    static inline const QString localModifiedKey = QStringLiteral("ksv.settings.localModifiedAt");
+    static inline const QString table = QStringLiteral("kestovaviewer_settings");
+    static inline const QString bucket = QStringLiteral("kestovaviewer-assets");
+    static inline const QString defaultRowID = QStringLiteral("studio");
+    static constexpr std::chrono::milliseconds pushDelay{2000};
+    static constexpr int statusTextLimit = 80;   // characters
+    static constexpr int answerTextLimit = 200;  // characters
+
+    // One studio file to transfer.
+    struct AssetRef
+    {
+        QString localPath; // the file in its folder of the data folder
+        QString key;       // "<account id>/<prefix>/<file name>"
+        QString mime;
+
+        bool operator==(const AssetRef &) const = default;
+    };
+
+    // One fetched row.
+    struct Remote
+    {
+        Payload payload;
+        QDateTime updatedAt;
+    };
+
+    struct Services
+    {
+        ContentStore &store;
+        BackendClient &backend;
+        AuthManager &auth;
+        Preferences &preferences;
+        // The current time; the system clock when empty.
+        std::function<QDateTime()> now;
+        // The debounce of local changes; a main-thread timer when null.
+        std::unique_ptr<PushTimer> pushTimer;
+    };
+
+    // Takes the store's current studio data as the reference copy and
+    // installs itself as the store's after-save callback.
+    explicit SettingsSync(Services services, QObject *parent = nullptr);
+    ~SettingsSync() override;
+
+    SyncStatus status() const override { return m_status; }
+    const QString &rowID() const { return m_rowID; }
+    void setRowID(const QString &rowID) override;
+
+    void sync() override { sync({}); }
+    // Reconciles with the row in the newer direction; done runs at the end.
+    void sync(Done done);
+    // Makes this computer's copy the row's, whatever the times.
+    void forceUpload(Done done = {});
+    // Replaces this computer's copy with the row's, whatever the times.
+    void forceDownload(Done done = {});
+
+    // The store's after-save callback: stamps and schedules a push when the
+    // studio data changed since the reference copy.
+    void noteLocalChange();
+    bool pushPending() const { return m_pushTimer->isActive() || m_pushRun; }
+
+    // The time of this computer's last change of the studio data (or of the
+    // row it took over); none before the first.
+    std::optional<QDateTime> localModifiedAt() const;
+    const QByteArray &lastKnownData() const { return m_lastKnownData; }
+
+    // --- pure helpers ---------------------------------------------------------
+    // The payload as JSON with every object's keys sorted; empty on failure.
+    static QByteArray encode(const Payload &payload);
+    // The studio files a payload names, in transfer order, under the account's
+    // folder of keys. Names that are not one plain file name are left out
+    // (and logged).
+    static std::vector<AssetRef> collectAssets(const Payload &payload, const StoragePaths &paths, const QString &scope);
+    // A studio file name from another computer that may be used: one plain
+    // component, not "." or "..", without "/", "\\", NUL or control characters.
+    static bool isSyncableFileName(const QString &name);
+    static QString mimeType(const QString &fileName);
+    // "2025-03-01T09:30:05.123Z".
+    static QString formatTimestamp(const QDateTime &time);
+    // Internet date-time with or without fractional seconds, "Z" or a
+    // numeric offset; none otherwise.
+    static std::optional<QDateTime> parseTimestamp(const QString &text);
+    // The first row of a read answer; none when there is no usable row.
+    // Throws JsonReadError when the body is no JSON or its data no payload.
+    static std::optional<Remote> readRemote(const QByteArray &body);
+    // The error of a refused answer, "HTTP <code>: <start of body>"; none for
+    // a success or an answer that is not HTTP.
+    static std::optional<QString> checkResponse(const BackendReply &reply);
+    // Cut to 80 characters and "…".
+    static QString statusText(const QString &description);
+
+    // The requests, as sent (tests check their form).
+    BackendRequest fetchRequest() const;
+    BackendRequest rowWriteRequest(const Payload &payload, const QDateTime &stamp) const;
+    BackendRequest uploadRequest(const AssetRef &asset, const QByteArray &bytes) const;
+    BackendRequest downloadRequest(const AssetRef &asset) const;
+
+private:
+    using ErrorThen = std::function<void(std::optional<QString> error)>;
+
+    QDateTime now() const;
+    bool canReachRow() const;
+    void setStatus(const SyncStatus &status);
+    void finish(QObject *run, std::optional<QString> error, const Done &done);
+    // Starts a run: syncing, or idle and nothing (done called) while nobody
+    // is signed in with a live session.
+    QObject *beginRun(const Done &done);
+
+    void storeStamp(const QDateTime &time);
+    void schedulePush();
+    void cancelPush();
+    void pushWithStatus();
+    void accountChanged();
+
+    // A request with the user's token, renewed once on a 401 answer.
+    void send(std::function<BackendRequest()> build, QObject *run, std::function<void(const BackendReply &)> then,
+              bool renewed = false);
+    void fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then);
+    void downloadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
+    void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
+    void applyRemote(const Remote &remote);
+    void push(QObject *run, ErrorThen then);
+    void uploadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
+    void pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then);
+    std::vector<AssetRef> assetsOf(const Payload &payload) const;
+
+    ContentStore &m_store;
+    BackendClient &m_backend;
+    AuthManager &m_auth;
+    Preferences &m_preferences;
+    std::function<QDateTime()> m_now;
+    std::unique_ptr<PushTimer> m_pushTimer;
+
+    SyncStatus m_status;
+    QString m_rowID = defaultRowID;
+    bool m_isApplyingRemote = false;
+    QByteArray m_lastKnownData;
+    QPointer<QObject> m_pushRun; // the debounced push while it is sending
+};

@@ -1,0 +1,250 @@
+#include "CartLineRow.h"
+
+#include "CurrencySymbol.h"
+#include "ImageWithin.h"
+#include "LocaleNumber.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+
+namespace {
+
+constexpr int cornerRadius = 14;
+constexpr int pictureRadius = 10;
+constexpr int shadowRoom = 4; // below and beside the card, for its shadow
+
+QLabel *plainLabel(QWidget *parent, TextStyle::Style style, const QColor &colour)
+{
+    QLabel *label = TextStyle::plainLabel(QString(), style, parent);
+    TextStyle::setTextColour(label, colour);
+    return label;
+}
+
+QFont withWeight(QFont font, QFont::Weight weight)
+{
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_line(line)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14 + shadowRoom, 14, 14 + shadowRoom, 14 + shadowRoom);
+    row->setSpacing(14);
+
+    m_picture = new QLabel(this);
+    m_picture->setFixedSize(pictureSize, pictureSize);
+    row->addWidget(m_picture, 0, Qt::AlignVCenter);
+
+    // Stretches above and below centre the texts; an aligned item would lose
+    // the height its wrapped lines need.
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addStretch(1);
+    const QFont titleFont = withWeight(TextStyle::font(TextStyle::Style::callout), QFont::Medium);
+    if (line.kind == CartLineKind::custom) {
+        m_titleField = new QLineEdit(this);
+        m_titleField->setFrame(false);
+        m_titleField->setPlaceholderText(QStringLiteral("Item name"));
+        m_titleField->setFont(titleFont);
+        m_titleField->setText(line.title);
+        connect(m_titleField, &QLineEdit::textEdited, this,
+                [this](const QString &text) { emit titleEdited(m_line.id, text); });
+        texts->addWidget(m_titleField);
+    } else {
+        m_titleLabel = plainLabel(this, TextStyle::Style::callout, TextStyle::primary(this));
+        m_titleLabel->setFont(titleFont);
+        m_titleLabel->setWordWrap(true);
+        texts->addWidget(m_titleLabel);
+    }
+    m_subtitle = plainLabel(this, TextStyle::Style::caption, TextStyle::secondary(this));
+    m_subtitle->setWordWrap(true);
+    texts->addWidget(m_subtitle);
+    m_detail = plainLabel(this, TextStyle::Style::caption2, TextStyle::tertiary(this));
+    // Cut to two lines by showDetail(); the label's own width is what it may take.
+    m_detail->setMinimumWidth(1);
+    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_detail);
+    texts->addStretch(1);
+    auto *textColumn = new QWidget(this);
+    textColumn->setLayout(texts);
+    texts->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(textColumn, 1);
+    row->addSpacing(12);
+
+    auto *amounts = new QVBoxLayout;
+    amounts->setSpacing(8);
+    m_total = plainLabel(this, TextStyle::Style::title3, TextStyle::primary(this));
+    m_total->setFont(withWeight(TextStyle::font(TextStyle::Style::title3), QFont::DemiBold));
+    amounts->addWidget(m_total, 0, Qt::AlignRight);
+
+    auto *priceRow = new QHBoxLayout;
+    priceRow->setSpacing(3);
+    m_currency = plainLabel(this, TextStyle::Style::callout, TextStyle::secondary(this));
+    m_price = new QLineEdit(this);
+    m_price->setFixedWidth(64);
+    m_price->setAlignment(Qt::AlignRight);
+    m_price->setPlaceholderText(QStringLiteral("0"));
+    m_price->setAccessibleName(QStringLiteral("Unit price"));
+    connect(m_price, &QLineEdit::editingFinished, this, &CartLineRow::commitPrice);
+    priceRow->addStretch(1);
+    priceRow->addWidget(m_currency);
+    priceRow->addWidget(m_price);
+    amounts->addLayout(priceRow);
+
+    auto *stepper = new QHBoxLayout;
+    stepper->setSpacing(4);
+    m_quantity = plainLabel(this, TextStyle::Style::callout, TextStyle::primary(this));
+    m_decrement = new QToolButton(this);
+    m_decrement->setText(QStringLiteral("\u2212"));
+    m_decrement->setAccessibleName(QStringLiteral("Decrement"));
+    m_increment = new QToolButton(this);
+    m_increment->setText(QStringLiteral("+"));
+    m_increment->setAccessibleName(QStringLiteral("Increment"));
+    connect(m_increment, &QToolButton::clicked, this, [this] { emit quantityChosen(m_line.id, m_line.quantity + 1); });
+    connect(m_decrement, &QToolButton::clicked, this, [this] {
+        if (m_line.quantity > 1)
+            emit quantityChosen(m_line.id, m_line.quantity - 1);
+        else
+            emit removalRequested(m_line);
+    });
+    stepper->addStretch(1);
+    stepper->addWidget(m_quantity);
+    stepper->addWidget(m_decrement);
+    stepper->addWidget(m_increment);
+    amounts->addLayout(stepper);
+    row->addLayout(amounts);
+
+    setLine(line, settings);
+}
+
+QString CartLineRow::kindSymbol(CartLineKind kind)
+{
+    switch (kind) {
+    case CartLineKind::collection:
+        return QStringLiteral("shippingbox");
+    case CartLineKind::digital:
+        return QStringLiteral("arrow.down.doc");
+    case CartLineKind::product:
+    case CartLineKind::custom:
+        break;
+    }
+    return QStringLiteral("tag");
+}
+
+void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
+{
+    m_line = line;
+    if (m_titleField) {
+        if (m_titleField->text() != line.title)
+            m_titleField->setText(line.title);
+    } else {
+        m_titleLabel->setText(line.title);
+    }
+    m_subtitle->setText(line.subtitle);
+    m_subtitle->setVisible(!line.subtitle.isEmpty());
+    m_detail->setVisible(!line.detail.isEmpty());
+    showDetail();
+    m_total->setText(settings.priceText(double(line.quantity) * line.price));
+    m_currency->setText(currencySymbol(settings.currencyCode));
+    // A price being typed stays as typed until it is handed over.
+    if (!m_price->hasFocus() || parseLocaleNumber(m_price->text()) == line.price)
+        m_price->setText(localeNumberText(line.price));
+    m_quantity->setText(QStringLiteral("Qty %1").arg(line.quantity));
+    showPicture();
+}
+
+void CartLineRow::showDetail()
+{
+    const int width = std::max(1, m_detail->width());
+    QTextLayout layout(m_line.detail, m_detail->font());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2; line = layout.createLine()) {
+        line.setLineWidth(width);
+        // The second line runs on with the rest, ending in an ellipsis when cut.
+        const qsizetype length = lines.size() == 1 ? m_line.detail.size() - line.textStart() : line.textLength();
+        lines << m_line.detail.mid(line.textStart(), length);
+    }
+    layout.endLayout();
+    if (lines.size() == 2)
+        lines[1] = m_detail->fontMetrics().elidedText(lines[1], Qt::ElideRight, width);
+    m_detail->setText(lines.join(QLatin1Char('\n')));
+}
+
+void CartLineRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showDetail();
+}
+
+void CartLineRow::commitPrice()
+{
+    const std::optional<double> value = parseLocaleNumber(m_price->text());
+    if (value && *value != m_line.price) {
+        emit priceEntered(m_line.id, *value);
+        return;
+    }
+    // Not a number, or the same: show the price as it is.
+    m_price->setText(localeNumberText(m_line.price));
+}
+
+void CartLineRow::showPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(QSize(pictureSize, pictureSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(0, 0, pictureSize, pictureSize);
+    QPainterPath clip;
+    clip.addRoundedRect(box, pictureRadius, pictureRadius);
+
+    const QImage image = readImageWithin(m_line.thumbnailPath, (QSizeF(pictureSize, pictureSize) * ratio).toSize());
+    if (!image.isNull()) {
+        m_shownSymbol.clear();
+        p.setClipPath(clip);
+        const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+    } else {
+        m_shownSymbol = kindSymbol(m_line.kind);
+        p.fillPath(clip, TextStyle::quaternary(this));
+        const int symbol = 22;
+        p.drawPixmap(QPointF((pictureSize - symbol) / 2.0, (pictureSize - symbol) / 2.0),
+                     symbolPixmap(m_shownSymbol, TextStyle::secondary(this), symbol, ratio));
+    }
+    p.end();
+    m_picture->setPixmap(pixmap);
+}
+
+void CartLineRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(shadowRoom, 0, -shadowRoom, -shadowRoom);
+    // A soft shadow two pixels down: a few widening rings of faint black.
+    for (int i = 4; i >= 1; --i) {
+        QPainterPath ring;
+        ring.addRoundedRect(card.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), cornerRadius + i / 2.0,
+                            cornerRadius + i / 2.0);
+        p.fillPath(ring, QColor(0, 0, 0, 4));
+    }
+    QPainterPath face;
+    face.addRoundedRect(card, cornerRadius, cornerRadius);
+    p.fillPath(face, palette().color(QPalette::Base));
+}

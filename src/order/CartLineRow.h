@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "CartItem.h"
+
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// One line of the cart sheet on a card: the picture (or the symbol of its
+// kind), title, subtitle and detail, the line total, the unit price as an
+// editable number and the quantity with a stepper. A custom line's title is
+// edited in place. The row only reports what the user asks for; stepping down
+// from 1 asks for the line's removal instead.
+class CartLineRow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int pictureSize = 76;
+
+    CartLineRow(const CartItem &line, const AppSettings &settings, QWidget *parent = nullptr);
+
+    // Shows the line as it now is; fields being typed in keep their cursor.
+    void setLine(const CartItem &line, const AppSettings &settings);
+    const CartItem &line() const { return m_line; }
+
+    // The symbol drawn for a line without a readable picture.
+    static QString kindSymbol(CartLineKind kind);
+
+    QLabel *picture() const { return m_picture; }
+    QLineEdit *titleField() const { return m_titleField; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *detailLabel() const { return m_detail; }
+    QLabel *totalLabel() const { return m_total; }
+    QLineEdit *priceField() const { return m_price; }
+    QLabel *quantityLabel() const { return m_quantity; }
+    QToolButton *decrementButton() const { return m_decrement; }
+    QToolButton *incrementButton() const { return m_increment; }
+    // The symbol shown instead of a picture, or empty while a picture shows.
+    const QString &shownSymbol() const { return m_shownSymbol; }
+
+signals:
+    void titleEdited(const QUuid &lineID, const QString &title);
+    void priceEntered(const QUuid &lineID, double price);
+    void quantityChosen(const QUuid &lineID, qint64 quantity);
+    void removalRequested(const CartItem &line);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showPicture();
+    void showDetail();
+    void commitPrice();
+
+    CartItem m_line;
+    QLabel *m_picture = nullptr;
+    QLineEdit *m_titleField = nullptr; // custom lines
+    QLabel *m_titleLabel = nullptr;    // every other kind
+    QLabel *m_subtitle = nullptr;
+    QLabel *m_detail = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_currency = nullptr;
+    QLineEdit *m_price = nullptr;
+    QLabel *m_quantity = nullptr;
+    QToolButton *m_decrement = nullptr;
+    QToolButton *m_increment = nullptr;
+    QString m_shownSymbol;
+};

@@ -1,0 +1,492 @@
+#include "CartView.h"
+
+#include "CartLineRow.h"
+#include "CartTotalsBlock.h"
+#include "ContentStore.h"
+#include "CurrencySymbol.h"
+#include "Dialogs.h"
+#include "LabeledTextField.h"
+#include "LocaleNumber.h"
+#include "OrderPDF.h"
+#include "OrderTexts.h"
+#include "ShellStyle.h"
+#include "StoreEnvironment.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor accent = QColor::fromRgbF(0.93f, 0.49f, 0.36f);
+
+QIcon icon(const QString &symbol, const QWidget *widget)
+{
+    return symbolIcon(symbol, widget->palette().color(QPalette::ButtonText), 16);
+}
+
+// A menu entry shows outside text as it is: "&" is no shortcut mark.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+    , m_dialogs(dialogs)
+    , m_onClose(std::move(onClose))
+    , m_openFile([](const QUrl &url) { QDesktopServices::openUrl(url); })
+{
+    setWindowTitle(QStringLiteral("Cart"));
+    setModal(true);
+    setMinimumSize(minimumWidth, minimumHeight);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeHeader());
+    column->addWidget(makeCustomerFields());
+    column->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(16, 16, 16, 16);
+    contentColumn->setSpacing(12);
+    contentColumn->addWidget(makeEmptyState());
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(12);
+    contentColumn->addLayout(m_list);
+    contentColumn->addWidget(makeNotesCard());
+    contentColumn->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    column->addWidget(makeBottomPanel());
+
+    connect(&m_store, &ContentStore::cartChanged, this, &CartView::showCart);
+    connect(&m_store, &ContentStore::settingsChanged, this, &CartView::showSettings);
+    connect(&m_store, &ContentStore::customerNameChanged, this, &CartView::showCustomer);
+    connect(&m_store, &ContentStore::customerEmailChanged, this, &CartView::showCustomer);
+    connect(&m_store, &ContentStore::orderNotesChanged, this, &CartView::showNotes);
+    connect(&m_store, &ContentStore::priceAdjustmentChanged, this, [this] {
+        showAdjustment();
+        showCart();
+    });
+
+    showCustomer();
+    showNotes();
+    showAdjustment();
+    showSettings();
+}
+
+QWidget *CartView::makeHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 16, 20, 16);
+    row->setSpacing(8);
+    auto *title = TextStyle::plainLabel(QStringLiteral("Cart"), TextStyle::Style::title2, header);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    m_count = TextStyle::plainLabel(QString(), TextStyle::Style::callout, header);
+    TextStyle::setTextColour(m_count, TextStyle::secondary(m_count));
+    m_done = new QPushButton(QStringLiteral("Done"), header);
+    m_done->setDefault(true);
+    connect(m_done, &QPushButton::clicked, this, &CartView::reject);
+    row->addWidget(title, 0, Qt::AlignBaseline);
+    row->addWidget(m_count, 0, Qt::AlignBaseline);
+    row->addStretch(1);
+    row->addWidget(m_done);
+    return header;
+}
+
+QWidget *CartView::makeCustomerFields()
+{
+    auto *fields = new QWidget(this);
+    auto *row = new QHBoxLayout(fields);
+    row->setContentsMargins(16, 0, 16, 12);
+    row->setSpacing(12);
+    m_customerName = new LabeledTextField(QStringLiteral("Customer name"), QStringLiteral("Full name"), fields);
+    m_customerEmail = new LabeledTextField(QStringLiteral("Email"), QStringLiteral("name@example.com"), fields);
+    row->addWidget(m_customerName, 1);
+    row->addWidget(m_customerEmail, 1);
+    // Typing saves with every keystroke; showing the stored values saves nothing.
+    connect(m_customerName, &LabeledTextField::textEdited, this, [this](const QString &text) {
+        if (text == m_store.customerName())
+            return;
+        m_store.setCustomerName(text);
+        m_store.persist();
+    });
+    connect(m_customerEmail, &LabeledTextField::textEdited, this, [this](const QString &text) {
+        if (text == m_store.customerEmail())
+            return;
+        m_store.setCustomerEmail(text);
+        m_store.persist();
+    });
+    return fields;
+}
+
+QWidget *CartView::makeEmptyState()
+{
+    m_empty = new QWidget(this);
+    auto *column = new QVBoxLayout(m_empty);
+    column->setContentsMargins(0, 60, 0, 60);
+    column->setSpacing(12);
+    auto *symbol = new QLabel(m_empty);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("cart"), TextStyle::tertiary(symbol), 44, devicePixelRatioF()));
+    auto *title = TextStyle::plainLabel(QStringLiteral("Your cart is empty"), TextStyle::Style::title3, m_empty);
+    QFont medium = title->font();
+    medium.setWeight(QFont::Medium);
+    title->setFont(medium);
+    auto *hint = TextStyle::plainLabel(QStringLiteral("Add a designed product from Buy, or use a collection or custom item below."),
+                            TextStyle::Style::callout, m_empty);
+    TextStyle::setTextColour(hint, TextStyle::secondary(hint));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignHCenter);
+    // Laid out at a set width, a wrapped label knows its height.
+    hint->setFixedWidth(360);
+    hint->setFixedHeight(hint->heightForWidth(360));
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    return m_empty;
+}
+
+QWidget *CartView::makeNotesCard()
+{
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("notesCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#notesCard { background-color: palette(base); border-radius: 14px; }"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+    m_notes = new QPlainTextEdit(card);
+    m_notes->setPlaceholderText(QStringLiteral("Notes for this order\u2026"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setAccessibleName(QStringLiteral("Notes"));
+    column->addWidget(m_notes);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        fitNotesHeight();
+        const QString text = m_notes->toPlainText();
+        if (text == m_store.orderNotes())
+            return;
+        m_store.setOrderNotes(text);
+        m_store.persist();
+    });
+    return card;
+}
+
+QWidget *CartView::makeBottomPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+    column->addWidget(ShellStyle::hairline(Qt::Horizontal, panel));
+
+    auto *addRow = new QHBoxLayout;
+    addRow->setSpacing(10);
+    m_addCollection = new QToolButton(panel);
+    m_addCollection->setText(QStringLiteral("Add Collection"));
+    m_addCollection->setIcon(icon(QStringLiteral("shippingbox"), m_addCollection));
+    m_addCollection->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_addCollection->setPopupMode(QToolButton::InstantPopup);
+    m_collectionMenu = new QMenu(m_addCollection);
+    m_addCollection->setMenu(m_collectionMenu);
+    m_customItem = new QPushButton(icon(QStringLiteral("plus.circle"), panel), QStringLiteral("Custom Item"), panel);
+    m_customItem->setAutoDefault(false);
+    connect(m_customItem, &QPushButton::clicked, this, [this] { m_store.addCustomItem(); });
+    addRow->addWidget(m_addCollection);
+    addRow->addWidget(m_customItem);
+    addRow->addStretch(1);
+    column->addLayout(addRow);
+
+    auto *adjustmentRow = new QHBoxLayout;
+    adjustmentRow->setSpacing(6);
+    auto *adjustmentLabel = TextStyle::plainLabel(QStringLiteral("Price adjustment"), TextStyle::Style::caption, panel);
+    TextStyle::setTextColour(adjustmentLabel, TextStyle::secondary(adjustmentLabel));
+    m_adjustmentCurrency = TextStyle::plainLabel(QString(), TextStyle::Style::caption, panel);
+    TextStyle::setTextColour(m_adjustmentCurrency, TextStyle::secondary(m_adjustmentCurrency));
+    m_adjustment = new QLineEdit(panel);
+    m_adjustment->setFixedWidth(80);
+    m_adjustment->setAlignment(Qt::AlignRight);
+    m_adjustment->setPlaceholderText(QStringLiteral("0"));
+    m_adjustment->setAccessibleName(QStringLiteral("Price adjustment"));
+    connect(m_adjustment, &QLineEdit::editingFinished, this, &CartView::commitAdjustment);
+    adjustmentRow->addStretch(1);
+    adjustmentRow->addWidget(adjustmentLabel);
+    adjustmentRow->addWidget(m_adjustmentCurrency);
+    adjustmentRow->addWidget(m_adjustment);
+    column->addLayout(adjustmentRow);
+
+    auto *totalsRow = new QHBoxLayout;
+    m_totals = new CartTotalsBlock(panel);
+    totalsRow->addStretch(1);
+    totalsRow->addWidget(m_totals);
+    column->addLayout(totalsRow);
+
+    auto *exportRow = new QHBoxLayout;
+    exportRow->setSpacing(10);
+    m_sendingIndicator = new QProgressBar(panel);
+    m_sendingIndicator->setRange(0, 0);
+    m_sendingIndicator->setTextVisible(false);
+    m_sendingIndicator->setFixedSize(16, 16);
+    m_sendingIndicator->hide();
+    m_export = new QToolButton(panel);
+    m_export->setText(QStringLiteral("Export"));
+    m_export->setIcon(icon(QStringLiteral("square.and.arrow.up"), m_export));
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    m_export->setMinimumHeight(32);
+    auto *exportMenu = new QMenu(m_export);
+    // Both ways out come with the Light Blue export and the order hand-off.
+    exportMenu->addAction(icon(QStringLiteral("square.and.arrow.up"), m_export), QStringLiteral("Light Blue (ProSelect)\u2026"))
+        ->setEnabled(false);
+    exportMenu->addAction(icon(QStringLiteral("paperplane"), m_export), QStringLiteral("Send to Kestova CRM"))->setEnabled(false);
+    m_export->setMenu(exportMenu);
+    m_orderPDF = new QPushButton(QStringLiteral("Order PDF\u2026"), panel);
+    m_orderPDF->setAutoDefault(false);
+    m_orderPDF->setMinimumHeight(32);
+    // The prominent button: white on the accent colour, faded while disabled.
+    m_orderPDF->setObjectName(QStringLiteral("orderPDF"));
+    m_orderPDF->setStyleSheet(QStringLiteral("QPushButton#orderPDF { background-color: %1; color: white; border: none;"
+                                             " border-radius: 6px; padding: 6px 14px; font-weight: 600; }"
+                                             " QPushButton#orderPDF:pressed { background-color: %2; }"
+                                             " QPushButton#orderPDF:disabled { background-color: %3; }")
+                                  .arg(accent.name(), accent.darker(115).name(), accent.lighter(130).name()));
+    m_orderPDF->setIcon(symbolIcon(QStringLiteral("doc.richtext"), Qt::white, 16));
+    connect(m_orderPDF, &QPushButton::clicked, this, &CartView::saveOrderPDF);
+    exportRow->addWidget(m_sendingIndicator);
+    exportRow->addWidget(m_export);
+    exportRow->addWidget(m_orderPDF, 1);
+    column->addLayout(exportRow);
+    return panel;
+}
+
+void CartView::fillCollectionMenu()
+{
+    m_collectionMenu->clear();
+    const AppSettings &settings = m_store.settings();
+    if (settings.collections.empty()) {
+        m_collectionMenu->addAction(QStringLiteral("No collections \u2014 add them in Settings (Ctrl+,)"))->setEnabled(false);
+        return;
+    }
+    for (const CollectionPreset &preset : settings.collections) {
+        QAction *entry = m_collectionMenu->addAction(menuText(preset.name + QStringLiteral(" \u2014 ")
+                                                              + settings.priceText(preset.price)));
+        connect(entry, &QAction::triggered, this, [this, preset] { chooseCollection(preset); });
+    }
+}
+
+QString CartView::currencySymbol() const
+{
+    return ::currencySymbol(m_store.settings().currencyCode);
+}
+
+void CartView::showSettings()
+{
+    m_adjustmentCurrency->setText(currencySymbol());
+    fillCollectionMenu();
+    showCart();
+}
+
+void CartView::showCart()
+{
+    const std::vector<CartItem> &cart = m_store.cart();
+    const AppSettings &settings = m_store.settings();
+    const qsizetype n = qsizetype(cart.size());
+    m_count->setText(QStringLiteral("%1 item%2").arg(n).arg(n == 1 ? QString() : QStringLiteral("s")));
+    m_count->setVisible(n > 0);
+    m_empty->setVisible(n == 0);
+
+    QMap<QUuid, CartLineRow *> rows;
+    for (qsizetype i = 0; i < n; ++i) {
+        const CartItem &line = cart[size_t(i)];
+        CartLineRow *row = m_rows.take(line.id);
+        if (row) {
+            row->setLine(line, settings);
+            m_list->removeWidget(row);
+        } else {
+            row = new CartLineRow(line, settings, this);
+            connect(row, &CartLineRow::titleEdited, this,
+                    [this](const QUuid &id, const QString &title) { m_store.setCartTitle(id, title); });
+            connect(row, &CartLineRow::priceEntered, this,
+                    [this](const QUuid &id, double price) { m_store.setCartPrice(id, price); });
+            connect(row, &CartLineRow::quantityChosen, this,
+                    [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
+            connect(row, &CartLineRow::removalRequested, this, &CartView::confirmRemoval);
+        }
+        m_list->insertWidget(int(i), row);
+        rows.insert(line.id, row);
+    }
+    // Rows of lines that left the cart; one of them may be inside its own click.
+    for (CartLineRow *gone : std::as_const(m_rows)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rows = rows;
+
+    m_totals->setVisible(n > 0);
+    m_totals->setTotals(m_store.totals(), settings);
+    m_export->setEnabled(n > 0 && !m_sendingToCRM);
+    m_orderPDF->setEnabled(n > 0);
+}
+
+void CartView::showCustomer()
+{
+    m_customerName->setText(m_store.customerName());
+    m_customerEmail->setText(m_store.customerEmail());
+}
+
+void CartView::showNotes()
+{
+    if (m_notes->toPlainText() != m_store.orderNotes())
+        m_notes->setPlainText(m_store.orderNotes());
+    fitNotesHeight();
+}
+
+void CartView::fitNotesHeight()
+{
+    // Three lines at least, growing to eight.
+    const int lines = std::clamp(int(m_notes->document()->size().height()), 3, 8);
+    const int margins = int(2 * m_notes->document()->documentMargin()) + 2 * m_notes->frameWidth();
+    m_notes->setFixedHeight(lines * m_notes->fontMetrics().lineSpacing() + margins);
+}
+
+void CartView::showAdjustment()
+{
+    const double stored = m_store.priceAdjustment();
+    if (!m_adjustment->hasFocus() || parseLocaleNumber(m_adjustment->text()) != stored)
+        m_adjustment->setText(localeNumberText(stored));
+}
+
+void CartView::commitAdjustment()
+{
+    const std::optional<double> value = parseLocaleNumber(m_adjustment->text());
+    if (!value || *value == m_store.priceAdjustment()) {
+        m_adjustment->setText(localeNumberText(m_store.priceAdjustment()));
+        return;
+    }
+    m_store.setPriceAdjustment(*value);
+    m_store.persist();
+}
+
+void CartView::chooseCollection(const CollectionPreset &preset)
+{
+    m_pendingCollection = preset;
+    AlertRequest request;
+    request.title = QStringLiteral("Add collection");
+    request.informativeText = QStringLiteral("Add \u201c") + preset.name + QStringLiteral("\u201d (")
+        + m_store.settings().priceText(preset.price) + QStringLiteral("). Zero the prices of the other items?");
+    request.buttons = {QStringLiteral("Zero other prices & add"), QStringLiteral("Keep prices & add"), QStringLiteral("Cancel")};
+    const int answer = m_dialogs.alert(request);
+    if (answer == 0 || answer == 1)
+        applyCollection(preset, answer == 0);
+    else
+        m_pendingCollection.reset();
+}
+
+void CartView::applyCollection(const CollectionPreset &preset, bool zeroOthers)
+{
+    m_store.addCollection(preset, zeroOthers);
+    m_pendingCollection.reset();
+}
+
+void CartView::confirmRemoval(const CartItem &line)
+{
+    m_pendingRemoval = line;
+    AlertRequest request;
+    request.title = QStringLiteral("Remove item");
+    const QString title = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
+    request.informativeText = QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?");
+    request.buttons = {QStringLiteral("Remove"), QStringLiteral("Keep")};
+    request.cancelButton = 1;
+    request.style = AlertStyle::Warning;
+    if (m_dialogs.alert(request) == 0)
+        m_store.removeCartLine(line.id);
+    m_pendingRemoval.reset();
+}
+
+QDateTime CartView::now() const
+{
+    const StoreEnvironment &environment = m_store.environment();
+    return environment.now ? environment.now() : QDateTime::currentDateTime();
+}
+
+void CartView::saveOrderPDF()
+{
+    // One moment for the proposed name, the order number and the date.
+    const QDateTime at = now();
+    SavePanelRequest request;
+    request.message = QStringLiteral("Save the order PDF");
+    request.proposedName = orderPDFFileName(m_store.customerName(), at);
+    request.nameFilters = {QStringLiteral("PDF documents (*.pdf)")};
+    request.defaultSuffix = QStringLiteral("pdf");
+    const std::optional<QString> path = m_dialogs.savePanel(request);
+    if (!path || path->isEmpty())
+        return;
+    if (!writeOrderPDF(m_store, *path, at)) {
+        setExportMessage(QStringLiteral("Sorry \u2014 the PDF could not be created."));
+        return;
+    }
+    if (m_openFile)
+        m_openFile(QUrl::fromLocalFile(*path));
+}
+
+void CartView::setSendingToCRM(bool sending)
+{
+    m_sendingToCRM = sending;
+    m_sendingIndicator->setVisible(sending);
+    showCart();
+}
+
+void CartView::setExportMessage(const QString &message)
+{
+    m_exportMessage = message;
+    AlertRequest request;
+    request.title = QStringLiteral("Order");
+    request.informativeText = message;
+    request.buttons = {QStringLiteral("OK")};
+    m_dialogs.alert(request);
+    m_exportMessage.reset();
+}
+
+void CartView::reject()
+{
+    if (m_onClose)
+        m_onClose();
+    else
+        QDialog::reject();
+}
+
+void CartView::keyPressEvent(QKeyEvent *event)
+{
+    // A text field takes Return for itself (it hands its value over); only
+    // elsewhere does Return press Done.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && qobject_cast<QLineEdit *>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "CartItem.h"
+#include "CollectionPreset.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QMap>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class CartLineRow;
+class CartTotalsBlock;
+class ContentStore;
+class Dialogs;
+class LabeledTextField;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+// The cart sheet: the order's lines, the customer's name and e-mail,
+// collections and custom items, notes, a price adjustment, the totals with
+// tax and the ways the order leaves the program. It keeps no copy of the
+// order: every edit goes to the store at once and is saved at once, while
+// opening the sheet saves nothing. It closes only through onClose (Done,
+// Return outside a field, Escape or the window's close button).
+class CartView : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int minimumWidth = 660;
+    static constexpr int minimumHeight = 560;
+
+    CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent = nullptr);
+
+    // Opens a written file in its default application (the desktop's by default).
+    void setOpenFile(std::function<void(const QUrl &)> openFile) { m_openFile = std::move(openFile); }
+
+    // The currency symbol of the studio's currency, or its code.
+    QString currencySymbol() const;
+    // Adds the collection line, then forgets the pending choice.
+    void applyCollection(const CollectionPreset &preset, bool zeroOthers);
+    // Asks whether to zero the other prices, then adds the collection or not.
+    void chooseCollection(const CollectionPreset &preset);
+    // Asks whether to remove the line, then removes it or keeps it.
+    void confirmRemoval(const CartItem &line);
+    // "Order PDF…": the save panel, the order PDF, the default viewer.
+    void saveOrderPDF();
+    // While the order hand-off runs, the Export menu is closed to new runs.
+    void setSendingToCRM(bool sending);
+    bool sendingToCRM() const { return m_sendingToCRM; }
+
+    const std::optional<QString> &exportMessage() const { return m_exportMessage; }
+    const std::optional<CollectionPreset> &pendingCollection() const { return m_pendingCollection; }
+    const std::optional<CartItem> &pendingRemoval() const { return m_pendingRemoval; }
+
+    CartLineRow *row(const QUuid &lineID) const { return m_rows.value(lineID); }
+    QLabel *countLabel() const { return m_count; }
+    QPushButton *doneButton() const { return m_done; }
+    LabeledTextField *customerNameField() const { return m_customerName; }
+    LabeledTextField *customerEmailField() const { return m_customerEmail; }
+    QPlainTextEdit *notesField() const { return m_notes; }
+    QLineEdit *adjustmentField() const { return m_adjustment; }
+    QToolButton *collectionButton() const { return m_addCollection; }
+    QPushButton *customItemButton() const { return m_customItem; }
+    CartTotalsBlock *totalsBlock() const { return m_totals; }
+    QToolButton *exportButton() const { return m_export; }
+    QPushButton *orderPDFButton() const { return m_orderPDF; }
+    QWidget *emptyState() const { return m_empty; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *makeHeader();
+    QWidget *makeCustomerFields();
+    QWidget *makeNotesCard();
+    QWidget *makeEmptyState();
+    QWidget *makeBottomPanel();
+    void fillCollectionMenu();
+    void showCart();
+    void showSettings();
+    void showCustomer();
+    void showNotes();
+    void showAdjustment();
+    void commitAdjustment();
+    void fitNotesHeight();
+    void setExportMessage(const QString &message);
+    QDateTime now() const;
+
+    ContentStore &m_store;
+    Dialogs &m_dialogs;
+    std::function<void()> m_onClose;
+    std::function<void(const QUrl &)> m_openFile;
+
+    std::optional<QString> m_exportMessage;
+    std::optional<CollectionPreset> m_pendingCollection;
+    std::optional<CartItem> m_pendingRemoval;
+    bool m_sendingToCRM = false;
+
+    QLabel *m_count = nullptr;
+    QPushButton *m_done = nullptr;
+    LabeledTextField *m_customerName = nullptr;
+    LabeledTextField *m_customerEmail = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QWidget *m_empty = nullptr;
+    QMap<QUuid, CartLineRow *> m_rows;
+    QPlainTextEdit *m_notes = nullptr;
+    QToolButton *m_addCollection = nullptr;
+    QMenu *m_collectionMenu = nullptr;
+    QPushButton *m_customItem = nullptr;
+    QLabel *m_adjustmentCurrency = nullptr;
+    QLineEdit *m_adjustment = nullptr;
+    CartTotalsBlock *m_totals = nullptr;
+    QToolButton *m_export = nullptr;
+    QProgressBar *m_sendingIndicator = nullptr;
+    QPushButton *m_orderPDF = nullptr;
+};

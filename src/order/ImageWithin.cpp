@@ -1,0 +1,15 @@
+#include "ImageWithin.h"
+
+#include <QImageReader>
+
+QImage readImageWithin(const QString &path, QSize most)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > most.width() || size.height() > most.height()))
+        reader.setScaledSize(size.scaled(most, Qt::KeepAspectRatio));
+    return reader.read();
+}

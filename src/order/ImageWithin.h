@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The picture in the file, scaled down while reading to fit within most
+// pixels (proportions kept, never enlarged); a null image when the path is
+// empty or the file cannot be read as an image.
+QImage readImageWithin(const QString &path, QSize most);

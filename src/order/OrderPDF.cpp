@@ -1,0 +1,90 @@
+#include "OrderPDF.h"
+
+#include "ContentStore.h"
+#include "OrderPagination.h"
+#include "OrderTexts.h"
+#include "StoragePaths.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+// Starts a page of the document (the first is begun with the painter), draws it, ends it.
+void drawPDFPage(const InvoicePage &page, QPdfWriter &writer, QPainter &painter, bool first)
+{
+    if (!first)
+        writer.newPage();
+    page.draw(painter);
+}
+
+} // namespace
+
+OrderDocument OrderDocument::fromStore(const ContentStore &store)
+{
+    return {store.cart(),        store.settings(),     store.totals(), store.orderNotes(),
+            store.customerName(), store.environment().paths.brandingFolder()};
+}
+
+std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now, const QLocale &locale)
+{
+    const double closing = InvoicePage::closingHeight(document.settings, document.totals, document.notes);
+    const std::vector<OrderPageSlice> slices =
+        paginateOrder(qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
+    const QString number = orderNumber(now, qsizetype(document.lines.size()));
+    const QString date = orderDateText(now, locale);
+
+    std::vector<InvoicePage> pages;
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const OrderPageSlice &slice = slices[i];
+        InvoicePage page;
+        page.rows.assign(document.lines.begin() + slice.first, document.lines.begin() + slice.first + slice.count);
+        page.isFirst = slice.isFirst;
+        page.showTotals = i + 1 == slices.size();
+        page.pageIndex = int(i + 1);
+        page.pageCount = int(slices.size());
+        page.settings = document.settings;
+        page.totals = document.totals;
+        page.notes = document.notes;
+        page.dateText = date;
+        page.orderNumber = number;
+        page.customerName = document.customerName;
+        page.brandingFolder = document.brandingFolder;
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
+{
+    QSaveFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        // One painter unit per point, the page exactly 595 × 842 points.
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(InvoicePage::pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        writer.setCreator(QStringLiteral("Kestova"));
+        if (!pages.empty())
+            writer.setTitle(QStringLiteral("Order ") + pages.front().orderNumber);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return false;
+        }
+        for (size_t i = 0; i < pages.size(); ++i)
+            drawPDFPage(pages[i], writer, painter, i == 0);
+        painter.end();
+    }
+    return file.commit();
+}
+
+bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now)
+{
+    return writeOrderPDF(orderPages(OrderDocument::fromStore(store), now), path);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "CartItem.h"
+#include "InvoicePage.h"
+#include "OrderTotals.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <vector>
+
+class ContentStore;
+
+// What the order PDF is made from, read from the store at the moment it is written.
+struct OrderDocument
+{
+    std::vector<CartItem> lines;
+    AppSettings settings;
+    OrderTotals totals;
+    QString notes;
+    QString customerName;
+    QString brandingFolder;
+
+    static OrderDocument fromStore(const ContentStore &store);
+};
+
+// The pages of the order: the lines spread by the page estimates, the texts
+// of the order from now, the totals on the last page.
+std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now,
+                                    const QLocale &locale = QLocale());
+
+// Writes the pages as one PDF of A4 pages (595 × 842 points) at path,
+// replacing a file there only once the new one is complete. False, with
+// nothing written, when the file cannot be created.
+bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path);
+
+// The order of the store as a PDF at path; the cart, Make and the order
+// hand-off all write it through here. now is when the calling action started.
+bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now);

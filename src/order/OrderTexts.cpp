@@ -1,0 +1,53 @@
+#include "OrderTexts.h"
+
+#include "SanitizeFileName.h"
+#include "TextFormat.h"
+
+#include <cmath>
+
+QString orderDayText(const QDateTime &now)
+{
+    // QDate::toString with a pattern ignores the process locale.
+    return now.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString orderNumber(const QDateTime &now, qsizetype lineCount)
+{
+    return orderDayText(now) + QLatin1Char('-') + QStringLiteral("%1").arg(lineCount, 3, 10, QLatin1Char('0'));
+}
+
+QString orderDateText(const QDateTime &now, const QLocale &locale)
+{
+    return locale.toString(now.toLocalTime().date(), QLocale::LongFormat);
+}
+
+QString orderPDFFileName(const QString &customerName, const QDateTime &now)
+{
+    const QString name = customerName.trimmed();
+    const QString stem = name.isEmpty() ? QStringLiteral("Order") : QStringLiteral("Order - ") + sanitizeFileName(name);
+    return stem + QLatin1Char(' ') + orderDayText(now) + QStringLiteral(".pdf");
+}
+
+QString vatLabelText(const AppSettings &settings)
+{
+    return settings.vatLabel.isEmpty() ? QStringLiteral("VAT") : settings.vatLabel;
+}
+
+QString vatRateText(double ratePercent)
+{
+    const bool whole = std::isfinite(ratePercent) && std::floor(ratePercent) == ratePercent;
+    return formatFixed(ratePercent, whole ? 0 : 1) + QLatin1Char('%');
+}
+
+std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &settings)
+{
+    const QString label = vatLabelText(settings);
+    std::vector<TotalsRow> rows;
+    rows.push_back({QStringLiteral("Items"), totals.items, false});
+    if (totals.adjustment != 0)
+        rows.push_back({QStringLiteral("Adjustment"), totals.adjustment, false});
+    rows.push_back({QStringLiteral("Subtotal (ex ") + label + QLatin1Char(')'), totals.net, false});
+    rows.push_back({label + QStringLiteral(" @ ") + vatRateText(settings.vatRatePercent), totals.vat, false});
+    rows.push_back({QStringLiteral("Total (incl ") + label + QLatin1Char(')'), totals.gross, true});
+    return rows;
+}

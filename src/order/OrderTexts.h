@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "OrderTotals.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <vector>
+
+// The texts of one order, shared by the cart sheet and every document that
+// leaves the program. An order takes one moment, "now", for all of them.
+
+// The day of now as "yyyy-MM-dd" in local time, digits as written everywhere.
+QString orderDayText(const QDateTime &now);
+// The day, a hyphen and the number of cart lines with at least three digits:
+// "2026-03-07-004" for four lines.
+QString orderNumber(const QDateTime &now, qsizetype lineCount);
+// The day of now in the long date style of the locale, without the time.
+QString orderDateText(const QDateTime &now, const QLocale &locale = QLocale());
+// The name the save panel proposes for the order PDF: "Order - <name> <day>.pdf",
+// or "Order <day>.pdf" without a customer name. The name is made fit for a
+// file name first.
+QString orderPDFFileName(const QString &customerName, const QDateTime &now);
+
+// The tax label as typed, or "VAT" when it is empty.
+QString vatLabelText(const AppSettings &settings);
+// "20%" for a whole rate, "17.5%" otherwise.
+QString vatRateText(double ratePercent);
+
+// One line of the totals, as the cart and the order PDF list them.
+struct TotalsRow
+{
+    QString label;
+    double amount = 0;
+    bool emphasized = false; // the total, set larger
+
+    bool operator==(const TotalsRow &) const = default;
+};
+
+// Items, the adjustment (only when it is not 0), the subtotal without tax,
+// the tax and the total.
+std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &settings);

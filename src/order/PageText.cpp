@@ -1,0 +1,131 @@
+#include "PageText.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// Text metrics in points: an image device of 72 dots per inch.
+const QPaintDevice *pointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMetre = qRound(72 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
+// The paragraph broken into lines of at most width points.
+QStringList wrapParagraph(const QString &paragraph, const QFont &font, double width)
+{
+    if (paragraph.isEmpty())
+        return {QString()};
+    QTextLayout layout(paragraph, font, const_cast<QPaintDevice *>(pointDevice()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QString withoutTrailingSpace(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QFont PageText::font(double size, QFont::Weight weight)
+{
+    QFont f(QStringLiteral("sans-serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(size);
+    f.setWeight(weight);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(true);
+    return f;
+}
+
+double PageText::lineHeight(const QFont &font)
+{
+    return QFontMetricsF(font, pointDevice()).height();
+}
+
+PageText::PageText(const QString &text, const QFont &font, double width, int maxLines, double maxHeight)
+    : m_font(font)
+    , m_lineHeight(lineHeight(font))
+{
+    // Windows and old Mac line ends count as one line break.
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalised.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    normalised.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QStringList paragraphs = normalised.split(QLatin1Char('\n'));
+
+    int limit = maxLines > 0 ? maxLines : std::numeric_limits<int>::max();
+    if (std::isfinite(maxHeight))
+        limit = std::min(limit, int(std::max(0.0, std::floor(maxHeight / m_lineHeight))));
+
+    QStringList all;
+    for (const QString &paragraph : paragraphs)
+        all.append(wrapParagraph(paragraph, font, width));
+
+    if (all.size() > limit) {
+        m_truncated = true;
+        m_lines = all.mid(0, limit);
+        if (!m_lines.isEmpty()) {
+            // The last line kept ends with an ellipsis after as much as fits.
+            const QFontMetricsF metrics(font, pointDevice());
+            const QString rest = withoutTrailingSpace(m_lines.back());
+            const QString ellipsis(QChar(0x2026));
+            QString cut = rest;
+            while (!cut.isEmpty() && metrics.horizontalAdvance(cut + ellipsis) > width)
+                cut.chop(1);
+            m_lines.back() = withoutTrailingSpace(cut) + ellipsis;
+        }
+    } else {
+        m_lines = all;
+    }
+    for (QString &line : m_lines)
+        line = withoutTrailingSpace(line);
+
+    const QFontMetricsF metrics(font, pointDevice());
+    for (const QString &line : std::as_const(m_lines))
+        m_width = std::max(m_width, metrics.horizontalAdvance(line));
+    m_height = m_lineHeight * double(m_lines.size());
+}
+
+void PageText::draw(QPainter &painter, QPointF top, const QColor &colour, bool alignRight, double alignWidth) const
+{
+    if (m_lines.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(m_font);
+    painter.setPen(colour);
+    const QFontMetricsF metrics(m_font, pointDevice());
+    double y = top.y() + metrics.ascent();
+    for (const QString &line : m_lines) {
+        if (!line.isEmpty()) {
+            const double x = alignRight ? top.x() + alignWidth - metrics.horizontalAdvance(line) : top.x();
+            painter.drawText(QPointF(x, y), line);
+        }
+        y += m_lineHeight;
+    }
+    painter.restore();
+}

@@ -1,0 +1,131 @@
+#include "TextStyle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+const char *const roleProperty = "ksvTextRole";
+
+double strength(TextStyle::Role role)
+{
+    switch (role) {
+    case TextStyle::Role::primary:
+        return 0.85;
+    case TextStyle::Role::secondary:
+        return 0.55;
+    case TextStyle::Role::tertiary:
+        return 0.35;
+    case TextStyle::Role::quaternary:
+        return 0.15;
+    }
+    return 1.0;
+}
+
+QColor roleColour(TextStyle::Role role, const QPalette &palette)
+{
+    QColor c = palette.color(QPalette::WindowText);
+    c.setAlphaF(float(strength(role)));
+    return c;
+}
+
+void paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QFont TextStyle::font(Style style)
+{
+    QFont f = QApplication::font();
+    switch (style) {
+    case Style::title2:
+        f.setPixelSize(17);
+        break;
+    case Style::title3:
+        f.setPixelSize(15);
+        break;
+    case Style::headline:
+        f.setPixelSize(13);
+        f.setWeight(QFont::DemiBold);
+        break;
+    case Style::body:
+        f.setPixelSize(13);
+        break;
+    case Style::callout:
+        f.setPixelSize(12);
+        break;
+    case Style::subheadline:
+        f.setPixelSize(11);
+        break;
+    case Style::caption:
+    case Style::caption2:
+        f.setPixelSize(10);
+        break;
+    }
+    return f;
+}
+
+QColor TextStyle::colour(Role role, const QWidget *widget)
+{
+    return roleColour(role, widget->palette());
+}
+
+QColor TextStyle::primary(const QWidget *widget)
+{
+    return colour(Role::primary, widget);
+}
+
+QColor TextStyle::secondary(const QWidget *widget)
+{
+    return colour(Role::secondary, widget);
+}
+
+QColor TextStyle::tertiary(const QWidget *widget)
+{
+    return colour(Role::tertiary, widget);
+}
+
+QColor TextStyle::quaternary(const QWidget *widget)
+{
+    return colour(Role::quaternary, widget);
+}
+
+QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font(style));
+    return label;
+}
+
+void TextStyle::setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void TextStyle::setRole(QWidget *widget, Role role)
+{
+    widget->setProperty(roleProperty, int(role));
+    const QWidget *source = widget->parentWidget();
+    paint(widget, roleColour(role, source ? source->palette() : QApplication::palette(widget)));
+}
+
+void TextStyle::restyle(QWidget *root)
+{
+    const QPalette base = root->palette();
+    const QList<QWidget *> children = root->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const QVariant role = w->property(roleProperty);
+        if (role.isValid())
+            paint(w, roleColour(Role(role.toInt()), base));
+    }
+}

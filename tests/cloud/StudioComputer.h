@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AuthManager.h"
+#include "BackendClient.h"
+#include "ContentStore.h"
+#include "FileTokenStore.h"
+#include "ManualPushTimer.h"
+#include "Preferences.h"
+#include "SettingsSync.h"
+#include "StoragePaths.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <memory>
+
+// One of a studio's computers in a test: its own data folder, preferences,
+// token file, store, account session and settings sync, all on a clock the
+// test sets.
+struct StudioComputer
+{
+    explicit StudioComputer(BackendClient &backend);
+    ~StudioComputer();
+
+    bool signUp(const QString &email);
+    bool signIn(const QString &email);
+    // Runs a sync operation (sync, forceUpload, forceDownload) to its end.
+    bool run(void (SettingsSync::*operation)(SettingsSync::Done));
+    // Fires the pending push (moving the clock to its deadline) and waits for it.
+    bool firePush();
+    // A studio file in one of the data folder's subfolders.
+    QString makeFile(const QString &folder, const QString &name, const QByteArray &bytes);
+    // Sets the company name and persists, as the settings pane does.
+    void setCompany(const QString &name);
+    static QByteArray read(const QString &path);
+    // Every file under the computer's own temporary folder.
+    QStringList allFiles() const;
+
+    QTemporaryDir dir;
+    QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5, 123), Qt::UTC);
+    std::unique_ptr<StoragePaths> paths;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<FileTokenStore> tokens;
+    std::unique_ptr<AuthManager> auth;
+    std::unique_ptr<ContentStore> store;
+    ManualPushTimer *timer = nullptr;
+    std::unique_ptr<SettingsSync> sync;
+};

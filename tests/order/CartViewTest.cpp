@@ -1,0 +1,377 @@
+#include "CartLineRow.h"
+#include "CartTotalsBlock.h"
+#include "CartView.h"
+#include "ContentStore.h"
+#include "FakeDialogs.h"
+#include "LabeledTextField.h"
+#include "StoreFixture.h"
+
+#include "GrabSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+CartItem line(const QString &title, double price, qint64 quantity = 1, CartLineKind kind = CartLineKind::product)
+{
+    CartItem item;
+    item.title = title;
+    item.subtitle = QStringLiteral("10 × 8 in");
+    item.price = price;
+    item.quantity = quantity;
+    item.kind = kind;
+    return item;
+}
+
+class CartViewTest : public ::testing::Test
+{
+protected:
+    CartViewTest()
+    {
+        m_savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        m_store = m_fixture.makeObservedStore();
+    }
+    ~CartViewTest() override { QLocale::setDefault(m_savedLocale); }
+
+    CartView &view()
+    {
+        if (!m_view) {
+            m_view = std::make_unique<CartView>(*m_store, m_dialogs, [this] { ++m_closes; });
+            m_view->setOpenFile([this](const QUrl &url) { m_opened << url; });
+            m_view->resize(720, 720);
+        }
+        return *m_view;
+    }
+
+    // Shows the sheet and waits until it has the keyboard.
+    void showActive()
+    {
+        view().show();
+        view().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
+    }
+
+    qsizetype saves() const { return m_fixture.events.count(QStringLiteral("saved")); }
+
+    QString thumbnailFile(const QString &name)
+    {
+        QImage image(90, 60, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = m_fixture.paths.cartFolder() + QLatin1Char('/') + name;
+        image.save(path);
+        return path;
+    }
+
+    StoreFixture m_fixture;
+    std::unique_ptr<ContentStore> m_store;
+    FakeDialogs m_dialogs;
+    int m_closes = 0;
+    QList<QUrl> m_opened;
+    std::unique_ptr<CartView> m_view;
+    QLocale m_savedLocale;
+};
+
+} // namespace
+
+TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
+{
+    CartItem print = line(QStringLiteral("Print"), 45);
+    print.thumbnailPath = thumbnailFile(QStringLiteral("a.png"));
+    CartItem canvas = line(QStringLiteral("Canvas 30 × 40 in, gallery wrap with a mirrored edge and a hanging kit"), 120, 2);
+    canvas.detail = QStringLiteral("IMG_0001.jpg, IMG_0002.jpg, IMG_0003.jpg, IMG_0004.jpg, IMG_0005.jpg, IMG_0006.jpg, "
+                                   "IMG_0007.jpg, IMG_0008.jpg, IMG_0009.jpg, IMG_0010.jpg, IMG_0011.jpg, IMG_0012.jpg");
+    m_store->setCart({print, canvas});
+    m_store->setCustomerName(QStringLiteral("Anna"));
+    m_store->setCustomerEmail(QStringLiteral("anna@example.com"));
+    m_store->setOrderNotes(QStringLiteral("Collect on Friday"));
+    m_store->setPriceAdjustment(-10);
+
+    showActive();
+    EXPECT_EQ(view().customerNameField()->text(), "Anna");
+    EXPECT_EQ(view().customerEmailField()->text(), "anna@example.com");
+    EXPECT_EQ(view().notesField()->toPlainText(), "Collect on Friday");
+    EXPECT_EQ(view().adjustmentField()->text(), "-10");
+    EXPECT_EQ(view().countLabel()->text(), "2 items");
+    EXPECT_TRUE(view().emptyState()->isHidden());
+    // The long detail is cut after its second line.
+    const QString detail = view().row(canvas.id)->detailLabel()->text();
+    EXPECT_EQ(detail.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(detail.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("IMG_0001.jpg")));
+    keepGrab(view().grab(), QStringLiteral("cart-sheet"));
+    // Moving the focus through every field hands nothing over.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(&view(), Qt::Key_Tab);
+    QTest::mouseClick(view().doneButton(), Qt::LeftButton);
+    EXPECT_EQ(m_closes, 1);
+    EXPECT_EQ(saves(), 0);
+}
+
+TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
+{
+    showActive();
+    QTest::keyClicks(view().customerNameField()->field(), QStringLiteral("Ann"));
+    EXPECT_EQ(m_store->customerName(), "Ann");
+    EXPECT_EQ(saves(), 3);
+    QTest::keyClicks(view().customerEmailField()->field(), QStringLiteral("a@b"));
+    EXPECT_EQ(m_store->customerEmail(), "a@b");
+    QTest::keyClicks(view().notesField(), QStringLiteral("Hi"));
+    EXPECT_EQ(m_store->orderNotes(), "Hi");
+    EXPECT_EQ(saves(), 8);
+
+    const std::vector<std::pair<QString, double>> entries{
+        {"-12.5", -12.5}, {"abc", -12.5}, {"inf", -12.5}, {"1,250", 1250}, {"0", 0}};
+    for (const auto &[typed, stored] : entries) {
+        SCOPED_TRACE(typed.toStdString());
+        view().adjustmentField()->setText(typed);
+        emit view().adjustmentField()->editingFinished();
+        EXPECT_EQ(m_store->priceAdjustment(), stored);
+        EXPECT_EQ(view().adjustmentField()->text(), QLocale().toString(stored, 'g', QLocale::FloatingPointShortest));
+    }
+    EXPECT_EQ(saves(), 11); // the three numbers that changed the adjustment
+
+    // What was typed is in the data folder.
+    const auto reloaded = m_fixture.makeStore();
+    EXPECT_EQ(reloaded->customerName(), "Ann");
+    EXPECT_EQ(reloaded->customerEmail(), "a@b");
+    EXPECT_EQ(reloaded->orderNotes(), "Hi");
+}
+
+TEST_F(CartViewTest, TotalsBlock)
+{
+    AppSettings settings = m_store->settings();
+    settings.vatLabel.clear();
+    m_store->setSettings(settings);
+    m_store->setCart({line(QStringLiteral("A"), 100, 2), line(QStringLiteral("B"), 50)});
+    m_store->setPriceAdjustment(-50);
+    EXPECT_EQ(view().totalsBlock()->rowTexts(),
+              (QStringList{"Items|£250.00", "Adjustment|-£50.00", "Subtotal (ex VAT)|£166.67", "VAT @ 20%|£33.33",
+                           "Total (incl VAT)|£200.00"}));
+    m_store->setPriceAdjustment(-500);
+    EXPECT_EQ(view().totalsBlock()->rowTexts(),
+              (QStringList{"Items|£250.00", "Adjustment|-£500.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00",
+                           "Total (incl VAT)|£0.00"}));
+    m_store->setCart({});
+    EXPECT_TRUE(view().totalsBlock()->isHidden());
+    EXPECT_FALSE(view().emptyState()->isHidden());
+    EXPECT_TRUE(view().countLabel()->isHidden());
+}
+
+TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
+{
+    CartItem print = line(QStringLiteral("Print"), 45.5, 2);
+    print.thumbnailPath = thumbnailFile(QStringLiteral("print.png"));
+    m_store->setCart({print});
+    CartLineRow *row = view().row(print.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->quantityLabel()->text(), "Qty 2");
+    QTest::mouseClick(row->incrementButton(), Qt::LeftButton);
+    EXPECT_EQ(m_store->cart()[0].quantity, 3);
+    EXPECT_EQ(row->totalLabel()->text(), "£136.50");
+    QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+    QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+    EXPECT_EQ(m_store->cart()[0].quantity, 1);
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+
+    // "Keep", then a dialog closed otherwise, then "Remove".
+    m_dialogs.alertAnswers = {1, -1, 0};
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+        ASSERT_EQ(m_store->cart().size(), 1u);
+        EXPECT_EQ(m_store->cart()[0].quantity, 1);
+        EXPECT_FALSE(view().pendingRemoval());
+    }
+    const qsizetype before = saves();
+    QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_store->cart().empty());
+    EXPECT_FALSE(QFile::exists(print.thumbnailPath));
+    EXPECT_EQ(saves(), before + 1);
+    ASSERT_EQ(m_dialogs.alerts.size(), 3u);
+    EXPECT_EQ(m_dialogs.alerts[0].title, "Remove item");
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Remove \u201cPrint\u201d from the cart?");
+    EXPECT_EQ(m_dialogs.alerts[0].buttons, (QStringList{"Remove", "Keep"}));
+    EXPECT_EQ(m_dialogs.alerts[0].cancelButton, 1);
+    EXPECT_EQ(view().row(print.id), nullptr);
+
+    // A line without a title is "this item"; an all-blank title is a title.
+    m_store->setCart({line(QString(), 1), line(QStringLiteral(" "), 1)});
+    for (const CartItem &item : m_store->cart())
+        view().confirmRemoval(item);
+    EXPECT_EQ(m_dialogs.alerts[3].informativeText, "Remove this item from the cart?");
+    EXPECT_EQ(m_dialogs.alerts[4].informativeText, "Remove \u201c \u201d from the cart?");
+}
+
+TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
+{
+    AppSettings settings = m_store->settings();
+    settings.collections = {CollectionPreset{QUuid::createUuid(), QStringLiteral("Wall set"), 1200},
+                            CollectionPreset{QUuid::createUuid(), QStringLiteral("Prints & frames"), 300}};
+    m_store->setSettings(settings);
+    const QList<QAction *> entries = view().collectionButton()->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "Wall set \u2014 £1,200.00");
+    EXPECT_EQ(entries[1]->text(), "Prints && frames \u2014 £300.00");
+
+    struct Case
+    {
+        int answer;
+        double items;
+        size_t lines;
+    };
+    for (const Case c : {Case{0, 1200, 3}, Case{1, 1350, 3}, Case{2, 150, 2}, Case{-1, 150, 2}}) {
+        SCOPED_TRACE(c.answer);
+        m_store->setCart({line(QStringLiteral("A"), 100), line(QStringLiteral("B"), 50)});
+        m_dialogs.alertAnswers = {c.answer};
+        entries[0]->trigger();
+        EXPECT_EQ(m_store->totals().items, c.items);
+        EXPECT_EQ(m_store->cart().size(), c.lines);
+        EXPECT_FALSE(view().pendingCollection());
+    }
+    const AlertRequest &asked = m_dialogs.alerts.front();
+    EXPECT_EQ(asked.title, "Add collection");
+    EXPECT_EQ(asked.informativeText, "Add \u201cWall set\u201d (£1,200.00). Zero the prices of the other items?");
+    EXPECT_EQ(asked.buttons, (QStringList{"Zero other prices & add", "Keep prices & add", "Cancel"}));
+    EXPECT_EQ(m_store->cart().back().title, "B"); // nothing added by the cancelled ones
+
+    settings.collections.clear();
+    m_store->setSettings(settings);
+    const QList<QAction *> none = view().collectionButton()->menu()->actions();
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_FALSE(none[0]->isEnabled());
+    EXPECT_EQ(none[0]->text(), "No collections \u2014 add them in Settings (Ctrl+,)");
+}
+
+TEST_F(CartViewTest, CustomItemsAndTheirTitles)
+{
+    showActive();
+    keepGrab(view().grab(), QStringLiteral("cart-sheet-empty"));
+    QTest::mouseClick(view().customItemButton(), Qt::LeftButton);
+    QTest::mouseClick(view().customItemButton(), Qt::LeftButton);
+    ASSERT_EQ(m_store->cart().size(), 2u);
+    const CartItem custom = m_store->cart()[0];
+    EXPECT_EQ(custom.title, "Custom item");
+    EXPECT_EQ(custom.price, 0);
+    EXPECT_NE(custom.id, m_store->cart()[1].id);
+
+    CartLineRow *row = view().row(custom.id);
+    ASSERT_TRUE(row && row->titleField());
+    EXPECT_EQ(row->shownSymbol(), "tag");
+    QLineEdit *title = row->titleField();
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Mount"));
+    EXPECT_EQ(m_store->cart()[0].title, "Mount");
+    EXPECT_EQ(title->text(), "Mount"); // the field kept its text and cursor
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Backspace);
+    EXPECT_EQ(m_store->cart()[0].title, "");
+    EXPECT_EQ(title->placeholderText(), "Item name");
+    // Return in a field hands its value over and keeps the sheet open.
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(m_closes, 0);
+}
+
+TEST_F(CartViewTest, UnitPriceEntry)
+{
+    const CartItem print = line(QStringLiteral("Print"), 45);
+    m_store->setCart({print});
+    QLineEdit *price = view().row(print.id)->priceField();
+    EXPECT_EQ(price->text(), "45");
+    const std::vector<std::pair<QString, double>> entries{{"-20", 0}, {"abc", 0}, {"12.5", 12.5}, {"", 12.5}};
+    for (const auto &[typed, stored] : entries) {
+        SCOPED_TRACE(typed.toStdString());
+        price->setText(typed);
+        emit price->editingFinished();
+        EXPECT_EQ(m_store->cart()[0].price, stored);
+        EXPECT_EQ(price->text(), QLocale().toString(stored, 'g', QLocale::FloatingPointShortest));
+    }
+}
+
+TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
+{
+    CartItem bold = line(QStringLiteral("<b>Bold</b> & co"), 10);
+    bold.thumbnailPath = thumbnailFile(QStringLiteral("bold.png"));
+    CartItem gone = line(QStringLiteral("Gone"), 10);
+    gone.thumbnailPath = m_fixture.paths.cartFolder() + QStringLiteral("/deleted.png");
+    const CartItem collection = line(QStringLiteral("Set"), 10, 1, CartLineKind::collection);
+    const CartItem digital = line(QStringLiteral("File"), 10, 1, CartLineKind::digital);
+    m_store->setCart({bold, gone, collection, digital});
+
+    CartLineRow *boldRow = view().row(bold.id);
+    EXPECT_EQ(boldRow->titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(boldRow->titleLabel()->text(), "<b>Bold</b> & co");
+    EXPECT_EQ(boldRow->titleField(), nullptr);
+    EXPECT_EQ(boldRow->shownSymbol(), "");
+    EXPECT_EQ(view().row(gone.id)->shownSymbol(), "tag");
+    EXPECT_EQ(view().row(collection.id)->shownSymbol(), "shippingbox");
+    EXPECT_EQ(view().row(digital.id)->shownSymbol(), "arrow.down.doc");
+    EXPECT_EQ(view().countLabel()->text(), "4 items");
+    m_store->setCart({digital});
+    EXPECT_EQ(view().countLabel()->text(), "1 item");
+}
+
+TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
+{
+    EXPECT_FALSE(view().orderPDFButton()->isEnabled());
+    EXPECT_FALSE(view().exportButton()->isEnabled());
+    m_store->setCart({line(QStringLiteral("Print"), 45)});
+    m_store->setCustomerName(QStringLiteral("  Anna Smith "));
+    EXPECT_TRUE(view().orderPDFButton()->isEnabled());
+    EXPECT_TRUE(view().exportButton()->isEnabled());
+    for (QAction *entry : view().exportButton()->menu()->actions())
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+    view().setSendingToCRM(true);
+    EXPECT_FALSE(view().exportButton()->isEnabled());
+    EXPECT_TRUE(view().orderPDFButton()->isEnabled());
+    view().setSendingToCRM(false);
+
+    // Cancelled: nothing written, nothing said.
+    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.saveRequests[0].proposedName, "Order - Anna Smith 2026-01-02.pdf");
+    EXPECT_EQ(m_dialogs.saveRequests[0].message, "Save the order PDF");
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+
+    const QString path = m_fixture.tmp.filePath(QStringLiteral("Anna.pdf"));
+    m_dialogs.saveAnswers = {path};
+    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+
+    m_dialogs.saveAnswers = {m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.pdf"))};
+    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
+    EXPECT_FALSE(view().exportMessage());
+    EXPECT_EQ(m_opened.size(), 1);
+}
+
+TEST_F(CartViewTest, EscapeAndReturnClose)
+{
+    m_store->setCart({line(QStringLiteral("Print"), 45)});
+    showActive();
+    view().customerNameField()->field()->setFocus();
+    QTest::keyClick(&view(), Qt::Key_Return);
+    EXPECT_EQ(m_closes, 0);
+    view().doneButton()->setFocus();
+    QTest::keyClick(&view(), Qt::Key_Return);
+    EXPECT_EQ(m_closes, 1);
+    view().customerNameField()->field()->setFocus();
+    QTest::keyClick(&view(), Qt::Key_Escape);
+    EXPECT_EQ(m_closes, 2);
+    EXPECT_EQ(saves(), 0);
+}

@@ -1,0 +1,225 @@
+#include "ContentStore.h"
+#include "OrderPDF.h"
+#include "OrderTexts.h"
+#include "PdfTools.h"
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 7), QTime(10, 30));
+
+// Copies the PDF into KSV_GRAB_DIR, when set, for looking at it by eye.
+void keepForLooking(const QString &pdf)
+{
+    const QString dir = qEnvironmentVariable("KSV_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    static int count = 0;
+    const QString name = QStringLiteral("%1/%2-%3.pdf").arg(dir, QString::fromUtf8(test->name())).arg(++count);
+    QFile::remove(name);
+    QFile::copy(pdf, name);
+}
+
+class OrderPDFTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!pdftools::available())
+            GTEST_SKIP() << "poppler's pdfinfo and pdftotext are not installed";
+        m_savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        m_store = m_fixture.makeStore();
+    }
+    void TearDown() override { QLocale::setDefault(m_savedLocale); }
+
+    // n lines "Print 1" … with prices 10, 20, …; the first has a thumbnail.
+    void fillCart(int n)
+    {
+        std::vector<CartItem> lines;
+        for (int i = 1; i <= n; ++i) {
+            CartItem line;
+            line.title = QStringLiteral("Print %1").arg(i);
+            line.subtitle = QStringLiteral("10 × 8 in");
+            line.price = 10.0 * i;
+            lines.push_back(line);
+        }
+        if (!lines.empty()) {
+            QImage thumbnail(120, 80, QImage::Format_RGB32);
+            thumbnail.fill(Qt::darkCyan);
+            lines[0].thumbnailPath = m_fixture.paths.cartFolder() + QStringLiteral("/thumb.png");
+            thumbnail.save(lines[0].thumbnailPath);
+            lines[0].detail = QStringLiteral("IMG_0001.jpg");
+        }
+        m_store->setCart(lines);
+    }
+
+    QString write()
+    {
+        const QString path = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+        EXPECT_TRUE(writeOrderPDF(*m_store, path, kNow));
+        keepForLooking(path);
+        return path;
+    }
+
+    StoreFixture m_fixture;
+    std::unique_ptr<ContentStore> m_store;
+    QLocale m_savedLocale;
+};
+
+} // namespace
+
+TEST_F(OrderPDFTest, PagesSizeAndTextsFromOutside)
+{
+    struct Case
+    {
+        int lines;
+        int pages;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 1}, Case{7, 2}, Case{15, 3}}) {
+        SCOPED_TRACE(c.lines);
+        fillCart(c.lines);
+        const QString pdf = write();
+        EXPECT_EQ(pdftools::pageSize(pdf), "595 x 842 pts (A4)");
+        ASSERT_EQ(pdftools::pageCount(pdf), c.pages);
+        const QString number = orderNumber(kNow, c.lines);
+        for (int page = 1; page <= c.pages; ++page) {
+            SCOPED_TRACE(page);
+            const QString text = pdftools::pageText(pdf, page);
+            EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(c.pages))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Thank you. Prices in GBP, inclusive of VAT.")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Description")));
+            const bool first = page == 1;
+            EXPECT_EQ(text.contains(QStringLiteral("Order ") + number + QStringLiteral(" \u2014 continued")), !first);
+            EXPECT_EQ(text.contains(QStringLiteral("Saturday, 7 March 2026")), first);
+            const bool last = page == c.pages;
+            EXPECT_EQ(text.contains(QStringLiteral("Total (incl VAT)")), last);
+            EXPECT_EQ(text.contains(QStringLiteral("Subtotal (ex VAT)")), last);
+        }
+    }
+}
+
+TEST_F(OrderPDFTest, LinesLandOnThePagesTheEstimatesGive)
+{
+    fillCart(15);
+    m_store->setCustomerName(QStringLiteral("  Anna Smith "));
+    const QString pdf = write();
+    ASSERT_EQ(pdftools::pageCount(pdf), 3);
+    const QString first = pdftools::pageText(pdf, 1);
+    const QString second = pdftools::pageText(pdf, 2);
+    EXPECT_TRUE(first.contains(QStringLiteral("Prepared for Anna Smith")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Order 2026-03-07-015")));
+    EXPECT_TRUE(first.contains(QStringLiteral("IMG_0001.jpg")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Print 7")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Print 8")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Print 8")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Print 15")));
+    EXPECT_FALSE(second.contains(QStringLiteral("Prepared for")));
+    // Items 10 + 20 + … + 150 = 1,200; prices include 20 % VAT.
+    const QString last = pdftools::pageText(pdf, 3);
+    EXPECT_TRUE(last.contains(QStringLiteral("£1,200.00")));
+    EXPECT_TRUE(last.contains(QStringLiteral("£1,000.00")));
+    EXPECT_TRUE(last.contains(QStringLiteral("£200.00")));
+    EXPECT_TRUE(last.contains(QStringLiteral("VAT @ 20%")));
+}
+
+TEST_F(OrderPDFTest, TotalsBlockWithAdjustmentNotesAndFooter)
+{
+    fillCart(2);
+    AppSettings settings = m_store->settings();
+    settings.vatLabel = QStringLiteral("GST");
+    settings.vatRatePercent = 12.5;
+    settings.orderFooterText = QStringLiteral("  Collection within 14 days.\n");
+    settings.showCompanyName = true;
+    settings.companyName = QStringLiteral("Lumen Studio");
+    m_store->setSettings(settings);
+    m_store->setPriceAdjustment(-5);
+    m_store->setOrderNotes(QStringLiteral("Gift wrap the album."));
+    const QString pdf = write();
+    ASSERT_EQ(pdftools::pageCount(pdf), 1);
+    const QString text = pdftools::pageText(pdf, 1);
+    for (const char *expected : {"Lumen Studio", "Notes", "Gift wrap the album.", "Adjustment", "-£5.00", "£25.00",
+                                 "Subtotal (ex GST)", "GST @ 12.5%", "Total (incl GST)", "Collection within 14 days.",
+                                 "inclusive of GST."}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(OrderPDFTest, BlankNotesAndFooterShowNothing)
+{
+    fillCart(1);
+    AppSettings settings = m_store->settings();
+    settings.orderFooterText = QStringLiteral(" \n\t");
+    m_store->setSettings(settings);
+    m_store->setOrderNotes(QStringLiteral("  \n \n"));
+    const QString text = pdftools::pageText(write(), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("Notes")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total (incl VAT)")));
+}
+
+TEST_F(OrderPDFTest, LongNotesNeverPushTheTotalsOff)
+{
+    for (const int noteLines : {40, 120}) {
+        SCOPED_TRACE(noteLines);
+        fillCart(6);
+        QStringList notes;
+        for (int i = 1; i <= noteLines; ++i)
+            notes << QStringLiteral("Note line %1").arg(i);
+        m_store->setOrderNotes(notes.join(QLatin1Char('\n')));
+        const QString pdf = write();
+        ASSERT_EQ(pdftools::pageCount(pdf), 2);
+        const QString last = pdftools::pageText(pdf, 2);
+        EXPECT_TRUE(last.contains(QStringLiteral("Total (incl VAT)"))) << last.toStdString();
+        EXPECT_TRUE(last.contains(QStringLiteral("£210.00")));
+        EXPECT_TRUE(last.contains(QStringLiteral("Page 2 of 2")));
+        EXPECT_TRUE(last.contains(QStringLiteral("Note line 1\n")));
+        // 40 lines fit on a page of their own; 120 are cut with an ellipsis.
+        EXPECT_EQ(last.contains(QStringLiteral("Note line %1").arg(noteLines)), noteLines == 40);
+        EXPECT_EQ(last.contains(QChar(0x2026)), noteLines == 120);
+    }
+}
+
+TEST_F(OrderPDFTest, LogoFromTheBrandingFolderOnly)
+{
+    fillCart(1);
+    QImage logo(400, 100, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(m_fixture.paths.brandingFolder() + QStringLiteral("/logo.png")));
+    AppSettings settings = m_store->settings();
+    settings.logoPath = QStringLiteral("/elsewhere/logo.png");
+    settings.showCompanyName = true;
+    settings.companyName = QStringLiteral("Lumen Studio");
+    m_store->setSettings(settings);
+    // The logo wins over the company block.
+    EXPECT_FALSE(pdftools::pageText(write(), 1).contains(QStringLiteral("Lumen Studio")));
+
+    QFile::remove(m_fixture.paths.brandingFolder() + QStringLiteral("/logo.png"));
+    EXPECT_TRUE(pdftools::pageText(write(), 1).contains(QStringLiteral("Lumen Studio")));
+}
+
+TEST_F(OrderPDFTest, WritesNothingWhereNoFileCanBeMade)
+{
+    fillCart(2);
+    const QString missingFolder = m_fixture.tmp.filePath(QStringLiteral("no/such/folder/order.pdf"));
+    EXPECT_FALSE(writeOrderPDF(*m_store, missingFolder, kNow));
+    EXPECT_FALSE(QFile::exists(missingFolder));
+    EXPECT_FALSE(writeOrderPDF(*m_store, m_fixture.tmp.path(), kNow)); // a folder
+    EXPECT_FALSE(writeOrderPDF(*m_store, QString(), kNow));
+
+    // An existing file is replaced.
+    const QString path = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_TRUE(writeOrderPDF(*m_store, path, kNow));
+    EXPECT_EQ(pdftools::pageCount(path), 1);
+}
