@@ -18,6 +18,7 @@
 #include "ShellStyle.h"
 #include "ShowView.h"
 #include "Sidebar.h"
+#include "SlideshowExportTab.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
@@ -161,12 +162,17 @@ void MainWindow::showDetail()
     });
 }
 
-// The Make section, new each time it is opened. Its "Export slideshow" tab
-// gets its content through MakeView::setSlideshowContent.
+// The Make section, new each time it is opened, with the slideshow video tab
+// in its "Export slideshow" card; the tab's failures show in the section's alert.
 QWidget *MainWindow::makeSectionView()
 {
     ContentStore &store = m_services.store;
-    return new MakeView(store, m_services.dialogs, MakeEnvironment::standard(store));
+    MakeEnvironment environment = MakeEnvironment::standard(store);
+    auto *slideshow = new SlideshowExportTab(store, m_services.dialogs, environment.reveal);
+    auto *view = new MakeView(store, m_services.dialogs, std::move(environment));
+    connect(slideshow, &SlideshowExportTab::messageRequested, view, &MakeView::showResult);
+    view->setSlideshowContent(slideshow);
+    return view;
 }
 
 // Until the Buy screen is built, its title with the buttons that open the cart

@@ -17,6 +17,7 @@
 #include "MainWindow.h"
 #include "MakeView.h"
 #include "OrderHandoff.h"
+#include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
 #include "ShowView.h"
@@ -344,6 +345,12 @@ TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
     ASSERT_TRUE(make);
     EXPECT_EQ(make->makeTab(), MakeTab::files);
     make->setMakeTab(MakeTab::slideshow);
+    // The slideshow card holds the video tab; its failures reach the section's alert.
+    auto *slideshow = qobject_cast<SlideshowExportTab *>(make->slideshowContent());
+    ASSERT_TRUE(slideshow);
+    emit slideshow->messageRequested(QStringLiteral("Couldn't export the video: Export failed."));
+    QTRY_COMPARE(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front().informativeText, "Couldn't export the video: Export failed.");
     window().state().chooseSection(AppSection::show);
     window().state().chooseSection(AppSection::make);
     auto *again = qobject_cast<MakeView *>(window().detail()->content());
