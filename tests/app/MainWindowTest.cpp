@@ -16,6 +16,7 @@
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "Sidebar.h"
 #include "SidebarHeader.h"
 #include "StandbyController.h"
@@ -62,6 +63,8 @@ BackendConfig noBackend()
 QString detailTitle(const MainWindow &window)
 {
     QWidget *content = window.detail()->content();
+    if (auto *settings = qobject_cast<SettingsView *>(content))
+        return settingsTabTitle(settings->tab());
     auto *label = qobject_cast<QLabel *>(content);
     if (!label && content)
         label = content->findChild<QLabel *>(QStringLiteral("detailTitle"));
