@@ -6,7 +6,7 @@
 #include "SettingsView.h"
 
 #include "GrabSupport.h"
-#include "StoreFixture.h"
+#include "SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,54 +27,7 @@
 
 namespace {
 
-class SettingsAssetsTest : public ::testing::Test
-{
-protected:
-    SettingsAssetsTest()
-    {
-        fixture.setAllMigrationFlags();
-        store = fixture.makeObservedStore();
-    }
-
-    SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = {900, 700})
-    {
-        view = std::make_unique<SettingsView>(SettingsContext{*store, dialogs, {}, {}}, tab, std::move(scrollTo));
-        view->resize(size);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        return *view;
-    }
-
-    template <typename T>
-    T *child(QWidget *parent, const QString &name)
-    {
-        T *found = parent ? parent->findChild<T *>(name) : nullptr;
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-
-    QWidget *section(const char *title) { return view->section(QString::fromUtf8(title)); }
-
-    void edit(const std::function<void(AppSettings &)> &change)
-    {
-        AppSettings settings = store->settings();
-        change(settings);
-        store->setSettings(settings);
-    }
-
-    static void commit(QLineEdit *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    StoreFixture fixture;
-    std::unique_ptr<ContentStore> store;
-    FakeDialogs dialogs;
-    std::unique_ptr<SettingsView> view;
-};
+using SettingsAssetsTest = SettingsFixture;
 
 TEST_F(SettingsAssetsTest, WelcomeSlidesShowOnlyTheSwitchWhileItIsOff)
 {

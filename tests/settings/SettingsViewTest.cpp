@@ -8,7 +8,7 @@
 #include "SettingsView.h"
 
 #include "GrabSupport.h"
-#include "StoreFixture.h"
+#include "SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,51 +27,7 @@
 
 namespace {
 
-class SettingsViewTest : public ::testing::Test
-{
-protected:
-    SettingsViewTest()
-    {
-        fixture.setAllMigrationFlags();
-        store = fixture.makeObservedStore();
-    }
-
-    SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt)
-    {
-        view = std::make_unique<SettingsView>(
-            SettingsContext{*store, dialogs, [this](const QUrl &url) { openedFolders << url; }, {}}, tab,
-            std::move(scrollTo));
-        view->resize(900, 700);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        return *view;
-    }
-
-    template <typename T>
-    T *child(QWidget *parent, const QString &name)
-    {
-        T *found = parent ? parent->findChild<T *>(name) : nullptr;
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-
-    QWidget *section(const char *title) { return view->section(QString::fromUtf8(title)); }
-
-    // Types into a field that has the focus and presses Return.
-    static void commit(QLineEdit *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    StoreFixture fixture;
-    std::unique_ptr<ContentStore> store;
-    FakeDialogs dialogs;
-    QList<QUrl> openedFolders;
-    std::unique_ptr<SettingsView> view;
-};
+using SettingsViewTest = SettingsFixture;
 
 TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
 {
