@@ -43,8 +43,12 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The detail pane's glow shows through the form.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#settingsForm"
+                                           " { background: transparent; }"));
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("settingsForm"));
+    m_form->setAutoFillBackground(false);
     m_formLayout = new QVBoxLayout(m_form);
     m_formLayout->setContentsMargins(24, 18, 24, 24);
     m_formLayout->setSpacing(20);
