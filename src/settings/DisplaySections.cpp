@@ -141,7 +141,9 @@ QWidget *DisplaySections::library() const
 {
     auto *count = new QLabel;
     count->setObjectName(QStringLiteral("importedImages"));
-    m_binder.watch(count, [*this, count] { count->setText(QString::number(m_context.store.items().size())); });
+    m_binder.watch(
+        count, [*this, count] { count->setText(QString::number(m_context.store.items().size())); },
+        SettingsBinder::Source::items);
 
     auto *removeAll = new QPushButton(QStringLiteral("Remove All Images…"));
     removeAll->setObjectName(QStringLiteral("removeAllImages"));

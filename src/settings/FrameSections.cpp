@@ -133,10 +133,12 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     NumberField *width = NumberField::localeField();
     width->setObjectName(QStringLiteral("width"));
     width->setFixedWidth(48);
-    m_binder.watch(width, [&store, width, id] {
+    const auto showWidth = [&store, width, id] {
         if (const FrameStyle *shown = findFrame(store, id))
             width->setValue(displayLength(shown->widthInches(), store.settings().units));
-    });
+    };
+    m_binder.watch(width, showWidth, SettingsBinder::Source::frames);
+    m_binder.watch(width, showWidth);
     QObject::connect(width, &NumberField::valueCommitted, width, [&store, id](double typed) {
         store.setFrameWidthOverride(id, inchesFromDisplay(typed, store.settings().units));
     });
@@ -169,7 +171,8 @@ QWidget *FrameSections::frames() const
     ContentStore &store = m_context.store;
     auto *count = new QLabel;
     count->setObjectName(QStringLiteral("frameCount"));
-    m_binder.watch(count, [&store, count] { count->setText(frameCountText(store.frames().size())); });
+    m_binder.watch(
+        count, [&store, count] { count->setText(frameCountText(store.frames().size())); }, SettingsBinder::Source::frames);
     auto *import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("importSwatches"));
     QObject::connect(import, &QPushButton::clicked, import, [*this] { importSwatches(); });
@@ -185,16 +188,21 @@ QWidget *FrameSections::frames() const
             for (const FrameStyle &frame : store.frames())
                 items.emplace_back(frame.name, uuidText(frame.id));
             return items;
-        });
+        },
+        SettingsBinder::Source::frames);
     QWidget *picker = SettingsRows::labelledRow(QStringLiteral("Default frame"), defaultFrame);
     auto *rows = new RowList(
-        m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); });
+        m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); },
+        true);
     QLabel *empty = SettingsRows::caption(QStringLiteral("Import moulding swatches (files or a folder). The width is "
                                                          "read from each filename (…_1.5in.jpg) and can be edited "
                                                          "here."));
-    m_binder.watch(picker, [&store, picker, empty] {
-        picker->setVisible(!store.frames().empty());
-        empty->setVisible(store.frames().empty());
-    });
+    m_binder.watch(
+        picker,
+        [&store, picker, empty] {
+            picker->setVisible(!store.frames().empty());
+            empty->setVisible(store.frames().empty());
+        },
+        SettingsBinder::Source::frames);
     return SettingsRows::column({SettingsRows::row({count, nullptr, import}), picker, rows, empty});
 }

@@ -31,12 +31,20 @@ void SettingsBinder::edit(const std::function<void(AppSettings &)> &change) cons
     m_store.setSettings(copy);
 }
 
-void SettingsBinder::watch(QObject *context, const std::function<void()> &refresh) const
+void SettingsBinder::watch(QObject *context, const std::function<void()> &refresh, Source source) const
 {
     refresh();
-    QObject::connect(&m_store, &ContentStore::settingsChanged, context, refresh);
-    QObject::connect(&m_store, &ContentStore::framesChanged, context, refresh);
-    QObject::connect(&m_store, &ContentStore::itemsChanged, context, refresh);
+    switch (source) {
+    case Source::settings:
+        QObject::connect(&m_store, &ContentStore::settingsChanged, context, refresh);
+        break;
+    case Source::frames:
+        QObject::connect(&m_store, &ContentStore::framesChanged, context, refresh);
+        break;
+    case Source::items:
+        QObject::connect(&m_store, &ContentStore::itemsChanged, context, refresh);
+        break;
+    }
 }
 
 void SettingsBinder::bindVisible(QWidget *widget, const std::function<bool(const AppSettings &)> &shown) const
@@ -91,9 +99,9 @@ void SettingsBinder::bindColour(ColourWell *well, const SettingsField<QString> &
 }
 
 void SettingsBinder::bindChoice(QComboBox *box, const SettingsField<QVariant> &field,
-                                const std::function<ChoiceItems()> &items) const
+                                const std::function<ChoiceItems()> &items, Source itemsSource) const
 {
-    watch(box, [*this, box, field, items] {
+    const auto refresh = [*this, box, field, items] {
         const QSignalBlocker block(box);
         if (items) {
             const ChoiceItems wanted = items();
@@ -107,7 +115,10 @@ void SettingsBinder::bindChoice(QComboBox *box, const SettingsField<QVariant> &f
             }
         }
         box->setCurrentIndex(box->findData(field.get(settings())));
-    });
+    };
+    watch(box, refresh);
+    if (itemsSource != Source::settings)
+        watch(box, refresh, itemsSource);
     QObject::connect(box, &QComboBox::activated, box, [*this, box, field](int index) {
         const QVariant value = box->itemData(index);
         edit([&](AppSettings &s) { field.set(s, value); });

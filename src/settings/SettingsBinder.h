@@ -22,8 +22,7 @@ class QWidget;
 struct AppSettings;
 
 // Ties the settings pane's controls to the store's settings: a control shows
-// its field when made and again after every change of the store (settings,
-// frames or images), and the user's edits go back into the store's settings.
+// its field when made and again after every change of the store's settings, and the user's edits go back into the store's settings.
 // The store is saved by the pane, not here. A binder is a small value: the
 // controls' handlers keep their own copies, so it may go before they do.
 class SettingsBinder
@@ -38,8 +37,10 @@ public:
     // an edit that changes nothing notifies nobody.
     void edit(const std::function<void(AppSettings &)> &change) const;
 
-    // Runs refresh now and after every change of the store while context lives.
-    void watch(QObject *context, const std::function<void()> &refresh) const;
+    // What a control follows: the settings, the frames or the images.
+    enum class Source { settings, frames, items };
+    // Runs refresh now and after every change of the source while context lives.
+    void watch(QObject *context, const std::function<void()> &refresh, Source source = Source::settings) const;
 
     void bindVisible(QWidget *widget, const std::function<bool(const AppSettings &)> &shown) const;
     void bindCheck(QAbstractButton *box, const SettingsField<bool> &field) const;
@@ -49,11 +50,11 @@ public:
     void bindNumber(NumberField *number, const SettingsField<double> &field) const;
     void bindColour(ColourWell *well, const SettingsField<QString> &hex) const;
     // A pop-up whose items carry their values as item data; with items given,
-    // the items follow the store as well. A stored value no item carries
-    // shows no item.
+    // the items follow the settings and itemsSource as well. A stored value
+    // no item carries shows no item.
     using ChoiceItems = std::vector<std::pair<QString, QVariant>>;
-    void bindChoice(QComboBox *box, const SettingsField<QVariant> &field,
-                    const std::function<ChoiceItems()> &items = {}) const;
+    void bindChoice(QComboBox *box, const SettingsField<QVariant> &field, const std::function<ChoiceItems()> &items = {},
+                    Source itemsSource = Source::settings) const;
     // A slider over min…max in steps, with its value text beside it.
     void bindSlider(QSlider *slider, QLabel *valueText, double min, double max, double step,
                     const std::function<QString(double)> &text, const SettingsField<double> &field) const;
