@@ -10,6 +10,7 @@
 #include "FolioSession.h"
 #include "HelpTexts.h"
 #include "LayoutDesignerEntry.h"
+#include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "SettingsView.h"
@@ -147,9 +148,19 @@ void MainWindow::showDetail()
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+        if (section == AppSection::make)
+            return makeSectionView();
         return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
     });
+}
+
+// The Make section, new each time it is opened. Its "Export slideshow" tab
+// gets its content through MakeView::setSlideshowContent.
+QWidget *MainWindow::makeSectionView()
+{
+    ContentStore &store = m_services.store;
+    return new MakeView(store, m_services.dialogs, MakeEnvironment::standard(store));
 }
 
 // Until the Buy screen is built, its title with the buttons that open the cart

@@ -28,6 +28,18 @@ bool BackendClient::isUuidText(const QString &text)
     return uuidFromText(text).has_value();
 }
 
+QNetworkRequest BackendClient::networkRequest(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(transferTimeoutMs);
+    // A redirect would carry the key, the user's token and the body (a
+    // password or refresh token) to wherever it points; a 3xx answer is
+    // handed back like any other refused answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("apikey", m_config.publishableKey.toUtf8());
+    return request;
+}
+
 BackendRequest BackendClient::base(const QStringList &pathSegments, const QString &encodedQuery) const
 {
     BackendRequest r;
@@ -42,9 +54,7 @@ BackendRequest BackendClient::base(const QStringList &pathSegments, const QStrin
     url.setPath(QLatin1Char('/') + encoded.join(QLatin1Char('/')), QUrl::TolerantMode);
     if (!encodedQuery.isEmpty())
         url.setQuery(encodedQuery, QUrl::TolerantMode);
-    r.request.setUrl(url);
-    r.request.setTransferTimeout(transferTimeoutMs);
-    r.request.setRawHeader("apikey", m_config.publishableKey.toUtf8());
+    r.request = networkRequest(url);
     r.request.setRawHeader("Authorization", "Bearer " + m_config.publishableKey.toUtf8());
     return r;
 }
@@ -73,9 +83,7 @@ BackendRequest BackendClient::authRequest(const QString &endpoint, const Json &b
         r.refusal = QStringLiteral("Bad request URL");
         return r;
     }
-    r.request.setUrl(url);
-    r.request.setTransferTimeout(transferTimeoutMs);
-    r.request.setRawHeader("apikey", m_config.publishableKey.toUtf8());
+    r.request = networkRequest(url);
     r.request.setRawHeader("Content-Type", "application/json");
     return r;
 }

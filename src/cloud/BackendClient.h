@@ -60,6 +60,8 @@ public:
     static bool isUuidText(const QString &text);
 
 private:
+    // URL, time-out, redirect policy and apikey, as every request has them.
+    QNetworkRequest networkRequest(const QUrl &url) const;
     BackendRequest base(const QStringList &pathSegments, const QString &encodedQuery = {}) const;
     BackendRequest withJsonBody(BackendRequest r, const Json &body) const;
 

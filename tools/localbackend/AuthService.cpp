@@ -2,6 +2,7 @@
 
 #include "Crypto.h"
 #include "Database.h"
+#include "JsonBody.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,8 +26,8 @@ Reply grantError(const std::string &description)
 // Parses a request body that must be a JSON object; none otherwise.
 std::optional<Json> parseObject(const std::string &body)
 {
-    Json j = Json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    auto j = parseJsonBody(body);
+    if (!j || !j->is_object())
         return std::nullopt;
     return j;
 }

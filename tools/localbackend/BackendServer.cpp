@@ -8,7 +8,13 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -16,7 +22,18 @@ namespace ksvbackend {
 
 namespace {
 
-constexpr size_t kMaxBody = 512u * 1024u * 1024u;
+constexpr size_t kMiB = 1024u * 1024u;
+// Account and table requests are small JSON documents; only storage takes files.
+constexpr size_t kSmallBodyLimit = 1 * kMiB;
+constexpr size_t kStorageBodyLimit = 50 * kMiB;
+
+// A connection holds its thread for as long as it stays open, idle or not, so
+// the pool has room for many such connections beside the working ones, and
+// the time-outs hand their threads back soon.
+constexpr size_t kThreadCount = 128;
+constexpr time_t kReadTimeoutSeconds = 3;
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr int kListenBacklog = 512;
 
 void send(httplib::Response &res, const Reply &reply)
 {
@@ -26,11 +43,98 @@ void send(httplib::Response &res, const Reply &reply)
     res.set_content(reply.body, reply.contentType.empty() ? "application/octet-stream" : reply.contentType.c_str());
 }
 
+// Sends the answer and closes the connection after it. For requests refused
+// before their body is read: what is left of the body must not be taken for
+// the next request. The library closes a connection only when writing an
+// answer fails, so the answer goes out through a provider that writes all of
+// it and then reports failure; a provider of nothing would never be called,
+// so an empty body goes out as "{}".
+void sendAndClose(httplib::Response &res, const Reply &reply)
+{
+    res.status = reply.status;
+    res.set_header("Connection", "close");
+    auto body = std::make_shared<const std::string>(reply.body.empty() ? std::string("{}") : reply.body);
+    res.set_content_provider(body->size(), reply.contentType.empty() ? "application/json" : reply.contentType.c_str(),
+                             [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                 sink.write(body->data() + offset, length);
+                                 return false;
+                             });
+}
+
 std::string lowerCase(std::string s)
 {
     for (char &c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+size_t bodyLimitFor(const std::string &path)
+{
+    return path.rfind("/storage/", 0) == 0 ? kStorageBodyLimit : kSmallBodyLimit;
+}
+
+enum class LengthHeader { absent, clear, unclear };
+
+// Every Content-Length the request carries must be a plain number, and all the
+// same number: the library would take the first, a proxy in front perhaps another.
+LengthHeader contentLength(const httplib::Request &req, std::uint64_t &length)
+{
+    const auto [first, last] = req.headers.equal_range("Content-Length");
+    if (first == last)
+        return LengthHeader::absent;
+    std::optional<std::uint64_t> seen;
+    for (auto it = first; it != last; ++it) {
+        const std::string &text = it->second;
+        std::uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || (seen && *seen != value))
+            return LengthHeader::unclear;
+        seen = value;
+    }
+    length = *seen;
+    return LengthHeader::clear;
+}
+
+bool carriesBody(const httplib::Request &req)
+{
+    if (req.has_header("Transfer-Encoding"))
+        return true;
+    std::uint64_t length = 0;
+    const LengthHeader state = contentLength(req, length);
+    return state == LengthHeader::unclear || (state == LengthHeader::clear && length > 0);
+}
+
+Reply tooLarge(size_t limit)
+{
+    return jsonReply(413, Json{{"statusCode", "413"},
+                               {"error", "Payload too large"},
+                               {"message", "The request body is larger than the " + std::to_string(limit / kMiB)
+                                               + " MB allowed here"}});
+}
+
+// What a handler received: the body, or the contents of a multipart upload.
+size_t receivedSize(const httplib::Request &req)
+{
+    size_t size = req.body.size();
+    for (const auto &[name, part] : req.files)
+        size += name.size() + part.content.size();
+    return size;
+}
+
+// An upload sent as multipart/form-data (as browser clients send files) is
+// taken when it holds exactly one file; other fields (such as a cache
+// setting) are ignored.
+const httplib::MultipartFormData *singleFilePart(const httplib::Request &req)
+{
+    const httplib::MultipartFormData *file = nullptr;
+    for (const auto &[name, part] : req.files) {
+        if (part.filename.empty())
+            continue;
+        if (file)
+            return nullptr;
+        file = &part;
+    }
+    return file;
 }
 
 } // namespace
@@ -77,9 +181,19 @@ bool BackendServer::seedRow(const std::string &table, const std::string &json, s
 
 int BackendServer::bind(int port)
 {
-    if (port == 0)
-        return m_http->bind_to_any_port("127.0.0.1");
-    return m_http->bind_to_port("127.0.0.1", port) ? port : -1;
+    int listener = -1;
+    m_http->set_socket_options([&listener](int sock) {
+        httplib::default_socket_options(sock);
+        listener = sock;
+    });
+    const int bound = port == 0 ? m_http->bind_to_any_port("127.0.0.1")
+                                : (m_http->bind_to_port("127.0.0.1", port) ? port : -1);
+    m_http->set_socket_options(httplib::default_socket_options);
+    // The library listens with a backlog of five: of a burst of clients
+    // connecting at once, some would be dropped and retry a second later.
+    if (bound > 0 && listener >= 0)
+        ::listen(listener, kListenBacklog);
+    return bound;
 }
 
 bool BackendServer::run()
@@ -123,32 +237,57 @@ std::optional<Caller> BackendServer::callerOf(const httplib::Request &req, Reply
 void BackendServer::installRoutes()
 {
     httplib::Server &http = *m_http;
-    http.set_payload_max_length(kMaxBody);
+    http.new_task_queue = [] { return new httplib::ThreadPool(kThreadCount); };
+    http.set_read_timeout(kReadTimeoutSeconds, 0);
+    http.set_keep_alive_timeout(kKeepAliveSeconds);
+    // Answers go out in more than one write; without this, each small request
+    // on a kept-alive connection waits for the peer's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
+    // The library's own limit, for bodies sent without a length; each route
+    // family has its own smaller one below.
+    http.set_payload_max_length(kStorageBodyLimit);
 
-    // Every request must carry the project's key, as the platform's gateway demands.
+    // Runs before any body is read, so every refusal here closes a connection
+    // that carries one.
     http.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
-        if (!req.has_header("apikey")) {
-            send(res, jsonReply(401, Json{{"message", "No API key found in request"},
-                                          {"hint", "No `apikey` request header or url param was found."}}));
+        const auto refuse = [&](const Reply &reply) {
+            if (carriesBody(req))
+                sendAndClose(res, reply);
+            else
+                send(res, reply);
             return httplib::Server::HandlerResponse::Handled;
-        }
-        if (!crypto::sameSecret(req.get_header_value("apikey"), m_config.publishableKey)) {
-            send(res, jsonReply(401, Json{{"message", "Invalid API key"},
-                                          {"hint", "Double check your Supabase `anon` or `service_role` API key."}}));
-            return httplib::Server::HandlerResponse::Handled;
-        }
+        };
+        std::uint64_t length = 0;
+        if (contentLength(req, length) == LengthHeader::unclear)
+            return refuse(jsonReply(400, Json{{"message", "Conflicting or invalid Content-Length"}}));
+        // Every request must carry the project's key, as the platform's gateway demands.
+        if (!req.has_header("apikey"))
+            return refuse(jsonReply(401, Json{{"message", "No API key found in request"},
+                                              {"hint", "No `apikey` request header or url param was found."}}));
+        if (!crypto::sameSecret(req.get_header_value("apikey"), m_config.publishableKey))
+            return refuse(jsonReply(401, Json{{"message", "Invalid API key"},
+                                              {"hint", "Double check your Supabase `anon` or `service_role` API key."}}));
+        // The library would inflate a compressed body past any limit.
+        if (req.has_header("Content-Encoding"))
+            return refuse(jsonReply(415, Json{{"message", "Compressed request bodies are not accepted"}}));
+        if (length > bodyLimitFor(req.path))
+            return refuse(tooLarge(bodyLimitFor(req.path)));
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    http.Post("/auth/v1/signup", [this](const httplib::Request &req, httplib::Response &res) {
-        send(res, m_auth->signUp(req.body));
+    // Bodies sent without a length are measured once the library has read them.
+    const auto post = [&http](const std::string &pattern, std::function<Reply(const httplib::Request &)> handler) {
+        http.Post(pattern, [handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+            const size_t limit = bodyLimitFor(req.path);
+            send(res, receivedSize(req) > limit ? tooLarge(limit) : handler(req));
+        });
+    };
+
+    post("/auth/v1/signup", [this](const httplib::Request &req) { return m_auth->signUp(req.body); });
+    post("/auth/v1/token", [this](const httplib::Request &req) {
+        return m_auth->token(req.get_param_value("grant_type"), req.body);
     });
-    http.Post("/auth/v1/token", [this](const httplib::Request &req, httplib::Response &res) {
-        send(res, m_auth->token(req.get_param_value("grant_type"), req.body));
-    });
-    http.Post("/auth/v1/recover", [this](const httplib::Request &req, httplib::Response &res) {
-        send(res, m_auth->recover(req.body));
-    });
+    post("/auth/v1/recover", [this](const httplib::Request &req) { return m_auth->recover(req.body); });
 
     const std::string tablePath = R"(/rest/v1/([A-Za-z0-9_]+))";
     http.Get(tablePath, [this](const httplib::Request &req, httplib::Response &res) {
@@ -156,11 +295,10 @@ void BackendServer::installRoutes()
         const auto caller = callerOf(req, refusal, false);
         send(res, caller ? m_tables->select(req.matches[1], req.params, *caller) : refusal);
     });
-    http.Post(tablePath, [this](const httplib::Request &req, httplib::Response &res) {
+    post(tablePath, [this](const httplib::Request &req) {
         Reply refusal;
         const auto caller = callerOf(req, refusal, false);
-        send(res, caller ? m_tables->insert(req.matches[1], req.body, req.get_header_value("Prefer"), *caller)
-                         : refusal);
+        return caller ? m_tables->insert(req.matches[1], req.body, req.get_header_value("Prefer"), *caller) : refusal;
     });
 
     const std::string objectPath = R"(/storage/v1/object/([^/]+)/(.+))";
@@ -169,13 +307,22 @@ void BackendServer::installRoutes()
         const auto caller = callerOf(req, refusal, true);
         send(res, caller ? m_storage->download(req.matches[1], req.matches[2], *caller) : refusal);
     });
-    http.Post(objectPath, [this](const httplib::Request &req, httplib::Response &res) {
+    post(objectPath, [this](const httplib::Request &req) {
         Reply refusal;
         const auto caller = callerOf(req, refusal, true);
+        if (!caller)
+            return refusal;
         const bool upsert = lowerCase(req.get_header_value("x-upsert")) == "true";
-        send(res, caller ? m_storage->upload(req.matches[1], req.matches[2], req.body,
-                                             req.get_header_value("Content-Type"), upsert, *caller)
-                         : refusal);
+        if (!req.is_multipart_form_data())
+            return m_storage->upload(req.matches[1], req.matches[2], req.body, req.get_header_value("Content-Type"),
+                                     upsert, *caller);
+        // The library has taken the parts out of the body; the file is stored, not the empty body.
+        const httplib::MultipartFormData *file = singleFilePart(req);
+        if (!file)
+            return jsonReply(400, Json{{"statusCode", "400"},
+                                       {"error", "InvalidRequest"},
+                                       {"message", "A multipart upload must hold exactly one file"}});
+        return m_storage->upload(req.matches[1], req.matches[2], file->content, file->content_type, upsert, *caller);
     });
 
     http.set_error_handler([](const httplib::Request &, httplib::Response &res) {

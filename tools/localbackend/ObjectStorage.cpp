@@ -59,28 +59,29 @@ std::optional<Reply> refusedTarget(Bucket b, const std::string &key)
     return std::nullopt;
 }
 
-// Writes the bytes beside the target and renames, so a reader never sees half a file.
-bool writeAtomically(const std::filesystem::path &target, const std::string &bytes)
+// Writes and flushes the bytes to a new file beside the target; its path, or
+// empty. Renamed over the target afterwards, so a reader never sees half a file.
+std::string writeBeside(const std::filesystem::path &target, const std::string &bytes)
 {
     std::string tmpl = target.string() + ".XXXXXX";
     const int fd = mkstemp(tmpl.data());
     if (fd < 0)
-        return false;
+        return {};
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
             ::close(fd);
             ::unlink(tmpl.c_str());
-            return false;
+            return {};
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(tmpl.c_str(), target.c_str()) != 0) {
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(tmpl.c_str());
-        return false;
+        return {};
     }
-    return true;
+    return tmpl;
 }
 
 } // namespace
@@ -121,6 +122,16 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
         return storageError(403, "Unauthorized", "new row violates row-level security policy");
 
     const std::string file = crypto::sha256Hex(bucket + '\n' + key);
+    const std::filesystem::path target = m_folder / file;
+    // Written and flushed before the lock is taken: nobody waits for this disk write.
+    const std::string pending = writeBeside(target, bytes);
+    if (pending.empty())
+        return storageError(500, "InternalError", "Could not store the object");
+    const auto refuse = [&pending](const Reply &reply) {
+        ::unlink(pending.c_str());
+        return reply;
+    };
+
     auto guard = m_db.lock();
     bool exists = false;
     {
@@ -129,12 +140,11 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
         exists = q.step();
     }
     if (exists && !upsert)
-        return storageError(409, "Duplicate", "The resource already exists");
+        return refuse(storageError(409, "Duplicate", "The resource already exists"));
     if (exists && !allowed(b, caller, key, Access::replace))
-        return storageError(403, "Unauthorized", "new row violates row-level security policy");
-
-    if (!writeAtomically(m_folder / file, bytes))
-        return storageError(500, "InternalError", "Could not store the object");
+        return refuse(storageError(403, "Unauthorized", "new row violates row-level security policy"));
+    if (std::rename(pending.c_str(), target.c_str()) != 0)
+        return refuse(storageError(500, "InternalError", "Could not store the object"));
     m_db.prepare("INSERT INTO objects(bucket, key, file, content_type, size, updated_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
                  "ON CONFLICT(bucket, key) DO UPDATE SET file = excluded.file, content_type = excluded.content_type, "
                  "size = excluded.size, updated_at = excluded.updated_at")

@@ -2,6 +2,7 @@
 
 #include "Crypto.h"
 #include "Database.h"
+#include "JsonBody.h"
 
 #include <algorithm>
 #include <sstream>
@@ -186,9 +187,10 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
     if (!t)
         return pgError(404, "PGRST205", "Could not find the table 'public." + table + "' in the schema cache");
 
-    Json parsed = Json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array()))
+    auto document = parseJsonBody(body);
+    if (!document || !(document->is_object() || document->is_array()))
         return pgError(400, "PGRST102", "Empty or invalid json");
+    Json parsed = std::move(*document);
     std::vector<Json> incoming;
     if (parsed.is_object())
         incoming.push_back(std::move(parsed));
