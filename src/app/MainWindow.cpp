@@ -15,6 +15,7 @@
 #include "Screens.h"
 #include "SettingsView.h"
 #include "ShellStyle.h"
+#include "ShowView.h"
 #include "Sidebar.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
@@ -149,6 +150,8 @@ void MainWindow::showDetail()
     }
     const AppSection section = m_state.selection();
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+        if (section == AppSection::show)
+            return showView();
         if (section == AppSection::make)
             return makeSectionView();
         return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
@@ -205,6 +208,22 @@ void MainWindow::openCart()
     m_cart->setWindowModality(Qt::WindowModal);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();
+}
+
+QWidget *MainWindow::showView()
+{
+    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.dialogs);
+    // The Show section is the one observer of the import request, so the
+    // request opens the panel only while the section is shown.
+    connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, [this, view] {
+        // A replaced section lingers until its deferred deletion.
+        if (m_detail->content() == view)
+            view->openImportPanel();
+    });
+    connect(view, &ShowView::openIntroSettingsRequested, this, [this] {
+        m_services.notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
+    });
+    return view;
 }
 
 void MainWindow::showAccount()

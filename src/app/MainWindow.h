@@ -13,8 +13,9 @@ class AppNotifications;
 class AuthManager;
 class CartView;
 class ContentStore;
-class Dialogs;
 class DetailPane;
+class Dialogs;
+class KeyMonitor;
 class FolioCommands;
 class FolioSession;
 class QScreen;
@@ -38,6 +39,7 @@ struct MainWindowServices
     AuthManager &auth;
     UpdateChecker &updater;
     StudioSync &sync;
+    KeyMonitor &keys;
     Dialogs &dialogs;
 };
 
@@ -87,6 +89,7 @@ protected:
 private:
     void showState();
     void showDetail();
+    QWidget *showView();
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
