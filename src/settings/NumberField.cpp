@@ -22,13 +22,20 @@ void NumberField::setValue(double value)
     const bool changed = !m_shown || value != m_value;
     m_value = value;
     m_shown = true;
-    if (changed && !hasFocus())
+    if (changed && !hasFocus()) {
         setText(m_format(m_value));
+        home(false); // a number wider than the field shows its first digits
+    }
 }
 
 void NumberField::commit()
 {
-    if (const std::optional<double> typed = m_parse(text()))
-        emit valueCommitted(*typed);
+    // Passing through a field without typing stores nothing, even where the
+    // shown text is rounded.
+    if (isModified()) {
+        if (const std::optional<double> typed = m_parse(text()))
+            emit valueCommitted(*typed);
+    }
     setText(m_format(m_value));
+    setModified(false);
 }

@@ -7,8 +7,9 @@
 
 // A text field for one number. It shows the value in its format, leaves what
 // the user is typing alone while it has the focus, and on Return or leaving
-// the field reads the text: a number it can read is committed, and in every
-// case the field then shows the value held, so refused text snaps back.
+// the field reads the text the user typed: a number it can read is committed,
+// and in every case the field then shows the value held, so refused text
+// snaps back.
 class NumberField : public QLineEdit
 {
     Q_OBJECT

@@ -162,7 +162,11 @@ QPixmap SettingsRows::roundedPicture(const QImage &image, const QSize &size, boo
 
 void SettingsRows::setMonospacedDigits(QLabel *label)
 {
+    const QFont current = label->font();
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(label->font().pointSizeF());
+    if (current.pointSizeF() > 0)
+        font.setPointSizeF(current.pointSizeF());
+    else
+        font.setPixelSize(current.pixelSize());
     label->setFont(font);
 }

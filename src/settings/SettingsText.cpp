@@ -47,7 +47,10 @@ std::optional<double> parseInchesFieldText(const QString &text)
 
 QString localeFieldText(double value, const QLocale &locale)
 {
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+    // Lengths come back from inches through a unit factor: six decimals hide
+    // the conversion's last-digit noise (4 cm, not 3.9999999999999996).
+    const double shown = std::isfinite(value) && std::abs(value) < 1e15 ? std::round(value * 1e6) / 1e6 : value;
+    return locale.toString(shown == 0 ? 0.0 : shown, 'f', QLocale::FloatingPointShortest);
 }
 
 std::optional<double> parseLocaleFieldText(const QString &text, const QLocale &locale)

@@ -31,8 +31,9 @@ QString unitText(LengthUnit unit);
 // settings cannot hold.
 std::optional<double> parseInchesFieldText(const QString &text);
 
-// Locale number fields (prices, sizes, frame widths): the value in the
-// locale's decimal format without exponent, and the typed text read back.
+// Locale number fields (prices, sizes, frame widths): the value rounded to
+// six decimals in the locale's decimal format without exponent, and the typed
+// text read back.
 // None when the locale cannot read it or it is not a finite number.
 QString localeFieldText(double value, const QLocale &locale = QLocale());
 std::optional<double> parseLocaleFieldText(const QString &text, const QLocale &locale = QLocale());

@@ -1,10 +1,12 @@
 #include "SettingsView.h"
 
 #include "DisplaySections.h"
+#include "FrameSections.h"
 #include "ProductSections.h"
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsSaver.h"
+#include "ShowAssetSections.h"
 #include "ShellStyle.h"
 
 #include <QPropertyAnimation>
@@ -100,9 +102,15 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
 {
     const DisplaySections display(m_context);
     const ProductSections products(m_context);
+    const FrameSections frames(m_context);
+    const ShowAssetSections assets(m_context);
     switch (section) {
     case SettingsSection::products:
         return products.products();
+    case SettingsSection::frames:
+        return frames.frames();
+    case SettingsSection::mounts:
+        return frames.mounts();
     case SettingsSection::digital:
         return products.digital();
     case SettingsSection::album:
@@ -115,6 +123,10 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return display.units();
     case SettingsSection::slideshow:
         return display.slideshow();
+    case SettingsSection::welcomeSlides:
+        return assets.welcomeSlides();
+    case SettingsSection::music:
+        return assets.music();
     case SettingsSection::folios:
         return display.folios();
     case SettingsSection::compare:

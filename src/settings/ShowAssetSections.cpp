@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -108,7 +109,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(slidePrompt(kind));
-    name->setMaximumWidth(200);
+    name->setFixedWidth(200);
     m_binder.bindText(name, entryMember(list, id, &WelcomeSlide::name));
 
     QSlider *duration = nullptr;
@@ -116,11 +117,8 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     QWidget *durationRow = SettingsRows::sliderRow(duration, durationText, 120, 38);
     durationRow->layout()->setSpacing(2);
     duration->setObjectName(QStringLiteral("duration"));
-    durationText->setFont([&] {
-        QFont font = durationText->font();
-        font.setPointSizeF(TextStyle::font(TextStyle::Style::caption).pointSizeF());
-        return font;
-    }());
+    durationText->setFont(TextStyle::font(TextStyle::Style::caption));
+    SettingsRows::setMonospacedDigits(durationText);
     TextStyle::setTextColour(durationText, TextStyle::secondary(durationText));
     m_binder.bindSlider(duration, durationText, 2, 20, 0.5, slideSecondsText,
                         entryMember(list, id, &WelcomeSlide::duration));

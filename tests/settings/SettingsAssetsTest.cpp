@@ -252,6 +252,10 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     EXPECT_EQ(width->text(), QLocale().toString(3.81, 'f', QLocale::FloatingPointShortest));
     commit(width, QStringLiteral("4"));
     EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
+    // Leaving the field without typing stores nothing.
+    width->setFocus();
+    width->clearFocus();
+    EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
     commit(width, QStringLiteral("wide"));
     EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
     EXPECT_EQ(width->text(), "4");

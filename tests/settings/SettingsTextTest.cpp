@@ -114,6 +114,9 @@ TEST(SettingsText, LocaleFieldsReadTheLocaleAndRefuseNonFiniteValues)
     EXPECT_EQ(parseLocaleFieldText(QStringLiteral("12.75"), english), 12.75);
     EXPECT_EQ(localeFieldText(25.4, english), "25.4");
     EXPECT_EQ(localeFieldText(20.32, english), "20.32");
+    EXPECT_EQ(localeFieldText(4 / 2.54 * 2.54, english), "4");
+    EXPECT_EQ(localeFieldText(1.5 * 25.4, english), "38.1");
+    EXPECT_EQ(localeFieldText(-1e-9, english), "0");
     for (const char *refused : {"abc", "", "inf", "nan", "1e999"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(parseLocaleFieldText(QString::fromUtf8(refused), english), std::nullopt);
