@@ -269,6 +269,11 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     m_notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
     EXPECT_EQ(detailTitle(window()), "Display & Presentation");
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pane.isNull());
 
@@ -605,6 +610,11 @@ TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
     auto *show = qobject_cast<ShowView *>(window().detail()->content());
     emit show->openIntroSettingsRequested();
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
 
     // Elsewhere the request opens nothing.
     window().state().chooseSection(AppSection::choose);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +146,35 @@ TEST_F(SettingsAssetsTest, MusicListsSongsWithTheirTotalAndVolume)
 
     edit([](AppSettings &s) { s.musicVolume = 0.29; });
     EXPECT_EQ(volume->parentWidget()->findChild<QLabel *>()->text(), "28%");
+}
+
+TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
+{
+    edit([](AppSettings &s) { s.showWelcomeSlides = true; });
+    open(SettingsTab::display);
+    QWidget *welcome = section("Welcome slides");
+    auto *song = child<QLabel>(welcome, QStringLiteral("introSong"));
+    auto *remove = child<QPushButton>(welcome, QStringLiteral("removeIntroMusic"));
+    auto *chooseSong = child<QPushButton>(welcome, QStringLiteral("chooseIntroMusic"));
+
+    chooseSong->click(); // cancelled
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].message, "Choose intro music for the welcome slides");
+    EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
+    EXPECT_EQ(store->settings().welcomeMusicPath, std::nullopt);
+
+    const QString file = fixture.tmp.filePath(QStringLiteral("Entrance.wav"));
+    StoreFixture::writeBytes(file, StoreFixture::wavFile(8000, 8000 * 3));
+    dialogs.openAnswers = {{file}};
+    chooseSong->click();
+    ASSERT_TRUE(store->settings().welcomeMusicPath.has_value());
+    // Shortened in the middle to fit; the whole name is its tooltip.
+    EXPECT_EQ(song->toolTip(), QFileInfo(*store->settings().welcomeMusicPath).fileName());
+    EXPECT_TRUE(remove->isVisible());
+    remove->click();
+    EXPECT_EQ(store->settings().welcomeMusicPath, std::nullopt);
+    EXPECT_EQ(song->text(), "Same as slideshow music");
+    EXPECT_FALSE(remove->isVisible());
 }
 
 TEST_F(SettingsAssetsTest, OpenedOnTheIntroSlidesAnchorScrollsThereOnce)
