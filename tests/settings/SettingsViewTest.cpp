@@ -236,6 +236,10 @@ TEST_F(SettingsViewTest, DigitalOptionsDimWhenOffAndAlbumColoursTakeTheChosenCol
 TEST_F(SettingsViewTest, RemoveAllImagesAsksFirstAndKeepsTheCart)
 {
     store->setItems({fixture.makeImage(QStringLiteral("a.jpg")), fixture.makeImage(QStringLiteral("b.jpg"))});
+    CartItem line;
+    line.title = QStringLiteral("Print");
+    line.imageIDs = {store->items()[0].id};
+    store->setCart({line});
     open(SettingsTab::display);
     QWidget *library = section("Library");
     auto *count = child<QLabel>(library, QStringLiteral("importedImages"));
@@ -254,6 +258,7 @@ TEST_F(SettingsViewTest, RemoveAllImagesAsksFirstAndKeepsTheCart)
     remove->click();
     EXPECT_TRUE(store->items().empty());
     EXPECT_EQ(count->text(), "0");
+    EXPECT_EQ(store->cart(), std::vector<CartItem>{line});
 }
 
 TEST_F(SettingsViewTest, BackupButtons)
