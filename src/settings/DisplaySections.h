@@ -21,9 +21,8 @@ public:
     QWidget *library() const;
 
     // A labelled slider row over a field of seconds or minutes.
-    QWidget *sliderRow(const QString &label, double min, double max, double step,
-                       const std::function<QString(double)> &text, int textWidth,
-                       const SettingsField<double> &field) const;
+    QWidget *sliderRow(const QString &label, double min, double max, double step, const std::function<QString(double)> &text,
+        int textWidth, const SettingsField<double> &field) const;
     // A labelled length field of the settings, in the display unit.
     QWidget *inchesRow(const QString &label, double AppSettings::*inches, const QString &placeholder) const;
 

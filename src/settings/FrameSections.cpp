@@ -59,30 +59,30 @@ QWidget *FrameSections::mountRow(const QUuid &id) const
     auto *keyline = new QCheckBox(QStringLiteral("Keyline"));
     keyline->setObjectName(QStringLiteral("keyline"));
     keyline->setToolTip(QStringLiteral("Adds a thin white keyline at the opening"));
-    m_binder.bindCheck(keyline, {[id](const AppSettings &s) {
-                                     const MountColour *mount = findEntry(s.mountColours, id);
-                                     return mount && hasKeyline(*mount);
-                                 },
-                                 [id](AppSettings &s, const bool &on) {
-                                     if (MountColour *mount = findEntry(s.mountColours, id))
-                                         setKeyline(*mount, on);
-                                 }});
+    m_binder.bindCheck(keyline,
+        { [id](const AppSettings &s) {
+             const MountColour *mount = findEntry(s.mountColours, id);
+             return mount && hasKeyline(*mount);
+         },
+            [id](AppSettings &s, const bool &on) {
+                if (MountColour *mount = findEntry(s.mountColours, id))
+                    setKeyline(*mount, on);
+            } });
     QToolButton *remove = SettingsRows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-                     [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.mountColours, id); }); });
-    return SettingsRows::row({well, name, keyline, remove}, 8);
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.mountColours, id); }); });
+    return SettingsRows::row({ well, name, keyline, remove }, 8);
 }
 
 QWidget *FrameSections::mounts() const
 {
     auto *defaultMount = new QComboBox;
     defaultMount->setObjectName(QStringLiteral("defaultMount"));
-    m_binder.bindChoice(
-        defaultMount,
-        {[](const AppSettings &s) { return idValue(s.defaultMountColourID); },
-         [](AppSettings &s, const QVariant &value) { s.defaultMountColourID = idFromValue(value); }},
+    m_binder.bindChoice(defaultMount,
+        { [](const AppSettings &s) { return idValue(s.defaultMountColourID); },
+            [](AppSettings &s, const QVariant &value) { s.defaultMountColourID = idFromValue(value); } },
         [*this] {
-            SettingsBinder::ChoiceItems items{{QStringLiteral("First in list"), QString()}};
+            SettingsBinder::ChoiceItems items { { QStringLiteral("First in list"), QString() } };
             for (const MountColour &mount : m_binder.settings().mountColours)
                 items.emplace_back(mount.name, uuidText(mount.id));
             return items;
@@ -91,10 +91,11 @@ QWidget *FrameSections::mounts() const
     style->setObjectName(QStringLiteral("defaultMountStyle"));
     style->addItem(QStringLiteral("Single mount"), false);
     style->addItem(QStringLiteral("Double mount"), true);
-    m_binder.bindChoice(style, {[](const AppSettings &s) { return QVariant(s.defaultDoubleMount); },
-                                [](AppSettings &s, const QVariant &value) { s.defaultDoubleMount = value.toBool(); }});
-    QWidget *pickers = SettingsRows::column({SettingsRows::labelledRow(QStringLiteral("Default mount"), defaultMount),
-                                             SettingsRows::labelledRow(QStringLiteral("Default mount style"), style)});
+    m_binder.bindChoice(style,
+        { [](const AppSettings &s) { return QVariant(s.defaultDoubleMount); },
+            [](AppSettings &s, const QVariant &value) { s.defaultDoubleMount = value.toBool(); } });
+    QWidget *pickers = SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Default mount"), defaultMount),
+        SettingsRows::labelledRow(QStringLiteral("Default mount style"), style) });
     m_binder.bindVisible(pickers, [](const AppSettings &s) { return !s.mountColours.empty(); });
     QLabel *empty = SettingsRows::caption(QStringLiteral("Add mount-board colours selectable in the Buy designer."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.mountColours.empty(); });
@@ -104,12 +105,11 @@ QWidget *FrameSections::mounts() const
         [*this](const QUuid &id) { return mountRow(id); });
     QPushButton *add = SettingsRows::addButton(QStringLiteral("Add mount colour"));
     QObject::connect(add, &QPushButton::clicked, add,
-                     [*this] { m_binder.edit([](AppSettings &s) { s.mountColours.push_back(newMountColour()); }); });
-    return SettingsRows::column(
-        {pickers, empty, rows, SettingsRows::row({add, nullptr}),
-         SettingsRows::caption(QStringLiteral("The keyline option draws a thin white line at the picture opening "
-                                              "(e.g. \"Black with white keyline\"). Double mount is chosen "
-                                              "per-product in Buy."))});
+        [*this] { m_binder.edit([](AppSettings &s) { s.mountColours.push_back(newMountColour()); }); });
+    return SettingsRows::column({ pickers, empty, rows, SettingsRows::row({ add, nullptr }),
+        SettingsRows::caption(QStringLiteral("The keyline option draws a thin white line at the picture opening "
+                                             "(e.g. \"Black with white keyline\"). Double mount is chosen "
+                                             "per-product in Buy.")) });
 }
 
 QWidget *FrameSections::frameRow(const QUuid &id) const
@@ -120,9 +120,8 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     swatch->setObjectName(QStringLiteral("swatch"));
     swatch->setFixedSize(38, 38);
     const QString file = frame ? QFileInfo(frame->swatchPath).fileName() : QString();
-    const QImage image = file.isEmpty() ? QImage()
-                                        : ImageCache::shared().image(
-                                              QDir(store.environment().paths.framesFolder()).filePath(file));
+    const QImage image
+        = file.isEmpty() ? QImage() : ImageCache::shared().image(QDir(store.environment().paths.framesFolder()).filePath(file));
     if (image.isNull())
         swatch->hide();
     else
@@ -139,14 +138,13 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     };
     m_binder.watch(width, showWidth, SettingsBinder::Source::frames);
     m_binder.watch(width, showWidth);
-    QObject::connect(width, &NumberField::valueCommitted, width, [&store, id](double typed) {
-        store.setFrameWidthOverride(id, inchesFromDisplay(typed, store.settings().units));
-    });
+    QObject::connect(width, &NumberField::valueCommitted, width,
+        [&store, id](double typed) { store.setFrameWidthOverride(id, inchesFromDisplay(typed, store.settings().units)); });
     QLabel *unit = SettingsRows::secondary(QString());
     m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
     QToolButton *remove = SettingsRows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeFrame(id); });
-    return SettingsRows::row({swatch, name, nullptr, width, unit, remove}, 10);
+    return SettingsRows::row({ swatch, name, nullptr, width, unit, remove }, 10);
 }
 
 void FrameSections::importSwatches() const
@@ -156,7 +154,7 @@ void FrameSections::importSwatches() const
     request.chooseFiles = true;
     request.chooseFolders = true;
     request.multipleSelection = true;
-    request.nameFilters = {QStringLiteral("Swatch images (*.jpg *.jpeg *.png)")};
+    request.nameFilters = { QStringLiteral("Swatch images (*.jpg *.jpeg *.png)") };
     const QStringList chosen = m_context.dialogs.openPanel(request);
     if (chosen.isEmpty())
         return;
@@ -181,10 +179,10 @@ QWidget *FrameSections::frames() const
     defaultFrame->setObjectName(QStringLiteral("defaultFrame"));
     m_binder.bindChoice(
         defaultFrame,
-        {[](const AppSettings &s) { return idValue(s.defaultFrameID); },
-         [](AppSettings &s, const QVariant &value) { s.defaultFrameID = idFromValue(value); }},
+        { [](const AppSettings &s) { return idValue(s.defaultFrameID); },
+            [](AppSettings &s, const QVariant &value) { s.defaultFrameID = idFromValue(value); } },
         [&store] {
-            SettingsBinder::ChoiceItems items{{QStringLiteral("First in list"), QString()}};
+            SettingsBinder::ChoiceItems items { { QStringLiteral("First in list"), QString() } };
             for (const FrameStyle &frame : store.frames())
                 items.emplace_back(frame.name, uuidText(frame.id));
             return items;
@@ -192,8 +190,7 @@ QWidget *FrameSections::frames() const
         SettingsBinder::Source::frames);
     QWidget *picker = SettingsRows::labelledRow(QStringLiteral("Default frame"), defaultFrame);
     auto *rows = new RowList(
-        m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); },
-        true);
+        m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); }, true);
     QLabel *empty = SettingsRows::caption(QStringLiteral("Import moulding swatches (files or a folder). The width is "
                                                          "read from each filename (…_1.5in.jpg) and can be edited "
                                                          "here."));
@@ -204,5 +201,5 @@ QWidget *FrameSections::frames() const
             empty->setVisible(store.frames().empty());
         },
         SettingsBinder::Source::frames);
-    return SettingsRows::column({SettingsRows::row({count, nullptr, import}), picker, rows, empty});
+    return SettingsRows::column({ SettingsRows::row({ count, nullptr, import }), picker, rows, empty });
 }

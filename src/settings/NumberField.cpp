@@ -14,7 +14,7 @@ NumberField::NumberField(Parse parse, Format format, QWidget *parent)
 NumberField *NumberField::localeField(QWidget *parent)
 {
     return new NumberField([](const QString &text) { return parseLocaleFieldText(text); },
-                           [](double value) { return localeFieldText(value); }, parent);
+        [](double value) { return localeFieldText(value); }, parent);
 }
 
 void NumberField::setValue(double value)

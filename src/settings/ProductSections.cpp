@@ -39,9 +39,8 @@ QString categorySymbol(ProductCategory category)
     return {};
 }
 
-constexpr std::array<ProductCategory, 6> categories{ProductCategory::framed, ProductCategory::print,
-                                                    ProductCategory::canvas, ProductCategory::artPanel,
-                                                    ProductCategory::album,  ProductCategory::digital};
+constexpr std::array<ProductCategory, 6> categories { ProductCategory::framed, ProductCategory::print, ProductCategory::canvas,
+    ProductCategory::artPanel, ProductCategory::album, ProductCategory::digital };
 
 } // namespace
 
@@ -58,20 +57,21 @@ QWidget *ProductSections::products() const
         const QString key = QString::fromLatin1(jsonkit::enumText(category));
         auto *toggle = new QCheckBox;
         toggle->setObjectName(QStringLiteral("enabled:") + key);
-        m_binder.bindCheck(toggle, {[key](const AppSettings &s) {
-                                        return std::find(s.enabledProductCategories.begin(),
-                                                         s.enabledProductCategories.end(),
-                                                         key) != s.enabledProductCategories.end();
-                                    },
-                                    [category](AppSettings &s, const bool &on) { setCategoryEnabled(s, category, on); }});
+        m_binder.bindCheck(toggle,
+            { [key](const AppSettings &s) {
+                 return std::find(s.enabledProductCategories.begin(), s.enabledProductCategories.end(), key)
+                     != s.enabledProductCategories.end();
+             },
+                [category](AppSettings &s, const bool &on) { setCategoryEnabled(s, category, on); } });
         auto *name = new QLineEdit;
         name->setObjectName(QStringLiteral("name:") + key);
         name->setPlaceholderText(key);
         name->setMaximumWidth(220);
-        m_binder.bindText(name, {[category](const AppSettings &s) { return categoryName(s, category); },
-                                 [category](AppSettings &s, const QString &text) { setCategoryName(s, category, text); }});
+        m_binder.bindText(name,
+            { [category](const AppSettings &s) { return categoryName(s, category); },
+                [category](AppSettings &s, const QString &text) { setCategoryName(s, category, text); } });
         rows->layout()->addWidget(
-            SettingsRows::row({toggle, SettingsRows::symbol(categorySymbol(category), 18), name, nullptr}, 10));
+            SettingsRows::row({ toggle, SettingsRows::symbol(categorySymbol(category), 18), name, nullptr }, 10));
     }
     rows->layout()->addWidget(SettingsRows::caption(
         QStringLiteral("Choose which product types appear in the Buy designer, and rename them. The default name is "
@@ -111,9 +111,9 @@ QWidget *ProductSections::digitalRow(const QUuid &id) const
     m_binder.bindNumber(price, entryMember(list, id, &DigitalOption::price));
     QToolButton *remove = SettingsRows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-                     [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.digitalOptions, id); }); });
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.digitalOptions, id); }); });
 
-    QWidget *row = SettingsRows::row({enabled, name, perImage, price, currencyText(true), remove}, 8);
+    QWidget *row = SettingsRows::row({ enabled, name, perImage, price, currencyText(true), remove }, 8);
     // A switched-off option stays in the list, dimmed.
     auto *opacity = new QGraphicsOpacityEffect(row);
     row->setGraphicsEffect(opacity);
@@ -133,11 +133,10 @@ QWidget *ProductSections::digital() const
         [*this](const QUuid &id) { return digitalRow(id); });
     QPushButton *add = SettingsRows::addButton(QStringLiteral("Add digital option"));
     QObject::connect(add, &QPushButton::clicked, add,
-                     [*this] { m_binder.edit([](AppSettings &s) { s.digitalOptions.push_back(newDigitalOption()); }); });
-    return SettingsRows::column(
-        {empty, rows, SettingsRows::row({add, nullptr}),
-         SettingsRows::caption(QStringLiteral("“Per photo” options add a Digital File line for each chosen photo. "
-                                              "Others (e.g. Slideshow, low-res files) add a single line."))});
+        [*this] { m_binder.edit([](AppSettings &s) { s.digitalOptions.push_back(newDigitalOption()); }); });
+    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }),
+        SettingsRows::caption(QStringLiteral("“Per photo” options add a Digital File line for each chosen photo. "
+                                             "Others (e.g. Slideshow, low-res files) add a single line.")) });
 }
 
 QWidget *ProductSections::albumColourRow(const QUuid &id) const
@@ -152,8 +151,8 @@ QWidget *ProductSections::albumColourRow(const QUuid &id) const
     m_binder.bindText(name, entryMember(list, id, &AlbumColour::name));
     QToolButton *remove = SettingsRows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-                     [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.albumColours, id); }); });
-    return SettingsRows::row({well, name, remove}, 8);
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.albumColours, id); }); });
+    return SettingsRows::row({ well, name, remove }, 8);
 }
 
 QWidget *ProductSections::album() const
@@ -174,13 +173,12 @@ QWidget *ProductSections::album() const
         [*this](const QUuid &id) { return albumColourRow(id); });
     QPushButton *add = SettingsRows::addButton(QStringLiteral("Add cover colour"));
     QObject::connect(add, &QPushButton::clicked, add,
-                     [*this] { m_binder.edit([](AppSettings &s) { s.albumColours.push_back(newAlbumColour()); }); });
-    return SettingsRows::column(
-        {SettingsRows::labelledRow(QStringLiteral("Album name"), name),
-         SettingsRows::labelledRow(QStringLiteral("Price"), SettingsRows::row({price, currencyText(false)})), colours,
-         SettingsRows::row({add, nullptr}),
-         SettingsRows::caption(
-             QStringLiteral("Cover material colours selectable for the box and spine in the Buy album designer."))});
+        [*this] { m_binder.edit([](AppSettings &s) { s.albumColours.push_back(newAlbumColour()); }); });
+    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Album name"), name),
+        SettingsRows::labelledRow(QStringLiteral("Price"), SettingsRows::row({ price, currencyText(false) })), colours,
+        SettingsRows::row({ add, nullptr }),
+        SettingsRows::caption(
+            QStringLiteral("Cover material colours selectable for the box and spine in the Buy album designer.")) });
 }
 
 QWidget *ProductSections::sizeRow(std::vector<SizePreset> AppSettings::*list, const QUuid &id) const
@@ -197,11 +195,11 @@ QWidget *ProductSections::sizeRow(std::vector<SizePreset> AppSettings::*list, co
     m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
     QToolButton *remove = SettingsRows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-                     [*this, list, id] { m_binder.edit([&](AppSettings &s) { removeEntries(s.*list, id); }); });
-    return SettingsRows::row({lengthEdit(QStringLiteral("W"), &SizePreset::widthInches),
-                              SettingsRows::secondary(QStringLiteral("×")),
-                              lengthEdit(QStringLiteral("H"), &SizePreset::heightInches), unit, nullptr, remove},
-                             6);
+        [*this, list, id] { m_binder.edit([&](AppSettings &s) { removeEntries(s.*list, id); }); });
+    return SettingsRows::row(
+        { lengthEdit(QStringLiteral("W"), &SizePreset::widthInches), SettingsRows::secondary(QStringLiteral("×")),
+            lengthEdit(QStringLiteral("H"), &SizePreset::heightInches), unit, nullptr, remove },
+        6);
 }
 
 QWidget *ProductSections::sizeList(std::vector<SizePreset> AppSettings::*list) const
@@ -213,6 +211,6 @@ QWidget *ProductSections::sizeList(std::vector<SizePreset> AppSettings::*list) c
         [*this, list](const QUuid &id) { return sizeRow(list, id); });
     QPushButton *add = SettingsRows::addButton(QStringLiteral("Add size"));
     QObject::connect(add, &QPushButton::clicked, add,
-                     [*this, list] { m_binder.edit([list](AppSettings &s) { (s.*list).push_back(newSizePreset()); }); });
-    return SettingsRows::column({empty, rows, SettingsRows::row({add, nullptr})});
+        [*this, list] { m_binder.edit([list](AppSettings &s) { (s.*list).push_back(newSizePreset()); }); });
+    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }) });
 }

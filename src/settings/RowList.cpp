@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 RowList::RowList(const SettingsBinder &binder, std::function<std::vector<QUuid>()> ids,
-                 std::function<QWidget *(const QUuid &)> makeRow, bool followsFrames, QWidget *parent)
+    std::function<QWidget *(const QUuid &)> makeRow, bool followsFrames, QWidget *parent)
     : QWidget(parent)
     , m_ids(std::move(ids))
     , m_makeRow(std::move(makeRow))
@@ -13,8 +13,8 @@ RowList::RowList(const SettingsBinder &binder, std::function<std::vector<QUuid>(
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
-    binder.watch(this, [this] { refresh(); },
-                 followsFrames ? SettingsBinder::Source::frames : SettingsBinder::Source::settings);
+    binder.watch(
+        this, [this] { refresh(); }, followsFrames ? SettingsBinder::Source::frames : SettingsBinder::Source::settings);
 }
 
 void RowList::refresh()

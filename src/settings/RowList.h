@@ -18,7 +18,7 @@ class RowList : public QWidget
 public:
     // The ids come from the binder's source: the settings unless told.
     RowList(const SettingsBinder &binder, std::function<std::vector<QUuid>()> ids,
-            std::function<QWidget *(const QUuid &)> makeRow, bool followsFrames = false, QWidget *parent = nullptr);
+        std::function<QWidget *(const QUuid &)> makeRow, bool followsFrames = false, QWidget *parent = nullptr);
 
     // The row of each entry, in list order.
     const std::vector<QWidget *> &rows() const { return m_rows; }

@@ -1,7 +1,7 @@
 #include "SettingsBinder.h"
 
-#include "ColourWell.h"
 #include "Colour.h"
+#include "ColourWell.h"
 #include "ContentStore.h"
 #include "NumberField.h"
 
@@ -75,7 +75,7 @@ void SettingsBinder::bindText(QLineEdit *lineEdit, const SettingsField<QString> 
             lineEdit->setText(stored);
     });
     QObject::connect(lineEdit, &QLineEdit::textEdited, lineEdit,
-                     [*this, field](const QString &text) { edit([&](AppSettings &s) { field.set(s, text); }); });
+        [*this, field](const QString &text) { edit([&](AppSettings &s) { field.set(s, text); }); });
     QObject::connect(lineEdit, &QLineEdit::editingFinished, lineEdit, [*this, lineEdit, field] {
         const QString stored = field.get(settings());
         if (lineEdit->text() != stored)
@@ -87,19 +87,18 @@ void SettingsBinder::bindNumber(NumberField *number, const SettingsField<double>
 {
     watch(number, [*this, number, field] { number->setValue(field.get(settings())); });
     QObject::connect(number, &NumberField::valueCommitted, number,
-                     [*this, field](double value) { edit([&](AppSettings &s) { field.set(s, value); }); });
+        [*this, field](double value) { edit([&](AppSettings &s) { field.set(s, value); }); });
 }
 
 void SettingsBinder::bindColour(ColourWell *well, const SettingsField<QString> &hex) const
 {
     watch(well, [*this, well, hex] { well->setColour(colourFromHex(hex.get(settings()))); });
-    QObject::connect(well, &ColourWell::colourChosen, well, [*this, hex](const QColor &colour) {
-        edit([&](AppSettings &s) { hex.set(s, hexFromColour(colour)); });
-    });
+    QObject::connect(well, &ColourWell::colourChosen, well,
+        [*this, hex](const QColor &colour) { edit([&](AppSettings &s) { hex.set(s, hexFromColour(colour)); }); });
 }
 
-void SettingsBinder::bindChoice(QComboBox *box, const SettingsField<QVariant> &field,
-                                const std::function<ChoiceItems()> &items, Source itemsSource) const
+void SettingsBinder::bindChoice(
+    QComboBox *box, const SettingsField<QVariant> &field, const std::function<ChoiceItems()> &items, Source itemsSource) const
 {
     const auto refresh = [*this, box, field, items] {
         const QSignalBlocker block(box);
@@ -126,7 +125,7 @@ void SettingsBinder::bindChoice(QComboBox *box, const SettingsField<QVariant> &f
 }
 
 void SettingsBinder::bindSlider(QSlider *slider, QLabel *valueText, double min, double max, double step,
-                                const std::function<QString(double)> &text, const SettingsField<double> &field) const
+    const std::function<QString(double)> &text, const SettingsField<double> &field) const
 {
     const int steps = static_cast<int>(std::lround((max - min) / step));
     slider->setRange(0, steps);

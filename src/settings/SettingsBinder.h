@@ -22,9 +22,9 @@ class QWidget;
 struct AppSettings;
 
 // Ties the settings pane's controls to the store's settings: a control shows
-// its field when made and again after every change of the store's settings, and the user's edits go back into the store's settings.
-// The store is saved by the pane, not here. A binder is a small value: the
-// controls' handlers keep their own copies, so it may go before they do.
+// its field when made and again after every change of the store's settings, and the user's edits go back into the store's
+// settings. The store is saved by the pane, not here. A binder is a small value: the controls' handlers keep their own copies, so
+// it may go before they do.
 class SettingsBinder
 {
 public:
@@ -54,10 +54,10 @@ public:
     // no item carries shows no item.
     using ChoiceItems = std::vector<std::pair<QString, QVariant>>;
     void bindChoice(QComboBox *box, const SettingsField<QVariant> &field, const std::function<ChoiceItems()> &items = {},
-                    Source itemsSource = Source::settings) const;
+        Source itemsSource = Source::settings) const;
     // A slider over min…max in steps, with its value text beside it.
     void bindSlider(QSlider *slider, QLabel *valueText, double min, double max, double step,
-                    const std::function<QString(double)> &text, const SettingsField<double> &field) const;
+        const std::function<QString(double)> &text, const SettingsField<double> &field) const;
     // A text that follows the settings.
     void bindLabel(QLabel *label, const std::function<QString(const AppSettings &)> &text) const;
 

@@ -7,6 +7,6 @@ bool confirm(Dialogs &dialogs, const QString &title, const QString &message)
     AlertRequest request;
     request.title = title;
     request.informativeText = message;
-    request.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    request.buttons = { QStringLiteral("Continue"), QStringLiteral("Cancel") };
     return dialogs.alert(request) == 0;
 }

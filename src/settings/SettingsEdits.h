@@ -29,40 +29,36 @@ bool hasKeyline(const MountColour &mount);
 void setKeyline(MountColour &mount, bool on);
 
 // The new entries the add buttons append.
-SizePreset newSizePreset();          // 10 × 8 inches
-DigitalOption newDigitalOption();    // "New digital", one line, price 0, on
-AlbumColour newAlbumColour();        // "New colour", #888888, Cloud Leatherette
-MountColour newMountColour();        // "New mount", white, no keyline
+SizePreset newSizePreset(); // 10 × 8 inches
+DigitalOption newDigitalOption(); // "New digital", one line, price 0, on
+AlbumColour newAlbumColour(); // "New colour", #888888, Cloud Leatherette
+MountColour newMountColour(); // "New mount", white, no keyline
 
 // A length in inches shown in the unit, and a typed length in the unit stored in inches.
 double displayLength(double inches, LengthUnit unit);
 double inchesFromDisplay(double shown, LengthUnit unit);
 
 // Removes every entry with that id.
-template <typename Entry>
-void removeEntries(std::vector<Entry> &list, const QUuid &id)
+template <typename Entry> void removeEntries(std::vector<Entry> &list, const QUuid &id)
 {
     std::erase_if(list, [&id](const Entry &entry) { return entry.id == id; });
 }
 
 // The first entry with that id, or null.
-template <typename Entry>
-Entry *findEntry(std::vector<Entry> &list, const QUuid &id)
+template <typename Entry> Entry *findEntry(std::vector<Entry> &list, const QUuid &id)
 {
     const auto found = std::find_if(list.begin(), list.end(), [&id](const Entry &entry) { return entry.id == id; });
     return found == list.end() ? nullptr : &*found;
 }
 
-template <typename Entry>
-const Entry *findEntry(const std::vector<Entry> &list, const QUuid &id)
+template <typename Entry> const Entry *findEntry(const std::vector<Entry> &list, const QUuid &id)
 {
     const auto found = std::find_if(list.begin(), list.end(), [&id](const Entry &entry) { return entry.id == id; });
     return found == list.end() ? nullptr : &*found;
 }
 
 // The ids of a list, in order: a list of rows is rebuilt when these change.
-template <typename Entry>
-std::vector<QUuid> entryIDs(const std::vector<Entry> &list)
+template <typename Entry> std::vector<QUuid> entryIDs(const std::vector<Entry> &list)
 {
     std::vector<QUuid> ids;
     ids.reserve(list.size());

@@ -35,7 +35,7 @@ SettingsRows::Section SettingsRows::section(const QString &title, QWidget *paren
     rows->setContentsMargins(14, 10, 14, 10);
     rows->setSpacing(8);
     column->addWidget(card);
-    return {widget, rows};
+    return { widget, rows };
 }
 
 QWidget *SettingsRows::column(std::initializer_list<QWidget *> items)
@@ -137,15 +137,14 @@ QWidget *SettingsRows::sliderRow(QSlider *&slider, QLabel *&valueText, int slide
     valueText->setFixedWidth(textWidth);
     valueText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMonospacedDigits(valueText);
-    return row({slider, valueText});
+    return row({ slider, valueText });
 }
 
-QPixmap SettingsRows::roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius,
-                                     qreal devicePixelRatio)
+QPixmap SettingsRows::roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius, qreal devicePixelRatio)
 {
     const QSize pixels = size * devicePixelRatio;
-    const QImage scaled = image.scaled(pixels, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation);
+    const QImage scaled
+        = image.scaled(pixels, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap picture(fill ? pixels : scaled.size());
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -22,7 +22,8 @@ class SettingsRows
 public:
     // A titled section of the form; its rows go into rows. The section's
     // object name is "section:" and its title.
-    struct Section {
+    struct Section
+    {
         QWidget *widget = nullptr;
         QVBoxLayout *rows = nullptr;
     };

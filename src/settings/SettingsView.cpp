@@ -6,8 +6,8 @@
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsSaver.h"
-#include "ShowAssetSections.h"
 #include "ShellStyle.h"
+#include "ShowAssetSections.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -15,8 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo,
-                           QWidget *parent)
+SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_tab(tab)
@@ -58,7 +57,7 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     column->addWidget(m_scroll, 1);
 
     connect(m_picker, &SegmentedPicker::indexChosen, this,
-            [this](int index) { setTab(allSettingsTabs[static_cast<std::size_t>(index)]); });
+        [this](int index) { setTab(allSettingsTabs[static_cast<std::size_t>(index)]); });
     buildForm();
 }
 
@@ -179,8 +178,7 @@ void SettingsView::scrollToAnchor()
         return;
     }
     QScrollBar *bar = m_scroll->verticalScrollBar();
-    const int top = std::clamp(target->mapTo(m_form, QPoint(0, 0)).y(),
-                               bar->minimum(), bar->maximum());
+    const int top = std::clamp(target->mapTo(m_form, QPoint(0, 0)).y(), bar->minimum(), bar->maximum());
     auto *animation = new QPropertyAnimation(bar, "value", this);
     animation->setDuration(scrollAnimationMs);
     animation->setEasingCurve(QEasingCurve::InOutQuad);

@@ -27,8 +27,7 @@ public:
     static constexpr int scrollDelayMs = 50;
     static constexpr int scrollAnimationMs = 250;
 
-    SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo,
-                 QWidget *parent = nullptr);
+    SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo, QWidget *parent = nullptr);
 
     SettingsTab tab() const { return m_tab; }
     // Shows the tab's sections; the form keeps its scroll position.

@@ -23,8 +23,8 @@
 namespace {
 
 // The open panels take what the program can decode.
-const QStringList slideImageFilters{QStringLiteral("Images (*.png *.jpg *.jpeg)")};
-const QStringList songFilters{QStringLiteral("Audio (*.mp3 *.m4a *.aac *.wav *.aif *.aiff)")};
+const QStringList slideImageFilters { QStringLiteral("Images (*.png *.jpg *.jpeg)") };
+const QStringList songFilters { QStringLiteral("Audio (*.mp3 *.m4a *.aac *.wav *.aif *.aiff)") };
 
 QString slideSymbol(WelcomeSlide::Kind kind)
 {
@@ -120,8 +120,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     durationText->setFont(TextStyle::font(TextStyle::Style::caption));
     SettingsRows::setMonospacedDigits(durationText);
     TextStyle::setTextColour(durationText, TextStyle::secondary(durationText));
-    m_binder.bindSlider(duration, durationText, 2, 20, 0.5, slideSecondsText,
-                        entryMember(list, id, &WelcomeSlide::duration));
+    m_binder.bindSlider(duration, durationText, 2, 20, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
     // Moves and removals go through the store, which also deletes the slide's image.
     QToolButton *up = SettingsRows::borderless(QStringLiteral("chevron.up"));
@@ -133,7 +132,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
         if (const WelcomeSlide *shown = findEntry(store.settings().welcomeSlides, id))
             store.removeWelcomeSlide(WelcomeSlide(*shown));
     });
-    return SettingsRows::row({picture, name, nullptr, durationRow, up, down, remove}, 10);
+    return SettingsRows::row({ picture, name, nullptr, durationRow, up, down, remove }, 10);
 }
 
 QWidget *ShowAssetSections::introMusicRow() const
@@ -163,9 +162,8 @@ QWidget *ShowAssetSections::introMusicRow() const
         }
         remove->setVisible(path.has_value());
     });
-    return SettingsRows::labelledRow(
-        QStringLiteral("Intro music"),
-        SettingsRows::row({SettingsRows::symbol(QStringLiteral("music.note"), 18), song, chooseSong, remove}, 8));
+    return SettingsRows::labelledRow(QStringLiteral("Intro music"),
+        SettingsRows::row({ SettingsRows::symbol(QStringLiteral("music.note"), 18), song, chooseSong, remove }, 8));
 }
 
 QWidget *ShowAssetSections::welcomeSlides() const
@@ -185,32 +183,32 @@ QWidget *ShowAssetSections::welcomeSlides() const
     QPushButton *addImages = SettingsRows::symbolTitleButton(QStringLiteral("Add image slides…"), QStringLiteral("photo"));
     addImages->setObjectName(QStringLiteral("addImageSlides"));
     QObject::connect(addImages, &QPushButton::clicked, addImages, [*this] {
-        const QList<QUrl> chosen =
-            choose(QStringLiteral("Choose welcome slide images (ideally matching your display's aspect ratio)"), true,
-                   slideImageFilters);
+        const QList<QUrl> chosen
+            = choose(QStringLiteral("Choose welcome slide images (ideally matching your display's aspect ratio)"), true,
+                slideImageFilters);
         if (!chosen.isEmpty())
             m_context.store.importWelcomeSlides(chosen);
     });
-    QPushButton *addName = SettingsRows::symbolTitleButton(QStringLiteral("Add customer-name slide"),
-                                                           QStringLiteral("person.text.rectangle"));
+    QPushButton *addName
+        = SettingsRows::symbolTitleButton(QStringLiteral("Add customer-name slide"), QStringLiteral("person.text.rectangle"));
     addName->setObjectName(QStringLiteral("addCustomerNameSlide"));
-    QObject::connect(addName, &QPushButton::clicked, addName,
-                     [&store] { store.addWelcomeSlide(WelcomeSlide::Kind::customerName); });
-    QPushButton *addNotice = SettingsRows::symbolTitleButton(QStringLiteral("Add “no photography” slide"),
-                                                             QStringLiteral("camera.badge.ellipsis"));
+    QObject::connect(
+        addName, &QPushButton::clicked, addName, [&store] { store.addWelcomeSlide(WelcomeSlide::Kind::customerName); });
+    QPushButton *addNotice
+        = SettingsRows::symbolTitleButton(QStringLiteral("Add “no photography” slide"), QStringLiteral("camera.badge.ellipsis"));
     addNotice->setObjectName(QStringLiteral("addNoticeSlide"));
-    QObject::connect(addNotice, &QPushButton::clicked, addNotice,
-                     [&store] { store.addWelcomeSlide(WelcomeSlide::Kind::notice); });
+    QObject::connect(
+        addNotice, &QPushButton::clicked, addNotice, [&store] { store.addWelcomeSlide(WelcomeSlide::Kind::notice); });
 
-    QWidget *body = SettingsRows::column(
-        {empty, rows, SettingsRows::row({addImages, addName, addNotice, nullptr}), introMusicRow(),
-         SettingsRows::caption(QStringLiteral(
-             "Slides play top-to-bottom, full-screen. Set separate intro music to play during the welcome slides (the "
-             "slideshow music then takes over for the photos); leave it unset to use the slideshow music throughout. "
-             "The customer-name slide uses the name set on the Show page. Syncs across machines."))});
+    QWidget *body
+        = SettingsRows::column({ empty, rows, SettingsRows::row({ addImages, addName, addNotice, nullptr }), introMusicRow(),
+            SettingsRows::caption(QStringLiteral(
+                "Slides play top-to-bottom, full-screen. Set separate intro music to play during the welcome slides (the "
+                "slideshow music then takes over for the photos); leave it unset to use the slideshow music throughout. "
+                "The customer-name slide uses the name set on the Show page. Syncs across machines.")) });
     body->setObjectName(QStringLiteral("welcomeSlidesBody"));
     m_binder.bindVisible(body, [](const AppSettings &s) { return s.showWelcomeSlides; });
-    return SettingsRows::column({play, body});
+    return SettingsRows::column({ play, body });
 }
 
 QWidget *ShowAssetSections::songRow(const QUuid &id) const
@@ -233,16 +231,14 @@ QWidget *ShowAssetSections::songRow(const QUuid &id) const
         if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
             store.removeMusicTrack(MusicTrack(*shown));
     });
-    return SettingsRows::row({SettingsRows::symbol(QStringLiteral("music.note"), 16), name, nullptr, duration, remove},
-                             10);
+    return SettingsRows::row({ SettingsRows::symbol(QStringLiteral("music.note"), 16), name, nullptr, duration, remove }, 10);
 }
 
 QWidget *ShowAssetSections::music() const
 {
     ContentStore &store = m_context.store;
     auto *rows = new RowList(
-        m_binder, [&store] { return entryIDs(store.settings().musicTracks); },
-        [*this](const QUuid &id) { return songRow(id); });
+        m_binder, [&store] { return entryIDs(store.settings().musicTracks); }, [*this](const QUuid &id) { return songRow(id); });
     QLabel *total = SettingsRows::caption(QString());
     total->setObjectName(QStringLiteral("musicTotal"));
     m_binder.watch(total, [&store, total] {
@@ -270,6 +266,6 @@ QWidget *ShowAssetSections::music() const
     volume->setObjectName(QStringLiteral("volume"));
     // No step of its own: a hundredth is finer than the percentage shown.
     m_binder.bindSlider(volume, volumeLabel, 0, 1, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
-    return SettingsRows::column({rows, total, empty, SettingsRows::row({add, nullptr}),
-                                 SettingsRows::labelledRow(QStringLiteral("Volume"), volumeRow)});
+    return SettingsRows::column({ rows, total, empty, SettingsRows::row({ add, nullptr }),
+        SettingsRows::labelledRow(QStringLiteral("Volume"), volumeRow) });
 }

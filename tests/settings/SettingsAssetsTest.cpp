@@ -36,7 +36,7 @@ TEST_F(SettingsAssetsTest, WelcomeSlidesShowOnlyTheSwitchWhileItIsOff)
         s.showWelcomeSlides = false;
         WelcomeSlide slide;
         slide.kind = WelcomeSlide::Kind::notice;
-        s.welcomeSlides = {slide};
+        s.welcomeSlides = { slide };
         s.welcomeMusicPath = QStringLiteral("intro.mp3");
     });
     open(SettingsTab::display);
@@ -88,17 +88,16 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
         return list;
     };
     child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.up"))->click();
-    EXPECT_EQ(kinds(), (std::vector{WelcomeSlide::Kind::notice, WelcomeSlide::Kind::customerName}));
+    EXPECT_EQ(kinds(), (std::vector { WelcomeSlide::Kind::notice, WelcomeSlide::Kind::customerName }));
     child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.down"))->click();
-    EXPECT_EQ(kinds(), (std::vector{WelcomeSlide::Kind::customerName, WelcomeSlide::Kind::notice}));
+    EXPECT_EQ(kinds(), (std::vector { WelcomeSlide::Kind::customerName, WelcomeSlide::Kind::notice }));
     child<QToolButton>(rows->rows()[1], QStringLiteral("trash"))->click();
-    EXPECT_EQ(kinds(), std::vector{WelcomeSlide::Kind::customerName});
+    EXPECT_EQ(kinds(), std::vector { WelcomeSlide::Kind::customerName });
 
     // The panel's images become image slides; a cancelled panel changes nothing.
     child<QPushButton>(welcome, QStringLiteral("addImageSlides"))->click();
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
-    EXPECT_EQ(dialogs.openRequests[0].message,
-              "Choose welcome slide images (ideally matching your display's aspect ratio)");
+    EXPECT_EQ(dialogs.openRequests[0].message, "Choose welcome slide images (ideally matching your display's aspect ratio)");
     EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
     EXPECT_FALSE(dialogs.openRequests[0].chooseFolders);
     EXPECT_EQ(store->settings().welcomeSlides.size(), 1u);
@@ -106,7 +105,7 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
     QImage image(160, 90, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(picture));
-    dialogs.openAnswers = {{picture}};
+    dialogs.openAnswers = { { picture } };
     child<QPushButton>(welcome, QStringLiteral("addImageSlides"))->click();
     ASSERT_EQ(store->settings().welcomeSlides.size(), 2u);
     ASSERT_EQ(rows->rows().size(), 2u);
@@ -129,7 +128,7 @@ TEST_F(SettingsAssetsTest, MusicListsSongsWithTheirTotalAndVolume)
     const QString second = folder + QStringLiteral("/second.wav");
     StoreFixture::writeBytes(first, StoreFixture::wavFile(8000, 8000 * 30));
     StoreFixture::writeBytes(second, StoreFixture::wavFile(8000, 8000 * 35));
-    dialogs.openAnswers = {{first, second}};
+    dialogs.openAnswers = { { first, second } };
     child<QPushButton>(music, QStringLiteral("addSongs"))->click();
     EXPECT_EQ(dialogs.openRequests.back().message, "Choose songs for the slideshow soundtrack");
     ASSERT_EQ(store->settings().musicTracks.size(), 2u);
@@ -165,7 +164,7 @@ TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
 
     const QString file = fixture.tmp.filePath(QStringLiteral("Entrance.wav"));
     StoreFixture::writeBytes(file, StoreFixture::wavFile(8000, 8000 * 3));
-    dialogs.openAnswers = {{file}};
+    dialogs.openAnswers = { { file } };
     chooseSong->click();
     ASSERT_TRUE(store->settings().welcomeMusicPath.has_value());
     // Shortened in the middle to fit; the whole name is its tooltip.
@@ -268,7 +267,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     swatch.fill(QColor(120, 80, 40));
     ASSERT_TRUE(swatch.save(folder + QStringLiteral("/oak_1.5in.jpg")));
     fixture.makeFile(folder, QStringLiteral("notes.txt"));
-    dialogs.openAnswers = {{folder}};
+    dialogs.openAnswers = { { folder } };
     import->click();
     EXPECT_EQ(count->text(), "1 frame");
     EXPECT_TRUE(defaultFrame->isVisible());
@@ -291,7 +290,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     EXPECT_EQ(width->text(), "4");
 
     // The same folder again adds nothing.
-    dialogs.openAnswers = {{folder}};
+    dialogs.openAnswers = { { folder } };
     import->click();
     EXPECT_EQ(count->text(), "1 frame");
 
@@ -307,23 +306,23 @@ TEST_F(SettingsAssetsTest, Grabs)
 {
     const QString folder = fixture.tmp.filePath(QStringLiteral("swatches"));
     QDir().mkpath(folder);
-    const QColor colours[] = {QColor(120, 80, 40), QColor(30, 30, 30), QColor(200, 170, 90)};
-    const char *names[] = {"Oak_1.5in.jpg", "Black_20mm.jpg", "Gold_1in.jpg"};
+    const QColor colours[] = { QColor(120, 80, 40), QColor(30, 30, 30), QColor(200, 170, 90) };
+    const char *names[] = { "Oak_1.5in.jpg", "Black_20mm.jpg", "Gold_1in.jpg" };
     for (int i = 0; i < 3; ++i) {
         QImage swatch(80, 80, QImage::Format_RGB32);
         swatch.fill(colours[i]);
         swatch.save(folder + QLatin1Char('/') + QLatin1String(names[i]));
     }
-    store->importFrameSwatches({QUrl::fromLocalFile(folder)});
+    store->importFrameSwatches({ QUrl::fromLocalFile(folder) });
     store->addWelcomeSlide(WelcomeSlide::Kind::customerName);
     store->addWelcomeSlide(WelcomeSlide::Kind::notice);
     edit([](AppSettings &s) {
         MusicTrack song;
         song.filename = QStringLiteral("First Dance (acoustic version).mp3");
         song.duration = 214;
-        s.musicTracks = {song};
+        s.musicTracks = { song };
     });
-    for (SettingsTab tab : {SettingsTab::products, SettingsTab::display}) {
+    for (SettingsTab tab : { SettingsTab::products, SettingsTab::display }) {
         open(tab);
         view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();

@@ -17,24 +17,25 @@ std::vector<QString> texts(std::initializer_list<const char *> items)
 
 TEST(SettingsEdits, ProductsOnBuyKeepAtLeastOneCategory)
 {
-    const struct {
+    const struct
+    {
         std::vector<QString> before;
         ProductCategory category;
         bool on;
         std::vector<QString> after;
     } cases[] = {
-        {texts({"Framed", "Print", "Canvas", "Wall Art", "Album", "Digital"}), ProductCategory::album, false,
-         texts({"Framed", "Print", "Canvas", "Wall Art", "Digital"})},
-        {texts({"Framed", "Print", "Canvas", "Wall Art", "Digital"}), ProductCategory::album, true,
-         texts({"Framed", "Print", "Canvas", "Wall Art", "Digital", "Album"})},
+        { texts({ "Framed", "Print", "Canvas", "Wall Art", "Album", "Digital" }), ProductCategory::album, false,
+            texts({ "Framed", "Print", "Canvas", "Wall Art", "Digital" }) },
+        { texts({ "Framed", "Print", "Canvas", "Wall Art", "Digital" }), ProductCategory::album, true,
+            texts({ "Framed", "Print", "Canvas", "Wall Art", "Digital", "Album" }) },
         // The last one stays on.
-        {texts({"Print"}), ProductCategory::print, false, texts({"Print"})},
-        {texts({"Print", "Canvas"}), ProductCategory::framed, false, texts({"Print", "Canvas"})},
-        {texts({}), ProductCategory::canvas, true, texts({"Canvas"})},
-        {texts({}), ProductCategory::canvas, false, texts({})},
-        {texts({"Print"}), ProductCategory::print, true, texts({"Print"})},
+        { texts({ "Print" }), ProductCategory::print, false, texts({ "Print" }) },
+        { texts({ "Print", "Canvas" }), ProductCategory::framed, false, texts({ "Print", "Canvas" }) },
+        { texts({}), ProductCategory::canvas, true, texts({ "Canvas" }) },
+        { texts({}), ProductCategory::canvas, false, texts({}) },
+        { texts({ "Print" }), ProductCategory::print, true, texts({ "Print" }) },
         // Every copy goes.
-        {texts({"Print", "Canvas", "Print"}), ProductCategory::print, false, texts({"Canvas"})},
+        { texts({ "Print", "Canvas", "Print" }), ProductCategory::print, false, texts({ "Canvas" }) },
     };
     for (const auto &c : cases) {
         AppSettings settings;
@@ -79,7 +80,7 @@ TEST(SettingsEdits, ListEditsAddDefaultsAndRemoveEveryEntryOfAnId)
     EXPECT_EQ(settings.printSizes[0].id, kept);
 
     DigitalOption twin = newDigitalOption();
-    settings.digitalOptions = {twin, newDigitalOption(), twin};
+    settings.digitalOptions = { twin, newDigitalOption(), twin };
     removeEntries(settings.digitalOptions, twin.id);
     ASSERT_EQ(settings.digitalOptions.size(), 1u);
     EXPECT_EQ(settings.digitalOptions[0].name, "New digital");
@@ -101,7 +102,7 @@ TEST(SettingsEdits, EntryFieldsWriteTheFirstEntryOfTheirIdOnly)
     MountColour first = newMountColour();
     MountColour second = first;
     second.name = QStringLiteral("second");
-    settings.mountColours = {first, second};
+    settings.mountColours = { first, second };
     const SettingsField<QString> name = entryMember(&AppSettings::mountColours, first.id, &MountColour::name);
     EXPECT_EQ(name.get(settings), "New mount");
     name.set(settings, QStringLiteral("Black"));
@@ -134,16 +135,17 @@ TEST(SettingsEdits, MountKeylineToggle)
 
 TEST(SettingsEdits, LengthsInEachUnit)
 {
-    const struct {
+    const struct
+    {
         LengthUnit unit;
         double inches;
         double shown;
         double typed;
         double stored;
     } cases[] = {
-        {LengthUnit::inches, 1.5, 1.5, 2, 2},
-        {LengthUnit::centimetres, 1.5, 3.81, 4, 4 / 2.54},
-        {LengthUnit::millimetres, 1.5, 38.1, 40, 40 / 25.4},
+        { LengthUnit::inches, 1.5, 1.5, 2, 2 },
+        { LengthUnit::centimetres, 1.5, 3.81, 4, 4 / 2.54 },
+        { LengthUnit::millimetres, 1.5, 38.1, 40, 40 / 25.4 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.unit));

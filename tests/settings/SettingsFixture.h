@@ -24,19 +24,17 @@ protected:
         store = fixture.makeObservedStore();
     }
 
-    SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = {900, 700})
+    SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = { 900, 700 })
     {
         view = std::make_unique<SettingsView>(
-            SettingsContext{*store, dialogs, [this](const QUrl &url) { openedFolders << url; }, {}}, tab,
-            std::move(scrollTo));
+            SettingsContext { *store, dialogs, [this](const QUrl &url) { openedFolders << url; }, {} }, tab, std::move(scrollTo));
         view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return *view;
     }
 
-    template <typename T>
-    T *child(QWidget *parent, const QString &name)
+    template <typename T> T *child(QWidget *parent, const QString &name)
     {
         T *found = parent ? parent->findChild<T *>(name) : nullptr;
         EXPECT_NE(found, nullptr) << name.toStdString();

@@ -1,6 +1,6 @@
+#include "SettingsText.h"
 #include "SettingsSection.h"
 #include "SettingsTab.h"
-#include "SettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(SettingsTab, FromTextMatchesTitlesExactly)
     for (SettingsTab tab : allSettingsTabs)
         EXPECT_EQ(settingsTabFromText(settingsTabTitle(tab)), tab);
     EXPECT_EQ(settingsTabFromText(QStringLiteral("Display & Presentation")), SettingsTab::display);
-    for (const char *text : {"display & presentation", "display", "Display", "Products ", " Account", ""}) {
+    for (const char *text : { "display & presentation", "display", "Display", "Products ", " Account", "" }) {
         SCOPED_TRACE(text);
         EXPECT_EQ(settingsTabFromText(QString::fromUtf8(text)), std::nullopt);
     }
@@ -25,13 +25,15 @@ TEST(SettingsSection, TabsListTheirSectionsInOrderAndOnlyWelcomeSlidesHasAnAncho
     QStringList display;
     for (SettingsSection section : settingsSections(SettingsTab::display))
         display << settingsSectionTitle(section);
-    EXPECT_EQ(display, (QStringList{"Measurements", "Slideshow", "Welcome slides", "Folios", "Review screen (Compare)",
-                                    "Music", "Tags (Choose)", "Import", "Library"}));
+    EXPECT_EQ(display,
+        (QStringList { "Measurements", "Slideshow", "Welcome slides", "Folios", "Review screen (Compare)", "Music",
+            "Tags (Choose)", "Import", "Library" }));
     QStringList products;
     for (SettingsSection section : settingsSections(SettingsTab::products))
         products << settingsSectionTitle(section);
-    EXPECT_EQ(products, (QStringList{"Products on Buy", "Frames", "Mount colours", "Digital options (Buy)",
-                                     "Album (Buy)", "Print sizes", "Canvas / Block sizes"}));
+    EXPECT_EQ(products,
+        (QStringList { "Products on Buy", "Frames", "Mount colours", "Digital options (Buy)", "Album (Buy)", "Print sizes",
+            "Canvas / Block sizes" }));
     int anchors = 0;
     for (SettingsTab tab : allSettingsTabs) {
         for (SettingsSection section : settingsSections(tab)) {
@@ -48,22 +50,23 @@ TEST(SettingsSection, TabsListTheirSectionsInOrderAndOnlyWelcomeSlidesHasAnAncho
 
 TEST(SettingsText, NumberText)
 {
-    const struct {
+    const struct
+    {
         double value;
         const char *text;
     } cases[] = {
-        {24.0, "24"},
-        {24.5, "24.5"},
-        {-0.0, "0"},
-        {-3, "-3"},
-        {24 * 25.4, "609.5999999999999"},
-        {24 * 2.54, "60.96"},
-        {24.5 / 2.54 * 2.54, "24.500000000000004"},
-        {1e18, "1000000000000000000"},
-        {1e19, "1e+19"}, // beyond a 64-bit integer: shortest double text
-        {std::numeric_limits<double>::quiet_NaN(), "nan"},
-        {std::numeric_limits<double>::infinity(), "inf"},
-        {-std::numeric_limits<double>::infinity(), "-inf"},
+        { 24.0, "24" },
+        { 24.5, "24.5" },
+        { -0.0, "0" },
+        { -3, "-3" },
+        { 24 * 25.4, "609.5999999999999" },
+        { 24 * 2.54, "60.96" },
+        { 24.5 / 2.54 * 2.54, "24.500000000000004" },
+        { 1e18, "1000000000000000000" },
+        { 1e19, "1e+19" }, // beyond a 64-bit integer: shortest double text
+        { std::numeric_limits<double>::quiet_NaN(), "nan" },
+        { std::numeric_limits<double>::infinity(), "inf" },
+        { -std::numeric_limits<double>::infinity(), "-inf" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -73,31 +76,32 @@ TEST(SettingsText, NumberText)
 
 TEST(SettingsText, InchesFieldCommit)
 {
-    const struct {
+    const struct
+    {
         const char *typed;
         std::optional<double> read;
     } cases[] = {
-        {"24", 24.0},
-        {"24,5", 24.5},
-        {"24.5", 24.5},
-        {"-3", -3.0},
-        {"+2", 2.0},
-        {"1e2", 100.0},
-        {"0", 0.0},
-        {".5", 0.5},
-        {"abc", std::nullopt},
-        {"", std::nullopt},
-        {" 24", std::nullopt},
-        {"24 ", std::nullopt},
-        {"24 cm", std::nullopt},
-        {"24cm", std::nullopt},
-        {"1,2,3", std::nullopt},
-        {"+-2", std::nullopt},
-        {"0x10", std::nullopt},
-        {"inf", std::nullopt},
-        {"-infinity", std::nullopt},
-        {"nan", std::nullopt},
-        {"1e999", std::nullopt},
+        { "24", 24.0 },
+        { "24,5", 24.5 },
+        { "24.5", 24.5 },
+        { "-3", -3.0 },
+        { "+2", 2.0 },
+        { "1e2", 100.0 },
+        { "0", 0.0 },
+        { ".5", 0.5 },
+        { "abc", std::nullopt },
+        { "", std::nullopt },
+        { " 24", std::nullopt },
+        { "24 ", std::nullopt },
+        { "24 cm", std::nullopt },
+        { "24cm", std::nullopt },
+        { "1,2,3", std::nullopt },
+        { "+-2", std::nullopt },
+        { "0x10", std::nullopt },
+        { "inf", std::nullopt },
+        { "-infinity", std::nullopt },
+        { "nan", std::nullopt },
+        { "1e999", std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -117,7 +121,7 @@ TEST(SettingsText, LocaleFieldsReadTheLocaleAndRefuseNonFiniteValues)
     EXPECT_EQ(localeFieldText(4 / 2.54 * 2.54, english), "4");
     EXPECT_EQ(localeFieldText(1.5 * 25.4, english), "38.1");
     EXPECT_EQ(localeFieldText(-1e-9, english), "0");
-    for (const char *refused : {"abc", "", "inf", "nan", "1e999"}) {
+    for (const char *refused : { "abc", "", "inf", "nan", "1e999" }) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(parseLocaleFieldText(QString::fromUtf8(refused), english), std::nullopt);
     }
@@ -152,8 +156,8 @@ TEST(SettingsText, ValueTexts)
     a.duration = 185;
     b.duration = 200;
     c.duration = 215.4;
-    EXPECT_EQ(musicTotalText({a, b, c}), "3 songs · 10:00 total");
+    EXPECT_EQ(musicTotalText({ a, b, c }), "3 songs · 10:00 total");
     a.duration = 30;
     b.duration = 35;
-    EXPECT_EQ(musicTotalText({a, b}), "2 songs · 1:05 total");
+    EXPECT_EQ(musicTotalText({ a, b }), "2 songs · 1:05 total");
 }

@@ -1,3 +1,4 @@
+#include "SettingsView.h"
 #include "ColourWell.h"
 #include "ContentStore.h"
 #include "FakeDialogs.h"
@@ -5,7 +6,6 @@
 #include "NumberField.h"
 #include "RowList.h"
 #include "SegmentedPicker.h"
-#include "SettingsView.h"
 
 #include "GrabSupport.h"
 #include "SettingsFixture.h"
@@ -48,7 +48,7 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
     ASSERT_NE(toggle, nullptr);
     toggle->click();
     EXPECT_TRUE(store->settings().autoSlideshow);
-    EXPECT_EQ(fixture.events, QStringList{"saved"});
+    EXPECT_EQ(fixture.events, QStringList { "saved" });
     EXPECT_TRUE(store->folioDirty());
     const QByteArray saved = StoreFixture::readBytes(fixture.paths.globalsFile());
     EXPECT_TRUE(saved.contains("\"autoSlideshow\": true") || saved.contains("\"autoSlideshow\":true")) << saved.constData();
@@ -112,7 +112,7 @@ TEST_F(SettingsViewTest, InchesFieldsShowTheUnitAndSnapBackOnRefusedText)
     EXPECT_EQ(store->settings().screenWidthInches, 9.645669291338583);
     EXPECT_EQ(screen->field()->text(), "24.500000000000004");
 
-    for (const char *refused : {"abc", "", " 24", "24 cm", "inf", "nan"}) {
+    for (const char *refused : { "abc", "", " 24", "24 cm", "inf", "nan" }) {
         SCOPED_TRACE(refused);
         commit(screen->field(), QString::fromUtf8(refused));
         EXPECT_EQ(store->settings().screenWidthInches, 9.645669291338583);
@@ -133,7 +133,7 @@ TEST_F(SettingsViewTest, InchesFieldsShowTheUnitAndSnapBackOnRefusedText)
 TEST_F(SettingsViewTest, ProductsOnBuyRefusesToSwitchOffTheLastCategory)
 {
     AppSettings settings = store->settings();
-    settings.enabledProductCategories = {QStringLiteral("Print")};
+    settings.enabledProductCategories = { QStringLiteral("Print") };
     store->setSettings(settings);
     fixture.events.clear();
     open(SettingsTab::products);
@@ -144,13 +144,13 @@ TEST_F(SettingsViewTest, ProductsOnBuyRefusesToSwitchOffTheLastCategory)
     EXPECT_FALSE(album->isChecked());
     print->click();
     EXPECT_TRUE(print->isChecked());
-    EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString>{"Print"});
+    EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString> { "Print" });
     EXPECT_TRUE(fixture.events.isEmpty());
 
     album->click();
     print->click();
     EXPECT_FALSE(print->isChecked());
-    EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString>{"Album"});
+    EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString> { "Album" });
 
     auto *framedName = child<QLineEdit>(products, QStringLiteral("name:Framed"));
     EXPECT_EQ(framedName->placeholderText(), "Framed");
@@ -235,30 +235,30 @@ TEST_F(SettingsViewTest, DigitalOptionsDimWhenOffAndAlbumColoursTakeTheChosenCol
 
 TEST_F(SettingsViewTest, RemoveAllImagesAsksFirstAndKeepsTheCart)
 {
-    store->setItems({fixture.makeImage(QStringLiteral("a.jpg")), fixture.makeImage(QStringLiteral("b.jpg"))});
+    store->setItems({ fixture.makeImage(QStringLiteral("a.jpg")), fixture.makeImage(QStringLiteral("b.jpg")) });
     CartItem line;
     line.title = QStringLiteral("Print");
-    line.imageIDs = {store->items()[0].id};
-    store->setCart({line});
+    line.imageIDs = { store->items()[0].id };
+    store->setCart({ line });
     open(SettingsTab::display);
     QWidget *library = section("Library");
     auto *count = child<QLabel>(library, QStringLiteral("importedImages"));
     EXPECT_EQ(count->text(), "2");
     auto *remove = child<QPushButton>(library, QStringLiteral("removeAllImages"));
 
-    dialogs.alertAnswers = {1};
+    dialogs.alertAnswers = { 1 };
     remove->click();
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "Remove all imported images?");
-    EXPECT_EQ(dialogs.alerts[0].buttons, (QStringList{"Remove All", "Cancel"}));
+    EXPECT_EQ(dialogs.alerts[0].buttons, (QStringList { "Remove All", "Cancel" }));
     EXPECT_EQ(dialogs.alerts[0].style, AlertStyle::Warning);
     EXPECT_EQ(store->items().size(), 2u);
 
-    dialogs.alertAnswers = {0};
+    dialogs.alertAnswers = { 0 };
     remove->click();
     EXPECT_TRUE(store->items().empty());
     EXPECT_EQ(count->text(), "0");
-    EXPECT_EQ(store->cart(), std::vector<CartItem>{line});
+    EXPECT_EQ(store->cart(), std::vector<CartItem> { line });
 }
 
 TEST_F(SettingsViewTest, BackupButtons)
@@ -271,7 +271,7 @@ TEST_F(SettingsViewTest, BackupButtons)
     }
     ASSERT_NE(openFolder, nullptr);
     openFolder->click();
-    EXPECT_EQ(openedFolders, QList<QUrl>{QUrl::fromLocalFile(fixture.paths.backupsFolder())});
+    EXPECT_EQ(openedFolders, QList<QUrl> { QUrl::fromLocalFile(fixture.paths.backupsFolder()) });
 }
 
 TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)
@@ -298,7 +298,7 @@ TEST_F(SettingsViewTest, Grabs)
     AppSettings settings = store->settings();
     settings.autoSlideshow = true;
     store->setSettings(settings);
-    for (SettingsTab tab : {SettingsTab::products, SettingsTab::display}) {
+    for (SettingsTab tab : { SettingsTab::products, SettingsTab::display }) {
         open(tab);
         view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();
