@@ -5,6 +5,8 @@
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "CartView.h"
+#include "Dialogs.h"
+#include "OrderHandoff.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
@@ -105,6 +107,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 
     connect(&services.auth, &AuthManager::stateChanged, this, &MainWindow::showAccount);
     connect(&services.updater, &UpdateChecker::updateChanged, this, &MainWindow::showUpdate);
+    // An order sent from a cart sheet that has closed since still says how it went.
+    connect(&services.handoff, &OrderHandoff::finished, this, [this](const QString &message) {
+        if (!m_cart || !m_cart->isVisible())
+            m_services.dialogs.alert(CartView::orderAlert(message));
+    });
     connect(m_tasks, &StartupTasks::welcomeGuideWanted, this, &MainWindow::openWelcomeGuide);
     connect(m_tasks, &StartupTasks::standbyUpdateWanted, this, &MainWindow::updateStandby);
     connect(&services.store, &ContentStore::selectedDisplayIDChanged, this, &MainWindow::updateStandby);
@@ -205,6 +212,7 @@ void MainWindow::openCart()
         m_cart->hide();
         m_cart->deleteLater();
     }, this);
+    m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();

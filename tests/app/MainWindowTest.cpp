@@ -16,6 +16,7 @@
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "MakeView.h"
+#include "OrderHandoff.h"
 #include "Preferences.h"
 #include "Screens.h"
 #include "SettingsView.h"
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,7 +109,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync, m_keys, m_dialogs});
+                                                                       m_updater, m_sync, m_keys, m_dialogs, m_handoff});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -136,6 +138,7 @@ protected:
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
     KeyMonitor m_keys;
+    OrderHandoff m_handoff{m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; }};
     AppNotifications m_notifications;
     int m_updateChecks = 0;
     // The menu's release check: counted, and run by m_menuCheck when a test sets it.
@@ -310,6 +313,35 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(window().cartSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
+{
+    showAndSettle();
+    m_store.addCustomItem();
+    window().openCart();
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->sendToCRMAction()->isEnabled());
+
+    // Sent while the sheet is open: the sheet tells.
+    sheet->sendToCRMAction()->trigger();
+    EXPECT_FALSE(sheet->exportButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.alerts.size() == 1u; }));
+    EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Couldn't send to CRM: no backend in tests");
+    EXPECT_TRUE(sheet->exportButton()->isEnabled());
+
+    // Closed while sending: the main window tells, once.
+    sheet->sendToCRMAction()->trigger();
+    ASSERT_TRUE(m_handoff.sending());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_handoff.sending(); }));
+    ASSERT_EQ(m_dialogs.alerts.size(), 2u);
+    EXPECT_EQ(m_dialogs.alerts[1].title, "Order");
+    EXPECT_EQ(m_dialogs.alerts[1].informativeText, "Couldn't send to CRM: no backend in tests");
 }
 
 TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
