@@ -18,7 +18,7 @@ FileNameOrder::FileNameOrder()
     m_collator.setNumericMode(true);
 }
 
-const QCollatorSortKey &FileNameOrder::keyOf(const QString &name)
+QCollatorSortKey FileNameOrder::keyOf(const QString &name)
 {
     auto it = m_keys.find(name);
     if (it == m_keys.end())
@@ -35,12 +35,14 @@ std::vector<int> FileNameOrder::sorted(const std::vector<ImageItem> &items)
 {
     if (m_keys.size() > qsizetype(items.size()) + kSpareKeys)
         m_keys.clear();
-    std::vector<const QCollatorSortKey *> keys;
+    // Copies share the key's data; pointers into the table would not survive
+    // its growth.
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(items.size());
     for (const ImageItem &item : items)
-        keys.push_back(&keyOf(item.filename));
+        keys.push_back(keyOf(item.filename));
     std::vector<int> order(items.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a]->compare(*keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
     return order;
 }

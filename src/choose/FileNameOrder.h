@@ -22,7 +22,7 @@ public:
     std::vector<int> sorted(const std::vector<ImageItem> &items);
 
 private:
-    const QCollatorSortKey &keyOf(const QString &name);
+    QCollatorSortKey keyOf(const QString &name);
 
     QCollator m_collator;
     QHash<QString, QCollatorSortKey> m_keys;

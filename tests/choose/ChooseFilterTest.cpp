@@ -79,3 +79,17 @@ TEST(ChooseFilter, BucketCountsCountTheWholeFolio)
     EXPECT_EQ(counts.of(Decision::no), 1);
     EXPECT_EQ(counts.of(Decision::undecided), 1);
 }
+
+TEST(ChooseFilter, AFolioOfThousandsOfNewNamesSortsByNumber)
+{
+    // Enough new names at once to make the order's key table grow while it sorts.
+    std::vector<ImageItem> items;
+    for (int i = 3000; i > 0; --i)
+        items.push_back(photo(QStringLiteral("DSC_%1.jpg").arg(i)));
+    FileNameOrder order;
+    const auto shown = visibleChooseItems(items, {}, {}, order);
+    ASSERT_EQ(shown.size(), items.size());
+    EXPECT_EQ(shown.front().filename, "DSC_1.jpg");
+    EXPECT_EQ(shown[9].filename, "DSC_10.jpg");
+    EXPECT_EQ(shown.back().filename, "DSC_3000.jpg");
+}
