@@ -5,10 +5,12 @@
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "CartView.h"
+#include "ChooseView.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
+#include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "OverlayFade.h"
 #include "Screens.h"
@@ -69,6 +71,7 @@ QWidget *accountView(AppNotifications &notifications)
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_keys(new KeyMonitor(this))
     , m_standby(new StandbyController(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
 {
@@ -144,6 +147,8 @@ void MainWindow::showDetail()
     }
     const AppSection section = m_state.selection();
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
+        if (section == AppSection::choose)
+            return static_cast<QWidget *>(new ChooseView(m_services.store, *m_keys, m_services.dialogs));
         return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
     });
 }

@@ -17,6 +17,7 @@ class Dialogs;
 class DetailPane;
 class FolioCommands;
 class FolioSession;
+class KeyMonitor;
 class QScreen;
 class Screens;
 class Sidebar;
@@ -101,6 +102,8 @@ private:
     AccountOverlay *m_accountOverlay = nullptr;
     QPointer<UpdateOverlay> m_updateOverlay;
     QPointer<OnboardingView> m_welcomeGuide;
+    // The program's one watcher of keys and mouse presses.
+    KeyMonitor *m_keys = nullptr;
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;

@@ -25,3 +25,8 @@ QString ChooseTexts::cellToolTip()
                           "1/2/3 bucket · F ♥ · Q quick-tag. Double-click to review/compare · "
                           "right-click for bucket/tags");
 }
+
+QString ChooseTexts::menuText(QString name)
+{
+    return name.replace(u'&', QStringLiteral("&&"));
+}

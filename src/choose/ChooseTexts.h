@@ -12,4 +12,7 @@ public:
     // The compare bar's text for a selection of `count` (one or more).
     static QString compareBarText(qsizetype count);
     static QString cellToolTip();
+    // A tag or file name as a menu entry's text: shown as it is, "&" included
+    // (which would otherwise mark a shortcut letter).
+    static QString menuText(QString name);
 };
