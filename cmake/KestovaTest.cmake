@@ -11,6 +11,8 @@ function(kestova_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ksv_options ksv_test_main_${T_APP} ${T_LIBS}
     GTest::gtest GTest::gmock Qt6::Test)
+  # Makes QTRY_* waits fail the test when they time out.
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtTryAsserts.h)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -2,7 +2,6 @@
 
 #include "AuthGateView.h"
 #include "BusyIndicator.h"
-#include "LegalView.h"
 #include "OverlayFade.h"
 
 #include <QEvent>
@@ -35,9 +34,6 @@ void AccountOverlay::showGate(bool shown)
         return;
     m_gate = new AuthGateView(m_auth, this);
     m_gate->setObjectName(QStringLiteral("authGate"));
-    m_gate->setLegalSheetFactory([](LegalDoc doc, std::function<void()> onClose, QWidget *owner) -> QDialog * {
-        return new LegalView(doc, std::move(onClose), owner);
-    });
     m_gate->setGeometry(rect());
     m_gate->show();
 }

@@ -2,11 +2,12 @@
 
 #include "AppNotifications.h"
 #include "FolioSession.h"
+#include "VersionInfo.h"
 
 #include <QUrl>
 
 FolioCommands::FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications,
-                             std::function<void()> checkForUpdates)
+                             UpdateCheck checkForUpdates)
     : m_session(session)
     , m_dialogs(dialogs)
     , m_notifications(notifications)
@@ -37,6 +38,24 @@ AlertRequest FolioCommands::saveFailedAlert()
     AlertRequest request;
     request.title = QStringLiteral("Folio");
     request.informativeText = QStringLiteral("The Folio could not be saved.");
+    return request;
+}
+
+AlertRequest FolioCommands::upToDateAlert()
+{
+    AlertRequest request;
+    request.title = QStringLiteral("You're up to date.");
+    request.informativeText = QStringLiteral("Kestova ") + versionLabel() + QStringLiteral(" is the newest version.");
+    return request;
+}
+
+AlertRequest FolioCommands::updateCheckFailedAlert()
+{
+    AlertRequest request;
+    request.title = QStringLiteral("Kestova could not check for updates.");
+    request.informativeText = QStringLiteral("The update service could not be reached. Check the internet connection "
+                                             "and try again.");
+    request.style = AlertStyle::Warning;
     return request;
 }
 
@@ -110,6 +129,19 @@ void FolioCommands::openSettings()
 
 void FolioCommands::checkForUpdates()
 {
-    if (m_checkForUpdates)
-        m_checkForUpdates();
+    if (!m_checkForUpdates)
+        return;
+    m_checkForUpdates([this](UpdateChecker::Result result) {
+        switch (result) {
+        case UpdateChecker::Result::updateOffered:
+            // The update card says it.
+            return;
+        case UpdateChecker::Result::upToDate:
+            m_dialogs.alert(upToDateAlert());
+            return;
+        case UpdateChecker::Result::couldNotCheck:
+            m_dialogs.alert(updateCheckFailedAlert());
+            return;
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "UpdateChecker.h"
 
 #include <QString>
 
@@ -19,9 +20,10 @@ public:
     static inline const QString folioNameFilter = QStringLiteral("Kestova Folio (*.qfo)");
     static inline const QString untitledName = QStringLiteral("Untitled.qfo");
 
-    // checkForUpdates runs the release check.
-    FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications,
-                  std::function<void()> checkForUpdates);
+    // Runs the release check and calls answer with what it found.
+    using UpdateCheck = std::function<void(std::function<void(UpdateChecker::Result)> answer)>;
+
+    FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications, UpdateCheck checkForUpdates);
 
     // "New Folio": asks first.
     void confirmNewFolio();
@@ -36,12 +38,16 @@ public:
     void importImages();
     // "Settings…"
     void openSettings();
-    // "Check for Updates…"
+    // "Check for Updates…": always answers. A newer release shows as the update
+    // card; otherwise an alert says the program is up to date or that the
+    // check failed.
     void checkForUpdates();
 
     static AlertRequest newFolioAlert();
     static AlertRequest openFailedAlert();
     static AlertRequest saveFailedAlert();
+    static AlertRequest upToDateAlert();
+    static AlertRequest updateCheckFailedAlert();
     static OpenPanelRequest openPanelRequest();
     static SavePanelRequest savePanelRequest();
 
@@ -49,5 +55,5 @@ private:
     FolioSession &m_session;
     Dialogs &m_dialogs;
     AppNotifications &m_notifications;
-    std::function<void()> m_checkForUpdates;
+    UpdateCheck m_checkForUpdates;
 };

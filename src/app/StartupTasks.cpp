@@ -74,7 +74,8 @@ void StartupTasks::runAuthStateTask()
         finishAuthStateTask(run);
         return;
     }
-    m_updater.check([guard = QPointer<StartupTasks>(this), run] {
+    // Silent: whatever the check finds shows only as the update card.
+    m_updater.check([guard = QPointer<StartupTasks>(this), run](UpdateChecker::Result) {
         if (guard)
             guard->finishAuthStateTask(run);
     });

@@ -42,11 +42,17 @@ QPushButton *plainButton(const QString &text, const QString &name, QWidget *pare
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setFont(TextStyle::font(TextStyle::Style::body));
-    QColor border = parent->palette().color(QPalette::WindowText);
-    border.setAlphaF(0.18f);
-    b->setStyleSheet(buttonSheet(parent->palette().color(QPalette::Button), parent->palette().color(QPalette::ButtonText), border, 14));
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+// A plain button's colours, from the palette it lies on.
+void stylePlainButton(QPushButton *button, const QPalette &palette)
+{
+    QColor border = palette.color(QPalette::WindowText);
+    border.setAlphaF(0.18f);
+    button->setStyleSheet(
+        buttonSheet(palette.color(QPalette::Button), palette.color(QPalette::ButtonText), border, 14));
 }
 
 } // namespace
@@ -102,18 +108,14 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     for (const QString &line : shown.split(QLatin1Char('\n')))
         widest = std::max(widest, message->fontMetrics().horizontalAdvance(line));
     message->setFixedWidth(std::clamp(widest + 2, 1, messageWidth));
-    QPalette messagePalette = message->palette();
-    messagePalette.setColor(QPalette::WindowText, TextStyle::secondary(this));
-    message->setPalette(messagePalette);
+    TextStyle::setRole(message, TextStyle::Role::secondary);
     column->addWidget(message, 0, Qt::AlignHCenter);
 
     auto *version = new QLabel(QStringLiteral("You're on ") + versionLabel(), m_card);
     version->setObjectName(QStringLiteral("version"));
     version->setTextFormat(Qt::PlainText);
     version->setFont(TextStyle::font(TextStyle::Style::caption2));
-    QPalette versionPalette = version->palette();
-    versionPalette.setColor(QPalette::WindowText, TextStyle::tertiary(this));
-    version->setPalette(versionPalette);
+    TextStyle::setRole(version, TextStyle::Role::tertiary);
     column->addWidget(version, 0, Qt::AlignHCenter);
 
     auto *buttons = new QWidget(m_card);
@@ -123,6 +125,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     row->setSpacing(12);
     if (!info.forced) {
         QPushButton *later = plainButton(QStringLiteral("Later"), QStringLiteral("later"), m_card);
+        m_plainButtons.append(later);
         connect(later, &QPushButton::clicked, this, [this] { m_dismiss(); });
         row->addWidget(later);
     }
@@ -139,10 +142,12 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     }
     if (info.forced) {
         QPushButton *quit = plainButton(QStringLiteral("Quit"), QStringLiteral("quit"), m_card);
+        m_plainButtons.append(quit);
         connect(quit, &QPushButton::clicked, this, [this] { m_quit(); });
         row->addWidget(quit);
     }
     column->addWidget(buttons, 0, Qt::AlignHCenter);
+    applyColours();
 
     if (parent) {
         parent->installEventFilter(this);
@@ -166,6 +171,21 @@ QString UpdateOverlay::messageText(const UpdateInfo &info)
     if (info.message)
         return *info.message;
     return QStringLiteral("Version ") + info.latestVersion + QStringLiteral(" is available.");
+}
+
+void UpdateOverlay::applyColours()
+{
+    for (QPushButton *button : std::as_const(m_plainButtons))
+        stylePlainButton(button, palette());
+    TextStyle::restyle(this);
+}
+
+void UpdateOverlay::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The desktop switched between light and dark.
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
 }
 
 void UpdateOverlay::download()

@@ -3,6 +3,7 @@
 #include "UpdateInfo.h"
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -51,6 +53,7 @@ protected:
 
 private:
     void placeCard();
+    void applyColours();
     void download();
 
     UpdateInfo m_info;
@@ -60,5 +63,6 @@ private:
     LinkOpener m_openLink;
     std::function<void()> m_quit;
     QWidget *m_card = nullptr;
+    QList<QPushButton *> m_plainButtons;
     bool m_pressOnBackdrop = false;
 };

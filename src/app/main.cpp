@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "BackendClient.h"
@@ -18,8 +19,10 @@
 #include "StoreEnvironment.h"
 #include "StoreFolioSession.h"
 #include "UpdateChecker.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -30,6 +33,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Kestova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTOVA_VERSION));
+    QApplication::setWindowIcon(AppIcon::icon());
     // Closing the main window ends the program (below), also while a
     // customer-display window is up.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -57,8 +61,9 @@ int main(int argc, char **argv)
     SettingsSync sync(SettingsSync::Services{store, backend, auth, preferences, {}, nullptr});
     StoreFolioSession folios(store);
     AppNotifications notifications;
-    QtDialogs dialogs;
-    FolioCommands commands(folios, dialogs, notifications, [&updater] { updater.check(); });
+    QtDialogs dialogs(nullptr, &preferences);
+    FolioCommands commands(folios, dialogs, notifications,
+                           [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
                                          sync, dialogs});
@@ -69,7 +74,10 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &app, [&markers, &reporter] { markers.checkUncleanShutdown(reporter); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&markers] { markers.removeSessionLock(); });
 
-    window.resize(1280, 800);
+    // Where it was last time, else fitted to the screen it opens on.
+    WindowPlacement::place(window, QGuiApplication::primaryScreen(), preferences);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&window, &preferences] { WindowPlacement::remember(window, preferences); });
     window.show();
     return app.exec();
 }

@@ -2,9 +2,12 @@
 
 #include "AuthManager.h"
 #include "CardBackground.h"
+#include "FocusRingCheckBox.h"
 #include "Fonts.h"
 #include "GateSubmitButton.h"
+#include "LegalView.h"
 #include "SymbolIcons.h"
+#include "TextStyle.h"
 #include "TextTools.h"
 
 #include <QApplication>
@@ -70,8 +73,9 @@ QLabel *plainLabel(const QString &text, int pixelSize, QWidget *parent)
     return label;
 }
 
-// A button drawn as a link: text in the link colour, no chrome.
-QPushButton *linkButton(const QString &text, const QString &name, int pixelSize, QWidget *parent)
+// A button drawn as a link: text in the accent colour, no chrome; the
+// keyboard focus underlines it.
+QPushButton *linkButton(const QString &text, const QString &name, int pixelSize, const QColor &accent, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -81,8 +85,7 @@ QPushButton *linkButton(const QString &text, const QString &name, int pixelSize,
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; color: %1; }"
                                          "QPushButton:pressed { color: %2; }"
                                          "QPushButton:focus { text-decoration: underline; }")
-                              .arg(parent->palette().color(QPalette::Link).name(),
-                                   parent->palette().color(QPalette::Link).darker(130).name()));
+                              .arg(accent.name(), accent.darker(130).name()));
     return button;
 }
 
@@ -187,6 +190,7 @@ AuthGateView::AuthGateView(AuthManager &auth, QWidget *parent)
     setObjectName(QStringLiteral("authGate"));
     setAttribute(Qt::WA_NoSystemBackground);
     buildCard();
+    applyColours();
     showMode();
     showMessages();
     updateSubmit();
@@ -209,10 +213,6 @@ QLineEdit *AuthGateView::textField(const QString &placeholder, const QString &na
     field->setAccessibleName(placeholder);
     field->setFont(sizedFont(bodySize));
     field->setMinimumHeight(26);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 5px; padding: 2px 6px; }"
-                                        "QLineEdit:focus { border: 2px solid %3; padding: 1px 5px; }")
-                             .arg(palette().color(QPalette::Base).name(), textColour(this, 0.22f).name(QColor::HexArgb),
-                                  palette().color(QPalette::Highlight).name()));
     connect(field, &QLineEdit::textChanged, this, &AuthGateView::updateSubmit);
     return field;
 }
@@ -247,7 +247,7 @@ void AuthGateView::buildCard()
     headerColumn->addWidget(wordmark, 0, Qt::AlignHCenter);
     QLabel *subtitle = plainLabel(QStringLiteral("Sign in to continue"), captionSize, header);
     subtitle->setObjectName(QStringLiteral("subtitle"));
-    setTextColour(subtitle, textColour(this, 0.55f));
+    TextStyle::setRole(subtitle, TextStyle::Role::secondary);
     headerColumn->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addWidget(header);
 
@@ -275,14 +275,7 @@ void AuthGateView::buildCard()
     };
     m_signUpSegment = segment(Mode::signUp, QStringLiteral("signUpSegment"));
     m_logInSegment = segment(Mode::logIn, QStringLiteral("logInSegment"));
-    picker->setStyleSheet(
-        QStringLiteral("QFrame#modePicker { background: %1; border-radius: 7px; }"
-                       "QPushButton { border: 1px solid transparent; border-radius: 5px; padding: 3px 8px; color: %2; background: transparent; }"
-                       "QPushButton:checked { background: %3; border-color: %4; }"
-                       "QPushButton:focus { border-color: %5; }")
-            .arg(textColour(this, 0.07f).name(QColor::HexArgb), textColour(this, 0.85f).name(QColor::HexArgb),
-                 palette().color(QPalette::Base).name(), textColour(this, 0.12f).name(QColor::HexArgb),
-                 palette().color(QPalette::Highlight).name()));
+    m_picker = picker;
     column->addWidget(picker);
 
     // The names, then the company: creating an account only.
@@ -310,7 +303,7 @@ void AuthGateView::buildCard()
     QHBoxLayout *forgotLayout = nullptr;
     m_forgotRow = row(m_card, 0, &forgotLayout);
     m_forgotRow->setObjectName(QStringLiteral("forgotRow"));
-    QPushButton *forgot = linkButton(QStringLiteral("Forgot password?"), QStringLiteral("forgotPassword"), captionSize, m_forgotRow);
+    QPushButton *forgot = linkButton(QStringLiteral("Forgot password?"), QStringLiteral("forgotPassword"), captionSize, coral, m_forgotRow);
     connect(forgot, &QPushButton::clicked, this, &AuthGateView::forgotPassword);
     forgotLayout->addStretch(1);
     forgotLayout->addWidget(forgot);
@@ -324,7 +317,7 @@ void AuthGateView::buildCard()
     termsColumn->setSpacing(6);
     QHBoxLayout *agreeLayout = nullptr;
     QWidget *agreeRow = row(m_termsBlock, 8, &agreeLayout);
-    m_agreedToTerms = new QCheckBox(agreeRow);
+    m_agreedToTerms = new FocusRingCheckBox(agreeRow);
     m_agreedToTerms->setObjectName(QStringLiteral("agreedToTerms"));
     m_agreedToTerms->setAccessibleName(QStringLiteral("I agree to the Terms of Use and Privacy Policy."));
     connect(m_agreedToTerms, &QCheckBox::toggled, this, &AuthGateView::updateSubmit);
@@ -339,12 +332,14 @@ void AuthGateView::buildCard()
     sentence->setTextInteractionFlags(Qt::NoTextInteraction);
     sentence->setFont(sizedFont(captionSize));
     sentence->setWordWrap(true);
+    // Level with the box inside the room its focus ring keeps around it.
+    sentence->setContentsMargins(0, FocusRingCheckBox::ringRoom, 0, 0);
     agreeLayout->addWidget(sentence, 1, Qt::AlignTop);
     termsColumn->addWidget(agreeRow);
     QHBoxLayout *readLayout = nullptr;
     QWidget *readRow = row(m_termsBlock, 14, &readLayout);
-    QPushButton *readTerms = linkButton(QStringLiteral("Read Terms of Use"), QStringLiteral("readTerms"), caption2Size, readRow);
-    QPushButton *readPrivacy = linkButton(QStringLiteral("Read Privacy Policy"), QStringLiteral("readPrivacy"), caption2Size, readRow);
+    QPushButton *readTerms = linkButton(QStringLiteral("Read Terms of Use"), QStringLiteral("readTerms"), caption2Size, coral, readRow);
+    QPushButton *readPrivacy = linkButton(QStringLiteral("Read Privacy Policy"), QStringLiteral("readPrivacy"), caption2Size, coral, readRow);
     connect(readTerms, &QPushButton::clicked, this, [this] { showLegal(LegalDoc::terms); });
     connect(readPrivacy, &QPushButton::clicked, this, [this] { showLegal(LegalDoc::privacy); });
     readLayout->addWidget(readTerms);
@@ -368,7 +363,7 @@ void AuthGateView::buildCard()
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setAlignment(Qt::AlignHCenter);
     m_caption->setWordWrap(true);
-    setTextColour(m_caption, textColour(this, 0.35f));
+    TextStyle::setRole(m_caption, TextStyle::Role::tertiary);
     column->addWidget(m_caption);
 
     // Tab follows the form from top to bottom.
@@ -376,6 +371,35 @@ void AuthGateView::buildCard()
                                     forgot, m_agreedToTerms, readTerms, readPrivacy, m_submit};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void AuthGateView::applyColours()
+{
+    // Everything here derives from the palette, so it is done again when the
+    // desktop switches between light and dark.
+    m_picker->setStyleSheet(
+        QStringLiteral("QFrame#modePicker { background: %1; border-radius: 7px; }"
+                       "QPushButton { border: 1px solid transparent; border-radius: 5px; padding: 3px 8px; color: %2; background: transparent; }"
+                       "QPushButton:checked { background: %3; border-color: %4; }"
+                       "QPushButton:focus { border-color: %5; }")
+            .arg(textColour(this, 0.07f).name(QColor::HexArgb), textColour(this, 0.85f).name(QColor::HexArgb),
+                 palette().color(QPalette::Base).name(), textColour(this, 0.12f).name(QColor::HexArgb),
+                 palette().color(QPalette::Highlight).name()));
+    const QString fieldSheet =
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 2px 6px; }"
+                       "QLineEdit:focus { border: 2px solid %4; padding: 1px 5px; }")
+            .arg(palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name(),
+                 textColour(this, 0.22f).name(QColor::HexArgb), palette().color(QPalette::Highlight).name());
+    for (QLineEdit *field : {m_firstName, m_lastName, m_company, m_email, m_password})
+        field->setStyleSheet(fieldSheet);
+    TextStyle::restyle(this);
+}
+
+void AuthGateView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
 }
 
 void AuthGateView::setMode(Mode mode)
@@ -468,19 +492,27 @@ void AuthGateView::forgotPassword()
 
 void AuthGateView::showLegal(LegalDoc doc)
 {
-    if (m_legalSheet || !m_legalSheetFactory)
+    if (m_legalSheet)
         return;
-    QDialog *sheet = m_legalSheetFactory(doc, [this, guard = QPointer<AuthGateView>(this)] {
+    auto *sheet = new LegalView(doc, [this, guard = QPointer<AuthGateView>(this)] {
         if (guard)
             m_showingLegal.reset();
     }, window());
-    if (!sheet)
-        return;
     m_showingLegal = doc;
     m_legalSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
+}
+
+int AuthGateView::statusLinesHeight() const
+{
+    int total = 0;
+    for (const QWidget *line : {m_errorLine, m_infoLine}) {
+        if (!line->isVisibleTo(m_card))
+            continue;
+        total += (line->hasHeightForWidth() ? line->heightForWidth(contentWidth) : line->sizeHint().height()) + rowSpacing;
+    }
+    return total;
 }
 
 void AuthGateView::placeCard()
@@ -488,7 +520,12 @@ void AuthGateView::placeCard()
     // Wrapping lines make the card's height depend on its fixed width.
     const int forWidth = m_card->layout()->hasHeightForWidth() ? m_card->layout()->heightForWidth(cardWidth) : -1;
     const int height = forWidth > 0 ? forWidth : m_card->sizeHint().height();
-    const QRect r((width() - cardWidth) / 2, (this->height() - height) / 2, cardWidth, height);
+    // Centred without its status lines, so an error or info line grows the
+    // card downwards and the controls above stay where the pointer is; it
+    // moves up only where the gate would cut it off.
+    const int centredTop = (this->height() - (height - statusLinesHeight())) / 2;
+    const int top = std::max(0, std::min(centredTop, this->height() - height));
+    const QRect r((width() - cardWidth) / 2, top, cardWidth, height);
     m_card->setGeometry(r);
     m_cardBackground->setGeometry(r);
 }

@@ -26,9 +26,6 @@ class QLineEdit;
 // needsAuth and deletes it once somebody is signed in:
 //
 //   auto *gate = new AuthGateView(authManager, windowContent);
-//   gate->setLegalSheetFactory([](LegalDoc doc, std::function<void()> onClose, QWidget *parent) {
-//       return new LegalView(doc, std::move(onClose), parent);
-//   });
 //   gate->show();
 //
 // The gate holds only what is typed; every operation goes through the
@@ -51,11 +48,6 @@ public:
         bool agreedToTerms = false;
     };
 
-    // Makes the sheet that shows one legal document; the sheet calls onClose
-    // once however it is closed. The legal sheet lives with the application
-    // shell, which also owns this gate, so it is handed in.
-    using LegalSheetFactory = std::function<QDialog *(LegalDoc doc, std::function<void()> onClose, QWidget *parent)>;
-
     // "Create account", "Log in".
     static QString modeLabel(Mode mode);
     // An e-mail with "@" and a password of at least 6 characters; when creating
@@ -72,8 +64,6 @@ public:
 
     AuthGateView(AuthManager &auth, QWidget *parent);
 
-    void setLegalSheetFactory(LegalSheetFactory factory) { m_legalSheetFactory = std::move(factory); }
-
     Mode mode() const { return m_mode; }
     // Switches the form; a real change clears the account's messages.
     void setMode(Mode mode);
@@ -85,7 +75,7 @@ public:
     void submit();
     // "Forgot password?": a reset mail for the e-mail as typed.
     void forgotPassword();
-    // Opens the sheet of one legal document.
+    // Opens the sheet of one legal document over the gate's window.
     void showLegal(LegalDoc doc);
     std::optional<LegalDoc> showingLegal() const { return m_showingLegal; }
     QDialog *legalSheet() const { return m_legalSheet; }
@@ -94,6 +84,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -104,6 +95,8 @@ protected:
 
 private:
     void buildCard();
+    void applyColours();
+    int statusLinesHeight() const;
     void showMode();
     void showMessages();
     void updateSubmit();
@@ -116,11 +109,11 @@ private:
     Mode m_mode = Mode::signUp;
     std::optional<LegalDoc> m_showingLegal;
     QPointer<QDialog> m_legalSheet;
-    LegalSheetFactory m_legalSheetFactory;
     bool m_focusPlaced = false;
 
     QWidget *m_cardBackground = nullptr;
     QWidget *m_card = nullptr;
+    QWidget *m_picker = nullptr;
     QAbstractButton *m_signUpSegment = nullptr;
     QAbstractButton *m_logInSegment = nullptr;
     QWidget *m_nameRow = nullptr;

@@ -61,12 +61,15 @@ ReleaseAnswer ReleaseAnswer::fromReply(const BackendReply &reply, const QString 
         answer.failure = QStringLiteral("The release answer is not JSON.");
         return answer;
     }
-    if (!body.is_array() || body.empty())
+    if (!body.is_array())
         return answer;
     for (const Json &element : body) {
         if (!element.is_object())
             return answer;
     }
+    answer.listed = true;
+    if (body.empty())
+        return answer;
     answer.row = ReleaseRow::fromJson(body.front(), runningVersion);
     return answer;
 }

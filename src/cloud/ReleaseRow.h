@@ -31,6 +31,8 @@ struct ReleaseAnswer
 {
     std::optional<ReleaseRow> row;
     std::optional<QString> failure;
+    // The backend answered with its list of releases (possibly empty).
+    bool listed = false;
 
     static ReleaseAnswer fromReply(const BackendReply &reply, const QString &runningVersion);
 };

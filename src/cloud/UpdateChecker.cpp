@@ -29,15 +29,21 @@ BackendRequest UpdateChecker::releaseRequest() const
     return m_backend.readNamedRow(releaseTable, releaseRowId, releaseColumns);
 }
 
-void UpdateChecker::check(std::function<void()> done)
+void UpdateChecker::check(std::function<void(Result)> done)
 {
     m_backend.send(releaseRequest(), this, [this, done = std::move(done)](const BackendReply &reply) {
         const ReleaseAnswer answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
-        if (answer.failure)
+        Result result = Result::couldNotCheck;
+        if (answer.failure) {
             logFailure(QStringLiteral("update check"), *answer.failure);
-        else if (answer.row)
+        } else if (answer.row) {
             setUpdate(decideUpdate(*answer.row, m_runningVersion));
+            result = m_update ? Result::updateOffered : Result::upToDate;
+        } else if (answer.listed) {
+            // Nothing listed: an offer made earlier stands.
+            result = m_update ? Result::updateOffered : Result::upToDate;
+        }
         if (done)
-            done();
+            done(result);
     });
 }

@@ -24,13 +24,24 @@ public:
     explicit UpdateChecker(BackendClient &backend, QObject *parent = nullptr);
     UpdateChecker(BackendClient &backend, const QString &runningVersion, QObject *parent = nullptr);
 
+    // What one check found out.
+    enum class Result {
+        // A newer release is offered (update() holds it).
+        updateOffered,
+        // The backend lists no release to offer this version.
+        upToDate,
+        // The release list could not be read.
+        couldNotCheck,
+    };
+
     const std::optional<UpdateInfo> &update() const { return m_update; }
     // The card's dismissal sets none.
     void setUpdate(const std::optional<UpdateInfo> &update);
 
-    // Reads the release row and decides; then calls done. A failed request is
-    // logged, and it, like an answer without a row, leaves update() as it was.
-    void check(std::function<void()> done = {});
+    // Reads the release row and decides; then calls done with the result. A
+    // failed request is logged, and it, like an answer without a row, leaves
+    // update() as it was.
+    void check(std::function<void(Result)> done = {});
 
     BackendRequest releaseRequest() const;
 

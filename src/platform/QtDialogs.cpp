@@ -1,11 +1,22 @@
 #include "QtDialogs.h"
 
+#include "AppIcon.h"
+#include "Preferences.h"
+#include "SymbolIcons.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -37,11 +48,73 @@ protected:
     }
 };
 
+constexpr int alertIconSize = 64;
+
+// The program's icon; a warning carries a caution badge on it.
+QPixmap alertIcon(AlertStyle style, qreal devicePixelRatio)
+{
+    QPixmap icon = AppIcon::pixmap(alertIconSize, devicePixelRatio);
+    if (style != AlertStyle::Warning)
+        return icon;
+    const int badge = alertIconSize / 2;
+    QPainter p(&icon);
+    p.drawPixmap(QPoint(alertIconSize - badge, alertIconSize - badge),
+                 symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 159, 10), badge,
+                              devicePixelRatio));
+    return icon;
+}
+
+// Whatever the dialog came to show, large enough for the columns of its list.
+void sizePanel(QFileDialog &dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    QSize size = QtDialogs::panelSize;
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    // The names take the room left by the other columns, which show whole.
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        for (int column = 0; column < header->count(); ++column)
+            header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+}
+
 } // namespace
 
-QtDialogs::QtDialogs(QWidget *parent)
+QtDialogs::QtDialogs(QWidget *parent, Preferences *preferences)
     : m_parent(parent)
+    , m_preferences(preferences)
 {
+}
+
+QString QtDialogs::startFolder(const QString &requested, const QString &lastUsed, const QString &documents)
+{
+    for (const QString &folder : {requested, lastUsed}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return documents;
+}
+
+QString QtDialogs::lastFolder() const
+{
+    return m_preferences ? m_preferences->stringValue(lastFolderKey) : m_lastFolder;
+}
+
+QString QtDialogs::panelFolder(const QString &requested) const
+{
+    return startFolder(requested, lastFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void QtDialogs::rememberFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    m_lastFolder = folder;
+    if (m_preferences)
+        m_preferences->setValue(lastFolderKey, folder);
 }
 
 QWidget *QtDialogs::dialogParent() const
@@ -53,13 +126,22 @@ int QtDialogs::alert(const AlertRequest &request)
 {
     QMessageBox box(dialogParent());
     box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(request.style == AlertStyle::Warning ? QMessageBox::Warning : QMessageBox::NoIcon);
-    // Titles and messages carry names the user typed: always plain text.
+    box.setIconPixmap(alertIcon(request.style, box.devicePixelRatioF()));
+    // The texts are the program's own or carry outside text: never markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(request.title);
     box.setInformativeText(request.informativeText);
+    if (auto *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = message->font();
+        bold.setBold(true);
+        message->setFont(bold);
+    }
     if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
+    // Without this the box is as narrow as its longest word allows.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(alertTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
 
     const QStringList texts = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     QList<QPushButton *> buttons;
@@ -80,7 +162,7 @@ int QtDialogs::alert(const AlertRequest &request)
 
 QStringList QtDialogs::openPanel(const OpenPanelRequest &request)
 {
-    FilesAndFoldersDialog dialog(dialogParent(), request.message, request.directory);
+    FilesAndFoldersDialog dialog(dialogParent(), request.message, panelFolder(request.directory));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!request.nameFilters.isEmpty())
@@ -97,8 +179,11 @@ QStringList QtDialogs::openPanel(const OpenPanelRequest &request)
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     }
 
+    sizePanel(dialog);
+
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    rememberFolder(dialog.directory().absolutePath());
     QStringList paths = both && !dialog.chosen.isEmpty() ? dialog.chosen : dialog.selectedFiles();
     if (!request.multipleSelection && paths.size() > 1)
         paths = paths.mid(0, 1);
@@ -109,7 +194,7 @@ QStringList QtDialogs::openPanel(const OpenPanelRequest &request)
 
 std::optional<QString> QtDialogs::savePanel(const SavePanelRequest &request)
 {
-    QFileDialog dialog(dialogParent(), request.message, request.directory);
+    QFileDialog dialog(dialogParent(), request.message, panelFolder(request.directory));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -119,9 +204,11 @@ std::optional<QString> QtDialogs::savePanel(const SavePanelRequest &request)
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);
+    sizePanel(dialog);
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    rememberFolder(dialog.directory().absolutePath());
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "SystemLog.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -17,31 +18,79 @@ namespace {
 int g_pipe[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-void onQuitSignal(int signal)
+// What the handler passes on: one whole record per signal.
+struct Delivery
+{
+    int signal;
+    pid_t sender;
+};
+
+void onQuitSignal(int signal, siginfo_t *info, void *)
 {
     const int saved = errno;
-    const char byte = char(signal);
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
+    const Delivery delivery{signal, info ? info->si_pid : 0};
+    [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &delivery, sizeof delivery);
     errno = saved;
+}
+
+QString signalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    }
+    return QString::number(signal);
+}
+
+// The sending program's name, when the system still knows it.
+QString processName(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }
 
 } // namespace
 
+bool QuitSignals::ignoredAtStart(int signal)
+{
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
+        && current.sa_handler == SIG_IGN;
+}
+
 QuitSignals::QuitSignals(QObject *parent)
     : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) {
+    // Close-on-exec, so a program started from here cannot hold the pair, and
+    // never blocking the handler.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
         logFailure(QStringLiteral("quit signal setup"), QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignal);
     struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
+    action.sa_sigaction = onQuitSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : kSignals)
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (int signal : kSignals) {
+        // A signal the launcher set to be ignored stays ignored: a shell starts
+        // background programs with SIGINT ignored and nohup does the same with
+        // SIGHUP, so a Ctrl+C or a hang-up meant for another program in the
+        // same process group must not end this one.
+        if (ignoredAtStart(signal)) {
+            m_keptIgnored.append(signal);
+            continue;
+        }
         ::sigaction(signal, &action, nullptr);
+        m_handled.append(signal);
+    }
 }
 
 QuitSignals::~QuitSignals()
@@ -51,7 +100,7 @@ QuitSignals::~QuitSignals()
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signal : kSignals)
+    for (int signal : std::as_const(m_handled))
         ::sigaction(signal, &action, nullptr);
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
@@ -60,8 +109,16 @@ QuitSignals::~QuitSignals()
 
 void QuitSignals::readSignal()
 {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t got = ::read(g_pipe[1], &byte, 1);
-    emit quitRequested();
+    Delivery delivery{};
+    const ssize_t got = ::read(g_pipe[1], &delivery, sizeof delivery);
+    if (got != ssize_t(sizeof delivery))
+        return;
+    // Said in the log, so an end nobody asked for in the window can be traced
+    // to the program that sent it.
+    QString from = QStringLiteral("process %1").arg(delivery.sender);
+    if (const QString name = processName(delivery.sender); !name.isEmpty())
+        from += QStringLiteral(" (") + name + QLatin1Char(')');
+    logSystem(QStringLiteral("quitting on %1 from %2").arg(signalName(delivery.signal), from));
+    emit quitRequested(delivery.signal);
     QCoreApplication::quit();
 }

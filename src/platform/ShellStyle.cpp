@@ -1,7 +1,27 @@
 #include "ShellStyle.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
+
+namespace {
+
+// Painted from the palette each time, so it stays visible after a switch
+// between light and dark.
+class Hairline : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ShellStyle::withAlpha(palette().color(QPalette::WindowText), 0.12));
+    }
+};
+
+} // namespace
 
 QColor ShellStyle::withAlpha(QColor colour, qreal alpha)
 {
@@ -11,14 +31,10 @@ QColor ShellStyle::withAlpha(QColor colour, qreal alpha)
 
 QWidget *ShellStyle::hairline(Qt::Orientation orientation, QWidget *parent)
 {
-    auto *line = new QWidget(parent);
+    auto *line = new Hairline(parent);
     if (orientation == Qt::Horizontal)
         line->setFixedHeight(1);
     else
         line->setFixedWidth(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, withAlpha(palette.color(QPalette::WindowText), 0.12));
-    line->setPalette(palette);
     return line;
 }

@@ -2,7 +2,44 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QWidget>
+
+namespace {
+
+const char *const roleProperty = "ksvTextRole";
+
+double strength(TextStyle::Role role)
+{
+    switch (role) {
+    case TextStyle::Role::primary:
+        return 0.85;
+    case TextStyle::Role::secondary:
+        return 0.55;
+    case TextStyle::Role::tertiary:
+        return 0.35;
+    case TextStyle::Role::quaternary:
+        return 0.15;
+    }
+    return 1.0;
+}
+
+QColor roleColour(TextStyle::Role role, const QPalette &palette)
+{
+    QColor c = palette.color(QPalette::WindowText);
+    c.setAlphaF(float(strength(role)));
+    return c;
+}
+
+void paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
 
 QFont TextStyle::font(Style style)
 {
@@ -35,31 +72,29 @@ QFont TextStyle::font(Style style)
     return f;
 }
 
-static QColor labelColour(const QWidget *widget, double alpha)
+QColor TextStyle::colour(Role role, const QWidget *widget)
 {
-    QColor c = widget->palette().color(QPalette::WindowText);
-    c.setAlphaF(float(alpha));
-    return c;
+    return roleColour(role, widget->palette());
 }
 
 QColor TextStyle::primary(const QWidget *widget)
 {
-    return labelColour(widget, 0.85);
+    return colour(Role::primary, widget);
 }
 
 QColor TextStyle::secondary(const QWidget *widget)
 {
-    return labelColour(widget, 0.55);
+    return colour(Role::secondary, widget);
 }
 
 QColor TextStyle::tertiary(const QWidget *widget)
 {
-    return labelColour(widget, 0.35);
+    return colour(Role::tertiary, widget);
 }
 
 QColor TextStyle::quaternary(const QWidget *widget)
 {
-    return labelColour(widget, 0.15);
+    return colour(Role::quaternary, widget);
 }
 
 QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
@@ -75,4 +110,22 @@ void TextStyle::setTextColour(QWidget *widget, const QColor &colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
+}
+
+void TextStyle::setRole(QWidget *widget, Role role)
+{
+    widget->setProperty(roleProperty, int(role));
+    const QWidget *source = widget->parentWidget();
+    paint(widget, roleColour(role, source ? source->palette() : QApplication::palette(widget)));
+}
+
+void TextStyle::restyle(QWidget *root)
+{
+    const QPalette base = root->palette();
+    const QList<QWidget *> children = root->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const QVariant role = w->property(roleProperty);
+        if (role.isValid())
+            paint(w, roleColour(Role(role.toInt()), base));
+    }
 }

@@ -13,6 +13,8 @@ class TextStyle
 {
 public:
     enum class Style { title2, title3, headline, body, callout, subheadline, caption, caption2 };
+    // How strongly a label's text stands out: the palette's text colour at 85, 55, 35 or 15 %.
+    enum class Role { primary, secondary, tertiary, quaternary };
 
     static QFont font(Style style);
 
@@ -21,9 +23,18 @@ public:
     static QColor secondary(const QWidget *widget);
     static QColor tertiary(const QWidget *widget);
     static QColor quaternary(const QWidget *widget);
+    static QColor colour(Role role, const QWidget *widget);
 
     // A label that shows its text as it is (never as rich text), in the style.
     static QLabel *plainLabel(const QString &text, Style style, QWidget *parent);
     // Sets the widget's text colour.
     static void setTextColour(QWidget *widget, const QColor &colour);
+
+    // Colours the widget's text in that role, from its parent's palette, and
+    // remembers the role so restyle() can colour it again.
+    static void setRole(QWidget *widget, Role role);
+    // Colours every widget under root that has a role again from root's
+    // palette; for root's palette-change handling, so a switch between light
+    // and dark keeps the text readable.
+    static void restyle(QWidget *root);
 };

@@ -2,6 +2,7 @@
 #include "FakeDialogs.h"
 #include "FakeFolioSession.h"
 #include "FolioCommands.h"
+#include "VersionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ protected:
     FakeDialogs m_dialogs;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications, [this] { ++m_updateChecks; }};
+    FolioCommands m_commands{m_session, m_dialogs, m_notifications,
+                             [this](const std::function<void(UpdateChecker::Result)> &) { ++m_updateChecks; }};
 };
 
 } // namespace
@@ -138,4 +140,40 @@ TEST_F(FolioCommandsTest, ImportSettingsAndUpdatesPostTheirRequests)
     EXPECT_FALSE(settings.at(0).at(1).value<std::optional<QString>>().has_value());
     EXPECT_EQ(m_updateChecks, 1);
     EXPECT_TRUE(m_session.calls.isEmpty());
+}
+
+// The menu's check always answers: the card for a newer release, an alert
+// otherwise.
+TEST_F(FolioCommandsTest, CheckForUpdatesAlwaysAnswers)
+{
+    struct Case
+    {
+        const char *name;
+        UpdateChecker::Result result;
+        std::optional<AlertRequest> alert;
+    };
+    const std::vector<Case> cases = {
+        {"newer release: the card shows it", UpdateChecker::Result::updateOffered, std::nullopt},
+        {"up to date", UpdateChecker::Result::upToDate, FolioCommands::upToDateAlert()},
+        {"check failed", UpdateChecker::Result::couldNotCheck, FolioCommands::updateCheckFailedAlert()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDialogs dialogs;
+        FolioCommands commands(m_session, dialogs, m_notifications,
+                               [&c](const std::function<void(UpdateChecker::Result)> &answer) { answer(c.result); });
+        commands.checkForUpdates();
+        if (!c.alert) {
+            EXPECT_TRUE(dialogs.alerts.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.alerts.size(), 1u);
+        EXPECT_EQ(dialogs.alerts.front(), *c.alert);
+    }
+    const AlertRequest upToDate = FolioCommands::upToDateAlert();
+    EXPECT_EQ(upToDate.title, "You're up to date.");
+    EXPECT_EQ(upToDate.informativeText, "Kestova " + versionLabel() + " is the newest version.");
+    const AlertRequest failed = FolioCommands::updateCheckFailedAlert();
+    EXPECT_EQ(failed.title, "Kestova could not check for updates.");
+    EXPECT_EQ(failed.style, AlertStyle::Warning);
 }

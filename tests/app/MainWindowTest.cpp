@@ -26,12 +26,15 @@
 #include "SyncStatusButton.h"
 #include "UpdateChecker.h"
 #include "UpdateOverlay.h"
+#include "WindowPlacement.h"
 
+#include "DarkPalette.h"
 #include "GrabSupport.h"
 #include "OffscreenScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -123,7 +126,14 @@ protected:
     FakeDialogs m_dialogs;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications, [this] { ++m_updateChecks; }};
+    // The menu's release check: counted, and run by m_menuCheck when a test sets it.
+    FolioCommands::UpdateCheck m_menuCheck;
+    FolioCommands m_commands{m_session, m_dialogs, m_notifications,
+                             [this](std::function<void(UpdateChecker::Result)> answer) {
+                                 ++m_updateChecks;
+                                 if (m_menuCheck)
+                                     m_menuCheck(std::move(answer));
+                             }};
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -444,4 +454,107 @@ TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
     QTest::mouseClick(import, Qt::LeftButton);
     EXPECT_EQ(imports.count(), 1);
     QTRY_COMPARE(window().welcomeGuide(), nullptr);
+}
+
+// The release check at start-up never shows an alert; the same failing check
+// chosen from the menu says that it could not check.
+TEST_F(MainWindowTest, StartupCheckStaysSilentWhileTheMenuCheckAnswers)
+{
+    m_menuCheck = [this](std::function<void(UpdateChecker::Result)> answer) { m_updater.check(std::move(answer)); };
+    storeSession();
+    QSignalSpy guide(&window().startupTasks(), &StartupTasks::welcomeGuideWanted);
+    showAndSettle();
+    ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
+    // The guide is asked for once the start-up check has ended.
+    ASSERT_TRUE(guide.count() > 0 || guide.wait(5000));
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_EQ(window().updateOverlay(), nullptr);
+
+    findAction(*window().menuBar(), "Check for Updates…")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.alerts.empty(); }));
+    EXPECT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front(), FolioCommands::updateCheckFailedAlert());
+}
+
+// The desktop switches to dark while the window is up, signed in.
+TEST_F(MainWindowTest, WindowFollowsASwitchToDark)
+{
+    storeSession();
+    showAndSettle();
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    QListWidget *sections = window().sidebar()->findChild<QListWidget *>();
+    ASSERT_NE(sections, nullptr);
+    const QString text = dark.color(QPalette::WindowText).name(QColor::HexArgb);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->styleSheet().contains(text); }));
+    const QImage image = window().grab().toImage();
+    keepGrab(QPixmap::fromImage(image), QStringLiteral("main-window-dark"));
+    EXPECT_LT(image.pixelColor(window().detail()->mapTo(&window(), window().detail()->rect().bottomRight())).lightness(), 80);
+    // The line between sidebar and detail is lighter than the dark around it.
+    const QPoint below(window().detail()->mapTo(&window(), QPoint(0, window().detail()->height() - 2)));
+    EXPECT_GT(image.pixelColor(below - QPoint(1, 0)).lightness(), image.pixelColor(below + QPoint(2, 0)).lightness());
+}
+
+TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
+{
+    const QSize minimum(1000, 680);
+    const QMargins frame = WindowPlacement::assumedFrame;
+    struct Case
+    {
+        const char *name;
+        QRect available;
+        QRect expected;
+        QSize fittingMinimum;
+    };
+    const std::vector<Case> cases = {
+        {"full HD", {0, 0, 1920, 1048}, {320, 140, 1280, 800}, {1000, 680}},
+        {"laptop with a top panel", {0, 27, 1366, 741}, {43, 59, 1280, 709}, {1000, 680}},
+        {"second screen to the right", {1920, 0, 2560, 1400}, {2560, 316, 1280, 800}, {1000, 680}},
+        // Smaller than the minimum: the whole area, and the minimum gives way.
+        {"tiny screen", {0, 0, 1024, 600}, {0, 32, 1024, 568}, {1000, 568}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = WindowPlacement::firstGeometry(c.available, WindowPlacement::preferredSize, minimum, frame);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.available.contains(r.marginsAdded(frame)));
+        EXPECT_EQ(WindowPlacement::fittingMinimum(c.available, minimum, frame), c.fittingMinimum);
+    }
+}
+
+// A first start on a 1366 × 768 laptop: the whole window, footer included, is
+// on the screen; the next start opens where the window was left.
+TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
+{
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", QRect(0, 0, 1366, 768))}));
+    QScreen *laptop = screenNamed("A");
+    ASSERT_NE(laptop, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop->availableGeometry() == QRect(0, 0, 1366, 768); }));
+
+    MainWindow &w = window();
+    WindowPlacement::place(w, laptop, m_preferences);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect content = w.geometry();
+    EXPECT_TRUE(laptop->availableGeometry().contains(content.marginsAdded(WindowPlacement::assumedFrame)));
+    EXPECT_GE(content.width(), MainWindow::minimumWidth);
+    EXPECT_GE(content.height(), MainWindow::minimumHeight);
+    EXPECT_EQ(content.center().x(), laptop->availableGeometry().center().x());
+    // The footer's buttons are inside the screen.
+    QWidget *account = w.sidebar()->findChild<QWidget *>(QStringLiteral("accountButton"));
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(laptop->geometry().contains(QRect(account->mapToGlobal(QPoint(0, 0)), account->size())));
+
+    // Moved and resized by the user, then the program quits.
+    const QRect moved(60, 50, 1100, 700);
+    w.setGeometry(moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+    WindowPlacement::remember(w, m_preferences);
+    m_window.reset();
+
+    MainWindow &again = window();
+    WindowPlacement::place(again, laptop, m_preferences);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.geometry(), moved);
 }

@@ -1,5 +1,8 @@
+#include "DarkPalette.h"
 #include "GrabSupport.h"
 #include "UpdateOverlay.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QLayout>
@@ -179,4 +182,26 @@ TEST(UpdateOverlay, CardSitsCentredOverADimmedWindow)
         EXPECT_EQ(card.overlay->geometry(), card.window.rect());
         EXPECT_LE(std::abs(card.overlay->card()->geometry().center().x() - 600), 1);
     }
+}
+
+// The desktop switches to dark while the card is up: its texts and buttons
+// take the new colours rather than keeping dark text on a dark card.
+TEST(UpdateOverlay, StaysReadableWhenTheDesktopTurnsDark)
+{
+    CardUnderTest t(makeInfo(false, QUrl(QStringLiteral("https://k.test/get"))));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
+    // The window as the program has it: following the desktop, not pinned to white.
+    t.window.setPalette(QPalette());
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    QLabel *message = t.overlay->card()->findChild<QLabel *>(QStringLiteral("message"));
+    QLabel *version = t.overlay->card()->findChild<QLabel *>(QStringLiteral("version"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.55f); }))
+        << message->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
+    EXPECT_EQ(version->palette().color(QPalette::WindowText), ksvtest::textAt(dark, 0.35f));
+    EXPECT_TRUE(t.button(QStringLiteral("later"))->styleSheet().contains(dark.color(QPalette::ButtonText).name(QColor::HexArgb)));
+    const QImage image = t.window.grab().toImage();
+    keepGrab(QPixmap::fromImage(image), QStringLiteral("update-card-dark"));
+    const QPoint inCard = t.overlay->card()->geometry().topLeft() + QPoint(UpdateOverlay::cardWidth / 2, 12);
+    EXPECT_LT(image.pixelColor(inCard).lightness(), 80);
 }

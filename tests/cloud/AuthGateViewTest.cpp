@@ -2,12 +2,15 @@
 // through the account object.
 #include "AccountFixture.h"
 #include "AuthGateView.h"
+#include "DarkPalette.h"
+#include "FocusRingCheckBox.h"
 #include "GateSubmitButton.h"
 #include "LegalView.h"
 
 #include "../app/GrabSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +34,6 @@ protected:
         m_behind->setObjectName(QStringLiteral("behind"));
         m_behind->setGeometry(20, 20, 200, 24);
         m_gate = new AuthGateView(*m_auth, &m_window);
-        m_gate->setLegalSheetFactory([](LegalDoc doc, std::function<void()> onClose, QWidget *parent) {
-            return new LegalView(doc, std::move(onClose), parent);
-        });
         m_auth->setNeedsAuth();
     }
 
@@ -477,4 +477,86 @@ TEST_F(Gate, DrawsTheCardOnTheGradient)
         }
     }
     EXPECT_GT(reddest, 150);
+}
+
+// An error or info line grows the card downwards: the controls above stay
+// where the pointer is, so a second click lands where it is aimed.
+TEST_F(Gate, StatusLinesKeepTheCardsTopEdgeStill)
+{
+    showWindow();
+    fillLogIn();
+    const int top = m_gate->card()->geometry().top();
+    const int height = m_gate->card()->height();
+    const QPoint submitAt = submit()->mapTo(&m_window, QPoint(0, 0));
+    m_server.passwordAccepted = false;
+    QTest::mouseClick(submit(), Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(shown("errorLine"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->card()->height() > height; }));
+    EXPECT_EQ(m_gate->card()->geometry().top(), top);
+    EXPECT_EQ(child("password")->mapTo(&m_window, QPoint(0, 0)).y(), field("password")->mapTo(&m_window, QPoint(0, 0)).y());
+    // The button moved down by the error line only.
+    EXPECT_GT(submit()->mapTo(&m_window, QPoint(0, 0)).y(), submitAt.y());
+
+    // On a window too low for the grown card it moves up rather than out.
+    m_window.resize(1000, m_gate->card()->height() + 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->geometry() == m_window.rect(); }));
+    EXPECT_LE(m_gate->card()->geometry().bottom(), m_gate->rect().bottom());
+    EXPECT_GE(m_gate->card()->geometry().top(), 0);
+}
+
+// The desktop switches to dark while the gate is up: the texts and fields
+// take the new colours; links stay in the accent, never the default blue.
+TEST_F(Gate, FollowsThePaletteAndTheAccent)
+{
+    showWindow();
+    for (const char *link : {"readTerms", "readPrivacy", "forgotPassword"}) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(child(link)->styleSheet().contains(AuthGateView::coral.name()));
+    }
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child("subtitle")->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.55f); }))
+        << child("subtitle")->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
+    EXPECT_EQ(child("caption")->palette().color(QPalette::WindowText), ksvtest::textAt(dark, 0.35f));
+    for (const char *name : {"firstName", "email", "password"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(field(name)->styleSheet().contains(dark.color(QPalette::Base).name()));
+        EXPECT_TRUE(field(name)->styleSheet().contains(dark.color(QPalette::Text).name()));
+    }
+    EXPECT_TRUE(child("modePicker")->styleSheet().contains(dark.color(QPalette::Highlight).name()));
+    const QImage image = m_window.grab().toImage();
+    keepGrab(QPixmap::fromImage(image), QStringLiteral("gate-dark"));
+    // The card's face is the dark window colour.
+    const QColor face = image.pixelColor(m_gate->card()->mapTo(&m_window, QPoint(AuthGateView::cardWidth / 2, 12)));
+    EXPECT_LT(face.lightness(), 80);
+}
+
+// Tab reaches the terms box, which then shows a ring in the highlight colour.
+TEST_F(Gate, TermsBoxShowsKeyboardFocus)
+{
+    showWindow();
+    auto *box = dynamic_cast<FocusRingCheckBox *>(child<QCheckBox>("agreedToTerms"));
+    ASSERT_NE(box, nullptr);
+    const QColor highlight = box->palette().color(QPalette::Highlight);
+    const auto ringPixels = [&] {
+        const QImage image = box->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green())
+                         + std::abs(c.blue() - highlight.blue()) < 40;
+            }
+        }
+        return n;
+    };
+    const int before = ringPixels();
+    field("password")->setFocus(Qt::OtherFocusReason);
+    // From the password, Tab passes the hidden reset link and lands on the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    const int after = ringPixels();
+    keepGrab(box->grab(), QStringLiteral("terms-box-focused"));
+    EXPECT_GT(after, before + 20);
 }

@@ -119,13 +119,17 @@ protected:
     void checkToEnd()
     {
         bool done = false;
-        m_checker.check([&] { done = true; });
+        m_checker.check([&](UpdateChecker::Result result) {
+            done = true;
+            m_result = result;
+        });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
     }
 
     FakeNetwork m_network;
     BackendClient m_client;
     UpdateChecker m_checker;
+    std::optional<UpdateChecker::Result> m_result;
 };
 
 TEST_F(ReleaseCheckOverNetwork, SendsTheReleaseRead)
@@ -148,34 +152,39 @@ TEST_F(ReleaseCheckOverNetwork, AnswersDecideOrLeaveTheOffer)
 {
     const UpdateInfo earlier = offer(QStringLiteral("9.9"), QStringLiteral("earlier"), false);
     using A = FakeNetwork::Answer;
+    using R = UpdateChecker::Result;
+    constexpr R offered = R::updateOffered;
+    constexpr R upToDate = R::upToDate;
+    constexpr R failed = R::couldNotCheck;
     struct Row
     {
         const char *name;
         A answer;
         std::optional<UpdateInfo> expected;
         bool logged;
+        UpdateChecker::Result result;
     };
     const std::vector<Row> rows = {
         {"newer release", A::json(200, R"([{"latest_version":"1.5","message":"New","download_url":"https://k.test/get"}])"),
-         offer(QStringLiteral("1.5"), QStringLiteral("New"), false, QUrl(QStringLiteral("https://k.test/get"))), false},
-        {"up to date clears the offer", A::json(200, R"([{"latest_version":"1.4.2"}])"), std::nullopt, false},
-        {"missing columns: the running version, minimum 0, beta on", A::json(200, R"([{}])"), std::nullopt, false},
+         offer(QStringLiteral("1.5"), QStringLiteral("New"), false, QUrl(QStringLiteral("https://k.test/get"))), false, offered},
+        {"up to date clears the offer", A::json(200, R"([{"latest_version":"1.4.2"}])"), std::nullopt, false, upToDate},
+        {"missing columns: the running version, minimum 0, beta on", A::json(200, R"([{}])"), std::nullopt, false, upToDate},
         {"columns of other types count as missing",
-         A::json(200, R"([{"latest_version":2,"min_version":null,"beta_enabled":"no","message":7}])"), std::nullopt, false},
+         A::json(200, R"([{"latest_version":2,"min_version":null,"beta_enabled":"no","message":7}])"), std::nullopt, false, upToDate},
         {"only the minimum can force without a latest version", A::json(200, R"([{"min_version":"2.0"}])"),
-         offer(running, std::nullopt, true), false},
+         offer(running, std::nullopt, true), false, offered},
         {"beta switch off", A::json(200, R"([{"latest_version":"1.4.2","beta_enabled":false,"message":null}])"),
-         offer(running, retiredBetaText, true), false},
+         offer(running, retiredBetaText, true), false, offered},
         {"first row counts", A::json(200, R"([{"latest_version":"1.6"},{"latest_version":"1.4.2"}])"),
-         offer(QStringLiteral("1.6"), std::nullopt, false), false},
-        {"empty array", A::json(200, "[]"), earlier, false},
-        {"an object, not an array", A::json(200, R"({"latest_version":"1.5"})"), earlier, false},
-        {"array of numbers", A::json(200, "[1]"), earlier, false},
-        {"not found", A::json(404, R"([{"latest_version":"1.5"}])"), earlier, false},
-        {"server error", A::json(500, "oops"), earlier, false},
-        {"not an HTTP answer", A::notHttp(), earlier, false},
-        {"body not JSON", A::json(200, "<html>"), earlier, true},
-        {"no answer", A::unreachable(), earlier, true},
+         offer(QStringLiteral("1.6"), std::nullopt, false), false, offered},
+        {"empty array: the earlier offer stands", A::json(200, "[]"), earlier, false, offered},
+        {"an object, not an array", A::json(200, R"({"latest_version":"1.5"})"), earlier, false, failed},
+        {"array of numbers", A::json(200, "[1]"), earlier, false, failed},
+        {"not found", A::json(404, R"([{"latest_version":"1.5"}])"), earlier, false, failed},
+        {"server error", A::json(500, "oops"), earlier, false, failed},
+        {"not an HTTP answer", A::notHttp(), earlier, false, failed},
+        {"body not JSON", A::json(200, "<html>"), earlier, true, failed},
+        {"no answer", A::unreachable(), earlier, true, failed},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -184,6 +193,7 @@ TEST_F(ReleaseCheckOverNetwork, AnswersDecideOrLeaveTheOffer)
         const LogCapture log;
         checkToEnd();
         EXPECT_EQ(m_checker.update(), r.expected);
+        EXPECT_EQ(m_result, r.result);
         if (r.logged) {
             ASSERT_EQ(log.lines().size(), 1);
             EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Kestova: update check failed: "))) << log.lines().front().toStdString();

@@ -1,10 +1,17 @@
 #include "FakeDialogs.h"
+#include "Preferences.h"
 #include "QtDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -43,17 +50,24 @@ TEST(FakeDialogs, AnswersInScriptOrderAndRecordsRequests)
 
 namespace {
 
+// Acts on the next modal dialog of that kind once it is up.
+template<class Dialog>
+void whenModalShows(std::function<void(Dialog &)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " shown";
+            return;
+        }
+        act(*dialog);
+    });
+}
+
 // Answers the next modal message box once it is up.
 void whenAlertShows(std::function<void(QMessageBox &)> act)
 {
-    QTimer::singleShot(0, qApp, [act] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            ADD_FAILURE() << "no alert shown";
-            return;
-        }
-        act(*box);
-    });
+    whenModalShows<QMessageBox>(std::move(act));
 }
 
 QPushButton *buttonWithText(QMessageBox &box, const QString &text)
@@ -131,4 +145,110 @@ TEST(QtDialogs, EscapePressesTheNamedCancelButton)
     request.cancelButton = 1;
     whenAlertShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.alert(request), 1);
+}
+
+// An alert reads like a finished program's: bold message, plain texts, a
+// sensible width and the program's icon, also for a warning.
+TEST(QtDialogs, AlertShowsBoldMessagePlainTextsIconAndWidth)
+{
+    for (AlertStyle style : {AlertStyle::Informational, AlertStyle::Warning}) {
+        SCOPED_TRACE(int(style));
+        QtDialogs dialogs;
+        whenAlertShows([](QMessageBox &box) {
+            auto *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+            ASSERT_NE(message, nullptr);
+            ASSERT_NE(informative, nullptr);
+            EXPECT_TRUE(message->font().bold());
+            EXPECT_FALSE(informative->font().bold());
+            EXPECT_EQ(message->textFormat(), Qt::PlainText);
+            EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+            EXPECT_EQ(informative->text(), "<b>Not bold</b> and not markup.");
+            EXPECT_FALSE(box.iconPixmap().isNull());
+            EXPECT_GE(box.width(), QtDialogs::alertTextWidth);
+            EXPECT_LT(box.width(), 2 * QtDialogs::alertTextWidth);
+            // The informative sentence fits on one or two lines, not one word a line.
+            EXPECT_LE(informative->height(), 3 * informative->fontMetrics().lineSpacing());
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialogs.alert({"Folio", "<b>Not bold</b> and not markup.", {}, style}), 0);
+    }
+}
+
+namespace {
+
+// Answers the next modal file dialog once it is up.
+void whenPanelShows(std::function<void(QFileDialog &)> act)
+{
+    whenModalShows<QFileDialog>(std::move(act));
+}
+
+} // namespace
+
+// Panels start in Documents the first time, then where the last one was
+// left, also in the next run; they are large enough for the list's columns.
+TEST(QtDialogs, PanelsStartInDocumentsThenInTheFolderLastUsed)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString shoot = elsewhere.filePath("Shoot");
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    QFile photo(shoot + "/a.jpg");
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.close();
+    Preferences preferences(elsewhere.filePath("prefs.ini"));
+
+    {
+        QtDialogs dialogs(nullptr, &preferences);
+        whenPanelShows([&](QFileDialog &panel) {
+            EXPECT_EQ(QDir(panel.directory()).canonicalPath(), QDir(documents).canonicalPath());
+            // 900 wide, or nine tenths of a smaller screen (the offscreen one is 800 wide).
+            const QRect area = panel.screen()->availableGeometry();
+            EXPECT_EQ(panel.width(), std::min(QtDialogs::panelSize.width(), area.width() * 9 / 10));
+            EXPECT_EQ(panel.viewMode(), QFileDialog::Detail);
+            // Size, type and date show whole; the names take the rest.
+            auto *list = panel.findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->header()->sectionResizeMode(0), QHeaderView::Stretch);
+            EXPECT_EQ(list->header()->sectionResizeMode(3), QHeaderView::ResizeToContents);
+            panel.setDirectory(shoot);
+            panel.selectFile(shoot + "/a.jpg");
+            QMetaObject::invokeMethod(&panel, "accept");
+        });
+        EXPECT_EQ(dialogs.openPanel({}), QStringList{QFileInfo(shoot + "/a.jpg").absoluteFilePath()});
+
+        whenPanelShows([&](QFileDialog &panel) {
+            EXPECT_EQ(QDir(panel.directory()).canonicalPath(), QDir(shoot).canonicalPath());
+            panel.reject();
+        });
+        SavePanelRequest save;
+        save.proposedName = "Untitled.qfo";
+        EXPECT_EQ(dialogs.savePanel(save), std::nullopt);
+    }
+    // The next run.
+    QtDialogs later(nullptr, &preferences);
+    EXPECT_EQ(QDir(later.lastFolder()).canonicalPath(), QDir(shoot).canonicalPath());
+}
+
+TEST(QtDialogs, StartFolderTable)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path();
+    const QString gone = dir.filePath("gone");
+    const struct
+    {
+        const char *name;
+        QString requested, lastUsed, expected;
+    } cases[] = {
+        {"first time", {}, {}, "DOCS"},
+        {"last used", {}, a, a},
+        {"requested wins", a, "/", a},
+        {"vanished folders fall back", gone, gone, "DOCS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QtDialogs::startFolder(c.requested, c.lastUsed, "DOCS"), c.expected);
+    }
 }

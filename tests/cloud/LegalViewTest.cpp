@@ -1,7 +1,12 @@
-#include "GrabSupport.h"
+#include "DarkPalette.h"
 #include "LegalView.h"
 
+#include "../app/GrabSupport.h"
+
+#include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QLayout>
 #include <QScrollArea>
 #include <QTest>
@@ -194,4 +199,89 @@ TEST(LegalDoc, TitlesNameTheDocuments)
     EXPECT_EQ(legalDocFromTitle(QStringLiteral("Terms of Use")), LegalDoc::terms);
     EXPECT_EQ(legalDocFromTitle(QStringLiteral("privacy policy")), std::nullopt);
     EXPECT_EQ(legalDocFromTitle(QStringLiteral("Terms of Use ")), std::nullopt);
+}
+
+// Opened from a main window, the sheet hangs below its menu bar.
+TEST(LegalView, HangsBelowTheMenuBar)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    window.setCentralWidget(new QWidget);
+    window.setGeometry(0, 0, 800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    LegalView sheet(LegalDoc::terms, {}, window.centralWidget());
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int contentTop = window.centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_GT(contentTop, window.mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(sheet.geometry().top(), contentTop);
+    sheet.reject();
+}
+
+// Opened from a window, the sheet is that window's: modal to it alone, with
+// no title bar of its own, hanging from the top of its content and centred.
+TEST(LegalView, OpensAsAWindowModalSheetOverItsWindow)
+{
+    // As wide as the offscreen screen (800).
+    QWidget window;
+    window.setGeometry(0, 0, 800, 600);
+    auto *content = new QWidget(&window);
+    content->setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto *sheet = new LegalView(LegalDoc::privacy, {}, content);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_EQ(sheet->parentWidget(), &window);
+    EXPECT_TRUE(sheet->isWindow());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(sheet->windowTitle().isEmpty());
+    EXPECT_EQ(sheet->accessibleName(), QStringLiteral("Privacy Policy"));
+    const QRect content0(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_EQ(sheet->geometry().top(), content0.top());
+    EXPECT_EQ(sheet->geometry().center().x(), content0.center().x());
+
+    // The sheet follows its window.
+    window.move(window.pos() + QPoint(-40, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry().left() == window.mapToGlobal(QPoint(0, 0)).x() + (800 - 560) / 2; }))
+        << sheet->geometry().left();
+    QTest::keyClick(sheet, Qt::Key_Escape);
+}
+
+TEST(LegalView, SheetGeometryStaysOnTheScreenArea)
+{
+    struct Case
+    {
+        const char *name;
+        QRect content;
+        QRect screen;
+        QRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"centred at the top", {100, 50, 1000, 700}, {0, 0, 1920, 1080}, {320, 50, 560, 620}},
+        {"window wider on the left edge", {-300, 40, 700, 700}, {0, 0, 1366, 768}, {0, 40, 560, 620}},
+        {"low window", {100, 500, 1000, 700}, {0, 0, 1366, 768}, {320, 148, 560, 620}},
+        {"no screen known", {0, 0, 400, 300}, {}, {-80, 0, 560, 620}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LegalView::sheetGeometry(c.content, c.screen), c.expected);
+    }
+}
+
+TEST(LegalView, TextFollowsASwitchToDark)
+{
+    LegalView view(LegalDoc::terms, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPalette dark = ksvtest::darkPalette();
+    QApplication::setPalette(dark);
+    auto *paragraph = view.findChild<QLabel *>(QStringLiteral("paragraph"));
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paragraph->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.85f); }))
+        << paragraph->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
 }

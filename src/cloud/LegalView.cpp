@@ -2,13 +2,19 @@
 
 #include "TextStyle.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,9 +34,7 @@ QLabel *markdownLabel(const QString &text, QWidget *parent)
     label->setFont(TextStyle::font(TextStyle::Style::callout));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, TextStyle::primary(label));
-    label->setPalette(palette);
+    TextStyle::setRole(label, TextStyle::Role::primary);
     return label;
 }
 
@@ -103,11 +107,15 @@ QWidget *LegalView::renderLine(const QString &line, QWidget *parent)
 }
 
 LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_doc(doc)
 {
-    setWindowTitle(legalTitle(doc));
+    // The header bar names the document; the window manager shows no title.
+    setAccessibleName(legalTitle(doc));
+    setWindowModality(Qt::WindowModal);
     setFixedSize(sheetWidth, sheetHeight);
+    if (QWidget *owner = parentWidget())
+        owner->installEventFilter(this);
 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -131,9 +139,7 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::WindowText, TextStyle::tertiary(this));
-    divider->setPalette(dividerPalette);
+    TextStyle::setRole(divider, TextStyle::Role::tertiary);
     stack->addWidget(divider);
 
     auto *scroll = new QScrollArea(this);
@@ -157,4 +163,61 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
         if (onClose)
             onClose();
     });
+}
+
+QRect LegalView::sheetGeometry(const QRect &windowContent, const QRect &screenArea)
+{
+    QRect r(0, 0, sheetWidth, sheetHeight);
+    r.moveTop(windowContent.top());
+    r.moveLeft(windowContent.left() + (windowContent.width() - sheetWidth) / 2);
+    if (!screenArea.isEmpty()) {
+        r.moveLeft(std::clamp(r.left(), screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - sheetWidth)));
+        r.moveTop(std::clamp(r.top(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - sheetHeight)));
+    }
+    return r;
+}
+
+void LegalView::placeOverOwner()
+{
+    const QWidget *owner = parentWidget();
+    if (!owner)
+        return;
+    // Below the menu bar of a main window.
+    const auto *main = qobject_cast<const QMainWindow *>(owner);
+    const QWidget *area = main && main->centralWidget() ? main->centralWidget() : owner;
+    const QRect content(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QScreen *screen = owner->screen();
+    setGeometry(sheetGeometry(content, screen ? screen->availableGeometry() : QRect()));
+}
+
+void LegalView::showEvent(QShowEvent *event)
+{
+    placeOverOwner();
+    QDialog::showEvent(event);
+}
+
+bool LegalView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A sheet moves with its window.
+    if (watched == parentWidget() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+        placeOverOwner();
+    return QDialog::eventFilter(watched, event);
+}
+
+void LegalView::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        TextStyle::restyle(this);
+}
+
+void LegalView::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // Without a frame of its own the sheet needs an edge against the window.
+    QPainter p(this);
+    QColor edge = palette().color(QPalette::WindowText);
+    edge.setAlphaF(0.25f);
+    p.setPen(edge);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

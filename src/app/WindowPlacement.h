@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class Preferences;
+class QScreen;
+class QWidget;
+
+// Where the main window opens: where it was last time, or on a first start
+// centred in the screen's available area (the area without panels and docks),
+// as large as preferred but never larger than that area with the window's
+// frame, so the sidebar footer is always on screen. The window's minimum size
+// gives way only where the screen is smaller than it.
+class WindowPlacement
+{
+public:
+    static inline const QString geometryKey = QStringLiteral("ksv.windowGeometry");
+    static constexpr QSize preferredSize{1280, 800};
+    // The frame the window manager adds (its title bar), assumed before the
+    // window is framed.
+    static constexpr QMargins assumedFrame{0, 32, 0, 0};
+
+    // The content geometry for a first start on a screen with that available area.
+    static QRect firstGeometry(const QRect &available, const QSize &preferred, const QSize &minimum,
+                               const QMargins &frame);
+    // The minimum that still fits that area with the frame.
+    static QSize fittingMinimum(const QRect &available, const QSize &minimum, const QMargins &frame);
+
+    // Restores the remembered geometry, or places the window for a first start
+    // on screen; also fits the window's minimum size to the screen.
+    static void place(QWidget &window, QScreen *screen, Preferences &preferences);
+    // Remembers the window's geometry for the next start.
+    static void remember(const QWidget &window, Preferences &preferences);
+};
