@@ -285,7 +285,7 @@ TEST_F(ChooseViewTest, EmptyFolioShowsTheEmptyState)
 
 TEST_F(ChooseViewTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("KESTOVA_GRAB_DIR");
+    const QString folder = qEnvironmentVariable("KSV_GRAB_DIR");
     view->compare().setIds({id(2), id(0)});
     // Let the thumbnails arrive.
     for (int row = 0; row < view->model().rowCount(); ++row)
@@ -297,4 +297,12 @@ TEST_F(ChooseViewTest, Screenshot)
     EXPECT_FALSE(image.isNull());
     if (!folder.isEmpty())
         image.save(folder + QStringLiteral("/choose.png"));
+
+    view->openQuickTag();
+    QTest::keyClicks(view->quickTagPanel()->field(), QStringLiteral("Mum & Dad"));
+    const QImage panel = window.grab().toImage();
+    // The dimmed section around the card.
+    EXPECT_LT(qGray(panel.pixel(4, panel.height() - 4)), qGray(image.pixel(4, image.height() - 4)));
+    if (!folder.isEmpty())
+        panel.save(folder + QStringLiteral("/choose-quicktag.png"));
 }
