@@ -263,6 +263,19 @@ TEST_F(ChooseViewTest, QuickTagTagsTheWholeSelection)
     EXPECT_EQ(store->items()[0].tagIDs, std::vector<QUuid>{store->folioTags()[0].id});
     EXPECT_EQ(store->items()[4].tagIDs, std::vector<QUuid>{store->folioTags()[0].id});
 
+    // Escape and a click on the dimmed area close it without a change.
+    press(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QTRY_VERIFY(view->quickTagPanel() != nullptr);
+    QTest::keyClicks(view->quickTagPanel()->field(), QStringLiteral("Other"));
+    QTest::keyClick(view->quickTagPanel()->field(), Qt::Key_Escape);
+    QTRY_VERIFY(view->quickTagPanel() == nullptr);
+    press(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QTRY_VERIFY(view->quickTagPanel() != nullptr);
+    EXPECT_TRUE(view->quickTagPanel()->field()->text().isEmpty()); // each opening starts empty
+    QTest::mouseClick(view->quickTagPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTRY_VERIFY(view->quickTagPanel() == nullptr);
+    EXPECT_EQ(store->folioTags().size(), 1u);
+
     // A blank name only closes the panel.
     press(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
     QTRY_VERIFY(view->quickTagPanel() != nullptr);
