@@ -104,8 +104,7 @@ void FolioCommands::saveFolio()
         saveFolioAs();
         return;
     }
-    if (!m_session.saveFolio(current))
-        m_dialogs.alert(saveFailedAlert());
+    saveTo(current);
 }
 
 void FolioCommands::saveFolioAs()
@@ -113,8 +112,15 @@ void FolioCommands::saveFolioAs()
     const std::optional<QString> chosen = m_dialogs.savePanel(savePanelRequest());
     if (!chosen || chosen->isEmpty())
         return;
-    if (!m_session.saveFolio(QUrl::fromLocalFile(*chosen)))
-        m_dialogs.alert(saveFailedAlert());
+    saveTo(QUrl::fromLocalFile(*chosen));
+}
+
+void FolioCommands::saveTo(const QUrl &file)
+{
+    m_session.saveFolio(file, [&dialogs = m_dialogs](bool ok) {
+        if (!ok)
+            dialogs.alert(saveFailedAlert());
+    });
 }
 
 void FolioCommands::importImages()

@@ -4,6 +4,7 @@
 #include "UpdateChecker.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -52,6 +53,9 @@ public:
     static SavePanelRequest savePanelRequest();
 
 private:
+    // Saves in the background; a failure is told once the write has ended.
+    void saveTo(const QUrl &file);
+
     FolioSession &m_session;
     Dialogs &m_dialogs;
     AppNotifications &m_notifications;

@@ -2,8 +2,10 @@
 
 #include <QUrl>
 
+#include <functional>
+
 // The Folio operations of the content store that the menu commands and the
-// quit step call. All synchronous, on the main thread.
+// quit step call. On the main thread; saving reports its result later.
 class FolioSession
 {
 public:
@@ -16,8 +18,10 @@ public:
     // Backs up the session it replaces, then opens the Folio in file; false
     // when the file could not be opened as a Folio.
     virtual bool openFolio(const QUrl &file) = 0;
-    // On success the file becomes the current Folio.
-    virtual bool saveFolio(const QUrl &file) = 0;
-    // A backup Folio, written only when the session has photos or cart lines.
+    // Writes in the background; on success the file becomes the current
+    // Folio. `done` hears the result on the main thread.
+    virtual void saveFolio(const QUrl &file, std::function<void(bool ok)> done) = 0;
+    // A backup Folio, written only when the session has photos or cart lines;
+    // returns once it is on disk (the quit step relies on it).
     virtual void writeBackup() = 0;
 };

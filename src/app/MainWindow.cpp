@@ -12,6 +12,7 @@
 #include "HelpTexts.h"
 #include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
+#include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
@@ -146,11 +147,21 @@ void MainWindow::showDetail()
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section] {
+    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
         if (section == AppSection::choose)
-            return static_cast<QWidget *>(new ChooseView(m_services.store, *m_keys, m_services.dialogs));
+            return new ChooseView(m_services.store, *m_keys, m_services.dialogs);
+        if (section == AppSection::make)
+            return makeSectionView();
         return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
     });
+}
+
+// The Make section, new each time it is opened. Its "Export slideshow" tab
+// gets its content through MakeView::setSlideshowContent.
+QWidget *MainWindow::makeSectionView()
+{
+    ContentStore &store = m_services.store;
+    return new MakeView(store, m_services.dialogs, MakeEnvironment::standard(store));
 }
 
 // Until the Buy screen is built, its title with the buttons that open the cart

@@ -92,6 +92,7 @@ private:
     void showUpdate();
     void openWelcomeGuide();
     QWidget *makeBuyPlaceholder();
+    QWidget *makeSectionView();
     QScreen *photographerScreen() const;
 
     MainWindowServices m_services;

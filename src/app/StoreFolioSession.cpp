@@ -22,12 +22,13 @@ bool StoreFolioSession::openFolio(const QUrl &file)
     return m_store.openFolio(file);
 }
 
-bool StoreFolioSession::saveFolio(const QUrl &file)
+void StoreFolioSession::saveFolio(const QUrl &file, std::function<void(bool ok)> done)
 {
-    return m_store.saveFolio(file);
+    m_store.saveFolio(file, std::move(done));
 }
 
 void StoreFolioSession::writeBackup()
 {
     m_store.writeBackup();
+    m_store.waitForFolioWrites();
 }

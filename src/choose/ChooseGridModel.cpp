@@ -13,7 +13,11 @@ ChooseGridModel::ChooseGridModel(ContentStore &store, CompareSession &session, Q
     , m_store(store)
     , m_session(session)
 {
+    // Every change of the photos: the rows that came, went or changed are
+    // worked out against the rows shown.
     connect(&store, &ContentStore::itemsChanged, this, &ChooseGridModel::refresh);
+    connect(&store, &ContentStore::itemsAppended, this, &ChooseGridModel::refresh);
+    connect(&store, &ContentStore::itemsRemoved, this, &ChooseGridModel::refresh);
     connect(&store, &ContentStore::cartChanged, this, &ChooseGridModel::refresh);
     // Tag chips follow the studio's and the Folio's tags.
     const auto tagsChanged = [this] {

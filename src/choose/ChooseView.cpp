@@ -58,6 +58,8 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
 
     for (const auto signal : {&ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged})
         connect(&store, signal, this, &ChooseView::showStore);
+    connect(&store, &ContentStore::itemsAppended, this, &ChooseView::showStore);
+    connect(&store, &ContentStore::itemsRemoved, this, &ChooseView::showStore);
     connect(&m_compare, &CompareSession::idsChanged, this, &ChooseView::showCompareBar);
     showStore();
     showCompareBar();

@@ -43,7 +43,9 @@ struct AppSettings
     std::optional<QString> musicPath; // older single song, used while musicTracks is empty
     std::vector<MusicTrack> musicTracks;
     double musicVolume = 0.7;
-    int displayMaxDimension = 2560; // longest side of an imported display copy, pixels
+    // Longest side of an imported display copy, pixels; 64-bit because another
+    // computer may store any integer here.
+    qint64 displayMaxDimension = 2560;
     double autosaveMinutes = 2.0;   // 0: no autosave
     LengthUnit units = LengthUnit::inches;
     double screenWidthInches = 24.0;

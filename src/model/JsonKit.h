@@ -32,6 +32,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value JSON cannot hold (a number that is not finite): writing the record
+// fails instead of leaving a null that a strict reader would refuse.
+class JsonWriteError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Upper-case 8-4-4-4-12 text, the one form the program writes.
 QString uuidText(const QUuid &id);
 // Accepts exactly 36 characters of 8-4-4-4-12 hexadecimal digits in either case.
@@ -146,7 +154,12 @@ struct Codec<double>
             fail(path, "expected a number, found " + typeName(j));
         return j.get<double>();
     }
-    static Json write(double v) { return v; }
+    static Json write(double v)
+    {
+        if (!std::isfinite(v))
+            throw JsonWriteError("cannot write a number that is not finite");
+        return v;
+    }
 };
 
 template<>

@@ -7,7 +7,8 @@ QString sanitizeFileName(const QString &text)
     static constexpr QStringView forbidden = u"/\\:*?\"<>|";
     QString out = text;
     for (QChar &c : out) {
-        if (forbidden.contains(c))
+        // Control characters too: a NUL would end the name early on disk.
+        if (forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char(' ');
     }
     out = out.trimmed();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -18,6 +19,24 @@ const QString kKeepKey = QStringLiteral("ksv.backupKeep");
 constexpr int kDefaultKeep = 5;
 constexpr int kMinKeep = 1;
 constexpr int kMaxKeep = 10;
+// Leaves room for the stamp and ".qfo" within the usual 255-byte name limit.
+constexpr qsizetype kMaxCustomerBytes = 200;
+
+// The longest start of text, ending at a character (grapheme) boundary, whose
+// UTF-8 form fits in maxBytes; trailing blanks of the cut are trimmed.
+QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
+{
+    if (text.toUtf8().size() <= maxBytes)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype cut = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        if (QStringView(text).first(next).toUtf8().size() > maxBytes)
+            break;
+        cut = next;
+    }
+    return sanitizeFileName(text.first(cut));
+}
 
 } // namespace
 
@@ -25,7 +44,13 @@ QString backupFileName(const QString &customerName, const QDateTime &time)
 {
     // Blanks and tabs first; sanitizeFileName then trims line breaks too and
     // turns an empty name into "Untitled".
-    const QString customer = sanitizeFileName(trimmedOf(customerName, u" \t"));
+    QString customer = sanitizeFileName(trimmedOf(customerName, u" \t"));
+    // A hidden backup would be invisible to pruning and to the photographer.
+    qsizetype dots = 0;
+    while (dots < customer.size() && customer.at(dots) == QLatin1Char('.'))
+        ++dots;
+    customer = sanitizeFileName(customer.mid(dots));
+    customer = cutToUtf8Bytes(customer, kMaxCustomerBytes);
     // A fixed locale: the name must not change with the user's language settings.
     static const QLocale britishEnglish(QLocale::English, QLocale::UnitedKingdom);
     const QString stamp = britishEnglish.toString(time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH-mm-ss"));
@@ -63,12 +88,19 @@ void pruneBackups(const QString &folder, int keep)
         QFile::remove(backups[i].path);
 }
 
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs)
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep,
+                 const QStringList &assetFolders)
 {
     if (data.items.empty() && data.cart.empty())
         return false;
-    if (!writeFolio(data, QDir(folder).filePath(backupFileName(data.customerName, now))))
+    if (!writeFolio(data, QDir(folder).filePath(backupFileName(data.customerName, now)), assetFolders))
         return false;
-    pruneBackups(folder, backupKeepCount(prefs));
+    pruneBackups(folder, keep);
     return true;
+}
+
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs,
+                 const QStringList &assetFolders)
+{
+    return writeBackup(data, folder, now, backupKeepCount(prefs), assetFolders);
 }

@@ -4,14 +4,17 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class Preferences;
 
 // Timestamped backup Folios in the backups folder.
 
 // "<customer> yyyy-MM-dd HH-mm-ss.qfo": the customer name trimmed of blanks
-// and tabs and made safe by sanitizeFileName ("Untitled" when nothing is
-// left), then the time in local time with Western digits whatever the locale.
+// and tabs and made safe by sanitizeFileName, leading dots dropped (a backup
+// is never hidden) and cut at a character boundary to at most 200 bytes of
+// UTF-8, so the whole name fits the file-name limit ("Untitled" when nothing
+// is left), then the time in local time with Western digits whatever the locale.
 QString backupFileName(const QString &customerName, const QDateTime &time);
 
 // The number of backups kept: "ksv.backupKeep" when it holds an integer, else
@@ -29,4 +32,9 @@ void pruneBackups(const QString &folder, int keep);
 // backupKeepCount. Does nothing and answers false when the session has neither
 // images nor cart lines; false also when the write failed (logged by
 // writeFolio). The caller sets its last-backup time on true.
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs);
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs,
+                 const QStringList &assetFolders);
+// The same with the keep count read beforehand (the preferences belong to
+// the main thread; this one runs on any thread).
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep,
+                 const QStringList &assetFolders);

@@ -28,6 +28,8 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     , m_env(std::move(environment))
     , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
 {
+    m_folioWriter.setMaxThreadCount(1);
+    m_folioWriter.setExpiryTimeout(-1);
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     load();
@@ -41,7 +43,11 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     connect(&m_importer, &ImageImporter::importFinished, this, &ContentStore::onImportFinished);
 }
 
-ContentStore::~ContentStore() = default;
+ContentStore::~ContentStore()
+{
+    // A save or backup still being written is finished, not cut off.
+    m_folioWriter.waitForDone();
+}
 
 QDateTime ContentStore::now() const
 {
@@ -79,20 +85,24 @@ void ContentStore::persist()
 void ContentStore::saveGlobals()
 {
     writeJsonFile(QStringLiteral("saveGlobals"), m_env.paths.globalsFile(), [this] {
-        return Globals{m_settings, m_frames, m_customLayouts}.toJson();
+        return dumpJson(Globals{m_settings, m_frames, m_customLayouts}.toJson());
     });
 }
 
 void ContentStore::saveLibrary()
 {
-    writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] { return folioData().toJson(); });
+    writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] {
+        // The images go separately: the encoder keeps them as text.
+        return m_libraryEncoder.encode(m_items, sessionWithoutImages());
+    });
 }
 
-void ContentStore::writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode)
+void ContentStore::writeJsonFile(const QString &operation, const QString &path,
+                                 const std::function<QByteArray()> &encode)
 {
     std::optional<QString> error;
     try {
-        error = writeFileAtomically(path, dumpJson(encode()));
+        error = writeFileAtomically(path, encode());
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
@@ -105,8 +115,14 @@ void ContentStore::writeJsonFile(const QString &operation, const QString &path, 
 
 FolioData ContentStore::folioData() const
 {
-    FolioData f;
+    FolioData f = sessionWithoutImages();
     f.items = m_items;
+    return f;
+}
+
+FolioData ContentStore::sessionWithoutImages() const
+{
+    FolioData f;
     f.shuffledOrder = m_shuffledOrder;
     f.cart = m_cart;
     f.orderNotes = m_orderNotes;
@@ -148,5 +164,7 @@ std::optional<quint32> ContentStore::presentationScreen() const
 
 bool ContentStore::removeSessionFile(const QString &path) const
 {
+    // A Folio being written may still read this file.
+    m_folioWriter.waitForDone();
     return removeFileWithin(path, {m_env.paths.cacheFolder(), m_env.paths.cartFolder()});
 }

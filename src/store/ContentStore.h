@@ -6,10 +6,12 @@
 #include "CollectionPreset.h"
 #include "CustomLayout.h"
 #include "FolioData.h"
+#include "FolioFile.h"
 #include "FrameStyle.h"
 #include "Globals.h"
 #include "ImageImporter.h"
 #include "ImageItem.h"
+#include "LibraryEncoder.h"
 #include "OrderTotals.h"
 #include "ProductKind.h"
 #include "SafetyNet.h"
@@ -18,9 +20,12 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -143,7 +148,11 @@ public:
 
     // --- Folio state ----------------------------------------------------------
     bool folioDirty() const { return m_folioDirty; }
-    void markFolioChanged() { m_folioDirty = true; }
+    void markFolioChanged()
+    {
+        m_folioDirty = true;
+        ++m_changeCount;
+    }
     // Saving or opening a Folio clears the mark.
     void markFolioClean() { m_folioDirty = false; }
     bool bucketingStarted() const { return m_bucketingStarted; }
@@ -227,16 +236,24 @@ public:
 
     // --- Folio files ---------------------------------------------------------------
     // Writes the session as a Folio archive at `destination` (a local file),
-    // replacing a file there only once the new one is complete. On success
-    // that file becomes the current Folio and the session counts as saved.
-    bool saveFolio(const QUrl &destination);
+    // replacing a file there only once the new one is complete. The archive is
+    // written on the Folio worker thread from a copy of the session taken now;
+    // back on this thread, when the write has succeeded, that file becomes the
+    // current Folio, the session counts as saved (unless it changed meanwhile)
+    // and the autosave time is set, and then `done` hears whether it worked.
+    // Nothing changes when another session was opened or started meanwhile.
+    void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
+    // Blocks until every Folio write started so far has finished, then runs
+    // their completions. Saves still running at quit are finished this way.
+    void waitForFolioWrites();
     // Replaces the session with the Folio in `file` and writes "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
     // autosaves over that file. False, with nothing changed, when the file is
     // neither.
     bool readFolio(const QUrl &file);
-    // "Open Folio…": a backup of the session being closed, then readFolio.
+    // "Open Folio…": reads the file first; only when it reads, a backup of the
+    // session being closed, then the opened session replaces it.
     bool openFolio(const QUrl &file);
     // "New Folio": a backup of the session being closed, then an empty
     // session with no current Folio; autosave and backups wait for the next
@@ -256,7 +273,8 @@ public:
     void backupTick();
     // A timestamped Folio of the session in the backups folder (when it has
     // images or cart lines), then the oldest backups beyond "ksv.backupKeep"
-    // are deleted. Never becomes the current Folio.
+    // are deleted. Never becomes the current Folio. Written on the Folio
+    // worker thread; the last-backup time is set once it has succeeded.
     void writeBackup();
 
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
@@ -266,7 +284,14 @@ public:
     const StoreEnvironment &environment() const { return m_env; }
 
 signals:
+    // The image list changed in some other way than the two below (replaced,
+    // or an image's fields changed).
     void itemsChanged();
+    // `count` images were appended at rows first..first+count-1 (an import).
+    void itemsAppended(int first, int count);
+    // The images at these rows (of the list before the removal, ascending)
+    // were taken out; the others keep their order.
+    void itemsRemoved(const QList<int> &rows);
     void settingsChanged();
     void folioTagsChanged();
     void shuffledOrderChanged();
@@ -285,10 +310,22 @@ signals:
     void currentFolioURLChanged();
 
 private:
+    struct FinishedWrite
+    {
+        std::function<void(bool)> done;
+        bool ok = false;
+    };
+
     void load();
     void installStudioData(const Globals &globals, bool dropMissingFiles);
+    QStringList assetFolders() const;
+    FolioData sessionWithoutImages() const;
+    void startFolioWrite(std::function<bool()> write, std::function<void(bool)> done);
+    void deliverFinishedWrites();
+    std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
+    void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
-    void writeJsonFile(const QString &operation, const QString &path, const std::function<Json()> &encode);
+    void writeJsonFile(const QString &operation, const QString &path, const std::function<QByteArray()> &encode);
     QDateTime now() const;
     // The cart line with that id, or null.
     CartItem *findCartLine(const QUuid &lineID);
@@ -326,4 +363,13 @@ private:
     AutosaveTimer m_autosaveTimer; // started by the first decision
     QDateTime m_lastBackup;
     ImageImporter m_importer;
+    LibraryEncoder m_libraryEncoder;
+
+    quint64 m_changeCount = 0;  // markFolioChanged calls
+    quint64 m_sessionCount = 0; // sessions opened or started
+    bool m_autosavePending = false;
+    bool m_backupPending = false;
+    mutable QThreadPool m_folioWriter; // one thread: writes run in order
+    QMutex m_finishedWritesMutex;
+    std::vector<FinishedWrite> m_finishedWrites;
 };

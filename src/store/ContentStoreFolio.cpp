@@ -5,29 +5,92 @@
 #include "FolioFile.h"
 #include "StoragePaths.h"
 
-bool ContentStore::saveFolio(const QUrl &destination)
+#include <QMutexLocker>
+
+#include <exception>
+#include <new>
+
+QStringList ContentStore::assetFolders() const
 {
-    if (!destination.isLocalFile())
-        return false;
-    if (!writeFolio(folioData(), destination.toLocalFile()))
-        return false;
-    setCurrentFolioURL(destination);
-    markFolioClean();
-    m_lastAutosave = now();
-    return true;
+    return {m_env.paths.cacheFolder(), m_env.paths.cartFolder()};
 }
 
-bool ContentStore::readFolio(const QUrl &file)
+void ContentStore::startFolioWrite(std::function<bool()> write, std::function<void(bool)> done)
+{
+    // One worker thread: writes finish in the order they were started.
+    m_folioWriter.start([this, write = std::move(write), done = std::move(done)]() mutable {
+        bool ok = false;
+        try {
+            ok = write();
+        } catch (const std::exception &) { // no memory: a failed write like any other
+            ok = false;
+        }
+        {
+            const QMutexLocker lock(&m_finishedWritesMutex);
+            m_finishedWrites.push_back({std::move(done), ok});
+        }
+        QMetaObject::invokeMethod(this, &ContentStore::deliverFinishedWrites, Qt::QueuedConnection);
+    });
+}
+
+void ContentStore::deliverFinishedWrites()
+{
+    std::vector<FinishedWrite> finished;
+    {
+        const QMutexLocker lock(&m_finishedWritesMutex);
+        finished.swap(m_finishedWrites);
+    }
+    for (FinishedWrite &write : finished) {
+        if (write.done)
+            write.done(write.ok);
+    }
+}
+
+void ContentStore::waitForFolioWrites()
+{
+    m_folioWriter.waitForDone();
+    deliverFinishedWrites();
+}
+
+void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> done)
+{
+    if (!destination.isLocalFile()) {
+        if (done)
+            done(false);
+        return;
+    }
+    const quint64 changes = m_changeCount;
+    const quint64 session = m_sessionCount;
+    const QString path = destination.toLocalFile();
+    startFolioWrite(
+        [data = folioData(), path, folders = assetFolders()] { return writeFolio(data, path, folders); },
+        [this, destination, changes, session, done = std::move(done)](bool ok) {
+            // Another session opened meanwhile keeps its own Folio and state.
+            if (ok && session == m_sessionCount) {
+                setCurrentFolioURL(destination);
+                // A change made while the file was written is not in it.
+                if (changes == m_changeCount)
+                    markFolioClean();
+                m_lastAutosave = now();
+            }
+            if (done)
+                done(ok);
+        });
+}
+
+std::optional<FolioReadResult> ContentStore::readFolioFile(const QUrl &file) const
 {
     if (!file.isLocalFile())
-        return false;
-    const std::optional<FolioReadResult> read
-        = ::readFolio(file.toLocalFile(), m_env.paths.cacheFolder(), m_env.paths.cartFolder());
-    if (!read)
-        return false;
-    applyFolioData(read->data);
+        return std::nullopt;
+    return ::readFolio(file.toLocalFile(), m_env.paths.cacheFolder(), m_env.paths.cartFolder());
+}
+
+void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &file)
+{
+    ++m_sessionCount;
+    applyFolioData(read.data);
     saveLibrary();
-    if (read->form == FolioForm::archive) {
+    if (read.form == FolioForm::archive) {
         setCurrentFolioURL(file);
         markFolioClean();
         m_lastAutosave = now();
@@ -36,18 +99,35 @@ bool ContentStore::readFolio(const QUrl &file)
         // photographer's back.
         setCurrentFolioURL(QUrl());
     }
+}
+
+bool ContentStore::readFolio(const QUrl &file)
+{
+    const std::optional<FolioReadResult> read = readFolioFile(file);
+    if (!read)
+        return false;
+    applyOpenedFolio(*read, file);
     return true;
 }
 
 bool ContentStore::openFolio(const QUrl &file)
 {
+    // A file that cannot be opened changes nothing, and writes no backup
+    // whose pruning would cost an older client's one.
+    const std::optional<FolioReadResult> read = readFolioFile(file);
+    if (!read)
+        return false;
     writeBackup();
-    return readFolio(file);
+    applyOpenedFolio(*read, file);
+    return true;
 }
 
 void ContentStore::newFolio()
 {
     writeBackup();
+    // Emptying the order deletes the cart pictures the backup still reads.
+    waitForFolioWrites();
+    ++m_sessionCount;
     setItems({});
     setShuffledOrder({});
     setFolioTags({});
@@ -83,20 +163,32 @@ void ContentStore::runSafetyNets()
 
 void ContentStore::autosaveTick()
 {
-    // A failed save changes nothing, so the next tick tries again.
-    if (autosaveDue(safetyNetState(), now()))
-        saveFolio(m_currentFolioURL);
+    // A failed save changes nothing, so the next tick tries again; one still
+    // being written is not started twice.
+    if (m_autosavePending || !autosaveDue(safetyNetState(), now()))
+        return;
+    m_autosavePending = true;
+    saveFolio(m_currentFolioURL, [this](bool) { m_autosavePending = false; });
 }
 
 void ContentStore::backupTick()
 {
-    if (backupDue(safetyNetState(), now()))
+    if (!m_backupPending && backupDue(safetyNetState(), now()))
         writeBackup();
 }
 
 void ContentStore::writeBackup()
 {
+    if (m_items.empty() && m_cart.empty())
+        return;
     const QDateTime time = now();
-    if (::writeBackup(folioData(), m_env.paths.backupsFolder(), time, m_env.preferences))
-        m_lastBackup = time;
+    m_backupPending = true;
+    startFolioWrite(
+        [data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backupKeepCount(m_env.preferences),
+         folders = assetFolders()] { return ::writeBackup(data, folder, time, keep, folders); },
+        [this, time](bool ok) {
+            m_backupPending = false;
+            if (ok)
+                m_lastBackup = time;
+        });
 }

@@ -80,6 +80,9 @@ void ContentStore::load()
     runOneTimeMigrations();
     migrateLegacySong();
     migrateWelcomeSlides();
+    // The flags reach the file now, not whenever the event loop gets round to
+    // it: a crash later in start-up must not run a migration twice.
+    m_env.preferences.sync();
     saveGlobals();
 }
 

@@ -125,7 +125,12 @@ void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
             removeSessionFile(item.thumbnailPath);
         }
     }
-    const bool itemsGone = std::erase_if(m_items, [&](const ImageItem &item) { return imageIDs.contains(item.id); }) > 0;
+    QList<int> removedRows;
+    for (std::size_t row = 0; row < m_items.size(); ++row) {
+        if (imageIDs.contains(m_items[row].id))
+            removedRows.append(int(row));
+    }
+    std::erase_if(m_items, [&](const ImageItem &item) { return imageIDs.contains(item.id); });
     const bool orderThinned = std::erase_if(m_shuffledOrder, [&](const QUuid &id) { return imageIDs.contains(id); }) > 0;
 
     auto usesRemoved = [&](const CartItem &line) {
@@ -137,8 +142,8 @@ void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
     }
     const bool linesGone = std::erase_if(m_cart, usesRemoved) > 0;
 
-    if (itemsGone)
-        emit itemsChanged();
+    if (!removedRows.isEmpty())
+        emit itemsRemoved(removedRows);
     if (orderThinned)
         emit shuffledOrderChanged();
     if (linesGone)
@@ -150,7 +155,9 @@ void ContentStore::clearLibrary()
 {
     setItems({});
     setShuffledOrder({});
-    // The next import or opened Folio creates the folder again.
+    // The next import or opened Folio creates the folder again; a Folio being
+    // written may still read from it.
+    m_folioWriter.waitForDone();
     QDir(m_env.paths.cacheFolder()).removeRecursively();
     persist();
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUuid>
 
 #include <zip.h>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +69,30 @@ bool isRegularFileEntry(zip_t *za, zip_uint64_t index)
     return (attributes & 0x10) == 0;
 }
 
+const QString kTempPrefix = QStringLiteral(".qfo-");
+const QString kTempSuffix = QStringLiteral(".tmp");
+
+// ".qfo-<UUID>.tmp": a temporary archive of ours.
+bool isOurTemporary(const QString &name)
+{
+    if (!name.startsWith(kTempPrefix) || !name.endsWith(kTempSuffix))
+        return false;
+    const QString id = name.mid(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+    return uuidFromText(id).has_value();
+}
+
+// Saves run one after another, so a temporary archive found when a save
+// starts is what a killed save left behind.
+void removeStaleTemporaries(const QString &folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList({kTempPrefix + QLatin1Char('*')},
+                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &info : entries) {
+        if (isOurTemporary(info.fileName()))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
 bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
 {
     return zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
@@ -91,10 +117,11 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
         setError(error, QStringLiteral("no file name in ") + destination);
         return false;
     }
+    removeStaleTemporaries(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up;
     // short, so a long destination name cannot push it past the name limit.
-    const QString tmp = dest.absolutePath() + QStringLiteral("/.qfo-") + uuidText(QUuid::createUuid())
-                        + QStringLiteral(".tmp");
+    const QString tmp = dest.absolutePath() + QLatin1Char('/') + kTempPrefix + uuidText(QUuid::createUuid())
+                        + kTempSuffix;
 
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_EXCL, &code);
@@ -194,7 +221,38 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
         return std::nullopt;
     }
 
+    // The entries that would be unpacked, and what they declare to unpack to.
+    auto wanted = [za](zip_uint64_t i, QString *nameOut) {
+        const char *raw = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
+        if (!raw)
+            return false;
+        const QString name = QString::fromUtf8(raw);
+        const bool isManifest = name == kManifestEntry;
+        const QString assetName = name.startsWith(kAssetsPrefix) ? name.mid(kAssetsPrefix.size()) : QString();
+        if (!isManifest && !isSafeAssetName(assetName))
+            return false;
+        if (!isRegularFileEntry(za, i))
+            return false;
+        *nameOut = name;
+        return true;
+    };
     const QString parent = tempParent.isEmpty() ? QDir::tempPath() : tempParent;
+    qint64 declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        QString name;
+        zip_stat_t st;
+        if (!wanted(zip_uint64_t(i), &name) || zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0
+            || !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        declared += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(1) << 50));
+    }
+    const qint64 available = limits.availableBytes ? *limits.availableBytes : QStorageInfo(parent).bytesAvailable();
+    // Unpacking would fill the temporary folder's disk before any cap trips.
+    if (available >= 0 && declared > available) {
+        setError(error, QStringLiteral("archive declares more than the free space of the temporary folder"));
+        return std::nullopt;
+    }
+
     const QString temp = parent + QStringLiteral("/qfo-x-") + uuidText(QUuid::createUuid());
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (!QDir().mkdir(temp, ownerOnly)) {
@@ -215,16 +273,11 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
     char buffer[64 * 1024];
 
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!raw)
+        QString name;
+        if (!wanted(zip_uint64_t(i), &name))
             continue;
-        const QString name = QString::fromUtf8(raw);
         const bool isManifest = name == kManifestEntry;
-        const QString assetName = name.startsWith(kAssetsPrefix) ? name.mid(kAssetsPrefix.size()) : QString();
-        if (!isManifest && !isSafeAssetName(assetName))
-            continue;
-        if (!isRegularFileEntry(za, zip_uint64_t(i)))
-            continue;
+        const QString assetName = isManifest ? QString() : name.mid(kAssetsPrefix.size());
         if (isManifest ? haveManifest : taken.contains(assetName))
             continue; // a repeated name: the first entry counts
 

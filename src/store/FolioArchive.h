@@ -11,7 +11,11 @@ struct FolioArchiveLimits
 {
     qint64 maxEntries = 20000;
     qint64 maxUnpackedBytes = qint64(20) << 30; // 20 GiB, counted while unpacking
-    qint64 maxManifestBytes = qint64(256) << 20;
+    // Real manifests take under 1 KB per photo.
+    qint64 maxManifestBytes = qint64(16) << 20;
+    // Free space the unpacked files may fill; none: what the file system of
+    // the temporary folder has free. An archive declaring more is refused.
+    std::optional<qint64> availableBytes;
 };
 
 // The ".qfo" container: a ZIP archive whose one top-level folder "payload"
@@ -32,7 +36,9 @@ class FolioArchive
 public:
     using Limits = FolioArchiveLimits;
 
-    // Writes the archive. Each asset file is stored under its own file name; a
+    // Writes the archive. Leftover temporary archives of this program's own
+    // naming in the destination folder (from saves that were killed) are
+    // removed first. Each asset file is stored under its own file name; a
     // later file whose name is already taken is left out. Any file that cannot
     // be read fails the whole write. On failure *error describes why.
     static bool write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,

@@ -1,5 +1,6 @@
 #include "FolioFile.h"
 
+#include "ContainedRemoval.h"
 #include "FileNames.h"
 #include "JsonKit.h"
 #include "SystemLog.h"
@@ -7,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QUuid>
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -39,6 +43,9 @@ std::optional<FolioData> decodeFolioData(const QByteArray &bytes)
         return FolioData::fromJson(parseJson(bytes));
     } catch (const JsonReadError &) {
         return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        logFailure(QStringLiteral("readFolio"), QStringLiteral("out of memory decoding the session"));
+        return std::nullopt;
     }
 }
 
@@ -54,12 +61,7 @@ std::optional<FolioReadResult> readArchive(const QString &file, const QString &c
     QDir().mkpath(cacheFolder);
     QDir().mkpath(cartFolder);
     const QString assets = unpacked->assetsFolder();
-    for (ImageItem &item : data->items) {
-        item.displayPath = relocateAsset(item.displayPath, assets, cacheFolder);
-        item.thumbnailPath = relocateAsset(item.thumbnailPath, assets, cacheFolder);
-    }
-    for (CartItem &line : data->cart)
-        line.thumbnailPath = relocateAsset(line.thumbnailPath, assets, cartFolder);
+    relocateFolioAssets(*data, assets, cacheFolder, cartFolder);
     return FolioReadResult{std::move(*data), FolioForm::archive};
 }
 
@@ -76,7 +78,7 @@ std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes
 
 } // namespace
 
-QStringList folioAssetFiles(const FolioData &data)
+QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolders)
 {
     QStringList files;
     QSet<QString> names;
@@ -85,6 +87,10 @@ QStringList folioAssetFiles(const FolioData &data)
             return;
         const QFileInfo info(path);
         if (!info.isFile() || names.contains(info.fileName()))
+            return;
+        // The paths come from saved sessions and older Folios: only our own
+        // picture folders may go into an archive, never any file of the user.
+        if (!isFileWithin(path, assetFolders))
             return;
         names.insert(info.fileName());
         files << path;
@@ -98,22 +104,53 @@ QStringList folioAssetFiles(const FolioData &data)
     return files;
 }
 
-bool writeFolio(const FolioData &data, const QString &destination)
+bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders)
 {
     QString error;
-    if (!FolioArchive::write(destination, dumpJson(data.toJson()), folioAssetFiles(data), &error)) {
-        logFailure(QStringLiteral("writeFolio"), error);
-        return false;
+    try {
+        if (FolioArchive::write(destination, dumpJson(data.toJson()), folioAssetFiles(data, assetFolders), &error))
+            return true;
+    } catch (const std::exception &e) { // a value JSON cannot hold, or no memory
+        error = QString::fromUtf8(e.what());
     }
-    return true;
+    logFailure(QStringLiteral("writeFolio"), error);
+    return false;
 }
 
 std::optional<FolioReadResult> readFolio(const QString &file, const QString &cacheFolder, const QString &cartFolder,
                                          const FolioArchiveLimits &limits, const QString &tempParent)
 {
-    if (auto result = readArchive(file, cacheFolder, cartFolder, limits, tempParent))
-        return result;
-    return readBareJson(file, limits.maxManifestBytes);
+    try {
+        if (auto result = readArchive(file, cacheFolder, cartFolder, limits, tempParent))
+            return result;
+        return readBareJson(file, limits.maxManifestBytes);
+    } catch (const std::bad_alloc &) {
+        logFailure(QStringLiteral("readFolio"), QStringLiteral("out of memory"));
+        return std::nullopt;
+    }
+}
+
+int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder,
+                        const QString &cartFolder)
+{
+    // Many records may name one picture: each file is copied once.
+    QHash<QString, QString> relocated;
+    auto relocate = [&](const QString &stored, const QString &target) {
+        const QString key = target + QLatin1Char('\n') + stored;
+        const auto known = relocated.constFind(key);
+        if (known != relocated.cend())
+            return *known;
+        const QString path = relocateAsset(stored, assetsFolder, target);
+        relocated.insert(key, path);
+        return path;
+    };
+    for (ImageItem &item : data.items) {
+        item.displayPath = relocate(item.displayPath, cacheFolder);
+        item.thumbnailPath = relocate(item.thumbnailPath, cacheFolder);
+    }
+    for (CartItem &line : data.cart)
+        line.thumbnailPath = relocate(line.thumbnailPath, cartFolder);
+    return int(relocated.size());
 }
 
 QString relocateAsset(const QString &storedPath, const QString &sourceFolder, const QString &targetFolder)

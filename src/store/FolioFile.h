@@ -12,15 +12,18 @@
 
 // The picture files a Folio of this session carries, in this order: each
 // image's display copy, then its thumbnail; then each cart line's thumbnail.
-// Empty paths and files that do not exist are left out; each file name is
-// taken once (the first file of that name wins). Never the originals.
-QStringList folioAssetFiles(const FolioData &data);
+// Empty paths, files that do not exist and files outside assetFolders (the
+// data folder's cache and cart folders) are left out; each file name is taken
+// once (the first file of that name wins). Never the originals.
+QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolders);
 
 // Writes the session as a Folio archive at destination, replacing any file
 // there only once the new archive is complete. False, with the line
 // "Kestova: writeFolio failed: ..." in the log, when the manifest or an
-// existing picture cannot be written: a Folio never silently lacks photos.
-bool writeFolio(const FolioData &data, const QString &destination);
+// existing picture cannot be written, or the session holds a value JSON
+// cannot hold: a Folio never silently lacks photos. Pictures are taken only
+// from assetFolders (see folioAssetFiles).
+bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders);
 
 enum class FolioForm {
     archive, // a ZIP archive with "payload/manifest.json"
@@ -55,3 +58,9 @@ std::optional<FolioReadResult> readFolio(const QString &file, const QString &cac
 // The copy goes to a temporary name first and then replaces the target, so a
 // failed copy leaves a good file there untouched; a folder is never replaced.
 QString relocateAsset(const QString &storedPath, const QString &sourceFolder, const QString &targetFolder);
+
+// Relocates every picture path of an opened session with relocateAsset (images
+// into cacheFolder, cart lines into cartFolder). A stored path named by many
+// records is handled once. Returns the number of distinct paths handled.
+int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder,
+                        const QString &cartFolder);

@@ -1,5 +1,7 @@
 #include "ImageDecode.h"
 
+#include "JpegErrorManager.h"
+
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -10,6 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -85,18 +93,35 @@ QImage applyExifOrientation(QImage image, int orientation)
 
 namespace {
 
-struct JpegErrorManager
-{
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jpegFail(j_common_ptr cinfo)
+[[noreturn]] void jpegFailWith(j_common_ptr cinfo, const char *why)
 {
     auto *err = reinterpret_cast<JpegErrorManager *>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    std::snprintf(err->message, sizeof err->message, "%s", why);
     std::longjmp(err->jump, 1);
+}
+
+// Called between scans: a progressive file may hold thousands of tiny scans
+// that each cost a pass over the whole image.
+void jpegProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor
+        && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        jpegFailWith(cinfo, "Too many progressive scans");
+}
+
+// One row of CMYK (Adobe files store it inverted) to RGB32.
+void cmykRowToRgb(const uchar *cmyk, QRgb *out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, cmyk += 4) {
+        int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
 }
 
 // libjpeg only warns when data is missing or damaged and fills the gap with
@@ -117,19 +142,19 @@ void jpegMessage(j_common_ptr cinfo, int level)
     }
 }
 
-enum class JpegResult { ok, failed, notHandled };
+enum class JpegResult { ok, failed };
 
 // Plain C-style decoding between setjmp and longjmp: every object that lives
 // across the jump is created before setjmp.
-JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orientation, QByteArray &icc,
-                      QString &error)
+JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, QImage &out, int &orientation,
+                      QByteArray &icc, QString &error)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = jpegFail;
+    jpeg_progress_mgr progress;
+    std::vector<uchar> cmykRow;
+    cinfo.err = installJpegErrorManager(err);
     err.pub.emit_message = jpegMessage;
-    err.message[0] = 0;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out = QImage();
@@ -137,15 +162,18 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orien
         return JpegResult::failed;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
+    progress.progress_monitor = jpegProgress;
+    cinfo.progress = &progress;
     jpeg_stdio_src(&cinfo, file);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
-
-    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&cinfo);
-        return JpegResult::notHandled;
-    }
+    // Refused from the header alone, before the decoder allocates anything
+    // for the pixels.
+    if (qint64(cinfo.image_width) * qint64(cinfo.image_height) > kMaxDecodePixels)
+        jpegFailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Image too large");
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6
@@ -169,30 +197,51 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orien
         error = QStringLiteral("Invalid image size");
         return JpegResult::failed;
     }
-    // The smallest DCT scale M/8 that still covers the target; the smooth
-    // scale below does the rest.
-    cinfo.scale_num = 8;
+    // BGRX is the byte order of QImage::Format_RGB32; CMYK is converted row by row.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    // The smallest DCT scale M/8 whose output (libjpeg rounds up) still
+    // covers the target; the smooth scale below does the rest.
     cinfo.scale_denom = 8;
-    for (unsigned int m = 1; m < 8; ++m) {
-        if (full.width() * qint64(m) >= target.width() * qint64(8)
-            && full.height() * qint64(m) >= target.height() * qint64(8)) {
-            cinfo.scale_num = m;
-            break;
-        }
-    }
-    cinfo.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
-    jpeg_calc_output_dimensions(&cinfo);
-    if (int(cinfo.output_width) < target.width() || int(cinfo.output_height) < target.height()) {
-        cinfo.scale_num = 8;
+    for (unsigned int m = 1; m <= 8; ++m) {
+        cinfo.scale_num = m;
         jpeg_calc_output_dimensions(&cinfo);
+        if (int(cinfo.output_width) >= target.width() && int(cinfo.output_height) >= target.height())
+            break;
     }
-    out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (scratch.reuseMemory) {
+        // Into the scratch memory, kept from photo to photo by the caller.
+        const qsizetype bytesPerLine = qsizetype(cinfo.output_width) * 4;
+        const std::size_t needed = std::size_t(bytesPerLine) * cinfo.output_height;
+        if (scratch.decoded.size() < needed) {
+            try {
+                scratch.decoded.resize(needed);
+            } catch (const std::bad_alloc &) {
+                jpeg_destroy_decompress(&cinfo);
+                error = QStringLiteral("Out of memory");
+                return JpegResult::failed;
+            }
+        }
+        out = QImage(scratch.decoded.data(), int(cinfo.output_width), int(cinfo.output_height), bytesPerLine,
+                     QImage::Format_RGB32);
+    } else {
+        out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    }
     if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         error = QStringLiteral("Out of memory");
         return JpegResult::failed;
     }
     jpeg_start_decompress(&cinfo);
+    if (cmyk) {
+        cmykRow.resize(std::size_t(cinfo.output_width) * 4); // one row: within the pixel budget
+        while (cinfo.output_scanline < cinfo.output_height) {
+            const int y = int(cinfo.output_scanline);
+            JSAMPROW row = cmykRow.data();
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            cmykRowToRgb(cmykRow.data(), reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(),
+                         cinfo.saw_Adobe_marker);
+        }
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW rows[4];
         const int batch = std::min(4, int(cinfo.output_height - cinfo.output_scanline));
@@ -204,14 +253,24 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, QImage &out, int &orien
     jpeg_destroy_decompress(&cinfo);
     if (out.size() != target)
         out = out.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (out.isNull()) {
+        error = QStringLiteral("Out of memory");
+        return JpegResult::failed;
+    }
     return JpegResult::ok;
 }
 
-// Any other format the image plugins know (a PNG named .jpg, a CMYK JPEG).
+// Any other format the image plugins know (a PNG named .jpg).
 QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxDecodePixels) {
+        if (error)
+            *error = QStringLiteral("Image too large");
+        return {};
+    }
     const QSize target = fitWithin(reader.size(), maxPixelSize);
     if (target.isValid() && target != reader.size())
         reader.setScaledSize(target);
@@ -237,6 +296,13 @@ QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
 
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
 {
+    DecodeScratch scratch;
+    scratch.reuseMemory = false; // the image outlives the scratch
+    return decodeImageScaled(path, maxPixelSize, scratch, error);
+}
+
+QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)
+{
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -245,9 +311,22 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
     if (maxPixelSize <= 0)
         return fail(QStringLiteral("Invalid maximum size"));
 
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
+    // Opening never blocks (a FIFO put in the file's place), and only a
+    // regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("Not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     unsigned char magic[3] = {0, 0, 0};
     const bool isJpeg = std::fread(magic, 1, 3, file) == 3 && magic[0] == 0xFF && magic[1] == 0xD8
                         && magic[2] == 0xFF;
@@ -261,10 +340,8 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
     int orientation = 1;
     QByteArray icc;
     QString why;
-    const JpegResult result = decodeJpeg(file, maxPixelSize, image, orientation, icc, why);
+    const JpegResult result = decodeJpeg(file, maxPixelSize, scratch, image, orientation, icc, why);
     std::fclose(file);
-    if (result == JpegResult::notHandled)
-        return decodeWithReader(path, maxPixelSize, error);
     if (result == JpegResult::failed)
         return fail(why);
 

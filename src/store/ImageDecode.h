@@ -5,7 +5,18 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 // Reduced-size decoding of photos for the display copies and thumbnails.
+
+// Outside files are refused before decoding when their header declares more
+// pixels than this (a 32768 x 32768 header costs gigabytes to decode).
+inline constexpr qint64 kMaxDecodePixels = qint64(250) * 1000 * 1000;
+// The JPEG decoder's own working memory (coefficient buffers of progressive files).
+inline constexpr long kJpegMemoryLimit = 512L * 1024 * 1024;
+// A progressive JPEG with more scans than this is refused: real encoders
+// write about ten, and each scan costs a pass over the whole image.
+inline constexpr int kMaxJpegScans = 100;
 
 // The size that fits `size` within `maxPixelSize` on its longer side with the
 // aspect ratio kept; a size that already fits is returned unchanged (never
@@ -25,3 +36,16 @@ QImage applyExifOrientation(QImage image, int orientation);
 // and no other metadata. A damaged file (truncated, corrupt entropy data) is an
 // error. Returns a null image and sets *error on failure. Safe on any thread.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
+
+// Pixel memory one thread reuses from photo to photo.
+struct DecodeScratch
+{
+    std::vector<uchar> decoded; // the DCT-scaled decode
+    // False: the decode gets memory of its own (one decode, nothing kept).
+    bool reuseMemory = true;
+};
+
+// The same, decoding into `scratch`: unless scratch.reuseMemory is false, the
+// image returned may share its memory (when no scaling was left after the DCT
+// scaling) and stays valid only until scratch is used again.
+QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error = nullptr);

@@ -1,14 +1,14 @@
 #include "ImageImport.h"
 
 #include "ImageDecode.h"
+#include "JpegErrorManager.h"
 #include "JsonKit.h"
 #include "SystemLog.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QImageWriter>
+#include <QColorSpace>
 #include <QLocale>
 #include <QTemporaryFile>
 #include <QSet>
@@ -18,12 +18,60 @@
 #include <cstdio>
 #include <cstring>
 
+#include <csetjmp>
+#include <cstdlib>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 bool isJpegName(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+}
+
+// The JPEGs in a folder tree, hidden entries included. Only regular files
+// count (a FIFO named ".jpg" would block whoever opens it); links to files
+// count, links to folders are not followed. A name the program cannot hold
+// as text (not valid UTF-8) is logged, since it cannot be opened again.
+void collectFolder(const QByteArray &folder, QStringList &found)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    struct Closer
+    {
+        DIR *dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray raw = folder + '/' + name;
+        struct stat linkInfo;
+        if (::lstat(raw.constData(), &linkInfo) != 0)
+            continue;
+        if (S_ISDIR(linkInfo.st_mode)) {
+            collectFolder(raw, found);
+            continue;
+        }
+        struct stat info;
+        if (::stat(raw.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const QString path = QFile::decodeName(raw);
+        if (!isJpegName(path))
+            continue;
+        if (QFile::encodeName(path) != raw) {
+            logFailure(QStringLiteral("Image import"),
+                       QStringLiteral("skipped \"%1\": its file name is not valid UTF-8").arg(path));
+            continue;
+        }
+        found.append(path);
+    }
 }
 
 } // namespace
@@ -39,14 +87,8 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
         if (!info.exists())
             continue;
         if (info.isDir()) {
-            QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString entry = it.next();
-                if (isJpegName(entry))
-                    found.append(entry);
-            }
-        } else if (isJpegName(path)) {
+            collectFolder(QFile::encodeName(path), found);
+        } else if (info.isFile() && isJpegName(path)) {
             found.append(path);
         }
     }
@@ -90,6 +132,47 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
     return result;
 }
 
+namespace {
+
+// A baseline JPEG of a 32-bit image straight from its pixels (libjpeg reads
+// the BGRX bytes as they are), with the colour profile and nothing else.
+bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::vector<uchar> &out, QString &error)
+{
+    jpeg_compress_struct cinfo;
+    JpegErrorManager err;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    cinfo.err = installJpegErrorManager(err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        error = QString::fromLocal8Bit(err.message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return true;
+}
+
+} // namespace
+
 bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error)
 {
     // Written beside the destination and renamed over it, so a failed write
@@ -102,10 +185,20 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
     };
     if (!file.open())
         return fail(file.errorString());
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(qBound(0, int(qRound(quality * 100.0)), 100));
-    if (!writer.write(image))
-        return fail(writer.errorString());
+    if (image.isNull())
+        return fail(QStringLiteral("No image"));
+    // Any other format is turned into the 32-bit one first (alpha dropped,
+    // as a JPEG has none).
+    const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    const QByteArray icc = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+    std::vector<uchar> bytes;
+    QString why;
+    if (!encodeJpeg(pixels, qBound(0, int(qRound(quality * 100.0)), 100), icc, bytes, why))
+        return fail(why);
+    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return fail(file.errorString());
     if (!file.flush())
         return fail(file.errorString());
     file.close();
@@ -119,10 +212,17 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
 
 namespace {
 
+// Each import worker keeps its pixel memory from photo to photo.
+DecodeScratch &threadScratch()
+{
+    thread_local DecodeScratch scratch;
+    return scratch;
+}
+
 std::optional<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize,
                                     double quality, QImage *keep, QString *error)
 {
-    QImage image = decodeImageScaled(source, maxPixelSize, error);
+    QImage image = decodeImageScaled(source, maxPixelSize, threadScratch(), error);
     if (image.isNull() || !writeJPEG(image, destination, quality, error))
         return std::nullopt;
     const QSize size = image.size();

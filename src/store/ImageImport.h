@@ -20,6 +20,9 @@ inline constexpr double thumbnailJpegQuality = 0.8;
 // the given folders (whole trees, hidden entries included), each path once,
 // sorted by file name alone the way a file manager sorts: case-insensitive,
 // digit runs compared by value. Missing paths and non-local URLs are skipped.
+// Only regular files are taken (never a FIFO or device, which could block);
+// links to files count, links to folders are not followed. A file whose name
+// is not valid UTF-8 cannot be named again and is left out with a log line.
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls);
 
 // Writes `image` as a baseline JPEG at `quality` (0 to 1) with no metadata but

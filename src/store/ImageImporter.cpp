@@ -1,21 +1,57 @@
 #include "ImageImporter.h"
 
 #include "ImageImport.h"
+#include "SystemLog.h"
 
+#include <QMutexLocker>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
 
 ImageImporter::ImageImporter(int maxThreads, QObject *parent)
     : QObject(parent)
+    // Every core the process may use but one, which stays with the interface.
+    , m_maxThreads(maxThreads > 0 ? maxThreads : std::max(1, QThread::idealThreadCount() - 1))
 {
-    m_pool.setMaxThreadCount(maxThreads > 0 ? maxThreads : std::clamp(QThread::idealThreadCount(), 1, 4));
 }
 
 ImageImporter::~ImageImporter()
 {
-    m_pool.clear();
-    m_pool.waitForDone();
+    // Files not started are dropped; the ones being imported are finished,
+    // since their workers still hand results to this object.
+    QMutexLocker lock(&m_mutex);
+    m_cancelled = true;
+    m_tasks.clear();
+    while (m_workers > 0)
+        m_workersDone.wait(&m_mutex);
+}
+
+void ImageImporter::workLoop()
+{
+    for (;;) {
+        Task task;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (m_cancelled || m_tasks.empty()) {
+                --m_workers;
+                m_workersDone.wakeAll();
+                return;
+            }
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        }
+        std::optional<ImageItem> item;
+        try {
+            item = importImage(task.url, task.displayMaxDimension, task.cacheFolder);
+        } catch (const std::exception &e) { // no memory for this photo: skipped like a broken file
+            logFailure(QStringLiteral("Image import of \"%1\"").arg(task.url.toLocalFile()), QString::fromUtf8(e.what()));
+        }
+        QMetaObject::invokeMethod(
+            this, [this, sequence = task.sequence, item = std::move(item)] { deliver(sequence, item); },
+            Qt::QueuedConnection);
+    }
 }
 
 qint64 ImageImporter::importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
@@ -38,21 +74,24 @@ qint64 ImageImporter::importImages(const QList<QUrl> &urls, const QString &cache
     m_total += fresh.size();
     m_progress = double(m_handled) / double(m_total);
 
-    for (qsizetype i = 0; i < fresh.size(); ++i) {
-        const QUrl url = fresh.at(i);
-        const qint64 sequence = m_nextSequence++;
-        Job job;
-        job.path = url.toLocalFile();
-        job.lastOfImport = i == fresh.size() - 1;
-        m_queuedPaths.insert(job.path);
-        m_jobs.insert(sequence, job);
-        m_pool.start([this, url, sequence, cacheFolder, displayMaxDimension] {
-            std::optional<ImageItem> item = importImage(url, displayMaxDimension, cacheFolder);
-            QMetaObject::invokeMethod(
-                this, [this, sequence, item = std::move(item)] { deliver(sequence, item); },
-                Qt::QueuedConnection);
-        });
+    int newWorkers = 0;
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            const QUrl url = fresh.at(i);
+            const qint64 sequence = m_nextSequence++;
+            Job job;
+            job.path = url.toLocalFile();
+            job.lastOfImport = i == fresh.size() - 1;
+            m_queuedPaths.insert(job.path);
+            m_jobs.insert(sequence, job);
+            m_tasks.push_back({url, sequence, cacheFolder, displayMaxDimension});
+        }
+        newWorkers = std::min<qsizetype>(m_maxThreads - m_workers, qsizetype(m_tasks.size()));
+        m_workers += newWorkers;
     }
+    for (int i = 0; i < newWorkers; ++i)
+        QThreadPool::globalInstance()->start([this] { workLoop(); });
     emit importStarted();
     return fresh.size();
 }

@@ -7,16 +7,21 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QUrl>
 
+#include <deque>
 #include <optional>
 
 // Runs photo imports in the background and hands each new item back on the
 // thread that owns the importer (the main thread), in file order.
 //
-// Files are processed on a small thread pool, but items are delivered, and the
-// progress advances, strictly in the order of the collected files. A second
+// Files are processed by worker loops on the application's global thread
+// pool (there Qt keeps each photo's smooth scale on its own thread instead of
+// spreading it over the pool), at most maxThreadCount() at a time, but items
+// are delivered, and the progress advances, strictly in the order of the
+// collected files. A second
 // import started while one runs is queued behind it (its files come after the
 // running import's) and leaves out the files the running import still has to
 // handle; isImporting() stays true until the last queued file is handled.
@@ -25,7 +30,8 @@ class ImageImporter : public QObject
     Q_OBJECT
 
 public:
-    // maxThreads 0: up to four cores.
+    // maxThreads 0: one thread per core the process may use, less one for the
+    // interface (at least one).
     explicit ImageImporter(int maxThreads = 0, QObject *parent = nullptr);
     ~ImageImporter() override;
 
@@ -38,7 +44,7 @@ public:
                         const QSet<QString> &existingOriginalPaths);
 
     // Photos decoded at the same time.
-    int maxThreadCount() const { return m_pool.maxThreadCount(); }
+    int maxThreadCount() const { return m_maxThreads; }
 
     // True from the first queued file until the last one has been handled.
     bool isImporting() const { return !m_jobs.isEmpty(); }
@@ -64,9 +70,26 @@ private:
         bool lastOfImport = false;
     };
 
-    void deliver(qint64 sequence, std::optional<ImageItem> item);
+    struct Task
+    {
+        QUrl url;
+        qint64 sequence = 0;
+        QString cacheFolder;
+        int displayMaxDimension = 0;
+    };
 
-    QThreadPool m_pool;
+    void deliver(qint64 sequence, std::optional<ImageItem> item);
+    // One worker: takes tasks until none is left or the importer goes away.
+    void workLoop();
+
+    int m_maxThreads = 1;
+    // Shared with the workers.
+    QMutex m_mutex;
+    QWaitCondition m_workersDone;
+    std::deque<Task> m_tasks;
+    int m_workers = 0;
+    bool m_cancelled = false;
+
     qint64 m_nextSequence = 0;    // sequence number of the next queued file
     qint64 m_nextDelivery = 0;    // sequence number awaited next on this thread
     QMap<qint64, std::optional<ImageItem>> m_ready; // finished out of order

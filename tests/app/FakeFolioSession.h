@@ -18,12 +18,12 @@ public:
         calls << QStringLiteral("open ") + file.toLocalFile();
         return openResult;
     }
-    bool saveFolio(const QUrl &file) override
+    void saveFolio(const QUrl &file, std::function<void(bool ok)> done) override
     {
         calls << QStringLiteral("save ") + file.toLocalFile();
         if (saveResult)
             current = file;
-        return saveResult;
+        done(saveResult);
     }
     void writeBackup() override { calls << QStringLiteral("backup"); }
 

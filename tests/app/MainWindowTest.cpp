@@ -15,6 +15,7 @@
 #include "ChooseView.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
+#include "MakeView.h"
 #include "Preferences.h"
 #include "Screens.h"
 #include "Sidebar.h"
@@ -296,6 +297,21 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(window().cartSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::make);
+    QPointer<MakeView> make = qobject_cast<MakeView *>(window().detail()->content());
+    ASSERT_TRUE(make);
+    EXPECT_EQ(make->makeTab(), MakeTab::files);
+    make->setMakeTab(MakeTab::slideshow);
+    window().state().chooseSection(AppSection::show);
+    window().state().chooseSection(AppSection::make);
+    auto *again = qobject_cast<MakeView *>(window().detail()->content());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->makeTab(), MakeTab::files);
 }
 
 TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)

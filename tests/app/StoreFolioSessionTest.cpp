@@ -50,11 +50,13 @@ TEST_F(StoreFolioSessionTest, SaveAsThenSaveThenOpenThroughTheMenuCommands)
     const QString file = m_dir.filePath("Client.qfo");
     m_dialogs.saveAnswers.push_back(file);
     m_commands.saveFolio();
+    m_store.waitForFolioWrites(); // the archive is written in the background
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(m_store.currentFolioURL(), QUrl::fromLocalFile(file));
 
     // Later saves go to the same file without a panel.
     m_commands.saveFolio();
+    m_store.waitForFolioWrites();
     EXPECT_EQ(m_dialogs.saveRequests.size(), 1u);
 
     // Opening over a session with work: the session goes into a backup first.
@@ -62,6 +64,7 @@ TEST_F(StoreFolioSessionTest, SaveAsThenSaveThenOpenThroughTheMenuCommands)
     ASSERT_EQ(m_store.cart().size(), 2u);
     m_dialogs.openAnswers.push_back({file});
     m_commands.openFolio();
+    m_store.waitForFolioWrites();
     EXPECT_EQ(m_store.cart().size(), 1u);
     EXPECT_EQ(backups().size(), 1);
     EXPECT_TRUE(m_dialogs.alerts.empty());

@@ -121,17 +121,78 @@ TEST(Backups, WriteBackupSkipsAnEmptySessionAndPrunesAfterwards)
 
     FolioData session;
     session.customerName = QStringLiteral("Ann");
-    EXPECT_FALSE(writeBackup(session, folder, t, prefs));
+    EXPECT_FALSE(writeBackup(session, folder, t, prefs, {}));
     EXPECT_TRUE(qfoNames(folder).isEmpty());
 
     session.cart.push_back(CartItem{});
     for (int minutes : {0, 10, 20}) {
         const QDateTime at = t.addSecs(60 * minutes);
-        ASSERT_TRUE(writeBackup(session, folder, at, prefs));
+        ASSERT_TRUE(writeBackup(session, folder, at, prefs, {}));
         setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, at), at);
     }
-    ASSERT_TRUE(writeBackup(session, folder, t.addSecs(1200), prefs)); // the same second again replaces it
+    ASSERT_TRUE(writeBackup(session, folder, t.addSecs(1200), prefs, {})); // the same second again replaces it
     EXPECT_EQ(qfoNames(folder), (QStringList{QStringLiteral("Ann 2025-03-03 14-15-09.qfo"),
                                              QStringLiteral("Ann 2025-03-03 14-25-09.qfo")}));
-    EXPECT_FALSE(writeBackup(session, dir.filePath(QStringLiteral("missing")), t, prefs));
+    EXPECT_FALSE(writeBackup(session, dir.filePath(QStringLiteral("missing")), t, prefs, {}));
+}
+
+TEST(Backups, NamesFromHostileCustomerNamesStayVisibleDatedAndWithinTheNameLimit)
+{
+    const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 9));
+    const QString stamp = QStringLiteral(" 2025-03-03 14-05-09.qfo");
+    QString emoji;
+    for (int i = 0; i < 60; ++i)
+        emoji += QStringLiteral("👩‍👩‍👧");
+    const QString cjk = QString(80, QChar(0x738B)); // 王, three bytes each
+    struct Case
+    {
+        const char *what;
+        QString customer;
+        QString expected; // empty: only the limits are checked
+    };
+    const Case cases[] = {
+        {"NUL inside", QStringLiteral("Ann") + QChar(0) + QStringLiteral("Bo"), QStringLiteral("Ann Bo") + stamp},
+        {"control characters", QStringLiteral("Ann\x01\x1f\x7f"), QStringLiteral("Ann") + stamp},
+        {"leading dots", QStringLiteral("..Ann"), QStringLiteral("Ann") + stamp},
+        {"a dot file", QStringLiteral(".hidden"), QStringLiteral("hidden") + stamp},
+        {"dots and a blank", QStringLiteral(". ."), QStringLiteral("Untitled") + stamp},
+        {"sixty emoji", emoji, {}},
+        {"eighty CJK characters", cjk, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = backupFileName(c.customer, when);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(name, c.expected);
+        }
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_TRUE(name.endsWith(stamp));
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.')));
+        EXPECT_FALSE(name.contains(QChar(0)));
+        // Cut between whole characters: the customer part is a start of the name.
+        const QString customer = name.left(name.size() - stamp.size());
+        EXPECT_TRUE(c.customer.startsWith(customer) || !c.expected.isEmpty());
+        EXPECT_FALSE(customer.isEmpty());
+        EXPECT_LE(customer.toUtf8().size(), 200);
+    }
+    // The emoji family is never split inside its joiners.
+    const QString cut = backupFileName(emoji, when);
+    EXPECT_EQ((cut.size() - stamp.size()) % QStringLiteral("👩‍👩‍👧").size(), 0);
+}
+
+TEST(Backups, ALongNameBacksUpAndIsPruned)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Kestova Backups"));
+    QDir().mkpath(folder);
+    FolioData session;
+    session.customerName = QString(80, QChar(0x738B));
+    session.cart.push_back(CartItem{});
+    const QDateTime t(QDate(2025, 3, 3), QTime(14, 5, 9));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(writeBackup(session, folder, t.addSecs(600 * i), 2, {}));
+        setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, t.addSecs(600 * i)),
+                    t.addSecs(600 * i));
+    }
+    EXPECT_EQ(qfoNames(folder).size(), 2);
 }

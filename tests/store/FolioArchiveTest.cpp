@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -241,15 +242,47 @@ TEST(FolioArchive, LimitsStopUnpackingAndLeaveNothing)
         bool opens;
     };
     const Case cases[] = {
-        {"within every limit", {3, 3 * 1024 * 1024, 1024}, true},
-        {"too many entries", {2, 3 * 1024 * 1024, 1024}, false},
-        {"one entry too large", {3, 1024 * 1024, 1024}, false},
-        {"the sum too large", {3, 2 * 1024 * 1024 + 1024, 1024}, false},
-        {"manifest too large", {3, 3 * 1024 * 1024, 64}, false},
+        {"within every limit", {3, 3 * 1024 * 1024, 1024, {}}, true},
+        {"too many entries", {2, 3 * 1024 * 1024, 1024, {}}, false},
+        {"one entry too large", {3, 1024 * 1024, 1024, {}}, false},
+        {"the sum too large", {3, 2 * 1024 * 1024 + 1024, 1024, {}}, false},
+        {"manifest too large", {3, 3 * 1024 * 1024, 64, {}}, false},
+        {"room for what it declares", {3, 3 * 1024 * 1024, 1024, 3 * 1024 * 1024}, true},
+        {"declares more than the free space", {3, 3 * 1024 * 1024, 1024, 2 * 1024 * 1024}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FolioArchive::unpack(archive, c.limits, tempParent).has_value(), c.opens);
         EXPECT_TRUE(treeOf(tempParent).isEmpty());
     }
+}
+
+TEST(FolioArchive, AManifestBeyondSixteenMebibytesIsRefusedByDefault)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("bomb.qfo"));
+    // A small file whose manifest inflates past anything a real session writes.
+    QByteArray manifest = "{\"items\":[],\"shuffledOrder\":[]" + QByteArray(17 * 1024 * 1024, ' ') + "}";
+    makeZip(archive, {{"payload/manifest.json", manifest}});
+    ASSERT_LT(QFileInfo(archive).size(), 1024 * 1024);
+    EXPECT_FALSE(FolioArchive::unpack(archive).has_value());
+    manifest.resize(15 * 1024 * 1024);
+    manifest.append('}');
+    makeZip(archive, {{"payload/manifest.json", manifest}});
+    EXPECT_TRUE(FolioArchive::unpack(archive).has_value());
+}
+
+TEST(FolioArchive, SavingRemovesTemporaryArchivesThatKilledSavesLeft)
+{
+    QTemporaryDir dir;
+    const QString stale = dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"));
+    const QStringList others{dir.filePath(QStringLiteral(".qfo-notes.tmp")), dir.filePath(QStringLiteral("keep.tmp")),
+                             dir.filePath(QStringLiteral("Other.qfo"))};
+    StoreFixture::writeBytes(stale, QByteArray(1000, 'x'));
+    for (const QString &path : others)
+        StoreFixture::writeBytes(path, "x");
+    ASSERT_TRUE(FolioArchive::write(dir.filePath(QStringLiteral("Ann.qfo")), "{}", {}));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString &path : others)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }

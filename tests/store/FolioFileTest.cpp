@@ -59,10 +59,11 @@ TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
 {
     QTemporaryDir dir;
     const FolioData session = sampleSession(dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")));
-    EXPECT_EQ(folioAssetFiles(session).size(), 7); // the digital line's thumbnail is photo 1's
+    const QStringList ours{dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart"))};
+    EXPECT_EQ(folioAssetFiles(session, ours).size(), 7); // the digital line's thumbnail is photo 1's
 
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(writeFolio(session, qfo));
+    ASSERT_TRUE(writeFolio(session, qfo, ours));
     {
         const auto unpacked = FolioArchive::unpack(qfo);
         ASSERT_TRUE(unpacked);
@@ -100,17 +101,19 @@ TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
 {
     QTemporaryDir dir;
     FolioData session = sampleSession(dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")));
+    // /proc/self stands in for one of our folders holding a file that cannot be read.
+    const QStringList ours{dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")), QStringLiteral("/proc/self")};
     QFile::remove(session.items[2].thumbnailPath); // a thumbnail that was never made
     session.items[1].thumbnailPath.clear();
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(writeFolio(session, qfo));
+    ASSERT_TRUE(writeFolio(session, qfo, ours));
     EXPECT_EQ(namesIn(FolioArchive::unpack(qfo)->assetsFolder()).size(), 5);
 
     // A file that exists but cannot be read: the old Folio stays as it was.
     const QByteArray before = StoreFixture::readBytes(qfo);
     session.items[0].displayPath = QStringLiteral("/proc/self/mem");
     LogCapture log;
-    EXPECT_FALSE(writeFolio(session, qfo));
+    EXPECT_FALSE(writeFolio(session, qfo, ours));
     EXPECT_EQ(StoreFixture::readBytes(qfo), before);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: writeFolio failed: ")));

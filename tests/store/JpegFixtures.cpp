@@ -1,5 +1,11 @@
 #include "JpegFixtures.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -52,6 +58,43 @@ QByteArray jpegBytes(const QImage &image, int exifOrientation, int quality)
     writer.write(image);
     buffer.close();
     return exifOrientation > 0 ? withExifOrientation(bytes, exifOrientation) : bytes;
+}
+
+QByteArray cmykJpegBytes(QSize size)
+{
+    const QImage image = markedImage(size).convertToFormat(QImage::Format_RGB32);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = JDIMENSION(size.width());
+    cinfo.image_height = JDIMENSION(size.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(std::size_t(size.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const QRgb *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(int(cinfo.next_scanline)));
+        for (int x = 0; x < size.width(); ++x) {
+            // Inverted CMYK with full black: the ink amounts are the RGB values.
+            row[std::size_t(x) * 4 + 0] = uchar(qRed(pixels[x]));
+            row[std::size_t(x) * 4 + 1] = uchar(qGreen(pixels[x]));
+            row[std::size_t(x) * 4 + 2] = uchar(qBlue(pixels[x]));
+            row[std::size_t(x) * 4 + 3] = 255;
+        }
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&cinfo, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -18,6 +18,10 @@ QByteArray jpegBytes(const QImage &image, int exifOrientation = 0, int quality =
 // Inserts an Exif APP1 segment (big-endian TIFF, IFD0 with one orientation entry).
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 
+// A marked picture of `size` as a CMYK JPEG with an Adobe marker (inverted
+// values, as Photoshop writes them).
+QByteArray cmykJpegBytes(QSize size);
+
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 

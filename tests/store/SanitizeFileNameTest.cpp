@@ -21,6 +21,9 @@ TEST(SanitizeFileName, Table)
         {QStringLiteral(" ../ "), QStringLiteral("Untitled")},
         {QStringLiteral("..."), QStringLiteral("Untitled")},
         {QStringLiteral(".hidden"), QStringLiteral(".hidden")},
+        {QStringLiteral("Ann") + QChar(0) + QStringLiteral("Bo"), QStringLiteral("Ann Bo")},
+        {QStringLiteral("a\x01" "b\x1f" "c\x7f"), QStringLiteral("a b c")},
+        {QString(QChar(0)), QStringLiteral("Untitled")},
     };
     for (const auto &[in, out] : cases) {
         SCOPED_TRACE(in.toStdString());

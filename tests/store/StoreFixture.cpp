@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <optional>
+
 #include "FileNames.h"
 #include "StorageNames.h"
 
@@ -107,4 +109,12 @@ QByteArray StoreFixture::wavFile(int sampleRate, int samples)
     s << dataBytes;
     out.append(QByteArray(qsizetype(dataBytes), '\0'));
     return out;
+}
+
+bool StoreFixture::saveFolio(ContentStore &store, const QUrl &destination)
+{
+    std::optional<bool> result;
+    store.saveFolio(destination, [&result](bool ok) { result = ok; });
+    store.waitForFolioWrites();
+    return result.value_or(false);
 }

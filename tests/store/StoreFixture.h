@@ -41,6 +41,9 @@ struct StoreFixture
     // An image whose display copy and thumbnail exist in the cache folder.
     ImageItem makeImage(const QString &filename);
 
+    // Saves through the Folio worker and waits for the result.
+    static bool saveFolio(ContentStore &store, const QUrl &destination);
+
     static QByteArray readBytes(const QString &path);
     // A silent mono 16-bit PCM WAV file of the given length.
     static QByteArray wavFile(int sampleRate, int samples);

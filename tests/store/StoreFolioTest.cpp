@@ -61,7 +61,7 @@ TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
     const QUrl url = folioIn(here, QStringLiteral("Ann.qfo"));
     here.clock = here.clock.addSecs(300);
 
-    ASSERT_TRUE(store->saveFolio(url));
+    ASSERT_TRUE(StoreFixture::saveFolio(*store, url));
     EXPECT_EQ(store->currentFolioURL(), url);
     EXPECT_FALSE(store->folioDirty());
     EXPECT_EQ(store->lastAutosave(), here.clock);
@@ -109,7 +109,7 @@ TEST(StoreFolio, OlderFormOpensAsStoredAndOtherFilesDoNotOpen)
     const auto store = f.makeStore();
     fillSession(f, *store);
     const QUrl saved = folioIn(f, QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(store->saveFolio(saved));
+    ASSERT_TRUE(StoreFixture::saveFolio(*store, saved));
 
     // Neither a Folio nor a session: nothing changes.
     const FolioData before = store->folioData();
@@ -140,11 +140,12 @@ TEST(StoreFolio, NewFolioBacksUpThenEmptiesAndPausesTheSafetyNets)
     fillSession(f, *store);
     store->addFolioTag(QStringLiteral("Hers"));
     store->setDecision(Decision::no, store->items()[0].id);
-    ASSERT_TRUE(store->saveFolio(folioIn(f, QStringLiteral("Ann.qfo"))));
+    ASSERT_TRUE(StoreFixture::saveFolio(*store, folioIn(f, QStringLiteral("Ann.qfo"))));
     const QString print = store->cart()[0].thumbnailPath;
     f.events.clear();
 
     store->newFolio();
+    store->waitForFolioWrites();
     const QString backups = f.paths.backupsFolder();
     EXPECT_EQ(entriesIn(backups), QStringList { QStringLiteral("Ann 2026-01-02 03-04-05.qfo") });
     EXPECT_EQ(savedSession(backups + QStringLiteral("/Ann 2026-01-02 03-04-05.qfo")).items.size(), 3u);
@@ -163,18 +164,23 @@ TEST(StoreFolio, NewFolioBacksUpThenEmptiesAndPausesTheSafetyNets)
     store->setItems({ f.makeImage(QStringLiteral("next.jpg")) });
     f.clock = f.clock.addSecs(3600);
     store->autosaveTick();
+    store->waitForFolioWrites();
     store->backupTick();
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(backups).size(), 1);
 
     store->setDecision(Decision::yes, store->items()[0].id);
     store->backupTick();
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(backups).size(), 2);
 
     f.clock = f.clock.addSecs(1);
     store->newFolio();
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(backups).size(), 3);
     // An empty session leaves no backup behind.
     store->newFolio();
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(backups).size(), 3);
 }
 
@@ -184,13 +190,14 @@ TEST(StoreFolio, OpeningAFolioBacksUpTheSessionItReplaces)
     const auto store = f.makeStore();
     fillSession(f, *store);
     const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(store->saveFolio(url));
+    ASSERT_TRUE(StoreFixture::saveFolio(*store, url));
     const FolioData ann = store->folioData();
 
     store->setItems({ f.makeImage(QStringLiteral("walk-in.jpg")) });
     store->setCart({});
     store->setCustomerName(QStringLiteral("Walk-in"));
     ASSERT_TRUE(store->openFolio(url));
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(f.paths.backupsFolder()), QStringList { QStringLiteral("Walk-in 2026-01-02 03-04-05.qfo") });
     EXPECT_EQ(store->customerName(), QStringLiteral("Ann"));
     EXPECT_EQ(store->items().size(), ann.items.size());
@@ -225,17 +232,19 @@ TEST(StoreFolio, AutosaveTicks)
             store->setDecision(Decision::maybe, store->items()[2].id);
         const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
         if (c.savedOnce) {
-            ASSERT_TRUE(store->saveFolio(url));
+            ASSERT_TRUE(StoreFixture::saveFolio(*store, url));
         }
 
         f.clock = start.addSecs(60);
         store->toggleFavorite(store->items()[0].id);
         f.clock = start.addSecs(119);
         store->autosaveTick();
+        store->waitForFolioWrites();
         EXPECT_TRUE(store->folioDirty());
 
         f.clock = start.addSecs(120);
         store->autosaveTick();
+        store->waitForFolioWrites();
         EXPECT_EQ(store->folioDirty(), !c.autosaves);
         EXPECT_EQ(store->lastAutosave(), c.autosaves ? start.addSecs(120) : start);
         if (c.autosaves) {
@@ -243,6 +252,7 @@ TEST(StoreFolio, AutosaveTicks)
             // Nothing changed since: later ticks leave the file alone.
             f.clock = start.addSecs(600);
             store->autosaveTick();
+            store->waitForFolioWrites();
             EXPECT_EQ(store->lastAutosave(), start.addSecs(120));
         }
     }
@@ -266,10 +276,12 @@ TEST(StoreFolio, BackupTicksEveryTenMinutesAndPrunes)
     fillSession(f, *store);
     store->setCustomerName(QStringLiteral("  Ann/Bo  "));
     store->backupTick();
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(backups).size(), 5) << "no backup before the first decision";
 
     store->setDecision(Decision::yes, store->items()[0].id);
-    store->backupTick(); // the first one at once
+    store->backupTick();
+    store->waitForFolioWrites(); // the first one at once
     const QString first = QStringLiteral("Ann Bo 2026-01-02 03-04-05.qfo");
     EXPECT_EQ(entriesIn(backups),
         (QStringList { first, QStringLiteral("OLD.QFO"), QStringLiteral("Old 3.qfo"), QStringLiteral("notes.txt") }));
@@ -277,9 +289,11 @@ TEST(StoreFolio, BackupTicksEveryTenMinutesAndPrunes)
 
     f.clock = f.clock.addSecs(599);
     store->backupTick();
+    store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(backups).size(), 4);
     f.clock = f.clock.addSecs(1);
     store->backupTick();
+    store->waitForFolioWrites();
     EXPECT_TRUE(entriesIn(backups).contains(QStringLiteral("Ann Bo 2026-01-02 03-14-05.qfo")));
 
     // Nothing left to back up: nothing written.
@@ -287,6 +301,7 @@ TEST(StoreFolio, BackupTicksEveryTenMinutesAndPrunes)
     store->setCart({});
     f.clock = f.clock.addSecs(3600);
     store->backupTick();
+    store->waitForFolioWrites();
     EXPECT_FALSE(entriesIn(backups).contains(QStringLiteral("Ann Bo 2026-01-02 04-14-05.qfo")));
 }
 

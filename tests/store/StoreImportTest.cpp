@@ -70,7 +70,14 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     QList<int> savesSoFar;
     QObject::connect(
         store.get(), &ContentStore::importProgressChanged, store.get(), [&] { progress.append(store->importProgress()); });
-    QObject::connect(store.get(), &ContentStore::itemsChanged, store.get(), [&] { savesSoFar.append(int(f.events.size())); });
+    QList<int> appendedRows;
+    QObject::connect(store.get(), &ContentStore::itemsAppended, store.get(), [&](int first, int count) {
+        savesSoFar.append(int(f.events.size()));
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(first + count, int(store->items().size()));
+        appendedRows.append(first);
+    });
+    QSignalSpy wholeList(store.get(), &ContentStore::itemsChanged);
     QSignalSpy importing(store.get(), &ContentStore::isImportingChanged);
 
     store->importImages({ QUrl::fromLocalFile(photos) });
@@ -87,6 +94,9 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
             QStringLiteral("p4.jpg"), QStringLiteral("p5.jpg") }));
     EXPECT_EQ(progress, (QList<double> { 0.2, 0.4, 0.8, 1.0 }));
     EXPECT_EQ(savesSoFar, (QList<int> { 0, 0, 0, 0 }));
+    // Told row by row, never to rebuild the whole list.
+    EXPECT_EQ(appendedRows, (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(wholeList.count(), 0);
     EXPECT_EQ(importing.count(), 2);
     EXPECT_EQ(store->importTotal(), 5);
     EXPECT_EQ(store->importProgress(), 1.0);

@@ -212,9 +212,15 @@ TEST(StoreSession, RemovingImagesTakesTheirFilesAndTheCartLinesThatUseThem)
     outside.thumbnailPath = f.makeFile(f.tmp.path() + QStringLiteral("/Pictures"), QStringLiteral("mine.png"));
     store->setCart({ shared, ofB, collection, outside });
     f.events.clear();
+    QSignalSpy removed(store.get(), &ContentStore::itemsRemoved);
+    QSignalSpy wholeList(store.get(), &ContentStore::itemsChanged);
 
     store->removeImages({ a.id, stray.id });
 
+    // Views hear which rows went.
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).value<QList<int>>(), (QList<int> { 0, 2 }));
+    EXPECT_EQ(wholeList.count(), 0);
     EXPECT_EQ(store->items(), std::vector<ImageItem> { b });
     EXPECT_EQ(store->shuffledOrder(), std::vector<QUuid> { b.id });
     EXPECT_EQ(store->cart(), (std::vector<CartItem> { ofB, collection }));

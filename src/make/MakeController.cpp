@@ -1,0 +1,270 @@
+#include "MakeController.h"
+
+#include <QPointer>
+
+#include "ContentStore.h"
+#include "Dialogs.h"
+#include "FolderName.h"
+#include "SubfolderKeys.h"
+
+#include <QDir>
+#include <QPromise>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_dialogs(dialogs)
+    , m_env(std::move(environment))
+{
+    // The section's controls edit the studio settings in place; whatever
+    // changes them while the section is up is saved at once.
+    connect(&store, &ContentStore::settingsChanged, this, [this] {
+        m_store.persist();
+        emit changed();
+    });
+    for (const auto signal : {&ContentStore::itemsChanged, &ContentStore::cartChanged, &ContentStore::folioTagsChanged,
+                              &ContentStore::customerNameChanged})
+        connect(&store, signal, this, &MakeController::changed);
+    connect(&m_watcher, &QFutureWatcher<RunOutcome>::progressValueChanged, this, [this](int done) {
+        m_progressDone = done;
+        emit progressChanged();
+    });
+    connect(&m_watcher, &QFutureWatcher<RunOutcome>::finished, this, &MakeController::onRunDone);
+}
+
+MakeController::~MakeController() = default;
+
+const AppSettings &MakeController::settings() const
+{
+    return m_store.settings();
+}
+
+void MakeController::setResultMessage(const std::optional<QString> &message)
+{
+    if (m_resultMessage == message)
+        return;
+    m_resultMessage = message;
+    emit resultMessageChanged();
+}
+
+QDateTime MakeController::now() const
+{
+    return m_env.now ? m_env.now() : QDateTime::currentDateTime();
+}
+
+std::vector<ImageItem> MakeController::orderedItems() const
+{
+    return MakePlan::orderedItems(m_store.items(), m_store.orderedImageIDs());
+}
+
+std::optional<QString> MakeController::sourceFolder() const
+{
+    return MakePlan::sourceFolder(m_locatedSource, m_store.items());
+}
+
+std::optional<MakePlan::SourceCheck> MakeController::sourceCheck() const
+{
+    return MakePlan::sourceCheck(sourceFolder(), orderedItems());
+}
+
+bool MakeController::sourceVerified() const
+{
+    return MakePlan::isVerified(sourceCheck());
+}
+
+std::optional<QString> MakeController::destinationBase() const
+{
+    return MakePlan::destinationBase(settings(), sourceFolder());
+}
+
+QString MakeController::folderName() const
+{
+    return ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, now());
+}
+
+std::optional<QString> MakeController::orderFolderPath() const
+{
+    const std::optional<QString> base = destinationBase();
+    if (!base)
+        return std::nullopt;
+    return QDir(*base).filePath(folderName());
+}
+
+std::vector<MakePlan::PreviewLine> MakeController::previewLines() const
+{
+    return MakePlan::previewLines(settings(), m_store.items(), int(orderedItems().size()), m_store.allTags(),
+                                  folderName());
+}
+
+MakePlan::Readiness MakeController::readiness() const
+{
+    MakePlan::Readiness readiness;
+    readiness.running = m_running;
+    readiness.hasOrderFolder = destinationBase().has_value();
+    readiness.hasCopySelection = MakePlan::hasCopySelection(settings());
+    readiness.hasAnyOutput = MakePlan::hasAnyOutput(settings());
+    // The file checks only matter when something is to be copied.
+    readiness.sourceVerified = readiness.hasCopySelection && readiness.hasOrderFolder && sourceVerified();
+    return readiness;
+}
+
+std::optional<QString> MakeController::chooseFolder(const QString &message)
+{
+    OpenPanelRequest request;
+    request.message = message;
+    request.chooseFiles = false;
+    request.chooseFolders = true;
+    request.multipleSelection = false;
+    const QStringList chosen = m_dialogs.openPanel(request);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+void MakeController::locateOriginals()
+{
+    const std::optional<QString> chosen = chooseFolder(QStringLiteral("Choose the folder containing this order's original images"));
+    if (!chosen)
+        return;
+    QStringList names;
+    for (const ImageItem &image : orderedItems())
+        names.append(image.filename);
+    const int present = MakeRunner::countPresent(names, *chosen);
+    if (present == names.size()) {
+        m_locatedSource = chosen;
+        emit changed();
+        return;
+    }
+    setResultMessage(MakeTexts::locateRejection(present, int(names.size())));
+}
+
+void MakeController::chooseDestination()
+{
+    const std::optional<QString> chosen = chooseFolder(QStringLiteral("Choose where to create the order folder"));
+    if (chosen)
+        editSettings([&chosen](AppSettings &settings) { settings.makeDestinationPath = chosen; });
+}
+
+void MakeController::editSettings(const std::function<void(AppSettings &)> &edit)
+{
+    AppSettings settings = m_store.settings();
+    edit(settings);
+    m_store.setSettings(settings); // saved by the settingsChanged connection
+}
+
+bool MakeController::hasSubfolder(const QString &key) const
+{
+    const std::vector<QString> &keys = settings().makeSubfolders;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void MakeController::setSubfolder(const QString &key, bool on)
+{
+    editSettings([&key, on](AppSettings &settings) {
+        settings.makeSubfolders = on ? SubfolderKeys::withKey(std::move(settings.makeSubfolders), key)
+                                     : SubfolderKeys::withoutKey(std::move(settings.makeSubfolders), key);
+    });
+}
+
+void MakeController::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    emit runningChanged();
+    emit changed();
+}
+
+void MakeController::runMake()
+{
+    if (!canMake())
+        return;
+    const std::optional<QString> folder = orderFolderPath();
+    if (!folder)
+        return;
+    // With nothing to copy there may be no source folder; the run then copies nothing.
+    const QString source = sourceFolder().value_or(*folder);
+    const std::vector<ImageItem> items = m_store.items();
+    const QSet<QUuid> orderedIDs = m_store.orderedImageIDs();
+    const std::vector<TagDef> tags = m_store.allTags();
+    MakeRunner::Options options;
+    options.copyOrdered = settings().makeCopyOrdered;
+    for (const QString &key : settings().makeSubfolders)
+        options.subfolders.insert(key);
+
+    m_runFolder = *folder;
+    m_progressDone = 0;
+    m_progressTotal = MakeRunner::plannedCopies(items, orderedIDs, tags, options);
+    setRunning(true);
+    emit progressChanged();
+    const QString destination = *folder;
+    m_watcher.setFuture(QtConcurrent::run([items, orderedIDs, tags, source, destination,
+                                           options](QPromise<RunOutcome> &promise) {
+        RunOutcome outcome;
+        outcome.result = MakeRunner::run(items, orderedIDs, tags, source, destination, options, &outcome.error,
+                                         [&promise](int done, int total) {
+                                             promise.setProgressRange(0, total);
+                                             promise.setProgressValue(done);
+                                         });
+        promise.addResult(std::move(outcome));
+    }));
+}
+
+void MakeController::onRunDone()
+{
+    const QFuture<RunOutcome> future = m_watcher.future();
+    const RunOutcome outcome = future.resultCount() > 0 ? future.result() : RunOutcome{};
+    if (outcome.result) {
+        finishMake(m_runFolder, *outcome.result);
+        return;
+    }
+    setRunning(false);
+    setResultMessage(MakeTexts::runFailure(outcome.error));
+    emit runFinished();
+}
+
+void MakeController::finishMake(const QString &folder, const MakeRunner::Result &result)
+{
+    writeExtras(folder, [this, folder, result](const MakeTexts::Extras &extras) {
+        setRunning(false);
+        setResultMessage(MakeTexts::runMessage(result, extras));
+        if (m_env.reveal)
+            m_env.reveal(folder);
+        emit runFinished();
+    });
+}
+
+void MakeController::writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done)
+{
+    MakeTexts::Extras extras;
+    const QDateTime moment = now();
+    // Named afresh: the template's inputs may have changed during the copy.
+    const QString name = ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel,
+                                      moment);
+    const QDir dir(folder);
+    if (settings().makeIncludeOrderPDF && !m_store.cart().empty()) {
+        if (m_env.writeOrderPDF && m_env.writeOrderPDF(dir.filePath(name + QStringLiteral(".pdf")), moment))
+            extras.saved.append(QStringLiteral("order PDF"));
+        else
+            extras.orderPdfFailed = true;
+    }
+    if (!settings().makeIncludeFolio) {
+        done(extras);
+        return;
+    }
+    // The copy becomes the current Folio, so later saves go into the order folder.
+    // The archive is written on the store's worker; the run ends when it has.
+    QPointer<MakeController> self(this);
+    m_store.saveFolio(QUrl::fromLocalFile(dir.filePath(name + QStringLiteral(".qfo"))),
+                      [self, extras, done = std::move(done)](bool ok) mutable {
+                          if (!self)
+                              return;
+                          if (ok)
+                              extras.saved.append(QStringLiteral("Folio"));
+                          else
+                              extras.folioFailed = true;
+                          done(extras);
+                      });
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "MakeEnvironment.h"
+#include "MakePlan.h"
+#include "MakeRunner.h"
+#include "MakeTexts.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ContentStore;
+class Dialogs;
+
+// The state and actions of the Make section's "Export files" tab: the ordered
+// images and their verified source folder, the copy options and destination
+// (studio settings, saved as soon as they change), the order folder's name,
+// preview and readiness, and the Make run, whose copies run on a worker
+// thread while its extras, message and reveal happen on the main thread.
+// Lives as long as the section's view.
+class MakeController : public QObject
+{
+    Q_OBJECT
+public:
+    MakeController(ContentStore &store, Dialogs &dialogs, MakeEnvironment environment, QObject *parent = nullptr);
+    ~MakeController() override;
+
+    ContentStore &store() const { return m_store; }
+    const AppSettings &settings() const;
+
+    // --- Section state ------------------------------------------------------
+    const std::optional<QString> &locatedSource() const { return m_locatedSource; }
+    bool running() const { return m_running; }
+    // The text the section's alert shows; none while no alert is up.
+    const std::optional<QString> &resultMessage() const { return m_resultMessage; }
+    void setResultMessage(const std::optional<QString> &message);
+    // Copies done and planned of the run under way.
+    int progressDone() const { return m_progressDone; }
+    int progressTotal() const { return m_progressTotal; }
+
+    // --- Derived values (computed afresh on each call) ----------------------
+    std::vector<ImageItem> orderedItems() const;
+    std::optional<QString> sourceFolder() const;
+    std::optional<MakePlan::SourceCheck> sourceCheck() const;
+    bool sourceVerified() const;
+    std::optional<QString> destinationBase() const;
+    QString folderName() const;
+    std::optional<QString> orderFolderPath() const;
+    std::vector<MakePlan::PreviewLine> previewLines() const;
+    MakePlan::Readiness readiness() const;
+    bool canMake() const { return readiness().canMake(); }
+    QString blockingMessage() const { return readiness().blockingMessage(); }
+
+    // --- Actions ----------------------------------------------------------------
+    // Asks for the folder of the originals; takes it only when it holds every
+    // ordered image's file, otherwise says so in the alert.
+    void locateOriginals();
+    // Asks for the folder to make order folders in.
+    void chooseDestination();
+    // Edits the studio settings in place; the change is saved at once.
+    void editSettings(const std::function<void(AppSettings &)> &edit);
+    bool hasSubfolder(const QString &key) const;
+    void setSubfolder(const QString &key, bool on);
+    // "Make folder": copies in the background, then writes the extras,
+    // reports and reveals the folder. Does nothing unless canMake().
+    void runMake();
+
+signals:
+    // Something the section shows may have changed.
+    void changed();
+    void runningChanged();
+    void progressChanged();
+    void resultMessageChanged();
+    // A run has ended, reported or not.
+    void runFinished();
+
+private:
+    struct RunOutcome
+    {
+        std::optional<MakeRunner::Result> result;
+        QString error;
+    };
+
+    QDateTime now() const;
+    // A folder from the open panel; none when cancelled.
+    std::optional<QString> chooseFolder(const QString &message);
+    void setRunning(bool running);
+    void onRunDone();
+    void finishMake(const QString &folder, const MakeRunner::Result &result);
+    // Writes the order PDF and the Folio copy, then hands `done` what was saved.
+    void writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done);
+
+    ContentStore &m_store;
+    Dialogs &m_dialogs;
+    MakeEnvironment m_env;
+    std::optional<QString> m_locatedSource;
+    bool m_running = false;
+    std::optional<QString> m_resultMessage;
+    int m_progressDone = 0;
+    int m_progressTotal = 0;
+    QString m_runFolder;
+    QFutureWatcher<RunOutcome> m_watcher;
+};

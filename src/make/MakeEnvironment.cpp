@@ -1,0 +1,14 @@
+#include "MakeEnvironment.h"
+
+#include "FileReveal.h"
+#include "OrderPDF.h"
+
+MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
+{
+    MakeEnvironment environment;
+    environment.writeOrderPDF = [&store](const QString &path, const QDateTime &now) {
+        return ::writeOrderPDF(store, path, now);
+    };
+    environment.reveal = revealInFileManager;
+    return environment;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class ContentStore;
+
+// What the Make section needs from outside, passed in so tests can replace it.
+struct MakeEnvironment
+{
+    // Writes the order PDF of the store's order at path; false when no file
+    // was made. now is when the run started writing its extras. Empty while
+    // no writer is given: the extra then counts as not saved.
+    std::function<bool(const QString &path, const QDateTime &now)> writeOrderPDF;
+    // Shows the folder selected in a file-manager window.
+    std::function<void(const QString &folder)> reveal;
+    // The current time; the system clock when empty.
+    std::function<QDateTime()> now;
+
+    // The program's own: the store's order as the order PDF, the desktop's
+    // file manager, the system clock. The store must outlive the result.
+    static MakeEnvironment standard(const ContentStore &store);
+};

@@ -1,0 +1,150 @@
+#include "MakePreviewCard.h"
+
+#include "CapsuleLabel.h"
+#include "ElidedLabel.h"
+#include "MakeStyle.h"
+#include "MakeTexts.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont mediumCaption2()
+{
+    QFont font = TextStyle::font(TextStyle::Style::caption2);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QString lineSymbol(const MakePlan::PreviewLine &line)
+{
+    if (line.label.endsWith(QLatin1Char('/')))
+        return QStringLiteral("folder");
+    return line.count ? QStringLiteral("photo") : QStringLiteral("doc");
+}
+
+} // namespace
+
+MakePreviewCard::MakePreviewCard(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("makePreviewCard"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(13, 13, 13, 13);
+    column->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(7);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), MakeStyle::coral(), 15, devicePixelRatioF()));
+    header->addWidget(icon);
+    QFont nameFont = TextStyle::font(TextStyle::Style::callout);
+    nameFont.setWeight(QFont::DemiBold);
+    m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setFont(nameFont);
+    header->addWidget(m_name);
+    header->addStretch(1);
+    auto *tag = new CapsuleLabel(mediumCaption2(), 7, 2, this);
+    tag->setText(QStringLiteral("preview"));
+    tag->setColours(TextStyle::tertiary(this), TextStyle::quaternary(this));
+    header->addWidget(tag);
+    column->addLayout(header);
+
+    m_parent = new ElidedLabel(Qt::ElideMiddle, this);
+    m_parent->setFont(TextStyle::font(TextStyle::Style::caption2));
+    TextStyle::setTextColour(m_parent, TextStyle::tertiary(this));
+    column->addWidget(m_parent);
+
+    m_lines = new QVBoxLayout;
+    m_lines->setSpacing(5);
+    m_lines->setContentsMargins(4, 0, 0, 0);
+    column->addLayout(m_lines);
+}
+
+void MakePreviewCard::setPreview(const QString &folderName, const QString &parentPath,
+                                 const std::vector<MakePlan::PreviewLine> &lines)
+{
+    m_name->setText(folderName);
+    m_parent->setText(parentPath);
+    QStringList texts;
+    for (const MakePlan::PreviewLine &line : lines)
+        texts.append(line.count ? line.label + QStringLiteral(" · ") + MakeTexts::fileCount(*line.count) : line.label);
+    if (lines.empty())
+        texts.append(QStringLiteral("Nothing selected to copy."));
+    if (texts == m_lineTexts)
+        return;
+    m_lineTexts = texts;
+
+    while (QLayoutItem *item = m_lines->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            delete widget;
+        else if (QLayout *layout = item->layout()) {
+            while (QLayoutItem *inner = layout->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    if (lines.empty()) {
+        QLabel *nothing = TextStyle::plainLabel(QStringLiteral("Nothing selected to copy."), TextStyle::Style::caption, this);
+        TextStyle::setTextColour(nothing, TextStyle::tertiary(this));
+        m_lines->addWidget(nothing);
+        return;
+    }
+    QColor symbolColour = MakeStyle::coral();
+    symbolColour.setAlphaF(0.8f);
+    for (const MakePlan::PreviewLine &line : lines) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(7);
+        auto *icon = new QLabel(this);
+        icon->setFixedWidth(14);
+        icon->setPixmap(symbolPixmap(lineSymbol(line), symbolColour, 11, devicePixelRatioF()));
+        row->addWidget(icon);
+        QLabel *label = TextStyle::plainLabel(line.label, TextStyle::Style::caption, this);
+        TextStyle::setTextColour(label, TextStyle::secondary(this));
+        row->addWidget(label);
+        if (line.count) {
+            auto *pill = new CapsuleLabel(mediumCaption2(), 6, 1, this);
+            pill->setText(MakeTexts::fileCount(*line.count));
+            pill->setColours(TextStyle::tertiary(this), TextStyle::quaternary(this));
+            row->addWidget(pill);
+        }
+        row->addStretch(1);
+        m_lines->addLayout(row);
+    }
+}
+
+QString MakePreviewCard::folderName() const
+{
+    return m_name->text();
+}
+
+QString MakePreviewCard::parentPath() const
+{
+    return m_parent->text();
+}
+
+QStringList MakePreviewCard::lineTexts() const
+{
+    return m_lineTexts;
+}
+
+void MakePreviewCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = MakeStyle::coral();
+    fill.setAlphaF(0.06f);
+    QColor edge = MakeStyle::coral();
+    edge.setAlphaF(0.18f);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);
+}

@@ -1,0 +1,72 @@
+#include "MakeReadinessRow.h"
+
+#include "ElidedLabel.h"
+#include "MakeButton.h"
+#include "MakeController.h"
+#include "MakeStyle.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+MakeReadinessRow::MakeReadinessRow(MakeController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(12);
+    m_icon = new QLabel(this);
+    row->addWidget(m_icon);
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(90, 8);
+    row->addWidget(m_progress);
+    m_status = new ElidedLabel(Qt::ElideRight, this);
+    m_status->setFont(TextStyle::font(TextStyle::Style::callout));
+    row->addWidget(m_status, 1);
+    m_button = new MakeButton(this);
+    row->addWidget(m_button);
+
+    connect(m_button, &MakeButton::clicked, &controller, &MakeController::runMake);
+    connect(&controller, &MakeController::progressChanged, this, &MakeReadinessRow::showProgress);
+    refresh();
+}
+
+void MakeReadinessRow::showProgress()
+{
+    // Busy until the copy count is known, then how many are done.
+    m_progress->setRange(0, m_controller.progressTotal());
+    m_progress->setValue(m_controller.progressDone());
+}
+
+void MakeReadinessRow::refresh()
+{
+    const bool running = m_controller.running();
+    const bool canMake = m_controller.canMake();
+    m_button->setEnabled(canMake);
+    m_progress->setVisible(running);
+    m_icon->setVisible(!running);
+    if (running) {
+        showProgress();
+        m_status->setText(QStringLiteral("Copying…"));
+        TextStyle::setTextColour(m_status, TextStyle::secondary(this));
+        return;
+    }
+    if (canMake) {
+        m_icon->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), MakeStyle::green(), 15, devicePixelRatioF()));
+        m_status->setText(QStringLiteral("Ready to create this folder"));
+        TextStyle::setTextColour(m_status, TextStyle::secondary(this));
+    } else {
+        m_icon->setPixmap(symbolPixmap(QStringLiteral("info.circle"), TextStyle::tertiary(this), 15, devicePixelRatioF()));
+        m_status->setText(m_controller.blockingMessage());
+        TextStyle::setTextColour(m_status, TextStyle::tertiary(this));
+    }
+}
+
+QString MakeReadinessRow::statusText() const
+{
+    return m_status->text();
+}

@@ -1,0 +1,211 @@
+#include "MakeRunner.h"
+
+#include "FileCopy.h"
+#include "FileNames.h"
+#include "SanitizeFileName.h"
+#include "SubfolderKeys.h"
+#include "SystemLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace MakeRunner {
+
+namespace {
+
+// One planned copy: an image into the order folder (subfolder empty) or into
+// one of its subfolders.
+struct CopyJob
+{
+    const ImageItem *image;
+    QString subfolder;
+};
+
+std::vector<CopyJob> planJobs(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs,
+                              const std::vector<TagDef> &tags, const Options &options)
+{
+    std::vector<CopyJob> jobs;
+    if (options.copyOrdered) {
+        for (const ImageItem &image : items) {
+            if (orderedIDs.contains(image.id))
+                jobs.push_back({&image, QString()});
+        }
+    }
+    for (const SubfolderKeys::DecisionFolder &row : SubfolderKeys::decisionFolders()) {
+        if (!options.subfolders.contains(row.key))
+            continue;
+        for (const ImageItem &image : items) {
+            if (image.decision == row.decision)
+                jobs.push_back({&image, row.folderName});
+        }
+    }
+    if (options.subfolders.contains(SubfolderKeys::favourite)) {
+        for (const ImageItem &image : items) {
+            if (image.isFavorite)
+                jobs.push_back({&image, SubfolderKeys::favouritesFolderName});
+        }
+    }
+    for (const TagDef &tag : tags) {
+        if (!options.subfolders.contains(SubfolderKeys::tagKey(tag.id)))
+            continue;
+        // Never empty, never "." or "..", never holding a slash: it stays inside the order folder.
+        const QString folder = sanitizeFileName(tag.name);
+        for (const ImageItem &image : items) {
+            if (std::find(image.tagIDs.begin(), image.tagIDs.end(), tag.id) != image.tagIDs.end())
+                jobs.push_back({&image, folder});
+        }
+    }
+    return jobs;
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The folder to copy into: the order folder itself, or its subfolder, made
+// when missing. A subfolder must be a real folder, not a link that could lead
+// out of the order folder. Empty with error set on failure.
+QString targetFolder(const QString &destination, const QString &subfolder, QString *error)
+{
+    if (subfolder.isEmpty())
+        return destination;
+    const QString path = destination + QLatin1Char('/') + subfolder;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat info = {};
+    if (::lstat(encoded.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return path;
+        *error = QStringLiteral("\"%1\" is in the way and is not a folder").arg(subfolder);
+        return QString();
+    }
+    if (::mkdir(encoded.constData(), 0777) != 0 && errno != EEXIST) {
+        *error = systemError(errno);
+        return QString();
+    }
+    return path;
+}
+
+// Clears the target of a copy: a file or link there is removed (a failed
+// removal shows up when the copy cannot create its file); a folder or
+// anything else stays and fails the copy.
+bool clearTarget(const QString &target, QString *error)
+{
+    const QByteArray encoded = QFile::encodeName(target);
+    struct stat info = {};
+    if (::lstat(encoded.constData(), &info) != 0)
+        return true;
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        ::unlink(encoded.constData());
+        return true;
+    }
+    *error = S_ISDIR(info.st_mode) ? QStringLiteral("a folder of that name is in the way")
+                                   : QStringLiteral("something that is not a file is in the way");
+    return false;
+}
+
+// Copies one image into one folder of the order folder, counting the outcome.
+void copyFile(const ImageItem &image, const QString &subfolder, const QString &source, const QString &destination,
+              std::set<QString> &missing, Result &result)
+{
+    const std::optional<QString> name = sourceName(image.filename);
+    const QString sourcePath = name ? source + QLatin1Char('/') + *name : QString();
+    if (!name || !QFileInfo::exists(sourcePath)) {
+        missing.insert(image.filename);
+        return;
+    }
+    QString error;
+    const QString folder = targetFolder(destination, subfolder, &error);
+    bool copied = false;
+    if (!folder.isEmpty()) {
+        const QString target = folder + QLatin1Char('/') + *name;
+        copied = clearTarget(target, &error) && copyRegularFile(sourcePath, target, &error);
+    }
+    if (copied) {
+        ++result.copied;
+    } else {
+        ++result.failed;
+        logSystem(QStringLiteral("Make copy failed for ") + *name + QStringLiteral(": ") + error);
+    }
+}
+
+} // namespace
+
+std::optional<QString> sourceName(const QString &filename)
+{
+    const QString name = lastPathComponent(filename);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> originalsFolder(const std::vector<ImageItem> &items)
+{
+    for (const ImageItem &image : items) {
+        if (image.originalPath.isEmpty())
+            continue;
+        const QFileInfo info(image.originalPath);
+        if (info.isFile())
+            return info.absolutePath();
+    }
+    return std::nullopt;
+}
+
+int countPresent(const QStringList &names, const QString &folder)
+{
+    int present = 0;
+    for (const QString &filename : names) {
+        const std::optional<QString> name = sourceName(filename);
+        if (name && QFileInfo::exists(folder + QLatin1Char('/') + *name))
+            ++present;
+    }
+    return present;
+}
+
+int plannedCopies(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+                  const Options &options)
+{
+    return int(planJobs(items, orderedIDs, tags, options).size());
+}
+
+std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs,
+                          const std::vector<TagDef> &tags, const QString &source, const QString &destination,
+                          const Options &options, QString *error, const Progress &progress)
+{
+    std::error_code code;
+    const std::filesystem::path folder(QFile::encodeName(destination).toStdString());
+    std::filesystem::create_directories(folder, code);
+    if (!code && !std::filesystem::is_directory(folder, code) && !code)
+        code = std::make_error_code(std::errc::not_a_directory);
+    if (code) {
+        if (error)
+            *error = QStringLiteral("The folder \u201C%1\u201D could not be created (%2).")
+                         .arg(destination, QString::fromLocal8Bit(code.message().c_str()));
+        return std::nullopt;
+    }
+
+    Result result;
+    result.destination = destination;
+    std::set<QString> missing;
+    const std::vector<CopyJob> jobs = planJobs(items, orderedIDs, tags, options);
+    const int total = int(jobs.size());
+    for (int i = 0; i < total; ++i) {
+        copyFile(*jobs[size_t(i)].image, jobs[size_t(i)].subfolder, source, destination, missing, result);
+        if (progress)
+            progress(i + 1, total);
+    }
+    for (const QString &name : missing) // std::set of QString sorts by code unit
+        result.missing.append(name);
+    return result;
+}
+
+} // namespace MakeRunner

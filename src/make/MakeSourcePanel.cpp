@@ -1,0 +1,80 @@
+#include "MakeSourcePanel.h"
+
+#include "CapsuleLabel.h"
+#include "ElidedLabel.h"
+#include "MakeController.h"
+#include "MakeStyle.h"
+#include "MakeTexts.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    m_found = new QWidget(this);
+    auto *foundColumn = new QVBoxLayout(m_found);
+    foundColumn->setContentsMargins(0, 0, 0, 0);
+    foundColumn->setSpacing(14);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *folderIcon = new QLabel(m_found);
+    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), MakeStyle::coral(), 16, devicePixelRatioF()));
+    row->addWidget(folderIcon);
+    m_path = new ElidedLabel(Qt::ElideMiddle, m_found);
+    m_path->setFont(TextStyle::font(TextStyle::Style::callout));
+    row->addWidget(m_path, 1);
+    m_change = new QPushButton(QStringLiteral("Change…"), m_found);
+    row->addWidget(m_change);
+    foundColumn->addLayout(row);
+    QFont badgeFont = TextStyle::font(TextStyle::Style::caption);
+    badgeFont.setWeight(QFont::Medium);
+    m_badge = new CapsuleLabel(badgeFont, 10, 5, m_found);
+    foundColumn->addWidget(m_badge, 0, Qt::AlignLeft);
+    stack->addWidget(m_found);
+
+    m_notFound = new QWidget(this);
+    auto *notFoundColumn = new QVBoxLayout(m_notFound);
+    notFoundColumn->setContentsMargins(0, 0, 0, 0);
+    notFoundColumn->setSpacing(14);
+    auto *missing = TextStyle::plainLabel(QStringLiteral("The original files aren't where they were imported from."),
+                                          TextStyle::Style::callout, m_notFound);
+    TextStyle::setTextColour(missing, TextStyle::secondary(this));
+    missing->setWordWrap(true);
+    notFoundColumn->addWidget(missing);
+    m_locate = new QPushButton(symbolIcon(QStringLiteral("magnifyingglass"), palette().color(QPalette::ButtonText), 14),
+                               QStringLiteral("Locate original images…"), m_notFound);
+    notFoundColumn->addWidget(m_locate, 0, Qt::AlignLeft);
+    stack->addWidget(m_notFound);
+
+    connect(m_change, &QPushButton::clicked, &controller, &MakeController::locateOriginals);
+    connect(m_locate, &QPushButton::clicked, &controller, &MakeController::locateOriginals);
+    refresh();
+}
+
+void MakeSourcePanel::refresh()
+{
+    const std::optional<QString> source = m_controller.sourceFolder();
+    m_found->setVisible(source.has_value());
+    m_notFound->setVisible(!source.has_value());
+    if (!source)
+        return;
+    m_path->setText(*source);
+    const std::optional<MakePlan::SourceCheck> check = m_controller.sourceCheck();
+    const bool verified = MakePlan::isVerified(check);
+    const QColor colour = verified ? MakeStyle::green() : MakeStyle::orange();
+    QColor fill = colour;
+    fill.setAlphaF(0.12f);
+    m_badge->setText(MakeTexts::sourceBadge(check.value_or(MakePlan::SourceCheck{}), verified));
+    m_badge->setSymbol(verified ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill"));
+    m_badge->setColours(colour, fill);
+}

@@ -1,0 +1,267 @@
+#include "MakeController.h"
+
+#include "FakeDialogs.h"
+#include "OrderTexts.h"
+#include "SubfolderKeys.h"
+
+#include "../store/StoreFixture.h"
+#include "../order/PdfTools.h"
+#include "MakeFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+using namespace maketest;
+
+namespace {
+
+class MakeControllerTest : public ::testing::Test
+{
+protected:
+    MakeControllerTest()
+    {
+        m_fixture.setAllMigrationFlags();
+        m_store = m_fixture.makeObservedStore();
+        m_fixture.events.clear();
+        MakeEnvironment environment = MakeEnvironment::standard(*m_store);
+        environment.reveal = [this](const QString &folder) { m_revealed.append(folder); };
+        environment.now = [this] { return m_fixture.clock; };
+        m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
+    }
+
+    QString source() const { return m_fixture.tmp.path() + QStringLiteral("/shoot"); }
+    QString orders() const { return m_fixture.tmp.path() + QStringLiteral("/orders"); }
+
+    // The session's images, each with its original in the shoot folder, and
+    // a cart whose lines name the first `ordered` of them.
+    void setUpSession(const QStringList &names, int ordered, int cartLines = 1)
+    {
+        std::vector<ImageItem> items;
+        for (const QString &name : names) {
+            writeFile(source() + u'/' + name, name.toUtf8());
+            items.push_back(image(name, Decision::yes, false, {}, source()));
+        }
+        m_store->setItems(items);
+        std::vector<CartItem> cart(static_cast<size_t>(cartLines));
+        for (int i = 0; i < ordered; ++i)
+            cart[0].imageIDs.push_back(items[size_t(i)].id);
+        for (CartItem &line : cart)
+            line.title = QStringLiteral("Framed print");
+        m_store->setCart(cart);
+        m_store->setCustomerName(QStringLiteral("Jane Smith"));
+    }
+
+    void runAndWait()
+    {
+        QSignalSpy finished(m_controller.get(), &MakeController::runFinished);
+        m_controller->runMake();
+        ASSERT_TRUE(m_controller->running());
+        EXPECT_FALSE(m_controller->canMake());
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_FALSE(m_controller->running());
+    }
+
+    StoreFixture m_fixture;
+    std::unique_ptr<ContentStore> m_store;
+    FakeDialogs m_dialogs;
+    QStringList m_revealed;
+    std::unique_ptr<MakeController> m_controller;
+};
+
+TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettingsAtOnce)
+{
+    m_controller->setSubfolder(SubfolderKeys::maybe, true);
+    m_controller->setSubfolder(SubfolderKeys::maybe, true);
+    EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString>{SubfolderKeys::maybe});
+    EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
+    EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("\"maybe\""));
+    m_controller->editSettings([](AppSettings &settings) { settings.makeLabel = QStringLiteral("Proofs"); });
+    EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("Proofs"));
+    m_controller->setSubfolder(SubfolderKeys::maybe, false);
+    EXPECT_TRUE(m_store->settings().makeSubfolders.empty());
+}
+
+TEST_F(MakeControllerTest, LocatingTheOriginals)
+{
+    setUpSession({QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg"), QStringLiteral("4.jpg"),
+                  QStringLiteral("5.jpg")},
+                 5);
+    const QString moved = m_fixture.tmp.path() + QStringLiteral("/moved");
+    for (const char *name : {"1.jpg", "2.jpg", "3.jpg"})
+        writeFile(moved + u'/' + QLatin1String(name));
+
+    m_controller->locateOriginals(); // cancelled
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.openRequests[0].message, QStringLiteral("Choose the folder containing this order's original images"));
+    EXPECT_TRUE(m_dialogs.openRequests[0].chooseFolders);
+    EXPECT_FALSE(m_dialogs.openRequests[0].chooseFiles);
+    EXPECT_FALSE(m_controller->resultMessage());
+
+    m_dialogs.openAnswers.push_back({moved});
+    m_controller->locateOriginals();
+    EXPECT_EQ(m_controller->resultMessage(), MakeTexts::locateRejection(3, 5));
+    EXPECT_EQ(m_controller->locatedSource(), std::nullopt);
+    EXPECT_EQ(m_controller->sourceFolder(), source());
+
+    for (const char *name : {"4.jpg", "5.jpg"})
+        writeFile(moved + u'/' + QLatin1String(name));
+    m_dialogs.openAnswers.push_back({moved});
+    m_controller->locateOriginals();
+    EXPECT_EQ(m_controller->sourceFolder(), moved);
+    EXPECT_EQ(m_controller->sourceCheck(), (MakePlan::SourceCheck{5, 5}));
+}
+
+TEST_F(MakeControllerTest, AnEmptyCartAcceptsAnyFolder)
+{
+    m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
+    m_controller->locateOriginals();
+    EXPECT_EQ(m_controller->locatedSource(), m_fixture.tmp.path());
+    EXPECT_EQ(m_controller->sourceCheck(), (MakePlan::SourceCheck{0, 0}));
+    EXPECT_FALSE(m_controller->sourceVerified());
+}
+
+TEST_F(MakeControllerTest, ChoosingADestination)
+{
+    m_dialogs.openAnswers.push_back({orders()});
+    m_controller->chooseDestination();
+    EXPECT_EQ(m_dialogs.openRequests.back().message, QStringLiteral("Choose where to create the order folder"));
+    EXPECT_EQ(m_store->settings().makeDestinationPath, orders());
+    EXPECT_TRUE(m_store->settings().makeDestSameAsSource);
+    EXPECT_EQ(m_controller->orderFolderPath(), std::nullopt); // inside the (missing) source folder
+    m_controller->editSettings([](AppSettings &settings) { settings.makeDestSameAsSource = false; });
+    EXPECT_EQ(m_controller->orderFolderPath(), orders() + QStringLiteral("/Order"));
+}
+
+TEST_F(MakeControllerTest, ARunCopiesWritesTheExtrasReportsAndReveals)
+{
+    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 2, 3);
+    std::vector<ImageItem> items = m_store->items();
+    items[2].decision = Decision::no;
+    m_store->setItems(items);
+    m_controller->editSettings([](AppSettings &settings) {
+        settings.makeSubfolders = {SubfolderKeys::yes};
+        settings.makeIncludeOrderPDF = true;
+        settings.makeIncludeFolio = true;
+    });
+    ASSERT_TRUE(m_controller->canMake()) << m_controller->blockingMessage().toStdString();
+
+    runAndWait();
+    const QString folder = source() + QStringLiteral("/Jane Smith Order");
+    EXPECT_EQ(filesUnder(folder), (QStringList{QStringLiteral("Jane Smith Order.pdf"), QStringLiteral("Jane Smith Order.qfo"),
+                                               QStringLiteral("Yes/a.jpg"), QStringLiteral("Yes/b.jpg"),
+                                               QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_EQ(m_controller->resultMessage(),
+              QStringLiteral("Copied 4 files to:\n") + folder + QStringLiteral("\n\nAlso saved: order PDF, Folio"));
+    EXPECT_EQ(m_revealed, QStringList{folder});
+    // The copy in the order folder is the Folio from now on.
+    EXPECT_EQ(m_store->currentFolioURL(), QUrl::fromLocalFile(folder + QStringLiteral("/Jane Smith Order.qfo")));
+    EXPECT_FALSE(m_store->folioDirty());
+    if (pdftools::available()) {
+        const QString text = pdftools::pageText(folder + QStringLiteral("/Jane Smith Order.pdf"), 1);
+        EXPECT_TRUE(text.contains(orderNumber(m_fixture.clock, 3))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("2026-01-02-003")));
+    }
+}
+
+TEST_F(MakeControllerTest, ASecondRunMergesIntoTheSameFolder)
+{
+    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, 2);
+    runAndWait();
+    const QString folder = source() + QStringLiteral("/Jane Smith Order");
+    writeFile(folder + QStringLiteral("/notes.txt"), "mine");
+    writeFile(source() + QStringLiteral("/a.jpg"), "retouched");
+    runAndWait();
+    EXPECT_EQ(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("retouched"));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/notes.txt")), QByteArray("mine"));
+    EXPECT_EQ(m_controller->resultMessage(), QStringLiteral("Copied 2 files to:\n") + folder);
+}
+
+TEST_F(MakeControllerTest, FilesAbsentFromTheSourceAreCounted)
+{
+    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 1);
+    std::vector<ImageItem> items = m_store->items();
+    items[1].decision = Decision::no;
+    items[2].decision = Decision::no;
+    m_store->setItems(items);
+    QFile::remove(source() + QStringLiteral("/b.jpg"));
+    QFile::remove(source() + QStringLiteral("/c.jpg"));
+    m_controller->setSubfolder(SubfolderKeys::no, true);
+    runAndWait();
+    EXPECT_EQ(m_controller->resultMessage(), QStringLiteral("Copied 1 file to:\n") + source()
+                                                 + QStringLiteral("/Jane Smith Order\n\n2 file(s) were not found in "
+                                                                  "the source folder."));
+    // With every original gone there is no source folder to make the order folder in.
+    QFile::remove(source() + QStringLiteral("/a.jpg"));
+    EXPECT_FALSE(m_controller->canMake());
+    EXPECT_EQ(m_controller->blockingMessage(), QStringLiteral("Choose a destination folder."));
+}
+
+TEST_F(MakeControllerTest, OnlyTheExtrasNeedNoSourceFolder)
+{
+    m_store->setCart({CartItem{}});
+    m_controller->editSettings([this](AppSettings &settings) {
+        settings.makeCopyOrdered = false;
+        settings.makeIncludeOrderPDF = true;
+        settings.makeDestSameAsSource = false;
+        settings.makeDestinationPath = orders();
+    });
+    EXPECT_EQ(m_controller->sourceFolder(), std::nullopt);
+    ASSERT_TRUE(m_controller->canMake());
+    runAndWait();
+    EXPECT_EQ(filesUnder(orders()), QStringList{QStringLiteral("Order/Order.pdf")});
+    EXPECT_EQ(m_controller->resultMessage(),
+              QStringLiteral("Copied 0 files to:\n") + orders() + QStringLiteral("/Order\n\nAlso saved: order PDF"));
+}
+
+TEST_F(MakeControllerTest, AnUnwiredOrFailingExtraIsReported)
+{
+    MakeEnvironment environment; // no order PDF writer
+    environment.now = [this] { return m_fixture.clock; };
+    m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
+    m_store->setCart({CartItem{}});
+    // The Folio cannot be written where a folder of its name stands.
+    QDir().mkpath(orders() + QStringLiteral("/Order/Order.qfo/inside"));
+    m_controller->editSettings([this](AppSettings &settings) {
+        settings.makeCopyOrdered = false;
+        settings.makeIncludeOrderPDF = true;
+        settings.makeIncludeFolio = true;
+        settings.makeDestSameAsSource = false;
+        settings.makeDestinationPath = orders();
+    });
+    runAndWait();
+    EXPECT_EQ(m_controller->resultMessage(), QStringLiteral("Copied 0 files to:\n") + orders()
+                                                 + QStringLiteral("/Order\n\nThe order PDF could not be saved."
+                                                                  "\n\nThe Folio could not be saved."));
+    EXPECT_TRUE(m_store->currentFolioURL().isEmpty());
+}
+
+TEST_F(MakeControllerTest, AFolderThatCannotBeMadeIsReportedAndNotRevealed)
+{
+    setUpSession({QStringLiteral("a.jpg")}, 1);
+    writeFile(orders(), "a file, not a folder");
+    m_controller->editSettings([this](AppSettings &settings) {
+        settings.makeDestSameAsSource = false;
+        settings.makeDestinationPath = orders();
+        settings.makeIncludeFolio = true;
+    });
+    runAndWait();
+    ASSERT_TRUE(m_controller->resultMessage());
+    EXPECT_TRUE(m_controller->resultMessage()->startsWith(QStringLiteral("Couldn't complete: ")));
+    EXPECT_TRUE(m_revealed.isEmpty());
+    EXPECT_TRUE(m_store->currentFolioURL().isEmpty());
+}
+
+TEST_F(MakeControllerTest, ProgressFollowsTheCopies)
+{
+    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 3);
+    QSignalSpy finished(m_controller.get(), &MakeController::runFinished);
+    m_controller->runMake();
+    EXPECT_EQ(m_controller->progressTotal(), 3);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(m_controller->progressDone(), 3);
+}
+
+} // namespace

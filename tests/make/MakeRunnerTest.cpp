@@ -1,0 +1,249 @@
+#include "MakeRunner.h"
+#include "SubfolderKeys.h"
+
+#include "LogCapture.h"
+#include "MakeFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+using namespace maketest;
+
+namespace {
+
+class MakeRunnerTest : public ::testing::Test
+{
+protected:
+    QString source() const { return m_dir.filePath(QStringLiteral("source")); }
+    QString destination() const { return m_dir.filePath(QStringLiteral("orders/Jane Order")); }
+    QString outside() const { return m_dir.filePath(QStringLiteral("outside")); }
+
+    // A file in the source folder whose bytes are its name.
+    void addOriginal(const QString &name) { writeFile(source() + u'/' + name, name.toUtf8()); }
+
+    std::optional<MakeRunner::Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
+                                          const MakeRunner::Options &options, const std::vector<TagDef> &tags = {})
+    {
+        return MakeRunner::run(items, ordered, tags, source(), destination(), options, &m_error);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_error;
+};
+
+TEST_F(MakeRunnerTest, OptionsMakeTheTree)
+{
+    const TagDef slash = tag(QStringLiteral("Wedding/Party"));
+    const TagDef questions = tag(QStringLiteral("???"));
+    const TagDef spaced = tag(QStringLiteral(" Spaced "));
+    const TagDef unchosen = tag(QStringLiteral("Unchosen"));
+    const TagDef dots = tag(QStringLiteral(".."));
+    const std::vector<ImageItem> items = {
+        image(QStringLiteral("a.jpg"), Decision::yes, true, {slash.id}),
+        image(QStringLiteral("b.jpg"), Decision::no),
+        image(QStringLiteral("c.jpg"), Decision::maybe, false, {questions.id, unchosen.id, dots.id}),
+        image(QStringLiteral("d.jpg"), Decision::undecided, true, {spaced.id}),
+    };
+    for (const ImageItem &item : items)
+        addOriginal(item.filename);
+    MakeRunner::Options options;
+    options.subfolders = {SubfolderKeys::yes,       SubfolderKeys::no,
+                          SubfolderKeys::maybe,     SubfolderKeys::favourite,
+                          SubfolderKeys::tagKey(slash.id), SubfolderKeys::tagKey(questions.id),
+                          SubfolderKeys::tagKey(spaced.id), SubfolderKeys::tagKey(dots.id),
+                          SubfolderKeys::tagKey(QUuid::createUuid()), QStringLiteral("undecided")};
+
+    const auto result = run(items, {items[0].id, items[3].id, QUuid::createUuid()}, options,
+                            {slash, questions, spaced, unchosen, dots});
+    ASSERT_TRUE(result) << m_error.toStdString();
+    EXPECT_EQ(result->destination, destination());
+    EXPECT_TRUE(result->missing.isEmpty());
+    EXPECT_EQ(result->failed, 0);
+    const QStringList expected = {
+        QStringLiteral("Favourites/a.jpg"), QStringLiteral("Favourites/d.jpg"), QStringLiteral("Maybe/c.jpg"),
+        QStringLiteral("No/b.jpg"),         QStringLiteral("Spaced/d.jpg"),     QStringLiteral("Untitled/c.jpg"),
+        QStringLiteral("Wedding Party/a.jpg"), QStringLiteral("Yes/a.jpg"),     QStringLiteral("a.jpg"),
+        QStringLiteral("d.jpg"),
+    };
+    EXPECT_EQ(filesUnder(destination()), expected);
+    EXPECT_EQ(result->copied, expected.size() + 1); // dots-only tag shares "Untitled": c.jpg copied twice there
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/Wedding Party/a.jpg")), QByteArray("a.jpg"));
+    EXPECT_EQ(MakeRunner::plannedCopies(items, {items[0].id, items[3].id}, {slash, questions, spaced, unchosen, dots},
+                                        options),
+              result->copied);
+}
+
+TEST_F(MakeRunnerTest, NothingChosenMakesOnlyTheFolder)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    MakeRunner::Options options;
+    options.copyOrdered = false;
+    const auto result = run(items, {items[0].id}, options);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 0);
+    EXPECT_TRUE(result->missing.isEmpty());
+    EXPECT_TRUE(QFileInfo(destination()).isDir());
+    EXPECT_TRUE(filesUnder(destination()).isEmpty());
+}
+
+TEST_F(MakeRunnerTest, MissingNamesOnceSortedAndNoEmptySubfolder)
+{
+    addOriginal(QStringLiteral("here.jpg"));
+    const std::vector<ImageItem> items = {
+        image(QStringLiteral("b2.jpg")), image(QStringLiteral("b10.jpg")), image(QStringLiteral("B3.jpg"), Decision::no),
+        image(QStringLiteral("here.jpg"), Decision::maybe), image(QStringLiteral("..")),
+    };
+    MakeRunner::Options options;
+    options.subfolders = {SubfolderKeys::yes, SubfolderKeys::no};
+    const auto result = run(items, {items[0].id, items[1].id, items[4].id}, options);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 0);
+    EXPECT_EQ(result->missing,
+              (QStringList{QStringLiteral(".."), QStringLiteral("B3.jpg"), QStringLiteral("b10.jpg"), QStringLiteral("b2.jpg")}));
+    EXPECT_FALSE(QFileInfo::exists(destination() + QStringLiteral("/Yes")));
+    EXPECT_FALSE(QFileInfo::exists(destination() + QStringLiteral("/No")));
+}
+
+TEST_F(MakeRunnerTest, MergesIntoAnExistingFolder)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    writeFile(destination() + QStringLiteral("/keep.txt"), "mine");
+    writeFile(destination() + QStringLiteral("/a.jpg"), "earlier run");
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    const auto result = run(items, {items[0].id}, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 1);
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/a.jpg")), QByteArray("a.jpg"));
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/keep.txt")), QByteArray("mine"));
+}
+
+TEST_F(MakeRunnerTest, AFolderInTheWayIsKeptAndCountedAsFailed)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    addOriginal(QStringLiteral("b.jpg"));
+    writeFile(destination() + QStringLiteral("/a.jpg/inside.txt"), "kept");
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg")), image(QStringLiteral("b.jpg"))};
+    LogCapture log;
+    const auto result = run(items, {items[0].id, items[1].id}, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 1);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_TRUE(result->missing.isEmpty());
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/a.jpg/inside.txt")), QByteArray("kept"));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Kestova: Make copy failed for a.jpg: ")))
+        << log.lines().first().toStdString();
+}
+
+TEST_F(MakeRunnerTest, LinksInTheOrderFolderLeadNowhere)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    writeFile(outside() + QStringLiteral("/victim.jpg"), "untouched");
+    QDir().mkpath(destination());
+    // A link at a file's target is replaced, not written through; a linked
+    // subfolder is not entered.
+    ASSERT_TRUE(QFile::link(outside() + QStringLiteral("/victim.jpg"), destination() + QStringLiteral("/a.jpg")));
+    ASSERT_TRUE(QFile::link(outside(), destination() + QStringLiteral("/Yes")));
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    MakeRunner::Options options;
+    options.subfolders = {SubfolderKeys::yes};
+    const auto result = run(items, {items[0].id}, options);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 1);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_FALSE(QFileInfo(destination() + QStringLiteral("/a.jpg")).isSymLink());
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/a.jpg")), QByteArray("a.jpg"));
+    EXPECT_EQ(filesUnder(outside()), QStringList{QStringLiteral("victim.jpg")});
+    EXPECT_EQ(readFile(outside() + QStringLiteral("/victim.jpg")), QByteArray("untouched"));
+}
+
+TEST_F(MakeRunnerTest, AHostileFilenameStaysInsideTheOrderFolder)
+{
+    addOriginal(QStringLiteral("evil.jpg"));
+    writeFile(m_dir.filePath(QStringLiteral("evil.jpg")), "not the original");
+    const std::vector<ImageItem> items = {image(QStringLiteral("../../evil.jpg"))};
+    const auto result = run(items, {items[0].id}, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 1);
+    EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("evil.jpg")});
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/evil.jpg")), QByteArray("evil.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("orders/evil.jpg"))));
+    EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("evil.jpg"))), QByteArray("not the original"));
+}
+
+TEST_F(MakeRunnerTest, ACopyThatRunsOutOfRoomFailsAndLeavesNoPart)
+{
+    // The file-size limit stands in for a full disk (it binds the superuser too).
+    writeFile(source() + QStringLiteral("/big.jpg"), QByteArray(64 * 1024, 'x'));
+    addOriginal(QStringLiteral("a.jpg"));
+    const std::vector<ImageItem> items = {image(QStringLiteral("big.jpg")), image(QStringLiteral("a.jpg"))};
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous = {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    const auto result = run(items, {items[0].id, items[1].id}, {});
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 1);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("a.jpg")});
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Kestova: Make copy failed for big.jpg: ")));
+}
+
+TEST_F(MakeRunnerTest, AFolderAtTheSourceIsNoOriginal)
+{
+    QDir().mkpath(source() + QStringLiteral("/a.jpg"));
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    const auto result = run(items, {items[0].id}, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 0);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_TRUE(filesUnder(destination()).isEmpty());
+}
+
+TEST_F(MakeRunnerTest, AnOrderFolderThatCannotBeMadeCopiesNothing)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    writeFile(m_dir.filePath(QStringLiteral("orders")), "a file where the folder should be");
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    EXPECT_FALSE(run(items, {items[0].id}, {}));
+    EXPECT_TRUE(m_error.contains(destination())) << m_error.toStdString();
+}
+
+TEST_F(MakeRunnerTest, ReportsProgressPerCopy)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"), Decision::yes, true),
+                                          image(QStringLiteral("gone.jpg"))};
+    MakeRunner::Options options;
+    options.subfolders = {SubfolderKeys::favourite};
+    std::vector<std::pair<int, int>> calls;
+    const auto result = MakeRunner::run(items, {items[0].id, items[1].id}, {}, source(), destination(), options, nullptr,
+                                        [&calls](int done, int total) { calls.emplace_back(done, total); });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST(MakeRunnerNames, SourceName)
+{
+    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral("a.jpg")), QStringLiteral("a.jpg"));
+    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral("/Volumes/Card/DCIM/a.jpg")), QStringLiteral("a.jpg"));
+    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral("x/..")), std::nullopt);
+    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral(".")), std::nullopt);
+    EXPECT_EQ(MakeRunner::sourceName(QString()), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+#include "MakeView.h"
+
+#include "CapsuleLabel.h"
+#include "ContentStore.h"
+#include "ElidedLabel.h"
+#include "FakeDialogs.h"
+#include "MakeButton.h"
+#include "MakeController.h"
+#include "MakeCopyOptionsPanel.h"
+#include "MakeDestinationPanel.h"
+#include "MakeHeader.h"
+#include "MakePreviewCard.h"
+#include "MakeReadinessRow.h"
+#include "MakeSourcePanel.h"
+#include "MakeStepCard.h"
+#include "MakeTabButton.h"
+#include "SubfolderKeys.h"
+
+#include "../app/GrabSupport.h"
+#include "../store/StoreFixture.h"
+#include "MakeFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace maketest;
+
+namespace {
+
+// Clicks a check box on its indicator (a stretched box ignores clicks beside its text).
+void clickBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// Keeps a picture of the view once its posted layout requests have run.
+void keepSettledGrab(QWidget &widget, const QString &name)
+{
+    // A layout request can post another one further up.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    keepGrab(widget.grab(), name);
+}
+
+class MakeViewTest : public ::testing::Test
+{
+protected:
+    MakeViewTest()
+    {
+        m_fixture.setAllMigrationFlags();
+        m_store = m_fixture.makeStore();
+    }
+
+    MakeView &view()
+    {
+        if (!m_view) {
+            MakeEnvironment environment = MakeEnvironment::standard(*m_store);
+            environment.reveal = [this](const QString &folder) { m_revealed.append(folder); };
+            environment.now = [this] { return m_fixture.clock; };
+            m_view = std::make_unique<MakeView>(*m_store, m_dialogs, environment);
+            m_view->resize(900, 1100);
+            m_view->show();
+        }
+        return *m_view;
+    }
+
+    QString source() const { return m_fixture.tmp.path() + QStringLiteral("/Shoot 2026-01-02"); }
+
+    // A session of five photos with their originals, a cart of two lines and a customer.
+    void setUpOrder()
+    {
+        TagDef album = tag(QStringLiteral("Album"));
+        album.colorHex = QStringLiteral("#3A7BD5");
+        TagDef wall = tag(QStringLiteral("Wall art"));
+        std::vector<ImageItem> items;
+        const Decision decisions[] = {Decision::yes, Decision::yes, Decision::maybe, Decision::no, Decision::yes};
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QStringLiteral("IMG_%1.jpg").arg(4810 + i);
+            writeFile(source() + u'/' + name, name.toUtf8());
+            items.push_back(image(name, decisions[i], i == 1, {}, source()));
+        }
+        items[0].tagIDs = {album.id};
+        items[1].tagIDs = {album.id, wall.id};
+        m_store->setItems(items);
+        m_store->setFolioTags({album, wall});
+        CartItem print;
+        print.title = QStringLiteral("Framed print");
+        print.price = 240;
+        print.imageIDs = {items[0].id};
+        CartItem collage;
+        collage.title = QStringLiteral("Collage");
+        collage.price = 390;
+        collage.imageIDs = {items[1].id, items[4].id};
+        m_store->setCart({print, collage});
+        m_store->setCustomerName(QStringLiteral("Jane Smith"));
+    }
+
+    StoreFixture m_fixture;
+    std::unique_ptr<ContentStore> m_store;
+    FakeDialogs m_dialogs;
+    QStringList m_revealed;
+    std::unique_ptr<MakeView> m_view;
+};
+
+TEST_F(MakeViewTest, OpensOnExportFilesAndSwitchesTabs)
+{
+    MakeView &make = view();
+    EXPECT_EQ(make.makeTab(), MakeTab::files);
+    EXPECT_TRUE(make.tabButton(MakeTab::files)->isChecked());
+    EXPECT_EQ(make.header()->description(), QStringLiteral("Organise this order's files into a tidy folder after a sale."));
+    EXPECT_EQ(make.header()->symbol(), QStringLiteral("shippingbox.fill"));
+    QStringList titles;
+    for (const MakeStepCard *card : make.filesPage()->findChildren<MakeStepCard *>(Qt::FindDirectChildrenOnly))
+        titles.append(card->title());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Source folder"), QStringLiteral("What to copy"),
+                                   QStringLiteral("Destination")}));
+    EXPECT_TRUE(make.readinessRow()->isVisible());
+    EXPECT_FALSE(make.slideshowPage()->isVisible());
+
+    QTest::mouseClick(make.tabButton(MakeTab::slideshow), Qt::LeftButton);
+    EXPECT_EQ(make.makeTab(), MakeTab::slideshow);
+    EXPECT_EQ(make.header()->description(),
+              QStringLiteral("Export the Show as a video to send or share with the client."));
+    EXPECT_EQ(make.header()->symbol(), QStringLiteral("film.fill"));
+    EXPECT_FALSE(make.filesPage()->isVisible());
+    EXPECT_TRUE(make.slideshowCard()->isVisible());
+    EXPECT_EQ(make.slideshowCard()->title(), QStringLiteral("Export slideshow video"));
+    EXPECT_FALSE(make.tabButton(MakeTab::files)->isChecked());
+
+    auto *content = new QWidget;
+    make.setSlideshowContent(content);
+    EXPECT_EQ(make.slideshowContent(), content);
+    EXPECT_EQ(content->parentWidget(), make.slideshowCard());
+    EXPECT_TRUE(content->isVisible());
+    keepSettledGrab(make, QStringLiteral("make-slideshow-tab"));
+}
+
+TEST_F(MakeViewTest, ACopyOptionIsSavedAtOnce)
+{
+    MakeView &make = view();
+    clickBox(make.copyOptions()->orderPdfBox());
+    EXPECT_TRUE(m_store->settings().makeIncludeOrderPDF);
+    EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile())
+                    .simplified()
+                    .replace(" ", "")
+                    .contains("\"makeIncludeOrderPDF\":true"));
+    clickBox(make.copyOptions()->subfolderBox(SubfolderKeys::maybe));
+    clickBox(make.copyOptions()->subfolderBox(SubfolderKeys::yes));
+    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{SubfolderKeys::maybe, SubfolderKeys::yes}));
+}
+
+TEST_F(MakeViewTest, WithoutOriginalsItOffersToLocateThem)
+{
+    AppSettings settings = m_store->settings();
+    settings.tags.clear(); // no studio tags: the hint shows
+    m_store->setSettings(settings);
+    MakeView &make = view();
+    EXPECT_FALSE(make.sourcePanel()->foundView()->isVisible());
+    EXPECT_TRUE(make.sourcePanel()->locateButton()->isVisible());
+    EXPECT_TRUE(make.copyOptions()->tagsHint()->isVisible());
+    EXPECT_FALSE(make.destination()->preview()->isVisible());
+    EXPECT_EQ(make.readinessRow()->statusText(), QStringLiteral("Choose a destination folder."));
+    EXPECT_FALSE(make.readinessRow()->makeButton()->isEnabled());
+
+    setUpOrder();
+    EXPECT_TRUE(make.sourcePanel()->foundView()->isVisible());
+    EXPECT_EQ(make.sourcePanel()->pathLabel()->text(), source());
+    EXPECT_EQ(make.sourcePanel()->badge()->text(), QStringLiteral("All 3 ordered images found here"));
+    EXPECT_EQ(make.sourcePanel()->badge()->symbol(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_FALSE(make.copyOptions()->tagsHint()->isVisible());
+}
+
+TEST_F(MakeViewTest, TheFolderNameFollowsTheFieldsAndThePreviewTheOptions)
+{
+    setUpOrder();
+    MakeView &make = view();
+    MakeDestinationPanel *destination = make.destination();
+    EXPECT_EQ(destination->preview()->folderName(), QStringLiteral("Jane Smith Order"));
+    EXPECT_EQ(destination->preview()->parentPath(), source());
+    EXPECT_EQ(destination->preview()->lineTexts(), QStringList{QStringLiteral("Ordered images (folder root) · 3 files")});
+
+    destination->templateField()->selectAll();
+    QTest::keyClicks(destination->templateField(), QStringLiteral("{date:d MMM yyyy} {customer}"));
+    EXPECT_EQ(m_store->settings().makeFolderTemplate, QStringLiteral("{date:d MMM yyyy} {customer}"));
+    EXPECT_EQ(destination->preview()->folderName(), QStringLiteral("2 Jan 2026 Jane Smith"));
+
+    QCheckBox *album = make.copyOptions()->subfolderBox(SubfolderKeys::tagKey(m_store->folioTags()[0].id));
+    ASSERT_TRUE(album);
+    clickBox(album);
+    clickBox(make.copyOptions()->folioBox());
+    EXPECT_EQ(destination->preview()->lineTexts(),
+              (QStringList{QStringLiteral("Ordered images (folder root) · 3 files"), QStringLiteral("Album/ · 2 files"),
+                           QStringLiteral("2 Jan 2026 Jane Smith.qfo")}));
+
+    clickBox(destination->sameAsSourceBox());
+    EXPECT_TRUE(destination->destinationRow()->isVisible());
+    EXPECT_EQ(destination->destinationLabel()->text(), QStringLiteral("No destination chosen"));
+    EXPECT_FALSE(destination->preview()->isVisible());
+
+    QTest::mouseClick(destination->tipButton(), Qt::LeftButton);
+    EXPECT_TRUE(destination->showDateTip());
+    keepSettledGrab(*destination->tipPopover(), QStringLiteral("make-date-tip"));
+    destination->tipPopover()->hide();
+    EXPECT_FALSE(destination->showDateTip());
+}
+
+TEST_F(MakeViewTest, MakeFolderRunsAndReportsInTheAlert)
+{
+    setUpOrder();
+    MakeView &make = view();
+    MakeReadinessRow *row = make.readinessRow();
+    EXPECT_EQ(row->statusText(), QStringLiteral("Ready to create this folder"));
+    ASSERT_TRUE(row->makeButton()->isEnabled());
+    keepSettledGrab(make, QStringLiteral("make-export-files"));
+
+    QSignalSpy finished(&make.controller(), &MakeController::runFinished);
+    QTest::mouseClick(row->makeButton(), Qt::LeftButton);
+    EXPECT_EQ(row->statusText(), QStringLiteral("Copying…"));
+    EXPECT_TRUE(row->progress()->isVisible());
+    EXPECT_FALSE(row->makeButton()->isEnabled());
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
+    EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Make"));
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText,
+              QStringLiteral("Copied 3 files to:\n") + source() + QStringLiteral("/Jane Smith Order"));
+    EXPECT_EQ(m_dialogs.alerts[0].buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_FALSE(make.controller().resultMessage());
+    EXPECT_EQ(m_revealed, QStringList{source() + QStringLiteral("/Jane Smith Order")});
+    EXPECT_EQ(row->statusText(), QStringLiteral("Ready to create this folder"));
+}
+
+TEST_F(MakeViewTest, ARejectedFolderIsExplainedInTheAlert)
+{
+    setUpOrder();
+    MakeView &make = view();
+    m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
+    QTest::mouseClick(make.sourcePanel()->changeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
+    EXPECT_TRUE(m_dialogs.alerts[0].informativeText.startsWith(QStringLiteral("That folder doesn't match this order")));
+    EXPECT_EQ(make.sourcePanel()->pathLabel()->text(), source());
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "LibraryEncoder.h"
+#include "JsonKit.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+ImageItem photo(int i)
+{
+    ImageItem item;
+    item.filename = QStringLiteral("IMG_%1.jpg").arg(i);
+    item.displayPath = QStringLiteral("/cache/%1_display.jpg").arg(i);
+    item.pixelWidth = 2560;
+    item.pixelHeight = 1707;
+    return item;
+}
+
+} // namespace
+
+TEST(LibraryEncoder, GivesTheSameTextAsAFullEncodeThroughEveryKindOfChange)
+{
+    FolioData session;
+    for (int i = 0; i < 6; ++i)
+        session.items.push_back(photo(i));
+    session.customerName = QStringLiteral("Ann \"items\":[]");
+    session.shuffledOrder = {session.items[2].id, session.items[0].id};
+    LibraryEncoder encoder;
+    auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        FolioData rest = session;
+        rest.items.clear();
+        EXPECT_EQ(encoder.encode(session.items, rest), dumpJson(session.toJson()));
+    };
+    check("first encode");
+    check("nothing changed");
+    session.items[3].decision = Decision::no;
+    session.items[1].isFavorite = true;
+    check("two decisions");
+    session.items.erase(session.items.begin() + 2);
+    check("a photo removed");
+    std::swap(session.items[0], session.items[4]);
+    check("reordered");
+    session.items.push_back(session.items[1]);
+    session.items.back().decision = Decision::maybe;
+    check("a repeated id with other values");
+    session.items.clear();
+    check("no photos");
+}
+
+TEST(LibraryEncoder, ANumberJsonCannotHoldFailsTheEncode)
+{
+    FolioData rest;
+    rest.priceAdjustment = std::numeric_limits<double>::quiet_NaN();
+    LibraryEncoder encoder;
+    EXPECT_THROW(encoder.encode({photo(1)}, rest), JsonWriteError);
+}
