@@ -10,12 +10,12 @@
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
-#include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
 #include "ShellStyle.h"
+#include "ShowView.h"
 #include "Sidebar.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
@@ -72,7 +72,6 @@ QWidget *accountView(AppNotifications &notifications)
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_keys(new KeyMonitor(this))
     , m_standby(new StandbyController(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
 {
@@ -148,8 +147,10 @@ void MainWindow::showDetail()
     }
     const AppSection section = m_state.selection();
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+        if (section == AppSection::show)
+            return showView();
         if (section == AppSection::choose)
-            return new ChooseView(m_services.store, *m_keys, m_services.dialogs);
+            return new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
         if (section == AppSection::make)
             return makeSectionView();
         return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
@@ -206,6 +207,22 @@ void MainWindow::openCart()
     m_cart->setWindowModality(Qt::WindowModal);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();
+}
+
+QWidget *MainWindow::showView()
+{
+    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.dialogs);
+    // The Show section is the one observer of the import request, so the
+    // request opens the panel only while the section is shown.
+    connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, [this, view] {
+        // A replaced section lingers until its deferred deletion.
+        if (m_detail->content() == view)
+            view->openImportPanel();
+    });
+    connect(view, &ShowView::openIntroSettingsRequested, this, [this] {
+        m_services.notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
+    });
+    return view;
 }
 
 void MainWindow::showAccount()

@@ -13,11 +13,11 @@ class AppNotifications;
 class AuthManager;
 class CartView;
 class ContentStore;
-class Dialogs;
 class DetailPane;
+class Dialogs;
+class KeyMonitor;
 class FolioCommands;
 class FolioSession;
-class KeyMonitor;
 class QScreen;
 class Screens;
 class Sidebar;
@@ -39,6 +39,7 @@ struct MainWindowServices
     AuthManager &auth;
     UpdateChecker &updater;
     StudioSync &sync;
+    KeyMonitor &keys;
     Dialogs &dialogs;
 };
 
@@ -88,6 +89,7 @@ protected:
 private:
     void showState();
     void showDetail();
+    QWidget *showView();
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
@@ -103,8 +105,6 @@ private:
     AccountOverlay *m_accountOverlay = nullptr;
     QPointer<UpdateOverlay> m_updateOverlay;
     QPointer<OnboardingView> m_welcomeGuide;
-    // The program's one watcher of keys and mouse presses.
-    KeyMonitor *m_keys = nullptr;
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;

@@ -7,6 +7,7 @@
 #include "CrashMarkers.h"
 #include "ErrorReporter.h"
 #include "FolioCommands.h"
+#include "KeyMonitor.h"
 #include "KeychainTokenStore.h"
 #include "MainWindow.h"
 #include "Preferences.h"
@@ -65,8 +66,10 @@ int main(int argc, char **argv)
     FolioCommands commands(folios, dialogs, notifications,
                            [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
+    // Key presses of every window, for the slideshow's Escape.
+    KeyMonitor keys;
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync, dialogs});
+                                         sync, keys, dialogs});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

@@ -234,6 +234,42 @@ public:
     // has finished.
     void importImages(const QList<QUrl> &urls);
 
+    // --- Studio files --------------------------------------------------------------
+    // Copies of the chosen files in the data folder, named in the settings;
+    // each operation persists. A copy that fails is logged and changes
+    // nothing; a file replaced by an import goes only once its successor is
+    // written. Stored names that are not plain file names are never used.
+    // The photo keeps its own name in the rooms folder (one already there is
+    // used where it lies); a new scene named after the file.
+    void importRoomScene(const QUrl &file);
+    // Deletes the photo unless another scene shows it.
+    void removeRoomScene(const QUuid &sceneID);
+    void updateRoomScene(const RoomScene &scene);
+    // "logo-<UUID>.<ext>"; choosing the logo in use again changes nothing.
+    void importLogo(const QUrl &file);
+    void removeLogo();
+    // "welcome-<UUID>.<ext>" image slides of 6 seconds; switches the welcome
+    // slides on, even when nothing could be copied.
+    void importWelcomeSlides(const QList<QUrl> &files);
+    void addWelcomeSlide(WelcomeSlide::Kind kind);
+    // Deletes the slide's image and removes every slide with its id.
+    void removeWelcomeSlide(const WelcomeSlide &slide);
+    // Swaps the slide with the one offset places away, when there is one.
+    void moveWelcomeSlide(const QUuid &slideID, int offset);
+    // "welcome-<UUID>.<ext>" in the music folder; choosing the song in use
+    // again changes nothing.
+    void importIntroMusic(const QUrl &file);
+    void removeIntroMusic();
+    // Songs keep their own names; a song of a listed name replaces that
+    // track in place. The older single-song setting is cleared.
+    void importMusic(const QList<QUrl> &files);
+    void removeMusicTrack(const MusicTrack &track);
+    // Frames from the swatch images among the files and folders, skipping
+    // names already known; frames stay sorted by name.
+    void importFrameSwatches(const QList<QUrl> &urls);
+    void setFrameWidthOverride(const QUuid &frameID, std::optional<double> width);
+    void removeFrame(const QUuid &frameID);
+
     // --- Folio files ---------------------------------------------------------------
     // Writes the session as a Folio archive at `destination` (a local file),
     // replacing a file there only once the new one is complete. The archive is
@@ -333,6 +369,12 @@ private:
     void appendCartLine(CartItem line);
     ImageItem *findImage(const QUuid &imageID);
     void onImageImported(const ImageItem &item);
+    // Copies file into folder as name, then deletes the file the setting
+    // named and sets it to name; false when nothing changed.
+    bool replaceStudioFile(const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting,
+                           const QString &logPrefix);
+    // Deletes the file the setting names, clears it and persists.
+    void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();
     void runSafetyNets();
     SafetyNetState safetyNetState() const;

@@ -77,6 +77,16 @@ QImage ImageCache::image(const QString &path, int maxPixelSize)
     return decoded;
 }
 
+std::optional<QImage> ImageCache::cached(const QString &path, int maxPixelSize)
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto hit = m_index.constFind(keyOf(path, maxPixelSize));
+    if (hit == m_index.cend())
+        return std::nullopt;
+    touch(*hit);
+    return (*hit)->image;
+}
+
 bool ImageCache::contains(const QString &path, int maxPixelSize) const
 {
     const QMutexLocker lock(&m_mutex);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <list>
+#include <optional>
 
 // The one in-memory cache of decoded images (display copies, thumbnails,
 // swatches, textures) that the views draw from, keyed by file path and the
@@ -30,6 +31,9 @@ public:
     // reduced size (longer side at most maxPixelSize, never upscaled; 0: full
     // size) and cached. A null image when it cannot be decoded.
     QImage image(const QString &path, int maxPixelSize = 0);
+
+    // The cached image of `path` at that size, without decoding on a miss.
+    std::optional<QImage> cached(const QString &path, int maxPixelSize = 0);
 
     bool contains(const QString &path, int maxPixelSize = 0) const;
     int count() const;

@@ -27,17 +27,16 @@
 
 namespace {
 
-bool isJpegName(const QString &path)
+bool hasSuffix(const QString &path, const QStringList &suffixes)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
-// The JPEGs in a folder tree, hidden entries included. Only regular files
+// The files with one of the suffixes in a folder tree, hidden entries included. Only regular files
 // count (a FIFO named ".jpg" would block whoever opens it); links to files
 // count, links to folders are not followed. A name the program cannot hold
 // as text (not valid UTF-8) is logged, since it cannot be opened again.
-void collectFolder(const QByteArray &folder, QStringList &found)
+void collectFolder(const QByteArray &folder, const QStringList &suffixes, QStringList &found)
 {
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
@@ -56,14 +55,14 @@ void collectFolder(const QByteArray &folder, QStringList &found)
         if (::lstat(raw.constData(), &linkInfo) != 0)
             continue;
         if (S_ISDIR(linkInfo.st_mode)) {
-            collectFolder(raw, found);
+            collectFolder(raw, suffixes, found);
             continue;
         }
         struct stat info;
         if (::stat(raw.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         const QString path = QFile::decodeName(raw);
-        if (!isJpegName(path))
+        if (!hasSuffix(path, suffixes))
             continue;
         if (QFile::encodeName(path) != raw) {
             logFailure(QStringLiteral("Image import"),
@@ -76,7 +75,25 @@ void collectFolder(const QByteArray &folder, QStringList &found)
 
 } // namespace
 
+QCollator fileNameCollator()
+{
+    // The C locale's collation is plain code-point order without numeric
+    // mode, so a process without a locale sorts as in English.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
+{
+    return collectFileURLs(urls, {QStringLiteral("jpg"), QStringLiteral("jpeg")});
+}
+
+QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes)
 {
     QStringList found;
     for (const QUrl &url : urls) {
@@ -87,8 +104,8 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
         if (!info.exists())
             continue;
         if (info.isDir()) {
-            collectFolder(QFile::encodeName(path), found);
-        } else if (info.isFile() && isJpegName(path)) {
+            collectFolder(QFile::encodeName(path), suffixes, found);
+        } else if (info.isFile() && hasSuffix(path, suffixes)) {
             found.append(path);
         }
     }
@@ -104,14 +121,7 @@ QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
         }
     }
 
-    // The C locale's collation is plain code-point order without numeric
-    // mode, so a process without a locale sorts as in English.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = fileNameCollator();
     struct Entry
     {
         QString name;

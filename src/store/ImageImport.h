@@ -2,10 +2,12 @@
 
 #include "ImageItem.h"
 
+#include <QCollator>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -16,6 +18,10 @@ inline constexpr double displayJpegQuality = 0.9;
 inline constexpr int thumbnailMaxDimension = 480;
 inline constexpr double thumbnailJpegQuality = 0.8;
 
+// Compares file names the way a file manager sorts them: case-insensitive,
+// digit runs compared by value.
+QCollator fileNameCollator();
+
 // The JPEG files ("jpg"/"jpeg" in any case) among the given files and inside
 // the given folders (whole trees, hidden entries included), each path once,
 // sorted by file name alone the way a file manager sorts: case-insensitive,
@@ -24,6 +30,8 @@ inline constexpr double thumbnailJpegQuality = 0.8;
 // links to files count, links to folders are not followed. A file whose name
 // is not valid UTF-8 cannot be named again and is left out with a log line.
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls);
+// The same walk for files whose lower-cased extension is one of `suffixes`.
+QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes);
 
 // Writes `image` as a baseline JPEG at `quality` (0 to 1) with no metadata but
 // its colour profile, replacing any file at `path` only once fully written.

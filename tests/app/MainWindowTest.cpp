@@ -13,11 +13,13 @@
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
 #include "ChooseView.h"
+#include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "MakeView.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "ShowView.h"
 #include "Sidebar.h"
 #include "SidebarHeader.h"
 #include "StandbyController.h"
@@ -73,6 +75,11 @@ QString detailTitle(const MainWindow &window)
     return label ? label->text() : QString();
 }
 
+bool showsShowSection(const MainWindow &window)
+{
+    return qobject_cast<ShowView *>(window.detail()->content()) != nullptr;
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -98,7 +105,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync, m_dialogs});
+                                                                       m_updater, m_sync, m_keys, m_dialogs});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -126,6 +133,7 @@ protected:
     FakeStudioSync m_sync;
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
+    KeyMonitor m_keys;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
     // The menu's release check: counted, and run by m_menuCheck when a test sets it.
@@ -237,7 +245,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
 {
     showAndSettle();
     Sidebar *sidebar = window().sidebar();
-    EXPECT_EQ(detailTitle(window()), "Show");
+    EXPECT_TRUE(showsShowSection(window()));
     EXPECT_EQ(sidebar->selection(), AppSection::show);
 
     // The account button, then the settings button: products even after account.
@@ -266,7 +274,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     QListWidget *list = sidebar->sectionList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_FALSE(window().state().showingSettings());
-    EXPECT_EQ(detailTitle(window()), "Show");
+    EXPECT_TRUE(showsShowSection(window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     EXPECT_TRUE(qobject_cast<ChooseView *>(window().detail()->content()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
@@ -320,6 +328,9 @@ TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
     showAndSettle();
     ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
     ASSERT_EQ(window().screen(), screenNamed("A"));
+    // The Show section repairs the display choice itself when screens come
+    // and go; this test follows the window's own rule.
+    window().state().chooseSection(AppSection::choose);
 
     // Three screens, none chosen: the second, once the release check has answered.
     QTRY_VERIFY(standbyWindow() != nullptr);
@@ -576,4 +587,27 @@ TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.geometry(), moved);
+}
+
+TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
+{
+    showAndSettle();
+    ASSERT_TRUE(showsShowSection(window()));
+    QAction *import = findAction(*window().menuBar(), QStringLiteral("Import Images…"));
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    const OpenPanelRequest &panel = m_dialogs.openRequests[0];
+    EXPECT_EQ(panel.message, QStringLiteral("Choose JPG images or folders to import"));
+    EXPECT_TRUE(panel.chooseFiles && panel.chooseFolders && panel.multipleSelection);
+
+    // "More settings…" of the playback popover: the display tab at the intro slides.
+    auto *show = qobject_cast<ShowView *>(window().detail()->content());
+    emit show->openIntroSettingsRequested();
+    EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+
+    // Elsewhere the request opens nothing.
+    window().state().chooseSection(AppSection::choose);
+    import->trigger();
+    EXPECT_EQ(m_dialogs.openRequests.size(), 1u);
 }

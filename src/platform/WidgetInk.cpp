@@ -1,0 +1,33 @@
+#include "WidgetInk.h"
+
+#include <QPalette>
+#include <QWidget>
+
+QColor WidgetInk::faded(const QWidget *widget, float alpha)
+{
+    QColor ink = widget->palette().color(QPalette::WindowText);
+    ink.setAlphaF(alpha);
+    return ink;
+}
+
+void WidgetInk::set(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QFont WidgetInk::sized(const QFont &base, int pixels, QFont::Weight weight)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QString WidgetInk::prominentButtonStyle(const QColor &accent)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 5px 14px; }"
+                          "QPushButton:disabled { background: rgba(128,128,128,0.35); }")
+        .arg(accent.name());
+}

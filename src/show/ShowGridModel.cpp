@@ -1,0 +1,83 @@
+#include "ShowGridModel.h"
+
+#include "ContentStore.h"
+
+#include <algorithm>
+
+ShowGridModel::ShowGridModel(ContentStore &store, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_store(store)
+    , m_items(store.slideshowItems())
+{
+    connect(&store, &ContentStore::itemsChanged, this, &ShowGridModel::refresh);
+    connect(&store, &ContentStore::itemsAppended, this, &ShowGridModel::refresh);
+    connect(&store, &ContentStore::itemsRemoved, this, &ShowGridModel::refresh);
+    connect(&store, &ContentStore::shuffledOrderChanged, this, &ShowGridModel::refresh);
+    indexThumbnails();
+}
+
+void ShowGridModel::indexThumbnails()
+{
+    m_thumbnailRows.clear();
+    m_thumbnailRows.reserve(qsizetype(m_items.size()));
+    for (size_t row = 0; row < m_items.size(); ++row)
+        m_thumbnailRows.insert(m_items[row].thumbnailPath, int(row));
+}
+
+int ShowGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant ShowGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ImageItem &image = m_items[size_t(index.row())];
+    switch (role) {
+    case itemRole:
+        return QVariant::fromValue(image);
+    case idRole:
+        return image.id;
+    case Qt::ToolTipRole:
+    case Qt::DisplayRole:
+        return image.filename;
+    default:
+        return {};
+    }
+}
+
+int ShowGridModel::rowOf(const QUuid &id) const
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const ImageItem &i) { return i.id == id; });
+    return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+void ShowGridModel::refresh()
+{
+    std::vector<ImageItem> next = m_store.slideshowItems();
+    if (next == m_items)
+        return;
+    const bool appended = next.size() > m_items.size() && std::equal(m_items.begin(), m_items.end(), next.begin());
+    if (appended) {
+        beginInsertRows({}, int(m_items.size()), int(next.size()) - 1);
+        for (size_t row = m_items.size(); row < next.size(); ++row)
+            m_thumbnailRows.insert(next[row].thumbnailPath, int(row));
+        m_items = std::move(next);
+        endInsertRows();
+        return;
+    }
+    const bool sameRows = next.size() == m_items.size()
+        && std::equal(m_items.begin(), m_items.end(), next.begin(),
+                      [](const ImageItem &a, const ImageItem &b) { return a.id == b.id; });
+    if (sameRows) {
+        // A change of review state or tags: the cells repaint in place.
+        m_items = std::move(next);
+        emit dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
+    beginResetModel();
+    m_items = std::move(next);
+    indexThumbnails();
+    endResetModel();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class ContentStore;
+class Dialogs;
+class DropOverlay;
+class IngestOnboardingView;
+class KeyMonitor;
+class PlaybackPopover;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class Screens;
+class ShowGrid;
+class ShowGridModel;
+class SlideshowController;
+class ThumbnailLoader;
+
+// The Show section: where a viewing begins. The photographer brings the
+// client's photos in (dropped, or chosen in the import panel), sees them in
+// show order, picks the customer display and plays or stops the slideshow;
+// the gear opens the playback settings, and the first import of a viewing
+// asks for the customer in the Folio prompt. Photos, order, the chosen
+// display and the import progress live in the store; the section owns the
+// slideshow controller while it exists.
+class ShowView : public QWidget
+{
+    Q_OBJECT
+public:
+    // The section's coral.
+    static QColor coral();
+
+    ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~ShowView() override;
+
+    SlideshowController &slideshow() const { return *m_slideshow; }
+
+    // Re-reads the screens and keeps the chosen display only while connected.
+    void refreshScreens();
+    // The import panel for files and folders of JPEGs.
+    void openImportPanel();
+    // Plays the show on the customer display with the chosen timing.
+    void playSlideshow();
+    // Delete in the grid: asks, then removes the selected photo. False when
+    // no photo is selected (the key goes on).
+    bool confirmRemoveSelected();
+    void openSettingsPopover();
+
+    std::optional<QUuid> selectedID() const { return m_selectedID; }
+    void setSelectedID(std::optional<QUuid> id);
+    const QSet<QUuid> &disabledWelcomeIDs() const { return m_disabledWelcomeIDs; }
+
+    // Widgets, for the window's tests.
+    QComboBox *displayPicker() const { return m_picker; }
+    QPushButton *playButton() const { return m_play; }
+    QPushButton *stopButton() const { return m_stop; }
+    QLabel *importCaption() const { return m_importCaption; }
+    ShowGrid *grid() const { return m_grid; }
+    ShowGridModel *gridModel() const { return m_model; }
+    PlaybackPopover *settingsPopover() const;
+    IngestOnboardingView *folioPrompt() const;
+    DropOverlay *dropOverlay() const { return m_dropOverlay; }
+    QWidget *emptyState() const { return m_empty; }
+    QToolButton *gearButton() const { return m_gear; }
+
+signals:
+    // "More settings…": the settings pane on the display tab, at the intro slides.
+    void openIntroSettingsRequested();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *makeHeader();
+    QWidget *makeEmptyState();
+    QWidget *makeGridPart();
+    void updateHeader();
+    void updateBody();
+    void fillPicker();
+    void importingChanged();
+    void openSongsPanel();
+    void setDropTargeted(bool targeted);
+
+    ContentStore &m_store;
+    Screens &m_screens;
+    Dialogs &m_dialogs;
+    SlideshowController *m_slideshow = nullptr;
+    ThumbnailLoader *m_loader = nullptr;
+    ShowGridModel *m_model = nullptr;
+
+    QComboBox *m_picker = nullptr;
+    QWidget *m_progress = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_importCaption = nullptr;
+    QPushButton *m_play = nullptr;
+    QPushButton *m_stop = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_gridPart = nullptr;
+    ShowGrid *m_grid = nullptr;
+    QToolButton *m_gear = nullptr;
+    DropOverlay *m_dropOverlay = nullptr;
+    QPointer<PlaybackPopover> m_popover;
+    QPointer<IngestOnboardingView> m_prompt;
+
+    std::optional<QUuid> m_selectedID;
+    QSet<QUuid> m_disabledWelcomeIDs;
+    bool m_wasImporting = false;
+    bool m_didPromptIngest = false;
+    bool m_fillingPicker = false;
+};

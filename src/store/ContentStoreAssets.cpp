@@ -1,0 +1,290 @@
+// The studio's own files: room photos, logo, welcome slides, intro song,
+// songs and frame swatches, copied into the data folder and named in the
+// studio settings.
+#include "ContentStore.h"
+
+#include "FileNames.h"
+#include "ImageImport.h"
+#include "SongDuration.h"
+#include "StoragePaths.h"
+#include "StorageNames.h"
+#include "StudioFiles.h"
+#include "SwatchName.h"
+#include "SystemLog.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The file's own name when it is a plain one; a URL that names no file of
+// its own (a folder path ending in "..", say) gives none.
+std::optional<QString> ownFileName(const QUrl &file)
+{
+    const QString name = lastPathComponent(file.toLocalFile());
+    if (!file.isLocalFile() || !isPlainFileName(name))
+        return std::nullopt;
+    return name;
+}
+
+// The path a stored studio name stands for in its folder, or none.
+std::optional<QString> storedPath(const QString &folder, const std::optional<QString> &stored)
+{
+    if (!stored || stored->isEmpty())
+        return std::nullopt;
+    return filePathInFolder(folder, lastPathComponent(*stored));
+}
+
+// Copies file into folder under name; the error line is logged on failure.
+bool copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
+{
+    const std::optional<QString> target = filePathInFolder(folder, name);
+    const std::optional<QString> error = target ? copyFileReplacing(file.toLocalFile(), *target)
+                                                : std::optional<QString>(QStringLiteral("not a plain file name"));
+    if (error)
+        logSystem(logPrefix + *error);
+    return !error;
+}
+
+} // namespace
+
+bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, const QString &name,
+                                     std::optional<QString> &setting, const QString &logPrefix)
+{
+    // Choosing the file in use again changes nothing.
+    const std::optional<QString> previous = storedPath(folder, setting);
+    if (previous && isSameFile(file.toLocalFile(), *previous))
+        return false;
+    if (!copyInto(file, folder, name, logPrefix))
+        return false;
+    if (setting)
+        removeStudioFile(folder, lastPathComponent(*setting));
+    setting = name;
+    emit settingsChanged();
+    return true;
+}
+
+void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<QString> &setting)
+{
+    if (setting)
+        removeStudioFile(folder, lastPathComponent(*setting));
+    setting.reset();
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::importRoomScene(const QUrl &file)
+{
+    const std::optional<QString> name = ownFileName(file);
+    const QString folder = m_env.paths.roomsFolder();
+    const QString prefix = QStringLiteral("failed to import room scene: ");
+    if (!name) {
+        logSystem(prefix + QStringLiteral("not a plain file name"));
+        return;
+    }
+    // A photo that already lies in the rooms folder is used where it is.
+    const QString target = *filePathInFolder(folder, *name);
+    if (!isSameFile(file.toLocalFile(), target) && !copyInto(file, folder, *name, prefix))
+        return;
+    RoomScene scene;
+    scene.name = QFileInfo(*name).completeBaseName();
+    scene.name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+    scene.filename = *name;
+    m_settings.roomScenes.push_back(scene);
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::removeRoomScene(const QUuid &sceneID)
+{
+    auto &scenes = m_settings.roomScenes;
+    const auto it = std::find_if(scenes.begin(), scenes.end(), [&](const RoomScene &s) { return s.id == sceneID; });
+    if (it == scenes.end())
+        return;
+    const QString filename = it->filename;
+    scenes.erase(it);
+    const bool shared = std::any_of(scenes.begin(), scenes.end(), [&](const RoomScene &s) { return s.filename == filename; });
+    if (!shared)
+        removeStudioFile(m_env.paths.roomsFolder(), filename);
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::updateRoomScene(const RoomScene &scene)
+{
+    auto &scenes = m_settings.roomScenes;
+    const auto it = std::find_if(scenes.begin(), scenes.end(), [&](const RoomScene &s) { return s.id == scene.id; });
+    if (it == scenes.end())
+        return;
+    *it = scene;
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::importLogo(const QUrl &file)
+{
+    if (replaceStudioFile(file, m_env.paths.brandingFolder(), logoFileName(file.toLocalFile()), m_settings.logoPath,
+                          QStringLiteral("failed to import logo: ")))
+        persist();
+}
+
+void ContentStore::removeLogo()
+{
+    removeStudioFileSetting(m_env.paths.brandingFolder(), m_settings.logoPath);
+}
+
+void ContentStore::importWelcomeSlides(const QList<QUrl> &files)
+{
+    const QString folder = m_env.paths.brandingFolder();
+    for (const QUrl &file : files) {
+        const QString name = welcomeFileName(file.toLocalFile());
+        if (!copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: ")))
+            continue;
+        WelcomeSlide slide;
+        slide.kind = WelcomeSlide::Kind::image;
+        slide.imageFilename = name;
+        m_settings.welcomeSlides.push_back(slide);
+    }
+    m_settings.showWelcomeSlides = true;
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::addWelcomeSlide(WelcomeSlide::Kind kind)
+{
+    WelcomeSlide slide;
+    slide.kind = kind;
+    m_settings.welcomeSlides.push_back(slide);
+    m_settings.showWelcomeSlides = true;
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::removeWelcomeSlide(const WelcomeSlide &slide)
+{
+    if (slide.imageFilename)
+        removeStudioFile(m_env.paths.brandingFolder(), *slide.imageFilename);
+    std::erase_if(m_settings.welcomeSlides, [&](const WelcomeSlide &s) { return s.id == slide.id; });
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
+{
+    auto &slides = m_settings.welcomeSlides;
+    const auto it = std::find_if(slides.begin(), slides.end(), [&](const WelcomeSlide &s) { return s.id == slideID; });
+    if (it == slides.end())
+        return;
+    const qint64 i = it - slides.begin();
+    const qint64 j = i + offset;
+    if (j < 0 || j >= qint64(slides.size()))
+        return;
+    std::swap(slides[size_t(i)], slides[size_t(j)]);
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::importIntroMusic(const QUrl &file)
+{
+    if (replaceStudioFile(file, m_env.paths.musicFolder(), welcomeFileName(file.toLocalFile()),
+                          m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: ")))
+        persist();
+}
+
+void ContentStore::removeIntroMusic()
+{
+    removeStudioFileSetting(m_env.paths.musicFolder(), m_settings.welcomeMusicPath);
+}
+
+void ContentStore::importMusic(const QList<QUrl> &files)
+{
+    const QString folder = m_env.paths.musicFolder();
+    for (const QUrl &file : files) {
+        const std::optional<QString> name = ownFileName(file);
+        const QString shownName = lastPathComponent(file.toLocalFile());
+        const QString prefix = QStringLiteral("failed to import music ") + shownName + QStringLiteral(": ");
+        if (!name) {
+            logSystem(prefix + QStringLiteral("not a plain file name"));
+            continue;
+        }
+        const QString target = *filePathInFolder(folder, *name);
+        // A song already in the music folder only has its track refreshed.
+        if (!isSameFile(file.toLocalFile(), target) && !copyInto(file, folder, *name, prefix))
+            continue;
+        MusicTrack track;
+        track.filename = *name;
+        track.duration = songDurationSeconds(target);
+        auto &tracks = m_settings.musicTracks;
+        const auto it = std::find_if(tracks.begin(), tracks.end(), [&](const MusicTrack &t) { return t.filename == *name; });
+        if (it != tracks.end())
+            *it = track;
+        else
+            tracks.push_back(track);
+    }
+    m_settings.musicPath.reset();
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::removeMusicTrack(const MusicTrack &track)
+{
+    std::erase_if(m_settings.musicTracks, [&](const MusicTrack &t) { return t.id == track.id; });
+    removeStudioFile(m_env.paths.musicFolder(), track.filename);
+    emit settingsChanged();
+    persist();
+}
+
+void ContentStore::importFrameSwatches(const QList<QUrl> &urls)
+{
+    const QList<QUrl> found
+        = collectFileURLs(urls, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")});
+    if (found.isEmpty())
+        return;
+    QSet<QString> known;
+    for (const FrameStyle &frame : m_frames)
+        known.insert(frame.name);
+    const QString folder = m_env.paths.framesFolder();
+    for (const QUrl &url : found) {
+        const QString source = url.toLocalFile();
+        const SwatchName parsed = parseSwatchName(QFileInfo(lastPathComponent(source)).completeBaseName());
+        if (known.contains(parsed.name))
+            continue;
+        FrameStyle frame;
+        const QString name = frameSwatchFileName(source, frame.id);
+        if (!copyInto(url, folder, name,
+                      QStringLiteral("failed to copy swatch ") + lastPathComponent(source) + QStringLiteral(": ")))
+            continue;
+        frame.name = parsed.name;
+        frame.swatchPath = name;
+        frame.widthInchesParsed = parsed.widthInches.value_or(1.0);
+        m_frames.push_back(frame);
+    }
+    const QCollator collator = fileNameCollator();
+    std::stable_sort(m_frames.begin(), m_frames.end(),
+                     [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
+    emit framesChanged();
+    persist();
+}
+
+void ContentStore::setFrameWidthOverride(const QUuid &frameID, std::optional<double> width)
+{
+    const auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const FrameStyle &f) { return f.id == frameID; });
+    if (it == m_frames.end())
+        return;
+    it->widthInchesOverride = width;
+    emit framesChanged();
+    persist();
+}
+
+void ContentStore::removeFrame(const QUuid &frameID)
+{
+    const auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const FrameStyle &f) { return f.id == frameID; });
+    if (it == m_frames.end())
+        return;
+    removeStudioFile(m_env.paths.framesFolder(), lastPathComponent(it->swatchPath));
+    m_frames.erase(it);
+    emit framesChanged();
+    persist();
+}

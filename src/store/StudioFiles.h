@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// File steps of the studio's own files (songs, intro song, logo, welcome
+// images, room photos, frame swatches). Their names arrive from settings that
+// other computers sync, so every name is used only when it is one plain file
+// name (see isPlainFileName).
+
+// Copies source to target through a temporary file beside target that is
+// renamed over it only once every byte is written, so an existing file of
+// that name is replaced only by a complete copy. The error description on
+// failure, none on success.
+std::optional<QString> copyFileReplacing(const QString &source, const QString &target);
+
+// Deletes folder/name when name is a plain file name and the entry there is a
+// regular file (or a link, which alone is removed); never a folder. True when
+// something was deleted.
+bool removeStudioFile(const QString &folder, const QString &name);
+
+// True when both paths name the same existing file.
+bool isSameFile(const QString &a, const QString &b);

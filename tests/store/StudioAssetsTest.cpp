@@ -1,0 +1,325 @@
+#include "StoreFixture.h"
+
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QUrl fileUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+int savedCount(const StoreFixture &f)
+{
+    return int(f.events.count(QStringLiteral("saved")));
+}
+
+} // namespace
+
+TEST(StudioAssets, RoomScenesShareTheirPhotoUntilTheLastIsRemoved)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    const QString photo = f.makeFile(f.tmp.path() + QStringLiteral("/in"), QStringLiteral("living-room_2.jpg"), "room");
+    store->importRoomScene(fileUrl(photo));
+    store->importRoomScene(fileUrl(photo));
+    ASSERT_EQ(store->settings().roomScenes.size(), 2u);
+    const RoomScene first = store->settings().roomScenes[0];
+    EXPECT_EQ(first.name, QStringLiteral("living room 2"));
+    EXPECT_EQ(first.filename, QStringLiteral("living-room_2.jpg"));
+    EXPECT_FALSE(first.pixelsPerInch);
+    const QString kept = f.paths.roomsFolder() + QStringLiteral("/living-room_2.jpg");
+
+    store->removeRoomScene(first.id);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    store->removeRoomScene(store->settings().roomScenes[0].id);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_TRUE(store->settings().roomScenes.empty());
+    EXPECT_EQ(savedCount(f), 4);
+}
+
+TEST(StudioAssets, RoomPhotoAlreadyInTheRoomsFolderIsKept)
+{
+    StoreFixture f;
+    auto store = f.makeStore();
+    const QString photo = f.makeFile(f.paths.roomsFolder(), QStringLiteral("hall.jpg"), "hall");
+    store->importRoomScene(fileUrl(photo));
+    ASSERT_EQ(store->settings().roomScenes.size(), 1u);
+    EXPECT_EQ(StoreFixture::readBytes(photo), QByteArray("hall"));
+    EXPECT_EQ(filesIn(f.paths.roomsFolder()), QStringList{QStringLiteral("hall.jpg")});
+}
+
+TEST(StudioAssets, LogoIsReplacedOnlyAfterTheNewCopy)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    const QString in = f.tmp.path() + QStringLiteral("/in");
+    store->importLogo(fileUrl(f.makeFile(in, QStringLiteral("Old.PNG"), "old")));
+    const QString oldName = store->settings().logoPath.value_or(QString());
+    EXPECT_TRUE(oldName.startsWith(QStringLiteral("logo-")) && oldName.endsWith(QStringLiteral(".png"))) << oldName.toStdString();
+
+    store->importLogo(fileUrl(f.makeFile(in, QStringLiteral("new.jpg"), "new")));
+    const QStringList files = filesIn(f.paths.brandingFolder());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0], store->settings().logoPath.value_or(QString()));
+    EXPECT_EQ(StoreFixture::readBytes(f.paths.brandingFolder() + u'/' + files[0]), QByteArray("new"));
+
+    // A copy that fails keeps the logo in use.
+    f.events.clear();
+    LogCapture log;
+    store->importLogo(fileUrl(in + QStringLiteral("/missing.png")));
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()), files);
+    EXPECT_EQ(store->settings().logoPath, files[0]);
+    EXPECT_EQ(savedCount(f), 0);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: failed to import logo: ")));
+
+    // Choosing the logo in use again changes nothing.
+    store->importLogo(fileUrl(f.paths.brandingFolder() + u'/' + files[0]));
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()), files);
+    EXPECT_EQ(savedCount(f), 0);
+
+    store->removeLogo();
+    EXPECT_TRUE(filesIn(f.paths.brandingFolder()).isEmpty());
+    EXPECT_FALSE(store->settings().logoPath);
+}
+
+TEST(StudioAssets, WelcomeImagesThatCannotBeCopiedAreLeftOut)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    const QString in = f.tmp.path() + QStringLiteral("/in");
+    LogCapture log;
+    store->importWelcomeSlides({fileUrl(f.makeFile(in, QStringLiteral("a.JPG"))), fileUrl(in + QStringLiteral("/gone.jpg")),
+                                fileUrl(f.makeFile(in, QStringLiteral("c.png")))});
+    const auto &slides = store->settings().welcomeSlides;
+    ASSERT_EQ(slides.size(), 2u);
+    for (const WelcomeSlide &slide : slides) {
+        EXPECT_EQ(slide.kind, WelcomeSlide::Kind::image);
+        EXPECT_EQ(slide.duration, 6.0);
+        EXPECT_TRUE(slide.name.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(f.paths.brandingFolder() + u'/' + slide.imageFilename.value_or(QString())));
+    }
+    EXPECT_TRUE(slides[0].imageFilename->startsWith(QStringLiteral("welcome-")));
+    EXPECT_TRUE(slides[0].imageFilename->endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(store->settings().showWelcomeSlides);
+    EXPECT_EQ(savedCount(f), 1);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: failed to import welcome slide: ")));
+
+    store->removeWelcomeSlide(slides[0]);
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()).size(), 1);
+    EXPECT_EQ(store->settings().welcomeSlides.size(), 1u);
+}
+
+TEST(StudioAssets, MovingWelcomeSlidesPastTheEndsChangesNothing)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    store->addWelcomeSlide(WelcomeSlide::Kind::customerName);
+    store->addWelcomeSlide(WelcomeSlide::Kind::notice);
+    const auto slides = store->settings().welcomeSlides;
+    f.events.clear();
+    store->moveWelcomeSlide(slides[0].id, -1);
+    store->moveWelcomeSlide(slides[1].id, +1);
+    store->moveWelcomeSlide(QUuid::createUuid(), 1);
+    EXPECT_EQ(savedCount(f), 0);
+    EXPECT_EQ(store->settings().welcomeSlides, slides);
+    store->moveWelcomeSlide(slides[0].id, +1);
+    EXPECT_EQ(savedCount(f), 1);
+    EXPECT_EQ(store->settings().welcomeSlides[0].id, slides[1].id);
+}
+
+TEST(StudioAssets, IntroSongReplacesTheOldOneAfterItsCopy)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    const QString in = f.tmp.path() + QStringLiteral("/in");
+    store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("one.MP3"), "1")));
+    const QString first = store->settings().welcomeMusicPath.value_or(QString());
+    EXPECT_TRUE(first.startsWith(QStringLiteral("welcome-")) && first.endsWith(QStringLiteral(".mp3")));
+    store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("two.m4a"), "2")));
+    const QString second = store->settings().welcomeMusicPath.value_or(QString());
+    EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList{second});
+
+    f.events.clear();
+    store->importIntroMusic(fileUrl(f.paths.musicFolder() + u'/' + second));
+    store->importIntroMusic(fileUrl(in + QStringLiteral("/missing.mp3")));
+    EXPECT_EQ(store->settings().welcomeMusicPath, second);
+    EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList{second});
+    EXPECT_EQ(savedCount(f), 0);
+
+    store->removeIntroMusic();
+    EXPECT_TRUE(filesIn(f.paths.musicFolder()).isEmpty());
+}
+
+TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    AppSettings settings = store->settings();
+    settings.musicPath = QStringLiteral("older.mp3");
+    store->setSettings(settings);
+    const QString in = f.tmp.path() + QStringLiteral("/in");
+    const QString a = f.makeFile(in, QStringLiteral("a.wav"), StoreFixture::wavFile(8000, 8000));
+    const QString b = f.makeFile(in, QStringLiteral("b.wav"), StoreFixture::wavFile(8000, 16000));
+    store->importMusic({fileUrl(a), fileUrl(b)});
+    ASSERT_EQ(store->settings().musicTracks.size(), 2u);
+    const MusicTrack oldA = store->settings().musicTracks[0];
+    EXPECT_NEAR(oldA.duration, 1.0, 0.01);
+    EXPECT_FALSE(store->settings().musicPath);
+
+    // A new a.wav of another length takes the first place with a new id.
+    StoreFixture::writeBytes(a, StoreFixture::wavFile(8000, 24000));
+    LogCapture log;
+    store->importMusic({fileUrl(a), fileUrl(in + QStringLiteral("/gone.mp3"))});
+    const auto &tracks = store->settings().musicTracks;
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].filename, QStringLiteral("a.wav"));
+    EXPECT_NE(tracks[0].id, oldA.id);
+    EXPECT_NEAR(tracks[0].duration, 3.0, 0.01);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: failed to import music gone.mp3: ")));
+
+    // A song already in the music folder is listed without a copy.
+    const QString inFolder = f.makeFile(f.paths.musicFolder(), QStringLiteral("c.wav"), StoreFixture::wavFile(8000, 8000));
+    store->importMusic({fileUrl(inFolder)});
+    EXPECT_EQ(store->settings().musicTracks.size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(inFolder));
+
+    // A track whose file is gone is still removed, and saved.
+    QFile::remove(f.paths.musicFolder() + QStringLiteral("/b.wav"));
+    f.events.clear();
+    store->removeMusicTrack(store->settings().musicTracks[1]);
+    EXPECT_EQ(store->settings().musicTracks.size(), 2u);
+    EXPECT_EQ(savedCount(f), 1);
+}
+
+TEST(StudioAssets, StoredNamesThatAreNotPlainFileNamesDeleteNothing)
+{
+    StoreFixture f;
+    auto store = f.makeStore();
+    // Names as a damaged or hostile synced settings file could carry them.
+    const QString outside = f.makeFile(f.paths.libraryFolder(), QStringLiteral("globals-copy.json"), "keep");
+    const QString folderInBranding = f.paths.brandingFolder() + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(folderInBranding));
+    f.makeFile(folderInBranding, QStringLiteral("inside.jpg"));
+    const QString songFolder = f.paths.musicFolder() + QStringLiteral("/album");
+    ASSERT_TRUE(QDir().mkpath(songFolder));
+
+    AppSettings settings = store->settings();
+    settings.logoPath = QStringLiteral("..");
+    settings.welcomeMusicPath = QStringLiteral("album");
+    WelcomeSlide slide;
+    slide.imageFilename = QStringLiteral("sub");
+    settings.welcomeSlides = {slide};
+    MusicTrack track;
+    track.filename = QStringLiteral("../globals-copy.json");
+    settings.musicTracks = {track};
+    RoomScene scene;
+    scene.filename = QStringLiteral("..");
+    settings.roomScenes = {scene};
+    store->setSettings(settings);
+    FrameStyle frame;
+    frame.name = QStringLiteral("Oak");
+    frame.swatchPath = QStringLiteral(".");
+    store->setFrames({frame});
+
+    store->removeLogo();
+    store->removeIntroMusic();
+    store->removeWelcomeSlide(slide);
+    store->removeMusicTrack(track);
+    store->removeRoomScene(scene.id);
+    store->removeFrame(frame.id);
+
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo::exists(folderInBranding + QStringLiteral("/inside.jpg")));
+    EXPECT_TRUE(QFileInfo(songFolder).isDir());
+    EXPECT_TRUE(QFileInfo(f.paths.framesFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(f.paths.roomsFolder()).isDir());
+    EXPECT_TRUE(store->settings().musicTracks.empty());
+    EXPECT_TRUE(store->frames().empty());
+}
+
+TEST(FrameSwatches, ImportSortsByFileNameAndSkipsKnownNames)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    const QString folder = f.tmp.path() + QStringLiteral("/swatches");
+    for (const char *name : {"b.png", "A.jpg", "10.jpg", "9.jpg", "notes.txt"})
+        f.makeFile(folder, QString::fromLatin1(name));
+    FrameStyle oak;
+    oak.name = QStringLiteral("oak");
+    oak.swatchPath = QStringLiteral("x.jpg");
+    store->setFrames({oak});
+    const QString oakFile = f.makeFile(f.tmp.path() + QStringLiteral("/more"), QStringLiteral("oak_20mm.JPG"));
+    const QString gold = f.makeFile(f.tmp.path() + QStringLiteral("/more"), QStringLiteral("Gold_30mmx.jpg"));
+
+    store->importFrameSwatches({fileUrl(folder), fileUrl(oakFile), fileUrl(gold)});
+    QStringList names;
+    for (const FrameStyle &frame : store->frames())
+        names.append(frame.name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b"),
+                                  QStringLiteral("Gold_30mmx"), QStringLiteral("oak")}));
+    for (const FrameStyle &frame : store->frames()) {
+        if (frame.name == QStringLiteral("oak"))
+            continue;
+        EXPECT_EQ(QFileInfo(frame.swatchPath).completeBaseName(), frame.id.toString(QUuid::WithoutBraces).toUpper());
+        EXPECT_TRUE(QFileInfo::exists(f.paths.framesFolder() + u'/' + frame.swatchPath));
+    }
+    EXPECT_EQ(store->frames()[4].widthInchesParsed, 1.0);
+    EXPECT_EQ(savedCount(f), 1);
+
+    // Oak_20mm does not match "oak": names compare exactly.
+    const QString bigOak = f.makeFile(f.tmp.path() + QStringLiteral("/third"), QStringLiteral("Oak_20mm.jpg"));
+    store->importFrameSwatches({fileUrl(bigOak)});
+    EXPECT_EQ(store->frames().size(), 7u);
+    const auto it = std::find_if(store->frames().begin(), store->frames().end(),
+                                 [](const FrameStyle &fr) { return fr.name == QStringLiteral("Oak"); });
+    ASSERT_NE(it, store->frames().end());
+    EXPECT_NEAR(it->widthInchesParsed, 20 / 25.4, 1e-9);
+    EXPECT_TRUE(it->swatchPath.endsWith(QStringLiteral(".jpg")));
+}
+
+TEST(FrameSwatches, KnownFilesStillSaveAndNoImagesSaveNothing)
+{
+    StoreFixture f;
+    auto store = f.makeObservedStore();
+    FrameStyle oak;
+    oak.name = QStringLiteral("Oak");
+    store->setFrames({oak});
+    const QString folder = f.tmp.path() + QStringLiteral("/in");
+    store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("readme.txt")))});
+    EXPECT_EQ(savedCount(f), 0);
+    store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("Oak_2cm.png")))});
+    EXPECT_EQ(store->frames().size(), 1u);
+    EXPECT_EQ(savedCount(f), 1);
+
+    store->setFrameWidthOverride(oak.id, 1.5);
+    EXPECT_EQ(store->frames()[0].widthInchesOverride, 1.5);
+    store->setFrameWidthOverride(QUuid::createUuid(), 2.0);
+    EXPECT_EQ(savedCount(f), 2);
+}
+
+TEST(FrameSwatches, RemovingAFrameDeletesItsSwatch)
+{
+    StoreFixture f;
+    auto store = f.makeStore();
+    const QString folder = f.tmp.path() + QStringLiteral("/in");
+    store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("Walnut_1in.jpg")))});
+    ASSERT_EQ(store->frames().size(), 1u);
+    EXPECT_EQ(store->frames()[0].widthInchesParsed, 1.0);
+    store->removeFrame(store->frames()[0].id);
+    EXPECT_TRUE(store->frames().empty());
+    EXPECT_TRUE(filesIn(f.paths.framesFolder()).isEmpty());
+}
