@@ -1,16 +1,18 @@
 #include "ChooseCellDelegate.h"
 
 #include "ChooseGridModel.h"
-#include "ChooseThumbnail.h"
 #include "TextStyle.h"
+#include "ThumbnailLoader.h"
+#include "ThumbnailView.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
-ChooseCellDelegate::ChooseCellDelegate(ChooseGridModel &model, QObject *parent)
+ChooseCellDelegate::ChooseCellDelegate(ChooseGridModel &model, ThumbnailLoader &thumbnails, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
+    , m_thumbnails(thumbnails)
 {
 }
 
@@ -39,11 +41,15 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // The cell clips its marks too: a long chip row stops at the edge.
+    painter->save();
     QPainterPath clip;
     clip.addRoundedRect(square, radius, radius);
-    painter->setClipPath(clip);
-    paintChooseThumbnail(*painter, square, item, m_model.tagsAt(row), m_model.thumbnail(row), widget);
-    painter->setClipping(false);
+    painter->setClipPath(clip, Qt::IntersectClip);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage image = m_thumbnails.image(item.thumbnailPath, square.size().toSize(), ratio, radius);
+    ThumbnailView{item, false, m_model.tagsAt(row)}.paint(*painter, square, image, radius);
+    painter->restore();
 
     if (number > 0) {
         const qreal inset = outlineWidth / 2.0;

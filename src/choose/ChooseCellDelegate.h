@@ -4,10 +4,11 @@
 #include <QStyledItemDelegate>
 
 class ChooseGridModel;
+class ThumbnailLoader;
 
-// Draws one cell of the Choose grid: the photo in a rounded square, the
-// accent outline and the numbered badge of a selected photo, and the file
-// name below, truncated in the middle.
+// Draws one cell of the Choose grid: the photo's thumbnail cell in a rounded
+// square, the accent outline and the numbered badge of a selected photo, and
+// the file name below, truncated in the middle.
 class ChooseCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
     static constexpr int badgeInset = 6;
     static constexpr int nameGap = 4;
 
-    ChooseCellDelegate(ChooseGridModel &model, QObject *parent = nullptr);
+    ChooseCellDelegate(ChooseGridModel &model, ThumbnailLoader &thumbnails, QObject *parent = nullptr);
 
     // The square's side; the grid sets it from its width.
     void setSide(int side) { m_side = side; }
@@ -31,5 +32,6 @@ public:
 
 private:
     ChooseGridModel &m_model;
+    ThumbnailLoader &m_thumbnails;
     int m_side = 170;
 };

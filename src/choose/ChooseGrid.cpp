@@ -9,10 +9,10 @@
 #include <QScrollBar>
 #include <QStyle>
 
-ChooseGrid::ChooseGrid(ChooseGridModel &model, QWidget *parent)
+ChooseGrid::ChooseGrid(ChooseGridModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
     : QListView(parent)
     , m_model(model)
-    , m_delegate(new ChooseCellDelegate(model, this))
+    , m_delegate(new ChooseCellDelegate(model, thumbnails, this))
 {
     setObjectName(QStringLiteral("chooseGrid"));
     setModel(&model);

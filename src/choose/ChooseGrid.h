@@ -6,6 +6,7 @@
 
 class ChooseCellDelegate;
 class ChooseGridModel;
+class ThumbnailLoader;
 
 // The Choose grid: adaptive columns at least 170 wide, 18 apart and 18 from
 // the edges, cells built only as they scroll into view. Says what the mouse
@@ -18,7 +19,7 @@ public:
     static constexpr int minimumColumnWidth = 170;
     static constexpr int gap = 18;
 
-    ChooseGrid(ChooseGridModel &model, QWidget *parent = nullptr);
+    ChooseGrid(ChooseGridModel &model, ThumbnailLoader &thumbnails, QWidget *parent = nullptr);
 
     ChooseCellDelegate &delegate() const { return *m_delegate; }
     // The centre of the photo's cell in viewport coordinates; null when hidden.

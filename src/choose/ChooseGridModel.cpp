@@ -3,10 +3,7 @@
 #include "ChooseTexts.h"
 #include "CompareSession.h"
 #include "ContentStore.h"
-#include "ImageCache.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 ChooseGridModel::ChooseGridModel(ContentStore &store, CompareSession &session, QObject *parent)
     : QAbstractListModel(parent)
@@ -84,7 +81,6 @@ std::vector<TagDef> ChooseGridModel::tagsAt(int row) const
 
 void ChooseGridModel::refresh()
 {
-    m_unreadable.clear();
     apply(visibleChooseItems(m_store.items(), m_store.orderedImageIDs(), m_filter, m_order));
 }
 
@@ -194,36 +190,12 @@ void ChooseGridModel::onSelectionChanged()
     announceChanged(rows);
 }
 
-QImage ChooseGridModel::thumbnail(int row)
+void ChooseGridModel::thumbnailArrived(const QString &path)
 {
-    const QString path = m_rows[size_t(row)].thumbnailPath;
-    if (path.isEmpty())
-        return {};
-    ImageCache &cache = ImageCache::shared();
-    if (cache.contains(path))
-        return cache.image(path);
-    if (m_loading.contains(path) || m_unreadable.contains(path))
-        return {};
-    m_loading.insert(path);
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
-        onThumbnailLoaded(path, watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([path] { return !ImageCache::shared().image(path).isNull(); }));
-    return {};
-}
-
-void ChooseGridModel::onThumbnailLoaded(const QString &path, bool ok)
-{
-    m_loading.remove(path);
-    if (!ok)
-        m_unreadable.insert(path);
     std::vector<int> rows;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].thumbnailPath == path)
             rows.push_back(int(i));
     }
     announceChanged(rows);
-    emit thumbnailLoaded(path);
 }

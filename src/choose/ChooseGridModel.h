@@ -7,7 +7,6 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QSet>
 #include <QUuid>
@@ -20,8 +19,7 @@ class ContentStore;
 // The photos of the Choose grid, one row each in grid order. Follows the
 // store, the cart, the filter and the selection, and tells the view only the
 // rows that came, went or changed, so a grid of thousands of photos never
-// rebuilds for one change. Thumbnails are decoded off the main thread into
-// the shared image cache.
+// rebuilds for one change.
 class ChooseGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -47,23 +45,17 @@ public:
     int rowOf(const QUuid &id) const { return m_rowOf.value(id, -1); }
     int selectionNumber(int row) const;
     std::vector<TagDef> tagsAt(int row) const;
-    // The decoded thumbnail when the cache has it; otherwise a null image,
-    // and the decoding starts (once per path until the photos change).
-    QImage thumbnail(int row);
+    // Redraws the cells that show this thumbnail file.
+    void thumbnailArrived(const QString &path);
 
     // Takes the store's photos, the cart and the filter again.
     void refresh();
-
-signals:
-    // A thumbnail that was being decoded is ready (or could not be read).
-    void thumbnailLoaded(const QString &path);
 
 private:
     void apply(std::vector<ImageItem> next);
     void announceChanged(const std::vector<int> &rows);
     void reindex();
     void onSelectionChanged();
-    void onThumbnailLoaded(const QString &path, bool ok);
 
     ContentStore &m_store;
     CompareSession &m_session;
@@ -72,6 +64,4 @@ private:
     std::vector<ImageItem> m_rows;
     QHash<QUuid, int> m_rowOf;
     QHash<QUuid, int> m_selectionNumber;
-    QSet<QString> m_loading;
-    QSet<QString> m_unreadable;
 };

@@ -4,17 +4,19 @@
 #include "ChooseGrid.h"
 #include "ChooseGridModel.h"
 #include "ChooseMonitors.h"
-#include "ChoosePhotoMenu.h"
 #include "ChooseSelection.h"
 #include "ChooseTexts.h"
 #include "ContentStore.h"
 #include "FilterMenu.h"
+#include "ImageCache.h"
 #include "KeyCharacters.h"
 #include "KeyWindow.h"
 #include "QuickTagPanel.h"
+#include "PhotoContextMenu.h"
 #include "ShellStyle.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
+#include "ThumbnailLoader.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,6 +34,7 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
     , m_dialogs(dialogs)
     , m_commands(store)
     , m_model(new ChooseGridModel(store, m_compare, this))
+    , m_thumbnails(new ThumbnailLoader(ImageCache::shared(), this))
 {
     setObjectName(QStringLiteral("chooseView"));
     m_stack = new QStackedLayout(this);
@@ -42,7 +45,8 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
     column->setSpacing(0);
     column->addWidget(makeFilterBar());
     column->addWidget(ShellStyle::hairline(Qt::Horizontal, m_content));
-    m_grid = new ChooseGrid(*m_model, m_content);
+    m_grid = new ChooseGrid(*m_model, *m_thumbnails, m_content);
+    connect(m_thumbnails, &ThumbnailLoader::loaded, m_model, &ChooseGridModel::thumbnailArrived);
     column->addWidget(m_grid, 1);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_content);
@@ -52,8 +56,12 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
     connect(m_grid, &ChooseGrid::backgroundClicked, this, &ChooseView::clearSelection);
     connect(m_grid, &ChooseGrid::menuRequested, this, [this](const QUuid &id, const QPoint &at) {
         const int row = m_model->rowOf(id);
-        if (row >= 0)
-            choosePhotoMenu(m_model->itemAt(row), m_store, this)->popup(at);
+        if (row < 0)
+            return;
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        PhotoContextMenu::fill(*menu, m_model->itemAt(row), m_store);
+        menu->popup(at);
     });
 
     for (const auto signal : {&ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged})
@@ -106,6 +114,10 @@ QWidget *ChooseView::makeFilterBar()
     connect(clear, &QPushButton::clicked, this, &ChooseView::clearComparison);
     compareRow->addWidget(m_compareText);
     compareRow->addWidget(clear);
+    // The flexible space takes the bar's spare width, never the bar.
+    m_compareBar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_compareText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_compareBar);
 
     m_filterMenu = new FilterMenu(bar);

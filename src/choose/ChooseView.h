@@ -23,6 +23,7 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
+class ThumbnailLoader;
 
 // The Choose section: the Folio's photos in a grid in file-name order, the
 // bucket chips and the filter menu above it, the mouse selection that is also
@@ -37,6 +38,7 @@ public:
 
     CompareSession &compare() { return m_compare; }
     ChooseGridModel &model() const { return *m_model; }
+    ThumbnailLoader &thumbnails() const { return *m_thumbnails; }
     ChooseGrid *grid() const { return m_grid; }
     FilterMenu *filterMenu() const { return m_filterMenu; }
     BucketChip *chip(std::optional<Decision> bucket) const;
@@ -91,6 +93,7 @@ private:
     ChooseCommands m_commands;
     CompareSession m_compare;
     ChooseGridModel *m_model = nullptr;
+    ThumbnailLoader *m_thumbnails = nullptr;
     std::optional<QUuid> m_anchor;
     qsizetype m_shownCount = 0;
 

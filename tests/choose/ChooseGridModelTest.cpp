@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QImage>
 #include <QSignalSpy>
 
 namespace {
@@ -112,25 +111,4 @@ TEST_F(ChooseGridModelTest, CartAndFavouriteFiltersFollowTheStore)
     EXPECT_EQ(model.rowCount(), 0);
     store->toggleFavorite(items[3].id);
     EXPECT_EQ(names(model), (QStringList{"IMG_3.jpg"}));
-}
-
-TEST_F(ChooseGridModelTest, ThumbnailsDecodeInTheBackgroundOnce)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(items[2].thumbnailPath, "JPG"));
-    ChooseGridModel model(*store, session);
-
-    QSignalSpy loaded(&model, &ChooseGridModel::thumbnailLoaded);
-    EXPECT_TRUE(model.thumbnail(0).isNull()); // IMG_1: decoding starts
-    EXPECT_TRUE(model.thumbnail(0).isNull()); // not started twice
-    ASSERT_TRUE(loaded.wait());
-    EXPECT_EQ(loaded.count(), 1);
-    EXPECT_EQ(model.thumbnail(0).size(), QSize(40, 30));
-
-    // An unreadable file is tried once until the photos change.
-    EXPECT_TRUE(model.thumbnail(1).isNull());
-    ASSERT_TRUE(loaded.wait());
-    EXPECT_TRUE(model.thumbnail(1).isNull());
-    EXPECT_EQ(loaded.count(), 2);
 }

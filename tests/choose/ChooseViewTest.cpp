@@ -9,6 +9,7 @@
 #include "KeyMonitor.h"
 #include "QuickTagPanel.h"
 #include "StoreFixture.h"
+#include "ThumbnailLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -300,13 +301,15 @@ TEST_F(ChooseViewTest, Screenshot)
 {
     const QString folder = qEnvironmentVariable("KSV_GRAB_DIR");
     view->compare().setIds({id(2), id(0)});
-    // Let the thumbnails arrive.
-    for (int row = 0; row < view->model().rowCount(); ++row)
-        view->model().thumbnail(row);
-    QSignalSpy loaded(&view->model(), &ChooseGridModel::thumbnailLoaded);
+    // The first drawing asks for the thumbnails; they arrive in the background.
+    QSignalSpy loaded(&view->thumbnails(), &ThumbnailLoader::loaded);
+    window.grab();
     QTRY_COMPARE(loaded.count(), 6);
-    QCoreApplication::processEvents();
     const QImage image = window.grab().toImage();
+    // Wedding_4's yellow in its cell, not the grey of a cell still loading.
+    const QPoint centre = view->grid()->viewport()->mapTo(&window, view->grid()->cellCentre(id(3)));
+    const QColor seen = image.pixelColor(centre * image.devicePixelRatio());
+    EXPECT_GT(seen.red() - seen.blue(), 60);
     EXPECT_FALSE(image.isNull());
     if (!folder.isEmpty())
         image.save(folder + QStringLiteral("/choose.png"));
