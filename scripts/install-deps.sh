@@ -3,6 +3,7 @@
 # The show's music plays through Qt Multimedia's FFmpeg backend: its plugin
 # comes with libqt6multimedia6, its decoders with the FFmpeg libraries, and
 # the sound goes out through PulseAudio (or PipeWire's PulseAudio server).
+# The ffmpeg command line is only for the video export benchmark's comparison.
 # Idempotent: runs apt-get only when something is missing.
 set -euo pipefail
 
@@ -20,6 +21,7 @@ PACKAGES=(
   qtkeychain-qt6-dev
   xvfb xauth fonts-dejavu-core fonts-comfortaa fonts-dancingscript locales
   poppler-utils
+  ffmpeg
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include "AuthManager.h"
 #include "CartView.h"
 #include "ChooseView.h"
+#include "Dialogs.h"
+#include "OrderHandoff.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
@@ -14,9 +16,11 @@
 #include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "ShellStyle.h"
 #include "ShowView.h"
 #include "Sidebar.h"
+#include "SlideshowExportTab.h"
 #include "StandbyController.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
@@ -26,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -49,8 +54,8 @@ QWidget *titleView(const QString &title)
     return label;
 }
 
-// The account tab until the settings pane takes it: its title and the way
-// back to the welcome guide.
+// The account tab's content until it has its own sections: its title and the
+// way back to the welcome guide.
 QWidget *accountView(AppNotifications &notifications)
 {
     auto *view = new QWidget;
@@ -104,6 +109,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 
     connect(&services.auth, &AuthManager::stateChanged, this, &MainWindow::showAccount);
     connect(&services.updater, &UpdateChecker::updateChanged, this, &MainWindow::showUpdate);
+    // An order sent from a cart sheet that has closed since still says how it went.
+    connect(&services.handoff, &OrderHandoff::finished, this, [this](const QString &message) {
+        if (!m_cart || !m_cart->isVisible())
+            m_services.dialogs.alert(CartView::orderAlert(message));
+    });
     connect(m_tasks, &StartupTasks::welcomeGuideWanted, this, &MainWindow::openWelcomeGuide);
     connect(m_tasks, &StartupTasks::standbyUpdateWanted, this, &MainWindow::updateStandby);
     connect(&services.store, &ContentStore::selectedDisplayIDChanged, this, &MainWindow::updateStandby);
@@ -138,10 +148,12 @@ void MainWindow::showState()
 void MainWindow::showDetail()
 {
     if (m_state.showingSettings()) {
-        const SettingsTab tab = m_state.settingsTab();
-        AppNotifications &notifications = m_services.notifications;
-        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [tab, &notifications] {
-            return tab == SettingsTab::account ? accountView(notifications) : titleView(settingsTabTitle(tab));
+        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
+            AppNotifications &notifications = m_services.notifications;
+            const SettingsContext context{m_services.store, m_services.dialogs,
+                                          [](const QUrl &folder) { QDesktopServices::openUrl(folder); },
+                                          [&notifications] { return accountView(notifications); }};
+            return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
         });
         return;
     }
@@ -157,12 +169,17 @@ void MainWindow::showDetail()
     });
 }
 
-// The Make section, new each time it is opened. Its "Export slideshow" tab
-// gets its content through MakeView::setSlideshowContent.
+// The Make section, new each time it is opened, with the slideshow video tab
+// in its "Export slideshow" card; the tab's failures show in the section's alert.
 QWidget *MainWindow::makeSectionView()
 {
     ContentStore &store = m_services.store;
-    return new MakeView(store, m_services.dialogs, MakeEnvironment::standard(store));
+    MakeEnvironment environment = MakeEnvironment::standard(store);
+    auto *slideshow = new SlideshowExportTab(store, m_services.dialogs, environment.reveal);
+    auto *view = new MakeView(store, m_services.dialogs, std::move(environment));
+    connect(slideshow, &SlideshowExportTab::messageRequested, view, &MakeView::showResult);
+    view->setSlideshowContent(slideshow);
+    return view;
 }
 
 // Until the Buy screen is built, its title with the buttons that open the cart
@@ -204,6 +221,7 @@ void MainWindow::openCart()
         m_cart->hide();
         m_cart->deleteLater();
     }, this);
+    m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();

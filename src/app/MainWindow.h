@@ -18,6 +18,7 @@ class Dialogs;
 class KeyMonitor;
 class FolioCommands;
 class FolioSession;
+class OrderHandoff;
 class QScreen;
 class Screens;
 class Sidebar;
@@ -41,6 +42,7 @@ struct MainWindowServices
     StudioSync &sync;
     KeyMonitor &keys;
     Dialogs &dialogs;
+    OrderHandoff &handoff;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update

@@ -10,6 +10,8 @@
 #include "KeyMonitor.h"
 #include "KeychainTokenStore.h"
 #include "MainWindow.h"
+#include "OrderHandoff.h"
+#include "OrderPDF.h"
 #include "Preferences.h"
 #include "QtDialogs.h"
 #include "QtSongPlayer.h"
@@ -66,10 +68,13 @@ int main(int argc, char **argv)
     FolioCommands commands(folios, dialogs, notifications,
                            [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
+    OrderHandoff handoff(store, backend, auth,
+                         [&store](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); });
+
     // Key presses of every window, for the slideshow's Escape.
     KeyMonitor keys;
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync, keys, dialogs});
+                                         sync, keys, dialogs, handoff});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

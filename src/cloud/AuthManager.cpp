@@ -3,6 +3,8 @@
 #include "Preferences.h"
 #include "TextTools.h"
 
+#include <QPointer>
+
 namespace {
 
 QString textOr(const Json &object, const char *key, const QString &fallback)
@@ -270,6 +272,32 @@ void AuthManager::refreshSession(std::function<void(std::optional<AuthError>, st
 void AuthManager::renewAccessToken(std::function<void(std::optional<AuthError>)> then)
 {
     refreshTokens([then](std::optional<AuthError> error, const QString &) { then(error); });
+}
+
+void AuthManager::sendAuthorized(std::function<BackendRequest()> build, QObject *context,
+                                 std::function<void(const BackendReply &)> then)
+{
+    sendAuthorized(std::move(build), context, std::move(then), false);
+}
+
+void AuthManager::sendAuthorized(std::function<BackendRequest()> build, QObject *context,
+                                 std::function<void(const BackendReply &)> then, bool renewed)
+{
+    BackendRequest request = build();
+    applyAuthHeaders(request);
+    m_backend.send(request, context, [this, build, context, then, renewed](const BackendReply &reply) {
+        if (renewed || !reply.answered() || reply.status != 401)
+            return then(reply);
+        // An expired access token: renew it once and send once more.
+        QPointer<QObject> guard(context);
+        renewAccessToken([this, build, guard, then, reply](std::optional<AuthError> error) {
+            if (!guard)
+                return;
+            if (error)
+                return then(reply);
+            sendAuthorized(build, guard, then, true);
+        });
+    });
 }
 
 void AuthManager::restoreSession(std::function<void()> done)

@@ -76,6 +76,11 @@ public:
     // Trades the stored refresh token for a new token pair, as after a 401
     // answer; the profile is not read again.
     void renewAccessToken(std::function<void(std::optional<AuthError>)> then);
+    // Sends the request that build makes with the user's token; a 401 answer
+    // (an expired token) renews the token once and sends a fresh build once
+    // more. then gets the last answer, unless context is gone by then.
+    void sendAuthorized(std::function<BackendRequest()> build, QObject *context,
+                        std::function<void(const BackendReply &)> then);
 
 signals:
     void stateChanged();
@@ -94,6 +99,8 @@ private:
     void setErrorMessage(std::optional<QString> text);
     void setInfoMessage(std::optional<QString> text);
     void fail(const AuthError &error, const QString &otherText, const std::function<void()> &done);
+    void sendAuthorized(std::function<BackendRequest()> build, QObject *context,
+                        std::function<void(const BackendReply &)> then, bool renewed);
 
     BackendClient &m_backend;
     Preferences &m_preferences;

@@ -126,16 +126,23 @@ BackendRequest BackendClient::readObject(const QString &bucket, const QString &k
     return base(segments);
 }
 
-BackendRequest BackendClient::uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
+BackendRequest BackendClient::createObject(const QString &bucket, const QString &key, const QByteArray &bytes,
                                            const QString &contentType) const
 {
     BackendRequest r = readObject(bucket, key);
     r.method = "POST";
     r.body = bytes;
-    if (!r.refused()) {
+    if (!r.refused())
         r.request.setRawHeader("Content-Type", contentType.toUtf8());
+    return r;
+}
+
+BackendRequest BackendClient::uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
+                                           const QString &contentType) const
+{
+    BackendRequest r = createObject(bucket, key, bytes, contentType);
+    if (!r.refused())
         r.request.setRawHeader("x-upsert", "true");
-    }
     return r;
 }
 

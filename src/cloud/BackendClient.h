@@ -45,7 +45,10 @@ public:
 
     // GET "storage/v1/object/<bucket>/<key>", each part of the key one path segment.
     BackendRequest readObject(const QString &bucket, const QString &key) const;
-    // POST the bytes to the same place, replacing an object with that key.
+    // POST the bytes to the same place; refused by the backend when an object has that key.
+    BackendRequest createObject(const QString &bucket, const QString &key, const QByteArray &bytes,
+                                const QString &contentType) const;
+    // The same, replacing an object with that key.
     BackendRequest uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
                                 const QString &contentType) const;
 

@@ -1,5 +1,7 @@
 #include "BackendReply.h"
 
+#include "TextTools.h"
+
 #include <QNetworkReply>
 
 BackendReply BackendReply::fromNetworkReply(QNetworkReply &reply)
@@ -27,4 +29,20 @@ BackendReply BackendReply::refusedWith(const QString &why)
     r.outcome = Outcome::refused;
     r.error = why;
     return r;
+}
+
+std::optional<QString> BackendReply::problem() const
+{
+    switch (outcome) {
+    case Outcome::notHttp:
+        return std::nullopt;
+    case Outcome::noAnswer:
+    case Outcome::refused:
+        return error;
+    case Outcome::answered:
+        break;
+    }
+    if (success())
+        return std::nullopt;
+    return QStringLiteral("HTTP %1: ").arg(status) + firstCharacters(utf8Text(body).value_or(QString()), answerTextLimit);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QNetworkReply;
 
 // What came back for one request.
@@ -22,6 +24,15 @@ struct BackendReply
 
     bool answered() const { return outcome == Outcome::answered; }
     bool success() const { return answered() && status >= 200 && status <= 299; }
+
+    static constexpr int answerTextLimit = 200; // characters
+
+    // What went wrong, for the requests that only care whether they went
+    // through (settings sync, order hand-off): none for a status in 200-299 or
+    // an answer that is not HTTP; "HTTP <code>: " and the first 200 characters
+    // of the body (none of it when it is not UTF-8) for another status; the
+    // transport error or the refusal otherwise.
+    std::optional<QString> problem() const;
 
     static BackendReply fromNetworkReply(QNetworkReply &reply);
     static BackendReply refusedWith(const QString &why);

@@ -223,23 +223,9 @@ void SettingsSync::forceDownload(Done done)
 // ---- steps ---------------------------------------------------------------------------
 
 void SettingsSync::send(std::function<BackendRequest()> build, QObject *run,
-                        std::function<void(const BackendReply &)> then, bool renewed)
+                        std::function<void(const BackendReply &)> then)
 {
-    BackendRequest request = build();
-    m_auth.applyAuthHeaders(request);
-    m_backend.send(request, run, [this, build, run, then, renewed](const BackendReply &reply) {
-        if (renewed || !reply.answered() || reply.status != 401)
-            return then(reply);
-        // An expired access token: renew it once and send once more.
-        QPointer<QObject> guard(run);
-        m_auth.renewAccessToken([this, build, guard, then, reply](std::optional<AuthError> error) {
-            if (!guard)
-                return;
-            if (error)
-                return then(reply);
-            send(build, guard, then, true);
-        });
-    });
+    m_auth.sendAuthorized(std::move(build), run, std::move(then));
 }
 
 void SettingsSync::fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then)

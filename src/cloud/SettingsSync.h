@@ -45,7 +45,7 @@ public:
     static inline const QString defaultRowID = QStringLiteral("studio");
     static constexpr std::chrono::milliseconds pushDelay{2000};
     static constexpr int statusTextLimit = 80;   // characters
-    static constexpr int answerTextLimit = 200;  // characters
+    static constexpr int answerTextLimit = BackendReply::answerTextLimit;
 
     // One studio file to transfer.
     struct AssetRef
@@ -152,8 +152,7 @@ private:
     void accountChanged();
 
     // A request with the user's token, renewed once on a 401 answer.
-    void send(std::function<BackendRequest()> build, QObject *run, std::function<void(const BackendReply &)> then,
-              bool renewed = false);
+    void send(std::function<BackendRequest()> build, QObject *run, std::function<void(const BackendReply &)> then);
     void fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then);
     void downloadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);

@@ -156,18 +156,7 @@ std::optional<SettingsSync::Remote> SettingsSync::readRemote(const QByteArray &b
 
 std::optional<QString> SettingsSync::checkResponse(const BackendReply &reply)
 {
-    switch (reply.outcome) {
-    case BackendReply::Outcome::notHttp:
-        return std::nullopt;
-    case BackendReply::Outcome::noAnswer:
-    case BackendReply::Outcome::refused:
-        return reply.error;
-    case BackendReply::Outcome::answered:
-        break;
-    }
-    if (reply.success())
-        return std::nullopt;
-    return QStringLiteral("HTTP %1: ").arg(reply.status) + firstCharacters(utf8Text(reply.body).value_or(QString()), answerTextLimit);
+    return reply.problem();
 }
 
 QString SettingsSync::statusText(const QString &description)

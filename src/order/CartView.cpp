@@ -1,5 +1,6 @@
 #include "CartView.h"
 
+#include "BusyIndicator.h"
 #include "CartLineRow.h"
 #include "CartTotalsBlock.h"
 #include "ContentStore.h"
@@ -7,8 +8,10 @@
 #include "Dialogs.h"
 #include "LabeledTextField.h"
 #include "LocaleNumber.h"
+#include "OrderHandoff.h"
 #include "OrderPDF.h"
 #include "OrderTexts.h"
+#include "OrderXml.h"
 #include "ShellStyle.h"
 #include "StoreEnvironment.h"
 #include "SymbolIcons.h"
@@ -22,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlock>
@@ -247,10 +249,7 @@ QWidget *CartView::makeBottomPanel()
 
     auto *exportRow = new QHBoxLayout;
     exportRow->setSpacing(10);
-    m_sendingIndicator = new QProgressBar(panel);
-    m_sendingIndicator->setRange(0, 0);
-    m_sendingIndicator->setTextVisible(false);
-    m_sendingIndicator->setFixedSize(16, 16);
+    m_sendingIndicator = new BusyIndicator(panel, BusyIndicator::smallDiameter);
     m_sendingIndicator->hide();
     m_export = new QToolButton(panel);
     m_export->setText(QStringLiteral("Export"));
@@ -259,10 +258,12 @@ QWidget *CartView::makeBottomPanel()
     m_export->setPopupMode(QToolButton::InstantPopup);
     m_export->setMinimumHeight(32);
     auto *exportMenu = new QMenu(m_export);
-    // Both ways out come with the Light Blue export and the order hand-off.
-    exportMenu->addAction(icon(QStringLiteral("square.and.arrow.up"), m_export), QStringLiteral("Light Blue (ProSelect)\u2026"))
-        ->setEnabled(false);
-    exportMenu->addAction(icon(QStringLiteral("paperplane"), m_export), QStringLiteral("Send to Kestova CRM"))->setEnabled(false);
+    m_lightBlue = exportMenu->addAction(icon(QStringLiteral("square.and.arrow.up"), m_export),
+                                        QStringLiteral("Light Blue (ProSelect)\u2026"));
+    connect(m_lightBlue, &QAction::triggered, this, &CartView::exportLightBlue);
+    m_sendToCRM = exportMenu->addAction(icon(QStringLiteral("paperplane"), m_export), QStringLiteral("Send to Kestova CRM"));
+    m_sendToCRM->setEnabled(false); // until the hand-off is handed in
+    connect(m_sendToCRM, &QAction::triggered, this, &CartView::sendToCRM);
     m_export->setMenu(exportMenu);
     m_orderPDF = new QPushButton(QStringLiteral("Order PDF\u2026"), panel);
     m_orderPDF->setAutoDefault(false);
@@ -453,6 +454,44 @@ void CartView::saveOrderPDF()
         m_openFile(QUrl::fromLocalFile(*path));
 }
 
+void CartView::exportLightBlue()
+{
+    const QDateTime at = now();
+    SavePanelRequest request;
+    request.message = QStringLiteral("Export the order as a Light Blue / ProSelect XML");
+    request.proposedName = orderXMLFileName(m_store.customerName(), at);
+    request.nameFilters = {QStringLiteral("XML documents (*.xml)")};
+    request.defaultSuffix = QStringLiteral("xml");
+    const std::optional<QString> path = m_dialogs.savePanel(request);
+    if (!path || path->isEmpty())
+        return;
+    if (!writeOrderXML(exportOrderXML(orderXmlInput(m_store, at)), *path))
+        setExportMessage(QStringLiteral("Sorry \u2014 the Light Blue export could not be created."));
+}
+
+void CartView::sendToCRM()
+{
+    if (m_handoff && !m_sendingToCRM)
+        m_handoff->send(now());
+}
+
+void CartView::setOrderHandoff(OrderHandoff *handoff)
+{
+    if (m_handoff)
+        m_handoff->disconnect(this);
+    m_handoff = handoff;
+    m_sendToCRM->setEnabled(handoff != nullptr);
+    if (!handoff)
+        return setSendingToCRM(false);
+    connect(handoff, &OrderHandoff::sendingChanged, this, &CartView::setSendingToCRM);
+    // A sheet that is closing leaves the message to the main window.
+    connect(handoff, &OrderHandoff::finished, this, [this](const QString &message) {
+        if (isVisible())
+            setExportMessage(message);
+    });
+    setSendingToCRM(handoff->sending());
+}
+
 void CartView::setSendingToCRM(bool sending)
 {
     m_sendingToCRM = sending;
@@ -460,14 +499,19 @@ void CartView::setSendingToCRM(bool sending)
     showCart();
 }
 
-void CartView::setExportMessage(const QString &message)
+AlertRequest CartView::orderAlert(const QString &message)
 {
-    m_exportMessage = message;
     AlertRequest request;
     request.title = QStringLiteral("Order");
     request.informativeText = message;
     request.buttons = {QStringLiteral("OK")};
-    m_dialogs.alert(request);
+    return request;
+}
+
+void CartView::setExportMessage(const QString &message)
+{
+    m_exportMessage = message;
+    m_dialogs.alert(orderAlert(message));
     m_exportMessage.reset();
 }
 

@@ -12,16 +12,19 @@
 #include <functional>
 #include <optional>
 
+struct AlertRequest;
+class BusyIndicator;
 class CartLineRow;
 class CartTotalsBlock;
 class ContentStore;
 class Dialogs;
 class LabeledTextField;
+class OrderHandoff;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -54,6 +57,15 @@ public:
     void confirmRemoval(const CartItem &line);
     // "Order PDF…": the save panel, the order PDF, the default viewer.
     void saveOrderPDF();
+    // The alert "Order" that shows what an export left to say.
+    static AlertRequest orderAlert(const QString &message);
+    // "Light Blue (ProSelect)…": the save panel, then the order XML.
+    void exportLightBlue();
+    // "Send to Kestova CRM": starts the hand-off, which reports back here
+    // while the sheet is open.
+    void sendToCRM();
+    // The program's one hand-off; without it the sheet cannot send.
+    void setOrderHandoff(OrderHandoff *handoff);
     // While the order hand-off runs, the Export menu is closed to new runs.
     void setSendingToCRM(bool sending);
     bool sendingToCRM() const { return m_sendingToCRM; }
@@ -73,6 +85,8 @@ public:
     QPushButton *customItemButton() const { return m_customItem; }
     CartTotalsBlock *totalsBlock() const { return m_totals; }
     QToolButton *exportButton() const { return m_export; }
+    QAction *lightBlueAction() const { return m_lightBlue; }
+    QAction *sendToCRMAction() const { return m_sendToCRM; }
     QPushButton *orderPDFButton() const { return m_orderPDF; }
     QWidget *emptyState() const { return m_empty; }
 
@@ -124,6 +138,9 @@ private:
     QLineEdit *m_adjustment = nullptr;
     CartTotalsBlock *m_totals = nullptr;
     QToolButton *m_export = nullptr;
-    QProgressBar *m_sendingIndicator = nullptr;
+    QAction *m_lightBlue = nullptr;
+    QAction *m_sendToCRM = nullptr;
+    OrderHandoff *m_handoff = nullptr;
+    BusyIndicator *m_sendingIndicator = nullptr;
     QPushButton *m_orderPDF = nullptr;
 };

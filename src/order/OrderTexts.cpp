@@ -21,11 +21,25 @@ QString orderDateText(const QDateTime &now, const QLocale &locale)
     return locale.toString(now.toLocalTime().date(), QLocale::LongFormat);
 }
 
-QString orderPDFFileName(const QString &customerName, const QDateTime &now)
+namespace {
+
+QString orderFileName(const QString &customerName, const QDateTime &now, QLatin1StringView suffix)
 {
     const QString name = customerName.trimmed();
     const QString stem = name.isEmpty() ? QStringLiteral("Order") : QStringLiteral("Order - ") + sanitizeFileName(name);
-    return stem + QLatin1Char(' ') + orderDayText(now) + QStringLiteral(".pdf");
+    return stem + QLatin1Char(' ') + orderDayText(now) + suffix;
+}
+
+} // namespace
+
+QString orderPDFFileName(const QString &customerName, const QDateTime &now)
+{
+    return orderFileName(customerName, now, QLatin1StringView(".pdf"));
+}
+
+QString orderXMLFileName(const QString &customerName, const QDateTime &now)
+{
+    return orderFileName(customerName, now, QLatin1StringView(".xml"));
 }
 
 QString vatLabelText(const AppSettings &settings)

@@ -23,6 +23,8 @@ QString orderDateText(const QDateTime &now, const QLocale &locale = QLocale());
 // or "Order <day>.pdf" without a customer name. The name is made fit for a
 // file name first.
 QString orderPDFFileName(const QString &customerName, const QDateTime &now);
+// The same for the Light Blue XML, ending ".xml".
+QString orderXMLFileName(const QString &customerName, const QDateTime &now);
 
 // The tax label as typed, or "VAT" when it is empty.
 QString vatLabelText(const AppSettings &settings);

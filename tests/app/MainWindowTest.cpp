@@ -17,8 +17,11 @@
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "MakeView.h"
+#include "OrderHandoff.h"
+#include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "ShowView.h"
 #include "Sidebar.h"
 #include "SidebarHeader.h"
@@ -45,6 +48,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -69,6 +73,8 @@ BackendConfig noBackend()
 QString detailTitle(const MainWindow &window)
 {
     QWidget *content = window.detail()->content();
+    if (auto *settings = qobject_cast<SettingsView *>(content))
+        return settingsTabTitle(settings->tab());
     auto *label = qobject_cast<QLabel *>(content);
     if (!label && content)
         label = content->findChild<QLabel *>(QStringLiteral("detailTitle"));
@@ -105,7 +111,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync, m_keys, m_dialogs});
+                                                                       m_updater, m_sync, m_keys, m_dialogs, m_handoff});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -134,6 +140,7 @@ protected:
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
     KeyMonitor m_keys;
+    OrderHandoff m_handoff{m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; }};
     AppNotifications m_notifications;
     int m_updateChecks = 0;
     // The menu's release check: counted, and run by m_menuCheck when a test sets it.
@@ -267,6 +274,11 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     m_notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
     EXPECT_EQ(detailTitle(window()), "Display & Presentation");
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pane.isNull());
 
@@ -307,6 +319,35 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_EQ(window().cartSheet(), nullptr);
 }
 
+TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
+{
+    showAndSettle();
+    m_store.addCustomItem();
+    window().openCart();
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->sendToCRMAction()->isEnabled());
+
+    // Sent while the sheet is open: the sheet tells.
+    sheet->sendToCRMAction()->trigger();
+    EXPECT_FALSE(sheet->exportButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.alerts.size() == 1u; }));
+    EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Couldn't send to CRM: no backend in tests");
+    EXPECT_TRUE(sheet->exportButton()->isEnabled());
+
+    // Closed while sending: the main window tells, once.
+    sheet->sendToCRMAction()->trigger();
+    ASSERT_TRUE(m_handoff.sending());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_handoff.sending(); }));
+    ASSERT_EQ(m_dialogs.alerts.size(), 2u);
+    EXPECT_EQ(m_dialogs.alerts[1].title, "Order");
+    EXPECT_EQ(m_dialogs.alerts[1].informativeText, "Couldn't send to CRM: no backend in tests");
+}
+
 TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
 {
     showAndSettle();
@@ -315,6 +356,12 @@ TEST_F(MainWindowTest, MakeShowsItsSectionAnewEachTime)
     ASSERT_TRUE(make);
     EXPECT_EQ(make->makeTab(), MakeTab::files);
     make->setMakeTab(MakeTab::slideshow);
+    // The slideshow card holds the video tab; its failures reach the section's alert.
+    auto *slideshow = qobject_cast<SlideshowExportTab *>(make->slideshowContent());
+    ASSERT_TRUE(slideshow);
+    emit slideshow->messageRequested(QStringLiteral("Couldn't export the video: Export failed."));
+    QTRY_COMPARE(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front().informativeText, "Couldn't export the video: Export failed.");
     window().state().chooseSection(AppSection::show);
     window().state().chooseSection(AppSection::make);
     auto *again = qobject_cast<MakeView *>(window().detail()->content());
@@ -605,6 +652,11 @@ TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
     auto *show = qobject_cast<ShowView *>(window().detail()->content());
     emit show->openIntroSettingsRequested();
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
 
     // Elsewhere the request opens nothing.
     window().state().chooseSection(AppSection::choose);

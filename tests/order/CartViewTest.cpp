@@ -4,6 +4,7 @@
 #include "ContentStore.h"
 #include "FakeDialogs.h"
 #include "LabeledTextField.h"
+#include "OrderXml.h"
 #include "StoreFixture.h"
 
 #include "GrabSupport.h"
@@ -329,8 +330,11 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     m_store->setCustomerName(QStringLiteral("  Anna Smith "));
     EXPECT_TRUE(view().orderPDFButton()->isEnabled());
     EXPECT_TRUE(view().exportButton()->isEnabled());
-    for (QAction *entry : view().exportButton()->menu()->actions())
-        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+    EXPECT_EQ(view().exportButton()->menu()->actions(),
+              (QList<QAction *>{view().lightBlueAction(), view().sendToCRMAction()}));
+    EXPECT_TRUE(view().lightBlueAction()->isEnabled());
+    // Without the program's hand-off there is nothing to send with.
+    EXPECT_FALSE(view().sendToCRMAction()->isEnabled());
     view().setSendingToCRM(true);
     EXPECT_FALSE(view().exportButton()->isEnabled());
     EXPECT_TRUE(view().orderPDFButton()->isEnabled());
@@ -358,6 +362,41 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
     EXPECT_FALSE(view().exportMessage());
     EXPECT_EQ(m_opened.size(), 1);
+}
+
+TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
+{
+    ImageItem photo = m_fixture.makeImage(QStringLiteral("IMG_0001.jpg"));
+    m_store->setItems({photo});
+    CartItem print = line(QStringLiteral("Print 8 x 10"), 25.5);
+    print.imageIDs = {photo.id};
+    m_store->setCart({print});
+    m_store->setCustomerName(QStringLiteral(" Anna/Smith "));
+    view();
+    ASSERT_TRUE(view().lightBlueAction()->isEnabled());
+
+    // Cancelled: nothing written, nothing said.
+    view().lightBlueAction()->trigger();
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.saveRequests[0].proposedName, "Order - Anna Smith 2026-01-02.xml");
+    EXPECT_EQ(m_dialogs.saveRequests[0].message, "Export the order as a Light Blue / ProSelect XML");
+    EXPECT_EQ(m_dialogs.saveRequests[0].defaultSuffix, "xml");
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+
+    const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
+    m_dialogs.saveAnswers = {path};
+    view().lightBlueAction()->trigger();
+    EXPECT_EQ(StoreFixture::readBytes(path), exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
+    EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_TRUE(m_opened.isEmpty());
+
+    m_dialogs.saveAnswers = {m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.xml"))};
+    view().lightBlueAction()->trigger();
+    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the Light Blue export could not be created.");
+    EXPECT_FALSE(view().exportMessage());
 }
 
 TEST_F(CartViewTest, EscapeAndReturnClose)

@@ -113,8 +113,12 @@ TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
     const std::string multipartType = "multipart/form-data; boundary=" + boundary;
 
     // What a browser client sends for a file: a cache field and the file.
+    // Order PDFs come from signed-in studios only.
+    const auto ada = api.signUp("ada@example.com");
+    ASSERT_FALSE(ada.accessToken.empty());
     const std::string key = newId() + "/order.pdf";
-    auto res = api.post("/storage/v1/object/incoming-orders/" + key, api.headers(), cacheField + filePart + end, multipartType);
+    auto res = api.post("/storage/v1/object/incoming-orders/" + key, api.headers(ada.accessToken), cacheField + filePart + end,
+                        multipartType);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << res->body;
     EXPECT_EQ(backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(key)),
@@ -135,7 +139,7 @@ TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
     for (const auto &r : refused) {
         SCOPED_TRACE(r.name);
         const std::string refusedKey = newId() + "/order.pdf";
-        res = api.post("/storage/v1/object/incoming-orders/" + refusedKey, api.headers(), r.body, multipartType);
+        res = api.post("/storage/v1/object/incoming-orders/" + refusedKey, api.headers(ada.accessToken), r.body, multipartType);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
         EXPECT_FALSE(backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(refusedKey)));
@@ -227,7 +231,8 @@ TEST_F(LocalBackendHardening, OversizedBodiesGet413ByRoute)
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 201);
     const std::string file(2 * kMiB, 'p');
-    res = api.post(storageKey + "/order.pdf", api.headers(), file, "application/pdf");
+    const auto ada = api.signUp("ada@example.com");
+    res = api.post(storageKey + "/order.pdf", api.headers(ada.accessToken), file, "application/pdf");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     const auto stored = backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(folder + "/order.pdf"));

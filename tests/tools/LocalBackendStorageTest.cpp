@@ -102,18 +102,42 @@ TEST_F(LocalBackendStorage, StudioFilesBelongToTheUserNamedByTheirFolder)
     EXPECT_FALSE(backend.object(QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/rooms/new.jpg")));
 }
 
-TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffButNotReadOrReplaced)
+TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffBySignedInUsersButNotReadOrReplaced)
 {
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".pdf");
     const std::string path = "incoming-orders/" + name.toStdString();
-    EXPECT_EQ(upload(path, "%PDF-1.4 order", {}, true, "application/pdf"), 200);
+    // Only a studio that is signed in may drop an order off.
+    EXPECT_EQ(upload(path, "%PDF-1.4 anonymous", {}, false, "application/pdf"), 403);
+    EXPECT_FALSE(backend.object(QStringLiteral("incoming-orders"), name));
+    EXPECT_EQ(upload(path, "%PDF-1.4 order", ada.accessToken, false, "application/pdf"), 200);
 
-    const auto read = api.get("/storage/v1/object/" + path, api.headers());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->status, 404);
-    EXPECT_EQ(upload(path, "%PDF-1.4 forged", {}, true, "application/pdf"), 403);
-    EXPECT_EQ(upload(path, "%PDF-1.4 forged", {}, false, "application/pdf"), 409);
+    const auto bob = api.signUp("bob@example.com");
+    for (const std::string &bearer : {std::string(), ada.accessToken, bob.accessToken}) {
+        const auto read = api.get("/storage/v1/object/" + path, api.headers(bearer));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->status, 404);
+        EXPECT_EQ(upload(path, "%PDF-1.4 forged", bearer, true, "application/pdf"), 403);
+        EXPECT_EQ(upload(path, "%PDF-1.4 forged", bearer, false, "application/pdf"), bearer.empty() ? 403 : 409);
+    }
     EXPECT_EQ(backend.object(QStringLiteral("incoming-orders"), name), QByteArray("%PDF-1.4 order"));
+}
+
+TEST(LocalBackendStorageLimit, ObjectsAboveTheSizeLimitAreRefused)
+{
+    ksvtest::LocalBackendProcess backend({QStringLiteral("--max-object-bytes"), QStringLiteral("8")});
+    ASSERT_TRUE(backend.isRunning()) << qPrintable(backend.errorString());
+    BackendTestClient api(backend);
+    const auto ada = api.signUp("ada@example.com");
+    const std::string folder = "/storage/v1/object/kestovaviewer-assets/" + ada.userId + "/";
+
+    auto res = api.post(folder + "small.txt", api.headers(ada.accessToken), "8 bytes!", "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    res = api.post(folder + "large.txt", api.headers(ada.accessToken), "nine byte", "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 413);
+    EXPECT_EQ(BackendTestClient::parse(res).value("error", ""), "Payload too large");
+    EXPECT_FALSE(backend.object(QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/large.txt")));
 }
 
 TEST_F(LocalBackendStorage, CraftedKeysNeverLeaveTheDataFolder)

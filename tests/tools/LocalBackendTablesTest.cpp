@@ -173,11 +173,6 @@ TEST_F(LocalBackendTables, ReportTablesTakeInsertsWithTheKeyButDoNotShowThem)
          Json::array({{{"name", "Ada"}, {"email", ""}, {"message", "Lovely"}, {"app_version", "v1"}},
                       {{"name", ""}, {"email", ""}, {"message", "Again"}, {"app_version", "v1"}}}),
          2},
-        {"incoming_orders",
-         {{"customer_name", "Cleo"}, {"customer_email", "c@example.com"}, {"items", Json::array()},
-          {"totals", {{"gross", 0}}}, {"notes", ""}, {"price_adjustment", 0}, {"lightblue_xml", "<order/>"},
-          {"status", "pending"}},
-         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
@@ -198,6 +193,60 @@ TEST_F(LocalBackendTables, ReportTablesTakeInsertsWithTheKeyButDoNotShowThem)
         replace.erase("created_at");
         EXPECT_EQ(upsert(c.table, replace), 401);
     }
+}
+
+TEST_F(LocalBackendTables, OrdersComeFromSignedInStudiosAndCarryTheirOwner)
+{
+    const Json order{{"customer_name", "Cleo"}, {"customer_email", "c@example.com"}, {"items", Json::array()},
+                     {"totals", {{"gross", 0}}}, {"notes", ""}, {"price_adjustment", 0}, {"lightblue_xml", "<order/>"},
+                     {"status", "pending"}};
+    const auto ada = api.signUp("ada@example.com");
+    const auto bob = api.signUp("bob@example.com");
+    const auto insert = [&](const Json &row, const std::string &bearer) {
+        const auto res = api.post("/rest/v1/incoming_orders", api.headers(bearer, kInsert), row.dump());
+        return res ? res->status : -1;
+    };
+
+    // The publishable key alone is not enough.
+    EXPECT_EQ(insert(order, {}), 401);
+    EXPECT_TRUE(backend.rows(QStringLiteral("incoming_orders")).isEmpty());
+
+    EXPECT_EQ(insert(order, ada.accessToken), 201);
+    Json forged = order;
+    forged["owner_id"] = bob.userId;
+    EXPECT_EQ(insert(forged, ada.accessToken), 403);
+    Json own = order;
+    own["owner_id"] = ada.userId;
+    EXPECT_EQ(insert(own, ada.accessToken), 201);
+
+    const QJsonArray stored = backend.rows(QStringLiteral("incoming_orders"));
+    ASSERT_EQ(stored.size(), 2);
+    for (const auto &row : stored) {
+        EXPECT_EQ(row.toObject()[QStringLiteral("owner_id")].toString().toStdString(), ada.userId);
+        EXPECT_EQ(row.toObject()[QStringLiteral("status")].toString(), QStringLiteral("pending"));
+    }
+    // Nobody but the service reads them back or changes them, not even the sender.
+    EXPECT_EQ(read("incoming_orders", ada.accessToken), Json::array());
+    Json replace = Json::parse(QJsonDocument(stored[0].toObject()).toJson().toStdString());
+    replace.erase("created_at");
+    replace["status"] = "done";
+    EXPECT_EQ(upsert("incoming_orders", replace, ada.accessToken), 403);
+}
+
+TEST_F(LocalBackendTables, TextsWithNulCharactersAreRefusedAsThePlatformDoes)
+{
+    const auto ada = api.signUp("ada@example.com");
+    const Json rows[] = {
+        {{"customer_name", std::string("Cl\0eo", 5)}, {"status", "pending"}},
+        {{"items", Json::array({{{"title", std::string("A\0", 2)}}})}, {"status", "pending"}},
+    };
+    for (const Json &row : rows) {
+        const auto res = api.post("/rest/v1/incoming_orders", api.headers(ada.accessToken, kInsert), row.dump());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+        EXPECT_EQ(BackendTestClient::parse(res).value("code", ""), "22P05");
+    }
+    EXPECT_TRUE(backend.rows(QStringLiteral("incoming_orders")).isEmpty());
 }
 
 TEST_F(LocalBackendTables, ReleasesAreReadOnlyForClients)

@@ -160,7 +160,7 @@ BackendServer::BackendServer(BackendConfig config)
     m_db = std::make_unique<Database>(m_config.dataDir / "backend.sqlite");
     m_auth = std::make_unique<AuthService>(*m_db, m_config.clock);
     m_tables = std::make_unique<TableService>(*m_db, m_config.clock);
-    m_storage = std::make_unique<ObjectStorage>(*m_db, objects, m_config.clock);
+    m_storage = std::make_unique<ObjectStorage>(*m_db, objects, m_config.clock, m_config.maxObjectBytes);
     m_http = std::make_unique<httplib::Server>();
     installRoutes();
 }

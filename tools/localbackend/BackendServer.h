@@ -2,6 +2,7 @@
 
 #include "BackendTypes.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ struct BackendConfig
     std::string publishableKey;     // required in `apikey` on every request
     std::string serviceKey;         // optional bearer that passes every access rule; empty: none
     Clock clock;                    // empty: the system clock
+    std::size_t maxObjectBytes = 0; // the storage's file size limit; 0: none
 };
 
 // The local backend: routes HTTP requests on 127.0.0.1 to the auth, table and

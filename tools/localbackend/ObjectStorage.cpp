@@ -39,13 +39,14 @@ std::string firstPart(const std::string &key)
 enum class Access { read, create, replace };
 
 // Studio files live under "<user id>/..." and belong to that user; order PDFs
-// may be dropped off by anyone but only the service reads or replaces them.
+// may be dropped off by any signed-in user but only the service reads or
+// replaces them.
 bool allowed(Bucket b, const Caller &c, const std::string &key, Access access)
 {
     if (c.role == Caller::Role::service)
         return true;
     if (b == Bucket::incomingOrders)
-        return access == Access::create;
+        return access == Access::create && c.role == Caller::Role::user;
     return b == Bucket::userAssets && c.role == Caller::Role::user && c.userId == firstPart(key);
 }
 
@@ -86,10 +87,11 @@ std::string writeBeside(const std::filesystem::path &target, const std::string &
 
 } // namespace
 
-ObjectStorage::ObjectStorage(Database &db, std::filesystem::path folder, Clock clock)
+ObjectStorage::ObjectStorage(Database &db, std::filesystem::path folder, Clock clock, std::size_t maxObjectBytes)
     : m_db(db)
     , m_folder(std::move(folder))
     , m_clock(std::move(clock))
+    , m_maxObjectBytes(maxObjectBytes)
 {
 }
 
@@ -120,6 +122,8 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
         return *refusal;
     if (!allowed(b, caller, key, Access::create))
         return storageError(403, "Unauthorized", "new row violates row-level security policy");
+    if (m_maxObjectBytes > 0 && bytes.size() > m_maxObjectBytes)
+        return storageError(413, "Payload too large", "The object exceeded the maximum allowed size");
 
     const std::string file = crypto::sha256Hex(bucket + '\n' + key);
     const std::filesystem::path target = m_folder / file;

@@ -2,6 +2,7 @@
 
 #include "BackendTypes.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -16,7 +17,8 @@ class Database;
 class ObjectStorage
 {
 public:
-    ObjectStorage(Database &db, std::filesystem::path folder, Clock clock);
+    // maxObjectBytes: the largest object an upload may store; 0 for no limit.
+    ObjectStorage(Database &db, std::filesystem::path folder, Clock clock, std::size_t maxObjectBytes = 0);
 
     Reply upload(const std::string &bucket, const std::string &key, const std::string &bytes,
                  const std::string &contentType, bool upsert, const Caller &caller);
@@ -30,6 +32,7 @@ private:
     Database &m_db;
     std::filesystem::path m_folder;
     Clock m_clock;
+    std::size_t m_maxObjectBytes = 0;
 };
 
 } // namespace ksvbackend

@@ -16,6 +16,7 @@ enum class Policy {
     ownedById,   // the row's id is its owner's user id: only that user reads or writes it
     publicRead,  // anyone reads; only the service writes
     insertOnly,  // anyone inserts new rows; only the service reads or changes them
+    ownedInsert, // signed-in users insert rows stamped with their id in owner_id; only the service reads or changes them
 };
 
 struct TableDef
@@ -39,9 +40,9 @@ const std::vector<TableDef> &tables()
          {"id", "created_at", "kind", "message", "context", "app_version", "os_version", "device"}},
         {"app_feedback", Policy::insertOnly, true, true,
          {"id", "created_at", "name", "email", "message", "app_version"}},
-        {"incoming_orders", Policy::insertOnly, true, true,
-         {"id", "created_at", "customer_name", "customer_email", "items", "totals", "notes", "price_adjustment",
-          "lightblue_xml", "status", "pdf_path"}},
+        {"incoming_orders", Policy::ownedInsert, true, true,
+         {"id", "created_at", "owner_id", "customer_name", "customer_email", "items", "totals", "notes",
+          "price_adjustment", "lightblue_xml", "status", "pdf_path"}},
     };
     return defs;
 }
@@ -84,6 +85,8 @@ bool allowed(const TableDef &t, const Caller &c, const std::string &rowId, Acces
         return access == Access::read;
     case Policy::insertOnly:
         return access == Access::insert;
+    case Policy::ownedInsert:
+        return access == Access::insert && c.role == Caller::Role::user;
     }
     return false;
 }
@@ -112,6 +115,23 @@ std::optional<std::string> idText(const Json &value)
     if (value.is_number_integer())
         return value.dump();
     return std::nullopt;
+}
+
+// PostgreSQL's text and jsonb types cannot hold U+0000.
+bool holdsNul(const Json &value)
+{
+    if (value.is_string())
+        return value.get_ref<const std::string &>().find('\0') != std::string::npos;
+    if (value.is_object()) {
+        for (const auto &item : value.items()) {
+            if (item.key().find('\0') != std::string::npos || holdsNul(item.value()))
+                return true;
+        }
+        return false;
+    }
+    if (value.is_array())
+        return std::any_of(value.begin(), value.end(), [](const Json &e) { return holdsNul(e); });
+    return false;
 }
 
 struct Filter
@@ -214,6 +234,15 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
             if (!hasColumn(*t, item.key()))
                 return pgError(400, "PGRST204",
                                "Could not find the '" + item.key() + "' column of '" + table + "' in the schema cache");
+        if (holdsNul(row))
+            return pgError(400, "22P05", "unsupported Unicode escape sequence", "\\u0000 cannot be converted to text.");
+        if (t->policy == Policy::ownedInsert && caller.role != Caller::Role::service) {
+            // The owner is whoever sends the row; naming somebody else is refused.
+            auto owner = row.find("owner_id");
+            if (owner != row.end() && !(owner->is_string() && owner->get<std::string>() == caller.userId))
+                return refused(*t, caller);
+            row["owner_id"] = caller.userId;
+        }
         auto id = row.find("id");
         if (id == row.end() || id->is_null()) {
             if (!t->generatedId)

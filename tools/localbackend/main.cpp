@@ -22,19 +22,21 @@ struct Options
     std::string serviceKey;
     std::string portFile;
     std::vector<std::string> releases;
+    std::size_t maxObjectBytes = 0;
 };
 
 void usage()
 {
     std::fprintf(stderr,
                  "usage: kestova-backend --data-dir DIR --publishable-key KEY [--port N] [--port-file FILE]\n"
-                 "                       [--service-key KEY] [--release JSON]...\n"
+                 "                       [--service-key KEY] [--release JSON]... [--max-object-bytes N]\n"
                  "  --data-dir DIR         database and stored objects (created when missing)\n"
                  "  --publishable-key KEY  the key every request must carry in `apikey`\n"
                  "  --port N               port on 127.0.0.1; 0 (default) picks a free one\n"
                  "  --port-file FILE       written with the port once the server accepts connections\n"
                  "  --service-key KEY      bearer token that passes every access rule (tests only)\n"
-                 "  --release JSON         stores one app_releases row at start (repeatable)\n");
+                 "  --release JSON         stores one app_releases row at start (repeatable)\n"
+                 "  --max-object-bytes N   largest file an upload may store (default: no limit)\n");
 }
 
 bool parse(int argc, char **argv, Options &o)
@@ -66,6 +68,14 @@ bool parse(int argc, char **argv, Options &o)
             o.portFile = value;
         } else if (arg == "--release") {
             o.releases.push_back(value);
+        } else if (arg == "--max-object-bytes") {
+            char *end = nullptr;
+            const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || value[0] == '-' || *end != '\0') {
+                std::fprintf(stderr, "kestova-backend: bad size %s\n", value.c_str());
+                return false;
+            }
+            o.maxObjectBytes = static_cast<std::size_t>(n);
         } else {
             std::fprintf(stderr, "kestova-backend: unknown option %s\n", arg.c_str());
             return false;
@@ -112,7 +122,7 @@ int main(int argc, char **argv)
 
     try {
         ksvbackend::BackendServer server(
-            ksvbackend::BackendConfig{options.dataDir, options.publishableKey, options.serviceKey, {}});
+            ksvbackend::BackendConfig{options.dataDir, options.publishableKey, options.serviceKey, {}, options.maxObjectBytes});
         for (const auto &row : options.releases) {
             std::string error;
             if (!server.seedRow("app_releases", row, error)) {

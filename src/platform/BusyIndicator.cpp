@@ -9,8 +9,9 @@ constexpr int kSpokes = 12;
 
 } // namespace
 
-BusyIndicator::BusyIndicator(QWidget *parent)
+BusyIndicator::BusyIndicator(QWidget *parent, int diameter)
     : QWidget(parent)
+    , m_diameter(diameter)
     , m_turn(new QVariantAnimation(this))
 {
     setFixedSize(diameter, diameter);
@@ -30,7 +31,7 @@ BusyIndicator::BusyIndicator(QWidget *parent)
 
 QSize BusyIndicator::sizeHint() const
 {
-    return {diameter, diameter};
+    return {m_diameter, m_diameter};
 }
 
 bool BusyIndicator::running() const
@@ -55,7 +56,7 @@ void BusyIndicator::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2.0, height() / 2.0);
-    const qreal outer = diameter / 2.0;
+    const qreal outer = m_diameter / 2.0;
     const qreal inner = outer * 0.45;
     const QColor base = palette().color(QPalette::WindowText);
     for (int i = 0; i < kSpokes; ++i) {
@@ -63,7 +64,7 @@ void BusyIndicator::paintEvent(QPaintEvent *)
         const int age = (m_step - i + kSpokes) % kSpokes;
         QColor colour = base;
         colour.setAlphaF(float(0.85 - 0.65 * age / (kSpokes - 1)));
-        QPen pen(colour, diameter / 11.0, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(colour, m_diameter / 11.0, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         painter.save();
         painter.rotate(360.0 * i / kSpokes);

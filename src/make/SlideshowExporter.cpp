@@ -1,0 +1,185 @@
+#include "SlideshowExporter.h"
+
+#include "IntroSlide.h"
+#include "RemoveOnExit.h"
+#include "SlideshowAudioSource.h"
+#include "SlideshowFrameRenderer.h"
+#include "SlideshowMovieCombiner.h"
+#include "SlideshowSoundtrack.h"
+#include "SlideshowTimeline.h"
+#include "SlideshowVideoWriter.h"
+
+#include <QDir>
+#include <QUuid>
+#include <QtConcurrent>
+
+#include <functional>
+
+namespace {
+
+using Error = SlideshowExportError;
+
+// Everything the worker needs, copied from the main thread.
+struct Job
+{
+    SlideshowTimeline timeline;
+    QSize size;
+    std::vector<QImage> intro;
+    std::vector<ImageItem> photos;
+    AppSettings settings;
+    QString musicFolder;
+    bool includeIntro = false;
+    QString destination;
+};
+
+using Report = std::function<void(double progress, const QString &status)>;
+
+// The frames into the silent movie. Cancellation is looked at before the
+// first frame and after every frame; a cancelled movie is left unfinished.
+std::optional<Error> renderVideo(const Job &job, const QString &movie, const std::atomic<bool> &cancel,
+                                 const std::atomic<bool> &abort, const Report &report, bool *cancelled)
+{
+    const auto stopped = [&] { return cancel.load() || abort.load(); };
+    SlideshowVideoWriter writer;
+    QString message;
+    if (!writer.open(movie, job.size, &message))
+        return Error{Error::Kind::writer, message};
+    const std::int64_t frames = SlideshowTimeline::frameCount(job.timeline.totalLength);
+    report(0, QStringLiteral("Rendering video…"));
+    *cancelled = stopped();
+    if (*cancelled)
+        return std::nullopt;
+
+    SlideshowFrameRenderer renderer(job.timeline, job.size, job.intro, job.photos);
+    QImage frame(job.size, QImage::Format_RGB32);
+    if (frame.isNull())
+        return Error{Error::Kind::writer, QStringLiteral("no pixel buffer")};
+    for (std::int64_t n = 0; n < frames; ++n) {
+        renderer.render(n, frame);
+        if (!writer.writeFrame(frame, n, &message))
+            return Error{Error::Kind::writer, message};
+        if (n % 4 == 0)
+            report(double(n) * 0.88 / double(frames), QStringLiteral("Rendering video…"));
+        if (n + 1 < frames && stopped()) {
+            *cancelled = true;
+            return std::nullopt;
+        }
+    }
+    if (!writer.finish(&message))
+        return Error{Error::Kind::writer, message.isEmpty() ? QStringLiteral("unknown") : message};
+    return std::nullopt;
+}
+
+std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, const std::atomic<bool> &abort,
+                               const Report &report)
+{
+    const QString movie = QDir::tempPath() + QStringLiteral("/kestova-show-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".mov");
+    QFile::remove(movie);
+    const RemoveOnExit removeMovie(movie);
+
+    bool cancelled = false;
+    if (auto failure = renderVideo(job, movie, cancel, abort, report, &cancelled))
+        return failure;
+    if (cancelled || cancel.load() || abort.load())
+        return Error{Error::Kind::cancelled, {}};
+
+    report(0.9, QStringLiteral("Adding music…"));
+    const SlideshowTimeline &timeline = job.timeline;
+    const auto music =
+        SlideshowSoundtrack::plan(job.settings, job.musicFolder, job.includeIntro, timeline.introLength,
+                                  timeline.photoLength, timeline.totalLength, &SlideshowAudioSource::probe);
+    if (auto failure = SlideshowMovieCombiner::combine(movie, music, timeline.totalLength, job.destination, abort))
+        return abort.load() ? Error{Error::Kind::cancelled, {}} : Error{Error::Kind::export_, *failure};
+    return std::nullopt;
+}
+
+} // namespace
+
+QSize SlideshowExporter::frameSize(Quality quality)
+{
+    return quality == Quality::uhd ? QSize(3840, 2160) : QSize(1920, 1080);
+}
+
+SlideshowExporter::SlideshowExporter(Folders folders, QObject *parent)
+    : QObject(parent)
+    , m_folders(std::move(folders))
+{
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &SlideshowExporter::onWorkerFinished);
+}
+
+SlideshowExporter::~SlideshowExporter()
+{
+    m_abort->store(true);
+    m_watcher.waitForFinished();
+}
+
+std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
+    const std::vector<ImageItem> &photos, const AppSettings &settings, const QString &customerName,
+    const std::vector<WelcomeSlide> &welcomeSlides, bool includeIntro, Quality quality, const QString &destination)
+{
+    if (photos.empty())
+        return Error{Error::Kind::noPhotos, {}};
+    if (m_isExporting)
+        return std::nullopt;
+    m_isExporting = true;
+    m_cancel->store(false);
+    emit isExportingChanged();
+    publish(0, QStringLiteral("Preparing slides…"));
+
+    Job job;
+    job.size = frameSize(quality);
+    // The welcome slides are drawn here: their painters use the GUI thread's fonts and icons.
+    std::vector<double> holds;
+    if (includeIntro) {
+        for (const IntroSlide &slide : IntroSlide::fromWelcomeSlides(welcomeSlides, customerName, m_folders.branding)) {
+            QImage image = SlideshowFrameRenderer::renderIntro(slide, job.size);
+            if (image.isNull())
+                continue; // left out with its hold time
+            job.intro.push_back(std::move(image));
+            holds.push_back(SlideshowTimeline::floored(slide.duration, SlideshowTimeline::introHoldFloor));
+        }
+    }
+    job.timeline = SlideshowTimeline::build(
+        holds, int(photos.size()), SlideshowTimeline::floored(settings.dissolveDuration, SlideshowTimeline::crossfadeFloor),
+        SlideshowTimeline::floored(settings.slideDuration, SlideshowTimeline::photoHoldFloor));
+    job.photos = photos;
+    job.settings = settings;
+    job.musicFolder = m_folders.music;
+    job.includeIntro = includeIntro;
+    job.destination = destination;
+
+    // Reports are queued to the main thread; the destructor waits for the
+    // worker, so this outlives every report.
+    Report report = [this](double progress, const QString &status) {
+        QMetaObject::invokeMethod(this, [this, progress, status] { publish(progress, status); }, Qt::QueuedConnection);
+    };
+    m_watcher.setFuture(QtConcurrent::run([job = std::move(job), cancel = m_cancel, abort = m_abort, report] {
+        return runExport(job, *cancel, *abort, report);
+    }));
+    return std::nullopt;
+}
+
+void SlideshowExporter::publish(double progress, const QString &status)
+{
+    if (!m_isExporting)
+        return; // a late report of a finished export
+    if (progress != m_progress) {
+        m_progress = progress;
+        emit progressChanged();
+    }
+    if (status != m_statusText) {
+        m_statusText = status;
+        emit statusTextChanged();
+    }
+}
+
+void SlideshowExporter::onWorkerFinished()
+{
+    const std::optional<Error> error = m_watcher.result();
+    if (!error)
+        publish(1, QStringLiteral("Done"));
+    m_isExporting = false;
+    emit isExportingChanged();
+    emit finished(error);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SlideshowSoundtrack.h"
+
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+// The last stage of the video export: the silent H.264 movie's video stream
+// copied as it is and the soundtrack encoded as AAC-LC (48 kHz stereo), muxed
+// into an MPEG-4 file with its index at the front. The file is written beside
+// the destination under a temporary name and renamed over it only when
+// complete, so a failure never touches a file already there.
+class SlideshowMovieCombiner
+{
+public:
+    // Returns the message of the export error, or nullopt on success. abort
+    // stops the work (the exporter going away), leaving no file behind.
+    static std::optional<QString> combine(const QString &movie, const std::vector<SlideshowSoundtrack::Placed> &music,
+                                          double totalLength, const QString &destination,
+                                          const std::atomic<bool> &abort);
+};

@@ -1,0 +1,82 @@
+#include "SlideshowSoundtrack.h"
+
+#include "FileNames.h"
+#include "SoundtrackPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxSongs = 500;
+const std::int64_t kShortestPiece = SlideshowSoundtrack::ticks(0.02);
+
+// Lays the songs of `paths` and names each piece by its file.
+void append(std::vector<SlideshowSoundtrack::Placed> &out, const std::vector<QString> &paths, double start,
+            double length, const SlideshowSoundtrack::Probe &probe)
+{
+    if (paths.empty() || length <= 0.05)
+        return;
+    std::vector<std::optional<double>> durations;
+    durations.reserve(paths.size());
+    for (const QString &path : paths)
+        durations.push_back(path.isEmpty() ? std::nullopt : probe(path));
+    for (const auto &piece : SlideshowSoundtrack::layout(durations, start, length))
+        out.push_back({paths[std::size_t(piece.song)], piece.start, piece.length});
+}
+
+} // namespace
+
+std::int64_t SlideshowSoundtrack::ticks(double seconds)
+{
+    return std::int64_t(std::llround(seconds * double(timescale)));
+}
+
+std::vector<SlideshowSoundtrack::Piece> SlideshowSoundtrack::layout(const std::vector<std::optional<double>> &durations,
+                                                                    double start, double length)
+{
+    std::vector<Piece> pieces;
+    if (durations.empty() || !(length > 0.05))
+        return pieces;
+    std::int64_t cursor = ticks(start);
+    const std::int64_t end = cursor + ticks(length);
+    for (int counter = 0; cursor < end; ++counter) {
+        const int song = int(std::size_t(counter) % durations.size());
+        const std::optional<double> duration = durations[std::size_t(song)];
+        if (duration && std::isfinite(*duration) && ticks(*duration) > 0) {
+            const std::int64_t piece = std::min(ticks(*duration), end - cursor);
+            pieces.push_back({song, cursor, piece});
+            if (piece <= kShortestPiece)
+                break;
+            cursor += piece;
+        }
+        if (cursor >= end || counter == kMaxSongs - 1)
+            break;
+    }
+    return pieces;
+}
+
+std::vector<SlideshowSoundtrack::Placed> SlideshowSoundtrack::plan(const AppSettings &settings,
+                                                                   const QString &musicFolder, bool includeIntro,
+                                                                   double introLength, double photoLength,
+                                                                   double totalLength, const Probe &probe)
+{
+    std::vector<QString> songs;
+    if (!settings.musicTracks.empty()) {
+        for (const MusicTrack &track : planSoundtrack(settings.musicTracks, photoLength))
+            songs.push_back(filePathInFolder(musicFolder, track.filename).value_or(QString()));
+    } else if (const auto url = settings.currentMusicURL(musicFolder)) {
+        songs.push_back(url->toLocalFile());
+    }
+
+    std::vector<Placed> placed;
+    if (includeIntro && introLength > 0.5 && settings.welcomeMusicPath) {
+        const QString welcome =
+            filePathInFolder(musicFolder, lastPathComponent(*settings.welcomeMusicPath)).value_or(QString());
+        append(placed, {welcome}, 0, introLength, probe);
+        append(placed, songs, introLength, std::max(totalLength - introLength, 0.0), probe);
+    } else {
+        append(placed, songs, 0, totalLength, probe);
+    }
+    return placed;
+}

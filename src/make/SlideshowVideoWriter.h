@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FFmpegHandles.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+
+// Writes 30-fps frames as H.264 (libx264, High profile, key frame every 30
+// frames, 0.18 bits per pixel per frame) into a QuickTime movie. Each method
+// returns false and sets *error to a message for the writer error on failure.
+class SlideshowVideoWriter
+{
+public:
+    // The x264 speed preset; the benchmark runs the ffmpeg command line with the same one.
+    static constexpr const char *preset = "veryfast";
+
+    // The average bit rate for a frame size: W × H × 30 × 0.18, whole part.
+    static std::int64_t bitRate(QSize size);
+
+    // Creates the movie at path; frames are BGRA (QImage::Format_RGB32 or
+    // Format_ARGB32) of exactly this size.
+    bool open(const QString &path, QSize size, QString *error);
+    // Encodes frame number n (presentation time n / 30).
+    bool writeFrame(const QImage &image, std::int64_t n, QString *error);
+    // Flushes the encoder and completes the file.
+    bool finish(QString *error);
+
+private:
+    bool drain(QString *error);
+
+    QSize m_size;
+    ffmpeg::OutputContext m_output;
+    ffmpeg::CodecContext m_codec;
+    ffmpeg::ScaleContext m_scale;
+    ffmpeg::Frame m_frame;
+    ffmpeg::Packet m_packet;
+    AVStream *m_stream = nullptr;
+};

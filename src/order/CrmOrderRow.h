@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CartItem.h"
+#include "JsonKit.h"
+#include "OrderTotals.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The row of the order service's "incoming_orders" table for one order.
+struct CrmOrder
+{
+    std::vector<CartItem> cart;
+    OrderTotals totals;
+    QString currency;
+    QString customerName; // as typed
+    QString customerEmail;
+    QString notes;
+    double priceAdjustment = 0; // as stored, not clamped
+    QString lightBlueXml;
+    std::optional<QString> pdfPath; // "incoming-orders/<object name>" once the PDF is up
+};
+
+// title, subtitle, detail, kind, price, quantity and line_total of one cart line.
+Json crmItemObject(const CartItem &line);
+// items, adjustment, net, vat, gross and currency.
+Json crmTotalsObject(const OrderTotals &totals, const QString &currency);
+// The row, its status "pending"; pdf_path only when the PDF is up.
+Json crmOrderRow(const CrmOrder &order);
+
+// Whether every number in the value is finite: JSON has no form for the others.
+bool jsonNumbersFinite(const Json &value);

@@ -1,0 +1,137 @@
+#include "OrderHandoff.h"
+
+#include "AuthManager.h"
+#include "BackendClient.h"
+#include "ContentStore.h"
+#include "OrderXml.h"
+#include "SystemLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+// One send under way: the temporary folder of its PDF, the order as it was
+// when the send started, and the object its requests answer to.
+struct OrderHandoff::Run
+{
+    // Made owner-only by QTemporaryDir; removed with everything in it when the run ends.
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/kestova-order-XXXXXX")};
+    CrmOrder order;
+    // Requests under way are aborted when it goes, so the hand-off itself may go at any time.
+    std::unique_ptr<QObject, void (*)(QObject *)> context{new QObject, [](QObject *o) { o->deleteLater(); }};
+};
+
+namespace {
+
+QString newUuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QByteArray> readWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+OrderHandoff::OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf,
+                           QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_backend(backend)
+    , m_auth(auth)
+    , m_writePdf(std::move(writePdf))
+{
+}
+
+OrderHandoff::~OrderHandoff() = default;
+
+BackendRequest OrderHandoff::uploadRequest(const QByteArray &pdf, const QString &objectName) const
+{
+    // Every object name is new, so nothing is ever replaced.
+    return m_backend.createObject(bucket, objectName, pdf, QStringLiteral("application/pdf"));
+}
+
+BackendRequest OrderHandoff::insertRequest(const Json &row) const
+{
+    BackendRequest r = m_backend.insertRow(table, row);
+    if (!r.refused() && !jsonNumbersFinite(row))
+        r.refusal = notFiniteText;
+    return r;
+}
+
+bool OrderHandoff::send(const QDateTime &now)
+{
+    if (m_run)
+        return false;
+    m_run = std::make_unique<Run>();
+    emit sendingChanged(true);
+
+    // The PDF and the XML are made here, before the user can change the
+    // cart; both carry the same moment.
+    std::optional<QByteArray> pdf;
+    if (m_run->folder.isValid()) {
+        const QString path = m_run->folder.filePath(newUuidText() + QStringLiteral(".pdf"));
+        if (m_writePdf && m_writePdf(path, now))
+            pdf = readWhole(path);
+    }
+    CrmOrder &order = m_run->order;
+    order.lightBlueXml = exportOrderXML(orderXmlInput(m_store, now));
+    order.cart = m_store.cart();
+    order.totals = m_store.totals();
+    order.currency = m_store.settings().currencyCode;
+    order.customerName = m_store.customerName();
+    order.customerEmail = m_store.customerEmail();
+    order.notes = m_store.orderNotes();
+    order.priceAdjustment = m_store.priceAdjustment();
+
+    if (pdf)
+        upload(*pdf);
+    else
+        insert();
+    return true;
+}
+
+void OrderHandoff::upload(const QByteArray &pdf)
+{
+    const QString objectName = newUuidText() + QStringLiteral(".pdf");
+    m_auth.sendAuthorized([this, pdf, objectName] { return uploadRequest(pdf, objectName); }, m_run->context.get(),
+                          [this, objectName](const BackendReply &reply) {
+                              if (const std::optional<QString> problem = reply.problem())
+                                  logSystem(uploadFailedLog + *problem);
+                              else
+                                  m_run->order.pdfPath = bucket + QLatin1Char('/') + objectName;
+                              insert();
+                          });
+}
+
+void OrderHandoff::insert()
+{
+    Json row;
+    try {
+        row = crmOrderRow(m_run->order);
+    } catch (const JsonWriteError &) {
+        // A number JSON cannot carry: the row is never sent. The outcome
+        // still arrives later, as every other outcome does.
+        QMetaObject::invokeMethod(this, [this] { finish(failedText + notFiniteText); }, Qt::QueuedConnection);
+        return;
+    }
+    m_auth.sendAuthorized([this, row] { return insertRequest(row); }, m_run->context.get(),
+                          [this](const BackendReply &reply) {
+                              const std::optional<QString> problem = reply.problem();
+                              finish(problem ? failedText + *problem : sentText);
+                          });
+}
+
+void OrderHandoff::finish(const QString &message)
+{
+    // The temporary PDF goes first, so that it is gone whatever the receivers
+    // of the outcome do (an alert may wait for the user).
+    m_run.reset();
+    emit sendingChanged(false);
+    emit finished(message);
+}

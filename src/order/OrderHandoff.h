@@ -1,0 +1,74 @@
+#pragma once
+
+#include "BackendRequest.h"
+#include "CrmOrderRow.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AuthManager;
+class BackendClient;
+class ContentStore;
+
+// Sends the current order to the Kestova CRM: the order PDF into the
+// "incoming-orders" bucket, then one row with the customer, the lines, the
+// totals, the notes and the Light Blue XML into "incoming_orders", where the
+// order service picks it up. Both requests carry the signed-in user's token,
+// so every order belongs to the studio that sent it.
+//
+// It lives as long as the program, not as long as the cart sheet: closing the
+// sheet while an order is on its way neither stops the send nor loses its
+// outcome. One send runs at a time; nothing cancels it.
+class OrderHandoff : public QObject
+{
+    Q_OBJECT
+public:
+    // Writes the store's order PDF to path, with now as the order's moment;
+    // false when no file could be made.
+    using PdfWriter = std::function<bool(const QString &path, const QDateTime &now)>;
+
+    static inline const QString bucket = QStringLiteral("incoming-orders");
+    static inline const QString table = QStringLiteral("incoming_orders");
+    static inline const QString sentText = QStringLiteral("Sent to CRM — finalise it there next time you log in.");
+    static inline const QString failedText = QStringLiteral("Couldn't send to CRM: ");
+    static inline const QString notFiniteText = QStringLiteral("The order holds an amount that is not a finite number.");
+    static inline const QString uploadFailedLog = QStringLiteral("CRM PDF upload failed (continuing without it): ");
+
+    OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf,
+                 QObject *parent = nullptr);
+    ~OrderHandoff() override;
+
+    bool sending() const { return m_run != nullptr; }
+
+    // Writes the PDF into a temporary folder of its own and builds the XML,
+    // both from the order as it is now, then sends in the background and
+    // returns. False, doing nothing, while another send runs.
+    bool send(const QDateTime &now = QDateTime::currentDateTime());
+
+    // The two requests, without the user's token (added when they are sent).
+    BackendRequest uploadRequest(const QByteArray &pdf, const QString &objectName) const;
+    // Refused when the row holds a number JSON cannot carry.
+    BackendRequest insertRequest(const Json &row) const;
+
+signals:
+    void sendingChanged(bool sending);
+    // The outcome as the user reads it; the temporary PDF is gone by then.
+    void finished(const QString &message);
+
+private:
+    struct Run;
+
+    void upload(const QByteArray &pdf);
+    void insert();
+    void finish(const QString &message);
+
+    ContentStore &m_store;
+    BackendClient &m_backend;
+    AuthManager &m_auth;
+    PdfWriter m_writePdf;
+    std::unique_ptr<Run> m_run;
+};

@@ -1,0 +1,348 @@
+#include "FFmpegHandles.h"
+#include "SlideshowExporter.h"
+#include "SlideshowMovieCombiner.h"
+
+#include <QDir>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QPoint>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Error = SlideshowExportError;
+
+// A mono 16-bit WAV of a 440 Hz tone.
+void writeTone(const QString &path, double seconds)
+{
+    const int rate = 44100;
+    const int samples = int(seconds * rate);
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        data.append(reinterpret_cast<const char *>(&v), 2);
+    }
+    QByteArray wav("RIFF");
+    auto u32 = [&wav](quint32 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&wav](quint16 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(36 + quint32(data.size()));
+    wav.append("WAVEfmt ");
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    wav.append("data");
+    u32(quint32(data.size()));
+    wav.append(data);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+}
+
+QString writePicture(const QString &path, QSize size, QColor colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+// The top-level MP4 boxes in file order.
+QStringList topLevelBoxes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList boxes;
+    qint64 offset = 0;
+    while (offset + 8 <= file.size()) {
+        file.seek(offset);
+        const QByteArray header = file.read(16);
+        quint64 size = qFromBigEndian<quint32>(header.constData());
+        if (size == 1)
+            size = qFromBigEndian<quint64>(header.constData() + 8);
+        boxes << QString::fromLatin1(header.mid(4, 4));
+        if (size < 8)
+            break;
+        offset += qint64(size);
+    }
+    return boxes;
+}
+
+struct Probe
+{
+    bool hasVideo = false;
+    bool hasAudio = false;
+    AVCodecID videoCodec = AV_CODEC_ID_NONE;
+    int profile = 0;
+    QSize size;
+    AVRational frameRate{0, 1};
+    double duration = 0;
+    AVCodecID audioCodec = AV_CODEC_ID_NONE;
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<QImage> frames; // decoded, as RGB
+};
+
+Probe probe(const QString &path, bool decode)
+{
+    Probe p;
+    const ffmpeg::InputContext input = ffmpeg::openInput(path);
+    if (!input)
+        return p;
+    p.duration = double(input->duration) / AV_TIME_BASE;
+    const int v = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int a = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (a >= 0) {
+        const AVCodecParameters *par = input->streams[a]->codecpar;
+        p.hasAudio = true;
+        p.audioCodec = par->codec_id;
+        p.sampleRate = par->sample_rate;
+        p.channels = par->ch_layout.nb_channels;
+    }
+    if (v < 0)
+        return p;
+    const AVStream *stream = input->streams[v];
+    p.hasVideo = true;
+    p.videoCodec = stream->codecpar->codec_id;
+    p.profile = stream->codecpar->profile;
+    p.size = QSize(stream->codecpar->width, stream->codecpar->height);
+    p.frameRate = stream->avg_frame_rate;
+    if (!decode)
+        return p;
+
+    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    avcodec_open2(decoder.get(), codec, nullptr);
+    ffmpeg::Packet packet(av_packet_alloc());
+    ffmpeg::Frame frame(av_frame_alloc());
+    ffmpeg::ScaleContext scale;
+    auto receive = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            if (!scale)
+                scale.reset(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                           frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+            sws_setColorspaceDetails(scale.get(), sws_getCoefficients(SWS_CS_ITU709), 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+            QImage image(frame->width, frame->height, QImage::Format_RGB32);
+            uint8_t *dst[1] = {image.bits()};
+            const int stride[1] = {int(image.bytesPerLine())};
+            sws_scale(scale.get(), frame->data, frame->linesize, 0, frame->height, dst, stride);
+            p.frames.push_back(image);
+        }
+    };
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == v)
+            avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        receive();
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    receive();
+    return p;
+}
+
+class SlideshowExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        // The exporter's temporary movie goes here, where the test can look for it.
+        qputenv("TMPDIR", m_root.filePath("tmp").toLocal8Bit());
+        for (const char *folder : {"tmp", "music", "branding", "photos", "out"})
+            QDir(m_root.path()).mkpath(folder);
+        m_settings.slideDuration = 0.3;
+        m_settings.dissolveDuration = 0.2;
+        m_settings.musicTracks.clear();
+        m_settings.musicPath.reset();
+        m_settings.welcomeMusicPath.reset();
+    }
+
+    std::optional<Error> run(SlideshowExporter &exporter, const std::vector<ImageItem> &photos,
+                             const std::vector<WelcomeSlide> &slides, const QString &destination,
+                             std::function<void()> whileRendering = {})
+    {
+        QSignalSpy finished(&exporter, &SlideshowExporter::finished);
+        if (whileRendering) {
+            QObject::connect(&exporter, &SlideshowExporter::progressChanged, &exporter, [&] {
+                if (exporter.statusText() == QStringLiteral("Rendering video…") && exporter.progress() > 0)
+                    whileRendering();
+            });
+        }
+        if (auto at = exporter.exportSlideshow(photos, m_settings, QStringLiteral("Ada"), slides, !slides.empty(),
+                                               SlideshowExporter::Quality::hd, destination))
+            return at;
+        EXPECT_TRUE(finished.wait(60000));
+        return finished.takeFirst().at(0).value<std::optional<Error>>();
+    }
+
+    SlideshowExporter::Folders folders() const { return {m_root.filePath("music"), m_root.filePath("branding")}; }
+    QStringList leftovers() const
+    {
+        return QDir(m_root.filePath("tmp")).entryList(QDir::Files | QDir::Hidden)
+            + QDir(m_root.filePath("out")).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    }
+    ImageItem photo(const char *name, QSize size, QColor colour)
+    {
+        ImageItem item;
+        item.originalPath = writePicture(m_root.filePath(QStringLiteral("photos/") + name), size, colour, "JPG");
+        return item;
+    }
+
+    QTemporaryDir m_root;
+    AppSettings m_settings;
+};
+
+TEST_F(SlideshowExport, ShortExportDecodesBack)
+{
+    writePicture(m_root.filePath("branding/white.png"), QSize(640, 360), Qt::white, "PNG");
+    writeTone(m_root.filePath("music/tone.wav"), 1.0);
+    m_settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("tone.wav"), 1.0}};
+    WelcomeSlide slide;
+    slide.kind = WelcomeSlide::Kind::image;
+    slide.imageFilename = QStringLiteral("white.png");
+    slide.duration = 0.3;
+    const std::vector<ImageItem> photos{photo("red.jpg", QSize(1600, 900), Qt::red),
+                                        photo("blue.jpg", QSize(600, 900), Qt::blue)};
+    const QString out = m_root.filePath("out/show.mp4");
+
+    SlideshowExporter exporter(folders());
+    std::vector<double> progress;
+    QObject::connect(&exporter, &SlideshowExporter::progressChanged, &exporter,
+                     [&] { progress.push_back(exporter.progress()); });
+    EXPECT_EQ(run(exporter, photos, {slide}, out), std::nullopt);
+    EXPECT_FALSE(exporter.isExporting());
+    EXPECT_EQ(exporter.statusText(), QStringLiteral("Done"));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    for (std::size_t i = 0; i + 2 < progress.size(); ++i)
+        EXPECT_LE(progress[i], 0.88);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+
+    const Probe p = probe(out, true);
+    ASSERT_TRUE(p.hasVideo);
+    EXPECT_EQ(p.videoCodec, AV_CODEC_ID_H264);
+    EXPECT_EQ(p.profile, FF_PROFILE_H264_HIGH);
+    EXPECT_EQ(p.size, QSize(1920, 1080));
+    EXPECT_EQ(av_cmp_q(p.frameRate, AVRational{30, 1}), 0);
+    // 0.2 + 0.3 + 0.2 + 1 + 0.2 + 0.3 + 0.2 + 0.3 s: 81 frames.
+    EXPECT_NEAR(p.duration, 2.7, 0.05);
+    ASSERT_EQ(p.frames.size(), 81u);
+    ASSERT_TRUE(p.hasAudio);
+    EXPECT_EQ(p.audioCodec, AV_CODEC_ID_AAC);
+    EXPECT_EQ(p.sampleRate, 48000);
+    EXPECT_EQ(p.channels, 2);
+    const QStringList boxes = topLevelBoxes(out);
+    ASSERT_TRUE(boxes.contains("moov") && boxes.contains("mdat")) << boxes.join(' ').toStdString();
+    EXPECT_LT(boxes.indexOf("moov"), boxes.indexOf("mdat")) << "the index comes first (fast start)";
+
+    const QPoint middle(960, 540);
+    EXPECT_NEAR(qGray(p.frames[3].pixel(middle)), 128, 8) << "half way into the welcome slide's fade in";
+    EXPECT_LE(qGray(p.frames[36].pixel(middle)), 4) << "the black second";
+    EXPECT_GE(qRed(p.frames[60].pixel(middle)), 230);
+    EXPECT_LE(qBlue(p.frames[60].pixel(middle)), 25);
+    EXPECT_GE(qBlue(p.frames[75].pixel(middle)), 230);
+    EXPECT_LE(qGray(p.frames[75].pixel(QPoint(100, 540))), 4) << "the portrait's black bar";
+    // For looking at: KESTOVA_KEEP_FRAMES=<folder> keeps a few frames as PNG.
+    if (qEnvironmentVariableIsSet("KESTOVA_KEEP_FRAMES")) {
+        for (int n : {0, 3, 15, 36, 55, 60, 69, 75})
+            p.frames[std::size_t(n)].save(qEnvironmentVariable("KESTOVA_KEEP_FRAMES") + QStringLiteral("/frame%1.png").arg(n));
+    }
+}
+
+TEST_F(SlideshowExport, WithoutMusicTheVideoStandsAlone)
+{
+    const QString out = m_root.filePath("out/silent.mp4");
+    SlideshowExporter exporter(folders());
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    const Probe p = probe(out, false);
+    EXPECT_TRUE(p.hasVideo);
+    EXPECT_FALSE(p.hasAudio);
+    EXPECT_NEAR(p.duration, 0.5, 0.05); // fade in 0.2 + hold 0.3
+}
+
+TEST_F(SlideshowExport, NoPhotosChangesNothing)
+{
+    SlideshowExporter exporter(folders());
+    QSignalSpy changed(&exporter, &SlideshowExporter::isExportingChanged);
+    const auto error = exporter.exportSlideshow({}, m_settings, {}, {}, false, SlideshowExporter::Quality::hd,
+                                                m_root.filePath("out/x.mp4"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, Error::Kind::noPhotos);
+    EXPECT_EQ(error->description(), QStringLiteral("There are no photos to export."));
+    EXPECT_FALSE(exporter.isExporting());
+    EXPECT_EQ(exporter.progress(), 0);
+    EXPECT_EQ(exporter.statusText(), QString());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(SlideshowExport, CancelWhileRenderingLeavesNothing)
+{
+    m_settings.slideDuration = 30; // far longer than the test lets it run
+    const QString out = m_root.filePath("out/show.mp4");
+    writePicture(out, QSize(8, 8), Qt::green, "PNG"); // an older file of that name
+    const QByteArray before = [&] { QFile f(out); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    SlideshowExporter exporter(folders());
+    const auto error = run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out,
+                           [&] { exporter.setCancelFlag(true); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, Error::Kind::cancelled);
+    EXPECT_FALSE(exporter.isExporting());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(SlideshowExport, CancelWhileAddingMusicHasNoEffect)
+{
+    const QString out = m_root.filePath("out/show.mp4");
+    SlideshowExporter exporter(folders());
+    QObject::connect(&exporter, &SlideshowExporter::statusTextChanged, &exporter, [&] {
+        if (exporter.statusText() == QStringLiteral("Adding music…"))
+            exporter.setCancelFlag(true);
+    });
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    EXPECT_TRUE(exporter.cancelFlag());
+    EXPECT_TRUE(probe(out, false).hasVideo);
+}
+
+TEST_F(SlideshowExport, MovieWithoutVideoFailsAndKeepsTheDestination)
+{
+    const QString movie = m_root.filePath("tmp/kestova-show-X.mov");
+    writeTone(movie, 0.5); // sound only
+    const QString out = m_root.filePath("out/show.mp4");
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the client's earlier video");
+    }
+    writeTone(m_root.filePath("music/tone.wav"), 1.0);
+    const std::atomic<bool> abort(false);
+    const auto failure = SlideshowMovieCombiner::combine(
+        movie, {{m_root.filePath("music/tone.wav"), 0, 300}}, 0.5, out, abort);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QStringLiteral("no video track"));
+    EXPECT_EQ((Error{Error::Kind::export_, *failure}.description()), QStringLiteral("The export failed: no video track"));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the client's earlier video"));
+    EXPECT_TRUE(QDir(m_root.filePath("out")).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(SlideshowExportError, Descriptions)
+{
+    EXPECT_EQ((Error{Error::Kind::writer, "input rejected"}.description()),
+              QStringLiteral("Couldn't start the video writer: input rejected"));
+    EXPECT_EQ((Error{Error::Kind::cancelled, {}}.description()), QStringLiteral("Export cancelled."));
+    EXPECT_EQ(SlideshowExporter::frameSize(SlideshowExporter::Quality::uhd), QSize(3840, 2160));
+}
+
+} // namespace

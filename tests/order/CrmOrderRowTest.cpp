@@ -1,0 +1,81 @@
+// The row of an order sent to the CRM.
+#include "CrmOrderRow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+CartItem line(const QString &title, double price, qint64 quantity, CartLineKind kind)
+{
+    CartItem item;
+    item.title = title;
+    item.subtitle = QStringLiteral("sub");
+    item.detail = QStringLiteral("IMG_1.jpg");
+    item.price = price;
+    item.quantity = quantity;
+    item.kind = kind;
+    return item;
+}
+
+} // namespace
+
+TEST(CrmOrderRow, LineObjects)
+{
+    EXPECT_EQ(crmItemObject(line(QStringLiteral("Gold"), 99.5, 3, CartLineKind::collection)),
+              (Json{{"title", "Gold"}, {"subtitle", "sub"}, {"detail", "IMG_1.jpg"}, {"kind", "collection"},
+                    {"price", 99.5}, {"quantity", 3}, {"line_total", 298.5}}));
+    const Json digital = crmItemObject(line(QStringLiteral("Files"), 15, 2, CartLineKind::digital));
+    EXPECT_EQ(digital["kind"], "digital");
+    EXPECT_TRUE(digital["quantity"].is_number_integer());
+    EXPECT_TRUE(digital["line_total"].is_number_float());
+}
+
+TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
+{
+    CrmOrder order;
+    order.cart = {line(QStringLiteral("A"), 100, 1, CartLineKind::product), line(QStringLiteral("B"), 100, 2, CartLineKind::custom)};
+    // An adjustment beyond the items: the gross stops at 0, the adjustment stays as stored.
+    order.totals = {300, -500, 0, 0, 0};
+    order.currency = QStringLiteral("EUR");
+    order.customerName = QStringLiteral(" Anna ");
+    order.customerEmail = QStringLiteral("anna@example.com");
+    order.notes = QStringLiteral("Friday");
+    order.priceAdjustment = -500;
+    order.lightBlueXml = QStringLiteral("<Client/>");
+
+    Json row = crmOrderRow(order);
+    EXPECT_EQ(row.size(), 8u);
+    EXPECT_FALSE(row.contains("pdf_path"));
+    EXPECT_EQ(row["customer_name"], " Anna ");
+    EXPECT_EQ(row["status"], "pending");
+    EXPECT_EQ(row["price_adjustment"], -500.0);
+    EXPECT_EQ(row["lightblue_xml"], "<Client/>");
+    EXPECT_EQ(row["items"].size(), 2u);
+    EXPECT_EQ(row["totals"], (Json{{"items", 300.0}, {"adjustment", -500.0}, {"net", 0.0}, {"vat", 0.0}, {"gross", 0.0},
+                                   {"currency", "EUR"}}));
+    EXPECT_TRUE(jsonNumbersFinite(row));
+
+    order.pdfPath = QStringLiteral("incoming-orders/ABC.pdf");
+    order.cart.clear();
+    row = crmOrderRow(order);
+    EXPECT_EQ(row.size(), 9u);
+    EXPECT_EQ(row["pdf_path"], "incoming-orders/ABC.pdf");
+    EXPECT_EQ(row["items"], Json::array());
+}
+
+TEST(CrmOrderRow, NumbersJsonCannotCarry)
+{
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+        CrmOrder order;
+        order.cart = {line(QStringLiteral("A"), 10, 1, CartLineKind::product)};
+        order.priceAdjustment = bad;
+        EXPECT_THROW(crmOrderRow(order), JsonWriteError);
+        order.priceAdjustment = 0;
+        order.cart[0].price = bad;
+        EXPECT_THROW(crmOrderRow(order), JsonWriteError);
+    }
+}
