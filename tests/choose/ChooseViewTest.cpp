@@ -184,6 +184,13 @@ TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, below);
     EXPECT_TRUE(view->compare().ids().isEmpty());
     EXPECT_EQ(view->selectionAnchor(), std::nullopt);
+
+    // So does a click in the band between the grid's edge and its cells.
+    clickCell(0);
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(0)}));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      view->grid()->mapTo(&window, QPoint(view->grid()->width() - 3, view->grid()->height() / 2)));
+    EXPECT_TRUE(view->compare().ids().isEmpty());
 }
 
 TEST_F(ChooseViewTest, DoubleClickKeepsASelectionOfSeveralAndAsksToCompare)
