@@ -226,12 +226,15 @@ TEST_F(ChooseViewTest, KeysActOnTheVisibleSelectionAndRemovalOnTheWhole)
     QTRY_VERIFY(store->items()[3].tagIDs == std::vector<QUuid>{wall.id});
     EXPECT_EQ(store->items()[2].tagIDs, std::vector<QUuid>{wall.id});
 
+    // Removal takes the whole selection, also the photos the filter hides.
+    view->setFilter(maybeOnly);
     dialogs.alertAnswers = {0};
     press(Qt::Key_Backspace);
     QTRY_COMPARE(store->items().size(), size_t(3));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "Remove 3 photos from the folio?");
     EXPECT_TRUE(view->compare().ids().isEmpty());
+    view->setFilter({});
 
     press(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
     QTRY_COMPARE(view->compare().ids().size(), 3);
