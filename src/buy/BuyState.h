@@ -2,10 +2,9 @@
 
 #include "AlbumDesign.h"
 #include "BuyDesigns.h"
-#include "Decision.h"
+#include "ChooseFilter.h"
 
 #include <QPointF>
-#include <QSet>
 #include <QSizeF>
 #include <QUuid>
 
@@ -29,10 +28,7 @@ struct BuyState
     int selectedCell = 0;
     bool showFrameMounts = false; // the cluster's per-frame mount editor is open
 
-    std::optional<Decision> photoFilter;
-    bool favouritesOnly = false;
-    bool notOrderedOnly = false;
-    QSet<QUuid> tagFilter;
+    ChooseFilter photoFilter; // bucket, favourites, not ordered and tags of the photos pane
     std::optional<QUuid> selectedPhotoID; // picked for a digital file
 
     bool previewDropTargeted = false;
