@@ -1,15 +1,15 @@
 #include "BuyPhotosPane.h"
 
-#include "BuyModel.h"
 #include "BucketChip.h"
-#include "ChipRow.h"
+#include "BuyModel.h"
 #include "BuyPhotos.h"
+#include "ChipRow.h"
 #include "ContentStore.h"
 #include "FilterMenu.h"
 #include "PhotoContextMenu.h"
+#include "SymbolIcons.h"
 #include "ThumbnailDelegate.h"
 #include "ThumbnailLoader.h"
-#include "SymbolIcons.h"
 
 #include <QDrag>
 #include <QFrame>
@@ -38,12 +38,12 @@ class BuyPhotoDelegate : public ThumbnailDelegate
 public:
     BuyPhotoDelegate(ThumbnailLoader &loader, ContentStore &store, BuyPhotosModel &photos, QObject *parent)
         : ThumbnailDelegate(
-              loader,
-              [&store, &photos](const QModelIndex &index) {
-                  const ImageItem *item = photos.photo(index);
-                  return item ? ThumbnailView { *item, true, store.tagsForImage(*item) } : ThumbnailView {};
-              },
-              parent)
+            loader,
+            [&store, &photos](const QModelIndex &index) {
+                const ImageItem *item = photos.photo(index);
+                return item ? ThumbnailView { *item, true, store.tagsForImage(*item) } : ThumbnailView {};
+            },
+            parent)
     {
     }
 
@@ -182,7 +182,8 @@ void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF rect(0, 0, dragSide, dragSide);
-        ThumbnailView { item, false, {} }.paint(painter, rect, m_loader.image(item.thumbnailPath, rect.size().toSize(), ratio, 6), 6);
+        ThumbnailView { item, false, {} }.paint(
+            painter, rect, m_loader.image(item.thumbnailPath, rect.size().toSize(), ratio, 6), 6);
     }
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(dragSide / 2, dragSide / 2));
@@ -218,9 +219,8 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
         caption.setPixelSize(11);
         caption.setWeight(QFont::Medium);
         chip->setFont(caption);
-        connect(chip, &BucketChip::clicked, this, [this, bucket] {
-            m_model.edit([bucket](BuyState &s) { s.photoFilter.bucket = bucket; });
-        });
+        connect(chip, &BucketChip::clicked, this,
+            [this, bucket] { m_model.edit([bucket](BuyState &s) { s.photoFilter.bucket = bucket; }); });
         m_chips.push_back(chip);
         chips->addChip(chip);
     }
@@ -237,7 +237,8 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     emptyColumn->setSpacing(6);
     emptyColumn->addStretch(1);
     auto *symbol = new QLabel(empty);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::PlaceholderText), 30, devicePixelRatioF()));
+    symbol->setPixmap(
+        symbolPixmap(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::PlaceholderText), 30, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(symbol);
     m_emptyTitle = new QLabel(empty);
@@ -284,9 +285,8 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
             m_model.edit([id](BuyState &s) { buyphotos::photoTapped(s, id); });
         }
     });
-    connect(m_filterMenu, &FilterMenu::filterChanged, this, [this](const ChooseFilter &filter) {
-        m_model.edit([&filter](BuyState &s) { s.photoFilter = filter; });
-    });
+    connect(m_filterMenu, &FilterMenu::filterChanged, this,
+        [this](const ChooseFilter &filter) { m_model.edit([&filter](BuyState &s) { s.photoFilter = filter; }); });
 
     // Only a change of the filter lists the photos afresh; any other change
     // of the designs only redraws the outlines.

@@ -31,10 +31,9 @@ QToolButton *floatingButton(const QString &symbol, const QString &help, QWidget 
     button->setFixedSize(29, 29);
     button->setToolTip(help);
     button->setCursor(Qt::ArrowCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { border: none; border-radius: 14px; background: rgba(255,255,255,190); }"
-        "QToolButton:pressed { background: rgba(225,225,225,220); }"
-        "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 14px; background: rgba(255,255,255,190); }"
+                                         "QToolButton:pressed { background: rgba(225,225,225,220); }"
+                                         "QToolButton::menu-indicator { image: none; width: 0px; }"));
     return button;
 }
 
@@ -79,9 +78,8 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     m_cropBar = new CropBar(m_cropPopover);
     popoverRow->addWidget(m_cropBar);
 
-    connect(m_cropButton, &QToolButton::clicked, this, [this] {
-        m_model.edit([](BuyState &s) { s.showCropBar = !s.showCropBar; });
-    });
+    connect(
+        m_cropButton, &QToolButton::clicked, this, [this] { m_model.edit([](BuyState &s) { s.showCropBar = !s.showCropBar; }); });
     m_cropPopover->installEventFilter(this);
     connect(m_cropBar, &CropBar::zoomChanged, this, [this](double zoom) {
         const DesignStudio studio = m_studio();

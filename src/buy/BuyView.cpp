@@ -32,7 +32,8 @@ QString categoryText(ProductCategory category)
 
 } // namespace
 
-BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart, QWidget *parent)
+BuyView::BuyView(
+    ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_preferences(preferences)
@@ -53,7 +54,8 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     auto *column = new QVBoxLayout(previewColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_preview = new BuyPreviewCanvas(m_model, [this] { return studio(); }, previewColumn);
+    m_preview = new BuyPreviewCanvas(
+        m_model, [this] { return studio(); }, previewColumn);
     column->addWidget(m_preview, 1);
     auto *line = new QFrame(previewColumn);
     line->setFrameShape(QFrame::HLine);
@@ -81,9 +83,7 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     viewCart->setObjectName(QStringLiteral("viewCart"));
     viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
     viewCart->setMinimumHeight(32);
-    const auto showCount = [this, viewCart] {
-        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
-    };
+    const auto showCount = [this, viewCart] { viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size())); };
     showCount();
     connect(&store, &ContentStore::cartChanged, viewCart, showCount);
     connect(viewCart, &QPushButton::clicked, this, [openCart] {
@@ -212,8 +212,8 @@ void BuyView::fillLayoutMenu()
     const QColor ink = palette().color(QPalette::WindowText);
     menu->addAction(symbolIcon(QStringLiteral("pencil"), ink, 14), QStringLiteral("Edit layout…"), this,
         [this, layout] { editLayout(layout); });
-    menu->addAction(symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"), this,
-        [this, layout] {
+    menu->addAction(
+        symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"), this, [this, layout] {
             const CustomLayout copy = buylayouts::duplicateOf(layout);
             m_store.saveCustomLayout(copy);
             const DesignStudio now = studio();
@@ -246,13 +246,16 @@ void BuyView::editLayout(const CustomLayout &layout)
     // The sheet belongs to the window and may outlive this screen.
     QPointer<BuyView> self(this);
     ContentStore *store = &m_store;
-    auto *sheet = new LayoutDesignerSheet(layout, m_store, m_preferences, [self, store](const CustomLayout &edited) {
-        store->saveCustomLayout(edited);
-        if (!self)
-            return;
-        const DesignStudio designStudio = self->studio();
-        self->m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, edited, designStudio); });
-    }, window());
+    auto *sheet = new LayoutDesignerSheet(
+        layout, m_store, m_preferences,
+        [self, store](const CustomLayout &edited) {
+            store->saveCustomLayout(edited);
+            if (!self)
+                return;
+            const DesignStudio designStudio = self->studio();
+            self->m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, edited, designStudio); });
+        },
+        window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }

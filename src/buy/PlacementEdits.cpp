@@ -96,9 +96,8 @@ Placement placement(const BuyDesigns &designs, int cell)
 void clampPlacement(Placement &p, double a, const std::vector<ImageItem> &items)
 {
     p.zoom = std::min(std::max(p.zoom, minZoom), maxZoom);
-    const auto item = p.imageID
-        ? std::find_if(items.begin(), items.end(), [&](const ImageItem &i) { return i.id == *p.imageID; })
-        : items.end();
+    const auto item = p.imageID ? std::find_if(items.begin(), items.end(), [&](const ImageItem &i) { return i.id == *p.imageID; })
+                                : items.end();
     if (item == items.end() || item->pixelWidth <= 0 || item->pixelHeight <= 0) {
         p.offsetX = 0;
         p.offsetY = 0;
@@ -183,7 +182,8 @@ void placePhoto(BuyState &state, const QUuid &photo, int cell)
     d.currentFlat().placement = Placement { photo, 1, 0, 0 };
 }
 
-bool dropPhoto(BuyState &state, const DesignStudio &studio, const QStringList &texts, const QPointF &location, const QSizeF &paneSize)
+bool dropPhoto(
+    BuyState &state, const DesignStudio &studio, const QStringList &texts, const QPointF &location, const QSizeF &paneSize)
 {
     if (texts.isEmpty())
         return false;
@@ -194,7 +194,8 @@ bool dropPhoto(BuyState &state, const DesignStudio &studio, const QStringList &t
         return false;
     int cell = 0;
     if (state.designs.currentKind() != ProductKind::single)
-        cell = previewlayout::cellAt(previewlayout::layout(state.designs, studio, paneSize), location).value_or(state.selectedCell);
+        cell = previewlayout::cellAt(previewlayout::layout(state.designs, studio, paneSize), location)
+                   .value_or(state.selectedCell);
     placePhoto(state, id, cell);
     state.selectedCell = cell;
     return true;

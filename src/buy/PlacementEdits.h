@@ -44,7 +44,8 @@ void swapCells(BuyState &state, const DesignStudio &studio, int a, int b);
 void placePhoto(BuyState &state, const QUuid &photo, int cell);
 // The drop of dragged texts at a point of a pane of paneSize: the first text
 // must be a photo id. Gives whether the drop was taken.
-bool dropPhoto(BuyState &state, const DesignStudio &studio, const QStringList &texts, const QPointF &location, const QSizeF &paneSize);
+bool dropPhoto(
+    BuyState &state, const DesignStudio &studio, const QStringList &texts, const QPointF &location, const QSizeF &paneSize);
 
 // One change of the drag on the preview, in pane points; the first one picks
 // the cell. Uses the state's previewSize for hit tests.

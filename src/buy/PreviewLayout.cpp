@@ -29,7 +29,8 @@ std::vector<PreviewCell> place(const ResolvedCells &cells, const QPointF &origin
     const double b = cells.heightInches * p;
     for (size_t i = 0; i < cells.cells.size(); ++i) {
         const QRectF &u = cells.cells[i];
-        out.push_back({ static_cast<int>(i), QRectF(u.x() * a + origin.x(), u.y() * b + origin.y(), u.width() * a, u.height() * b) });
+        out.push_back(
+            { static_cast<int>(i), QRectF(u.x() * a + origin.x(), u.y() * b + origin.y(), u.width() * a, u.height() * b) });
     }
     return out;
 }

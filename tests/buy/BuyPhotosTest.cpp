@@ -1,7 +1,7 @@
 // The Buy photos pane's order and filters, what a click does per category,
 // which photos are outlined, and the texts of layouts and file lists.
-#include "BuyLayouts.h"
 #include "BuyPhotos.h"
+#include "BuyLayouts.h"
 #include "BuyTexts.h"
 #include "FileNameOrder.h"
 #include "GridLayout.h"
@@ -34,8 +34,8 @@ TEST(BuyPhotos, ListedInFileManagerOrder)
 {
     FileNameOrder order;
     const std::vector<ImageItem> items { named("IMG_10"), named("img_3"), named("IMG_2"), named("b"), named("a") };
-    EXPECT_EQ(names(buyphotos::filteredPhotos(items, BuyState {}, {}, order)),
-        QStringList({ "a", "b", "IMG_2", "img_3", "IMG_10" }));
+    EXPECT_EQ(
+        names(buyphotos::filteredPhotos(items, BuyState {}, {}, order)), QStringList({ "a", "b", "IMG_2", "img_3", "IMG_10" }));
 }
 
 TEST(BuyPhotos, FiltersCombine)
@@ -63,10 +63,24 @@ TEST(BuyPhotos, FiltersCombine)
         { "favourites", [](BuyState &s) { s.photoFilter.favoritesOnly = true; }, ordered, { "1", "3" } },
         { "not ordered", [](BuyState &s) { s.photoFilter.notOrderedOnly = true; }, ordered, { "2", "3", "4" } },
         { "not ordered, empty cart", [](BuyState &s) { s.photoFilter.notOrderedOnly = true; }, {}, { "1", "2", "3", "4" } },
-        { "both tags", [&](BuyState &s) { s.photoFilter.tags = { t1, t2 }; }, ordered, { "1" } },
+        { "both tags",
+            [&](BuyState &s) {
+                s.photoFilter.tags = { t1, t2 };
+            },
+            ordered, { "1" } },
         { "one tag", [&](BuyState &s) { s.photoFilter.tags = { t2 }; }, ordered, { "1", "3" } },
-        { "yes and favourite", [](BuyState &s) { s.photoFilter.bucket = Decision::yes; s.photoFilter.favoritesOnly = true; }, ordered, { "1" } },
-        { "nothing left", [](BuyState &s) { s.photoFilter.bucket = Decision::maybe; s.photoFilter.tags = { QUuid::createUuid() }; }, ordered, {} },
+        { "yes and favourite",
+            [](BuyState &s) {
+                s.photoFilter.bucket = Decision::yes;
+                s.photoFilter.favoritesOnly = true;
+            },
+            ordered, { "1" } },
+        { "nothing left",
+            [](BuyState &s) {
+                s.photoFilter.bucket = Decision::maybe;
+                s.photoFilter.tags = { QUuid::createUuid() };
+            },
+            ordered, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

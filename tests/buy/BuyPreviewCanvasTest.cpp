@@ -1,7 +1,7 @@
 // The Buy preview widget: drops, the toolbar's buttons, the crop bar and the
 // mouse drag that swaps two cells.
-#include "BuyModel.h"
 #include "BuyPreviewCanvas.h"
+#include "BuyModel.h"
 #include "CropBar.h"
 #include "DropOverlay.h"
 #include "PlacementEdits.h"
@@ -127,7 +127,8 @@ TEST_F(PreviewCanvas, DraggingAPhotoOntoAnotherCellSwapsThem)
     const QPoint to = cells()[3].rect.center().toPoint();
     QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::NoModifier, from);
     EXPECT_EQ(model.state().selectedCell, 0);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas.get(), &move);
     EXPECT_EQ(model.state().dragTargetCell, 3);
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, to);

@@ -1,9 +1,9 @@
 // The Buy screen's shell over a real store: the photos pane's width and its
 // divider, the studio settings it follows while open, and the photos pane.
+#include "BuyView.h"
 #include "BucketChip.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
-#include "BuyView.h"
 #include "GrabSupport.h"
 #include "ImageCache.h"
 #include "PhotosDivider.h"

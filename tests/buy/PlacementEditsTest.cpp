@@ -159,7 +159,8 @@ TEST_F(PreviewDrag, AClickSelectsAndADragFromTheMountMovesTheSelectedCell)
     placementedits::panEnded(s, data.studio());
     EXPECT_EQ(s.selectedCell, 1);
     const Placement before = cell(1);
-    placementedits::panChanged(s, data.studio(), cells[0].rect.topLeft() - QPointF(10, 10), cells[0].rect.topLeft() - QPointF(6, 2));
+    placementedits::panChanged(
+        s, data.studio(), cells[0].rect.topLeft() - QPointF(10, 10), cells[0].rect.topLeft() - QPointF(6, 2));
     EXPECT_EQ(s.selectedCell, 1);
     EXPECT_EQ(s.panCell, 1);
     EXPECT_EQ(cell(1).offsetX, before.offsetX); // 3:2 upright photo, portrait overhang only
