@@ -1,5 +1,9 @@
 #include "CustomerDisplayRules.h"
 
+#include "Screens.h"
+
+#include <QScreen>
+
 #include <cmath>
 
 namespace CustomerDisplayRules {
@@ -21,6 +25,16 @@ std::optional<qsizetype> customerScreenIndex(const std::vector<quint32> &ids, st
             return i;
     }
     return std::nullopt;
+}
+
+QScreen *customerScreen(const Screens &screens, std::optional<quint32> presentationScreen)
+{
+    const QList<QScreen *> all = screens.screens();
+    std::optional<qsizetype> mainIndex;
+    if (QScreen *main = screens.mainScreen(); main && all.contains(main))
+        mainIndex = all.indexOf(main);
+    const std::optional<qsizetype> index = customerScreenIndex(screens.ids(), mainIndex, presentationScreen);
+    return index ? all.at(*index) : nullptr;
 }
 
 QString buttonHelp(bool hasCustomerScreen, bool presenting)

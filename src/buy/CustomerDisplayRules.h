@@ -8,6 +8,9 @@
 #include <QUuid>
 
 #include <optional>
+
+class QScreen;
+class Screens;
 #include <vector>
 
 // What the Buy screen's customer display shows, where, and when it refreshes.
@@ -21,6 +24,10 @@ constexpr double productLongSide = 1100;
 // the main one; else the first screen that is not the main one.
 std::optional<qsizetype> customerScreenIndex(const std::vector<quint32> &ids, std::optional<qsizetype> mainIndex,
     std::optional<quint32> presentationScreen);
+
+// The client's screen among the connected ones (customerScreenIndex over
+// screens), or null.
+QScreen *customerScreen(const Screens &screens, std::optional<quint32> presentationScreen);
 
 // The help text of the customer-display button.
 QString buttonHelp(bool hasCustomerScreen, bool presenting);
