@@ -1,3 +1,4 @@
+#include "RoomButton.h"
 #include "RoomCalibrationCanvas.h"
 #include "RoomCalibrationSheet.h"
 #include "RoomView.h"
@@ -185,4 +186,45 @@ TEST(RoomView, ShowsThePlainCanvasWithoutAUsableRoom)
     rooms.scene.filename = "missing.jpg";
     view.setRoom(rooms.scene);
     EXPECT_FALSE(view.showsRoom());
+}
+
+TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
+{
+    Rooms rooms;
+    rooms.scene.pixelsPerInch = 40;
+    RoomScene gone;
+    gone.name = "Gone";
+    gone.filename = "missing.jpg";
+    gone.pixelsPerInch = 12;
+    QWidget window;
+    auto *button = new RoomButton(rooms.dir.path(), &window);
+    window.show();
+    button->setRooms({ rooms.scene, gone });
+    button->setSelected(gone.id);
+    EXPECT_EQ(button->toolTip(), "Room view — show product in a room at scale");
+    QSignalSpy chosen(button, &RoomButton::roomChosen);
+    QSignalSpy cleared(button, &RoomButton::roomCleared);
+
+    button->click();
+    ASSERT_TRUE(button->picker());
+    const QList<QPushButton *> rows = button->picker()->findChildren<QPushButton *>();
+    ASSERT_EQ(rows.size(), 3);
+    const auto texts = [](QPushButton *row) {
+        QStringList texts;
+        for (QLabel *label : row->findChildren<QLabel *>())
+            texts << (label->pixmap().isNull() ? label->text() : label->objectName() == "checkmark" ? "✓" : "▣");
+        return texts;
+    };
+    EXPECT_EQ(texts(rows[0]), QStringList({ "▣", "No room" }));
+    EXPECT_EQ(texts(rows[1]), QStringList({ "▣", "Lounge" }));
+    EXPECT_EQ(texts(rows[2]), QStringList({ "Gone", "✓" })) << "no thumbnail without a readable photo";
+
+    rows[1]->click();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<RoomScene>().id, rooms.scene.id);
+    QTRY_VERIFY(!button->picker());
+
+    button->click();
+    button->picker()->findChildren<QPushButton *>().first()->click();
+    EXPECT_EQ(cleared.count(), 1);
 }
