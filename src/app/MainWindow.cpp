@@ -4,6 +4,7 @@
 #include "AppMenu.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
+#include "BuyView.h"
 #include "CartView.h"
 #include "Dialogs.h"
 #include "OrderHandoff.h"
@@ -11,10 +12,11 @@
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
-#include "LayoutDesignerEntry.h"
+#include "ImageCache.h"
 #include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "ShellStyle.h"
 #include "ShowView.h"
 #include "Sidebar.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -51,8 +54,8 @@ QWidget *titleView(const QString &title)
     return label;
 }
 
-// The account tab until the settings pane takes it: its title and the way
-// back to the welcome guide.
+// The account tab's content until it has its own sections: its title and the
+// way back to the welcome guide.
 QWidget *accountView(AppNotifications &notifications)
 {
     auto *view = new QWidget;
@@ -145,10 +148,12 @@ void MainWindow::showState()
 void MainWindow::showDetail()
 {
     if (m_state.showingSettings()) {
-        const SettingsTab tab = m_state.settingsTab();
-        AppNotifications &notifications = m_services.notifications;
-        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [tab, &notifications] {
-            return tab == SettingsTab::account ? accountView(notifications) : titleView(settingsTabTitle(tab));
+        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
+            AppNotifications &notifications = m_services.notifications;
+            const SettingsContext context{m_services.store, m_services.dialogs,
+                                          [](const QUrl &folder) { QDesktopServices::openUrl(folder); },
+                                          [&notifications] { return accountView(notifications); }};
+            return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
         });
         return;
     }
@@ -158,7 +163,7 @@ void MainWindow::showDetail()
             return showView();
         if (section == AppSection::make)
             return makeSectionView();
-        return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
+        return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));
     });
 }
 
@@ -175,28 +180,10 @@ QWidget *MainWindow::makeSectionView()
     return view;
 }
 
-// Until the Buy screen is built, its title with the buttons that open the cart
-// and the layout designer.
-QWidget *MainWindow::makeBuyPlaceholder()
+// The Buy screen, opening the window's cart sheet.
+QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new QWidget;
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
-    auto *viewCart = new QPushButton(view);
-    viewCart->setObjectName(QStringLiteral("viewCart"));
-    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
-    viewCart->setMinimumHeight(32);
-    const auto showCount = [this, viewCart] {
-        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_services.store.cart().size()));
-    };
-    showCount();
-    connect(&m_services.store, &ContentStore::cartChanged, viewCart, showCount);
-    connect(viewCart, &QPushButton::clicked, this, &MainWindow::openCart);
-    column->addWidget(viewCart, 0, Qt::AlignHCenter);
-    column->addWidget(new LayoutDesignerEntry(m_services.store, m_services.preferences, view));
-    column->addStretch(1);
-    return view;
+    return new BuyView(m_services.store, m_services.preferences, ImageCache::shared(), [this] { openCart(); });
 }
 
 CartView *MainWindow::cartSheet() const

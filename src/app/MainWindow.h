@@ -95,7 +95,7 @@ private:
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
-    QWidget *makeBuyPlaceholder();
+    QWidget *makeBuyView();
     QWidget *makeSectionView();
     QScreen *photographerScreen() const;
 

@@ -12,6 +12,7 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "BuyView.h"
 #include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
@@ -20,6 +21,7 @@
 #include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "ShowView.h"
 #include "Sidebar.h"
 #include "SidebarHeader.h"
@@ -71,6 +73,8 @@ BackendConfig noBackend()
 QString detailTitle(const MainWindow &window)
 {
     QWidget *content = window.detail()->content();
+    if (auto *settings = qobject_cast<SettingsView *>(content))
+        return settingsTabTitle(settings->tab());
     auto *label = qobject_cast<QLabel *>(content);
     if (!label && content)
         label = content->findChild<QLabel *>(QStringLiteral("detailTitle"));
@@ -270,6 +274,11 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     m_notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
     EXPECT_EQ(detailTitle(window()), "Display & Presentation");
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pane.isNull());
 
@@ -279,7 +288,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_FALSE(window().state().showingSettings());
     EXPECT_TRUE(showsShowSection(window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-    EXPECT_EQ(detailTitle(window()), "Buy");
+    EXPECT_TRUE(qobject_cast<BuyView *>(window().detail()->content())); // the Buy screen
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
@@ -294,7 +303,7 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_EQ(viewCart->text(), "View Cart (0)");
     m_store.addCustomItem();
     EXPECT_EQ(viewCart->text(), "View Cart (1)");
-    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
+    keepGrab(window().grab(), QStringLiteral("buy-screen"));
 
     QTest::mouseClick(viewCart, Qt::LeftButton);
     QPointer<CartView> sheet = window().cartSheet();
@@ -641,6 +650,11 @@ TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
     auto *show = qobject_cast<ShowView *>(window().detail()->content());
     emit show->openIntroSettingsRequested();
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
 
     // Elsewhere the request opens nothing.
     window().state().chooseSection(AppSection::choose);
