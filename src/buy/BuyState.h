@@ -3,6 +3,7 @@
 #include "AlbumDesign.h"
 #include "BuyDesigns.h"
 #include "Decision.h"
+#include "RoomScene.h"
 
 #include <QPointF>
 #include <QSet>
@@ -41,6 +42,9 @@ struct BuyState
     std::optional<int> dragTargetCell;
     QSizeF previewSize;
     bool showCropBar = false;
+
+    std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in
+    QSizeF roomOffset { 0, 0 };            // the product's move from the preview's centre on the room photo
 
     bool appliedMountDefaults = false;
 };

@@ -9,6 +9,7 @@
 #include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
 #include "PhotosDivider.h"
+#include "PreviewRoomDisplay.h"
 #include "Preferences.h"
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
@@ -55,6 +56,7 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     column->setSpacing(0);
     m_preview = new BuyPreviewCanvas(m_model, [this] { return studio(); }, previewColumn);
     column->addWidget(m_preview, 1);
+    m_roomDisplay = new PreviewRoomDisplay(m_model, *m_preview, store, [this] { return studio(); });
     auto *line = new QFrame(previewColumn);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
