@@ -96,6 +96,8 @@ void RoomView::paintEvent(QPaintEvent *)
     double ppi = 0;
     QPointF centre = QRectF(rect()).center();
     if (showsRoom()) {
+        // The bands beside the photo stay empty: the window's own ground.
+        painter.fillRect(rect(), palette().color(QPalette::Window));
         painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
         ppi = pointsPerInch();
         centre += QPointF(m_drag.offset().width(), m_drag.offset().height());
