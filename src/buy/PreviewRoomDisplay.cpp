@@ -91,8 +91,7 @@ void PreviewRoomDisplay::refresh()
         || (state.selectedRoom && m_roomView->room()->id != state.selectedRoom->id))
         m_roomView->setRoom(state.selectedRoom);
     if (state.selectedRoom) {
-        const DesignStudio studio = m_studio();
-        m_roomView->setProduct(DesignGeometry(state.designs, studio).overallSizeInches(), [this](double p) {
+        m_roomView->setProduct([this](double p) {
             const DesignStudio now = m_studio();
             return DesignGeometry(m_model.state().designs, now).productView(p);
         });

@@ -10,13 +10,6 @@
 #include <QPainter>
 #include <QToolButton>
 
-namespace {
-
-// The plain canvas keeps this much free around the product.
-constexpr double plainMargin = 28;
-
-} // namespace
-
 RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     : QWidget(parent)
     , m_roomsFolder(roomsFolder)
@@ -55,9 +48,8 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     });
 }
 
-void RoomView::setProduct(const QSizeF &sizeInches, ProductPreview::Drawing drawing)
+void RoomView::setProduct(ProductPreview::Drawing drawing)
 {
-    m_productInches = sizeInches;
     m_drawing = std::move(drawing);
     update();
 }
@@ -90,25 +82,21 @@ double RoomView::pointsPerInch() const
 
 void RoomView::paintEvent(QPaintEvent *)
 {
+    // Without a room to draw, the plain preview beneath shows through.
+    if (!showsRoom())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    double ppi = 0;
-    QPointF centre = QRectF(rect()).center();
-    if (showsRoom()) {
-        // The bands beside the photo stay empty: the window's own ground.
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-        painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
-        ppi = pointsPerInch();
-        centre += QPointF(m_drag.offset().width(), m_drag.offset().height());
-    } else {
-        painter.fillRect(rect(), QColor::fromRgbF(0.93f, 0.93f, 0.93f));
-        ppi = ProductPreview::fitPointsPerInch(m_productInches, QSizeF(size()), plainMargin);
-    }
+    // The bands beside the photo stay empty: the window's own ground.
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
+    const double ppi = pointsPerInch();
     if (!m_drawing || ppi <= 0)
         return;
     const ProductView view = m_drawing(ppi);
     const QSizeF productSize = productViewSize(view);
+    const QPointF centre = QRectF(rect()).center() + QPointF(m_drag.offset().width(), m_drag.offset().height());
     painter.translate(centre - QPointF(productSize.width() / 2, productSize.height() / 2));
     paintProductView(painter, view);
 }

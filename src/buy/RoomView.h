@@ -15,15 +15,17 @@ class QToolButton;
 // The product hanging in a calibrated room photo at its true size: the photo
 // fitted into the view and centred, the product drawn at the room's scale and
 // dragged anywhere over it, with a header that names the room and leaves the
-// room view. Without a readable calibrated room it shows the plain light grey
-// ground with the product fitted; the header stays while a room is selected.
+// room view. Laid over the plain preview: without a readable calibrated room
+// it draws nothing, so the preview beneath shows, while its header stays and
+// drags still move the product's place.
 class RoomView : public QWidget
 {
     Q_OBJECT
 public:
     explicit RoomView(const QString &roomsFolder, QWidget *parent = nullptr);
 
-    void setProduct(const QSizeF &sizeInches, ProductPreview::Drawing drawing);
+    // How to draw the product at a points-per-inch factor.
+    void setProduct(ProductPreview::Drawing drawing);
     // Choosing a room (the same one again too) recentres the product; none
     // leaves the room view without moving it.
     void setRoom(const std::optional<RoomScene> &room);
@@ -57,7 +59,6 @@ private:
     QString m_roomsFolder;
     std::optional<RoomScene> m_room;
     QImage m_photo; // the selected room's photo, read when the room is chosen
-    QSizeF m_productInches;
     ProductPreview::Drawing m_drawing;
     RoomDrag m_drag;
     std::optional<QPointF> m_pressAt;
