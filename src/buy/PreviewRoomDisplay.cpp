@@ -79,7 +79,11 @@ void PreviewRoomDisplay::offerRooms()
 {
     const std::vector<RoomScene> rooms = buyshell::calibratedRooms(m_store.settings());
     m_roomButton->setRooms(rooms);
-    m_roomButton->setVisible(!rooms.empty());
+    if (m_roomButton->isHidden() != rooms.empty()) {
+        m_roomButton->setVisible(!rooms.empty());
+        // The preview lays its toolbar out again on every change of the state.
+        m_model.edit([](BuyState &) {});
+    }
 }
 
 void PreviewRoomDisplay::refresh()

@@ -98,6 +98,12 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_FALSE(view->model().state().selectedRoom);
     EXPECT_EQ(view->model().state().roomOffset, QSizeF(0, 0));
     EXPECT_FALSE(roomView->isVisible());
+
+    // Without calibrated rooms the button goes; a room with a scale of 0 counts as none.
+    AppSettings settings = store->settings();
+    settings.roomScenes.front().pixelsPerInch = 0;
+    store->setSettings(settings);
+    EXPECT_TRUE(button->isHidden());
 }
 
 TEST_F(BuyRoomDisplayTest, TheCustomerDisplayFollowsTheDesignAndGoesWithThePreview)
