@@ -18,20 +18,6 @@ QString roomPhotoPath(const QString &roomsFolder, const QString &filename)
     return QDir(roomsFolder).filePath(name);
 }
 
-QSizeF photoSize(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
-    return QSizeF(size);
-}
-
 QImage readPhoto(const QString &path)
 {
     if (path.isEmpty())

@@ -19,11 +19,8 @@ namespace RoomGeometry {
 // filename is used, so a stored name cannot point outside the folder. Empty for
 // a name without a last component or one that is "." or "..".
 QString roomPhotoPath(const QString &roomsFolder, const QString &filename);
-// The photo's pixel size with its orientation applied; empty when the file
-// cannot be read as an image.
-QSizeF photoSize(const QString &path);
-// The photo decoded with its orientation applied (so its size is photoSize);
-// null when it cannot be read.
+// The photo decoded with its orientation applied; null when it cannot be
+// read. Its pixel size is the photo's measure for calibration and room views.
 QImage readPhoto(const QString &path);
 // A scene counts as calibrated only with a scale above 0.
 bool isCalibrated(const RoomScene &scene);

@@ -90,8 +90,8 @@ TEST(RoomGeometry, MeasuresAPhotoWithItsOrientationApplied)
     QTemporaryDir dir;
     const QString plain = dir.filePath("plain.png");
     ASSERT_TRUE(QImage(400, 300, QImage::Format_RGB32).save(plain));
-    EXPECT_EQ(photoSize(plain), QSizeF(400, 300));
-    EXPECT_EQ(photoSize(dir.filePath("missing.jpg")), QSizeF());
+    EXPECT_EQ(readPhoto(plain).size(), QSize(400, 300));
+    EXPECT_TRUE(readPhoto(dir.filePath("missing.jpg")).isNull());
 
     const QString turned = dir.filePath("turned.jpg");
     QImageWriter writer(turned, "jpeg");
@@ -101,7 +101,7 @@ TEST(RoomGeometry, MeasuresAPhotoWithItsOrientationApplied)
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(Qt::gray);
     ASSERT_TRUE(writer.write(image));
-    EXPECT_EQ(photoSize(turned), QSizeF(300, 400));
+    EXPECT_EQ(readPhoto(turned).size(), QSize(300, 400));
 }
 
 TEST(RoomGeometry, ScalesTheRoomCanvasToThePhotoFit)
