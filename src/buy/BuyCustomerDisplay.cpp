@@ -19,8 +19,8 @@ BuyCustomerDisplay::BuyCustomerDisplay(
     m_button->setAutoRaise(true);
     m_button->setIconSize(QSize(17, 17));
     m_button->setFixedSize(33 + 24, 33 + 24);
-    m_button->setStyleSheet(QStringLiteral(
-        "QToolButton { margin: 12px; border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
+    m_button->setStyleSheet(
+        QStringLiteral("QToolButton { margin: 12px; border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
     connect(m_button, &QToolButton::clicked, this, &BuyCustomerDisplay::toggle);
     updateButton();
 }
@@ -63,11 +63,10 @@ void BuyCustomerDisplay::updateButton()
 {
     const bool hasScreen = m_customerScreen() != nullptr;
     const bool presenting = m_presenter.isPresenting();
-    const QColor ink = presenting ? m_button->palette().color(QPalette::Highlight)
-                                  : m_button->palette().color(QPalette::WindowText);
+    const QColor ink
+        = presenting ? m_button->palette().color(QPalette::Highlight) : m_button->palette().color(QPalette::WindowText);
     m_button->setIcon(symbolIcon(
-        presenting ? QStringLiteral("rectangle.on.rectangle.fill") : QStringLiteral("rectangle.on.rectangle"), ink,
-        17));
+        presenting ? QStringLiteral("rectangle.on.rectangle.fill") : QStringLiteral("rectangle.on.rectangle"), ink, 17));
     m_button->setToolTip(CustomerDisplayRules::buttonHelp(hasScreen, presenting));
     m_button->setEnabled(hasScreen);
 }

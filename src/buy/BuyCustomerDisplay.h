@@ -45,8 +45,7 @@ public:
     using ScreenSource = std::function<QScreen *()>;
     using ContentSource = std::function<Content()>;
 
-    BuyCustomerDisplay(Presenter presenter, ScreenSource customerScreen, ContentSource content,
-        QWidget *buttonParent);
+    BuyCustomerDisplay(Presenter presenter, ScreenSource customerScreen, ContentSource content, QWidget *buttonParent);
 
     QToolButton *button() const { return m_button; }
     // The view that shows content: the product alone on black, or on the room

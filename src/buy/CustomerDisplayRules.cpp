@@ -8,8 +8,8 @@
 
 namespace CustomerDisplayRules {
 
-std::optional<qsizetype> customerScreenIndex(const std::vector<quint32> &ids, std::optional<qsizetype> mainIndex,
-    std::optional<quint32> presentationScreen)
+std::optional<qsizetype> customerScreenIndex(
+    const std::vector<quint32> &ids, std::optional<qsizetype> mainIndex, std::optional<quint32> presentationScreen)
 {
     if (ids.size() < 2)
         return std::nullopt;

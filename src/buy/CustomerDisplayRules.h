@@ -22,8 +22,8 @@ constexpr double productLongSide = 1100;
 // Position in the platform's screen order of the client's screen: none with
 // fewer than two screens; the presentation screen when it is connected and not
 // the main one; else the first screen that is not the main one.
-std::optional<qsizetype> customerScreenIndex(const std::vector<quint32> &ids, std::optional<qsizetype> mainIndex,
-    std::optional<quint32> presentationScreen);
+std::optional<qsizetype> customerScreenIndex(
+    const std::vector<quint32> &ids, std::optional<qsizetype> mainIndex, std::optional<quint32> presentationScreen);
 
 // The client's screen among the connected ones (customerScreenIndex over
 // screens), or null.

@@ -19,8 +19,7 @@ PresentationProductView::PresentationProductView(QImage image, QWidget *parent)
 
 QRectF PresentationProductView::imageRect(const QSizeF &imageSize, const QSizeF &view)
 {
-    return RoomGeometry::fittedRect(
-        imageSize, QRectF(QPointF(), view).adjusted(padding, padding, -padding, -padding));
+    return RoomGeometry::fittedRect(imageSize, QRectF(QPointF(), view).adjusted(padding, padding, -padding, -padding));
 }
 
 void PresentationProductView::paintEvent(QPaintEvent *)

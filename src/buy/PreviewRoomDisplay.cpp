@@ -35,9 +35,7 @@ PreviewRoomDisplay::PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas
         });
         m_roomView->setRoom(room);
     });
-    connect(m_roomButton, &RoomButton::roomCleared, this, [this] {
-        m_model.edit([](BuyState &s) { s.selectedRoom.reset(); });
-    });
+    connect(m_roomButton, &RoomButton::roomCleared, this, [this] { m_model.edit([](BuyState &s) { s.selectedRoom.reset(); }); });
     connect(m_roomView, &RoomView::roomExited, this, [this] {
         m_model.edit([](BuyState &s) {
             s.selectedRoom.reset();
@@ -54,8 +52,7 @@ PreviewRoomDisplay::PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas
     refresh();
 }
 
-void PreviewRoomDisplay::attachPresenter(
-    BuyCustomerDisplay::Presenter presenter, BuyCustomerDisplay::ScreenSource customerScreen)
+void PreviewRoomDisplay::attachPresenter(BuyCustomerDisplay::Presenter presenter, BuyCustomerDisplay::ScreenSource customerScreen)
 {
     m_display = new BuyCustomerDisplay(
         std::move(presenter), std::move(customerScreen), [this] { return content(); }, &m_canvas);
@@ -91,8 +88,7 @@ void PreviewRoomDisplay::refresh()
     const BuyState &state = m_model.state();
     m_roomButton->setSelected(state.selectedRoom ? std::optional(state.selectedRoom->id) : std::nullopt);
     const bool roomShown = m_roomView->room().has_value();
-    if (state.selectedRoom.has_value() != roomShown
-        || (state.selectedRoom && m_roomView->room()->id != state.selectedRoom->id))
+    if (state.selectedRoom.has_value() != roomShown || (state.selectedRoom && m_roomView->room()->id != state.selectedRoom->id))
         m_roomView->setRoom(state.selectedRoom);
     if (state.selectedRoom) {
         m_roomView->setProduct([this](double p) {

@@ -89,8 +89,8 @@ void RoomButton::showPicker()
     column->setSpacing(0);
 
     const QColor secondary = TextStyle::secondary(this);
-    QWidget *none = makeRow(symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()),
-        QStringLiteral("No room"), !m_selected);
+    QWidget *none = makeRow(
+        symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()), QStringLiteral("No room"), !m_selected);
     connect(qobject_cast<QPushButton *>(none), &QPushButton::clicked, this, [this] {
         m_picker->close();
         emit roomCleared();
@@ -102,8 +102,7 @@ void RoomButton::showPicker()
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
     for (const RoomScene &room : m_rooms) {
-        QWidget *row = makeRow(roomThumbnail(RoomGeometry::roomPhotoPath(m_roomsFolder, room.filename),
-                                   devicePixelRatioF()),
+        QWidget *row = makeRow(roomThumbnail(RoomGeometry::roomPhotoPath(m_roomsFolder, room.filename), devicePixelRatioF()),
             room.name, m_selected == room.id);
         connect(qobject_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, room] {
             m_picker->close();
@@ -139,8 +138,8 @@ QWidget *RoomButton::makeRow(const QPixmap &icon, const QString &text, bool chec
     if (checked) {
         auto *check = new QLabel(row);
         check->setObjectName(QStringLiteral("checkmark"));
-        check->setPixmap(symbolPixmap(QStringLiteral("checkmark"), palette().color(QPalette::Highlight), 13,
-            devicePixelRatioF()));
+        check->setPixmap(
+            symbolPixmap(QStringLiteral("checkmark"), palette().color(QPalette::Highlight), 13, devicePixelRatioF()));
         items->addWidget(check);
     }
     row->setMinimumHeight(items->sizeHint().height());
@@ -149,6 +148,6 @@ QWidget *RoomButton::makeRow(const QPixmap &icon, const QString &text, bool chec
 
 void RoomButton::updateLabel()
 {
-    setIcon(symbolIcon(m_selected ? QStringLiteral("house.fill") : QStringLiteral("house"),
-        palette().color(QPalette::WindowText), 17));
+    setIcon(symbolIcon(
+        m_selected ? QStringLiteral("house.fill") : QStringLiteral("house"), palette().color(QPalette::WindowText), 17));
 }

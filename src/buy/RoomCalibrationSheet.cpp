@@ -39,8 +39,8 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     header->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(TextStyle::plainLabel(
-        QStringLiteral("Calibrate \"%1\"").arg(scene.name), TextStyle::Style::headline, this));
+    titles->addWidget(
+        TextStyle::plainLabel(QStringLiteral("Calibrate \"%1\"").arg(scene.name), TextStyle::Style::headline, this));
     QLabel *hint = TextStyle::plainLabel(
         QStringLiteral("Drag a line over a known distance in the photo."), TextStyle::Style::caption, this);
     TextStyle::setRole(hint, TextStyle::Role::secondary);
@@ -59,8 +59,7 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     column->addLayout(header);
     column->addWidget(divider(this));
 
-    m_canvas = new RoomCalibrationCanvas(
-        RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
+    m_canvas = new RoomCalibrationCanvas(RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
     column->addWidget(m_canvas, 1);
     column->addWidget(divider(this));
 
@@ -98,8 +97,7 @@ void RoomCalibrationSheet::save()
 {
     if (!m_canvas->hasLine())
         return;
-    if (const std::optional<RoomScene> updated
-        = RoomGeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()))
+    if (const std::optional<RoomScene> updated = RoomGeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()))
         emit saved(*updated);
 }
 

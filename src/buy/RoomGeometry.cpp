@@ -91,14 +91,14 @@ QSizeF offsetFraction(const QSizeF &roomOffset, const QSizeF &previewSize)
     return { roomOffset.width() / previewSize.width(), roomOffset.height() / previewSize.height() };
 }
 
-QRectF customerProductFrame(const QSizeF &view, const QSizeF &imageSize, double roomPPI, const QSizeF &productInches,
-    const QSizeF &offsetFraction)
+QRectF customerProductFrame(
+    const QSizeF &view, const QSizeF &imageSize, double roomPPI, const QSizeF &productInches, const QSizeF &offsetFraction)
 {
     const double k = roomPPI * fitFactor(imageSize, view);
     const QSizeF size(std::max(productInches.width() * k, 1.0), std::max(productInches.height() * k, 1.0));
     QRectF rect(QPointF(), size);
-    rect.moveCenter(QPointF(view.width() / 2 + view.width() * offsetFraction.width(),
-        view.height() / 2 + view.height() * offsetFraction.height()));
+    rect.moveCenter(QPointF(
+        view.width() / 2 + view.width() * offsetFraction.width(), view.height() / 2 + view.height() * offsetFraction.height()));
     return rect;
 }
 

@@ -52,7 +52,7 @@ QSizeF offsetFraction(const QSizeF &roomOffset, const QSizeF &previewSize);
 // The frame of the product on the customer's room view of size view: the
 // product's inches at the photo's scale there (at least one point each way),
 // centred and moved by the offset fraction of the view.
-QRectF customerProductFrame(const QSizeF &view, const QSizeF &imageSize, double roomPPI, const QSizeF &productInches,
-    const QSizeF &offsetFraction);
+QRectF customerProductFrame(
+    const QSizeF &view, const QSizeF &imageSize, double roomPPI, const QSizeF &productInches, const QSizeF &offsetFraction);
 
 } // namespace RoomGeometry

@@ -17,8 +17,7 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     m_header = new QWidget(this);
     m_header->setAttribute(Qt::WA_StyledBackground);
     m_header->setObjectName(QStringLiteral("roomHeader"));
-    m_header->setStyleSheet(
-        QStringLiteral("#roomHeader { background: rgba(246, 246, 246, 215); border-radius: 14px; }"));
+    m_header->setStyleSheet(QStringLiteral("#roomHeader { background: rgba(246, 246, 246, 215); border-radius: 14px; }"));
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(12, 7, 12, 7);
     row->setSpacing(8);

@@ -29,11 +29,10 @@ struct CustomerDisplayFixture
               { [this] { return presenter.isPresenting(); },
                   [this](QWidget *view, QScreen *screen) { presenter.present(view, screen); },
                   [this](QWidget *view) { presenter.setRootView(view); }, [this] { presenter.dismiss(); } },
-              [this] { return CustomerDisplayRules::customerScreen(screens, presentationScreen); },
-              [this] { return content; }, &host)
+              [this] { return CustomerDisplayRules::customerScreen(screens, presentationScreen); }, [this] { return content; },
+              &host)
     {
-        QObject::connect(&presenter, &PresentationController::isPresentingChanged, &display,
-            &BuyCustomerDisplay::updateButton);
+        QObject::connect(&presenter, &PresentationController::isPresentingChanged, &display, &BuyCustomerDisplay::updateButton);
         QImage image(200, 150, QImage::Format_ARGB32);
         image.fill(Qt::red);
         content.productImage = image;

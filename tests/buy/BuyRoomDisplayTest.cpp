@@ -84,10 +84,8 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_EQ(roomView->size(), view->preview()->size());
 
     const QPointF centre = QRectF(roomView->rect()).center();
-    for (const auto &[type, at] : std::vector<std::pair<QEvent::Type, QPointF>> {
-             { QEvent::MouseButtonPress, centre },
-             { QEvent::MouseMove, centre + QPointF(40, 10) },
-             { QEvent::MouseButtonRelease, centre + QPointF(40, 10) } }) {
+    for (const auto &[type, at] : std::vector<std::pair<QEvent::Type, QPointF>> { { QEvent::MouseButtonPress, centre },
+             { QEvent::MouseMove, centre + QPointF(40, 10) }, { QEvent::MouseButtonRelease, centre + QPointF(40, 10) } }) {
         QMouseEvent event(type, at, roomView->mapToGlobal(at), Qt::LeftButton,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(roomView, &event);

@@ -17,9 +17,20 @@ TEST(RoomGeometry, ParsesWholeCLocaleNumbersOnly)
         std::optional<double> inches;
     };
     const Case cases[] = {
-        { "36", 36 }, { "36.5", 36.5 }, { "3.6e1", 36 }, { "1", 1 }, { "0", 0 }, { "-2", -2 },
-        { "36 in", std::nullopt }, { " 36", std::nullopt }, { "36 ", std::nullopt }, { "36,5", std::nullopt },
-        { "", std::nullopt }, { "inches", std::nullopt }, { "nan", std::nullopt }, { "inf", std::nullopt },
+        { "36", 36 },
+        { "36.5", 36.5 },
+        { "3.6e1", 36 },
+        { "1", 1 },
+        { "0", 0 },
+        { "-2", -2 },
+        { "36 in", std::nullopt },
+        { " 36", std::nullopt },
+        { "36 ", std::nullopt },
+        { "36,5", std::nullopt },
+        { "", std::nullopt },
+        { "inches", std::nullopt },
+        { "nan", std::nullopt },
+        { "inf", std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
