@@ -1,6 +1,6 @@
 #include "BuyPhotos.h"
 
-#include "ImageImport.h"
+#include "FileNameOrder.h"
 #include "PlacementEdits.h"
 
 #include <algorithm>
@@ -8,29 +8,14 @@
 namespace buyphotos {
 
 std::vector<const ImageItem *> filteredPhotos(
-    const std::vector<ImageItem> &items, const BuyState &state, const QSet<QUuid> &orderedImageIDs)
+    const std::vector<ImageItem> &items, const BuyState &state, const QSet<QUuid> &orderedImageIDs, FileNameOrder &order)
 {
-    std::vector<const ImageItem *> sorted;
-    sorted.reserve(items.size());
-    for (const ImageItem &item : items)
-        sorted.push_back(&item);
-    const QCollator collator = fileNameCollator();
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [&](const ImageItem *a, const ImageItem *b) { return collator.compare(a->filename, b->filename) < 0; });
     std::vector<const ImageItem *> kept;
-    kept.reserve(sorted.size());
-    for (const ImageItem *item : sorted) {
-        if (state.photoFilter && item->decision != *state.photoFilter)
-            continue;
-        if (state.favouritesOnly && !item->isFavorite)
-            continue;
-        if (state.notOrderedOnly && orderedImageIDs.contains(item->id))
-            continue;
-        const bool allTags = std::all_of(state.tagFilter.begin(), state.tagFilter.end(), [&](const QUuid &tag) {
-            return std::find(item->tagIDs.begin(), item->tagIDs.end(), tag) != item->tagIDs.end();
-        });
-        if (allTags)
-            kept.push_back(item);
+    kept.reserve(items.size());
+    for (const int index : order.sorted(items)) {
+        const ImageItem &item = items[size_t(index)];
+        if (state.photoFilter.keeps(item, orderedImageIDs))
+            kept.push_back(&item);
     }
     return kept;
 }

@@ -9,13 +9,15 @@
 
 #include <vector>
 
+class FileNameOrder;
+
 // What the Buy screen's photos pane lists and what a click on a photo does.
 namespace buyphotos {
 
 // The photos in file-manager order by file name (stable), kept by the pane's
 // bucket, favourite, not-ordered and tag filters (every chosen tag).
 std::vector<const ImageItem *> filteredPhotos(
-    const std::vector<ImageItem> &items, const BuyState &state, const QSet<QUuid> &orderedImageIDs);
+    const std::vector<ImageItem> &items, const BuyState &state, const QSet<QUuid> &orderedImageIDs, FileNameOrder &order);
 // The photo sits in an opening of the active design.
 bool isPhotoInDesign(const BuyState &state, const QUuid &photo);
 // Outlined: the digital pick, the album cover or a photo of the active design.

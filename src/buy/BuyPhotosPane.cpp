@@ -1,9 +1,11 @@
 #include "BuyPhotosPane.h"
 
 #include "BuyModel.h"
-#include "BuyPhotoFilters.h"
+#include "BucketChip.h"
+#include "ChipRow.h"
 #include "BuyPhotos.h"
 #include "ContentStore.h"
+#include "FilterMenu.h"
 #include "PhotoContextMenu.h"
 #include "ThumbnailDelegate.h"
 #include "ThumbnailLoader.h"
@@ -67,7 +69,7 @@ BuyPhotosModel::BuyPhotosModel(ContentStore &store, BuyModel &model, QObject *pa
 void BuyPhotosModel::reload()
 {
     beginResetModel();
-    m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_store.orderedImageIDs());
+    m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_store.orderedImageIDs(), m_order);
     m_rowsOfThumbnail.clear();
     for (size_t row = 0; row < m_photos.size(); ++row)
         m_rowsOfThumbnail[m_photos[row]->thumbnailPath].append(int(row));
@@ -196,7 +198,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_filters = new BuyPhotoFilters(this);
+    m_filterMenu = new FilterMenu(this);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(10, 10, 10, 10);
     auto *title = new QLabel(QStringLiteral("Photos"), this);
@@ -205,9 +207,24 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     title->setFont(headline);
     header->addWidget(title);
     header->addStretch(1);
-    header->addWidget(m_filters->menuButton());
+    header->addWidget(m_filterMenu);
     column->addLayout(header);
-    column->addWidget(m_filters->chipRow());
+    auto *chips = new ChipRow(this);
+    for (const std::optional<Decision> bucket : { std::optional<Decision>(), std::optional(Decision::yes),
+             std::optional(Decision::maybe), std::optional(Decision::no) }) {
+        auto *chip = new BucketChip(bucket, this);
+        // The pane's chips use the small caption size.
+        QFont caption = chip->font();
+        caption.setPixelSize(11);
+        caption.setWeight(QFont::Medium);
+        chip->setFont(caption);
+        connect(chip, &BucketChip::clicked, this, [this, bucket] {
+            m_model.edit([bucket](BuyState &s) { s.photoFilter.bucket = bucket; });
+        });
+        m_chips.push_back(chip);
+        chips->addChip(chip);
+    }
+    column->addWidget(chips);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
@@ -267,54 +284,39 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
             m_model.edit([id](BuyState &s) { buyphotos::photoTapped(s, id); });
         }
     });
-    connect(m_filters, &BuyPhotoFilters::bucketPicked, this, [this](std::optional<Decision> bucket) {
-        m_model.edit([bucket](BuyState &s) { s.photoFilter = bucket; });
-    });
-    connect(m_filters, &BuyPhotoFilters::favouritesOnlyToggled, this, [this](bool on) {
-        m_model.edit([on](BuyState &s) { s.favouritesOnly = on; });
-    });
-    connect(m_filters, &BuyPhotoFilters::notOrderedOnlyToggled, this, [this](bool on) {
-        m_model.edit([on](BuyState &s) { s.notOrderedOnly = on; });
-    });
-    connect(m_filters, &BuyPhotoFilters::tagToggled, this, [this](const QUuid &tag, bool on) {
-        m_model.edit([&](BuyState &s) {
-            if (on)
-                s.tagFilter.insert(tag);
-            else
-                s.tagFilter.remove(tag);
-        });
+    connect(m_filterMenu, &FilterMenu::filterChanged, this, [this](const ChooseFilter &filter) {
+        m_model.edit([&filter](BuyState &s) { s.photoFilter = filter; });
     });
 
     // Only a change of the filter lists the photos afresh; any other change
     // of the designs only redraws the outlines.
-    struct Filter
-    {
-        std::optional<Decision> bucket;
-        bool favourites;
-        bool notOrdered;
-        QSet<QUuid> tags;
-        bool operator==(const Filter &) const = default;
-    };
-    auto shown = std::make_shared<Filter>();
-    const auto current = [this] {
-        const BuyState &s = m_model.state();
-        return Filter { s.photoFilter, s.favouritesOnly, s.notOrderedOnly, s.tagFilter };
-    };
-    *shown = current();
-    connect(&m_model, &BuyModel::changed, this, [this, shown, current] {
-        if (current() != *shown) {
-            *shown = current();
+    auto shown = std::make_shared<ChooseFilter>(m_model.state().photoFilter);
+    connect(&m_model, &BuyModel::changed, this, [this, shown] {
+        if (m_model.state().photoFilter != *shown) {
+            *shown = m_model.state().photoFilter;
             showFilters();
             showContent();
         } else {
             m_grid->viewport()->update();
         }
     });
-    connect(&store, &ContentStore::itemsChanged, this, &BuyPhotosPane::showContent);
+    connect(&store, &ContentStore::itemsChanged, this, [this] {
+        showFilters(); // the chips count the photos per bucket
+        showContent();
+    });
     connect(&store, &ContentStore::cartChanged, this, &BuyPhotosPane::showContent);
     connect(&store, &ContentStore::settingsChanged, this, &BuyPhotosPane::showFilters);
     showFilters();
     showContent();
+}
+
+BucketChip *BuyPhotosPane::chip(std::optional<Decision> bucket) const
+{
+    for (BucketChip *c : m_chips) {
+        if (c->bucket() == bucket)
+            return c;
+    }
+    return nullptr;
 }
 
 QString BuyPhotosPane::emptyTitle() const
@@ -325,7 +327,14 @@ QString BuyPhotosPane::emptyTitle() const
 void BuyPhotosPane::showFilters()
 {
     const BuyState &s = m_model.state();
-    m_filters->show(s.photoFilter, s.favouritesOnly, s.notOrderedOnly, s.tagFilter, m_store.settings().tags);
+    // Only the studio's tags are offered here.
+    m_filterMenu->setTags(m_store.settings().tags);
+    m_filterMenu->setFilter(s.photoFilter);
+    const BucketCounts counts = bucketCounts(m_store.items());
+    for (BucketChip *chip : m_chips) {
+        chip->setCount(counts.of(chip->bucket()));
+        chip->setSelected(chip->bucket() == s.photoFilter.bucket);
+    }
 }
 
 void BuyPhotosPane::showContent()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Decision.h"
+#include "FileNameOrder.h"
 #include "ImageItem.h"
 
 #include <QAbstractListModel>
@@ -9,11 +11,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class BuyModel;
-class BuyPhotoFilters;
+class BucketChip;
 class ContentStore;
+class FilterMenu;
 class ImageCache;
 class QLabel;
 class QStackedWidget;
@@ -46,6 +50,7 @@ public:
 private:
     ContentStore &m_store;
     BuyModel &m_model;
+    FileNameOrder m_order;
     std::vector<const ImageItem *> m_photos;
     QHash<QString, QList<int>> m_rowsOfThumbnail;
 };
@@ -78,7 +83,9 @@ public:
 
     BuyPhotosModel *photos() const { return m_photos; }
     BuyPhotosGrid *grid() const { return m_grid; }
-    BuyPhotoFilters *filters() const { return m_filters; }
+    FilterMenu *filterMenu() const { return m_filterMenu; }
+    // The chip of a bucket; none: "All".
+    BucketChip *chip(std::optional<Decision> bucket) const;
     ThumbnailLoader *thumbnails() const { return m_loader; }
     // The empty state's title while it shows, else empty.
     QString emptyTitle() const;
@@ -92,7 +99,8 @@ private:
     ThumbnailLoader *m_loader = nullptr;
     BuyPhotosModel *m_photos = nullptr;
     BuyPhotosGrid *m_grid = nullptr;
-    BuyPhotoFilters *m_filters = nullptr;
+    FilterMenu *m_filterMenu = nullptr;
+    std::vector<BucketChip *> m_chips;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_emptyTitle = nullptr;
     QLabel *m_emptyMessage = nullptr;

@@ -2,11 +2,10 @@
 
 #include "AlbumDesign.h"
 #include "BuyDesigns.h"
-#include "Decision.h"
+#include "ChooseFilter.h"
 #include "RoomScene.h"
 
 #include <QPointF>
-#include <QSet>
 #include <QSizeF>
 #include <QUuid>
 
@@ -30,10 +29,7 @@ struct BuyState
     int selectedCell = 0;
     bool showFrameMounts = false; // the cluster's per-frame mount editor is open
 
-    std::optional<Decision> photoFilter;
-    bool favouritesOnly = false;
-    bool notOrderedOnly = false;
-    QSet<QUuid> tagFilter;
+    ChooseFilter photoFilter; // bucket, favourites, not ordered and tags of the photos pane
     std::optional<QUuid> selectedPhotoID; // picked for a digital file
 
     bool previewDropTargeted = false;

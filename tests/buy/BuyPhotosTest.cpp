@@ -3,6 +3,7 @@
 #include "BuyLayouts.h"
 #include "BuyPhotos.h"
 #include "BuyTexts.h"
+#include "FileNameOrder.h"
 #include "GridLayout.h"
 #include "ResolvedCells.h"
 #include "TestStudio.h"
@@ -31,8 +32,9 @@ QStringList names(const std::vector<const ImageItem *> &photos)
 
 TEST(BuyPhotos, ListedInFileManagerOrder)
 {
+    FileNameOrder order;
     const std::vector<ImageItem> items { named("IMG_10"), named("img_3"), named("IMG_2"), named("b"), named("a") };
-    EXPECT_EQ(names(buyphotos::filteredPhotos(items, BuyState {}, {})),
+    EXPECT_EQ(names(buyphotos::filteredPhotos(items, BuyState {}, {}, order)),
         QStringList({ "a", "b", "IMG_2", "img_3", "IMG_10" }));
 }
 
@@ -47,6 +49,7 @@ TEST(BuyPhotos, FiltersCombine)
         named("4", Decision::no),
     };
     const QSet<QUuid> ordered { items[0].id };
+    FileNameOrder order;
     struct Case
     {
         const char *name;
@@ -56,20 +59,20 @@ TEST(BuyPhotos, FiltersCombine)
     };
     const std::vector<Case> cases {
         { "none", [](BuyState &) {}, ordered, { "1", "2", "3", "4" } },
-        { "yes", [](BuyState &s) { s.photoFilter = Decision::yes; }, ordered, { "1", "2" } },
-        { "favourites", [](BuyState &s) { s.favouritesOnly = true; }, ordered, { "1", "3" } },
-        { "not ordered", [](BuyState &s) { s.notOrderedOnly = true; }, ordered, { "2", "3", "4" } },
-        { "not ordered, empty cart", [](BuyState &s) { s.notOrderedOnly = true; }, {}, { "1", "2", "3", "4" } },
-        { "both tags", [&](BuyState &s) { s.tagFilter = { t1, t2 }; }, ordered, { "1" } },
-        { "one tag", [&](BuyState &s) { s.tagFilter = { t2 }; }, ordered, { "1", "3" } },
-        { "yes and favourite", [](BuyState &s) { s.photoFilter = Decision::yes; s.favouritesOnly = true; }, ordered, { "1" } },
-        { "nothing left", [](BuyState &s) { s.photoFilter = Decision::maybe; s.notOrderedOnly = true; s.favouritesOnly = false; s.tagFilter = { QUuid::createUuid() }; }, ordered, {} },
+        { "yes", [](BuyState &s) { s.photoFilter.bucket = Decision::yes; }, ordered, { "1", "2" } },
+        { "favourites", [](BuyState &s) { s.photoFilter.favoritesOnly = true; }, ordered, { "1", "3" } },
+        { "not ordered", [](BuyState &s) { s.photoFilter.notOrderedOnly = true; }, ordered, { "2", "3", "4" } },
+        { "not ordered, empty cart", [](BuyState &s) { s.photoFilter.notOrderedOnly = true; }, {}, { "1", "2", "3", "4" } },
+        { "both tags", [&](BuyState &s) { s.photoFilter.tags = { t1, t2 }; }, ordered, { "1" } },
+        { "one tag", [&](BuyState &s) { s.photoFilter.tags = { t2 }; }, ordered, { "1", "3" } },
+        { "yes and favourite", [](BuyState &s) { s.photoFilter.bucket = Decision::yes; s.photoFilter.favoritesOnly = true; }, ordered, { "1" } },
+        { "nothing left", [](BuyState &s) { s.photoFilter.bucket = Decision::maybe; s.photoFilter.tags = { QUuid::createUuid() }; }, ordered, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BuyState s;
         c.set(s);
-        EXPECT_EQ(names(buyphotos::filteredPhotos(items, s, c.ordered)), c.shown);
+        EXPECT_EQ(names(buyphotos::filteredPhotos(items, s, c.ordered, order)), c.shown);
     }
 }
 

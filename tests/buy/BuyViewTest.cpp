@@ -1,6 +1,6 @@
 // The Buy screen's shell over a real store: the photos pane's width and its
 // divider, the studio settings it follows while open, and the photos pane.
-#include "BuyPhotoFilters.h"
+#include "BucketChip.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyView.h"
@@ -129,11 +129,11 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     std::unique_ptr<QMimeData> mime(photos->mimeData({ photos->index(1) }));
     EXPECT_EQ(mime->text(), b.id.toString(QUuid::WithoutBraces).toUpper());
 
-    view->photosPane()->filters()->chip(Decision::no)->click();
+    view->photosPane()->chip(Decision::no)->click();
     EXPECT_EQ(view->photosPane()->emptyTitle(), QStringLiteral("Nothing here"));
-    view->photosPane()->filters()->chip(Decision::maybe)->click();
+    view->photosPane()->chip(Decision::maybe)->click();
     ASSERT_EQ(photos->rowCount(), 1);
-    view->photosPane()->filters()->chip(std::nullopt)->click();
+    view->photosPane()->chip(std::nullopt)->click();
     ASSERT_EQ(photos->rowCount(), 2);
 
     BuyPhotosGrid *grid = view->photosPane()->grid();
