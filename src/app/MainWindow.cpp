@@ -16,6 +16,8 @@
 #include "ImageCache.h"
 #include "MakeView.h"
 #include "OverlayFade.h"
+#include "PresentationController.h"
+#include "PreviewRoomDisplay.h"
 #include "Screens.h"
 #include "SettingsView.h"
 #include "ShellStyle.h"
@@ -186,7 +188,19 @@ QWidget *MainWindow::makeSectionView()
 // The Buy screen, opening the window's cart sheet.
 QWidget *MainWindow::makeBuyView()
 {
-    return new BuyView(m_services.store, m_services.preferences, ImageCache::shared(), [this] { openCart(); });
+    auto *view = new BuyView(m_services.store, m_services.preferences, ImageCache::shared(), [this] { openCart(); });
+    // The Buy screen's own customer display, taken down with the screen.
+    auto *presenter = new PresentationController(m_services.keys, view);
+    PreviewRoomDisplay *display = view->roomDisplay();
+    display->attachPresenter({ [presenter] { return presenter->isPresenting(); },
+                                 [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
+                                 [presenter](QWidget *content) { presenter->setRootView(content); },
+                                 [presenter] { presenter->dismiss(); } },
+        [this] { return CustomerDisplayRules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
+    connect(presenter, &PresentationController::isPresentingChanged, display->customerDisplay(),
+        &BuyCustomerDisplay::updateButton);
+    connect(&m_services.screens, &Screens::changed, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
+    return view;
 }
 
 CartView *MainWindow::cartSheet() const

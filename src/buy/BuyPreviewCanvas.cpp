@@ -55,7 +55,7 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     setMinimumSize(200, 160);
 
     m_toolbar = new QWidget(this);
-    auto *stack = new QVBoxLayout(m_toolbar);
+    auto *stack = m_toolbarStack = new QVBoxLayout(m_toolbar);
     stack->setContentsMargins(12, 12, 12, 4);
     stack->setSpacing(8);
     m_layoutButton = floatingButton(QStringLiteral("pencil"), QStringLiteral("Edit or duplicate this layout"), m_toolbar);
@@ -90,6 +90,13 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
         m_model.edit([&](BuyState &s) { placementedits::resetPlacement(s, studio, s.selectedCell); });
     });
     connect(&m_model, &BuyModel::changed, this, &BuyPreviewCanvas::refresh);
+    refresh();
+}
+
+void BuyPreviewCanvas::insertToolbarItem(int index, QWidget *item)
+{
+    item->setParent(m_toolbar);
+    m_toolbarStack->insertWidget(index, item, 0, Qt::AlignHCenter);
     refresh();
 }
 

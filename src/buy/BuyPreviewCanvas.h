@@ -29,6 +29,8 @@ public:
     BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget *parent = nullptr);
 
     QToolButton *layoutButton() const { return m_layoutButton; }
+    // Puts item into the toolbar's column at index (0 is the top).
+    void insertToolbarItem(int index, QWidget *item);
     QToolButton *cropButton() const { return m_cropButton; }
     // The popover that holds the crop bar.
     QWidget *cropPopover() const;
@@ -63,6 +65,7 @@ private:
     StudioSource m_studio;
     QWidget *m_marks = nullptr;
     QWidget *m_toolbar = nullptr;
+    QVBoxLayout *m_toolbarStack = nullptr;
     QToolButton *m_layoutButton = nullptr;
     QToolButton *m_cropButton = nullptr;
     QFrame *m_cropPopover = nullptr;

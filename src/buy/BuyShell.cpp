@@ -2,6 +2,7 @@
 
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
+#include "RoomGeometry.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,7 +32,7 @@ std::vector<RoomScene> calibratedRooms(const AppSettings &settings)
 {
     std::vector<RoomScene> rooms;
     std::copy_if(settings.roomScenes.begin(), settings.roomScenes.end(), std::back_inserter(rooms),
-        [](const RoomScene &room) { return room.pixelsPerInch.has_value(); });
+        [](const RoomScene &room) { return RoomGeometry::isCalibrated(room); });
     return rooms;
 }
 

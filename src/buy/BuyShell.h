@@ -17,7 +17,7 @@ namespace buyshell {
 std::vector<ProductCategory> enabledCategories(const AppSettings &settings);
 // The canvas sizes for the canvas category, else the print sizes.
 const std::vector<SizePreset> &currentSizePresets(const BuyState &state, const AppSettings &settings);
-// The room photos that have a scale, in stored order.
+// The room photos that have a scale above 0, in stored order.
 std::vector<RoomScene> calibratedRooms(const AppSettings &settings);
 // Lowers the selected cell into 0 … cellCount − 1; never raises it.
 void clampSelectedCell(BuyState &state, int cellCount);

@@ -3,6 +3,7 @@
 #include "AlbumDesign.h"
 #include "BuyDesigns.h"
 #include "ChooseFilter.h"
+#include "RoomScene.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -37,6 +38,9 @@ struct BuyState
     std::optional<int> dragTargetCell;
     QSizeF previewSize;
     bool showCropBar = false;
+
+    std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in
+    QSizeF roomOffset { 0, 0 };            // the product's move from the preview's centre on the room photo
 
     bool appliedMountDefaults = false;
 };

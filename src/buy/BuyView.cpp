@@ -9,6 +9,7 @@
 #include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
 #include "PhotosDivider.h"
+#include "PreviewRoomDisplay.h"
 #include "Preferences.h"
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
@@ -57,6 +58,7 @@ BuyView::BuyView(
     m_preview = new BuyPreviewCanvas(
         m_model, [this] { return studio(); }, previewColumn);
     column->addWidget(m_preview, 1);
+    m_roomDisplay = new PreviewRoomDisplay(m_model, *m_preview, store, [this] { return studio(); });
     auto *line = new QFrame(previewColumn);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);

@@ -14,6 +14,7 @@ class BuyPreviewCanvas;
 class ContentStore;
 class ImageCache;
 class PhotosDivider;
+class PreviewRoomDisplay;
 class Preferences;
 class QComboBox;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
     BuyPhotosPane *photosPane() const { return m_photos; }
     PhotosDivider *divider() const { return m_divider; }
     BuyPreviewCanvas *preview() const { return m_preview; }
+    // The room view and the customer display of the preview.
+    PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
     QComboBox *categoryPicker() const { return m_category; }
     QComboBox *kindPicker() const { return m_kind; }
 
@@ -59,6 +62,7 @@ private:
     PhotosDivider *m_divider = nullptr;
     QStackedWidget *m_area = nullptr;
     BuyPreviewCanvas *m_preview = nullptr;
+    PreviewRoomDisplay *m_roomDisplay = nullptr;
     QComboBox *m_category = nullptr;
     QComboBox *m_kind = nullptr;
     QWidget *m_otherCategory = nullptr;

@@ -12,6 +12,7 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "BuyCustomerDisplay.h"
 #include "BuyView.h"
 #include "ChooseView.h"
 #include "KeyMonitor.h"
@@ -19,6 +20,8 @@
 #include "MainWindow.h"
 #include "MakeView.h"
 #include "OrderHandoff.h"
+#include "PresentationController.h"
+#include "PreviewRoomDisplay.h"
 #include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
@@ -318,6 +321,28 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(window().cartSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    BuyCustomerDisplay *display = buy->roomDisplay()->customerDisplay();
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->button()->isEnabled());
+    display->button()->click();
+    auto *presenter = buy->findChild<PresentationController *>();
+    ASSERT_TRUE(presenter);
+    ASSERT_TRUE(presenter->isPresenting());
+    EXPECT_NE(presenter->window()->screen(), QGuiApplication::primaryScreen());
+    EXPECT_EQ(display->button()->toolTip(), "Stop showing on the customer display");
+
+    QPointer<QWidget> shown = presenter->window();
+    window().state().chooseSection(AppSection::choose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 
 TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)

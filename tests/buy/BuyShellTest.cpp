@@ -200,7 +200,9 @@ TEST(BuyShell, SizePresetsFollowTheCategoryAndOnlyCalibratedRoomsAreOffered)
     first.pixelsPerInch = 12;
     RoomScene second;
     second.pixelsPerInch = 0.5;
-    settings.roomScenes = { first, plain, second };
+    RoomScene zero;
+    zero.pixelsPerInch = 0;
+    settings.roomScenes = { first, plain, zero, second };
     const std::vector<RoomScene> rooms = buyshell::calibratedRooms(settings);
     ASSERT_EQ(rooms.size(), 2u);
     EXPECT_EQ(rooms[0].id, first.id);
