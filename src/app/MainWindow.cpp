@@ -5,6 +5,7 @@
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "CartView.h"
+#include "ChooseView.h"
 #include "Dialogs.h"
 #include "OrderHandoff.h"
 #include "ContentStore.h"
@@ -156,6 +157,8 @@ void MainWindow::showDetail()
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
         if (section == AppSection::show)
             return showView();
+        if (section == AppSection::choose)
+            return new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
         if (section == AppSection::make)
             return makeSectionView();
         return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));

@@ -1,5 +1,6 @@
 #include "PhotoContextMenu.h"
 
+#include "ChooseTexts.h"
 #include "ContentStore.h"
 #include "SymbolIcons.h"
 
@@ -53,6 +54,8 @@ void PhotoContextMenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
     for (const TagDef &tag : tags) {
         const bool carries = std::find(photo.tagIDs.begin(), photo.tagIDs.end(), tag.id) != photo.tagIDs.end();
         const QUuid tagID = tag.id;
-        menu.addAction(menuIcon(carries ? "checkmark" : "tag"), tag.name, [&store, tagID, id] { store.toggleTag(tagID, id); });
+        // The name as it is: "&" would otherwise mark a shortcut letter.
+        menu.addAction(menuIcon(carries ? "checkmark" : "tag"), ChooseTexts::menuText(tag.name),
+                       [&store, tagID, id] { store.toggleTag(tagID, id); });
     }
 }

@@ -12,6 +12,7 @@
 #include "FakeStudioSync.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "ChooseView.h"
 #include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
@@ -278,6 +279,8 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_FALSE(window().state().showingSettings());
     EXPECT_TRUE(showsShowSection(window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(qobject_cast<ChooseView *>(window().detail()->content()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(detailTitle(window()), "Buy");
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
