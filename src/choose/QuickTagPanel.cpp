@@ -37,6 +37,11 @@ protected:
 } // namespace
 
 QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
+    : QuickTagPanel(QuickTag::countLine(selectionCount), parent)
+{
+}
+
+QuickTagPanel::QuickTagPanel(const QString &countLine, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("quickTagPanel"));
@@ -55,7 +60,7 @@ QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     column->addWidget(TextStyle::plainLabel(QStringLiteral("Tag the selected photographs as…"), TextStyle::Style::headline, m_card));
-    QLabel *count = TextStyle::plainLabel(QuickTag::countLine(selectionCount), TextStyle::Style::caption, m_card);
+    QLabel *count = TextStyle::plainLabel(countLine, TextStyle::Style::caption, m_card);
     TextStyle::setTextColour(count, TextStyle::secondary(count));
     column->addWidget(count);
     m_field = new QLineEdit(m_card);
@@ -86,6 +91,16 @@ QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
     show();
     raise();
     m_field->setFocus();
+}
+
+bool QuickTagPanel::dismiss(QPointer<QuickTagPanel> &panel)
+{
+    if (!panel)
+        return false;
+    panel->hide();
+    panel->deleteLater();
+    panel = nullptr;
+    return true;
 }
 
 void QuickTagPanel::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -16,6 +17,11 @@ public:
 
     // Covers `parent` and follows its size.
     QuickTagPanel(qsizetype selectionCount, QWidget *parent);
+    // With its own count line ("1 photo" in the compare grid and reviewer).
+    QuickTagPanel(const QString &countLine, QWidget *parent);
+
+    // Hides and deletes the panel and forgets it; true when one was shown.
+    static bool dismiss(QPointer<QuickTagPanel> &panel);
 
     QLineEdit *field() const { return m_field; }
     QPushButton *tagButton() const { return m_tag; }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QuickTagPanel.h"
+#include "ImageItem.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class CompareSession;
+class ContentStore;
+
+// The compare grid: the compared photos side by side, as large as the area
+// allows, each with its heart, the picked photo's ring and its file name in
+// its bucket's colour. The interactive copy picks a photo with a click,
+// decides it with 1, 2, 3, toggles its favourite with F, tags with Q and
+// ends the comparison with Escape; the mirror only shows and lets the mouse
+// through.
+class CompareView : public QWidget
+{
+    Q_OBJECT
+public:
+    CompareView(ContentStore &store, CompareSession &session, bool interactive, QWidget *parent = nullptr);
+
+    bool isInteractive() const { return m_interactive; }
+    // The session's photos the Folio still holds, in the session's order.
+    std::vector<ImageItem> photos() const;
+    int columnCount() const;
+    // Where each photo's image area lies, in the order of photos().
+    QList<QRectF> imageAreas() const;
+    QuickTagPanel *quickTagPanel() const { return m_quickTag; }
+
+    // The press as the grid reads it; true when handled.
+    bool keyPress(int key, const QString &characters);
+    void select(const QUuid &id);
+    void openQuickTag();
+    void closeQuickTag();
+    void applyQuickTag(const QString &typed);
+    // 1 with a picked photo, else the number of compared ids.
+    qsizetype quickTagTargetCount() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ContentStore &m_store;
+    CompareSession &m_session;
+    const bool m_interactive;
+    QPointer<QuickTagPanel> m_quickTag;
+};
