@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
@@ -337,4 +338,16 @@ void ChooseView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     ChooseMonitors::clearKeyHandler(this);
+}
+
+void ChooseView::mousePressEvent(QMouseEvent *event)
+{
+    // The band round the grid's cells belongs to the grid's background too.
+    const QRect gridArea(m_grid->mapTo(this, QPoint()), m_grid->size());
+    if (event->button() == Qt::LeftButton && gridArea.contains(event->position().toPoint())) {
+        clearSelection();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +184,13 @@ TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, below);
     EXPECT_TRUE(view->compare().ids().isEmpty());
     EXPECT_EQ(view->selectionAnchor(), std::nullopt);
+
+    // So does a click in the band between the grid's edge and its cells.
+    clickCell(0);
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(0)}));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      view->grid()->mapTo(&window, QPoint(view->grid()->width() - 3, view->grid()->height() / 2)));
+    EXPECT_TRUE(view->compare().ids().isEmpty());
 }
 
 TEST_F(ChooseViewTest, DoubleClickKeepsASelectionOfSeveralAndAsksToCompare)
@@ -218,12 +226,15 @@ TEST_F(ChooseViewTest, KeysActOnTheVisibleSelectionAndRemovalOnTheWhole)
     QTRY_VERIFY(store->items()[3].tagIDs == std::vector<QUuid>{wall.id});
     EXPECT_EQ(store->items()[2].tagIDs, std::vector<QUuid>{wall.id});
 
+    // Removal takes the whole selection, also the photos the filter hides.
+    view->setFilter(maybeOnly);
     dialogs.alertAnswers = {0};
     press(Qt::Key_Backspace);
     QTRY_COMPARE(store->items().size(), size_t(3));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "Remove 3 photos from the folio?");
     EXPECT_TRUE(view->compare().ids().isEmpty());
+    view->setFilter({});
 
     press(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
     QTRY_COMPARE(view->compare().ids().size(), 3);
@@ -321,4 +332,55 @@ TEST_F(ChooseViewTest, Screenshot)
     EXPECT_LT(qGray(panel.pixel(4, panel.height() - 4)), qGray(image.pixel(4, image.height() - 4)));
     if (!folder.isEmpty())
         panel.save(folder + QStringLiteral("/choose-quicktag.png"));
+}
+
+TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
+{
+    StoreFixture fx;
+    auto store = fx.makeStore();
+    KeyMonitor keys;
+    FakeDialogs dialogs;
+    QWidget window;
+    window.resize(900, 640);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new ChooseView(*store, keys, dialogs, &window);
+    layout->addWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(view->emptyState()->isVisible());
+
+    const QString folder = fx.tmp.path() + QStringLiteral("/shoot");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 1; i <= 9; ++i) {
+        QImage picture(i % 3 ? 900 : 600, i % 3 ? 600 : 900, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv((i * 40) % 360, 120, 200));
+        QPainter p(&picture);
+        p.setBrush(QColor::fromHsv((i * 40 + 180) % 360, 90, 230));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(picture.rect().adjusted(150, 150, -150, -150));
+        p.end();
+        ASSERT_TRUE(picture.save(folder + QStringLiteral("/IMG_%1.jpg").arg(i * 5), "JPG"));
+    }
+    QSignalSpy appended(store.get(), &ContentStore::itemsAppended);
+    store->importImages({QUrl::fromLocalFile(folder)});
+    QTRY_VERIFY_WITH_TIMEOUT(!store->isImporting(), 20000);
+    EXPECT_GT(appended.count(), 0);
+
+    ASSERT_EQ(view->model().rowCount(), 9);
+    EXPECT_FALSE(view->emptyState()->isVisible());
+    EXPECT_EQ(view->model().itemAt(0).filename, "IMG_5.jpg");
+    EXPECT_EQ(view->model().itemAt(1).filename, "IMG_10.jpg");
+    EXPECT_EQ(view->model().itemAt(8).filename, "IMG_45.jpg");
+    EXPECT_EQ(view->chip(std::nullopt)->count(), 9);
+
+    const QString grabs = qEnvironmentVariable("KSV_GRAB_DIR");
+    if (!grabs.isEmpty()) {
+        view->compare().setIds({view->model().itemAt(1).id, view->model().itemAt(4).id});
+        store->setDecision(Decision::yes, view->model().itemAt(1).id);
+        QSignalSpy loaded(&view->thumbnails(), &ThumbnailLoader::loaded);
+        window.grab();
+        QTRY_VERIFY(view->thumbnails().pendingCount() == 0);
+        window.grab().save(grabs + QStringLiteral("/choose-imported.png"));
+    }
 }
