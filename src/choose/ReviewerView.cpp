@@ -42,14 +42,27 @@ QString rgba(const QColor &colour, double alpha)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
 }
 
-// A capsule of white text on a coloured fill.
-QLabel *chip(const QString &text, const QColor &fill, double alpha, QWidget *parent)
+// A capsule of a symbol and white text on a coloured fill.
+QWidget *chip(const QString &name, const QString &symbol, const QString &text, const QColor &fill, double alpha,
+              QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(TextStyle::font(TextStyle::Style::caption));
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 3px 8px; }")
-                             .arg(rgba(fill, alpha)));
-    return label;
+    auto *capsule = new QWidget(parent);
+    capsule->setObjectName(name);
+    capsule->setAttribute(Qt::WA_StyledBackground);
+    capsule->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 9px; }").arg(name, rgba(fill, alpha)));
+    auto *row = new QHBoxLayout(capsule);
+    row->setContentsMargins(8, 3, 8, 3);
+    row->setSpacing(4);
+    QFont font = TextStyle::font(TextStyle::Style::caption);
+    font.setWeight(QFont::Medium);
+    auto *icon = new QLabel(capsule);
+    icon->setPixmap(symbolPixmap(symbol, Qt::white, 12, capsule->devicePixelRatioF()));
+    auto *label = new QLabel(text, capsule);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    row->addWidget(icon);
+    row->addWidget(label);
+    return capsule;
 }
 
 void addShadow(QWidget *widget)
@@ -309,9 +322,8 @@ void ReviewerView::showTopBar()
         counter->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.6);"));
         m_topRow->addWidget(counter);
         if (item->decision != Decision::undecided) {
-            QLabel *decision = chip(BucketLook::label(item->decision), Qt::white, 0.15, m_topBar);
-            decision->setObjectName(QStringLiteral("reviewerDecisionChip"));
-            m_topRow->addWidget(decision);
+            m_topRow->addWidget(chip(QStringLiteral("reviewerDecisionChip"), BucketLook::symbol(item->decision),
+                                     BucketLook::label(item->decision), Qt::white, 0.15, m_topBar));
         }
         for (const TagDef &tag : m_store.tagsForImage(*item)) {
             auto *tagChip = new QWidget(m_topBar);
@@ -340,9 +352,8 @@ void ReviewerView::showTopBar()
             m_topRow->addWidget(tagChip);
         }
         if (m_session.markedIDs().contains(item->id)) {
-            QLabel *marked = chip(QStringLiteral("✓ Marked"), palette().color(QPalette::Highlight), 0.9, m_topBar);
-            marked->setObjectName(QStringLiteral("reviewerMarkedChip"));
-            m_topRow->addWidget(marked);
+            m_topRow->addWidget(chip(QStringLiteral("reviewerMarkedChip"), QStringLiteral("checkmark.circle.fill"),
+                                     QStringLiteral("Marked"), palette().color(QPalette::Highlight), 0.9, m_topBar));
         }
     }
     m_topRow->addStretch(1);
