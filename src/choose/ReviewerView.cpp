@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 const QColor kPink(255, 45, 85);
@@ -102,6 +103,10 @@ ReviewerView::ReviewerView(ContentStore &store, ReviewerSession &session, bool i
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    m_heart = new QVariantAnimation(this);
+    m_heart->setDuration(300);
+    m_heart->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_heart, &QVariantAnimation::valueChanged, this, [this] { update(); });
     const auto changed = [this] { showState(); };
     connect(&session, &ReviewerSession::indexChanged, this, changed);
     connect(&session, &ReviewerSession::marksChanged, this, changed);
@@ -297,8 +302,34 @@ void ReviewerView::applyQuickTag(const QString &typed)
     closeQuickTag();
 }
 
+double ReviewerView::heartLevel() const
+{
+    if (m_heart->state() == QAbstractAnimation::Running)
+        return m_heart->currentValue().toDouble();
+    return m_heartShown ? 1.0 : 0.0;
+}
+
+void ReviewerView::showHeart()
+{
+    const std::optional<ImageItem> item = currentItem();
+    const QUuid id = item ? item->id : QUuid();
+    const bool shown = item && item->isFavorite;
+    if (id != m_heartPhoto) {
+        // Another photo: its heart is there at once.
+        m_heart->stop();
+    } else if (shown != m_heartShown) {
+        m_heart->stop();
+        m_heart->setStartValue(shown ? 0.0 : 1.0);
+        m_heart->setEndValue(shown ? 1.0 : 0.0);
+        m_heart->start();
+    }
+    m_heartPhoto = id;
+    m_heartShown = shown;
+}
+
 void ReviewerView::showState()
 {
+    showHeart();
     if (m_interactive) {
         showTopBar();
         showLegend();
@@ -430,11 +461,12 @@ void ReviewerView::paintEvent(QPaintEvent *)
         return;
     }
     p.drawImage(CompareLayout::aspectFit(QSizeF(image.size()), QRectF(rect())), image);
-    if (item && item->isFavorite) {
-        const int heart = 120;
-        const QPointF at(width() / 2.0 - heart / 2.0, height() / 2.0 - heart / 2.0);
-        p.setOpacity(0.85);
-        p.drawPixmap(at, symbolPixmap(QStringLiteral("heart.fill"), kPink, heart, devicePixelRatioF()));
+    const double level = heartLevel();
+    if (level > 0) {
+        const double heart = 120 * level;
+        const QRectF at(width() / 2.0 - heart / 2.0, height() / 2.0 - heart / 2.0, heart, heart);
+        p.setOpacity(0.85 * level);
+        p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), kPink, 120, devicePixelRatioF()));
         p.setOpacity(1);
     }
 }

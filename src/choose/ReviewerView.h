@@ -12,6 +12,7 @@
 
 class ContentStore;
 class QGridLayout;
+class QVariantAnimation;
 class QHBoxLayout;
 class QPushButton;
 class ReviewerSession;
@@ -45,6 +46,8 @@ public:
     qsizetype quickTagTargetCount() const;
     QuickTagPanel *quickTagPanel() const { return m_quickTag; }
 
+    // The heart's scale and opacity now.
+    double heartLevel() const;
     QWidget *topBar() const { return m_topBar; }
     QWidget *legend() const { return m_legend; }
     QPushButton *backButton() const { return m_back; }
@@ -63,12 +66,18 @@ private:
     void showTopBar();
     void showLegend();
     void showState();
+    void showHeart();
 
     ContentStore &m_store;
     ReviewerSession &m_session;
     const bool m_interactive;
     std::function<void()> m_onClose;
     QPointer<QuickTagPanel> m_quickTag;
+    // The heart's scale and opacity, 0 to 1; it grows in and shrinks out
+    // when the favourite of the photo shown changes.
+    QVariantAnimation *m_heart = nullptr;
+    QUuid m_heartPhoto;
+    bool m_heartShown = false;
 
     QWidget *m_topBar = nullptr;
     QHBoxLayout *m_topRow = nullptr;

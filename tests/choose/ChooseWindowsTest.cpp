@@ -309,6 +309,39 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
     EXPECT_FALSE(view.backButton()->isEnabled());
 }
 
+TEST_F(ChooseWindowsTest, ReviewerHeartAndQuickTagOnBothCopies)
+{
+    ReviewerSession session(items, id(0));
+    ReviewerView view(*store, session, true, [] {});
+    ReviewerView mirror(*store, session, false, [] {});
+    view.resize(800, 600);
+    view.show();
+    EXPECT_EQ(view.heartLevel(), 0.0);
+    QTest::keyClick(&view, Qt::Key_F);
+    EXPECT_TRUE(item(0).isFavorite);
+    // The heart grows in on both screens; keys typed on the mirror do nothing.
+    QTRY_COMPARE(view.heartLevel(), 1.0);
+    QTRY_COMPARE(mirror.heartLevel(), 1.0);
+    EXPECT_FALSE(mirror.keyPress({Qt::Key_F, QStringLiteral("f"), {}}));
+    EXPECT_TRUE(item(0).isFavorite);
+
+    session.toggleMark(id(3));
+    session.toggleMark(id(4));
+    session.toggleMark(id(0));
+    QTest::keyClick(&view, Qt::Key_Q);
+    ASSERT_NE(view.quickTagPanel(), nullptr);
+    EXPECT_EQ(view.quickTagTargetCount(), 3);
+    // Keys go to the panel's field while it is shown.
+    QTest::keyClicks(view.quickTagPanel()->field(), QStringLiteral("PRINT"));
+    EXPECT_EQ(session.index(), 0);
+    QTest::keyClick(view.quickTagPanel()->field(), Qt::Key_Return);
+    EXPECT_EQ(view.quickTagPanel(), nullptr);
+    EXPECT_EQ(store->allTags().size(), 1u);
+    EXPECT_TRUE(hasTag(0) && hasTag(3) && hasTag(4));
+    EXPECT_FALSE(hasTag(1));
+    EXPECT_EQ(session.markedIDs().size(), 3);
+}
+
 TEST_F(ChooseWindowsTest, Screenshots)
 {
     const QString folder = qEnvironmentVariable("KSV_GRAB_DIR");
