@@ -12,7 +12,7 @@
 #include "ReviewerWindowController.h"
 #include "Screens.h"
 #include "StandbyController.h"
-#include "StoreFixture.h"
+#include "ChooseWindowsFixture.h"
 #include "WindowLevel.h"
 
 #include "CustomerWindowChecks.h"
@@ -30,54 +30,18 @@ using ksvtest::screenNamed;
 
 namespace {
 
-struct ChooseWindowsTest : ::testing::Test
+struct ChooseWindowsTest : ChooseWindowsFixture
 {
-    StoreFixture fx;
-    std::unique_ptr<ContentStore> store;
-    std::vector<ImageItem> items;
-    TagDef print;
     QScreen *a = nullptr;
     QScreen *b = nullptr;
 
     void SetUp() override
     {
-        AppSettings settings;
-        print.name = QStringLiteral("Print");
-        print.key = QStringLiteral("p");
-        settings.tags = {print};
-        fx.writeGlobals(settings);
-        store = fx.makeStore();
-        const QColor colours[] = {QColor(196, 120, 90), QColor(90, 140, 190), QColor(120, 170, 110),
-                                  QColor(210, 180, 90), QColor(150, 110, 170)};
-        for (int i = 0; i < 5; ++i) {
-            ImageItem item = fx.makeImage(QStringLiteral("Portrait_%1.jpg").arg(i + 1));
-            QImage picture(i == 3 ? 400 : 600, i == 3 ? 600 : 400, QImage::Format_RGB32);
-            picture.fill(colours[i]);
-            QPainter p(&picture);
-            p.setBrush(colours[i].lighter(150));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(picture.rect().adjusted(80, 80, -80, -80));
-            p.end();
-            picture.save(item.displayPath, "JPG");
-            item.decision = i == 0 ? Decision::yes : i == 1 ? Decision::maybe : i == 2 ? Decision::no : Decision::undecided;
-            item.isFavorite = i == 1;
-            if (i == 2)
-                item.tagIDs = {print.id};
-            items.push_back(item);
-        }
-        store->setItems(items);
+        ChooseWindowsFixture::SetUp();
         a = screenNamed(QStringLiteral("A"));
         b = screenNamed(QStringLiteral("B"));
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
-    }
-
-    QUuid id(int i) const { return items[size_t(i)].id; }
-    const ImageItem &item(int i) const { return store->items()[size_t(i)]; }
-    bool hasTag(int i) const
-    {
-        const std::vector<QUuid> &tags = item(i).tagIDs;
-        return std::find(tags.begin(), tags.end(), print.id) != tags.end();
     }
 };
 
@@ -340,36 +304,6 @@ TEST_F(ChooseWindowsTest, ReviewerHeartAndQuickTagOnBothCopies)
     EXPECT_TRUE(hasTag(0) && hasTag(3) && hasTag(4));
     EXPECT_FALSE(hasTag(1));
     EXPECT_EQ(session.markedIDs().size(), 3);
-}
-
-TEST_F(ChooseWindowsTest, Screenshots)
-{
-    const QString folder = qEnvironmentVariable("KSV_GRAB_DIR");
-    CompareSession compare;
-    compare.setIds({id(0), id(1), id(2), id(3), id(4)});
-    compare.setSelectedID(id(1));
-    CompareView grid(*store, compare, true);
-    grid.resize(1280, 800);
-    const QImage gridImage = grid.grab().toImage();
-    // The corner is the black background.
-    EXPECT_EQ(gridImage.pixelColor(2, 2), QColor(Qt::black));
-    if (!folder.isEmpty())
-        gridImage.save(folder + QStringLiteral("/compare.png"));
-
-    ReviewerSession session(items, id(2));
-    session.toggleMark(id(2));
-    ReviewerView reviewer(*store, session, true, [] {});
-    reviewer.resize(1280, 800);
-    reviewer.show();
-    const QImage reviewerImage = reviewer.grab().toImage();
-    EXPECT_FALSE(reviewerImage.isNull());
-    if (!folder.isEmpty())
-        reviewerImage.save(folder + QStringLiteral("/reviewer.png"));
-    ReviewerView mirror(*store, session, false, [] {});
-    mirror.resize(1280, 800);
-    EXPECT_EQ(mirror.topBar(), nullptr);
-    if (!folder.isEmpty())
-        mirror.grab().toImage().save(folder + QStringLiteral("/reviewer-mirror.png"));
 }
 
 } // namespace
