@@ -11,7 +11,10 @@ CompareWindowController::CompareWindowController(QObject *parent)
 
 CompareWindowController::~CompareWindowController()
 {
-    close();
+    // The windows' views refer to the session and the store, which their
+    // owner may release next.
+    delete m_window;
+    delete m_mirror;
 }
 
 void CompareWindowController::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)

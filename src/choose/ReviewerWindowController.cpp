@@ -14,7 +14,9 @@ ReviewerWindowController::ReviewerWindowController(QObject *parent)
 
 ReviewerWindowController::~ReviewerWindowController()
 {
-    close();
+    // The windows' views refer to the session and the store.
+    delete m_window;
+    delete m_mirror;
 }
 
 void ReviewerWindowController::open(ReviewerSession *session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)

@@ -196,6 +196,27 @@ TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
     EXPECT_FALSE(windows->reviewerWindow().isOpen());
 }
 
+TEST_F(ChooseWindowsTest, LeavingTheSectionTakesTheWindowsWithIt)
+{
+    KeyMonitor keys;
+    FakeDialogs dialogs;
+    auto *view = new ChooseView(*store, keys, dialogs);
+    auto *windows = new ChooseWindows(*view, *store, *new Screens(view));
+    view->show();
+    view->compare().setIds({id(0), id(1)});
+    windows->openCompare();
+    windows->openReviewer(id(0));
+    QPointer<QWidget> compare = windows->compareWindow().window();
+    QPointer<QWidget> reviewer = windows->reviewerWindow().window();
+    ASSERT_FALSE(compare.isNull());
+    ASSERT_FALSE(reviewer.isNull());
+    delete view;
+    EXPECT_TRUE(compare.isNull() || !compare->isVisible());
+    EXPECT_TRUE(reviewer.isNull() || !reviewer->isVisible());
+    QTRY_VERIFY(compare.isNull());
+    QTRY_VERIFY(reviewer.isNull());
+}
+
 TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
 {
     CompareSession session;
