@@ -44,7 +44,7 @@ Figures measure(int runs, const std::function<void()> &work)
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return { ms[ms.size() / 2], ms.back() };
 }
 
 void print(const char *what, const Figures &f)
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
         ordered.insert(items[size_t(i)].id);
     ChooseFilter filter;
     filter.bucket = Decision::yes;
-    filter.tags = {tags[0], tags[1]};
+    filter.tags = { tags[0], tags[1] };
 
     std::printf("%d photos, 20 tags, %d runs\n", count, runs);
     print("visibleItems, cold name keys", measure(std::max(1, runs / 10), [&] {
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     StoragePaths paths(tmp.path() + QStringLiteral("/data"), tmp.path() + QStringLiteral("/Documents"));
     Preferences prefs(tmp.path() + QStringLiteral("/prefs.ini"));
-    ContentStore store(StoreEnvironment{paths, prefs, {}, [] { return std::vector<quint32>{}; }, {}});
+    ContentStore store(StoreEnvironment { paths, prefs, {}, [] { return std::vector<quint32> {}; }, {} });
     store.setItems(items);
     CompareSession session;
     ChooseGridModel model(store, session);
@@ -112,13 +112,13 @@ int main(int argc, char **argv)
     print("selection change (shift-click, 500 photos)", measure(runs, [&] {
         flip = !flip;
         const int from = flip ? 100 : 900;
-        const ChooseSelection anchored{{visible[from]}, visible[from]};
+        const ChooseSelection anchored { { visible[from] }, visible[from] };
         const ChooseSelection next = anchored.click(visible[from + 499], Qt::ShiftModifier, visible);
         session.setIds(next.ids);
     }));
     print("selection change (click, one photo)", measure(runs, [&] {
         flip = !flip;
-        session.setIds({visible[flip ? 3 : 1500]});
+        session.setIds({ visible[flip ? 3 : 1500] });
     }));
     return 0;
 }

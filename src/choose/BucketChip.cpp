@@ -64,7 +64,7 @@ QSize BucketChip::sizeHint() const
     if (m_bucket)
         width += symbolSize + spacing;
     const int height = std::max(label.height(), number.height() + 2) + padY * 2;
-    return {width, height};
+    return { width, height };
 }
 
 void BucketChip::paintEvent(QPaintEvent *)
@@ -82,8 +82,7 @@ void BucketChip::paintEvent(QPaintEvent *)
     int x = padX;
     const int mid = height() / 2;
     if (m_bucket) {
-        p.drawPixmap(x, mid - symbolSize / 2,
-                     symbolPixmap(BucketLook::symbol(*m_bucket), ink, symbolSize, devicePixelRatioF()));
+        p.drawPixmap(x, mid - symbolSize / 2, symbolPixmap(BucketLook::symbol(*m_bucket), ink, symbolSize, devicePixelRatioF()));
         x += symbolSize + spacing;
     }
     const QFontMetrics label(font());

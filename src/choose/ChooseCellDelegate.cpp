@@ -19,7 +19,7 @@ ChooseCellDelegate::ChooseCellDelegate(ChooseGridModel &model, ThumbnailLoader &
 QSize ChooseCellDelegate::cellSize() const
 {
     const QFontMetrics metrics(TextStyle::font(TextStyle::Style::caption2));
-    return {m_side, m_side + nameGap + metrics.height()};
+    return { m_side, m_side + nameGap + metrics.height() };
 }
 
 QSize ChooseCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -32,8 +32,7 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int row = index.row();
     const QWidget *widget = option.widget;
     const QSize cell = cellSize();
-    const QRect slot(option.rect.x() + (option.rect.width() - cell.width()) / 2, option.rect.y(), cell.width(),
-                     cell.height());
+    const QRect slot(option.rect.x() + (option.rect.width() - cell.width()) / 2, option.rect.y(), cell.width(), cell.height());
     const QRectF square(slot.x(), slot.y(), m_side, m_side);
     const ImageItem &item = m_model.itemAt(row);
     const int number = m_model.selectionNumber(row);
@@ -48,7 +47,7 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setClipPath(clip, Qt::IntersectClip);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QImage image = m_thumbnails.image(item.thumbnailPath, square.size().toSize(), ratio, radius);
-    ThumbnailView{item, false, m_model.tagsAt(row)}.paint(*painter, square, image, radius);
+    ThumbnailView { item, false, m_model.tagsAt(row) }.paint(*painter, square, image, radius);
     painter->restore();
 
     if (number > 0) {
@@ -74,6 +73,6 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setFont(nameFont);
     painter->setPen(TextStyle::secondary(widget));
     painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                      metrics.elidedText(item.filename, Qt::ElideMiddle, nameRect.width()));
+        metrics.elidedText(item.filename, Qt::ElideMiddle, nameRect.width()));
     painter->restore();
 }

@@ -23,8 +23,7 @@ bool carries(const ImageItem &item, const QUuid &tagID)
 
 // The ids to toggle for an all-or-none change: those that lack the property
 // when any does, else all of them.
-template <typename Has>
-QList<QUuid> allOrNone(const QList<QUuid> &ids, Has has)
+template <typename Has> QList<QUuid> allOrNone(const QList<QUuid> &ids, Has has)
 {
     QList<QUuid> lacking;
     std::copy_if(ids.begin(), ids.end(), std::back_inserter(lacking), [&](const QUuid &id) { return !has(id); });
@@ -77,8 +76,7 @@ std::optional<TagDef> ChooseCommands::applyQuickTag(const QString &typed, const 
     const std::optional<TagDef> known = QuickTag::match(m_store.allTags(), name);
     const TagDef used = known ? *known : m_store.addFolioTag(name);
     QList<QUuid> lacking;
-    std::copy_if(ids.begin(), ids.end(), std::back_inserter(lacking),
-                 [&](const QUuid &id) { return !hasTag(id, used); });
+    std::copy_if(ids.begin(), ids.end(), std::back_inserter(lacking), [&](const QUuid &id) { return !hasTag(id, used); });
     // Ids of photos no longer in the store are skipped by the store.
     m_store.toggleTags(used.id, lacking);
     return used;
@@ -92,7 +90,7 @@ bool ChooseCommands::confirmRemoval(Dialogs &dialogs, const QList<QUuid> &ids)
     AlertRequest request;
     request.title = ChooseTexts::removalMessage(targets.size());
     request.informativeText = ChooseTexts::removalInformativeText();
-    request.buttons = {QStringLiteral("Remove"), QStringLiteral("Cancel")};
+    request.buttons = { QStringLiteral("Remove"), QStringLiteral("Cancel") };
     request.style = AlertStyle::Warning;
     if (dialogs.alert(request) != 0)
         return false;

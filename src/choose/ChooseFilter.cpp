@@ -25,13 +25,12 @@ bool ChooseFilter::keeps(const ImageItem &item, const QSet<QUuid> &ordered) cons
         return false;
     if (notOrderedOnly && ordered.contains(item.id))
         return false;
-    return std::all_of(tags.begin(), tags.end(), [&](const QUuid &tag) {
-        return std::find(item.tagIDs.begin(), item.tagIDs.end(), tag) != item.tagIDs.end();
-    });
+    return std::all_of(tags.begin(), tags.end(),
+        [&](const QUuid &tag) { return std::find(item.tagIDs.begin(), item.tagIDs.end(), tag) != item.tagIDs.end(); });
 }
 
-std::vector<ImageItem> visibleChooseItems(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
-                                          const ChooseFilter &filter, FileNameOrder &order)
+std::vector<ImageItem> visibleChooseItems(
+    const std::vector<ImageItem> &items, const QSet<QUuid> &ordered, const ChooseFilter &filter, FileNameOrder &order)
 {
     std::vector<ImageItem> out;
     out.reserve(items.size());

@@ -34,8 +34,8 @@ struct ChooseFilter
 
 // The photos the grid shows, in grid order: file-name order (equal names in
 // stored order), then the filter applied.
-std::vector<ImageItem> visibleChooseItems(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
-                                          const ChooseFilter &filter, FileNameOrder &order);
+std::vector<ImageItem> visibleChooseItems(
+    const std::vector<ImageItem> &items, const QSet<QUuid> &ordered, const ChooseFilter &filter, FileNameOrder &order);
 
 // The photos of the whole Folio per bucket, whatever the filters.
 struct BucketCounts

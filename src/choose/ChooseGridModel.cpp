@@ -4,7 +4,6 @@
 #include "CompareSession.h"
 #include "ContentStore.h"
 
-
 ChooseGridModel::ChooseGridModel(ContentStore &store, CompareSession &session, QObject *parent)
     : QAbstractListModel(parent)
     , m_store(store)

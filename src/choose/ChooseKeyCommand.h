@@ -37,7 +37,7 @@ struct ChooseKeyCommand
 
     Action action = Action::pass;
     Decision decision = Decision::undecided; // for decide
-    TagDef tag;                              // for tag
+    TagDef tag; // for tag
 
     bool consumes() const { return action != Action::pass; }
 

@@ -30,8 +30,7 @@ struct ChooseSelection
     // A double click: Shift makes a range, Ctrl adds the photo, nothing keeps
     // a selection of several that holds the photo and else selects only it.
     // The anchor never moves.
-    ChooseSelection doubleClick(const QUuid &clicked, Qt::KeyboardModifiers modifiers,
-                                const QList<QUuid> &visible) const;
+    ChooseSelection doubleClick(const QUuid &clicked, Qt::KeyboardModifiers modifiers, const QList<QUuid> &visible) const;
     // Two or more ids compare; fewer open the reviewer.
     Opens opens() const;
 

@@ -11,8 +11,8 @@
 #include "ImageCache.h"
 #include "KeyCharacters.h"
 #include "KeyWindow.h"
-#include "QuickTagPanel.h"
 #include "PhotoContextMenu.h"
+#include "QuickTagPanel.h"
 #include "ShellStyle.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
@@ -65,7 +65,7 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
         menu->popup(at);
     });
 
-    for (const auto signal : {&ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged})
+    for (const auto signal : { &ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged })
         connect(&store, signal, this, &ChooseView::showStore);
     connect(&store, &ContentStore::itemsAppended, this, &ChooseView::showStore);
     connect(&store, &ContentStore::itemsRemoved, this, &ChooseView::showStore);
@@ -87,8 +87,8 @@ QWidget *ChooseView::makeFilterBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 9, 16, 9);
     row->setSpacing(8);
-    for (const std::optional<Decision> bucket :
-         {std::optional<Decision>(), std::optional(Decision::yes), std::optional(Decision::maybe), std::optional(Decision::no)}) {
+    for (const std::optional<Decision> bucket : { std::optional<Decision>(), std::optional(Decision::yes),
+             std::optional(Decision::maybe), std::optional(Decision::no) }) {
         auto *chip = new BucketChip(bucket, bar);
         connect(chip, &BucketChip::clicked, this, [this, bucket] {
             ChooseFilter next = filter();
@@ -108,8 +108,8 @@ QWidget *ChooseView::makeFilterBar()
     compareRow->setSpacing(8);
     m_compareText = TextStyle::plainLabel(QString(), TextStyle::Style::callout, m_compareBar);
     TextStyle::setTextColour(m_compareText, TextStyle::secondary(m_compareText));
-    auto *clear = new QPushButton(symbolIcon(QStringLiteral("xmark"), palette().color(QPalette::ButtonText), 12),
-                                  QStringLiteral("Clear"), m_compareBar);
+    auto *clear = new QPushButton(
+        symbolIcon(QStringLiteral("xmark"), palette().color(QPalette::ButtonText), 12), QStringLiteral("Clear"), m_compareBar);
     clear->setObjectName(QStringLiteral("compareClear"));
     clear->setFocusPolicy(Qt::NoFocus);
     connect(clear, &QPushButton::clicked, this, &ChooseView::clearComparison);
@@ -204,14 +204,14 @@ void ChooseView::setSelection(const QList<QUuid> &ids, const std::optional<QUuid
 
 void ChooseView::click(const QUuid &id)
 {
-    const ChooseSelection now{m_compare.ids(), m_anchor};
+    const ChooseSelection now { m_compare.ids(), m_anchor };
     const ChooseSelection next = now.click(id, ChooseMonitors::lastMouseDownModifiers(), m_model->visibleIDs());
     setSelection(next.ids, next.anchor);
 }
 
 void ChooseView::doubleClick(const QUuid &id)
 {
-    const ChooseSelection now{m_compare.ids(), m_anchor};
+    const ChooseSelection now { m_compare.ids(), m_anchor };
     const ChooseSelection next = now.doubleClick(id, ChooseMonitors::lastMouseDownModifiers(), m_model->visibleIDs());
     setSelection(next.ids, next.anchor);
     if (next.opens() == ChooseSelection::Opens::compare)
@@ -257,8 +257,7 @@ bool ChooseView::handleKeyDown(const QKeyEvent &event)
     context.editingText = window && KeyWindow::isEditingText(*window);
     context.hasSelection = !m_compare.ids().isEmpty();
     context.studioTags = m_store.settings().tags;
-    const ChooseKeyCommand command =
-        ChooseKeyCommand::of({event.key(), keyCharacters(event), event.modifiers()}, context);
+    const ChooseKeyCommand command = ChooseKeyCommand::of({ event.key(), keyCharacters(event), event.modifiers() }, context);
     if (!command.consumes())
         return false;
     // The single keys act on the photos selected and shown when the key

@@ -38,9 +38,9 @@ void FilterMenu::updateIcon()
 {
     const bool active = m_filter.menuActive();
     const QColor tint = active ? palette().color(QPalette::Highlight) : TextStyle::secondary(this);
-    setIcon(symbolIcon(active ? QStringLiteral("line.3.horizontal.decrease.circle.fill")
-                              : QStringLiteral("line.3.horizontal.decrease.circle"),
-                       tint, 20));
+    setIcon(symbolIcon(
+        active ? QStringLiteral("line.3.horizontal.decrease.circle.fill") : QStringLiteral("line.3.horizontal.decrease.circle"),
+        tint, 20));
 }
 
 void FilterMenu::change(const std::function<void(ChooseFilter &)> &edit)
@@ -60,8 +60,8 @@ void FilterMenu::rebuild()
     favourites->setChecked(m_filter.favoritesOnly);
     connect(favourites, &QAction::toggled, this, [this](bool on) { change([on](ChooseFilter &f) { f.favoritesOnly = on; }); });
 
-    QAction *notOrdered =
-        m_menu->addAction(symbolIcon(QStringLiteral("cart.badge.minus"), ink, 16), QStringLiteral("Not ordered"));
+    QAction *notOrdered
+        = m_menu->addAction(symbolIcon(QStringLiteral("cart.badge.minus"), ink, 16), QStringLiteral("Not ordered"));
     notOrdered->setCheckable(true);
     notOrdered->setChecked(m_filter.notOrderedOnly);
     connect(notOrdered, &QAction::toggled, this, [this](bool on) { change([on](ChooseFilter &f) { f.notOrderedOnly = on; }); });

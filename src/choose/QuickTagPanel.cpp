@@ -59,7 +59,8 @@ QuickTagPanel::QuickTagPanel(const QString &countLine, QWidget *parent)
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    column->addWidget(TextStyle::plainLabel(QStringLiteral("Tag the selected photographs as…"), TextStyle::Style::headline, m_card));
+    column->addWidget(
+        TextStyle::plainLabel(QStringLiteral("Tag the selected photographs as…"), TextStyle::Style::headline, m_card));
     QLabel *count = TextStyle::plainLabel(countLine, TextStyle::Style::caption, m_card);
     TextStyle::setTextColour(count, TextStyle::secondary(count));
     column->addWidget(count);
@@ -80,7 +81,7 @@ QuickTagPanel::QuickTagPanel(const QString &countLine, QWidget *parent)
     column->addLayout(buttons);
 
     connect(m_field, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_tag->setEnabled(!QuickTag::name(text).isEmpty()); });
+        [this](const QString &text) { m_tag->setEnabled(!QuickTag::name(text).isEmpty()); });
     // Return in the field closes the panel also with an empty name.
     connect(m_field, &QLineEdit::returnPressed, this, [this] { emit applied(m_field->text()); });
     connect(m_tag, &QPushButton::clicked, this, [this] { emit applied(m_field->text()); });

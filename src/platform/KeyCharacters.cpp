@@ -8,7 +8,8 @@ namespace {
 
 bool typesSomething(const QString &text)
 {
-    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return !text.isEmpty()
+        && std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 // The key's own character when the text is bent by Ctrl, Alt or Meta (Ctrl-A

@@ -20,7 +20,7 @@ struct ChooseGridModelTest : ::testing::Test
 
     void SetUp() override
     {
-        for (const char *name : {"IMG_10.jpg", "IMG_2.jpg", "IMG_1.jpg", "IMG_3.jpg"})
+        for (const char *name : { "IMG_10.jpg", "IMG_2.jpg", "IMG_1.jpg", "IMG_3.jpg" })
             items.push_back(fx.makeImage(QString::fromLatin1(name)));
         store->setItems(items);
     }
@@ -40,7 +40,7 @@ TEST_F(ChooseGridModelTest, ADecisionHiddenByTheBucketRemovesOnlyItsRow)
 {
     ChooseGridModel model(*store, session);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(names(model), (QStringList{"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg"}));
+    EXPECT_EQ(names(model), (QStringList { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }));
 
     ChooseFilter filter;
     filter.bucket = Decision::yes;
@@ -48,7 +48,7 @@ TEST_F(ChooseGridModelTest, ADecisionHiddenByTheBucketRemovesOnlyItsRow)
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     store->setDecision(Decision::no, items[1].id); // IMG_2
-    EXPECT_EQ(names(model), (QStringList{"IMG_1.jpg", "IMG_3.jpg", "IMG_10.jpg"}));
+    EXPECT_EQ(names(model), (QStringList { "IMG_1.jpg", "IMG_3.jpg", "IMG_10.jpg" }));
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 1);
     EXPECT_EQ(removed[0][2].toInt(), 1);
@@ -68,22 +68,22 @@ TEST_F(ChooseGridModelTest, NewPhotosAreInsertedInNameOrderAndRemovalsRemove)
     more.push_back(fx.makeImage(QStringLiteral("IMG_5.jpg")));
     more.push_back(fx.makeImage(QStringLiteral("A.jpg")));
     store->setItems(more);
-    EXPECT_EQ(names(model), (QStringList{"A.jpg", "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg", "IMG_5.jpg",
-                                         "IMG_10.jpg"}));
+    EXPECT_EQ(
+        names(model), (QStringList { "A.jpg", "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg", "IMG_5.jpg", "IMG_10.jpg" }));
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(inserted[0][1].toInt(), 0);
     EXPECT_EQ(inserted[1][1].toInt(), 4);
     EXPECT_EQ(inserted[1][2].toInt(), 5);
 
-    store->removeImages({items[2].id, items[3].id});
-    EXPECT_EQ(names(model), (QStringList{"A.jpg", "IMG_2.jpg", "IMG_4.jpg", "IMG_5.jpg", "IMG_10.jpg"}));
+    store->removeImages({ items[2].id, items[3].id });
+    EXPECT_EQ(names(model), (QStringList { "A.jpg", "IMG_2.jpg", "IMG_4.jpg", "IMG_5.jpg", "IMG_10.jpg" }));
     EXPECT_EQ(reset.count(), 0);
 }
 
 TEST_F(ChooseGridModelTest, SelectionNumbersFollowTheSessionAndRedrawOnlyTheirRows)
 {
     ChooseGridModel model(*store, session);
-    session.setIds({items[3].id, items[0].id}); // IMG_3 then IMG_10
+    session.setIds({ items[3].id, items[0].id }); // IMG_3 then IMG_10
     EXPECT_EQ(model.selectionNumber(2), 1);
     EXPECT_EQ(model.selectionNumber(3), 2);
     EXPECT_EQ(model.selectionNumber(0), 0);
@@ -103,12 +103,12 @@ TEST_F(ChooseGridModelTest, CartAndFavouriteFiltersFollowTheStore)
     ChooseFilter filter;
     filter.notOrderedOnly = true;
     model.setFilter(filter);
-    store->addDigitalFiles(QStringLiteral("File"), 5, {items[2]});
-    EXPECT_EQ(names(model), (QStringList{"IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg"}));
+    store->addDigitalFiles(QStringLiteral("File"), 5, { items[2] });
+    EXPECT_EQ(names(model), (QStringList { "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }));
     filter.notOrderedOnly = false;
     filter.favoritesOnly = true;
     model.setFilter(filter);
     EXPECT_EQ(model.rowCount(), 0);
     store->toggleFavorite(items[3].id);
-    EXPECT_EQ(names(model), (QStringList{"IMG_3.jpg"}));
+    EXPECT_EQ(names(model), (QStringList { "IMG_3.jpg" }));
 }

@@ -45,11 +45,11 @@ struct ChooseViewTest : ::testing::Test
         wall.name = QStringLiteral("Wall & Canvas");
         wall.key = QStringLiteral("w");
         wall.colorHex = QStringLiteral("#7A4FD0");
-        settings.tags = {wall};
+        settings.tags = { wall };
         fx.writeGlobals(settings);
         store = fx.makeStore();
-        const QColor colours[] = {QColor(196, 120, 90), QColor(90, 140, 190), QColor(120, 170, 110),
-                                  QColor(210, 180, 90), QColor(150, 110, 170), QColor(90, 90, 90)};
+        const QColor colours[] = { QColor(196, 120, 90), QColor(90, 140, 190), QColor(120, 170, 110), QColor(210, 180, 90),
+            QColor(150, 110, 170), QColor(90, 90, 90) };
         for (int i = 0; i < 6; ++i) {
             ImageItem item = fx.makeImage(QStringLiteral("Wedding_%1.jpg").arg(i + 1));
             QImage picture(i % 2 ? 300 : 400, i % 2 ? 400 : 300, QImage::Format_RGB32);
@@ -63,7 +63,7 @@ struct ChooseViewTest : ::testing::Test
             item.decision = i < 2 ? Decision::yes : i < 3 ? Decision::maybe : i < 4 ? Decision::no : Decision::undecided;
             item.isFavorite = i == 1;
             if (i == 2)
-                item.tagIDs = {wall.id};
+                item.tagIDs = { wall.id };
             items.push_back(item);
         }
         store->setItems(items);
@@ -140,19 +140,19 @@ TEST_F(ChooseViewTest, FilterMenuOffersClearOnlyWhileAMenuFilterIsOn)
 {
     FilterMenu *menu = view->filterMenu();
     emit menu->popup()->aboutToShow();
-    EXPECT_EQ(actionTexts(menu->popup()), (QStringList{"Favourites", "Not ordered", "-", "Wall && Canvas"}));
+    EXPECT_EQ(actionTexts(menu->popup()), (QStringList { "Favourites", "Not ordered", "-", "Wall && Canvas" }));
 
     ChooseFilter bucket;
     bucket.bucket = Decision::yes;
     view->setFilter(bucket);
     menu->popup()->actions()[3]->trigger(); // the tag
-    EXPECT_EQ(view->filter().tags, QSet<QUuid>{wall.id});
+    EXPECT_EQ(view->filter().tags, QSet<QUuid> { wall.id });
     EXPECT_EQ(view->filter().bucket, Decision::yes);
     EXPECT_EQ(view->model().rowCount(), 0);
 
     emit menu->popup()->aboutToShow();
     QStringList texts = actionTexts(menu->popup());
-    EXPECT_EQ(texts.mid(4), (QStringList{"-", "Clear filters"}));
+    EXPECT_EQ(texts.mid(4), (QStringList { "-", "Clear filters" }));
     menu->popup()->actions().last()->trigger();
     EXPECT_FALSE(view->filter().menuActive());
     EXPECT_EQ(view->filter().bucket, Decision::yes);
@@ -162,22 +162,22 @@ TEST_F(ChooseViewTest, FilterMenuOffersClearOnlyWhileAMenuFilterIsOn)
 TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
 {
     clickCell(1);
-    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(1)}));
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(1) }));
     clickCell(3, Qt::ControlModifier);
-    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(1), id(3)}));
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(1), id(3) }));
     EXPECT_EQ(view->selectionAnchor(), id(3));
     EXPECT_EQ(view->model().selectionNumber(3), 2);
     EXPECT_EQ(view->compareText()->text(), "Comparing 2");
 
     clickCell(5, Qt::ShiftModifier);
-    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(3), id(4), id(5)}));
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(3), id(4), id(5) }));
 
     // Clear keeps the anchor: a shift-click still makes a range from it.
     view->findChild<QPushButton *>(QStringLiteral("compareClear"))->click();
     EXPECT_TRUE(view->compare().ids().isEmpty());
     EXPECT_FALSE(view->compareBar()->isVisible());
     clickCell(1, Qt::ShiftModifier);
-    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(1), id(2), id(3)}));
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(1), id(2), id(3) }));
 
     // A click on the background forgets it.
     const QPoint below = view->grid()->viewport()->mapTo(&window, QPoint(10, view->grid()->viewport()->height() - 5));
@@ -187,9 +187,9 @@ TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
 
     // So does a click in the band between the grid's edge and its cells.
     clickCell(0);
-    QTRY_COMPARE(view->compare().ids(), (QList<QUuid>{id(0)}));
+    QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(0) }));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      view->grid()->mapTo(&window, QPoint(view->grid()->width() - 3, view->grid()->height() / 2)));
+        view->grid()->mapTo(&window, QPoint(view->grid()->width() - 3, view->grid()->height() / 2)));
     EXPECT_TRUE(view->compare().ids().isEmpty());
 }
 
@@ -197,22 +197,22 @@ TEST_F(ChooseViewTest, DoubleClickKeepsASelectionOfSeveralAndAsksToCompare)
 {
     QSignalSpy compare(view, &ChooseView::compareRequested);
     QSignalSpy reviewer(view, &ChooseView::reviewerRequested);
-    view->compare().setIds({id(0), id(2), id(4)});
+    view->compare().setIds({ id(0), id(2), id(4) });
     doubleClickCell(2);
     ASSERT_EQ(compare.count(), 1);
-    EXPECT_EQ(view->compare().ids(), (QList<QUuid>{id(0), id(2), id(4)}));
+    EXPECT_EQ(view->compare().ids(), (QList<QUuid> { id(0), id(2), id(4) }));
 
     doubleClickCell(5);
     ASSERT_EQ(reviewer.count(), 1);
     EXPECT_EQ(reviewer[0][0].toUuid(), id(5));
-    EXPECT_EQ(view->compare().ids(), (QList<QUuid>{id(5)}));
+    EXPECT_EQ(view->compare().ids(), (QList<QUuid> { id(5) }));
     // The first click of the double click never becomes a single click.
     EXPECT_FALSE(view->grid()->clickPending());
 }
 
 TEST_F(ChooseViewTest, KeysActOnTheVisibleSelectionAndRemovalOnTheWhole)
 {
-    view->compare().setIds({id(0), id(2), id(3)});
+    view->compare().setIds({ id(0), id(2), id(3) });
     ChooseFilter maybeOnly;
     maybeOnly.bucket = Decision::maybe; // shows only photo 2 of the three
     view->setFilter(maybeOnly);
@@ -223,12 +223,12 @@ TEST_F(ChooseViewTest, KeysActOnTheVisibleSelectionAndRemovalOnTheWhole)
 
     view->setFilter({});
     press(Qt::Key_W, Qt::ShiftModifier, QStringLiteral("W"));
-    QTRY_VERIFY(store->items()[3].tagIDs == std::vector<QUuid>{wall.id});
-    EXPECT_EQ(store->items()[2].tagIDs, std::vector<QUuid>{wall.id});
+    QTRY_VERIFY(store->items()[3].tagIDs == std::vector<QUuid> { wall.id });
+    EXPECT_EQ(store->items()[2].tagIDs, std::vector<QUuid> { wall.id });
 
     // Removal takes the whole selection, also the photos the filter hides.
     view->setFilter(maybeOnly);
-    dialogs.alertAnswers = {0};
+    dialogs.alertAnswers = { 0 };
     press(Qt::Key_Backspace);
     QTRY_COMPARE(store->items().size(), size_t(3));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(ChooseViewTest, KeysActOnTheVisibleSelectionAndRemovalOnTheWhole)
 
 TEST_F(ChooseViewTest, KeysTypedInATextFieldAreNotHandled)
 {
-    view->compare().setIds({id(0)});
+    view->compare().setIds({ id(0) });
     auto *field = new QLineEdit(&window);
     window.layout()->addWidget(field);
     field->show();
@@ -257,14 +257,14 @@ TEST_F(ChooseViewTest, KeysTypedInATextFieldAreNotHandled)
 
 TEST_F(ChooseViewTest, QuickTagTagsTheWholeSelection)
 {
-    view->compare().setIds({id(0), id(4)});
+    view->compare().setIds({ id(0), id(4) });
     press(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
     QTRY_VERIFY(view->quickTagPanel() != nullptr);
     QuickTagPanel *panel = view->quickTagPanel();
     QTRY_VERIFY(panel->field()->hasFocus());
     EXPECT_TRUE(panel->field()->text().isEmpty()); // the Q itself was consumed
     EXPECT_FALSE(panel->tagButton()->isEnabled());
-    EXPECT_NE(panel->findChild<QLabel *>() , nullptr);
+    EXPECT_NE(panel->findChild<QLabel *>(), nullptr);
 
     QTest::keyClicks(panel->field(), QStringLiteral(" Mum's pick "));
     EXPECT_TRUE(panel->tagButton()->isEnabled());
@@ -272,8 +272,8 @@ TEST_F(ChooseViewTest, QuickTagTagsTheWholeSelection)
     QTRY_VERIFY(view->quickTagPanel() == nullptr);
     ASSERT_EQ(store->folioTags().size(), 1u);
     EXPECT_EQ(store->folioTags()[0].name, "Mum's pick");
-    EXPECT_EQ(store->items()[0].tagIDs, std::vector<QUuid>{store->folioTags()[0].id});
-    EXPECT_EQ(store->items()[4].tagIDs, std::vector<QUuid>{store->folioTags()[0].id});
+    EXPECT_EQ(store->items()[0].tagIDs, std::vector<QUuid> { store->folioTags()[0].id });
+    EXPECT_EQ(store->items()[4].tagIDs, std::vector<QUuid> { store->folioTags()[0].id });
 
     // Escape and a click on the dimmed area close it without a change.
     press(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
@@ -311,7 +311,7 @@ TEST_F(ChooseViewTest, EmptyFolioShowsTheEmptyState)
 TEST_F(ChooseViewTest, Screenshot)
 {
     const QString folder = qEnvironmentVariable("KSV_GRAB_DIR");
-    view->compare().setIds({id(2), id(0)});
+    view->compare().setIds({ id(2), id(0) });
     // The first drawing asks for the thumbnails; they arrive in the background.
     QSignalSpy loaded(&view->thumbnails(), &ThumbnailLoader::loaded);
     window.grab();
@@ -363,7 +363,7 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
         ASSERT_TRUE(picture.save(folder + QStringLiteral("/IMG_%1.jpg").arg(i * 5), "JPG"));
     }
     QSignalSpy appended(store.get(), &ContentStore::itemsAppended);
-    store->importImages({QUrl::fromLocalFile(folder)});
+    store->importImages({ QUrl::fromLocalFile(folder) });
     QTRY_VERIFY_WITH_TIMEOUT(!store->isImporting(), 20000);
     EXPECT_GT(appended.count(), 0);
 
@@ -376,7 +376,7 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
 
     const QString grabs = qEnvironmentVariable("KSV_GRAB_DIR");
     if (!grabs.isEmpty()) {
-        view->compare().setIds({view->model().itemAt(1).id, view->model().itemAt(4).id});
+        view->compare().setIds({ view->model().itemAt(1).id, view->model().itemAt(4).id });
         store->setDecision(Decision::yes, view->model().itemAt(1).id);
         QSignalSpy loaded(&view->thumbnails(), &ThumbnailLoader::loaded);
         window.grab();

@@ -1,21 +1,22 @@
-#include "ChooseTexts.h"
 #include "QuickTag.h"
+#include "ChooseTexts.h"
 
 #include <gtest/gtest.h>
 
 TEST(QuickTag, NameIsTrimmedOfBlanksOfEveryKindButNotOfLineBreaks)
 {
-    const struct {
+    const struct
+    {
         QString typed;
         QString name;
     } cases[] = {
-        {"  Wall  ", "Wall"},
-        {"\tWall\t", "Wall"},
-        {QString::fromUtf8("\u00a0Wall\u2003"), "Wall"},            // no-break and em space
-        {QString::fromUtf8("\u3000Mum & Dad\u202f"), "Mum & Dad"}, // ideographic, narrow no-break
-        {" \t \u00a0", ""},
-        {"\nWall\n", "\nWall\n"},
-        {"", ""},
+        { "  Wall  ", "Wall" },
+        { "\tWall\t", "Wall" },
+        { QString::fromUtf8("\u00a0Wall\u2003"), "Wall" }, // no-break and em space
+        { QString::fromUtf8("\u3000Mum & Dad\u202f"), "Mum & Dad" }, // ideographic, narrow no-break
+        { " \t \u00a0", "" },
+        { "\nWall\n", "\nWall\n" },
+        { "", "" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -32,10 +33,10 @@ TEST(QuickTag, MatchIgnoresCaseAndPrefersTheFirstTag)
     folio.name = QStringLiteral("wall art");
     TagDef other;
     other.name = QStringLiteral("Wäll");
-    const std::vector<TagDef> tags = {studio, folio, other};
+    const std::vector<TagDef> tags = { studio, folio, other };
 
     EXPECT_EQ(QuickTag::match(tags, QStringLiteral("WALL ART")), studio);
-    EXPECT_EQ(QuickTag::match({folio, studio}, QStringLiteral("Wall art")), folio);
+    EXPECT_EQ(QuickTag::match({ folio, studio }, QStringLiteral("Wall art")), folio);
     EXPECT_EQ(QuickTag::match(tags, QStringLiteral("WÄLL")), other);
     // Accents are letters of their own.
     EXPECT_EQ(QuickTag::match(tags, QStringLiteral("Wall")), std::nullopt);
@@ -55,7 +56,7 @@ TEST(ChooseTexts, RemovalAndCompareTexts)
     EXPECT_EQ(ChooseTexts::removalMessage(2), "Remove 2 photos from the folio?");
     EXPECT_EQ(ChooseTexts::removalMessage(1500), "Remove 1500 photos from the folio?");
     EXPECT_EQ(ChooseTexts::removalInformativeText(),
-              "They'll be removed from Choose, Show and the cart. Your original files are not deleted.");
+        "They'll be removed from Choose, Show and the cart. Your original files are not deleted.");
     EXPECT_EQ(ChooseTexts::compareBarText(1), "Ctrl-click one more to compare");
     EXPECT_EQ(ChooseTexts::compareBarText(3), "Comparing 3");
 }

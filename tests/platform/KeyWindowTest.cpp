@@ -1,5 +1,5 @@
-#include "KeyMonitor.h"
 #include "KeyWindow.h"
+#include "KeyMonitor.h"
 #include "WindowLevel.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(KeyWindow, LevelAndTextEditingOfTheActiveWindow)
     auto *fixedCombo = new QComboBox;
     auto *editableCombo = new QComboBox;
     editableCombo->setEditable(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{button, line, readOnly, spin, fixedCombo, editableCombo})
+    for (QWidget *w : std::initializer_list<QWidget *> { button, line, readOnly, spin, fixedCombo, editableCombo })
         layout->addWidget(w);
     window.show();
     window.activateWindow();
@@ -33,11 +33,12 @@ TEST(KeyWindow, LevelAndTextEditingOfTheActiveWindow)
     EXPECT_EQ(KeyWindow::current(), &window);
     EXPECT_EQ(KeyWindow::level(window), 0);
 
-    const struct {
+    const struct
+    {
         QWidget *focus;
         bool editing;
-    } cases[] = {{button, false},        {line, true},           {readOnly, false},
-                 {spin, true},           {fixedCombo, false},    {editableCombo, true}};
+    } cases[] = { { button, false }, { line, true }, { readOnly, false }, { spin, true }, { fixedCombo, false },
+        { editableCombo, true } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.focus->metaObject()->className());
         c.focus->setFocus();
@@ -73,5 +74,5 @@ TEST(KeyMonitor, MouseHandlersSeePressesAndMayConsumeThem)
     consume = true;
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::ControlModifier, centre);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(seen, (std::vector<Qt::KeyboardModifiers>{Qt::ShiftModifier, Qt::ControlModifier}));
+    EXPECT_EQ(seen, (std::vector<Qt::KeyboardModifiers> { Qt::ShiftModifier, Qt::ControlModifier }));
 }
