@@ -46,7 +46,7 @@ QList<QList<qsizetype>> CompareLayout::rows(qsizetype count, int columns)
     const qsizetype k = std::max(columns, 1);
     QList<QList<qsizetype>> out;
     if (count <= 0)
-        return {QList<qsizetype>{-1}};
+        return { QList<qsizetype> { -1 } };
     for (qsizetype start = 0; start < count; start += k) {
         QList<qsizetype> row;
         for (qsizetype i = start; i < start + k; ++i)
@@ -69,8 +69,8 @@ QList<CompareLayout::Cell> CompareLayout::cells(QSizeF area, qsizetype count, in
         for (qsizetype col = 0; col < grid[row].size(); ++col) {
             Cell c;
             c.photo = grid[row][col];
-            c.slot = QRectF(padding + double(col) * (slotW + cellSpacing), padding + double(row) * (slotH + cellSpacing),
-                            slotW, slotH);
+            c.slot = QRectF(
+                padding + double(col) * (slotW + cellSpacing), padding + double(row) * (slotH + cellSpacing), slotW, slotH);
             const double imageH = std::max(0.0, slotH - cellChromeHeight);
             c.image = QRectF(c.slot.left(), c.slot.top(), slotW, imageH);
             c.caption = QRectF(c.slot.left(), c.image.bottom() + captionGap, slotW, captionH);
@@ -85,6 +85,5 @@ QRectF CompareLayout::aspectFit(QSizeF image, const QRectF &box)
     if (image.isEmpty() || box.isEmpty())
         return {};
     const QSizeF fitted = image.scaled(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(),
-                  fitted.height());
+    return QRectF(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
 }

@@ -20,8 +20,8 @@ public:
     // of mean aspect ratio `meanAspect` in an area of `area` (the whole area,
     // padding not taken off). On equal areas the smaller count wins; when no
     // count fits, one column.
-    static int columnCount(QSizeF area, qsizetype count, double meanAspect, double spacing = cellSpacing,
-                           double chrome = cellChromeHeight);
+    static int columnCount(
+        QSizeF area, qsizetype count, double meanAspect, double spacing = cellSpacing, double chrome = cellChromeHeight);
     // The mean of width ÷ height over the sizes with both sides above 0; 1
     // when there is none.
     static double meanAspectRatio(const QList<QSizeF> &sizes);

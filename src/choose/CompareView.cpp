@@ -102,7 +102,7 @@ void CompareView::paintEvent(QPaintEvent *)
             const int heart = 36;
             p.setOpacity(0.9);
             p.drawPixmap(QPointF(area.right() - 10 - heart, area.top() + 10),
-                         symbolPixmap(QStringLiteral("heart.fill"), kPink, heart, devicePixelRatioF()));
+                symbolPixmap(QStringLiteral("heart.fill"), kPink, heart, devicePixelRatioF()));
             p.setOpacity(1);
         }
         if (m_session.selectedID() == item.id) {
@@ -111,7 +111,7 @@ void CompareView::paintEvent(QPaintEvent *)
             p.drawRoundedRect(area.adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
         }
         const QRectF caption(area.left(), area.bottom() + CompareLayout::captionGap, area.width(),
-                             CompareLayout::cellChromeHeight - CompareLayout::captionGap);
+            CompareLayout::cellChromeHeight - CompareLayout::captionGap);
         p.setFont(captionFont);
         p.setPen(captionColour(item.decision));
         const QString text = p.fontMetrics().elidedText(item.filename, Qt::ElideMiddle, int(caption.width()));
@@ -204,7 +204,7 @@ void CompareView::closeQuickTag()
 void CompareView::applyQuickTag(const QString &typed)
 {
     const std::optional<QUuid> picked = m_session.selectedID();
-    const QList<QUuid> targets = picked ? QList<QUuid>{*picked} : m_session.ids();
+    const QList<QUuid> targets = picked ? QList<QUuid> { *picked } : m_session.ids();
     ChooseCommands(m_store).applyQuickTag(typed, targets);
     closeQuickTag();
 }

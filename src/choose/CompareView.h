@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QuickTagPanel.h"
 #include "ImageItem.h"
+#include "QuickTagPanel.h"
 
 #include <QPointer>
 #include <QWidget>

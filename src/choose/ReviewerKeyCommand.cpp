@@ -9,8 +9,8 @@ ReviewerKeyCommand commandOf(ReviewerKeyCommand::Action action)
 }
 } // namespace
 
-ReviewerKeyCommand ReviewerKeyCommand::of(const ChooseKeyPress &press, bool hasPhoto, bool quickTagActive,
-                                          const std::vector<TagDef> &studioTags)
+ReviewerKeyCommand ReviewerKeyCommand::of(
+    const ChooseKeyPress &press, bool hasPhoto, bool quickTagActive, const std::vector<TagDef> &studioTags)
 {
     if (!hasPhoto || quickTagActive)
         return {};

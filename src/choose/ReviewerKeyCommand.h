@@ -13,11 +13,11 @@ struct ReviewerKeyCommand
 
     Action action = Action::pass;
     Decision decision = Decision::undecided; // for decide
-    TagDef tag;                              // for tag
+    TagDef tag; // for tag
 
     bool handled() const { return action != Action::pass; }
 
     // Ctrl stands for command. `studioTags` are the studio's tags only.
-    static ReviewerKeyCommand of(const ChooseKeyPress &press, bool hasPhoto, bool quickTagActive,
-                                 const std::vector<TagDef> &studioTags);
+    static ReviewerKeyCommand of(
+        const ChooseKeyPress &press, bool hasPhoto, bool quickTagActive, const std::vector<TagDef> &studioTags);
 };

@@ -44,8 +44,7 @@ QString rgba(const QColor &colour, double alpha)
 }
 
 // A capsule of a symbol and white text on a coloured fill.
-QWidget *chip(const QString &name, const QString &symbol, const QString &text, const QColor &fill, double alpha,
-              QWidget *parent)
+QWidget *chip(const QString &name, const QString &symbol, const QString &text, const QColor &fill, double alpha, QWidget *parent)
 {
     auto *capsule = new QWidget(parent);
     capsule->setObjectName(name);
@@ -87,8 +86,8 @@ QPushButton *navButton(const QString &symbol, QWidget *parent)
 }
 } // namespace
 
-ReviewerView::ReviewerView(ContentStore &store, ReviewerSession &session, bool interactive,
-                           std::function<void()> onClose, QWidget *parent)
+ReviewerView::ReviewerView(
+    ContentStore &store, ReviewerSession &session, bool interactive, std::function<void()> onClose, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_session(session)
@@ -110,7 +109,7 @@ ReviewerView::ReviewerView(ContentStore &store, ReviewerSession &session, bool i
     const auto changed = [this] { showState(); };
     connect(&session, &ReviewerSession::indexChanged, this, changed);
     connect(&session, &ReviewerSession::marksChanged, this, changed);
-    for (const auto signal : {&ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged})
+    for (const auto signal : { &ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged })
         connect(&store, signal, this, changed);
     connect(&store, &ContentStore::itemsRemoved, this, changed);
     showState();
@@ -149,8 +148,8 @@ void ReviewerView::makeControls()
     m_forward = navButton(QStringLiteral("chevron.right"), bottom);
     m_close = new QPushButton(symbolIcon(QStringLiteral("xmark"), Qt::white, 12), QStringLiteral("Close"), bottom);
     m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: rgba(255,255,255,0.18); border: none; border-radius: 14px; padding: 7px 12px; }"));
+    m_close->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,0.18); border: none; "
+                                          "border-radius: 14px; padding: 7px 12px; }"));
     connect(m_back, &QPushButton::clicked, this, &ReviewerView::previous);
     connect(m_forward, &QPushButton::clicked, this, &ReviewerView::next);
     connect(m_close, &QPushButton::clicked, this, [this] { m_onClose(); });
@@ -205,8 +204,8 @@ bool ReviewerView::keyPress(const ChooseKeyPress &press)
     if (!m_interactive)
         return false;
     const std::optional<ImageItem> item = currentItem();
-    const ReviewerKeyCommand command =
-        ReviewerKeyCommand::of(press, item.has_value(), !m_quickTag.isNull(), m_store.settings().tags);
+    const ReviewerKeyCommand command
+        = ReviewerKeyCommand::of(press, item.has_value(), !m_quickTag.isNull(), m_store.settings().tags);
     using Action = ReviewerKeyCommand::Action;
     switch (command.action) {
     case Action::pass:
@@ -245,7 +244,7 @@ bool ReviewerView::keyPress(const ChooseKeyPress &press)
 
 void ReviewerView::keyPressEvent(QKeyEvent *event)
 {
-    if (keyPress({event->key(), keyCharacters(*event), event->modifiers()}))
+    if (keyPress({ event->key(), keyCharacters(*event), event->modifiers() }))
         event->accept();
     else
         QWidget::keyPressEvent(event);
@@ -296,7 +295,7 @@ void ReviewerView::applyQuickTag(const QString &typed)
     if (!m_session.markedIDs().isEmpty()) {
         targets = QList<QUuid>(m_session.markedIDs().begin(), m_session.markedIDs().end());
     } else if (const std::optional<ImageItem> item = currentItem()) {
-        targets = {item->id};
+        targets = { item->id };
     }
     ChooseCommands(m_store).applyQuickTag(typed, targets);
     closeQuickTag();
@@ -354,14 +353,14 @@ void ReviewerView::showTopBar()
         m_topRow->addWidget(counter);
         if (item->decision != Decision::undecided) {
             m_topRow->addWidget(chip(QStringLiteral("reviewerDecisionChip"), BucketLook::symbol(item->decision),
-                                     BucketLook::label(item->decision), Qt::white, 0.15, m_topBar));
+                BucketLook::label(item->decision), Qt::white, 0.15, m_topBar));
         }
         for (const TagDef &tag : m_store.tagsForImage(*item)) {
             auto *tagChip = new QWidget(m_topBar);
             tagChip->setObjectName(QStringLiteral("reviewerTagChip"));
             tagChip->setAttribute(Qt::WA_StyledBackground);
-            tagChip->setStyleSheet(QStringLiteral("#reviewerTagChip { background: %1; border-radius: 9px; }")
-                                       .arg(rgba(tagColour(tag), 0.7)));
+            tagChip->setStyleSheet(
+                QStringLiteral("#reviewerTagChip { background: %1; border-radius: 9px; }").arg(rgba(tagColour(tag), 0.7)));
             auto *row = new QHBoxLayout(tagChip);
             row->setContentsMargins(8, 3, 8, 3);
             row->setSpacing(5);
@@ -384,12 +383,13 @@ void ReviewerView::showTopBar()
         }
         if (m_session.markedIDs().contains(item->id)) {
             m_topRow->addWidget(chip(QStringLiteral("reviewerMarkedChip"), QStringLiteral("checkmark.circle.fill"),
-                                     QStringLiteral("Marked"), palette().color(QPalette::Highlight), 0.9, m_topBar));
+                QStringLiteral("Marked"), palette().color(QPalette::Highlight), 0.9, m_topBar));
         }
     }
     m_topRow->addStretch(1);
     if (!m_session.markedIDs().isEmpty()) {
-        auto *count = new QLabel(QString::number(m_session.markedIDs().size()) + QStringLiteral(" marked · press Q to tag"), m_topBar);
+        auto *count
+            = new QLabel(QString::number(m_session.markedIDs().size()) + QStringLiteral(" marked · press Q to tag"), m_topBar);
         count->setObjectName(QStringLiteral("reviewerMarkedCount"));
         count->setFont(TextStyle::font(TextStyle::Style::caption));
         count->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.7);"));
@@ -409,14 +409,14 @@ void ReviewerView::showLegend()
         QString label;
         QColor colour;
     };
-    std::vector<Entry> entries{{QStringLiteral("1"), QStringLiteral("Yes"), BucketLook::colour(Decision::yes)},
-                               {QStringLiteral("2"), QStringLiteral("Maybe"), BucketLook::colour(Decision::maybe)},
-                               {QStringLiteral("3"), QStringLiteral("No"), BucketLook::colour(Decision::no)},
-                               {QStringLiteral("F"), QStringLiteral("♥"), kPink},
-                               {QStringLiteral("Q"), QStringLiteral("Quicktag"), palette().color(QPalette::Highlight)}};
+    std::vector<Entry> entries { { QStringLiteral("1"), QStringLiteral("Yes"), BucketLook::colour(Decision::yes) },
+        { QStringLiteral("2"), QStringLiteral("Maybe"), BucketLook::colour(Decision::maybe) },
+        { QStringLiteral("3"), QStringLiteral("No"), BucketLook::colour(Decision::no) },
+        { QStringLiteral("F"), QStringLiteral("♥"), kPink },
+        { QStringLiteral("Q"), QStringLiteral("Quicktag"), palette().color(QPalette::Highlight) } };
     for (const TagDef &tag : m_store.settings().tags) {
         if (!tag.key.isEmpty())
-            entries.push_back({tag.key.toUpper(), tag.name, tagColour(tag)});
+            entries.push_back({ tag.key.toUpper(), tag.name, tagColour(tag) });
     }
     QFont keyFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     keyFont.setPixelSize(13);
@@ -435,7 +435,8 @@ void ReviewerView::showLegend()
         key->setFont(keyFont);
         key->setAlignment(Qt::AlignCenter);
         key->setFixedSize(40, 28);
-        key->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 6px;").arg(rgba(entries[size_t(i)].colour, 0.85)));
+        key->setStyleSheet(
+            QStringLiteral("color: white; background: %1; border-radius: 6px;").arg(rgba(entries[size_t(i)].colour, 0.85)));
         auto *label = new QLabel(entries[size_t(i)].label, cell);
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignCenter);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "QuickTagPanel.h"
 #include "ChooseKeyCommand.h"
 #include "ImageItem.h"
+#include "QuickTagPanel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +27,7 @@ class ReviewerView : public QWidget
     Q_OBJECT
 public:
     ReviewerView(ContentStore &store, ReviewerSession &session, bool interactive, std::function<void()> onClose,
-                 QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     bool isInteractive() const { return m_interactive; }
     // The photo shown, looked up afresh in the store; none when it has left

@@ -23,11 +23,11 @@ struct ChooseWindowsFixture : ::testing::Test
         AppSettings settings;
         print.name = QStringLiteral("Print");
         print.key = QStringLiteral("p");
-        settings.tags = {print};
+        settings.tags = { print };
         fx.writeGlobals(settings);
         store = fx.makeStore();
-        const QColor colours[] = {QColor(196, 120, 90), QColor(90, 140, 190), QColor(120, 170, 110),
-                                  QColor(210, 180, 90), QColor(150, 110, 170)};
+        const QColor colours[]
+            = { QColor(196, 120, 90), QColor(90, 140, 190), QColor(120, 170, 110), QColor(210, 180, 90), QColor(150, 110, 170) };
         for (int i = 0; i < 5; ++i) {
             ImageItem item = fx.makeImage(QStringLiteral("Portrait_%1.jpg").arg(i + 1));
             QImage picture(i == 3 ? 400 : 600, i == 3 ? 600 : 400, QImage::Format_RGB32);
@@ -41,7 +41,7 @@ struct ChooseWindowsFixture : ::testing::Test
             item.decision = i == 0 ? Decision::yes : i == 1 ? Decision::maybe : i == 2 ? Decision::no : Decision::undecided;
             item.isFavorite = i == 1;
             if (i == 2)
-                item.tagIDs = {print.id};
+                item.tagIDs = { print.id };
             items.push_back(item);
         }
         store->setItems(items);

@@ -1,5 +1,6 @@
-#include "ChooseView.h"
 #include "ChooseWindows.h"
+#include "ChooseView.h"
+#include "ChooseWindowsFixture.h"
 #include "CompareSession.h"
 #include "CompareView.h"
 #include "CompareWindowController.h"
@@ -12,7 +13,6 @@
 #include "ReviewerWindowController.h"
 #include "Screens.h"
 #include "StandbyController.h"
-#include "ChooseWindowsFixture.h"
 #include "WindowLevel.h"
 
 #include "CustomerWindowChecks.h"
@@ -61,7 +61,7 @@ TEST_F(ChooseWindowsTest, CompareWindowsCoverTheirScreensAboveStandby)
     StandbyController standby;
     standby.show(b);
     CompareSession session;
-    session.setIds({id(0), id(1), id(2)});
+    session.setIds({ id(0), id(1), id(2) });
     CompareWindowController compare;
     compare.show(session, *store, *a, b);
 
@@ -84,7 +84,7 @@ TEST_F(ChooseWindowsTest, CompareWindowsCoverTheirScreensAboveStandby)
 TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 {
     CompareSession session;
-    session.setIds({id(0), id(1)});
+    session.setIds({ id(0), id(1) });
     CompareWindowController compare;
     compare.show(session, *store, *a, nullptr);
     QWidget *window = compare.window();
@@ -137,7 +137,7 @@ TEST_F(ChooseWindowsTest, ReviewerOpensOnlyForPhotosAndEscapeClosesBoth)
 TEST_F(ChooseWindowsTest, ScreensForTheWindows)
 {
     QScreen *c = screenNamed(QStringLiteral("C"));
-    const QList<QScreen *> all{a, b, c};
+    const QList<QScreen *> all { a, b, c };
     EXPECT_EQ(ChooseWindows::operatorScreen(b, all), b);
     EXPECT_EQ(ChooseWindows::operatorScreen(nullptr, all), a);
     EXPECT_EQ(ChooseWindows::operatorScreen(nullptr, {}), nullptr);
@@ -145,7 +145,7 @@ TEST_F(ChooseWindowsTest, ScreensForTheWindows)
     // The customer display is the main screen: the first other screen.
     EXPECT_EQ(ChooseWindows::mirrorScreen(a, a, all), b);
     EXPECT_EQ(ChooseWindows::mirrorScreen(nullptr, a, all), b);
-    EXPECT_EQ(ChooseWindows::mirrorScreen(nullptr, a, {a}), nullptr);
+    EXPECT_EQ(ChooseWindows::mirrorScreen(nullptr, a, { a }), nullptr);
     EXPECT_EQ(ChooseWindows::mirrorScreen(nullptr, nullptr, all), a);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
     EXPECT_EQ(reviewer.session()->index(), 3);
     reviewer.close();
 
-    view.compare().setIds({id(0), id(1), id(2)});
+    view.compare().setIds({ id(0), id(1), id(2) });
     view.doubleClick(id(1));
     CompareWindowController &compare = windows->compareWindow();
     QPointer<QWidget> window = compare.window();
@@ -186,7 +186,7 @@ TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
     ChooseView view(*store, keys, dialogs);
     auto *windows = new ChooseWindows(view, *store, *new Screens(&view));
     view.show();
-    view.compare().setIds({id(0), id(1)});
+    view.compare().setIds({ id(0), id(1) });
     windows->openCompare();
     windows->openReviewer(id(0));
     ASSERT_NE(windows->compareWindow().window(), nullptr);
@@ -203,7 +203,7 @@ TEST_F(ChooseWindowsTest, LeavingTheSectionTakesTheWindowsWithIt)
     auto *view = new ChooseView(*store, keys, dialogs);
     auto *windows = new ChooseWindows(*view, *store, *new Screens(view));
     view->show();
-    view->compare().setIds({id(0), id(1)});
+    view->compare().setIds({ id(0), id(1) });
     windows->openCompare();
     windows->openReviewer(id(0));
     QPointer<QWidget> compare = windows->compareWindow().window();
@@ -220,7 +220,7 @@ TEST_F(ChooseWindowsTest, LeavingTheSectionTakesTheWindowsWithIt)
 TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
 {
     CompareSession session;
-    session.setIds({id(0), id(1), id(3)});
+    session.setIds({ id(0), id(1), id(3) });
     CompareView view(*store, session, true);
     view.resize(1920, 1080);
     view.show();
@@ -237,7 +237,7 @@ TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
     EXPECT_FALSE(item(1).isFavorite);
     QTest::keyClick(&view, Qt::Key_1);
     EXPECT_EQ(item(1).decision, Decision::yes);
-    EXPECT_EQ(session.ids(), (QList<QUuid>{id(0), id(3)}));
+    EXPECT_EQ(session.ids(), (QList<QUuid> { id(0), id(3) }));
     EXPECT_FALSE(session.selectedID().has_value());
     EXPECT_EQ(view.columnCount(), 2);
 
@@ -285,7 +285,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
     QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(session.markedIDs().isEmpty());
     QTest::mouseClick(&view, Qt::LeftButton, {}, view.photoRect().center().toPoint());
-    EXPECT_EQ(session.markedIDs(), QSet<QUuid>{id(4)});
+    EXPECT_EQ(session.markedIDs(), QSet<QUuid> { id(4) });
 
     while (session.index() > 0)
         QTest::keyClick(&view, Qt::Key_Left);
@@ -307,7 +307,7 @@ TEST_F(ChooseWindowsTest, ReviewerHeartAndQuickTagOnBothCopies)
     // The heart grows in on both screens; keys typed on the mirror do nothing.
     QTRY_COMPARE(view.heartLevel(), 1.0);
     QTRY_COMPARE(mirror.heartLevel(), 1.0);
-    EXPECT_FALSE(mirror.keyPress({Qt::Key_F, QStringLiteral("f"), {}}));
+    EXPECT_FALSE(mirror.keyPress({ Qt::Key_F, QStringLiteral("f"), {} }));
     EXPECT_TRUE(item(0).isFavorite);
 
     session.toggleMark(id(3));

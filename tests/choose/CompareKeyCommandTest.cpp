@@ -1,5 +1,5 @@
-#include "CompareActions.h"
 #include "CompareKeyCommand.h"
+#include "CompareActions.h"
 #include "CompareSession.h"
 #include "ContentStore.h"
 #include "StoreFixture.h"
@@ -23,25 +23,25 @@ struct CompareKeyCase
 TEST(CompareKeyCommandTest, KeysWithAndWithoutAPick)
 {
     const CompareKeyCase cases[] = {
-        {Qt::Key_Q, "q", false, false, Action::quickTag, Decision::undecided},
-        {Qt::Key_Q, "q", false, true, Action::quickTag, Decision::undecided},
-        {Qt::Key_Q, "Q", false, true, Action::pass, Decision::undecided},
-        {Qt::Key_Escape, "", false, false, Action::end, Decision::undecided},
-        {Qt::Key_Escape, "", true, false, Action::pass, Decision::undecided},
-        {Qt::Key_1, "1", false, false, Action::pass, Decision::undecided},
-        {Qt::Key_1, "1", false, true, Action::decide, Decision::yes},
-        {Qt::Key_2, "2", false, true, Action::decide, Decision::maybe},
-        {Qt::Key_3, "3", false, true, Action::decide, Decision::no},
-        {Qt::Key_3, "3", true, true, Action::pass, Decision::undecided},
-        {Qt::Key_F, "f", false, true, Action::favourite, Decision::undecided},
-        {Qt::Key_F, "F", false, true, Action::favourite, Decision::undecided},
-        {Qt::Key_F, "f", false, false, Action::pass, Decision::undecided},
-        {Qt::Key_4, "4", false, true, Action::pass, Decision::undecided},
-        {Qt::Key_Return, "\r", false, true, Action::pass, Decision::undecided},
+        { Qt::Key_Q, "q", false, false, Action::quickTag, Decision::undecided },
+        { Qt::Key_Q, "q", false, true, Action::quickTag, Decision::undecided },
+        { Qt::Key_Q, "Q", false, true, Action::pass, Decision::undecided },
+        { Qt::Key_Escape, "", false, false, Action::end, Decision::undecided },
+        { Qt::Key_Escape, "", true, false, Action::pass, Decision::undecided },
+        { Qt::Key_1, "1", false, false, Action::pass, Decision::undecided },
+        { Qt::Key_1, "1", false, true, Action::decide, Decision::yes },
+        { Qt::Key_2, "2", false, true, Action::decide, Decision::maybe },
+        { Qt::Key_3, "3", false, true, Action::decide, Decision::no },
+        { Qt::Key_3, "3", true, true, Action::pass, Decision::undecided },
+        { Qt::Key_F, "f", false, true, Action::favourite, Decision::undecided },
+        { Qt::Key_F, "F", false, true, Action::favourite, Decision::undecided },
+        { Qt::Key_F, "f", false, false, Action::pass, Decision::undecided },
+        { Qt::Key_4, "4", false, true, Action::pass, Decision::undecided },
+        { Qt::Key_Return, "\r", false, true, Action::pass, Decision::undecided },
     };
     for (const CompareKeyCase &c : cases) {
-        const CompareKeyCommand command =
-            CompareKeyCommand::of(c.key, QString::fromLatin1(c.characters), c.quickTagActive, c.hasPick);
+        const CompareKeyCommand command
+            = CompareKeyCommand::of(c.key, QString::fromLatin1(c.characters), c.quickTagActive, c.hasPick);
         EXPECT_EQ(command.action, c.action) << c.characters << " pick " << c.hasPick;
         EXPECT_EQ(command.decision, c.decision) << c.characters;
     }
@@ -58,7 +58,7 @@ struct CompareActionsTest : ::testing::Test
     {
         store = fx.makeObservedStore();
         std::vector<ImageItem> items;
-        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        for (const char *name : { "a.jpg", "b.jpg", "c.jpg" }) {
             items.push_back(fx.makeImage(QString::fromLatin1(name)));
             ids.append(items.back().id);
         }
@@ -80,17 +80,17 @@ TEST_F(CompareActionsTest, ANewBucketTakesThePhotoOut)
 {
     CompareActions::decide(*store, session, Decision::yes, ids[0]);
     EXPECT_EQ(store->items()[0].decision, Decision::yes);
-    EXPECT_EQ(session.ids(), (QList<QUuid>{ids[1], ids[2]}));
+    EXPECT_EQ(session.ids(), (QList<QUuid> { ids[1], ids[2] }));
     EXPECT_FALSE(session.selectedID().has_value());
 }
 
 TEST_F(CompareActionsTest, APhotoGoneFromTheFolioLeaves)
 {
     const QUuid gone = QUuid::createUuid();
-    session.setIds({ids[1], gone});
+    session.setIds({ ids[1], gone });
     session.setSelectedID(gone);
     CompareActions::decide(*store, session, Decision::no, gone);
-    EXPECT_EQ(session.ids(), QList<QUuid>{ids[1]});
+    EXPECT_EQ(session.ids(), QList<QUuid> { ids[1] });
     EXPECT_FALSE(session.selectedID().has_value());
 }
 

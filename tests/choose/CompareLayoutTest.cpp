@@ -16,16 +16,16 @@ struct ColumnCase
 TEST(CompareLayoutTest, ColumnCountShowsThePhotosLargest)
 {
     const ColumnCase cases[] = {
-        {"two 3:2 photos in landscape: one row", {1920, 1080}, 2, 1.5, 2},
-        {"two 3:2 photos in portrait: one column", {1080, 1920}, 2, 1.5, 1},
-        {"one photo", {1920, 1080}, 1, 1.5, 1},
-        {"no photos", {1920, 1080}, 0, 1.0, 1},
+        { "two 3:2 photos in landscape: one row", { 1920, 1080 }, 2, 1.5, 2 },
+        { "two 3:2 photos in portrait: one column", { 1080, 1920 }, 2, 1.5, 1 },
+        { "one photo", { 1920, 1080 }, 1, 1.5, 1 },
+        { "no photos", { 1920, 1080 }, 0, 1.0, 1 },
         // Two and three columns both give two rows limited by the height.
-        {"equal areas keep the smaller count", {600, 400}, 4, 1.0, 2},
-        {"too small for any count", {10, 10}, 3, 1.0, 1},
-        {"zero area", {0, 0}, 3, 1.0, 1},
-        {"six square photos in landscape", {1920, 1080}, 6, 1.0, 3},
-        {"four tall photos in landscape", {1920, 1080}, 4, 2.0 / 3.0, 4},
+        { "equal areas keep the smaller count", { 600, 400 }, 4, 1.0, 2 },
+        { "too small for any count", { 10, 10 }, 3, 1.0, 1 },
+        { "zero area", { 0, 0 }, 3, 1.0, 1 },
+        { "six square photos in landscape", { 1920, 1080 }, 6, 1.0, 3 },
+        { "four tall photos in landscape", { 1920, 1080 }, 4, 2.0 / 3.0, 4 },
     };
     for (const ColumnCase &c : cases)
         EXPECT_EQ(CompareLayout::columnCount(c.area, c.count, c.aspect), c.columns) << c.name;
@@ -33,24 +33,24 @@ TEST(CompareLayoutTest, ColumnCountShowsThePhotosLargest)
 
 TEST(CompareLayoutTest, MeanAspectSkipsUnreadableImages)
 {
-    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({QSizeF(300, 200), QSizeF(), QSizeF(100, 100), QSizeF(0, 50)}), 1.25);
+    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({ QSizeF(300, 200), QSizeF(), QSizeF(100, 100), QSizeF(0, 50) }), 1.25);
     EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({}), 1.0);
-    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({QSizeF(0, 0)}), 1.0);
+    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({ QSizeF(0, 0) }), 1.0);
 }
 
 TEST(CompareLayoutTest, RowsArePaddedWithEmptySlots)
 {
     const QList<QList<qsizetype>> five = CompareLayout::rows(5, 3);
     ASSERT_EQ(five.size(), 2);
-    EXPECT_EQ(five[0], (QList<qsizetype>{0, 1, 2}));
-    EXPECT_EQ(five[1], (QList<qsizetype>{3, 4, -1}));
-    EXPECT_EQ(CompareLayout::rows(0, 3), (QList<QList<qsizetype>>{{-1}}));
-    EXPECT_EQ(CompareLayout::rows(2, 0), (QList<QList<qsizetype>>{{0}, {1}}));
+    EXPECT_EQ(five[0], (QList<qsizetype> { 0, 1, 2 }));
+    EXPECT_EQ(five[1], (QList<qsizetype> { 3, 4, -1 }));
+    EXPECT_EQ(CompareLayout::rows(0, 3), (QList<QList<qsizetype>> { { -1 } }));
+    EXPECT_EQ(CompareLayout::rows(2, 0), (QList<QList<qsizetype>> { { 0 }, { 1 } }));
 }
 
 TEST(CompareLayoutTest, EverySlotIsEquallyLarge)
 {
-    const QList<CompareLayout::Cell> cells = CompareLayout::cells({1000, 600}, 5, 3);
+    const QList<CompareLayout::Cell> cells = CompareLayout::cells({ 1000, 600 }, 5, 3);
     ASSERT_EQ(cells.size(), 6);
     EXPECT_EQ(cells[5].photo, -1);
     for (const CompareLayout::Cell &c : cells) {
@@ -67,7 +67,7 @@ TEST(CompareLayoutTest, EverySlotIsEquallyLarge)
 
 TEST(CompareLayoutTest, AspectFitCentresInsideTheBox)
 {
-    EXPECT_EQ(CompareLayout::aspectFit({300, 200}, QRectF(0, 0, 300, 300)), QRectF(0, 50, 300, 200));
+    EXPECT_EQ(CompareLayout::aspectFit({ 300, 200 }, QRectF(0, 0, 300, 300)), QRectF(0, 50, 300, 200));
     EXPECT_TRUE(CompareLayout::aspectFit({}, QRectF(0, 0, 300, 300)).isNull());
 }
 

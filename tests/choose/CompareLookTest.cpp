@@ -17,7 +17,7 @@ TEST_F(CompareLookTest, Screenshots)
 {
     const QString folder = qEnvironmentVariable("KSV_GRAB_DIR");
     CompareSession compare;
-    compare.setIds({id(0), id(1), id(2), id(3), id(4)});
+    compare.setIds({ id(0), id(1), id(2), id(3), id(4) });
     compare.setSelectedID(id(1));
     CompareView grid(*store, compare, true);
     grid.resize(1280, 800);
