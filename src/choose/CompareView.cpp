@@ -190,7 +190,7 @@ void CompareView::openQuickTag()
     if (!m_interactive)
         return;
     closeQuickTag();
-    m_quickTag = new QuickTagPanel(QuickTag::targetLine(quickTagTargetCount()), this);
+    m_quickTag = QuickTagPanel::fullScreen(QuickTag::targetLine(quickTagTargetCount()), this);
     connect(m_quickTag, &QuickTagPanel::applied, this, &CompareView::applyQuickTag);
     connect(m_quickTag, &QuickTagPanel::cancelled, this, &CompareView::closeQuickTag);
 }

@@ -278,7 +278,7 @@ void ReviewerView::openQuickTag()
     if (!m_interactive)
         return;
     closeQuickTag();
-    m_quickTag = new QuickTagPanel(QuickTag::targetLine(quickTagTargetCount()), this);
+    m_quickTag = QuickTagPanel::fullScreen(QuickTag::targetLine(quickTagTargetCount()), this);
     connect(m_quickTag, &QuickTagPanel::applied, this, &ReviewerView::applyQuickTag);
     connect(m_quickTag, &QuickTagPanel::cancelled, this, &ReviewerView::closeQuickTag);
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -247,6 +248,8 @@ TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
     EXPECT_EQ(view.quickTagPanel(), nullptr);
     QTest::keyClick(&view, Qt::Key_Q);
     ASSERT_NE(view.quickTagPanel(), nullptr);
+    const QList<QLabel *> lines = view.quickTagPanel()->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](QLabel *l) { return l->text() == u"2 photos"; }));
     QTest::keyClick(view.quickTagPanel()->field(), Qt::Key_Escape);
     EXPECT_EQ(view.quickTagPanel(), nullptr);
     EXPECT_EQ(session.ids().size(), 2);
