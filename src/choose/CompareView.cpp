@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 namespace {
 const QColor kPink(255, 45, 85);
@@ -42,9 +43,23 @@ CompareView::CompareView(ContentStore &store, CompareSession &session, bool inte
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     const auto redraw = [this] { update(); };
-    connect(&session, &CompareSession::idsChanged, this, redraw);
+    m_move = new QVariantAnimation(this);
+    m_move->setDuration(200);
+    m_move->setEasingCurve(QEasingCurve::InOutQuad);
+    m_move->setStartValue(0.0);
+    m_move->setEndValue(1.0);
+    connect(m_move, &QVariantAnimation::valueChanged, this, redraw);
+    m_heart = new QVariantAnimation(this);
+    m_heart->setDuration(300);
+    m_heart->setEasingCurve(QEasingCurve::OutBack);
+    connect(m_heart, &QVariantAnimation::valueChanged, this, redraw);
+    for (const ImageItem &item : photos()) {
+        if (item.isFavorite)
+            m_favourites.insert(item.id);
+    }
+    connect(&session, &CompareSession::idsChanged, this, &CompareView::rearrange);
     connect(&session, &CompareSession::selectedIDChanged, this, redraw);
-    connect(&store, &ContentStore::itemsChanged, this, redraw);
+    connect(&store, &ContentStore::itemsChanged, this, &CompareView::followFavourites);
     connect(&store, &ContentStore::itemsAppended, this, redraw);
     connect(&store, &ContentStore::itemsRemoved, this, redraw);
 }
@@ -83,6 +98,55 @@ QList<QRectF> CompareView::imageAreas() const
     return out;
 }
 
+void CompareView::rearrange()
+{
+    // The remaining photos move from where they were drawn to their new room.
+    m_fromAreas.clear();
+    for (auto it = m_shownAreas.cbegin(); it != m_shownAreas.cend(); ++it)
+        m_fromAreas.insert(it.key(), drawnArea(it.key()));
+    m_move->stop();
+    if (isVisible() && !m_fromAreas.isEmpty())
+        m_move->start();
+    update();
+}
+
+void CompareView::followFavourites()
+{
+    QSet<QUuid> now;
+    for (const ImageItem &item : photos()) {
+        if (item.isFavorite)
+            now.insert(item.id);
+    }
+    const QSet<QUuid> changed = (now - m_favourites) + (m_favourites - now);
+    m_favourites = now;
+    if (changed.size() == 1 && isVisible()) {
+        m_heartPhoto = *changed.begin();
+        m_heart->stop();
+        m_heart->setStartValue(now.contains(m_heartPhoto) ? 0.0 : 1.0);
+        m_heart->setEndValue(now.contains(m_heartPhoto) ? 1.0 : 0.0);
+        m_heart->start();
+    }
+    update();
+}
+
+double CompareView::heartLevel(const ImageItem &item) const
+{
+    if (item.id == m_heartPhoto && m_heart->state() == QAbstractAnimation::Running)
+        return std::max(0.0, m_heart->currentValue().toDouble());
+    return item.isFavorite ? 1.0 : 0.0;
+}
+
+QRectF CompareView::drawnArea(const QUuid &id) const
+{
+    const QRectF to = m_shownAreas.value(id);
+    if (m_move->state() != QAbstractAnimation::Running || !m_fromAreas.contains(id))
+        return to;
+    const double t = m_move->currentValue().toDouble();
+    const QRectF from = m_fromAreas.value(id);
+    return QRectF(from.left() + (to.left() - from.left()) * t, from.top() + (to.top() - from.top()) * t,
+        from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
+}
+
 void CompareView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -92,17 +156,21 @@ void CompareView::paintEvent(QPaintEvent *)
     const std::vector<ImageItem> shown = photos();
     const QList<QRectF> areas = imageAreas();
     QFont captionFont = TextStyle::font(TextStyle::Style::caption2);
+    m_shownAreas.clear();
+    for (size_t i = 0; i < shown.size() && qsizetype(i) < areas.size(); ++i)
+        m_shownAreas.insert(shown[i].id, areas[qsizetype(i)]);
     for (size_t i = 0; i < shown.size() && qsizetype(i) < areas.size(); ++i) {
         const ImageItem &item = shown[i];
-        const QRectF area = areas[qsizetype(i)];
+        const QRectF area = drawnArea(item.id);
         const QImage image = ImageCache::shared().image(item.displayPath);
         if (!image.isNull())
             p.drawImage(CompareLayout::aspectFit(QSizeF(image.size()), area), image);
-        if (item.isFavorite) {
-            const int heart = 36;
-            p.setOpacity(0.9);
-            p.drawPixmap(QPointF(area.right() - 10 - heart, area.top() + 10),
-                symbolPixmap(QStringLiteral("heart.fill"), kPink, heart, devicePixelRatioF()));
+        const double heart = heartLevel(item);
+        if (heart > 0) {
+            const double side = 36 * heart;
+            const QRectF at(area.right() - 10 - 18 - side / 2, area.top() + 10 + 18 - side / 2, side, side);
+            p.setOpacity(0.9 * std::min(heart, 1.0));
+            p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), kPink, 36, devicePixelRatioF()));
             p.setOpacity(1);
         }
         if (m_session.selectedID() == item.id) {

@@ -3,12 +3,15 @@
 #include "ImageItem.h"
 #include "QuickTagPanel.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
 
 class CompareSession;
+class QVariantAnimation;
 class ContentStore;
 
 // The compare grid: the compared photos side by side, as large as the area
@@ -30,6 +33,11 @@ public:
     // Where each photo's image area lies, in the order of photos().
     QList<QRectF> imageAreas() const;
     QuickTagPanel *quickTagPanel() const { return m_quickTag; }
+    // Where the photo's image area is drawn now: on its way from its old
+    // place while the grid rearranges after a photo left it.
+    QRectF drawnArea(const QUuid &id) const;
+    // The heart's scale and opacity now, 0 to 1.
+    double heartLevel(const ImageItem &item) const;
 
     // The press as the grid reads it; true when handled.
     bool keyPress(int key, const QString &characters);
@@ -46,9 +54,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+private slots:
+    void rearrange();
+    void followFavourites();
+
 private:
     ContentStore &m_store;
     CompareSession &m_session;
     const bool m_interactive;
     QPointer<QuickTagPanel> m_quickTag;
+    // Rearranging: each photo's area when the ids changed, and the progress.
+    QHash<QUuid, QRectF> m_shownAreas;
+    QHash<QUuid, QRectF> m_fromAreas;
+    QVariantAnimation *m_move = nullptr;
+    // The heart of the photo whose favourite changed last grows or shrinks.
+    QSet<QUuid> m_favourites;
+    QUuid m_heartPhoto;
+    QVariantAnimation *m_heart = nullptr;
 };

@@ -236,11 +236,16 @@ TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
     EXPECT_EQ(session.ids().size(), 3);
     QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_F, QStringLiteral("F"), Qt::ShiftModifier);
     EXPECT_FALSE(item(1).isFavorite);
+    // The heart shrinks away.
+    QTRY_COMPARE(view.heartLevel(item(1)), 0.0);
     QTest::keyClick(&view, Qt::Key_1);
     EXPECT_EQ(item(1).decision, Decision::yes);
     EXPECT_EQ(session.ids(), (QList<QUuid> { id(0), id(3) }));
     EXPECT_FALSE(session.selectedID().has_value());
     EXPECT_EQ(view.columnCount(), 2);
+    // The photos left move into their new room.
+    view.repaint();
+    QTRY_COMPARE(view.drawnArea(id(3)), view.imageAreas()[1]);
 
     // No pick: the quick tag goes to every compared photo, the name matched
     // without regard to case.
