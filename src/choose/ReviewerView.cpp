@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace {
 const QColor kPink(255, 45, 85);
 const QColor kBlue(0, 122, 255);
@@ -423,7 +425,6 @@ void ReviewerView::showLegend()
     keyFont.setBold(true);
     QFont labelFont = font();
     labelFont.setPixelSize(9);
-    // Filled from the trailing edge, as a grid aligned to it.
     const int count = int(entries.size());
     for (int i = 0; i < count; ++i) {
         auto *cell = new QWidget(m_legend);
@@ -444,7 +445,10 @@ void ReviewerView::showLegend()
         label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85);"));
         column->addWidget(key, 0, Qt::AlignHCenter);
         column->addWidget(label, 0, Qt::AlignHCenter);
-        m_legendGrid->addWidget(cell, i / kLegendColumns, i % kLegendColumns);
+        // A short last row keeps to the trailing edge.
+        const int row = i / kLegendColumns;
+        const int inRow = std::min(kLegendColumns, count - row * kLegendColumns);
+        m_legendGrid->addWidget(cell, row, i % kLegendColumns + (kLegendColumns - inRow));
     }
 }
 
