@@ -7,6 +7,7 @@
 #include "BuyView.h"
 #include "CartView.h"
 #include "ChooseView.h"
+#include "ChooseWindows.h"
 #include "Dialogs.h"
 #include "OrderHandoff.h"
 #include "ContentStore.h"
@@ -164,8 +165,11 @@ void MainWindow::showDetail()
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
         if (section == AppSection::show)
             return showView();
-        if (section == AppSection::choose)
-            return new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
+        if (section == AppSection::choose) {
+            auto *choose = new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
+            new ChooseWindows(*choose, m_services.store, m_services.screens);
+            return choose;
+        }
         if (section == AppSection::make)
             return makeSectionView();
         return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));

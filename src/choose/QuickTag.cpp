@@ -34,3 +34,8 @@ QString QuickTag::countLine(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" photo selected") : QStringLiteral(" photos selected"));
 }
+
+QString QuickTag::targetLine(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" photo") : QStringLiteral(" photos"));
+}

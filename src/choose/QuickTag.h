@@ -20,4 +20,7 @@ public:
     static std::optional<TagDef> match(const std::vector<TagDef> &tags, const QString &name);
     // "1 photo selected", "3 photos selected".
     static QString countLine(qsizetype count);
+    // "1 photo", "3 photos": the targets of the compare grid's and the
+    // reviewer's quick tag.
+    static QString targetLine(qsizetype count);
 };

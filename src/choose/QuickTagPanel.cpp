@@ -16,11 +16,15 @@
 
 namespace {
 
-// The card: window background, a faint outline, radius 14.
+// The card: window background, radius 14, a faint outline when asked for.
 class Card : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    Card(bool outline, QWidget *parent)
+        : QWidget(parent)
+        , m_outline(outline)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -28,22 +32,39 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(ShellStyle::withAlpha(TextStyle::primary(this), 0.08), 1));
+        if (m_outline)
+            p.setPen(QPen(ShellStyle::withAlpha(TextStyle::primary(this), 0.08), 1));
+        else
+            p.setPen(Qt::NoPen);
         p.setBrush(palette().color(QPalette::Window));
         p.drawRoundedRect(r, 14, 14);
     }
+
+private:
+    const bool m_outline;
 };
 
 } // namespace
 
 QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
+    : QuickTagPanel(QuickTag::countLine(selectionCount), 0.4, true, parent)
+{
+}
+
+QuickTagPanel *QuickTagPanel::fullScreen(const QString &countLine, QWidget *parent)
+{
+    return new QuickTagPanel(countLine, 0.45, false, parent);
+}
+
+QuickTagPanel::QuickTagPanel(const QString &countLine, double dim, bool outline, QWidget *parent)
     : QWidget(parent)
+    , m_dim(dim)
 {
     setObjectName(QStringLiteral("quickTagPanel"));
     setGeometry(parent->rect());
     parent->installEventFilter(this);
 
-    m_card = new Card(this);
+    m_card = new Card(outline, this);
     m_card->setFixedWidth(cardWidth);
     auto *shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setColor(QColor(0, 0, 0, 84));
@@ -56,7 +77,7 @@ QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
     column->setSpacing(12);
     column->addWidget(
         TextStyle::plainLabel(QStringLiteral("Tag the selected photographs as…"), TextStyle::Style::headline, m_card));
-    QLabel *count = TextStyle::plainLabel(QuickTag::countLine(selectionCount), TextStyle::Style::caption, m_card);
+    QLabel *count = TextStyle::plainLabel(countLine, TextStyle::Style::caption, m_card);
     TextStyle::setTextColour(count, TextStyle::secondary(count));
     column->addWidget(count);
     m_field = new QLineEdit(m_card);
@@ -89,10 +110,20 @@ QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
     m_field->setFocus();
 }
 
+bool QuickTagPanel::dismiss(QPointer<QuickTagPanel> &panel)
+{
+    if (!panel)
+        return false;
+    panel->hide();
+    panel->deleteLater();
+    panel = nullptr;
+    return true;
+}
+
 void QuickTagPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 102));
+    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(m_dim)));
 }
 
 void QuickTagPanel::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -16,6 +17,12 @@ public:
 
     // Covers `parent` and follows its size.
     QuickTagPanel(qsizetype selectionCount, QWidget *parent);
+    // The look of the compare grid's and the reviewer's panel: its own count
+    // line ("1 photo"), a darker backdrop and a card without an outline.
+    static QuickTagPanel *fullScreen(const QString &countLine, QWidget *parent);
+
+    // Hides and deletes the panel and forgets it; true when one was shown.
+    static bool dismiss(QPointer<QuickTagPanel> &panel);
 
     QLineEdit *field() const { return m_field; }
     QPushButton *tagButton() const { return m_tag; }
@@ -33,6 +40,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QuickTagPanel(const QString &countLine, double dim, bool outline, QWidget *parent);
+
+    const double m_dim;
     QWidget *m_card = nullptr;
     QLineEdit *m_field = nullptr;
     QPushButton *m_tag = nullptr;

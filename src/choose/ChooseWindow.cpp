@@ -1,0 +1,51 @@
+#include "ChooseWindow.h"
+
+#include "CustomerWindow.h"
+#include "KeyableWindow.h"
+#include "WindowLevel.h"
+
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+KeyableWindow *make(QScreen &screen, QWidget *content, Qt::WindowFlags flags)
+{
+    auto *window = new KeyableWindow(nullptr, flags);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    WindowLevel::set(*window, WindowLevel::Presentation);
+    CustomerWindow::paintBlack(*window);
+    CustomerWindow::cover(*window, screen);
+    return window;
+}
+} // namespace
+
+KeyableWindow *ChooseWindow::interactive(QScreen &screen, QWidget *content)
+{
+    KeyableWindow *window = make(screen, content, {});
+    window->setFocusProxy(content);
+    WindowLevel::orderFront(*window);
+    window->activateWindow();
+    content->setFocus(Qt::ActiveWindowFocusReason);
+    return window;
+}
+
+KeyableWindow *ChooseWindow::mirror(QScreen &screen, QWidget *content)
+{
+    KeyableWindow *window = make(screen, content, Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    window->setFocusPolicy(Qt::NoFocus);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    WindowLevel::orderFront(*window);
+    return window;
+}
+
+void ChooseWindow::takeDown(QWidget *window)
+{
+    if (!window)
+        return;
+    window->hide();
+    window->deleteLater();
+}

@@ -1,0 +1,28 @@
+#include "CompareActions.h"
+
+#include "CompareSession.h"
+#include "ContentStore.h"
+
+#include <optional>
+
+void CompareActions::decide(ContentStore &store, CompareSession &session, Decision decision, const QUuid &id)
+{
+    std::optional<Decision> before;
+    for (const ImageItem &item : store.items()) {
+        if (item.id == id) {
+            before = item.decision;
+            break;
+        }
+    }
+    store.setDecision(decision, id);
+    if (before == decision)
+        return;
+    if (session.selectedID() == id)
+        session.setSelectedID(std::nullopt);
+    session.remove(id);
+}
+
+void CompareActions::end(CompareSession &session)
+{
+    session.clear();
+}

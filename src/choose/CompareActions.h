@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Decision.h"
+
+#include <QUuid>
+
+class CompareSession;
+class ContentStore;
+
+// What the compare grid does to the store and the session.
+class CompareActions
+{
+public:
+    // Puts the photo into the bucket; a photo whose bucket changed (or that
+    // the Folio no longer holds) leaves the comparison and is unpicked.
+    static void decide(ContentStore &store, CompareSession &session, Decision decision, const QUuid &id);
+    // Escape: the comparison ends, nothing stays picked.
+    static void end(CompareSession &session);
+};

@@ -1,0 +1,34 @@
+#include "CompareWindowController.h"
+
+#include "ChooseWindow.h"
+#include "CompareView.h"
+#include "KeyableWindow.h"
+
+CompareWindowController::CompareWindowController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CompareWindowController::~CompareWindowController()
+{
+    // The windows' views refer to the session and the store, which their
+    // owner may release next.
+    delete m_window;
+    delete m_mirror;
+}
+
+void CompareWindowController::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
+{
+    if (!m_window)
+        m_window = ChooseWindow::interactive(screen, new CompareView(store, session, true));
+    if (!m_mirror && mirrorScreen && mirrorScreen != &screen)
+        m_mirror = ChooseWindow::mirror(*mirrorScreen, new CompareView(store, session, false));
+}
+
+void CompareWindowController::close()
+{
+    ChooseWindow::takeDown(m_window);
+    m_window = nullptr;
+    ChooseWindow::takeDown(m_mirror);
+    m_mirror = nullptr;
+}

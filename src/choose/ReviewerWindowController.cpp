@@ -1,0 +1,61 @@
+#include "ReviewerWindowController.h"
+
+#include "ChooseWindow.h"
+#include "KeyableWindow.h"
+#include "ReviewerSession.h"
+#include "ReviewerView.h"
+
+#include <QTimer>
+
+ReviewerWindowController::ReviewerWindowController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ReviewerWindowController::~ReviewerWindowController()
+{
+    // The windows' views refer to the session and the store.
+    delete m_window;
+    delete m_mirror;
+}
+
+void ReviewerWindowController::open(ReviewerSession *session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
+{
+    if (!session || session->isEmpty()) {
+        delete session;
+        return;
+    }
+    close();
+    session->setParent(this);
+    m_session = session;
+    QPointer<ReviewerWindowController> self(this);
+    // The view closes its own window: the close runs once the key or click
+    // that asked for it has been handled.
+    const auto onClose = [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->close();
+        });
+    };
+    m_window = ChooseWindow::interactive(screen, new ReviewerView(store, *session, true, onClose));
+    if (mirrorScreen && mirrorScreen != &screen)
+        m_mirror = ChooseWindow::mirror(*mirrorScreen, new ReviewerView(store, *session, false, [] {}));
+    m_isOpen = true;
+    emit isOpenChanged(true);
+}
+
+void ReviewerWindowController::close()
+{
+    if (!m_isOpen && !m_window && !m_mirror)
+        return;
+    ChooseWindow::takeDown(m_window);
+    m_window = nullptr;
+    ChooseWindow::takeDown(m_mirror);
+    m_mirror = nullptr;
+    // The session goes with the windows whose views observe it.
+    if (m_session)
+        m_session->deleteLater();
+    m_session = nullptr;
+    m_isOpen = false;
+    emit isOpenChanged(false);
+}
