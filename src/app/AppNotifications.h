@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsSection.h"
 #include "SettingsTab.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@ public:
     using QObject::QObject;
 
     // The anchor of the welcome-slides section of the display tab.
-    static inline const QString introSlidesAnchor = QStringLiteral("introSlides");
+    static inline const QString &introSlidesAnchor = ::introSlidesAnchor;
 
     void postImportImages() { emit importImagesRequested(); }
     // No tab: the pane opens on the tab it showed last. scroll: a section

@@ -15,6 +15,7 @@
 #include "MakeView.h"
 #include "OverlayFade.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "ShellStyle.h"
 #include "ShowView.h"
 #include "Sidebar.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -51,8 +53,8 @@ QWidget *titleView(const QString &title)
     return label;
 }
 
-// The account tab until the settings pane takes it: its title and the way
-// back to the welcome guide.
+// The account tab's content until it has its own sections: its title and the
+// way back to the welcome guide.
 QWidget *accountView(AppNotifications &notifications)
 {
     auto *view = new QWidget;
@@ -145,10 +147,12 @@ void MainWindow::showState()
 void MainWindow::showDetail()
 {
     if (m_state.showingSettings()) {
-        const SettingsTab tab = m_state.settingsTab();
-        AppNotifications &notifications = m_services.notifications;
-        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [tab, &notifications] {
-            return tab == SettingsTab::account ? accountView(notifications) : titleView(settingsTabTitle(tab));
+        m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
+            AppNotifications &notifications = m_services.notifications;
+            const SettingsContext context{m_services.store, m_services.dialogs,
+                                          [](const QUrl &folder) { QDesktopServices::openUrl(folder); },
+                                          [&notifications] { return accountView(notifications); }};
+            return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
         });
         return;
     }

@@ -16,3 +16,12 @@ QString settingsTabTitle(SettingsTab tab)
     }
     return {};
 }
+
+std::optional<SettingsTab> settingsTabFromText(const QString &text)
+{
+    for (SettingsTab tab : allSettingsTabs) {
+        if (settingsTabTitle(tab) == text)
+            return tab;
+    }
+    return std::nullopt;
+}

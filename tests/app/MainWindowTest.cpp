@@ -20,6 +20,7 @@
 #include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "SettingsView.h"
 #include "ShowView.h"
 #include "Sidebar.h"
 #include "SidebarHeader.h"
@@ -71,6 +72,8 @@ BackendConfig noBackend()
 QString detailTitle(const MainWindow &window)
 {
     QWidget *content = window.detail()->content();
+    if (auto *settings = qobject_cast<SettingsView *>(content))
+        return settingsTabTitle(settings->tab());
     auto *label = qobject_cast<QLabel *>(content);
     if (!label && content)
         label = content->findChild<QLabel *>(QStringLiteral("detailTitle"));
@@ -270,6 +273,11 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     m_notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
     EXPECT_EQ(detailTitle(window()), "Display & Presentation");
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pane.isNull());
 
@@ -641,6 +649,11 @@ TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
     auto *show = qobject_cast<ShowView *>(window().detail()->content());
     emit show->openIntroSettingsRequested();
     EXPECT_EQ(window().detail()->key(), "settings:Display & Presentation|introSlides");
+    auto *settings = qobject_cast<SettingsView *>(window().detail()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
+    QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
+    EXPECT_TRUE(scrolled.wait(2000));
 
     // Elsewhere the request opens nothing.
     window().state().chooseSection(AppSection::choose);

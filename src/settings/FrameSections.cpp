@@ -1,0 +1,205 @@
+#include "FrameSections.h"
+
+#include "ColourWell.h"
+#include "ContentStore.h"
+#include "Dialogs.h"
+#include "ImageCache.h"
+#include "NumberField.h"
+#include "RowList.h"
+#include "SettingsEdits.h"
+#include "SettingsRows.h"
+#include "SettingsText.h"
+#include "StoragePaths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const FrameStyle *findFrame(const ContentStore &store, const QUuid &id)
+{
+    return findEntry(store.frames(), id);
+}
+
+// A pop-up value for an optional id: empty text for none.
+QVariant idValue(const std::optional<QUuid> &id)
+{
+    return id ? uuidText(*id) : QString();
+}
+
+std::optional<QUuid> idFromValue(const QVariant &value)
+{
+    return uuidFromText(value.toString());
+}
+
+} // namespace
+
+FrameSections::FrameSections(const SettingsContext &context)
+    : m_context(context)
+    , m_binder(context.store)
+{
+}
+
+QWidget *FrameSections::mountRow(const QUuid &id) const
+{
+    using List = std::vector<MountColour> AppSettings::*;
+    const List list = &AppSettings::mountColours;
+    auto *well = new ColourWell;
+    m_binder.bindColour(well, entryMember(list, id, &MountColour::fillHex));
+    auto *name = new QLineEdit;
+    name->setObjectName(QStringLiteral("name"));
+    name->setPlaceholderText(QStringLiteral("Name"));
+    m_binder.bindText(name, entryMember(list, id, &MountColour::name));
+    auto *keyline = new QCheckBox(QStringLiteral("Keyline"));
+    keyline->setObjectName(QStringLiteral("keyline"));
+    keyline->setToolTip(QStringLiteral("Adds a thin white keyline at the opening"));
+    m_binder.bindCheck(keyline,
+        { [id](const AppSettings &s) {
+             const MountColour *mount = findEntry(s.mountColours, id);
+             return mount && hasKeyline(*mount);
+         },
+            [id](AppSettings &s, const bool &on) {
+                if (MountColour *mount = findEntry(s.mountColours, id))
+                    setKeyline(*mount, on);
+            } });
+    QToolButton *remove = SettingsRows::trashButton();
+    QObject::connect(remove, &QToolButton::clicked, remove,
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.mountColours, id); }); });
+    return SettingsRows::row({ well, name, keyline, remove }, 8);
+}
+
+QWidget *FrameSections::mounts() const
+{
+    auto *defaultMount = new QComboBox;
+    defaultMount->setObjectName(QStringLiteral("defaultMount"));
+    m_binder.bindChoice(defaultMount,
+        { [](const AppSettings &s) { return idValue(s.defaultMountColourID); },
+            [](AppSettings &s, const QVariant &value) { s.defaultMountColourID = idFromValue(value); } },
+        [*this] {
+            SettingsBinder::ChoiceItems items { { QStringLiteral("First in list"), QString() } };
+            for (const MountColour &mount : m_binder.settings().mountColours)
+                items.emplace_back(mount.name, uuidText(mount.id));
+            return items;
+        });
+    auto *style = new QComboBox;
+    style->setObjectName(QStringLiteral("defaultMountStyle"));
+    style->addItem(QStringLiteral("Single mount"), false);
+    style->addItem(QStringLiteral("Double mount"), true);
+    m_binder.bindChoice(style,
+        { [](const AppSettings &s) { return QVariant(s.defaultDoubleMount); },
+            [](AppSettings &s, const QVariant &value) { s.defaultDoubleMount = value.toBool(); } });
+    QWidget *pickers = SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Default mount"), defaultMount),
+        SettingsRows::labelledRow(QStringLiteral("Default mount style"), style) });
+    m_binder.bindVisible(pickers, [](const AppSettings &s) { return !s.mountColours.empty(); });
+    QLabel *empty = SettingsRows::caption(QStringLiteral("Add mount-board colours selectable in the Buy designer."));
+    m_binder.bindVisible(empty, [](const AppSettings &s) { return s.mountColours.empty(); });
+
+    auto *rows = new RowList(
+        m_binder, [*this] { return entryIDs(m_binder.settings().mountColours); },
+        [*this](const QUuid &id) { return mountRow(id); });
+    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add mount colour"));
+    QObject::connect(add, &QPushButton::clicked, add,
+        [*this] { m_binder.edit([](AppSettings &s) { s.mountColours.push_back(newMountColour()); }); });
+    return SettingsRows::column({ pickers, empty, rows, SettingsRows::row({ add, nullptr }),
+        SettingsRows::caption(QStringLiteral("The keyline option draws a thin white line at the picture opening "
+                                             "(e.g. \"Black with white keyline\"). Double mount is chosen "
+                                             "per-product in Buy.")) });
+}
+
+QWidget *FrameSections::frameRow(const QUuid &id) const
+{
+    ContentStore &store = m_context.store;
+    const FrameStyle *frame = findFrame(store, id);
+    auto *swatch = new QLabel;
+    swatch->setObjectName(QStringLiteral("swatch"));
+    swatch->setFixedSize(38, 38);
+    const QString file = frame ? QFileInfo(frame->swatchPath).fileName() : QString();
+    const QImage image
+        = file.isEmpty() ? QImage() : ImageCache::shared().image(QDir(store.environment().paths.framesFolder()).filePath(file));
+    if (image.isNull())
+        swatch->hide();
+    else
+        swatch->setPixmap(SettingsRows::roundedPicture(image, QSize(38, 38), true, 4, swatch->devicePixelRatioF()));
+
+    auto *name = new QLabel(frame ? frame->name : QString());
+    name->setTextFormat(Qt::PlainText);
+    NumberField *width = NumberField::localeField();
+    width->setObjectName(QStringLiteral("width"));
+    width->setFixedWidth(48);
+    const auto showWidth = [&store, width, id] {
+        if (const FrameStyle *shown = findFrame(store, id))
+            width->setValue(displayLength(shown->widthInches(), store.settings().units));
+    };
+    m_binder.watch(width, showWidth, SettingsBinder::Source::frames);
+    m_binder.watch(width, showWidth);
+    QObject::connect(width, &NumberField::valueCommitted, width,
+        [&store, id](double typed) { store.setFrameWidthOverride(id, inchesFromDisplay(typed, store.settings().units)); });
+    QLabel *unit = SettingsRows::secondary(QString());
+    m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
+    QToolButton *remove = SettingsRows::trashButton();
+    QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeFrame(id); });
+    return SettingsRows::row({ swatch, name, nullptr, width, unit, remove }, 10);
+}
+
+void FrameSections::importSwatches() const
+{
+    OpenPanelRequest request;
+    request.message = QStringLiteral("Choose moulding swatch images or a folder (width is read from the filename)");
+    request.chooseFiles = true;
+    request.chooseFolders = true;
+    request.multipleSelection = true;
+    request.nameFilters = { QStringLiteral("Swatch images (*.jpg *.jpeg *.png)") };
+    const QStringList chosen = m_context.dialogs.openPanel(request);
+    if (chosen.isEmpty())
+        return;
+    QList<QUrl> urls;
+    for (const QString &path : chosen)
+        urls << QUrl::fromLocalFile(path);
+    m_context.store.importFrameSwatches(urls);
+}
+
+QWidget *FrameSections::frames() const
+{
+    ContentStore &store = m_context.store;
+    auto *count = new QLabel;
+    count->setObjectName(QStringLiteral("frameCount"));
+    m_binder.watch(
+        count, [&store, count] { count->setText(frameCountText(store.frames().size())); }, SettingsBinder::Source::frames);
+    auto *import = new QPushButton(QStringLiteral("Import…"));
+    import->setObjectName(QStringLiteral("importSwatches"));
+    QObject::connect(import, &QPushButton::clicked, import, [*this] { importSwatches(); });
+
+    auto *defaultFrame = new QComboBox;
+    defaultFrame->setObjectName(QStringLiteral("defaultFrame"));
+    m_binder.bindChoice(
+        defaultFrame,
+        { [](const AppSettings &s) { return idValue(s.defaultFrameID); },
+            [](AppSettings &s, const QVariant &value) { s.defaultFrameID = idFromValue(value); } },
+        [&store] {
+            SettingsBinder::ChoiceItems items { { QStringLiteral("First in list"), QString() } };
+            for (const FrameStyle &frame : store.frames())
+                items.emplace_back(frame.name, uuidText(frame.id));
+            return items;
+        },
+        SettingsBinder::Source::frames);
+    QWidget *picker = SettingsRows::labelledRow(QStringLiteral("Default frame"), defaultFrame);
+    auto *rows = new RowList(
+        m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); }, true);
+    QLabel *empty = SettingsRows::caption(QStringLiteral("Import moulding swatches (files or a folder). The width is "
+                                                         "read from each filename (…_1.5in.jpg) and can be edited "
+                                                         "here."));
+    m_binder.watch(
+        picker,
+        [&store, picker, empty] {
+            picker->setVisible(!store.frames().empty());
+            empty->setVisible(store.frames().empty());
+        },
+        SettingsBinder::Source::frames);
+    return SettingsRows::column({ SettingsRows::row({ count, nullptr, import }), picker, rows, empty });
+}

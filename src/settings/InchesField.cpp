@@ -1,0 +1,23 @@
+#include "InchesField.h"
+
+#include "NumberField.h"
+#include "SettingsText.h"
+#include "TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+InchesField::InchesField(const QString &placeholder, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_field = new NumberField(
+        [](const QString &text) { return parseInchesFieldText(text); }, [](double value) { return numberText(value); }, this);
+    m_field->setPlaceholderText(placeholder);
+    m_field->setFixedWidth(60);
+    m_unit = new QLabel(this);
+    TextStyle::setTextColour(m_unit, TextStyle::secondary(m_unit));
+    row->addWidget(m_field);
+    row->addWidget(m_unit);
+}

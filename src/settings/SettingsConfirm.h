@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class Dialogs;
+
+// Asks before a step that cannot be undone: a modal alert with the title as
+// its message and the message below it, and the buttons "Continue" (the
+// default) and "Cancel". True only when "Continue" was chosen; "Cancel",
+// Escape and closing the alert give false.
+bool confirm(Dialogs &dialogs, const QString &title, const QString &message);

@@ -1,0 +1,171 @@
+#include "SettingsRows.h"
+
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+SettingsRows::Section SettingsRows::section(const QString &title, QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QStringLiteral("section:") + title);
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QLabel *header = TextStyle::plainLabel(title, TextStyle::Style::headline, widget);
+    header->setObjectName(QStringLiteral("sectionTitle"));
+    header->setContentsMargins(4, 0, 0, 0);
+    column->addWidget(header);
+
+    auto *card = new QFrame(widget);
+    card->setObjectName(QStringLiteral("sectionCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#sectionCard { background: palette(base); border: 1px solid palette(midlight);"
+                                       " border-radius: 8px; }"));
+    auto *rows = new QVBoxLayout(card);
+    rows->setContentsMargins(14, 10, 14, 10);
+    rows->setSpacing(8);
+    column->addWidget(card);
+    return { widget, rows };
+}
+
+QWidget *SettingsRows::column(std::initializer_list<QWidget *> items)
+{
+    auto *widget = new QWidget;
+    auto *stack = new QVBoxLayout(widget);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    for (QWidget *item : items)
+        stack->addWidget(item);
+    return widget;
+}
+
+QWidget *SettingsRows::labelledRow(const QString &label, QWidget *content)
+{
+    auto *widget = new QWidget;
+    auto *line = new QHBoxLayout(widget);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(label, widget);
+    title->setTextFormat(Qt::PlainText);
+    title->setObjectName(QStringLiteral("rowLabel"));
+    line->addWidget(title);
+    line->addStretch(1);
+    line->addWidget(content);
+    return widget;
+}
+
+QWidget *SettingsRows::row(std::initializer_list<QWidget *> items, int spacing)
+{
+    auto *widget = new QWidget;
+    auto *line = new QHBoxLayout(widget);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (spacing >= 0)
+        line->setSpacing(spacing);
+    for (QWidget *item : items) {
+        if (item)
+            line->addWidget(item, 0, Qt::AlignVCenter);
+        else
+            line->addStretch(1);
+    }
+    return widget;
+}
+
+QLabel *SettingsRows::caption(const QString &text)
+{
+    QLabel *label = TextStyle::plainLabel(text, TextStyle::Style::caption, nullptr);
+    TextStyle::setTextColour(label, TextStyle::secondary(label));
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *SettingsRows::secondary(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    TextStyle::setTextColour(label, TextStyle::secondary(label));
+    return label;
+}
+
+QLabel *SettingsRows::symbol(const QString &name, int width)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("symbol:") + name);
+    label->setPixmap(symbolPixmap(name, TextStyle::secondary(label), 18, label->devicePixelRatioF()));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(width);
+    return label;
+}
+
+QPushButton *SettingsRows::addButton(const QString &title)
+{
+    return symbolTitleButton(title, QStringLiteral("plus"));
+}
+
+QPushButton *SettingsRows::symbolTitleButton(const QString &title, const QString &symbol)
+{
+    auto *button = new QPushButton(title);
+    button->setIcon(symbolIcon(symbol, button->palette().color(QPalette::ButtonText), 16));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QToolButton *SettingsRows::borderless(const QString &symbol, bool destructive)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(symbol);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    const QColor colour = destructive ? QColor(QStringLiteral("#D93A2B")) : button->palette().color(QPalette::ButtonText);
+    button->setIcon(symbolIcon(symbol, colour, 16));
+    return button;
+}
+
+QWidget *SettingsRows::sliderRow(QSlider *&slider, QLabel *&valueText, int sliderWidth, int textWidth)
+{
+    slider = new QSlider(Qt::Horizontal);
+    slider->setFixedWidth(sliderWidth);
+    valueText = new QLabel;
+    valueText->setFixedWidth(textWidth);
+    valueText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMonospacedDigits(valueText);
+    return row({ slider, valueText });
+}
+
+QPixmap SettingsRows::roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius, qreal devicePixelRatio)
+{
+    const QSize pixels = size * devicePixelRatio;
+    const QImage scaled
+        = image.scaled(pixels, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap picture(fill ? pixels : scaled.size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(picture.rect()), radius * devicePixelRatio, radius * devicePixelRatio);
+    painter.setClipPath(clip);
+    const QPoint offset((picture.width() - scaled.width()) / 2, (picture.height() - scaled.height()) / 2);
+    painter.drawImage(offset, scaled);
+    painter.end();
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+void SettingsRows::setMonospacedDigits(QLabel *label)
+{
+    const QFont current = label->font();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (current.pointSizeF() > 0)
+        font.setPointSizeF(current.pointSizeF());
+    else
+        font.setPixelSize(current.pixelSize());
+    label->setFont(font);
+}

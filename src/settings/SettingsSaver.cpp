@@ -1,0 +1,9 @@
+#include "SettingsSaver.h"
+
+#include "ContentStore.h"
+
+SettingsSaver::SettingsSaver(ContentStore &store, QObject *parent)
+    : QObject(parent)
+{
+    connect(&store, &ContentStore::settingsChanged, this, [&store] { store.persist(); });
+}

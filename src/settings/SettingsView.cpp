@@ -1,0 +1,188 @@
+#include "SettingsView.h"
+
+#include "DisplaySections.h"
+#include "FrameSections.h"
+#include "ProductSections.h"
+#include "SegmentedPicker.h"
+#include "SettingsRows.h"
+#include "SettingsSaver.h"
+#include "ShellStyle.h"
+#include "ShowAssetSections.h"
+
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_tab(tab)
+    , m_scrollTo(std::move(scrollTo))
+    , m_saver(new SettingsSaver(context.store, this))
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QStringList titles;
+    for (SettingsTab each : allSettingsTabs)
+        titles << settingsTabTitle(each);
+    m_picker = new SegmentedPicker(titles, this);
+    m_picker->setObjectName(QStringLiteral("settingsTabs"));
+    m_picker->setCurrentIndex(static_cast<int>(tab));
+    auto *pickerRow = new QHBoxLayout;
+    pickerRow->setContentsMargins(12, 12, 12, 12);
+    pickerRow->addStretch(1);
+    pickerRow->addWidget(m_picker);
+    pickerRow->addStretch(1);
+    column->addLayout(pickerRow);
+    column->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    // The detail pane's glow shows through the form.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#settingsForm"
+                                           " { background: transparent; }"));
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("settingsForm"));
+    m_form->setAutoFillBackground(false);
+    m_formLayout = new QVBoxLayout(m_form);
+    m_formLayout->setContentsMargins(24, 18, 24, 24);
+    m_formLayout->setSpacing(20);
+    m_scroll->setWidget(m_form);
+    column->addWidget(m_scroll, 1);
+
+    connect(m_picker, &SegmentedPicker::indexChosen, this,
+        [this](int index) { setTab(allSettingsTabs[static_cast<std::size_t>(index)]); });
+    buildForm();
+}
+
+void SettingsView::setTab(SettingsTab tab)
+{
+    m_picker->setCurrentIndex(static_cast<int>(tab));
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    buildForm();
+}
+
+void SettingsView::buildForm()
+{
+    // The old sections may hold the control that asked for the switch.
+    m_sections.clear();
+    while (QLayoutItem *item = m_formLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (SettingsSection section : settingsSections(m_tab)) {
+        QWidget *rows = sectionRows(section);
+        if (!rows)
+            continue;
+        SettingsRows::Section box = SettingsRows::section(settingsSectionTitle(section), m_form);
+        box.widget->setProperty("anchor", settingsSectionAnchor(section));
+        box.rows->addWidget(rows);
+        m_formLayout->addWidget(box.widget);
+        box.widget->show();
+        m_sections.push_back(box.widget);
+    }
+    if (m_tab == SettingsTab::account && m_context.accountPlaceholder)
+        m_formLayout->addWidget(m_context.accountPlaceholder(), 1);
+    m_formLayout->addStretch(1);
+}
+
+QWidget *SettingsView::sectionRows(SettingsSection section) const
+{
+    const DisplaySections display(m_context);
+    const ProductSections products(m_context);
+    const FrameSections frames(m_context);
+    const ShowAssetSections assets(m_context);
+    switch (section) {
+    case SettingsSection::products:
+        return products.products();
+    case SettingsSection::frames:
+        return frames.frames();
+    case SettingsSection::mounts:
+        return frames.mounts();
+    case SettingsSection::digital:
+        return products.digital();
+    case SettingsSection::album:
+        return products.album();
+    case SettingsSection::printSizes:
+        return products.sizeList(&AppSettings::printSizes);
+    case SettingsSection::canvasSizes:
+        return products.sizeList(&AppSettings::canvasSizes);
+    case SettingsSection::units:
+        return display.units();
+    case SettingsSection::slideshow:
+        return display.slideshow();
+    case SettingsSection::welcomeSlides:
+        return assets.welcomeSlides();
+    case SettingsSection::music:
+        return assets.music();
+    case SettingsSection::folios:
+        return display.folios();
+    case SettingsSection::compare:
+        return display.compare();
+    case SettingsSection::import:
+        return display.import();
+    case SettingsSection::library:
+        return display.library();
+    default:
+        // Sections of other tabs that this pane does not hold yet.
+        return nullptr;
+    }
+}
+
+QWidget *SettingsView::section(const QString &title) const
+{
+    for (QWidget *shown : m_sections) {
+        if (shown->objectName() == QStringLiteral("section:") + title)
+            return shown;
+    }
+    return nullptr;
+}
+
+QWidget *SettingsView::anchorView(const QString &anchor) const
+{
+    if (anchor.isEmpty())
+        return nullptr;
+    for (SettingsSection each : settingsSections(m_tab)) {
+        if (settingsSectionAnchor(each) == anchor)
+            return section(settingsSectionTitle(each));
+    }
+    return nullptr;
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (m_scrollTo)
+        QTimer::singleShot(scrollDelayMs, this, &SettingsView::scrollToAnchor);
+}
+
+void SettingsView::scrollToAnchor()
+{
+    QWidget *target = m_scrollTo ? anchorView(*m_scrollTo) : nullptr;
+    if (!target) {
+        emit scrolledToAnchor();
+        return;
+    }
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = std::clamp(target->mapTo(m_form, QPoint(0, 0)).y(), bar->minimum(), bar->maximum());
+    auto *animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(scrollAnimationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setEndValue(top);
+    connect(animation, &QPropertyAnimation::finished, this, &SettingsView::scrolledToAnchor);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

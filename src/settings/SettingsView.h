@@ -1,0 +1,65 @@
+#pragma once
+
+#include "SettingsContext.h"
+#include "SettingsSection.h"
+#include "SettingsTab.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+class SegmentedPicker;
+class SettingsSaver;
+
+// The settings pane: a tab picker over one scrolling form that holds the
+// sections of the chosen tab. It edits the store's studio settings in place
+// and saves after every change. Opened with an anchor, it scrolls that
+// section to the top shortly after it is first shown.
+class SettingsView : public QWidget
+{
+    Q_OBJECT
+public:
+    // The delayed scroll to an anchor: its wait and its animation.
+    static constexpr int scrollDelayMs = 50;
+    static constexpr int scrollAnimationMs = 250;
+
+    SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo, QWidget *parent = nullptr);
+
+    SettingsTab tab() const { return m_tab; }
+    // Shows the tab's sections; the form keeps its scroll position.
+    void setTab(SettingsTab tab);
+
+    SegmentedPicker *tabPicker() const { return m_picker; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // The shown section with that title, or null.
+    QWidget *section(const QString &title) const;
+    // The shown section carrying that anchor, or null.
+    QWidget *anchorView(const QString &anchor) const;
+
+signals:
+    // The delayed scroll has reached its anchor (or found none to go to).
+    void scrolledToAnchor();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildForm();
+    QWidget *sectionRows(SettingsSection section) const;
+    void scrollToAnchor();
+
+    SettingsContext m_context;
+    SettingsTab m_tab;
+    std::optional<QString> m_scrollTo;
+    SettingsSaver *m_saver = nullptr;
+    SegmentedPicker *m_picker = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_form = nullptr;
+    QVBoxLayout *m_formLayout = nullptr;
+    std::vector<QWidget *> m_sections; // of the shown tab, in order
+    bool m_shownOnce = false;
+};

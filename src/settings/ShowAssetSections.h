@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SettingsBinder.h"
+#include "SettingsContext.h"
+
+#include <QList>
+#include <QUrl>
+#include <QUuid>
+
+class QWidget;
+
+// The rows of the Display & Presentation tab's Welcome slides and Music
+// sections. The lists change through the store's studio-file operations,
+// which copy the files and save; names, durations, the switch and the volume
+// are edited in place. A small value: the controls' handlers keep their own
+// copies of it.
+class ShowAssetSections
+{
+public:
+    explicit ShowAssetSections(const SettingsContext &context);
+
+    QWidget *welcomeSlides() const;
+    QWidget *music() const;
+
+private:
+    QWidget *slideRow(const QUuid &id) const;
+    QWidget *introMusicRow() const;
+    QWidget *songRow(const QUuid &id) const;
+    // The chosen files of an open panel; empty when cancelled.
+    QList<QUrl> choose(const QString &message, bool multiple, const QStringList &filters) const;
+
+    SettingsContext m_context;
+    SettingsBinder m_binder;
+};

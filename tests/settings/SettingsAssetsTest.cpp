@@ -1,0 +1,333 @@
+#include "ColourWell.h"
+#include "ContentStore.h"
+#include "FakeDialogs.h"
+#include "NumberField.h"
+#include "RowList.h"
+#include "SettingsView.h"
+
+#include "GrabSupport.h"
+#include "SettingsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using SettingsAssetsTest = SettingsFixture;
+
+TEST_F(SettingsAssetsTest, WelcomeSlidesShowOnlyTheSwitchWhileItIsOff)
+{
+    edit([](AppSettings &s) {
+        s.showWelcomeSlides = false;
+        WelcomeSlide slide;
+        slide.kind = WelcomeSlide::Kind::notice;
+        s.welcomeSlides = { slide };
+        s.welcomeMusicPath = QStringLiteral("intro.mp3");
+    });
+    open(SettingsTab::display);
+    QWidget *welcome = section("Welcome slides");
+    auto *body = child<QWidget>(welcome, QStringLiteral("welcomeSlidesBody"));
+    EXPECT_FALSE(body->isVisible());
+    child<QCheckBox>(welcome, QStringLiteral("showWelcomeSlides"))->click();
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_EQ(welcome->findChild<RowList *>()->rows().size(), 1u);
+    EXPECT_EQ(child<QLabel>(welcome, QStringLiteral("introSong"))->text(), "intro.mp3");
+    EXPECT_TRUE(child<QPushButton>(welcome, QStringLiteral("removeIntroMusic"))->isVisible());
+}
+
+TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
+{
+    edit([](AppSettings &s) { s.showWelcomeSlides = true; });
+    open(SettingsTab::display);
+    QWidget *welcome = section("Welcome slides");
+    QLabel *empty = nullptr;
+    for (QLabel *label : welcome->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("Add a few slides")))
+            empty = label;
+    }
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(child<QLabel>(welcome, QStringLiteral("introSong"))->text(), "Same as slideshow music");
+    EXPECT_FALSE(child<QPushButton>(welcome, QStringLiteral("removeIntroMusic"))->isVisible());
+
+    child<QPushButton>(welcome, QStringLiteral("addNoticeSlide"))->click();
+    child<QPushButton>(welcome, QStringLiteral("addCustomerNameSlide"))->click();
+    EXPECT_FALSE(empty->isVisible());
+    auto *rows = welcome->findChild<RowList *>();
+    ASSERT_EQ(rows->rows().size(), 2u);
+    QWidget *last = rows->rows()[1];
+    EXPECT_EQ(child<QLineEdit>(last, QStringLiteral("name"))->placeholderText(), "Customer's name");
+    EXPECT_NE(last->findChild<QLabel *>(QStringLiteral("symbol:person.text.rectangle")), nullptr);
+    auto *duration = child<QSlider>(last, QStringLiteral("duration"));
+    EXPECT_EQ(duration->parentWidget()->findChild<QLabel *>()->text(), "6.0s");
+    duration->setValue(duration->maximum());
+    EXPECT_EQ(store->settings().welcomeSlides[1].duration, 20.0);
+    duration->setValue(duration->minimum() + 1);
+    EXPECT_EQ(store->settings().welcomeSlides[1].duration, 2.5);
+
+    // Up on the first row changes nothing; down swaps.
+    const auto kinds = [this] {
+        std::vector<WelcomeSlide::Kind> list;
+        for (const WelcomeSlide &slide : store->settings().welcomeSlides)
+            list.push_back(slide.kind);
+        return list;
+    };
+    child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.up"))->click();
+    EXPECT_EQ(kinds(), (std::vector { WelcomeSlide::Kind::notice, WelcomeSlide::Kind::customerName }));
+    child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.down"))->click();
+    EXPECT_EQ(kinds(), (std::vector { WelcomeSlide::Kind::customerName, WelcomeSlide::Kind::notice }));
+    child<QToolButton>(rows->rows()[1], QStringLiteral("trash"))->click();
+    EXPECT_EQ(kinds(), std::vector { WelcomeSlide::Kind::customerName });
+
+    // The panel's images become image slides; a cancelled panel changes nothing.
+    child<QPushButton>(welcome, QStringLiteral("addImageSlides"))->click();
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].message, "Choose welcome slide images (ideally matching your display's aspect ratio)");
+    EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
+    EXPECT_FALSE(dialogs.openRequests[0].chooseFolders);
+    EXPECT_EQ(store->settings().welcomeSlides.size(), 1u);
+    const QString picture = fixture.tmp.filePath(QStringLiteral("welcome.png"));
+    QImage image(160, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    dialogs.openAnswers = { { picture } };
+    child<QPushButton>(welcome, QStringLiteral("addImageSlides"))->click();
+    ASSERT_EQ(store->settings().welcomeSlides.size(), 2u);
+    ASSERT_EQ(rows->rows().size(), 2u);
+    EXPECT_NE(rows->rows()[1]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+    EXPECT_EQ(child<QLineEdit>(rows->rows()[1], QStringLiteral("name"))->placeholderText(), "Image slide");
+}
+
+TEST_F(SettingsAssetsTest, MusicListsSongsWithTheirTotalAndVolume)
+{
+    open(SettingsTab::display);
+    QWidget *music = section("Music");
+    auto *total = child<QLabel>(music, QStringLiteral("musicTotal"));
+    EXPECT_FALSE(total->isVisible());
+    auto *volume = child<QSlider>(music, QStringLiteral("volume"));
+    EXPECT_EQ(volume->parentWidget()->findChild<QLabel *>()->text(), "70%");
+
+    const QString folder = fixture.tmp.filePath(QStringLiteral("songs"));
+    QDir().mkpath(folder);
+    const QString first = folder + QStringLiteral("/first.wav");
+    const QString second = folder + QStringLiteral("/second.wav");
+    StoreFixture::writeBytes(first, StoreFixture::wavFile(8000, 8000 * 30));
+    StoreFixture::writeBytes(second, StoreFixture::wavFile(8000, 8000 * 35));
+    dialogs.openAnswers = { { first, second } };
+    child<QPushButton>(music, QStringLiteral("addSongs"))->click();
+    EXPECT_EQ(dialogs.openRequests.back().message, "Choose songs for the slideshow soundtrack");
+    ASSERT_EQ(store->settings().musicTracks.size(), 2u);
+    EXPECT_TRUE(total->isVisible());
+    EXPECT_EQ(total->text(), "2 songs · 1:05 total");
+    auto *rows = music->findChild<RowList *>();
+    ASSERT_EQ(rows->rows().size(), 2u);
+    EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("songName"))->text(), "first.wav");
+    EXPECT_EQ(child<QLabel>(rows->rows()[1], QStringLiteral("songDuration"))->text(), "0:35");
+
+    child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))->click();
+    EXPECT_EQ(store->settings().musicTracks.size(), 1u);
+    EXPECT_EQ(total->text(), "1 songs · 0:35 total");
+
+    edit([](AppSettings &s) { s.musicVolume = 0.29; });
+    EXPECT_EQ(volume->parentWidget()->findChild<QLabel *>()->text(), "28%");
+}
+
+TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
+{
+    edit([](AppSettings &s) { s.showWelcomeSlides = true; });
+    open(SettingsTab::display);
+    QWidget *welcome = section("Welcome slides");
+    auto *song = child<QLabel>(welcome, QStringLiteral("introSong"));
+    auto *remove = child<QPushButton>(welcome, QStringLiteral("removeIntroMusic"));
+    auto *chooseSong = child<QPushButton>(welcome, QStringLiteral("chooseIntroMusic"));
+
+    chooseSong->click(); // cancelled
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].message, "Choose intro music for the welcome slides");
+    EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
+    EXPECT_EQ(store->settings().welcomeMusicPath, std::nullopt);
+
+    const QString file = fixture.tmp.filePath(QStringLiteral("Entrance.wav"));
+    StoreFixture::writeBytes(file, StoreFixture::wavFile(8000, 8000 * 3));
+    dialogs.openAnswers = { { file } };
+    chooseSong->click();
+    ASSERT_TRUE(store->settings().welcomeMusicPath.has_value());
+    // Shortened in the middle to fit; the whole name is its tooltip.
+    EXPECT_EQ(song->toolTip(), QFileInfo(*store->settings().welcomeMusicPath).fileName());
+    EXPECT_TRUE(remove->isVisible());
+    remove->click();
+    EXPECT_EQ(store->settings().welcomeMusicPath, std::nullopt);
+    EXPECT_EQ(song->text(), "Same as slideshow music");
+    EXPECT_FALSE(remove->isVisible());
+}
+
+TEST_F(SettingsAssetsTest, OpenedOnTheIntroSlidesAnchorScrollsThereOnce)
+{
+    open(SettingsTab::display, QStringLiteral("introSlides"), QSize(900, 400));
+    QScrollBar *bar = view->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+    QSignalSpy done(view.get(), &SettingsView::scrolledToAnchor);
+    ASSERT_TRUE(done.wait(2000));
+    QWidget *welcome = view->anchorView(QStringLiteral("introSlides"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome, section("Welcome slides"));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(welcome->mapTo(view->scrollArea()->viewport(), QPoint(0, 0)).y(), 0);
+
+    // Switching tabs scrolls nothing.
+    const int before = bar->value();
+    view->setTab(SettingsTab::products);
+    view->setTab(SettingsTab::display);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_LE(bar->value(), before);
+}
+
+TEST_F(SettingsAssetsTest, MountColoursWithTheirDefaultsAndKeyline)
+{
+    edit([](AppSettings &s) { s.mountColours.clear(); });
+    open(SettingsTab::products);
+    QWidget *mounts = section("Mount colours");
+    auto *defaultMount = child<QComboBox>(mounts, QStringLiteral("defaultMount"));
+    EXPECT_FALSE(defaultMount->isVisible());
+    QPushButton *add = nullptr;
+    for (QPushButton *button : mounts->findChildren<QPushButton *>()) {
+        if (button->text() == "Add mount colour")
+            add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    add->click();
+    EXPECT_TRUE(defaultMount->isVisible());
+    EXPECT_EQ(defaultMount->currentText(), "First in list");
+    ASSERT_EQ(defaultMount->count(), 2);
+    EXPECT_EQ(defaultMount->itemText(1), "New mount");
+    const MountColour added = store->settings().mountColours.at(0);
+    EXPECT_EQ(added.fillHex, "#FFFFFF");
+    EXPECT_EQ(added.keylineHex, std::nullopt);
+
+    auto *rows = mounts->findChild<RowList *>();
+    auto *keyline = child<QCheckBox>(rows->rows()[0], QStringLiteral("keyline"));
+    EXPECT_FALSE(keyline->isChecked());
+    keyline->click();
+    EXPECT_EQ(store->settings().mountColours[0].keylineHex, QStringLiteral("#FFFFFF"));
+    keyline->click();
+    EXPECT_EQ(store->settings().mountColours[0].keylineHex, std::nullopt);
+    EXPECT_FALSE(StoreFixture::readBytes(fixture.paths.globalsFile()).contains("keylineHex"));
+
+    auto *style = child<QComboBox>(mounts, QStringLiteral("defaultMountStyle"));
+    style->setCurrentIndex(1);
+    emit style->activated(1);
+    EXPECT_TRUE(store->settings().defaultDoubleMount);
+    defaultMount->setCurrentIndex(1);
+    emit defaultMount->activated(1);
+    EXPECT_EQ(store->settings().defaultMountColourID, added.id);
+
+    // Removing the default colour leaves its id.
+    child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))->click();
+    EXPECT_TRUE(store->settings().mountColours.empty());
+    EXPECT_EQ(store->settings().defaultMountColourID, added.id);
+    EXPECT_FALSE(defaultMount->isVisible());
+}
+
+TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
+{
+    edit([](AppSettings &s) { s.units = LengthUnit::centimetres; });
+    open(SettingsTab::products);
+    QWidget *frames = section("Frames");
+    auto *count = child<QLabel>(frames, QStringLiteral("frameCount"));
+    EXPECT_EQ(count->text(), "0 frames");
+    auto *defaultFrame = child<QComboBox>(frames, QStringLiteral("defaultFrame"));
+    EXPECT_FALSE(defaultFrame->isVisible());
+
+    auto *import = child<QPushButton>(frames, QStringLiteral("importSwatches"));
+    import->click(); // cancelled
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.openRequests[0].chooseFolders);
+    EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
+    EXPECT_EQ(count->text(), "0 frames");
+
+    const QString folder = fixture.tmp.filePath(QStringLiteral("swatches"));
+    QDir().mkpath(folder);
+    QImage swatch(60, 60, QImage::Format_RGB32);
+    swatch.fill(QColor(120, 80, 40));
+    ASSERT_TRUE(swatch.save(folder + QStringLiteral("/oak_1.5in.jpg")));
+    fixture.makeFile(folder, QStringLiteral("notes.txt"));
+    dialogs.openAnswers = { { folder } };
+    import->click();
+    EXPECT_EQ(count->text(), "1 frame");
+    EXPECT_TRUE(defaultFrame->isVisible());
+    ASSERT_EQ(store->frames().size(), 1u);
+    EXPECT_EQ(store->frames()[0].name, "oak");
+
+    auto *rows = frames->findChild<RowList *>();
+    ASSERT_EQ(rows->rows().size(), 1u);
+    EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("swatch"))->pixmap().isNull(), true);
+    auto *width = child<NumberField>(rows->rows()[0], QStringLiteral("width"));
+    EXPECT_EQ(width->text(), QLocale().toString(3.81, 'f', QLocale::FloatingPointShortest));
+    commit(width, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
+    // Leaving the field without typing stores nothing.
+    width->setFocus();
+    width->clearFocus();
+    EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
+    commit(width, QStringLiteral("wide"));
+    EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
+    EXPECT_EQ(width->text(), "4");
+
+    // The same folder again adds nothing.
+    dialogs.openAnswers = { { folder } };
+    import->click();
+    EXPECT_EQ(count->text(), "1 frame");
+
+    const QString swatchFile = QDir(fixture.paths.framesFolder()).filePath(store->frames()[0].swatchPath);
+    EXPECT_TRUE(QFile::exists(swatchFile));
+    child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))->click();
+    EXPECT_EQ(count->text(), "0 frames");
+    EXPECT_FALSE(QFile::exists(swatchFile));
+    EXPECT_FALSE(defaultFrame->isVisible());
+}
+
+TEST_F(SettingsAssetsTest, Grabs)
+{
+    const QString folder = fixture.tmp.filePath(QStringLiteral("swatches"));
+    QDir().mkpath(folder);
+    const QColor colours[] = { QColor(120, 80, 40), QColor(30, 30, 30), QColor(200, 170, 90) };
+    const char *names[] = { "Oak_1.5in.jpg", "Black_20mm.jpg", "Gold_1in.jpg" };
+    for (int i = 0; i < 3; ++i) {
+        QImage swatch(80, 80, QImage::Format_RGB32);
+        swatch.fill(colours[i]);
+        swatch.save(folder + QLatin1Char('/') + QLatin1String(names[i]));
+    }
+    store->importFrameSwatches({ QUrl::fromLocalFile(folder) });
+    store->addWelcomeSlide(WelcomeSlide::Kind::customerName);
+    store->addWelcomeSlide(WelcomeSlide::Kind::notice);
+    edit([](AppSettings &s) {
+        MusicTrack song;
+        song.filename = QStringLiteral("First Dance (acoustic version).mp3");
+        song.duration = 214;
+        s.musicTracks = { song };
+    });
+    for (SettingsTab tab : { SettingsTab::products, SettingsTab::display }) {
+        open(tab);
+        view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+        QCoreApplication::processEvents();
+        keepGrab(view->grab(), QStringLiteral("settings-assets-") + settingsTabTitle(tab).left(7).toLower());
+    }
+}
+
+} // namespace

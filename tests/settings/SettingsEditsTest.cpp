@@ -1,0 +1,168 @@
+#include "SettingsEdits.h"
+#include "SettingsField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QString> texts(std::initializer_list<const char *> items)
+{
+    std::vector<QString> list;
+    for (const char *item : items)
+        list.push_back(QString::fromLatin1(item));
+    return list;
+}
+
+} // namespace
+
+TEST(SettingsEdits, ProductsOnBuyKeepAtLeastOneCategory)
+{
+    const struct
+    {
+        std::vector<QString> before;
+        ProductCategory category;
+        bool on;
+        std::vector<QString> after;
+    } cases[] = {
+        { texts({ "Framed", "Print", "Canvas", "Wall Art", "Album", "Digital" }), ProductCategory::album, false,
+            texts({ "Framed", "Print", "Canvas", "Wall Art", "Digital" }) },
+        { texts({ "Framed", "Print", "Canvas", "Wall Art", "Digital" }), ProductCategory::album, true,
+            texts({ "Framed", "Print", "Canvas", "Wall Art", "Digital", "Album" }) },
+        // The last one stays on.
+        { texts({ "Print" }), ProductCategory::print, false, texts({ "Print" }) },
+        { texts({ "Print", "Canvas" }), ProductCategory::framed, false, texts({ "Print", "Canvas" }) },
+        { texts({}), ProductCategory::canvas, true, texts({ "Canvas" }) },
+        { texts({}), ProductCategory::canvas, false, texts({}) },
+        { texts({ "Print" }), ProductCategory::print, true, texts({ "Print" }) },
+        // Every copy goes.
+        { texts({ "Print", "Canvas", "Print" }), ProductCategory::print, false, texts({ "Canvas" }) },
+    };
+    for (const auto &c : cases) {
+        AppSettings settings;
+        settings.enabledProductCategories = c.before;
+        setCategoryEnabled(settings, c.category, c.on);
+        EXPECT_EQ(settings.enabledProductCategories, c.after);
+    }
+}
+
+TEST(SettingsEdits, CategoryNamesAreStoredAsTypedAndBlankRemovesThem)
+{
+    AppSettings settings;
+    setCategoryName(settings, ProductCategory::framed, QStringLiteral("Frames"));
+    EXPECT_EQ(settings.productCategoryNames.at(QStringLiteral("Framed")), "Frames");
+    EXPECT_EQ(settings.categoryDisplayName(ProductCategory::framed), "Frames");
+    setCategoryName(settings, ProductCategory::framed, QStringLiteral("  \t "));
+    EXPECT_FALSE(settings.productCategoryNames.contains(QStringLiteral("Framed")));
+    EXPECT_EQ(categoryName(settings, ProductCategory::framed), "");
+    EXPECT_EQ(settings.categoryDisplayName(ProductCategory::framed), "Framed");
+
+    setCategoryName(settings, ProductCategory::print, QStringLiteral(" Prints "));
+    EXPECT_EQ(categoryName(settings, ProductCategory::print), " Prints ");
+    // A line break is not a blank.
+    setCategoryName(settings, ProductCategory::canvas, QStringLiteral("\n"));
+    EXPECT_EQ(categoryName(settings, ProductCategory::canvas), "\n");
+    setCategoryName(settings, ProductCategory::artPanel, QString());
+    EXPECT_FALSE(settings.productCategoryNames.contains(QStringLiteral("Wall Art")));
+}
+
+TEST(SettingsEdits, ListEditsAddDefaultsAndRemoveEveryEntryOfAnId)
+{
+    AppSettings settings;
+    settings.printSizes.clear();
+    settings.printSizes.push_back(newSizePreset());
+    settings.printSizes.push_back(newSizePreset());
+    EXPECT_EQ(settings.printSizes[0].widthInches, 10);
+    EXPECT_EQ(settings.printSizes[0].heightInches, 8);
+    EXPECT_NE(settings.printSizes[0].id, settings.printSizes[1].id);
+    const QUuid kept = settings.printSizes[1].id;
+    removeEntries(settings.printSizes, settings.printSizes[0].id);
+    ASSERT_EQ(settings.printSizes.size(), 1u);
+    EXPECT_EQ(settings.printSizes[0].id, kept);
+
+    DigitalOption twin = newDigitalOption();
+    settings.digitalOptions = { twin, newDigitalOption(), twin };
+    removeEntries(settings.digitalOptions, twin.id);
+    ASSERT_EQ(settings.digitalOptions.size(), 1u);
+    EXPECT_EQ(settings.digitalOptions[0].name, "New digital");
+    EXPECT_FALSE(settings.digitalOptions[0].perImage);
+    EXPECT_EQ(settings.digitalOptions[0].price, 0);
+    EXPECT_TRUE(settings.digitalOptions[0].enabled);
+
+    const AlbumColour colour = newAlbumColour();
+    EXPECT_EQ(colour.name, "New colour");
+    EXPECT_EQ(colour.hex, "#888888");
+    EXPECT_EQ(colour.material, "Cloud Leatherette");
+    EXPECT_TRUE(colour.code.isEmpty());
+    EXPECT_TRUE(colour.texture.isEmpty());
+}
+
+TEST(SettingsEdits, EntryFieldsWriteTheFirstEntryOfTheirIdOnly)
+{
+    AppSettings settings;
+    MountColour first = newMountColour();
+    MountColour second = first;
+    second.name = QStringLiteral("second");
+    settings.mountColours = { first, second };
+    const SettingsField<QString> name = entryMember(&AppSettings::mountColours, first.id, &MountColour::name);
+    EXPECT_EQ(name.get(settings), "New mount");
+    name.set(settings, QStringLiteral("Black"));
+    EXPECT_EQ(settings.mountColours[0].name, "Black");
+    EXPECT_EQ(settings.mountColours[1].name, "second");
+    settings.mountColours.clear();
+    EXPECT_EQ(name.get(settings), "");
+    name.set(settings, QStringLiteral("gone"));
+    EXPECT_TRUE(settings.mountColours.empty());
+}
+
+TEST(SettingsEdits, MountKeylineToggle)
+{
+    MountColour mount = newMountColour();
+    EXPECT_EQ(mount.fillHex, "#FFFFFF");
+    EXPECT_FALSE(hasKeyline(mount));
+    setKeyline(mount, true);
+    EXPECT_EQ(mount.keylineHex, QStringLiteral("#FFFFFF"));
+    setKeyline(mount, false);
+    EXPECT_EQ(mount.keylineHex, std::nullopt);
+    EXPECT_FALSE(mount.toJson().contains("keylineHex"));
+
+    // Any colour counts as a keyline; switching off and on makes it white.
+    mount.keylineHex = QStringLiteral("#000000");
+    EXPECT_TRUE(hasKeyline(mount));
+    setKeyline(mount, false);
+    setKeyline(mount, true);
+    EXPECT_EQ(mount.keylineHex, QStringLiteral("#FFFFFF"));
+}
+
+TEST(SettingsEdits, LengthsInEachUnit)
+{
+    const struct
+    {
+        LengthUnit unit;
+        double inches;
+        double shown;
+        double typed;
+        double stored;
+    } cases[] = {
+        { LengthUnit::inches, 1.5, 1.5, 2, 2 },
+        { LengthUnit::centimetres, 1.5, 3.81, 4, 4 / 2.54 },
+        { LengthUnit::millimetres, 1.5, 38.1, 40, 40 / 25.4 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
+        EXPECT_DOUBLE_EQ(displayLength(c.inches, c.unit), c.shown);
+        EXPECT_DOUBLE_EQ(inchesFromDisplay(c.typed, c.unit), c.stored);
+
+        AppSettings settings;
+        settings.units = c.unit;
+        settings.screenWidthInches = c.inches;
+        const SettingsField<double> shown = lengthField(settingsMember(&AppSettings::screenWidthInches));
+        EXPECT_DOUBLE_EQ(shown.get(settings), c.shown);
+        shown.set(settings, c.typed);
+        EXPECT_DOUBLE_EQ(settings.screenWidthInches, c.stored);
+    }
+    // 24,5 typed in centimetres.
+    AppSettings settings;
+    settings.units = LengthUnit::centimetres;
+    lengthField(settingsMember(&AppSettings::screenWidthInches)).set(settings, 24.5);
+    EXPECT_EQ(settings.screenWidthInches, 9.645669291338583);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ContentStore.h"
+#include "FakeDialogs.h"
+#include "SettingsView.h"
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A store over a temporary data folder that records its saves, and the
+// settings pane over it, shown.
+class SettingsFixture : public ::testing::Test
+{
+protected:
+    SettingsFixture()
+    {
+        fixture.setAllMigrationFlags();
+        store = fixture.makeObservedStore();
+    }
+
+    SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = { 900, 700 })
+    {
+        view = std::make_unique<SettingsView>(
+            SettingsContext { *store, dialogs, [this](const QUrl &url) { openedFolders << url; }, {} }, tab, std::move(scrollTo));
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+
+    template <typename T> T *child(QWidget *parent, const QString &name)
+    {
+        T *found = parent ? parent->findChild<T *>(name) : nullptr;
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    QWidget *section(const char *title) { return view->section(QString::fromUtf8(title)); }
+
+    void edit(const std::function<void(AppSettings &)> &change)
+    {
+        AppSettings settings = store->settings();
+        change(settings);
+        store->setSettings(settings);
+    }
+
+    // Types into the field with the focus and presses Return.
+    static void commit(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    StoreFixture fixture;
+    std::unique_ptr<ContentStore> store;
+    FakeDialogs dialogs;
+    QList<QUrl> openedFolders;
+    std::unique_ptr<SettingsView> view;
+};
