@@ -22,6 +22,13 @@ QString taxLabel(const AppSettings &settings)
     return settings.vatLabel.isEmpty() ? QStringLiteral("VAT") : settings.vatLabel;
 }
 
+QString taxCaption(const AppSettings &settings)
+{
+    const QString tax = taxLabel(settings);
+    return QStringLiteral("The price you enter for each item includes ") + tax + QStringLiteral("; the ") + tax
+        + QStringLiteral(" portion is shown deducted on the cart and order.");
+}
+
 QString unitText(LengthUnit unit)
 {
     return QString::fromLatin1(jsonkit::enumText(unit));

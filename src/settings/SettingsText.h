@@ -21,6 +21,9 @@ QString numberText(double value);
 // The tax's name: vatLabel when it has any character (blanks count), else "VAT".
 QString taxLabel(const AppSettings &settings);
 
+// The caption under the tax rate, naming taxLabel twice.
+QString taxCaption(const AppSettings &settings);
+
 // "in", "cm" or "mm".
 QString unitText(LengthUnit unit);
 

@@ -2,6 +2,7 @@
 
 #include "DisplaySections.h"
 #include "FrameSections.h"
+#include "PricingSections.h"
 #include "ProductSections.h"
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
@@ -103,6 +104,7 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
     const ProductSections products(m_context);
     const FrameSections frames(m_context);
     const ShowAssetSections assets(m_context);
+    const PricingSections pricing(m_context);
     switch (section) {
     case SettingsSection::products:
         return products.products();
@@ -118,6 +120,12 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return products.sizeList(&AppSettings::printSizes);
     case SettingsSection::canvasSizes:
         return products.sizeList(&AppSettings::canvasSizes);
+    case SettingsSection::pricing:
+        return pricing.pricing();
+    case SettingsSection::collections:
+        return pricing.collections();
+    case SettingsSection::orderPDF:
+        return pricing.orderPDF();
     case SettingsSection::units:
         return display.units();
     case SettingsSection::slideshow:
