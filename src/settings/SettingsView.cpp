@@ -9,6 +9,7 @@
 #include "SettingsSaver.h"
 #include "ShellStyle.h"
 #include "ShowAssetSections.h"
+#include "TagSections.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -105,6 +106,7 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
     const FrameSections frames(m_context);
     const ShowAssetSections assets(m_context);
     const PricingSections pricing(m_context);
+    const TagSections tags(m_context);
     switch (section) {
     case SettingsSection::products:
         return products.products();
@@ -138,6 +140,8 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return display.folios();
     case SettingsSection::compare:
         return display.compare();
+    case SettingsSection::tags:
+        return tags.tags();
     case SettingsSection::import:
         return display.import();
     case SettingsSection::library:
