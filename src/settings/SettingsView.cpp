@@ -1,6 +1,9 @@
 #include "SettingsView.h"
 
+#include "AccountSections.h"
+#include "AuthManager.h"
 #include "DisplaySections.h"
+#include "FeedbackDraft.h"
 #include "FrameSections.h"
 #include "PricingSections.h"
 #include "ProductSections.h"
@@ -24,6 +27,14 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     , m_scrollTo(std::move(scrollTo))
     , m_saver(new SettingsSaver(context.store, this))
 {
+    if (context.account) {
+        m_feedback = new FeedbackDraft(context.account->feedback, context.account->auth, this);
+        // The account rows follow the sign-in state.
+        connect(&context.account->auth, &AuthManager::stateChanged, this, [this] {
+            if (m_tab == SettingsTab::account)
+                buildForm();
+        });
+    }
     setWindowTitle(QStringLiteral("Settings"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -94,8 +105,6 @@ void SettingsView::buildForm()
         box.widget->show();
         m_sections.push_back(box.widget);
     }
-    if (m_tab == SettingsTab::account && m_context.accountPlaceholder)
-        m_formLayout->addWidget(m_context.accountPlaceholder(), 1);
     m_formLayout->addStretch(1);
 }
 
@@ -146,6 +155,12 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return display.import();
     case SettingsSection::library:
         return display.library();
+    case SettingsSection::account:
+        return m_context.account ? AccountSections(m_context, *m_context.account, *m_feedback).account() : nullptr;
+    case SettingsSection::sync:
+        return m_context.account ? AccountSections(m_context, *m_context.account, *m_feedback).sync() : nullptr;
+    case SettingsSection::feedback:
+        return m_context.account ? AccountSections(m_context, *m_context.account, *m_feedback).feedback() : nullptr;
     default:
         // Sections of other tabs that this pane does not hold yet.
         return nullptr;
