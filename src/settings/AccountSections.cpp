@@ -174,7 +174,7 @@ QWidget *AccountSections::account() const
 {
     auto *logOut = new QPushButton(QStringLiteral("Log out"));
     logOut->setObjectName(QStringLiteral("logOut"));
-    TextStyle::setTextColour(logOut, QColor(QStringLiteral("#D93A2B")));
+    logOut->setStyleSheet(QStringLiteral("QPushButton { color: #D93A2B; }"));
     AuthManager &auth = m_account.auth;
     QObject::connect(logOut, &QPushButton::clicked, logOut, [&auth] {
         auth.signOut();
@@ -285,6 +285,7 @@ QWidget *AccountSections::feedback() const
     auto *editor = new QPlainTextEdit;
     editor->setObjectName(QStringLiteral("feedbackText"));
     editor->setMinimumHeight(90);
+    editor->setMaximumHeight(160);
     editor->setTabChangesFocus(true);
     editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid rgba(128, 128, 128, 60); border-radius: 6px; }"));
     editor->setPlainText(draft.text());

@@ -22,15 +22,20 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-// A multi-line text field that grows with its text from minLines to maxLines.
+// A multi-line text field that grows with its text from minLines to maxLines
+// (wrapped lines count), and scrolls beyond.
 void fitLines(QPlainTextEdit *edit, int minLines, int maxLines)
 {
-    const int lines = std::clamp(int(edit->document()->lineCount()), minLines, maxLines);
-    const int lineHeight = edit->fontMetrics().lineSpacing();
-    const int frame = 2 * edit->frameWidth() + int(2 * edit->document()->documentMargin());
-    edit->setFixedHeight(lines * lineHeight + frame);
+    const int shown = int(std::ceil(edit->document()->documentLayout()->documentSize().height()));
+    const int lines = std::clamp(shown, minLines, maxLines);
+    const QMargins margins = edit->contentsMargins();
+    const int frame = margins.top() + margins.bottom() + int(2 * edit->document()->documentMargin()) + 2;
+    edit->setFixedHeight(lines * edit->fontMetrics().lineSpacing() + frame);
 }
 
 } // namespace

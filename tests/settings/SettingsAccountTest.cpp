@@ -5,6 +5,7 @@
 #include "FakeDialogs.h"
 #include "FeedbackDraft.h"
 #include "FeedbackSender.h"
+#include "GrabSupport.h"
 #include "LocalBackendProcess.h"
 #include "SettingsView.h"
 #include "StudioComputer.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 
@@ -210,6 +212,15 @@ TEST_F(SettingsAccountTest, FeedbackIsSentWithTheProfileOrKeptOnFailure)
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("Crashes on import"));
     EXPECT_TRUE(send->isEnabled());
     EXPECT_EQ(m_backend.rows(QStringLiteral("app_feedback")).size(), 1);
+}
+
+TEST_F(SettingsAccountTest, Grabs)
+{
+    ASSERT_TRUE(m_a->signUp(kEmail));
+    open(*m_a, *m_feedback);
+    m_view->resize(900, m_view->scrollArea()->widget()->sizeHint().height() + 80);
+    QCoreApplication::processEvents();
+    keepGrab(m_view->grab(), QStringLiteral("settings-account"));
 }
 
 TEST(SettingsAccountTexts, SyncStatusAndFeedbackTrim)

@@ -1,6 +1,7 @@
 #include "NumberField.h"
 #include "PricingSections.h"
 #include "RowList.h"
+#include "SettingsEdits.h"
 
 #include "GrabSupport.h"
 #include "SettingsFixture.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -200,6 +202,28 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     EXPECT_FALSE(store->settings().logoPath.has_value());
     EXPECT_EQ(preview->text(), QStringLiteral("None"));
     EXPECT_FALSE(remove->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsPricingTest, Grabs)
+{
+    edit([](AppSettings &s) {
+        s.collections = { newCollectionPreset() };
+        s.showCompanyName = true;
+        s.companyName = QStringLiteral("Ostrandel");
+        s.orderFooterText = QStringLiteral("Payment due on ordering.\nPrints take ten working days.");
+    });
+    open(SettingsTab::pricing);
+    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    QCoreApplication::processEvents();
+    keepGrab(view->grab(), QStringLiteral("settings-pricing"));
+    open(SettingsTab::display);
+    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    QCoreApplication::processEvents();
+    keepGrab(section("Tags (Choose)")->grab(), QStringLiteral("settings-tags"));
 }
 
 } // namespace
