@@ -4,6 +4,7 @@
 #include "AppMenu.h"
 #include "AppNotifications.h"
 #include "AuthManager.h"
+#include "BuyView.h"
 #include "CartView.h"
 #include "Dialogs.h"
 #include "OrderHandoff.h"
@@ -11,9 +12,11 @@
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
-#include "LayoutDesignerEntry.h"
+#include "ImageCache.h"
 #include "MakeView.h"
 #include "OverlayFade.h"
+#include "PresentationController.h"
+#include "PreviewRoomDisplay.h"
 #include "Screens.h"
 #include "SettingsView.h"
 #include "ShellStyle.h"
@@ -146,7 +149,7 @@ void MainWindow::showDetail()
             return showView();
         if (section == AppSection::make)
             return makeSectionView();
-        return section == AppSection::buy ? makeBuyPlaceholder() : titleView(appSectionLabel(section));
+        return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));
     });
 }
 
@@ -163,27 +166,21 @@ QWidget *MainWindow::makeSectionView()
     return view;
 }
 
-// Until the Buy screen is built, its title with the buttons that open the cart
-// and the layout designer.
-QWidget *MainWindow::makeBuyPlaceholder()
+// The Buy screen, opening the window's cart sheet.
+QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new QWidget;
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    column->addWidget(titleView(appSectionLabel(AppSection::buy)));
-    auto *viewCart = new QPushButton(view);
-    viewCart->setObjectName(QStringLiteral("viewCart"));
-    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
-    viewCart->setMinimumHeight(32);
-    const auto showCount = [this, viewCart] {
-        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_services.store.cart().size()));
-    };
-    showCount();
-    connect(&m_services.store, &ContentStore::cartChanged, viewCart, showCount);
-    connect(viewCart, &QPushButton::clicked, this, &MainWindow::openCart);
-    column->addWidget(viewCart, 0, Qt::AlignHCenter);
-    column->addWidget(new LayoutDesignerEntry(m_services.store, m_services.preferences, view));
-    column->addStretch(1);
+    auto *view = new BuyView(m_services.store, m_services.preferences, ImageCache::shared(), [this] { openCart(); });
+    // The Buy screen's own customer display, taken down with the screen.
+    auto *presenter = new PresentationController(m_services.keys, view);
+    PreviewRoomDisplay *display = view->roomDisplay();
+    display->attachPresenter({ [presenter] { return presenter->isPresenting(); },
+                                 [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
+                                 [presenter](QWidget *content) { presenter->setRootView(content); },
+                                 [presenter] { presenter->dismiss(); } },
+        [this] { return CustomerDisplayRules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
+    connect(presenter, &PresentationController::isPresentingChanged, display->customerDisplay(),
+        &BuyCustomerDisplay::updateButton);
+    connect(&m_services.screens, &Screens::changed, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
     return view;
 }
 

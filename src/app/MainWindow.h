@@ -97,7 +97,7 @@ private:
     void showAccount();
     void showUpdate();
     void openWelcomeGuide();
-    QWidget *makeBuyPlaceholder();
+    QWidget *makeBuyView();
     QWidget *makeSectionView();
     QScreen *photographerScreen() const;
 

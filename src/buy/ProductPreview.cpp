@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 ProductPreview::ProductPreview(QWidget *parent)
     : QWidget(parent)
@@ -31,17 +30,18 @@ void ProductPreview::setMargin(double points)
 
 double ProductPreview::fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin)
 {
-    const double w = area.width() - 2 * margin;
-    const double h = area.height() - 2 * margin;
-    if (!(sizeInches.width() > 0) || !(sizeInches.height() > 0) || !(w > 0) || !(h > 0))
-        return 0;
-    const double k = std::min(w / sizeInches.width(), h / sizeInches.height());
-    return std::isfinite(k) ? k : 0;
+    return ::fitPointsPerInch(sizeInches, area, margin);
+}
+
+void ProductPreview::setMinimumPointsPerInch(double factor)
+{
+    m_minimumPointsPerInch = std::max(factor, 0.0);
+    update();
 }
 
 double ProductPreview::pointsPerInch() const
 {
-    return fitPointsPerInch(m_sizeInches, size(), m_margin);
+    return std::max(fitPointsPerInch(m_sizeInches, size(), m_margin), m_minimumPointsPerInch);
 }
 
 void ProductPreview::paintEvent(QPaintEvent *)

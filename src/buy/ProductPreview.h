@@ -21,6 +21,8 @@ public:
     void setProduct(const QSizeF &sizeInches, Drawing drawing);
     void clearProduct();
     void setMargin(double points);
+    // The factor never drops below this, however small the widget (0: no floor).
+    void setMinimumPointsPerInch(double factor);
 
     // The factor that fits sizeInches into area less margin on each side; 0
     // when nothing fits.
@@ -36,4 +38,5 @@ private:
     QSizeF m_sizeInches;
     Drawing m_drawing;
     double m_margin = 0;
+    double m_minimumPointsPerInch = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 QSizeF productViewSize(const ProductView &view)
@@ -27,4 +28,14 @@ QImage renderProductView(const ProductView &view, double scale, qint64 maxPixels
     QPainter painter(&image);
     paintProductView(painter, view);
     return image;
+}
+
+double fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin)
+{
+    const double w = area.width() - 2 * margin;
+    const double h = area.height() - 2 * margin;
+    if (!(sizeInches.width() > 0) || !(sizeInches.height() > 0) || !(w > 0) || !(h > 0))
+        return 0;
+    const double k = std::min(w / sizeInches.width(), h / sizeInches.height());
+    return std::isfinite(k) ? k : 0;
 }

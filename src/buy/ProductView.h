@@ -19,6 +19,9 @@ using ProductView = std::variant<FramedAssemblyView, CollageRenderView, ClusterR
 
 // Size in points.
 QSizeF productViewSize(const ProductView &view);
+// The factor that fits sizeInches into area less margin on each side; 0
+// when nothing fits.
+double fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin);
 // Draws the product with its top-left corner at the painter's origin.
 void paintProductView(QPainter &painter, const ProductView &view);
 // The product drawn off screen at scale pixels per point on a transparent

@@ -13,11 +13,15 @@
 #include "FeedbackSender.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
+#include "BuyCustomerDisplay.h"
+#include "BuyView.h"
 #include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
 #include "MakeView.h"
 #include "OrderHandoff.h"
+#include "PresentationController.h"
+#include "PreviewRoomDisplay.h"
 #include "SlideshowExportTab.h"
 #include "Preferences.h"
 #include "Screens.h"
@@ -290,7 +294,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_FALSE(window().state().showingSettings());
     EXPECT_TRUE(showsShowSection(window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-    EXPECT_EQ(detailTitle(window()), "Buy");
+    EXPECT_TRUE(qobject_cast<BuyView *>(window().detail()->content())); // the Buy screen
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
     EXPECT_FALSE(sidebar->settingsButton()->highlighted());
@@ -305,7 +309,7 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_EQ(viewCart->text(), "View Cart (0)");
     m_store.addCustomItem();
     EXPECT_EQ(viewCart->text(), "View Cart (1)");
-    keepGrab(window().grab(), QStringLiteral("buy-placeholder"));
+    keepGrab(window().grab(), QStringLiteral("buy-screen"));
 
     QTest::mouseClick(viewCart, Qt::LeftButton);
     QPointer<CartView> sheet = window().cartSheet();
@@ -317,6 +321,28 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(window().cartSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    BuyCustomerDisplay *display = buy->roomDisplay()->customerDisplay();
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->button()->isEnabled());
+    display->button()->click();
+    auto *presenter = buy->findChild<PresentationController *>();
+    ASSERT_TRUE(presenter);
+    ASSERT_TRUE(presenter->isPresenting());
+    EXPECT_NE(presenter->window()->screen(), QGuiApplication::primaryScreen());
+    EXPECT_EQ(display->button()->toolTip(), "Stop showing on the customer display");
+
+    QPointer<QWidget> shown = presenter->window();
+    window().state().chooseSection(AppSection::choose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 
 TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)

@@ -8,7 +8,7 @@ namespace ksvtest {
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("KESTOVA_TEST_SOURCE_DIR");
+    return QStringLiteral(KSV_TEST_SOURCE_DIR);
 }
 
 bool withGermanLocale(void (*fn)(void *), void *ctx)

@@ -1,0 +1,56 @@
+#include "BuyLayouts.h"
+
+#include "BuyTexts.h"
+#include "DesignGeometry.h"
+#include "FrameAspect.h"
+
+namespace buylayouts {
+
+CustomLayout layoutForEditing(const BuyDesigns &designs, const DesignStudio &studio)
+{
+    const ProductKind kind = designs.currentKind();
+    const DesignGeometry geometry(designs, studio);
+    if (const CustomLayout *custom = geometry.customLayout(kind))
+        return *custom;
+
+    ResolvedCells cells;
+    FrameAspect aspect = FrameAspect::square;
+    if (kind == ProductKind::cluster) {
+        cells = geometry.clusterLayout();
+        aspect = designs.cluster.eachAspect;
+    } else {
+        const CollageDesign &design = kind == ProductKind::artPanel ? designs.artPanel : designs.collage;
+        cells = resolvedCollageCells(design, studio.customLayouts);
+        aspect = design.cellAspect;
+    }
+    CustomLayout layout;
+    layout.name = buytexts::layoutDisplayName(designs, studio, kind);
+    layout.kind = kind;
+    layout.aspectW = cells.widthInches;
+    layout.aspectH = cells.heightInches;
+    const AspectParts parts = frameAspectParts(aspect);
+    for (const QRectF &rect : cells.cells) {
+        LayoutCell cell;
+        cell.x = rect.x();
+        cell.y = rect.y();
+        cell.w = rect.width();
+        cell.h = rect.height();
+        cell.shape = CellShape::rectangle;
+        cell.aspectW = parts.width;
+        cell.aspectH = parts.height;
+        layout.cells.push_back(cell);
+    }
+    return layout;
+}
+
+CustomLayout duplicateOf(const CustomLayout &source)
+{
+    CustomLayout copy = source;
+    copy.id = QUuid::createUuid();
+    for (LayoutCell &cell : copy.cells)
+        cell.id = QUuid::createUuid();
+    copy.name = (source.name.isEmpty() ? QStringLiteral("Layout") : source.name) + QStringLiteral(" copy");
+    return copy;
+}
+
+} // namespace buylayouts

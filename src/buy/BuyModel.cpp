@@ -1,0 +1,12 @@
+#include "BuyModel.h"
+
+BuyModel::BuyModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void BuyModel::edit(const std::function<void(BuyState &)> &change)
+{
+    change(m_state);
+    emit changed();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "BuyState.h"
+#include "ImageItem.h"
+
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <vector>
+
+// What the Buy screen's photos pane lists and what a click on a photo does.
+namespace buyphotos {
+
+// The photos in file-manager order by file name (stable), kept by the pane's
+// bucket, favourite, not-ordered and tag filters (every chosen tag).
+std::vector<const ImageItem *> filteredPhotos(
+    const std::vector<ImageItem> &items, const BuyState &state, const QSet<QUuid> &orderedImageIDs);
+// The photo sits in an opening of the active design.
+bool isPhotoInDesign(const BuyState &state, const QUuid &photo);
+// Outlined: the digital pick, the album cover or a photo of the active design.
+bool isPhotoHighlighted(const BuyState &state, const QUuid &photo);
+// A click: picks for a digital file, sets the album cover, or fills the
+// selected cell.
+void photoTapped(BuyState &state, const QUuid &photo);
+// The help text of a photo in the current category.
+QString photoHelpText(ProductCategory category);
+
+} // namespace buyphotos

@@ -1,0 +1,345 @@
+#include "BuyPhotosPane.h"
+
+#include "BuyModel.h"
+#include "BuyPhotoFilters.h"
+#include "BuyPhotos.h"
+#include "ContentStore.h"
+#include "PhotoContextMenu.h"
+#include "ThumbnailDelegate.h"
+#include "ThumbnailLoader.h"
+#include "SymbolIcons.h"
+
+#include <QDrag>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int minimumCell = 76;
+constexpr int cellSpacing = 8;
+constexpr int dragSide = 84;
+
+// The shared photo cell with the decision badge and the photo's tags, in a
+// square inset by half the spacing, outlined while the photo is highlighted.
+class BuyPhotoDelegate : public ThumbnailDelegate
+{
+public:
+    BuyPhotoDelegate(ThumbnailLoader &loader, ContentStore &store, BuyPhotosModel &photos, QObject *parent)
+        : ThumbnailDelegate(
+              loader,
+              [&store, &photos](const QModelIndex &index) {
+                  const ImageItem *item = photos.photo(index);
+                  return item ? ThumbnailView { *item, true, store.tagsForImage(*item) } : ThumbnailView {};
+              },
+              parent)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        cell.rect = option.rect.adjusted(cellSpacing / 2, cellSpacing / 2, -cellSpacing / 2, -cellSpacing / 2);
+        cell.state.setFlag(QStyle::State_Selected, index.data(BuyPhotosModel::highlightRole).toBool());
+        ThumbnailDelegate::paint(painter, cell, index);
+    }
+};
+
+} // namespace
+
+BuyPhotosModel::BuyPhotosModel(ContentStore &store, BuyModel &model, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_store(store)
+    , m_model(model)
+{
+    reload();
+}
+
+void BuyPhotosModel::reload()
+{
+    beginResetModel();
+    m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_store.orderedImageIDs());
+    m_rowsOfThumbnail.clear();
+    for (size_t row = 0; row < m_photos.size(); ++row)
+        m_rowsOfThumbnail[m_photos[row]->thumbnailPath].append(int(row));
+    endResetModel();
+}
+
+const ImageItem *BuyPhotosModel::photo(const QModelIndex &index) const
+{
+    return index.isValid() && index.row() < std::ssize(m_photos) ? m_photos[size_t(index.row())] : nullptr;
+}
+
+QList<int> BuyPhotosModel::rowsOfThumbnail(const QString &path) const
+{
+    return m_rowsOfThumbnail.value(path);
+}
+
+int BuyPhotosModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_photos.size());
+}
+
+QVariant BuyPhotosModel::data(const QModelIndex &index, int role) const
+{
+    const ImageItem *item = photo(index);
+    if (!item)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return item->filename;
+    case Qt::ToolTipRole:
+        return buyphotos::photoHelpText(m_model.state().designs.category);
+    case highlightRole:
+        return buyphotos::isPhotoHighlighted(m_model.state(), item->id);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags BuyPhotosModel::flags(const QModelIndex &index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList BuyPhotosModel::mimeTypes() const
+{
+    return { QStringLiteral("text/plain") };
+}
+
+QMimeData *BuyPhotosModel::mimeData(const QModelIndexList &indexes) const
+{
+    QStringList ids;
+    for (const QModelIndex &index : indexes) {
+        if (const ImageItem *item = photo(index))
+            ids.append(item->id.toString(QUuid::WithoutBraces).toUpper());
+    }
+    auto *mime = new QMimeData;
+    mime->setText(ids.join(u'\n'));
+    return mime;
+}
+
+BuyPhotosGrid::BuyPhotosGrid(ThumbnailLoader &loader, QWidget *parent)
+    : QListView(parent)
+    , m_loader(loader)
+{
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(cellSpacing / 2, cellSpacing / 2, cellSpacing / 2, cellSpacing / 2);
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void BuyPhotosGrid::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    fitColumns();
+}
+
+void BuyPhotosGrid::fitColumns()
+{
+    const int width = viewport()->width() - 1;
+    const int columns = std::max(1, (width + cellSpacing) / (minimumCell + cellSpacing));
+    const int step = std::max(width / columns, minimumCell + cellSpacing);
+    setGridSize(QSize(step, step));
+    if (auto *cells = qobject_cast<ThumbnailDelegate *>(itemDelegate()))
+        cells->setCellSize(QSize(step, step));
+}
+
+void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)
+{
+    const QModelIndexList indexes = selectedIndexes();
+    if (indexes.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(model()->mimeData(indexes));
+    // The cell without badge and tags, 84 points square with rounded corners.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap image(QSize(dragSide, dragSide) * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    if (const auto *photos = qobject_cast<const BuyPhotosModel *>(model()); photos && photos->photo(indexes.front())) {
+        const ImageItem &item = *photos->photo(indexes.front());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF rect(0, 0, dragSide, dragSide);
+        ThumbnailView { item, false, {} }.paint(painter, rect, m_loader.image(item.thumbnailPath, rect.size().toSize(), ratio, 6), 6);
+    }
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(dragSide / 2, dragSide / 2));
+    drag->exec(supportedActions, Qt::CopyAction);
+}
+
+BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &cache, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(model)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_filters = new BuyPhotoFilters(this);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(10, 10, 10, 10);
+    auto *title = new QLabel(QStringLiteral("Photos"), this);
+    QFont headline = title->font();
+    headline.setBold(true);
+    title->setFont(headline);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(m_filters->menuButton());
+    column->addLayout(header);
+    column->addWidget(m_filters->chipRow());
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    column->addWidget(line);
+
+    m_stack = new QStackedWidget(this);
+    auto *empty = new QWidget(m_stack);
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setSpacing(6);
+    emptyColumn->addStretch(1);
+    auto *symbol = new QLabel(empty);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::PlaceholderText), 30, devicePixelRatioF()));
+    symbol->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(symbol);
+    m_emptyTitle = new QLabel(empty);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyTitle);
+    m_emptyMessage = new QLabel(empty);
+    m_emptyMessage->setAlignment(Qt::AlignCenter);
+    m_emptyMessage->setWordWrap(true);
+    m_emptyMessage->setForegroundRole(QPalette::PlaceholderText);
+    QFont caption = m_emptyMessage->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    m_emptyMessage->setFont(caption);
+    emptyColumn->addWidget(m_emptyMessage);
+    emptyColumn->addStretch(1);
+    m_stack->addWidget(empty);
+
+    m_loader = new ThumbnailLoader(cache, this);
+    m_photos = new BuyPhotosModel(store, model, this);
+    m_grid = new BuyPhotosGrid(*m_loader, m_stack);
+    m_grid->setModel(m_photos);
+    auto *cells = new BuyPhotoDelegate(*m_loader, store, *m_photos, m_grid);
+    cells->setCornerRadius(5);
+    cells->setSelectionBorder(palette().color(QPalette::Highlight), 2);
+    m_grid->setItemDelegate(cells);
+    // Only the cells of an arrived thumbnail repaint.
+    connect(m_loader, &ThumbnailLoader::loaded, m_grid, [this](const QString &path) {
+        for (const int row : m_photos->rowsOfThumbnail(path))
+            m_grid->update(m_photos->index(row));
+    });
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const ImageItem *item = m_photos->photo(m_grid->indexAt(at));
+        if (!item)
+            return;
+        QMenu menu;
+        PhotoContextMenu::fill(menu, *item, m_store);
+        menu.exec(m_grid->viewport()->mapToGlobal(at));
+    });
+    m_stack->addWidget(m_grid);
+    column->addWidget(m_stack, 1);
+
+    connect(m_grid, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (const ImageItem *item = m_photos->photo(index)) {
+            const QUuid id = item->id;
+            m_model.edit([id](BuyState &s) { buyphotos::photoTapped(s, id); });
+        }
+    });
+    connect(m_filters, &BuyPhotoFilters::bucketPicked, this, [this](std::optional<Decision> bucket) {
+        m_model.edit([bucket](BuyState &s) { s.photoFilter = bucket; });
+    });
+    connect(m_filters, &BuyPhotoFilters::favouritesOnlyToggled, this, [this](bool on) {
+        m_model.edit([on](BuyState &s) { s.favouritesOnly = on; });
+    });
+    connect(m_filters, &BuyPhotoFilters::notOrderedOnlyToggled, this, [this](bool on) {
+        m_model.edit([on](BuyState &s) { s.notOrderedOnly = on; });
+    });
+    connect(m_filters, &BuyPhotoFilters::tagToggled, this, [this](const QUuid &tag, bool on) {
+        m_model.edit([&](BuyState &s) {
+            if (on)
+                s.tagFilter.insert(tag);
+            else
+                s.tagFilter.remove(tag);
+        });
+    });
+
+    // Only a change of the filter lists the photos afresh; any other change
+    // of the designs only redraws the outlines.
+    struct Filter
+    {
+        std::optional<Decision> bucket;
+        bool favourites;
+        bool notOrdered;
+        QSet<QUuid> tags;
+        bool operator==(const Filter &) const = default;
+    };
+    auto shown = std::make_shared<Filter>();
+    const auto current = [this] {
+        const BuyState &s = m_model.state();
+        return Filter { s.photoFilter, s.favouritesOnly, s.notOrderedOnly, s.tagFilter };
+    };
+    *shown = current();
+    connect(&m_model, &BuyModel::changed, this, [this, shown, current] {
+        if (current() != *shown) {
+            *shown = current();
+            showFilters();
+            showContent();
+        } else {
+            m_grid->viewport()->update();
+        }
+    });
+    connect(&store, &ContentStore::itemsChanged, this, &BuyPhotosPane::showContent);
+    connect(&store, &ContentStore::cartChanged, this, &BuyPhotosPane::showContent);
+    connect(&store, &ContentStore::settingsChanged, this, &BuyPhotosPane::showFilters);
+    showFilters();
+    showContent();
+}
+
+QString BuyPhotosPane::emptyTitle() const
+{
+    return m_stack->currentIndex() == 0 ? m_emptyTitle->text() : QString();
+}
+
+void BuyPhotosPane::showFilters()
+{
+    const BuyState &s = m_model.state();
+    m_filters->show(s.photoFilter, s.favouritesOnly, s.notOrderedOnly, s.tagFilter, m_store.settings().tags);
+}
+
+void BuyPhotosPane::showContent()
+{
+    m_photos->reload();
+    if (m_store.items().empty()) {
+        m_emptyTitle->setText(QStringLiteral("No images"));
+        m_emptyMessage->setText(QStringLiteral("Import them in Show first."));
+        m_stack->setCurrentIndex(0);
+    } else if (m_photos->rowCount() == 0) {
+        m_emptyTitle->setText(QStringLiteral("Nothing here"));
+        m_emptyMessage->setText(QStringLiteral("No photos match this filter."));
+        m_stack->setCurrentIndex(0);
+    } else {
+        m_stack->setCurrentIndex(1);
+    }
+}

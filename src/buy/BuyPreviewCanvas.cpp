@@ -1,0 +1,332 @@
+#include "BuyPreviewCanvas.h"
+
+#include "BuyModel.h"
+#include "CropBar.h"
+#include "DesignGeometry.h"
+#include "DropOverlay.h"
+#include "PlacementEdits.h"
+#include "PreviewLayout.h"
+#include "SoftShadows.h"
+#include "SymbolIcons.h"
+
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A floating control: a symbol at 13 points with 8 points of padding on a
+// pale translucent circle.
+QToolButton *floatingButton(const QString &symbol, const QString &help, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(symbolIcon(symbol, QColor(40, 40, 40), 13));
+    button->setIconSize(QSize(13, 13));
+    button->setFixedSize(29, 29);
+    button->setToolTip(help);
+    button->setCursor(Qt::ArrowCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; border-radius: 14px; background: rgba(255,255,255,190); }"
+        "QToolButton:pressed { background: rgba(225,225,225,220); }"
+        "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    return button;
+}
+
+QColor accentOf(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Highlight);
+}
+
+} // namespace
+
+BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget *parent)
+    : ProductPreview(parent)
+    , m_model(model)
+    , m_studio(std::move(studio))
+{
+    setMargin(previewlayout::margin);
+    setMinimumPointsPerInch(1);
+    setAcceptDrops(true);
+    setMinimumSize(200, 160);
+
+    m_toolbar = new QWidget(this);
+    auto *stack = m_toolbarStack = new QVBoxLayout(m_toolbar);
+    stack->setContentsMargins(12, 12, 12, 4);
+    stack->setSpacing(8);
+    m_layoutButton = floatingButton(QStringLiteral("pencil"), QStringLiteral("Edit or duplicate this layout"), m_toolbar);
+    m_layoutButton->setPopupMode(QToolButton::InstantPopup);
+    m_layoutButton->setMenu(new QMenu(m_layoutButton));
+    stack->addWidget(m_layoutButton, 0, Qt::AlignHCenter);
+    m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_toolbar);
+    stack->addWidget(m_cropButton, 0, Qt::AlignHCenter);
+
+    // The drag-target highlight and the frame numbers lie above the drop
+    // sign and below the toolbar.
+    m_marks = new QWidget(this);
+    m_marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_marks->installEventFilter(this);
+
+    m_cropPopover = new QFrame(this, Qt::Popup);
+    m_cropPopover->setFrameShape(QFrame::StyledPanel);
+    auto *popoverRow = new QVBoxLayout(m_cropPopover);
+    popoverRow->setContentsMargins(0, 0, 0, 0);
+    m_cropBar = new CropBar(m_cropPopover);
+    popoverRow->addWidget(m_cropBar);
+
+    connect(m_cropButton, &QToolButton::clicked, this, [this] {
+        m_model.edit([](BuyState &s) { s.showCropBar = !s.showCropBar; });
+    });
+    m_cropPopover->installEventFilter(this);
+    connect(m_cropBar, &CropBar::zoomChanged, this, [this](double zoom) {
+        const DesignStudio studio = m_studio();
+        m_model.edit([&](BuyState &s) { placementedits::setZoom(s, studio, s.selectedCell, zoom); });
+    });
+    connect(m_cropBar, &CropBar::resetRequested, this, [this] {
+        const DesignStudio studio = m_studio();
+        m_model.edit([&](BuyState &s) { placementedits::resetPlacement(s, studio, s.selectedCell); });
+    });
+    connect(&m_model, &BuyModel::changed, this, &BuyPreviewCanvas::refresh);
+    refresh();
+}
+
+void BuyPreviewCanvas::insertToolbarItem(int index, QWidget *item)
+{
+    item->setParent(m_toolbar);
+    m_toolbarStack->insertWidget(index, item, 0, Qt::AlignHCenter);
+    refresh();
+}
+
+QMenu *BuyPreviewCanvas::layoutMenu() const
+{
+    return m_layoutButton->menu();
+}
+
+QWidget *BuyPreviewCanvas::cropPopover() const
+{
+    return m_cropPopover;
+}
+
+QString BuyPreviewCanvas::dropHoverText() const
+{
+    const DesignStudio studio = m_studio();
+    return DesignGeometry(m_model.state().designs, studio).cellCount() == 1 ? QStringLiteral("Drop a photo onto the image")
+                                                                            : QStringLiteral("Drop a photo onto a cell");
+}
+
+void BuyPreviewCanvas::refresh()
+{
+    const BuyState &state = m_model.state();
+    const DesignStudio studio = m_studio();
+    const DesignGeometry geometry(state.designs, studio);
+    setProduct(geometry.overallSizeInches(), [this](double p) {
+        const DesignStudio now = m_studio();
+        return DesignGeometry(m_model.state().designs, now).productView(p);
+    });
+
+    const ProductKind kind = state.designs.currentKind();
+    m_layoutButton->setVisible(kind == ProductKind::collage || kind == ProductKind::artPanel || kind == ProductKind::cluster);
+    const bool canCrop = placementedits::placement(state.designs, state.selectedCell).imageID.has_value();
+    m_cropButton->setVisible(canCrop);
+    m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
+    showCropPopover(canCrop && state.showCropBar && isVisible());
+    showDropOverlay(state.previewDropTargeted);
+    m_toolbar->adjustSize();
+    m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
+    m_marks->setGeometry(rect());
+    m_marks->raise();
+    m_toolbar->raise();
+    update();
+    m_marks->update();
+}
+
+void BuyPreviewCanvas::showDropOverlay(bool show)
+{
+    const QString text = dropHoverText();
+    if (m_dropOverlay && (!show || m_dropOverlay->text() != text)) {
+        delete m_dropOverlay;
+        m_dropOverlay = nullptr;
+    }
+    if (!show || m_dropOverlay)
+        return;
+    m_dropOverlay = new DropOverlay(text, accentOf(this), this);
+    m_dropOverlay->coverParent();
+    m_dropOverlay->show();
+}
+
+void BuyPreviewCanvas::showCropPopover(bool show)
+{
+    if (show == m_cropPopover->isVisible())
+        return;
+    if (!show) {
+        m_cropPopover->hide();
+        return;
+    }
+    m_cropPopover->adjustSize();
+    const QPoint below = m_cropButton->mapToGlobal(QPoint(m_cropButton->width() / 2, m_cropButton->height()));
+    m_cropPopover->move(below.x() - m_cropPopover->width() / 2, below.y() + 4);
+    m_cropPopover->show();
+}
+
+bool BuyPreviewCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_marks && event->type() == QEvent::Paint) {
+        QPainter painter(m_marks);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintOverlays(painter, m_studio());
+        return true;
+    }
+    // A click outside closes the popover; the state follows.
+    if (watched == m_cropPopover && event->type() == QEvent::Hide && m_model.state().showCropBar)
+        m_model.edit([](BuyState &s) { s.showCropBar = false; });
+    return ProductPreview::eventFilter(watched, event);
+}
+
+void BuyPreviewCanvas::paintEvent(QPaintEvent *event)
+{
+    const BuyState &state = m_model.state();
+    const DesignStudio studio = m_studio();
+    const DesignGeometry geometry(state.designs, studio);
+    const QSizeF product = geometry.overallSizeInches();
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+        const ProductKind kind = state.designs.currentKind();
+        const CustomLayout *art = kind == ProductKind::artPanel ? geometry.customLayout(ProductKind::artPanel) : nullptr;
+        const bool shadow = kind != ProductKind::cluster && !(art && art->transparentBackground);
+        if (shadow) {
+            const double p = pointsPerInch();
+            const QRectF drawn(previewlayout::productOrigin(size(), product), product * p);
+            paintDropShadow(painter, drawn, QColor::fromRgbF(0, 0, 0, 0.35f), 10, QPointF(0, 5));
+        }
+    }
+    ProductPreview::paintEvent(event);
+}
+
+void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &studio)
+{
+    const BuyState &state = m_model.state();
+    const QColor accent = accentOf(this);
+    const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, state.previewSize);
+    if (state.dragTargetCell) {
+        for (const PreviewCell &cell : cells) {
+            if (cell.index != *state.dragTargetCell)
+                continue;
+            QPainterPath shape;
+            shape.addRoundedRect(cell.rect, 4, 4);
+            QColor wash = accent;
+            wash.setAlphaF(0.18f);
+            painter.fillPath(shape, wash);
+            painter.save();
+            painter.setClipPath(shape);
+            painter.strokePath(shape, QPen(accent, 6)); // half of it falls inside: a 3-point inner border
+            painter.restore();
+            break;
+        }
+    }
+    if (state.showFrameMounts && state.designs.currentKind() == ProductKind::cluster) {
+        for (const PreviewCell &cell : cells)
+            paintFrameNumberBadge(painter, cell.index, cell.rect, accent);
+    }
+}
+
+void BuyPreviewCanvas::resizeEvent(QResizeEvent *event)
+{
+    ProductPreview::resizeEvent(event);
+    m_model.edit([this](BuyState &s) { s.previewSize = size(); });
+}
+
+void BuyPreviewCanvas::showEvent(QShowEvent *event)
+{
+    ProductPreview::showEvent(event);
+    if (m_model.state().previewSize != QSizeF(size()))
+        m_model.edit([this](BuyState &s) { s.previewSize = size(); });
+}
+
+void BuyPreviewCanvas::setDropTargeted(bool on)
+{
+    if (m_model.state().previewDropTargeted != on)
+        m_model.edit([on](BuyState &s) { s.previewDropTargeted = on; });
+}
+
+void BuyPreviewCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    setDropTargeted(true);
+}
+
+void BuyPreviewCanvas::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    ProductPreview::dragLeaveEvent(event);
+    setDropTargeted(false);
+}
+
+void BuyPreviewCanvas::dropEvent(QDropEvent *event)
+{
+    setDropTargeted(false);
+    const QStringList texts = event->mimeData()->text().split(u'\n', Qt::SkipEmptyParts);
+    const DesignStudio studio = m_studio();
+    bool accepted = false;
+    const QPointF at = event->position();
+    m_model.edit([&](BuyState &s) { accepted = placementedits::dropPhoto(s, studio, texts, at, size()); });
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void BuyPreviewCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return ProductPreview::mousePressEvent(event);
+    m_pressAt = event->position();
+    const DesignStudio studio = m_studio();
+    const QPointF at = *m_pressAt;
+    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, studio, at, at); });
+}
+
+void BuyPreviewCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressAt)
+        return ProductPreview::mouseMoveEvent(event);
+    const DesignStudio studio = m_studio();
+    const QPointF start = *m_pressAt;
+    const QPointF at = event->position();
+    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, studio, start, at); });
+}
+
+void BuyPreviewCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressAt || event->button() != Qt::LeftButton)
+        return ProductPreview::mouseReleaseEvent(event);
+    m_pressAt.reset();
+    const DesignStudio studio = m_studio();
+    m_model.edit([&](BuyState &s) { placementedits::panEnded(s, studio); });
+}
+
+void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, const QColor &accent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(rect.center() - QPointF(13, 13), QSizeF(26, 26));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawEllipse(circle);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::Black);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(circle, Qt::AlignCenter, QString::number(index + 1));
+    painter.restore();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "BuyState.h"
+#include "DesignStudio.h"
+#include "ProductCategory.h"
+
+#include <vector>
+
+// The rules of the Buy screen's shell: which categories are offered, the
+// defaults the studio settings give the designs, the selected cell's bounds
+// and the photos pane's width.
+namespace buyshell {
+
+// The categories in their declared order whose text the settings enable;
+// all of them when none is.
+std::vector<ProductCategory> enabledCategories(const AppSettings &settings);
+// The canvas sizes for the canvas category, else the print sizes.
+const std::vector<SizePreset> &currentSizePresets(const BuyState &state, const AppSettings &settings);
+// The room photos that have a scale above 0, in stored order.
+std::vector<RoomScene> calibratedRooms(const AppSettings &settings);
+// Lowers the selected cell into 0 … cellCount − 1; never raises it.
+void clampSelectedCell(BuyState &state, int cellCount);
+// Frame and mount colour for the framed designs that have none; the double
+// mount default only the first time on this screen.
+void applyFrameAndMountDefaults(BuyState &state, const DesignStudio &studio, bool defaultDoubleMount);
+// The first album and ribbon colours for the album colours that are missing.
+void applyAlbumDefaults(AlbumDesign &album, const AppSettings &settings);
+// Moves to the first enabled category when the current one is not enabled.
+void ensureEnabledCategory(BuyState &state, const AppSettings &settings);
+
+// Takes a stored layout's mount widths into the design of kind.
+void applyLayout(BuyState &state, const QUuid &layoutID, ProductKind kind, const std::vector<CustomLayout> &layouts);
+// Puts the design of the layout's kind on it, applies it and clamps the
+// selected cell to the design's cells.
+void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignStudio &studio);
+
+double clampPhotosWidth(double width);
+// One step of a divider drag, translation measured from where it began.
+void dividerDragChanged(BuyState &state, double translation);
+// Ends the drag; gives the width to keep.
+double dividerDragEnded(BuyState &state);
+
+} // namespace buyshell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AlbumDesign.h"
+#include "BuyDesigns.h"
+#include "Decision.h"
+#include "RoomScene.h"
+
+#include <QPointF>
+#include <QSet>
+#include <QSizeF>
+#include <QUuid>
+
+#include <optional>
+
+// The whole working state of the Buy screen: the designs, what the client is
+// looking at, the photos pane's filters and width, and the gesture state of
+// the preview. It starts from these values each time the Buy screen is made
+// and is dropped with it; only the pane width is kept, in the preferences.
+struct BuyState
+{
+    static constexpr double photosWidthDefault = 260;
+    static constexpr double photosWidthMin = 200;
+    static constexpr double photosWidthMax = 460;
+
+    BuyDesigns designs;
+    AlbumDesign album;
+
+    double photosWidth = photosWidthDefault;
+    std::optional<double> photosDragAnchor; // the width when the divider drag began
+    int selectedCell = 0;
+    bool showFrameMounts = false; // the cluster's per-frame mount editor is open
+
+    std::optional<Decision> photoFilter;
+    bool favouritesOnly = false;
+    bool notOrderedOnly = false;
+    QSet<QUuid> tagFilter;
+    std::optional<QUuid> selectedPhotoID; // picked for a digital file
+
+    bool previewDropTargeted = false;
+    std::optional<QPointF> panBase; // offsets of panCell when the drag began
+    std::optional<int> panCell;
+    std::optional<int> dragTargetCell;
+    QSizeF previewSize;
+    bool showCropBar = false;
+
+    std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in
+    QSizeF roomOffset { 0, 0 };            // the product's move from the preview's centre on the room photo
+
+    bool appliedMountDefaults = false;
+};

@@ -1,0 +1,260 @@
+#include "BuyView.h"
+
+#include "BuyLayouts.h"
+#include "BuyPhotosPane.h"
+#include "BuyPreviewCanvas.h"
+#include "BuyShell.h"
+#include "ContentStore.h"
+#include "DesignGeometry.h"
+#include "LayoutDesignerEntry.h"
+#include "LayoutDesignerSheet.h"
+#include "PhotosDivider.h"
+#include "PreviewRoomDisplay.h"
+#include "Preferences.h"
+#include "StoragePaths.h"
+#include "SymbolIcons.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString categoryText(ProductCategory category)
+{
+    return QString::fromUtf8(jsonkit::enumText(category));
+}
+
+} // namespace
+
+BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_preferences(preferences)
+    , m_images(cache, store.environment().paths.framesFolder())
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_photos = new BuyPhotosPane(store, m_model, cache, this);
+    row->addWidget(m_photos);
+    m_divider = new PhotosDivider(this);
+    row->addWidget(m_divider);
+
+    m_area = new QStackedWidget(this);
+    m_area->setMinimumWidth(480);
+    auto *previewColumn = new QWidget(m_area);
+    auto *column = new QVBoxLayout(previewColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_preview = new BuyPreviewCanvas(m_model, [this] { return studio(); }, previewColumn);
+    column->addWidget(m_preview, 1);
+    m_roomDisplay = new PreviewRoomDisplay(m_model, *m_preview, store, [this] { return studio(); });
+    auto *line = new QFrame(previewColumn);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    column->addWidget(line);
+
+    // Until the design panel and the pickers come, the row under the preview
+    // holds the product choice, the cart and the way into the layout designer.
+    auto *designRow = new QHBoxLayout;
+    designRow->setContentsMargins(16, 16, 16, 16);
+    designRow->setSpacing(14);
+    designRow->addWidget(new QLabel(QStringLiteral("Product"), previewColumn));
+    m_category = new QComboBox(previewColumn);
+    m_category->setObjectName(QStringLiteral("buyCategory"));
+    designRow->addWidget(m_category);
+    m_kind = new QComboBox(previewColumn);
+    m_kind->setObjectName(QStringLiteral("buyFramedKind"));
+    for (const ProductKind kind : { ProductKind::single, ProductKind::collage, ProductKind::cluster })
+        m_kind->addItem(QString::fromUtf8(jsonkit::enumText(kind)), int(kind));
+    designRow->addWidget(m_kind);
+    designRow->addStretch(1);
+    designRow->addWidget(new LayoutDesignerEntry(store, preferences, previewColumn));
+    auto *viewCart = new QPushButton(previewColumn);
+    viewCart->setObjectName(QStringLiteral("viewCart"));
+    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
+    viewCart->setMinimumHeight(32);
+    const auto showCount = [this, viewCart] {
+        viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
+    };
+    showCount();
+    connect(&store, &ContentStore::cartChanged, viewCart, showCount);
+    connect(viewCart, &QPushButton::clicked, this, [openCart] {
+        if (openCart)
+            openCart();
+    });
+    designRow->addWidget(viewCart);
+    column->addLayout(designRow);
+    m_area->addWidget(previewColumn);
+
+    // The album and digital panels come with the product panels.
+    m_otherCategory = new QLabel(m_area);
+    static_cast<QLabel *>(m_otherCategory)->setAlignment(Qt::AlignCenter);
+    m_area->addWidget(m_otherCategory);
+    row->addWidget(m_area, 1);
+
+    connect(m_category, &QComboBox::activated, this, [this](int index) {
+        const auto category = ProductCategory(m_category->itemData(index).toInt());
+        m_model.edit([category](BuyState &s) { s.designs.category = category; });
+    });
+    connect(m_kind, &QComboBox::activated, this, [this](int index) {
+        const auto kind = ProductKind(m_kind->itemData(index).toInt());
+        m_model.edit([kind](BuyState &s) { s.designs.framedKind = kind; });
+    });
+    connect(m_divider, &PhotosDivider::dragChanged, this, [this](double translation) {
+        m_model.edit([translation](BuyState &s) { buyshell::dividerDragChanged(s, translation); });
+    });
+    connect(m_divider, &PhotosDivider::dragEnded, this, [this] {
+        double width = 0;
+        m_model.edit([&width](BuyState &s) { width = buyshell::dividerDragEnded(s); });
+        m_preferences.setValue(photosWidthKey, width);
+    });
+    connect(m_preview->layoutMenu(), &QMenu::aboutToShow, this, &BuyView::fillLayoutMenu);
+    connect(&m_model, &BuyModel::changed, this, &BuyView::showState);
+    connect(&store, &ContentStore::framesChanged, this, &BuyView::framesChanged);
+    connect(&store, &ContentStore::settingsChanged, this, &BuyView::settingsChanged);
+
+    appear();
+}
+
+DesignStudio BuyView::studio() const
+{
+    return DesignStudio::of(m_store, &m_images);
+}
+
+void BuyView::appear()
+{
+    const AppSettings &settings = m_store.settings();
+    m_frameCount = m_store.frames().size();
+    m_defaultFrameID = settings.defaultFrameID;
+    m_enabledCategories = settings.enabledProductCategories;
+    const double saved = m_preferences.value(photosWidthKey, BuyState::photosWidthDefault).toDouble();
+    const DesignStudio designStudio = studio();
+    m_model.edit([&](BuyState &s) {
+        buyshell::applyFrameAndMountDefaults(s, designStudio, settings.defaultDoubleMount);
+        buyshell::applyAlbumDefaults(s.album, settings);
+        buyshell::ensureEnabledCategory(s, settings);
+        s.photosWidth = buyshell::clampPhotosWidth(saved);
+    });
+    m_shownCategory = m_model.state().designs.category;
+    m_shownKind = m_model.state().designs.framedKind;
+}
+
+void BuyView::framesChanged()
+{
+    if (m_store.frames().size() == m_frameCount)
+        return;
+    m_frameCount = m_store.frames().size();
+    const DesignStudio designStudio = studio();
+    const bool doubleMount = m_store.settings().defaultDoubleMount;
+    m_model.edit([&](BuyState &s) { buyshell::applyFrameAndMountDefaults(s, designStudio, doubleMount); });
+}
+
+void BuyView::settingsChanged()
+{
+    const AppSettings &settings = m_store.settings();
+    if (settings.defaultFrameID != m_defaultFrameID) {
+        m_defaultFrameID = settings.defaultFrameID;
+        const DesignStudio designStudio = studio();
+        m_model.edit([&](BuyState &s) { buyshell::applyFrameAndMountDefaults(s, designStudio, settings.defaultDoubleMount); });
+    }
+    if (settings.enabledProductCategories != m_enabledCategories) {
+        m_enabledCategories = settings.enabledProductCategories;
+        m_model.edit([&](BuyState &s) { buyshell::ensureEnabledCategory(s, settings); });
+    }
+}
+
+void BuyView::showState()
+{
+    const BuyState &state = m_model.state();
+    if (state.designs.category != m_shownCategory || state.designs.framedKind != m_shownKind) {
+        m_shownCategory = state.designs.category;
+        m_shownKind = state.designs.framedKind;
+        const DesignStudio designStudio = studio();
+        const int cells = DesignGeometry(state.designs, designStudio).cellCount();
+        m_model.edit([cells](BuyState &s) { buyshell::clampSelectedCell(s, cells); });
+        return; // the edit shows the state again
+    }
+    m_photos->setFixedWidth(int(state.photosWidth));
+
+    const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
+    if (enabled != m_offeredCategories) {
+        m_offeredCategories = enabled;
+        m_category->clear();
+        for (const ProductCategory category : enabled)
+            m_category->addItem(categoryText(category), int(category));
+    }
+    m_category->setCurrentIndex(m_category->findData(int(state.designs.category)));
+    m_kind->setVisible(state.designs.category == ProductCategory::framed);
+    m_kind->setCurrentIndex(m_kind->findData(int(state.designs.framedKind)));
+
+    const bool preview = state.designs.category != ProductCategory::album && state.designs.category != ProductCategory::digital;
+    if (!preview)
+        static_cast<QLabel *>(m_otherCategory)->setText(categoryText(state.designs.category));
+    m_area->setCurrentIndex(preview ? 0 : 1);
+}
+
+void BuyView::fillLayoutMenu()
+{
+    QMenu *menu = m_preview->layoutMenu();
+    menu->clear();
+    const ProductKind kind = m_model.state().designs.currentKind();
+    const DesignStudio designStudio = studio();
+    const CustomLayout *custom = DesignGeometry(m_model.state().designs, designStudio).customLayout(kind);
+    const CustomLayout layout = buylayouts::layoutForEditing(m_model.state().designs, designStudio);
+    const QColor ink = palette().color(QPalette::WindowText);
+    menu->addAction(symbolIcon(QStringLiteral("pencil"), ink, 14), QStringLiteral("Edit layout…"), this,
+        [this, layout] { editLayout(layout); });
+    menu->addAction(symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"), this,
+        [this, layout] {
+            const CustomLayout copy = buylayouts::duplicateOf(layout);
+            m_store.saveCustomLayout(copy);
+            const DesignStudio now = studio();
+            m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, copy, now); });
+            editLayout(copy);
+        });
+    if (!custom)
+        return;
+    menu->addSeparator();
+    const QUuid id = custom->id;
+    QAction *remove = menu->addAction(symbolIcon(QStringLiteral("trash"), ink, 14),
+        QStringLiteral("Delete “") + custom->name + QStringLiteral("”"), this, [this, id, kind] {
+            m_store.deleteCustomLayout(id);
+            const DesignStudio now = studio();
+            m_model.edit([&](BuyState &s) {
+                if (kind == ProductKind::collage)
+                    s.designs.collage.customLayoutID.reset();
+                else if (kind == ProductKind::artPanel)
+                    s.designs.artPanel.customLayoutID.reset();
+                else if (kind == ProductKind::cluster)
+                    s.designs.cluster.customLayoutID.reset();
+                buyshell::clampSelectedCell(s, DesignGeometry(s.designs, now).cellCount());
+            });
+        });
+    remove->setObjectName(QStringLiteral("deleteLayout"));
+}
+
+void BuyView::editLayout(const CustomLayout &layout)
+{
+    // The sheet belongs to the window and may outlive this screen.
+    QPointer<BuyView> self(this);
+    ContentStore *store = &m_store;
+    auto *sheet = new LayoutDesignerSheet(layout, m_store, m_preferences, [self, store](const CustomLayout &edited) {
+        store->saveCustomLayout(edited);
+        if (!self)
+            return;
+        const DesignStudio designStudio = self->studio();
+        self->m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, edited, designStudio); });
+    }, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "BuyModel.h"
+#include "DesignImages.h"
+#include "DesignStudio.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BuyPhotosPane;
+class BuyPreviewCanvas;
+class ContentStore;
+class ImageCache;
+class PhotosDivider;
+class PreviewRoomDisplay;
+class Preferences;
+class QComboBox;
+class QPushButton;
+class QStackedWidget;
+struct CustomLayout;
+
+// The Buy screen: the photos pane, its divider and the category area with
+// the preview of the active design and the row under it. Made afresh each
+// time the Buy section is shown; only the photos pane's width is kept.
+class BuyView : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString photosWidthKey = QStringLiteral("ksv.buyPhotosWidth");
+
+    BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart,
+        QWidget *parent = nullptr);
+
+    BuyModel &model() { return m_model; }
+    DesignStudio studio() const;
+    BuyPhotosPane *photosPane() const { return m_photos; }
+    PhotosDivider *divider() const { return m_divider; }
+    BuyPreviewCanvas *preview() const { return m_preview; }
+    // The room view and the customer display of the preview.
+    PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
+    QComboBox *categoryPicker() const { return m_category; }
+    QComboBox *kindPicker() const { return m_kind; }
+
+    // Opens the layout designer on a layout; its save stores the layout and
+    // puts the design of its kind on it.
+    void editLayout(const CustomLayout &layout);
+
+private:
+    void appear();
+    void showState();
+    void fillLayoutMenu();
+    void settingsChanged();
+    void framesChanged();
+
+    ContentStore &m_store;
+    Preferences &m_preferences;
+    DesignImages m_images;
+    BuyModel m_model;
+    BuyPhotosPane *m_photos = nullptr;
+    PhotosDivider *m_divider = nullptr;
+    QStackedWidget *m_area = nullptr;
+    BuyPreviewCanvas *m_preview = nullptr;
+    PreviewRoomDisplay *m_roomDisplay = nullptr;
+    QComboBox *m_category = nullptr;
+    QComboBox *m_kind = nullptr;
+    QWidget *m_otherCategory = nullptr;
+
+    // What the change handlers compare against, so none runs for the initial value.
+    size_t m_frameCount = 0;
+    std::optional<QUuid> m_defaultFrameID;
+    std::vector<QString> m_enabledCategories;
+    std::vector<ProductCategory> m_offeredCategories; // in the category picker
+    ProductCategory m_shownCategory = ProductCategory::framed;
+    ProductKind m_shownKind = ProductKind::single;
+};

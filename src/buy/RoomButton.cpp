@@ -1,0 +1,154 @@
+#include "RoomButton.h"
+
+#include "RoomGeometry.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize thumbnailSize(44, 30);
+
+// The room photo filling 44 × 30 points with rounded corners; null when it
+// cannot be read. Decoded small, so a large photo costs little.
+QPixmap roomThumbnail(const QString &path, qreal ratio)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (!full.isValid())
+        return {};
+    const int side = int(std::ceil(std::max(thumbnailSize.width(), thumbnailSize.height()) * ratio));
+    reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatioByExpanding));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    QPixmap thumbnail(thumbnailSize * ratio);
+    thumbnail.setDevicePixelRatio(ratio);
+    thumbnail.fill(Qt::transparent);
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(), QSizeF(thumbnailSize)), 3, 3);
+    painter.setClipPath(clip);
+    const QSizeF filled = QSizeF(image.size()).scaled(QSizeF(thumbnailSize), Qt::KeepAspectRatioByExpanding);
+    QRectF target(QPointF(), filled);
+    target.moveCenter(QRectF(QPointF(), QSizeF(thumbnailSize)).center());
+    painter.drawImage(target, image);
+    return thumbnail;
+}
+
+} // namespace
+
+RoomButton::RoomButton(const QString &roomsFolder, QWidget *parent)
+    : QToolButton(parent)
+    , m_roomsFolder(roomsFolder)
+{
+    setAutoRaise(true);
+    setToolTip(QStringLiteral("Room view — show product in a room at scale"));
+    setIconSize(QSize(17, 17));
+    setFixedSize(33, 33);
+    setStyleSheet(QStringLiteral("QToolButton { border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (m_picker)
+            m_picker->close();
+        else
+            showPicker();
+    });
+    updateLabel();
+}
+
+void RoomButton::setRooms(const std::vector<RoomScene> &rooms)
+{
+    m_rooms = rooms;
+}
+
+void RoomButton::setSelected(const std::optional<QUuid> &roomID)
+{
+    m_selected = roomID;
+    updateLabel();
+}
+
+void RoomButton::showPicker()
+{
+    m_picker = new QFrame(this, Qt::Popup);
+    m_picker->setAttribute(Qt::WA_DeleteOnClose);
+    m_picker->setFrameShape(QFrame::StyledPanel);
+    m_picker->setMinimumWidth(240);
+    auto *column = new QVBoxLayout(m_picker);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(0);
+
+    const QColor secondary = TextStyle::secondary(this);
+    QWidget *none = makeRow(symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()),
+        QStringLiteral("No room"), !m_selected);
+    connect(qobject_cast<QPushButton *>(none), &QPushButton::clicked, this, [this] {
+        m_picker->close();
+        emit roomCleared();
+    });
+    column->addWidget(none);
+    auto *divider = new QFrame(m_picker);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    column->addWidget(divider);
+    for (const RoomScene &room : m_rooms) {
+        QWidget *row = makeRow(roomThumbnail(RoomGeometry::roomPhotoPath(m_roomsFolder, room.filename),
+                                   devicePixelRatioF()),
+            room.name, m_selected == room.id);
+        connect(qobject_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, room] {
+            m_picker->close();
+            emit roomChosen(room);
+        });
+        column->addWidget(row);
+    }
+    m_picker->adjustSize();
+    // Opens beside the button, towards the preview.
+    const QPoint at = mapToGlobal(QPoint(-m_picker->width() - 4, height() - m_picker->height()));
+    m_picker->move(at);
+    m_picker->show();
+}
+
+QWidget *RoomButton::makeRow(const QPixmap &icon, const QString &text, bool checked)
+{
+    auto *row = new QPushButton(m_picker);
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    auto *items = new QHBoxLayout(row);
+    items->setContentsMargins(12, 8, 12, 8);
+    items->setSpacing(10);
+    if (!icon.isNull()) {
+        auto *picture = new QLabel(row);
+        picture->setPixmap(icon);
+        items->addWidget(picture);
+    }
+    auto *name = new QLabel(row);
+    name->setTextFormat(Qt::PlainText);
+    name->setText(text);
+    items->addWidget(name);
+    items->addStretch();
+    if (checked) {
+        auto *check = new QLabel(row);
+        check->setObjectName(QStringLiteral("checkmark"));
+        check->setPixmap(symbolPixmap(QStringLiteral("checkmark"), palette().color(QPalette::Highlight), 13,
+            devicePixelRatioF()));
+        items->addWidget(check);
+    }
+    row->setMinimumHeight(items->sizeHint().height());
+    return row;
+}
+
+void RoomButton::updateLabel()
+{
+    setIcon(symbolIcon(m_selected ? QStringLiteral("house.fill") : QStringLiteral("house"),
+        palette().color(QPalette::WindowText), 17));
+}

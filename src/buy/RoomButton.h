@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RoomScene.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QToolButton>
+
+#include <optional>
+#include <vector>
+
+// The preview's room button and its picker: "No room" and one row per
+// calibrated room, with the room's thumbnail and a check on the one shown.
+// It only asks for a room; its owner sets the selection.
+class RoomButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit RoomButton(const QString &roomsFolder, QWidget *parent = nullptr);
+
+    // The calibrated rooms offered, in their stored order.
+    void setRooms(const std::vector<RoomScene> &rooms);
+    void setSelected(const std::optional<QUuid> &roomID);
+    // The picker while it is open, else null.
+    QFrame *picker() const { return m_picker; }
+    void showPicker();
+
+signals:
+    void roomChosen(const RoomScene &room);
+    void roomCleared();
+
+private:
+    QWidget *makeRow(const QPixmap &icon, const QString &text, bool checked);
+    void updateLabel();
+
+    QString m_roomsFolder;
+    std::vector<RoomScene> m_rooms;
+    std::optional<QUuid> m_selected;
+    QPointer<QFrame> m_picker; // deleted when it closes
+};

@@ -1,0 +1,114 @@
+#include "RoomCalibrationSheet.h"
+
+#include "RoomCalibrationCanvas.h"
+#include "RoomGeometry.h"
+#include "TextStyle.h"
+#include "WidgetInk.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+} // namespace
+
+RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString &roomsFolder, QWidget *parent)
+    : QDialog(parent)
+    , m_scene(scene)
+{
+    setMinimumSize(760, 520);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    header->setSpacing(12);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(TextStyle::plainLabel(
+        QStringLiteral("Calibrate \"%1\"").arg(scene.name), TextStyle::Style::headline, this));
+    QLabel *hint = TextStyle::plainLabel(
+        QStringLiteral("Drag a line over a known distance in the photo."), TextStyle::Style::caption, this);
+    TextStyle::setRole(hint, TextStyle::Role::secondary);
+    titles->addWidget(hint);
+    header->addLayout(titles);
+    header->addStretch();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_save = new QPushButton(QStringLiteral("Save scale"), this);
+    m_save->setStyleSheet(WidgetInk::prominentButtonStyle(palette().color(QPalette::Highlight)));
+    // Neither button answers Return.
+    for (QPushButton *button : { m_cancel, m_save }) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        header->addWidget(button);
+    }
+    column->addLayout(header);
+    column->addWidget(divider(this));
+
+    m_canvas = new RoomCalibrationCanvas(
+        RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
+    column->addWidget(m_canvas, 1);
+    column->addWidget(divider(this));
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    footer->setSpacing(12);
+    m_lineLabel = TextStyle::plainLabel(QString(), TextStyle::Style::caption, this);
+    TextStyle::setRole(m_lineLabel, TextStyle::Role::secondary);
+    footer->addWidget(m_lineLabel);
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("Real-world length:"), this));
+    m_length = new QLineEdit(QStringLiteral("1"), this);
+    m_length->setPlaceholderText(QStringLiteral("inches"));
+    m_length->setFixedWidth(70);
+    m_length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footer->addWidget(m_length);
+    QLabel *unit = new QLabel(QStringLiteral("inches"), this);
+    TextStyle::setRole(unit, TextStyle::Role::secondary);
+    footer->addWidget(unit);
+    column->addLayout(footer);
+
+    connect(m_cancel, &QPushButton::clicked, this, &RoomCalibrationSheet::reject);
+    connect(m_save, &QPushButton::clicked, this, &RoomCalibrationSheet::save);
+    connect(m_canvas, &RoomCalibrationCanvas::lineChanged, this, &RoomCalibrationSheet::refresh);
+    connect(m_length, &QLineEdit::textChanged, this, &RoomCalibrationSheet::refresh);
+    refresh();
+}
+
+void RoomCalibrationSheet::reject()
+{
+    emit cancelled();
+}
+
+void RoomCalibrationSheet::save()
+{
+    if (!m_canvas->hasLine())
+        return;
+    if (const std::optional<RoomScene> updated
+        = RoomGeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()))
+        emit saved(*updated);
+}
+
+void RoomCalibrationSheet::refresh()
+{
+    const bool line = m_canvas->hasLine();
+    m_lineLabel->setVisible(line);
+    if (line)
+        m_lineLabel->setText(QString::asprintf("Line: %.0f image pixels", m_canvas->pixelLength()));
+    // A line measuring 0 (an unreadable photo) would save a scale of 0.
+    m_save->setEnabled(line && RoomGeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()));
+}

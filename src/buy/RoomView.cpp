@@ -1,0 +1,141 @@
+#include "RoomView.h"
+
+#include "RoomGeometry.h"
+#include "SymbolIcons.h"
+#include "TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
+    : QWidget(parent)
+    , m_roomsFolder(roomsFolder)
+{
+    m_header = new QWidget(this);
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_header->setObjectName(QStringLiteral("roomHeader"));
+    m_header->setStyleSheet(
+        QStringLiteral("#roomHeader { background: rgba(246, 246, 246, 215); border-radius: 14px; }"));
+    auto *row = new QHBoxLayout(m_header);
+    row->setContentsMargins(12, 7, 12, 7);
+    row->setSpacing(8);
+    auto *house = new QLabel(m_header);
+    house->setPixmap(symbolPixmap(QStringLiteral("house.fill"), Qt::black, 12, devicePixelRatioF()));
+    row->addWidget(house);
+    QFont nameFont = TextStyle::font(TextStyle::Style::caption);
+    nameFont.setWeight(QFont::Medium);
+    m_roomName = new QLabel(m_header);
+    m_roomName->setTextFormat(Qt::PlainText);
+    m_roomName->setFont(nameFont);
+    row->addWidget(m_roomName);
+    m_exit = new QToolButton(m_header);
+    m_exit->setAutoRaise(true);
+    m_exit->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(0, 0, 0, 140), 14));
+    m_exit->setIconSize(QSize(14, 14));
+    m_exit->setToolTip(QStringLiteral("Exit room view"));
+    row->addWidget(m_exit);
+    m_header->hide();
+
+    connect(m_exit, &QToolButton::clicked, this, [this] {
+        setRoom(std::nullopt);
+        m_drag.recentre();
+        update();
+        emit roomOffsetChanged(m_drag.offset());
+        emit roomExited();
+    });
+}
+
+void RoomView::setProduct(ProductPreview::Drawing drawing)
+{
+    m_drawing = std::move(drawing);
+    update();
+}
+
+void RoomView::setRoom(const std::optional<RoomScene> &room)
+{
+    m_room = room;
+    m_photo = room ? RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(m_roomsFolder, room->filename)) : QImage();
+    if (room) {
+        m_drag.recentre();
+        emit roomOffsetChanged(m_drag.offset());
+        m_roomName->setText(room->name);
+    }
+    m_header->setVisible(room.has_value());
+    placeHeader();
+    update();
+}
+
+bool RoomView::showsRoom() const
+{
+    return m_room && RoomGeometry::isCalibrated(*m_room) && !m_photo.isNull();
+}
+
+double RoomView::pointsPerInch() const
+{
+    if (!showsRoom())
+        return 0;
+    return RoomGeometry::roomPointsPerInch(*m_room->pixelsPerInch, QSizeF(m_photo.size()), QSizeF(size()));
+}
+
+void RoomView::paintEvent(QPaintEvent *)
+{
+    // Without a room to draw, the plain preview beneath shows through.
+    if (!showsRoom())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The bands beside the photo stay empty: the window's own ground.
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
+    const double ppi = pointsPerInch();
+    if (!m_drawing || ppi <= 0)
+        return;
+    const ProductView view = m_drawing(ppi);
+    const QSizeF productSize = productViewSize(view);
+    const QPointF centre = QRectF(rect()).center() + QPointF(m_drag.offset().width(), m_drag.offset().height());
+    painter.translate(centre - QPointF(productSize.width() / 2, productSize.height() / 2));
+    paintProductView(painter, view);
+}
+
+void RoomView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeHeader();
+}
+
+void RoomView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_room)
+        m_pressAt = event->position();
+}
+
+void RoomView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressAt)
+        return;
+    m_drag.changed(event->position() - *m_pressAt);
+    update();
+    emit roomOffsetChanged(m_drag.offset());
+}
+
+void RoomView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressAt)
+        return;
+    m_drag.changed(event->position() - *m_pressAt);
+    m_drag.ended();
+    m_pressAt.reset();
+    update();
+    emit roomOffsetChanged(m_drag.offset());
+}
+
+void RoomView::placeHeader()
+{
+    m_header->adjustSize();
+    m_header->move((width() - m_header->width()) / 2, 10);
+    m_header->raise();
+}

@@ -1,0 +1,189 @@
+// The Buy photos pane's order and filters, what a click does per category,
+// which photos are outlined, and the texts of layouts and file lists.
+#include "BuyLayouts.h"
+#include "BuyPhotos.h"
+#include "BuyTexts.h"
+#include "GridLayout.h"
+#include "ResolvedCells.h"
+#include "TestStudio.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ImageItem named(const char *name, Decision decision = Decision::undecided, bool favourite = false, std::vector<QUuid> tags = {})
+{
+    ImageItem item;
+    item.filename = QString::fromUtf8(name);
+    item.decision = decision;
+    item.isFavorite = favourite;
+    item.tagIDs = std::move(tags);
+    return item;
+}
+
+QStringList names(const std::vector<const ImageItem *> &photos)
+{
+    QStringList out;
+    for (const ImageItem *p : photos)
+        out.append(p->filename);
+    return out;
+}
+
+TEST(BuyPhotos, ListedInFileManagerOrder)
+{
+    const std::vector<ImageItem> items { named("IMG_10"), named("img_3"), named("IMG_2"), named("b"), named("a") };
+    EXPECT_EQ(names(buyphotos::filteredPhotos(items, BuyState {}, {})),
+        QStringList({ "a", "b", "IMG_2", "img_3", "IMG_10" }));
+}
+
+TEST(BuyPhotos, FiltersCombine)
+{
+    const QUuid t1 = QUuid::createUuid();
+    const QUuid t2 = QUuid::createUuid();
+    const std::vector<ImageItem> items {
+        named("1", Decision::yes, true, { t1, t2 }),
+        named("2", Decision::yes, false, { t1 }),
+        named("3", Decision::maybe, true, { t2 }),
+        named("4", Decision::no),
+    };
+    const QSet<QUuid> ordered { items[0].id };
+    struct Case
+    {
+        const char *name;
+        std::function<void(BuyState &)> set;
+        QSet<QUuid> ordered;
+        QStringList shown;
+    };
+    const std::vector<Case> cases {
+        { "none", [](BuyState &) {}, ordered, { "1", "2", "3", "4" } },
+        { "yes", [](BuyState &s) { s.photoFilter = Decision::yes; }, ordered, { "1", "2" } },
+        { "favourites", [](BuyState &s) { s.favouritesOnly = true; }, ordered, { "1", "3" } },
+        { "not ordered", [](BuyState &s) { s.notOrderedOnly = true; }, ordered, { "2", "3", "4" } },
+        { "not ordered, empty cart", [](BuyState &s) { s.notOrderedOnly = true; }, {}, { "1", "2", "3", "4" } },
+        { "both tags", [&](BuyState &s) { s.tagFilter = { t1, t2 }; }, ordered, { "1" } },
+        { "one tag", [&](BuyState &s) { s.tagFilter = { t2 }; }, ordered, { "1", "3" } },
+        { "yes and favourite", [](BuyState &s) { s.photoFilter = Decision::yes; s.favouritesOnly = true; }, ordered, { "1" } },
+        { "nothing left", [](BuyState &s) { s.photoFilter = Decision::maybe; s.notOrderedOnly = true; s.favouritesOnly = false; s.tagFilter = { QUuid::createUuid() }; }, ordered, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BuyState s;
+        c.set(s);
+        EXPECT_EQ(names(buyphotos::filteredPhotos(items, s, c.ordered)), c.shown);
+    }
+}
+
+TEST(BuyPhotos, AClickActsByCategoryAndOutlinesFollow)
+{
+    const QUuid p1 = QUuid::createUuid();
+    const QUuid p2 = QUuid::createUuid();
+    BuyState s;
+    s.designs.framedKind = ProductKind::collage;
+    s.selectedCell = 2;
+    buyphotos::photoTapped(s, p1);
+    ASSERT_EQ(s.designs.collage.placements.size(), 3u);
+    EXPECT_EQ(s.designs.collage.placements[2].imageID, p1);
+    s.designs.collage.placements[2].zoom = 3;
+    buyphotos::photoTapped(s, p2); // replaces, resets zoom, stays on the cell
+    EXPECT_EQ(s.designs.collage.placements[2], (Placement { p2, 1, 0, 0 }));
+    EXPECT_EQ(s.selectedCell, 2);
+    EXPECT_TRUE(buyphotos::isPhotoHighlighted(s, p2));
+    EXPECT_FALSE(buyphotos::isPhotoHighlighted(s, p1));
+
+    s.designs.category = ProductCategory::album;
+    buyphotos::photoTapped(s, p1);
+    EXPECT_EQ(s.album.coverImageID, p1);
+    EXPECT_TRUE(buyphotos::isPhotoHighlighted(s, p1));
+    EXPECT_FALSE(buyphotos::isPhotoHighlighted(s, p2)); // only the cover in the album
+
+    s.designs.category = ProductCategory::digital;
+    buyphotos::photoTapped(s, p2);
+    buyphotos::photoTapped(s, p2);
+    EXPECT_EQ(s.selectedPhotoID, p2);
+    EXPECT_TRUE(buyphotos::isPhotoHighlighted(s, p2));
+
+    s.designs.category = ProductCategory::canvas;
+    buyphotos::photoTapped(s, p1);
+    EXPECT_EQ(s.designs.canvasDesign.placement.imageID, p1);
+    EXPECT_FALSE(s.designs.printDesign.placement.imageID.has_value());
+    EXPECT_EQ(buyphotos::photoHelpText(ProductCategory::canvas),
+        QStringLiteral("Drag onto a cell · click to place · right-click for bucket/tags"));
+}
+
+TEST(BuyTexts, LayoutNamesAndFileLists)
+{
+    TestStudio data;
+    BuyDesigns d;
+    EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage),
+        gridLayoutForID(QStringLiteral("2x2"), collageGridPresets()).name);
+    d.collage.layoutID = QStringLiteral("nope");
+    EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage), collageGridPresets().front().name);
+    CustomLayout custom;
+    custom.name = QStringLiteral("Stairway");
+    data.layouts.push_back(custom);
+    d.cluster.customLayoutID = custom.id;
+    EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::cluster), QStringLiteral("Stairway"));
+    d.artPanel.customLayoutID = QUuid::createUuid(); // not stored: its preset
+    EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::artPanel),
+        gridLayoutForID(QStringLiteral("2x2"), collageGridPresets()).name);
+    EXPECT_TRUE(buytexts::layoutDisplayName(d, data.studio(), ProductKind::single).isEmpty());
+
+    const std::vector<ImageItem> items { named("a.jpg"), named("b.jpg") };
+    EXPECT_EQ(buytexts::imageFilenames({ items[1].id, std::nullopt, QUuid::createUuid(), items[0].id }, items),
+        QStringLiteral("b.jpg, a.jpg"));
+    EXPECT_TRUE(buytexts::imageFilenames({ std::nullopt }, items).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuyLayouts, EditingAGridPresetMakesALayoutOfItsCells)
+{
+    TestStudio data;
+    BuyDesigns d;
+    d.framedKind = ProductKind::collage;
+    d.collage.layoutID = QStringLiteral("1x2");
+    d.collage.cellAspect = FrameAspect::landscape32;
+    const CustomLayout made = buylayouts::layoutForEditing(d, data.studio());
+    const ResolvedCells cells = resolvedCollageCells(d.collage, {});
+    EXPECT_EQ(made.kind, ProductKind::collage);
+    EXPECT_EQ(made.name, buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage));
+    EXPECT_DOUBLE_EQ(made.aspectW, cells.widthInches);
+    EXPECT_DOUBLE_EQ(made.aspectH, cells.heightInches);
+    ASSERT_EQ(made.cells.size(), cells.cells.size());
+    EXPECT_DOUBLE_EQ(made.cells[1].x, cells.cells[1].x());
+    EXPECT_DOUBLE_EQ(made.cells[1].w, cells.cells[1].width());
+    EXPECT_EQ(made.cells[1].aspectW, 3);
+    EXPECT_EQ(made.cells[1].aspectH, 2);
+    EXPECT_FALSE(made.cells[1].mountInches.has_value());
+    EXPECT_EQ(made.defaultMountInches, 1.5);
+
+    // Saved and in use: that layout itself.
+    data.layouts.push_back(made);
+    d.collage.customLayoutID = made.id;
+    EXPECT_EQ(buylayouts::layoutForEditing(d, data.studio()), made);
+
+    d.framedKind = ProductKind::cluster;
+    const CustomLayout cluster = buylayouts::layoutForEditing(d, data.studio());
+    EXPECT_EQ(cluster.kind, ProductKind::cluster);
+    ASSERT_EQ(cluster.cells.size(), 3u);
+    EXPECT_EQ(cluster.cells[0].aspectW, 4);
+    EXPECT_EQ(cluster.cells[0].aspectH, 5);
+}
+
+TEST(BuyLayouts, ADuplicateHasNewIdsAndACopyName)
+{
+    CustomLayout source;
+    source.name.clear();
+    source.cells.resize(2);
+    const CustomLayout copy = buylayouts::duplicateOf(source);
+    EXPECT_NE(copy.id, source.id);
+    EXPECT_NE(copy.cells[0].id, source.cells[0].id);
+    EXPECT_EQ(copy.cells[1].w, source.cells[1].w);
+    EXPECT_EQ(copy.name, QStringLiteral("Layout copy"));
+    source.name = QStringLiteral("Stairway");
+    EXPECT_EQ(buylayouts::duplicateOf(source).name, QStringLiteral("Stairway copy"));
+}
+
+} // namespace

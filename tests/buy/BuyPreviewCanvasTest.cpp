@@ -1,0 +1,140 @@
+// The Buy preview widget: drops, the toolbar's buttons, the crop bar and the
+// mouse drag that swaps two cells.
+#include "BuyModel.h"
+#include "BuyPreviewCanvas.h"
+#include "CropBar.h"
+#include "DropOverlay.h"
+#include "PlacementEdits.h"
+#include "PreviewLayout.h"
+#include "TestStudio.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PreviewCanvas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ImageItem wide;
+        wide.filename = QStringLiteral("wide.jpg");
+        wide.pixelWidth = 3000;
+        wide.pixelHeight = 2000;
+        ImageItem tall = wide;
+        tall.id = QUuid::createUuid();
+        tall.filename = QStringLiteral("tall.jpg");
+        data.items = { wide, tall };
+        canvas = std::make_unique<BuyPreviewCanvas>(model, [this] { return data.studio(); });
+        canvas->resize(600, 400);
+        canvas->show();
+    }
+
+    bool drop(const QString &text, QPointF at)
+    {
+        QMimeData mime;
+        mime.setText(text);
+        QDropEvent event(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the widget: outside a real drag the application would
+        // not route a drop.
+        static_cast<QObject *>(canvas.get())->event(&event);
+        return event.isAccepted();
+    }
+
+    static QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+    std::vector<PreviewCell> cells() const
+    {
+        return previewlayout::layout(model.state().designs, data.studio(), model.state().previewSize);
+    }
+
+    TestStudio data;
+    BuyModel model;
+    std::unique_ptr<BuyPreviewCanvas> canvas;
+};
+
+TEST_F(PreviewCanvas, KeepsItsSizeAndShowsTheToolbarForTheDesign)
+{
+    EXPECT_EQ(model.state().previewSize, QSizeF(600, 400));
+    EXPECT_FALSE(canvas->layoutButton()->isVisible());
+    EXPECT_FALSE(canvas->cropButton()->isVisible());
+    EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto the image"));
+
+    EXPECT_TRUE(drop(uuidText(data.items[0].id), { 300, 200 }));
+    EXPECT_EQ(model.state().designs.single.placement.imageID, data.items[0].id);
+    EXPECT_TRUE(canvas->cropButton()->isVisible());
+
+    model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    EXPECT_TRUE(canvas->layoutButton()->isVisible());
+    EXPECT_FALSE(canvas->cropButton()->isVisible()); // cell 0 of the collage is empty
+    EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto a cell"));
+    EXPECT_FALSE(drop(QStringLiteral("not a photo"), { 300, 200 }));
+
+    // The hover sign while a photo is over the preview, with the design's text.
+    model.edit([](BuyState &s) { s.previewDropTargeted = true; });
+    ASSERT_TRUE(canvas->dropOverlay());
+    EXPECT_EQ(canvas->dropOverlay()->text(), QStringLiteral("Drop a photo onto a cell"));
+    EXPECT_EQ(canvas->dropOverlay()->geometry(), canvas->rect());
+    model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::single; });
+    EXPECT_EQ(canvas->dropOverlay()->text(), QStringLiteral("Drop a photo onto the image"));
+    model.edit([](BuyState &s) { s.previewDropTargeted = false; });
+    EXPECT_FALSE(canvas->dropOverlay());
+}
+
+TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
+{
+    model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    ASSERT_TRUE(drop(uuidText(data.items[0].id), cells()[1].rect.center()));
+    EXPECT_EQ(model.state().selectedCell, 1);
+    canvas->cropButton()->click();
+    EXPECT_TRUE(model.state().showCropBar);
+    EXPECT_TRUE(canvas->cropPopover()->isVisible());
+    canvas->cropBar()->slider()->setValue(250);
+    EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 2.5);
+    canvas->cropBar()->slider()->setValue(900); // beyond the range: the slider holds 4
+    EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 4);
+    canvas->cropBar()->resetButton()->click();
+    EXPECT_EQ(model.state().designs.collage.placements[1], (Placement { data.items[0].id, 1, 0, 0 }));
+    EXPECT_DOUBLE_EQ(canvas->cropBar()->zoom(), 1);
+
+    // Selecting an empty cell takes the button and its popover away.
+    model.edit([](BuyState &s) { s.selectedCell = 0; });
+    EXPECT_FALSE(canvas->cropButton()->isVisible());
+    EXPECT_FALSE(canvas->cropPopover()->isVisible());
+    EXPECT_FALSE(model.state().showCropBar);
+    model.edit([](BuyState &s) { s.selectedCell = 1; });
+    EXPECT_FALSE(canvas->cropPopover()->isVisible());
+    // Dismissed from outside: the state follows.
+    canvas->cropButton()->click();
+    EXPECT_TRUE(canvas->cropPopover()->isVisible());
+    canvas->cropPopover()->hide();
+    EXPECT_FALSE(model.state().showCropBar);
+}
+
+TEST_F(PreviewCanvas, DraggingAPhotoOntoAnotherCellSwapsThem)
+{
+    model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    ASSERT_TRUE(drop(uuidText(data.items[0].id), cells()[0].rect.center()));
+    ASSERT_TRUE(drop(uuidText(data.items[1].id), cells()[3].rect.center()));
+    const QPoint from = cells()[0].rect.center().toPoint();
+    const QPoint to = cells()[3].rect.center().toPoint();
+    QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_EQ(model.state().selectedCell, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.get(), &move);
+    EXPECT_EQ(model.state().dragTargetCell, 3);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(model.state().designs.collage.placements[3].imageID, data.items[0].id);
+    EXPECT_EQ(model.state().designs.collage.placements[0].imageID, data.items[1].id);
+    EXPECT_EQ(model.state().selectedCell, 3);
+    EXPECT_FALSE(model.state().dragTargetCell.has_value());
+}
+
+} // namespace

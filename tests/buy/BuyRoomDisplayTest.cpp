@@ -1,0 +1,130 @@
+// The room view and the customer display as the Buy screen carries them.
+#include "BuyPreviewCanvas.h"
+#include "BuyView.h"
+#include "ImageCache.h"
+#include "PreviewRoomDisplay.h"
+#include "RoomButton.h"
+#include "RoomView.h"
+#include "StoreFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BuyRoomDisplayTest : public ::testing::Test
+{
+protected:
+    BuyRoomDisplayTest()
+    {
+        const QString rooms = fixture.paths.roomsFolder();
+        QDir().mkpath(rooms);
+        QImage photo(2000, 1500, QImage::Format_Grayscale8);
+        photo.fill(190);
+        photo.save(QDir(rooms).filePath("lounge.png"));
+        room.name = "Lounge";
+        room.filename = "lounge.png";
+        room.pixelsPerInch = 30;
+        AppSettings settings = store->settings();
+        settings.roomScenes = { room };
+        store->setSettings(settings);
+    }
+
+    std::unique_ptr<BuyView> makeView()
+    {
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [] {});
+        view->resize(1200, 760);
+        view->show();
+        view->roomDisplay()->attachPresenter({ [this] { return presented != nullptr; },
+                                                 [this](QWidget *content, QScreen *) {
+                                                     presented.reset(content);
+                                                     ++presents;
+                                                 },
+                                                 [this](QWidget *content) {
+                                                     presented.reset(content);
+                                                     ++refreshes;
+                                                 },
+                                                 [this] { presented.reset(); } },
+            [] { return QGuiApplication::primaryScreen(); });
+        return view;
+    }
+
+    StoreFixture fixture;
+    std::unique_ptr<ContentStore> store = fixture.makeStore();
+    ImageCache cache;
+    RoomScene room;
+    std::unique_ptr<QWidget> presented;
+    int presents = 0;
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
+{
+    const auto view = makeView();
+    RoomButton *button = view->roomDisplay()->roomButton();
+    ASSERT_FALSE(button->isHidden()) << "a calibrated room is offered";
+    button->click();
+    ASSERT_TRUE(button->picker());
+    button->picker()->findChildren<QPushButton *>().at(1)->click();
+
+    ASSERT_TRUE(view->model().state().selectedRoom);
+    EXPECT_EQ(view->model().state().selectedRoom->id, room.id);
+    RoomView *roomView = view->roomDisplay()->roomView();
+    EXPECT_TRUE(roomView->isVisible());
+    EXPECT_TRUE(roomView->showsRoom());
+    EXPECT_EQ(roomView->size(), view->preview()->size());
+
+    const QPointF centre = QRectF(roomView->rect()).center();
+    for (const auto &[type, at] : std::vector<std::pair<QEvent::Type, QPointF>> {
+             { QEvent::MouseButtonPress, centre },
+             { QEvent::MouseMove, centre + QPointF(40, 10) },
+             { QEvent::MouseButtonRelease, centre + QPointF(40, 10) } }) {
+        QMouseEvent event(type, at, roomView->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(roomView, &event);
+    }
+    EXPECT_EQ(view->model().state().roomOffset, QSizeF(40, 10));
+
+    roomView->exitButton()->click();
+    EXPECT_FALSE(view->model().state().selectedRoom);
+    EXPECT_EQ(view->model().state().roomOffset, QSizeF(0, 0));
+    EXPECT_FALSE(roomView->isVisible());
+
+    // Without calibrated rooms the button goes; a room with a scale of 0 counts as none.
+    AppSettings settings = store->settings();
+    settings.roomScenes.front().pixelsPerInch = 0;
+    store->setSettings(settings);
+    EXPECT_TRUE(button->isHidden());
+}
+
+TEST_F(BuyRoomDisplayTest, TheCustomerDisplayFollowsTheDesignAndGoesWithThePreview)
+{
+    const auto view = makeView();
+    BuyCustomerDisplay *display = view->roomDisplay()->customerDisplay();
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->button()->parentWidget()->parentWidget(), view->preview()) << "in the preview's toolbar";
+
+    view->model().edit([](BuyState &s) { s.designs.printDesign.widthInches = 12; });
+    EXPECT_EQ(presents + refreshes, 0) << "nothing is refreshed while not presenting";
+
+    display->button()->click();
+    ASSERT_EQ(presents, 1);
+    view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::canvas; });
+    EXPECT_EQ(refreshes, 1);
+    view->model().edit([](BuyState &s) { s.photosWidth = 300; });
+    EXPECT_EQ(refreshes, 1) << "a change outside the key does not refresh";
+
+    view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::album; });
+    EXPECT_FALSE(presented) << "the preview went away";
+    view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::canvas; });
+    EXPECT_FALSE(presented);
+}

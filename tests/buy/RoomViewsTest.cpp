@@ -1,0 +1,230 @@
+#include "RoomButton.h"
+#include "RoomCalibrationCanvas.h"
+#include "RoomCalibrationSheet.h"
+#include "RoomView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void mouse(QWidget *widget, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void drag(QWidget *widget, QPointF from, QPointF to)
+{
+    mouse(widget, QEvent::MouseButtonPress, from);
+    mouse(widget, QEvent::MouseMove, (from + to) / 2);
+    mouse(widget, QEvent::MouseMove, to);
+    mouse(widget, QEvent::MouseButtonRelease, to);
+}
+
+// A plain photo of 4000 × 3000 pixels in a rooms folder.
+struct Rooms
+{
+    Rooms()
+    {
+        QImage photo(4000, 3000, QImage::Format_Grayscale8);
+        photo.fill(180);
+        photo.save(dir.filePath("lounge.png"));
+        scene.name = "Lounge";
+        scene.filename = "lounge.png";
+    }
+    QTemporaryDir dir;
+    RoomScene scene;
+};
+
+} // namespace
+
+TEST(RoomCalibrationCanvas, MeasuresTheDraggedLineInPhotoPixels)
+{
+    QImage photo(4000, 3000, QImage::Format_Grayscale8);
+    photo.fill(100);
+    RoomCalibrationCanvas canvas(photo);
+    canvas.resize(1000, 750);
+
+    drag(&canvas, { 400, 300 }, { 402, 301 });
+    EXPECT_FALSE(canvas.hasLine()) << "a drag under 4 points draws no line";
+
+    drag(&canvas, { 100, 100 }, { 280, 100 });
+    ASSERT_TRUE(canvas.hasLine());
+    EXPECT_DOUBLE_EQ(canvas.pixelLength(), 720);
+
+    // A later drag elsewhere moves only the second end.
+    drag(&canvas, { 600, 600 }, { 100, 244 });
+    EXPECT_EQ(canvas.lineStart(), QPointF(100, 100));
+    EXPECT_EQ(canvas.lineEnd(), QPointF(100, 244));
+    EXPECT_DOUBLE_EQ(canvas.pixelLength(), 576);
+
+    // A larger canvas draws the photo larger; the line keeps its points.
+    canvas.resize(2000, 1500);
+    EXPECT_DOUBLE_EQ(canvas.pixelLength(), 288);
+}
+
+TEST(RoomCalibrationSheet, SavesTheScaleOnlyForALineAndAReadableLength)
+{
+    Rooms rooms;
+    RoomCalibrationSheet sheet(rooms.scene, rooms.dir.path());
+    sheet.resize(1000, 700);
+    sheet.show();
+    QSignalSpy saved(&sheet, &RoomCalibrationSheet::saved);
+    EXPECT_EQ(sheet.lengthField()->text(), "1");
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    EXPECT_TRUE(sheet.lineLabel()->isHidden());
+
+    drag(sheet.canvas(), { 100, 100 }, { 400, 100 });
+    ASSERT_TRUE(sheet.canvas()->hasLine());
+    const double pixels = sheet.canvas()->pixelLength();
+    EXPECT_GT(pixels, 300);
+    EXPECT_EQ(sheet.lineLabel()->text(), QString::asprintf("Line: %.0f image pixels", pixels));
+    EXPECT_TRUE(sheet.saveButton()->isEnabled());
+
+    for (const char *refused : { "36 in", " 36", "36,5", "0", "-4", "" }) {
+        SCOPED_TRACE(refused);
+        sheet.lengthField()->setText(refused);
+        EXPECT_FALSE(sheet.saveButton()->isEnabled());
+        sheet.save();
+        EXPECT_EQ(saved.count(), 0);
+    }
+
+    sheet.lengthField()->setText("36");
+    ASSERT_TRUE(sheet.saveButton()->isEnabled());
+    sheet.saveButton()->click();
+    ASSERT_EQ(saved.count(), 1);
+    const auto scene = saved.at(0).at(0).value<RoomScene>();
+    EXPECT_DOUBLE_EQ(*scene.pixelsPerInch, pixels / 36);
+    EXPECT_EQ(scene.id, rooms.scene.id);
+    EXPECT_EQ(scene.name, "Lounge");
+    EXPECT_EQ(scene.filename, "lounge.png");
+}
+
+TEST(RoomCalibrationSheet, CancelAndEscapeLeaveClosingToTheCaller)
+{
+    Rooms rooms;
+    RoomCalibrationSheet sheet(rooms.scene, rooms.dir.path());
+    sheet.show();
+    QSignalSpy cancelled(&sheet, &RoomCalibrationSheet::cancelled);
+    sheet.cancelButton()->click();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&sheet, &escape);
+    EXPECT_EQ(cancelled.count(), 2);
+    EXPECT_TRUE(sheet.isVisible());
+}
+
+TEST(RoomCalibrationSheet, AnUnreadablePhotoGivesNoScale)
+{
+    RoomScene scene;
+    scene.name = "Gone";
+    scene.filename = "missing.jpg";
+    QTemporaryDir dir;
+    RoomCalibrationSheet sheet(scene, dir.path());
+    sheet.resize(1000, 700);
+    sheet.show();
+    drag(sheet.canvas(), { 100, 100 }, { 400, 100 });
+    ASSERT_TRUE(sheet.canvas()->hasLine());
+    EXPECT_EQ(sheet.canvas()->pixelLength(), 0);
+    EXPECT_EQ(sheet.lineLabel()->text(), "Line: 0 image pixels");
+    EXPECT_FALSE(sheet.saveButton()->isEnabled()) << "a scale of 0 is never saved";
+}
+
+TEST(RoomView, DrawsTheRoomAtTrueScaleAndMovesTheProduct)
+{
+    Rooms rooms;
+    rooms.scene.pixelsPerInch = 40;
+    RoomView view(rooms.dir.path());
+    view.resize(1000, 600);
+    QSignalSpy offsets(&view, &RoomView::roomOffsetChanged);
+
+    view.setRoom(rooms.scene);
+    ASSERT_TRUE(view.showsRoom());
+    EXPECT_DOUBLE_EQ(view.pointsPerInch(), 8);
+    EXPECT_FALSE(view.header()->isHidden());
+
+    drag(&view, { 500, 300 }, { 600, 300 });
+    drag(&view, { 200, 100 }, { 150, 100 });
+    EXPECT_EQ(view.roomOffset(), QSizeF(50, 0));
+    EXPECT_EQ(offsets.last().at(0).toSizeF(), QSizeF(50, 0));
+
+    // Choosing the same room again recentres the product.
+    view.setRoom(rooms.scene);
+    EXPECT_EQ(view.roomOffset(), QSizeF(0, 0));
+
+    drag(&view, { 500, 300 }, { 530, 320 });
+    QSignalSpy exited(&view, &RoomView::roomExited);
+    view.exitButton()->click();
+    EXPECT_EQ(exited.count(), 1);
+    EXPECT_FALSE(view.room());
+    EXPECT_EQ(view.roomOffset(), QSizeF(0, 0));
+    EXPECT_TRUE(view.header()->isHidden());
+}
+
+TEST(RoomView, ShowsThePlainCanvasWithoutAUsableRoom)
+{
+    Rooms rooms;
+    RoomView view(rooms.dir.path());
+    view.resize(1000, 600);
+    for (std::optional<double> scale : { std::optional<double>(), std::optional<double>(0.0) }) {
+        rooms.scene.pixelsPerInch = scale;
+        view.setRoom(rooms.scene);
+        EXPECT_FALSE(view.showsRoom());
+        EXPECT_FALSE(view.header()->isHidden()) << "the header stays while a room is selected";
+    }
+    rooms.scene.pixelsPerInch = 40;
+    rooms.scene.filename = "missing.jpg";
+    view.setRoom(rooms.scene);
+    EXPECT_FALSE(view.showsRoom());
+}
+
+TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
+{
+    Rooms rooms;
+    rooms.scene.pixelsPerInch = 40;
+    RoomScene gone;
+    gone.name = "Gone";
+    gone.filename = "missing.jpg";
+    gone.pixelsPerInch = 12;
+    QWidget window;
+    auto *button = new RoomButton(rooms.dir.path(), &window);
+    window.show();
+    button->setRooms({ rooms.scene, gone });
+    button->setSelected(gone.id);
+    EXPECT_EQ(button->toolTip(), "Room view — show product in a room at scale");
+    QSignalSpy chosen(button, &RoomButton::roomChosen);
+    QSignalSpy cleared(button, &RoomButton::roomCleared);
+
+    button->click();
+    ASSERT_TRUE(button->picker());
+    const QList<QPushButton *> rows = button->picker()->findChildren<QPushButton *>();
+    ASSERT_EQ(rows.size(), 3);
+    const auto texts = [](QPushButton *row) {
+        QStringList texts;
+        for (QLabel *label : row->findChildren<QLabel *>())
+            texts << (label->pixmap().isNull() ? label->text() : label->objectName() == "checkmark" ? "✓" : "▣");
+        return texts;
+    };
+    EXPECT_EQ(texts(rows[0]), QStringList({ "▣", "No room" }));
+    EXPECT_EQ(texts(rows[1]), QStringList({ "▣", "Lounge" }));
+    EXPECT_EQ(texts(rows[2]), QStringList({ "Gone", "✓" })) << "no thumbnail without a readable photo";
+
+    rows[1]->click();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<RoomScene>().id, rooms.scene.id);
+    QTRY_VERIFY(!button->picker());
+
+    button->click();
+    button->picker()->findChildren<QPushButton *>().first()->click();
+    EXPECT_EQ(cleared.count(), 1);
+}
