@@ -89,6 +89,16 @@ QString volumeText(double volume)
     return QString::number(static_cast<qint64>(volume * 100)) + QLatin1Char('%');
 }
 
+QString roomCountText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" room") : QStringLiteral(" rooms"));
+}
+
+QString roomScaleText(const std::optional<double> &pixelsPerInch)
+{
+    return pixelsPerInch ? QString::asprintf("Scale: %.1f px/in", *pixelsPerInch) : QStringLiteral("Not calibrated");
+}
+
 QString frameCountText(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" frame") : QStringLiteral(" frames"));

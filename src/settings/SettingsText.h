@@ -50,6 +50,12 @@ QString slideSecondsText(double seconds);
 // The volume as a whole percentage, truncated toward zero ("70%", "28%" for 0.29).
 QString volumeText(double volume);
 
+// "0 rooms", "1 room", "3 rooms".
+QString roomCountText(qsizetype count);
+
+// A room's scale line: "Not calibrated", or "Scale: 41.7 px/in".
+QString roomScaleText(const std::optional<double> &pixelsPerInch);
+
 // "0 frames", "1 frame", "12 frames".
 QString frameCountText(qsizetype count);
 

@@ -7,6 +7,7 @@
 #include "FrameSections.h"
 #include "PricingSections.h"
 #include "ProductSections.h"
+#include "RoomSections.h"
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsSaver.h"
@@ -131,6 +132,8 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return products.sizeList(&AppSettings::printSizes);
     case SettingsSection::canvasSizes:
         return products.sizeList(&AppSettings::canvasSizes);
+    case SettingsSection::rooms:
+        return RoomSections(m_context).rooms();
     case SettingsSection::pricing:
         return pricing.pricing();
     case SettingsSection::collections:
