@@ -6,6 +6,7 @@
 #include "FeedbackDraft.h"
 #include "FeedbackSender.h"
 #include "GrabSupport.h"
+#include "LegalView.h"
 #include "LocalBackendProcess.h"
 #include "SettingsView.h"
 #include "StudioComputer.h"
@@ -104,6 +105,11 @@ TEST_F(SettingsAccountTest, AccountRowsFollowTheSignInAndLogOutSignsOut)
 
     child<QPushButton>(QStringLiteral("showWelcomeGuide"))->click();
     EXPECT_EQ(m_welcomes, 1);
+    child<QPushButton>(QStringLiteral("termsOfUse"))->click();
+    auto *legal = m_view->window()->findChild<LegalView *>();
+    ASSERT_NE(legal, nullptr);
+    EXPECT_EQ(legal->doc(), LegalDoc::terms);
+    legal->close();
 
     child<QPushButton>(QStringLiteral("logOut"))->click();
     EXPECT_EQ(m_a->auth->state(), AuthManager::State::needsAuth);
@@ -144,6 +150,16 @@ TEST_F(SettingsAccountTest, ForcedDirectionsAskFirstAndRunAgainstTheBackend)
     auto *statusText = child<QLabel>(QStringLiteral("syncStatusText"));
     ASSERT_NE(statusText, nullptr);
 
+    // Sync Now runs a sync that the status row follows.
+    child<QPushButton>(QStringLiteral("syncNow"))->click();
+    ASSERT_TRUE(syncSettled(*m_a));
+    EXPECT_EQ(m_a->sync->status().kind, SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
+    EXPECT_EQ(statusText->text(), AccountSections::syncStatusText(m_a->sync->status()));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("syncStatusIcon"))->property("symbol").toString(), QStringLiteral("checkmark.icloud"));
+    EXPECT_EQ(rowCompany(id), QStringLiteral("Here"));
+    other.setCompany(QStringLiteral("Between"));
+    ASSERT_TRUE(other.run(&SettingsSync::forceUpload));
+
     // Cancel starts nothing.
     const SyncStatus before = m_a->sync->status();
     m_dialogs.alertAnswers = { 1 };
@@ -151,7 +167,7 @@ TEST_F(SettingsAccountTest, ForcedDirectionsAskFirstAndRunAgainstTheBackend)
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Upload to cloud?"));
     EXPECT_EQ(m_a->sync->status(), before);
-    EXPECT_TRUE(rowCompany(id).isEmpty());
+    EXPECT_EQ(rowCompany(id), QStringLiteral("Between"));
 
     m_dialogs.alertAnswers = { 0 };
     child<QPushButton>(QStringLiteral("forceUpload"))->click();
