@@ -132,8 +132,7 @@ QWidget *AccountSections::profileRows() const
 QWidget *AccountSections::backupStepper() const
 {
     Preferences &preferences = m_account.preferences;
-    const int keep = int(std::clamp<qint64>(
-        preferences.intValue(backupKeepKey).value_or(5), minBackupKeep, maxBackupKeep));
+    const int keep = int(std::clamp<qint64>(preferences.intValue(backupKeepKey).value_or(5), minBackupKeep, maxBackupKeep));
     auto *title = new QLabel(backupKeepText(keep));
     title->setObjectName(QStringLiteral("backupKeepTitle"));
     auto *stepper = new QSpinBox;
@@ -157,7 +156,8 @@ QWidget *AccountSections::links() const
     QPushButton *guide = linkButton(QStringLiteral("Show welcome guide"), QStringLiteral("showWelcomeGuide"));
     for (auto [button, doc] : { std::pair { privacy, LegalDoc::privacy }, std::pair { terms, LegalDoc::terms } }) {
         QObject::connect(button, &QPushButton::clicked, button, [button, doc] {
-            auto *sheet = new LegalView(doc, [] {}, button->window());
+            auto *sheet = new LegalView(
+                doc, [] {}, button->window());
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             sheet->open();
         });
@@ -243,11 +243,13 @@ QWidget *AccountSections::sync() const
     syncNow->setObjectName(QStringLiteral("syncNow"));
     QObject::connect(syncNow, &QPushButton::clicked, syncNow, [&sync] { sync.sync(); });
 
-    QPushButton *upload = SettingsRows::symbolTitleButton(QStringLiteral("Upload this Mac → cloud"), QStringLiteral("icloud.and.arrow.up"));
+    QPushButton *upload
+        = SettingsRows::symbolTitleButton(QStringLiteral("Upload this Mac → cloud"), QStringLiteral("icloud.and.arrow.up"));
     upload->setObjectName(QStringLiteral("forceUpload"));
     QObject::connect(upload, &QPushButton::clicked, upload, [&sync, &dialogs] {
         if (confirm(dialogs, QStringLiteral("Upload to cloud?"),
-                QStringLiteral("This overwrites the studio's cloud settings with THIS Mac's copy. Other Macs will pull this version.")))
+                QStringLiteral(
+                    "This overwrites the studio's cloud settings with THIS Mac's copy. Other Macs will pull this version.")))
             sync.forceUpload();
     });
     QPushButton *download
@@ -268,15 +270,15 @@ QWidget *AccountSections::sync() const
     semibold.setWeight(QFont::DemiBold);
     forceTitle->setFont(semibold);
 
-    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Status"), statusView()),
-        SettingsRows::row({ syncNow, nullptr }),
-        SettingsRows::caption(QStringLiteral(
-            "Pricing, frames, mounts, room images, tags, slideshow settings and other preferences are shared across every "
-            "machine in the studio. Photos and per-client folios stay on this Mac.")),
-        divider, forceTitle, SettingsRows::row({ upload, download, nullptr }),
-        SettingsRows::caption(QStringLiteral(
-            "Use these if a change isn't appearing. Upload makes THIS Mac the master copy (overwrites the cloud). Download "
-            "replaces this Mac's settings with the cloud copy. Both ignore timestamps.")) });
+    return SettingsRows::column(
+        { SettingsRows::labelledRow(QStringLiteral("Status"), statusView()), SettingsRows::row({ syncNow, nullptr }),
+            SettingsRows::caption(QStringLiteral(
+                "Pricing, frames, mounts, room images, tags, slideshow settings and other preferences are shared across every "
+                "machine in the studio. Photos and per-client folios stay on this Mac.")),
+            divider, forceTitle, SettingsRows::row({ upload, download, nullptr }),
+            SettingsRows::caption(QStringLiteral(
+                "Use these if a change isn't appearing. Upload makes THIS Mac the master copy (overwrites the cloud). Download "
+                "replaces this Mac's settings with the cloud copy. Both ignore timestamps.")) });
 }
 
 QWidget *AccountSections::feedback() const
@@ -325,7 +327,7 @@ QWidget *AccountSections::feedback() const
     refresh();
     QObject::connect(&draft, &FeedbackDraft::changed, editor, refresh);
 
-    return SettingsRows::column({ SettingsRows::caption(
-                                      QStringLiteral("Tell us what's working, what's broken, or what you'd love to see.")),
-        editor, message, SettingsRows::row({ nullptr, button }) });
+    return SettingsRows::column(
+        { SettingsRows::caption(QStringLiteral("Tell us what's working, what's broken, or what you'd love to see.")), editor,
+            message, SettingsRows::row({ nullptr, button }) });
 }

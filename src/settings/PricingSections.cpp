@@ -79,7 +79,8 @@ QWidget *PricingSections::pricing() const
     rate->setPlaceholderText(QStringLiteral("rate"));
     rate->setFixedWidth(70);
     m_binder.bindNumber(rate, settingsMember(&AppSettings::vatRatePercent));
-    QWidget *rateRow = SettingsRows::labelledRow(QString(), SettingsRows::row({ rate, SettingsRows::secondary(QStringLiteral("%")) }));
+    QWidget *rateRow
+        = SettingsRows::labelledRow(QString(), SettingsRows::row({ rate, SettingsRows::secondary(QStringLiteral("%")) }));
     auto *rateLabel = rateRow->findChild<QLabel *>(QStringLiteral("rowLabel"));
     m_binder.bindLabel(rateLabel, [](const AppSettings &s) { return taxLabel(s) + QStringLiteral(" rate"); });
 
@@ -117,7 +118,8 @@ QWidget *PricingSections::collectionRow(const QUuid &id) const
 
 QWidget *PricingSections::collections() const
 {
-    QLabel *empty = SettingsRows::caption(QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
+    QLabel *empty
+        = SettingsRows::caption(QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.collections.empty(); });
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().collections); },
@@ -234,13 +236,14 @@ QWidget *PricingSections::orderPDF() const
     footerGroup->layout()->setSpacing(4);
 
     return SettingsRows::column({ logoRow(),
-        SettingsRows::labelledRow(QStringLiteral("Logo margin"), millimetreField(QStringLiteral("logoMargin"), &AppSettings::logoMarginMM)),
+        SettingsRows::labelledRow(
+            QStringLiteral("Logo margin"), millimetreField(QStringLiteral("logoMargin"), &AppSettings::logoMarginMM)),
         showCompany, companyRow, companyCaption, showCustomer,
         SettingsRows::caption(QStringLiteral("Prints “Prepared for …” on the first page of the order only.")), footerGroup,
         SettingsRows::labelledRow(QStringLiteral("Letterhead top spacer"),
             millimetreField(QStringLiteral("letterheadTop"), &AppSettings::letterheadTopMM)),
         SettingsRows::labelledRow(QStringLiteral("Letterhead bottom spacer"),
             millimetreField(QStringLiteral("letterheadBottom"), &AppSettings::letterheadBottomMM)),
-        SettingsRows::caption(QStringLiteral(
-            "Spacers leave blank space at the top/bottom of every page for pre-printed letter-headed paper.")) });
+        SettingsRows::caption(
+            QStringLiteral("Spacers leave blank space at the top/bottom of every page for pre-printed letter-headed paper.")) });
 }

@@ -116,7 +116,6 @@ QWidget *RoomSections::rooms() const
                        "Calibrate to draw a reference line and set the scale."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.roomScenes.empty(); });
     auto *rows = new RowList(
-        m_binder, [*this] { return entryIDs(m_binder.settings().roomScenes); },
-        [*this](const QUuid &id) { return roomRow(id); });
+        m_binder, [*this] { return entryIDs(m_binder.settings().roomScenes); }, [*this](const QUuid &id) { return roomRow(id); });
     return SettingsRows::column({ SettingsRows::row({ count, nullptr, import }), rows, empty });
 }

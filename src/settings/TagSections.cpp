@@ -67,7 +67,8 @@ QWidget *TagSections::tagRow(const QUuid &id) const
 
 QWidget *TagSections::tags() const
 {
-    QLabel *empty = SettingsRows::caption(QStringLiteral("Add tags with a single-key shortcut to apply them in the Choose reviewer."));
+    QLabel *empty
+        = SettingsRows::caption(QStringLiteral("Add tags with a single-key shortcut to apply them in the Choose reviewer."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.tags.empty(); });
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().tags); }, [*this](const QUuid &id) { return tagRow(id); });
@@ -75,6 +76,6 @@ QWidget *TagSections::tags() const
     QObject::connect(
         add, &QPushButton::clicked, add, [*this] { m_binder.edit([](AppSettings &s) { s.tags.push_back(newTagDef()); }); });
     return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }),
-        SettingsRows::caption(QStringLiteral(
-            "In the Choose reviewer, press a tag's key to apply/remove it. Avoid 1, 2, 3 and F (reserved).")) });
+        SettingsRows::caption(
+            QStringLiteral("In the Choose reviewer, press a tag's key to apply/remove it. Avoid 1, 2, 3 and F (reserved).")) });
 }

@@ -80,8 +80,9 @@ TEST_F(SettingsPricingTest, TaxLabelNamesTheRateRowAndTheCaption)
         const QString tax = QString::fromUtf8(c.shown);
         EXPECT_EQ(store->settings().vatLabel, QString::fromUtf8(c.typed));
         EXPECT_NE(labelWithText(pricing, tax + QStringLiteral(" rate")), nullptr) << c.typed;
-        EXPECT_EQ(caption->text(), QStringLiteral("The price you enter for each item includes ") + tax + QStringLiteral("; the ")
-                      + tax + QStringLiteral(" portion is shown deducted on the cart and order."));
+        EXPECT_EQ(caption->text(),
+            QStringLiteral("The price you enter for each item includes ") + tax + QStringLiteral("; the ") + tax
+                + QStringLiteral(" portion is shown deducted on the cart and order."));
     }
     commit(rate, QStringLiteral("0"));
     EXPECT_EQ(store->settings().vatRatePercent, 0.0);
@@ -94,7 +95,8 @@ TEST_F(SettingsPricingTest, CollectionsAddEditAndRemoveByID)
 {
     open(SettingsTab::pricing);
     QWidget *collections = section("Collections");
-    QLabel *hint = labelWithText(collections, QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
+    QLabel *hint
+        = labelWithText(collections, QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
     QPushButton *add = buttonWithText(collections, QStringLiteral("Add Collection"));
