@@ -6,6 +6,7 @@
 #include "AuthManager.h"
 #include "BuyView.h"
 #include "CartView.h"
+#include "ChooseView.h"
 #include "Dialogs.h"
 #include "OrderHandoff.h"
 #include "ContentStore.h"
@@ -147,6 +148,8 @@ void MainWindow::showDetail()
     m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
         if (section == AppSection::show)
             return showView();
+        if (section == AppSection::choose)
+            return new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
         if (section == AppSection::make)
             return makeSectionView();
         return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));

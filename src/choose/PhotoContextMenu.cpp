@@ -1,5 +1,7 @@
 #include "PhotoContextMenu.h"
 
+#include "BucketLook.h"
+#include "ChooseTexts.h"
 #include "ContentStore.h"
 #include "SymbolIcons.h"
 
@@ -7,44 +9,30 @@
 #include <QMenu>
 #include <QPalette>
 
-#include <array>
-
 namespace {
 
-QIcon menuIcon(const char *symbol)
+QIcon menuIcon(const QString &symbol)
 {
-    return symbolIcon(QString::fromLatin1(symbol), QApplication::palette().color(QPalette::Text), 16);
+    return symbolIcon(symbol, QApplication::palette().color(QPalette::Text), 16);
 }
 
 } // namespace
 
 void PhotoContextMenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &store)
 {
-    struct Bucket
-    {
-        Decision decision;
-        const char *title;
-        const char *symbol;
-    };
-    static constexpr std::array buckets = {
-        Bucket{Decision::undecided, "Undecided", "questionmark.circle"},
-        Bucket{Decision::yes, "Yes", "checkmark.circle.fill"},
-        Bucket{Decision::maybe, "Maybe", "circle.lefthalf.filled"},
-        Bucket{Decision::no, "No", "xmark.circle.fill"},
-    };
     const QUuid id = photo.id;
     QMenu *bucketMenu = menu.addMenu(QStringLiteral("Bucket"));
-    for (const Bucket &bucket : buckets) {
-        const char *symbol = bucket.decision == photo.decision ? "checkmark" : bucket.symbol;
-        const Decision decision = bucket.decision;
-        bucketMenu->addAction(menuIcon(symbol), QString::fromLatin1(bucket.title),
+    for (const Decision decision : {Decision::undecided, Decision::yes, Decision::maybe, Decision::no}) {
+        const QString symbol = decision == photo.decision ? QStringLiteral("checkmark") : BucketLook::symbol(decision);
+        bucketMenu->addAction(menuIcon(symbol), BucketLook::label(decision),
                               [&store, decision, id] { store.setDecision(decision, id); });
     }
 
+    const auto toggleFavourite = [&store, id] { store.toggleFavorite(id); };
     if (photo.isFavorite)
-        menu.addAction(menuIcon("heart.slash"), QStringLiteral("Remove favourite"), [&store, id] { store.toggleFavorite(id); });
+        menu.addAction(menuIcon(QStringLiteral("heart.slash")), QStringLiteral("Remove favourite"), toggleFavourite);
     else
-        menu.addAction(menuIcon("heart"), QStringLiteral("Favourite"), [&store, id] { store.toggleFavorite(id); });
+        menu.addAction(menuIcon(QStringLiteral("heart")), QStringLiteral("Favourite"), toggleFavourite);
 
     const std::vector<TagDef> tags = store.allTags();
     if (tags.empty())
@@ -53,6 +41,8 @@ void PhotoContextMenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
     for (const TagDef &tag : tags) {
         const bool carries = std::find(photo.tagIDs.begin(), photo.tagIDs.end(), tag.id) != photo.tagIDs.end();
         const QUuid tagID = tag.id;
-        menu.addAction(menuIcon(carries ? "checkmark" : "tag"), tag.name, [&store, tagID, id] { store.toggleTag(tagID, id); });
+        // The name as it is: "&" would otherwise mark a shortcut letter.
+        menu.addAction(menuIcon(carries ? QStringLiteral("checkmark") : QStringLiteral("tag")),
+                       ChooseTexts::menuText(tag.name), [&store, tagID, id] { store.toggleTag(tagID, id); });
     }
 }

@@ -1,5 +1,6 @@
 #include "ThumbnailView.h"
 
+#include "BucketLook.h"
 #include "Colour.h"
 #include "SymbolIcons.h"
 
@@ -36,35 +37,14 @@ QColor tagColour(const TagDef &tag)
     return tag.colorHex ? colourFromHex(*tag.colorHex) : QColor(0, 122, 255);
 }
 
-struct BadgeLook
-{
-    const char *symbol;
-    QColor colour;
-};
-
-BadgeLook badgeLook(Decision decision)
-{
-    switch (decision) {
-    case Decision::yes:
-        return {"checkmark.circle.fill", QColor(52, 199, 89)};
-    case Decision::maybe:
-        return {"circle.lefthalf.filled", QColor(255, 149, 0)};
-    case Decision::no:
-        return {"xmark.circle.fill", QColor(255, 59, 48)};
-    case Decision::undecided:
-        break;
-    }
-    return {nullptr, {}};
-}
-
-void drawSymbolOnCircle(QPainter &painter, const QRectF &circle, const char *symbol, const QColor &symbolColour,
+void drawSymbolOnCircle(QPainter &painter, const QRectF &circle, const QString &symbol, const QColor &symbolColour,
                         const QColor &fill)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(circle);
     const QRectF inner = circle.adjusted(markPadding, markPadding, -markPadding, -markPadding);
-    const QPixmap pixmap = symbolPixmap(QString::fromLatin1(symbol), symbolColour, int(symbolSize), painter.device()->devicePixelRatioF());
+    const QPixmap pixmap = symbolPixmap(symbol, symbolColour, int(symbolSize), painter.device()->devicePixelRatioF());
     painter.drawPixmap(inner, pixmap, pixmap.rect());
 }
 
@@ -151,7 +131,7 @@ void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &i
     painter.setRenderHint(QPainter::Antialiasing);
     const Marks where = marks(rect);
     if (item.isFavorite)
-        drawSymbolOnCircle(painter, where.heart, "heart.fill", QColor(255, 45, 85), QColor(0, 0, 0, 89));
+        drawSymbolOnCircle(painter, where.heart, QStringLiteral("heart.fill"), QColor(255, 45, 85), QColor(0, 0, 0, 89));
     if (!where.chips.isEmpty()) {
         const QFont font = chipFont();
         const QFontMetricsF metrics(font);
@@ -171,10 +151,9 @@ void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &i
         }
     }
     if (!where.badge.isEmpty()) {
-        const BadgeLook look = badgeLook(item.decision);
-        QColor fill = look.colour;
+        QColor fill = BucketLook::colour(item.decision);
         fill.setAlphaF(0.85f);
-        drawSymbolOnCircle(painter, where.badge, look.symbol, Qt::white, fill);
+        drawSymbolOnCircle(painter, where.badge, BucketLook::symbol(item.decision), Qt::white, fill);
     }
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -21,7 +22,14 @@ KeyMonitor::~KeyMonitor()
 KeyMonitor::Token KeyMonitor::add(Handler handler)
 {
     const Token token = m_nextToken++;
-    m_entries.push_back({token, std::move(handler)});
+    m_entries.push_back({token, std::move(handler), {}});
+    return token;
+}
+
+KeyMonitor::Token KeyMonitor::addMouse(MouseHandler handler)
+{
+    const Token token = m_nextToken++;
+    m_entries.push_back({token, {}, std::move(handler)});
     return token;
 }
 
@@ -53,25 +61,39 @@ qsizetype KeyMonitor::count() const
 
 bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key press reaches its window first and is then passed on to the focused
-    // widget and its parents; looking only at the window sees it exactly once.
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || m_entries.empty())
+    // An input event reaches its window first and is then passed on to the
+    // widget it is meant for and its parents; looking only at the window sees
+    // it exactly once.
+    const bool wanted = event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+    if (!wanted || !watched->isWindowType() || m_entries.empty())
         return false;
-    const auto &key = static_cast<const QKeyEvent &>(*event);
+    return dispatch(*event);
+}
 
+bool KeyMonitor::dispatch(const QEvent &event)
+{
+    const bool isKey = event.type() == QEvent::KeyPress;
     std::vector<Token> order;
     order.reserve(m_entries.size());
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        order.push_back(it->token);
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (isKey ? bool(it->handler) : bool(it->mouseHandler))
+            order.push_back(it->token);
+    }
     for (const Token token : order) {
         const auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                      [token](const Entry &e) { return e.token == token; });
         if (it == m_entries.end())
             continue;  // removed by an earlier handler
-        // A copy: the handler may remove itself while it runs.
-        const Handler handler = it->handler;
-        if (handler(key))
-            return true;
+        // Copies: the handler may remove itself while it runs.
+        if (isKey) {
+            const Handler handler = it->handler;
+            if (handler(static_cast<const QKeyEvent &>(event)))
+                return true;
+        } else {
+            const MouseHandler handler = it->mouseHandler;
+            if (handler(static_cast<const QMouseEvent &>(event)))
+                return true;
+        }
     }
     return false;
 }

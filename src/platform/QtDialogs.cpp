@@ -183,12 +183,14 @@ QStringList QtDialogs::openPanel(const OpenPanelRequest &request)
 
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    rememberFolder(dialog.directory().absolutePath());
     QStringList paths = both && !dialog.chosen.isEmpty() ? dialog.chosen : dialog.selectedFiles();
     if (!request.multipleSelection && paths.size() > 1)
         paths = paths.mid(0, 1);
     for (QString &path : paths)
         path = QFileInfo(path).absoluteFilePath();
+    // The folder that holds what was chosen: a folder typed into the name
+    // field leaves the panel's own folder where it was.
+    rememberFolder(paths.isEmpty() ? dialog.directory().absolutePath() : QFileInfo(paths.first()).absolutePath());
     return paths;
 }
 

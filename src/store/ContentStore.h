@@ -208,6 +208,11 @@ public:
     void toggleFavorite(const QUuid &imageID);
     // Removes the first occurrence of the tag id, else appends it.
     void toggleTag(const QUuid &tagID, const QUuid &imageID);
+    // The same three for many images at once, with one save at the end;
+    // unknown ids are skipped, and nothing is saved when none is known.
+    void setDecisions(Decision decision, const QList<QUuid> &imageIDs);
+    void toggleFavorites(const QList<QUuid> &imageIDs);
+    void toggleTags(const QUuid &tagID, const QList<QUuid> &imageIDs);
     // The known tags the image carries, in the order of allTags().
     std::vector<TagDef> tagsForImage(const ImageItem &image) const;
     TagDef addFolioTag(const QString &name);

@@ -69,41 +69,17 @@ std::vector<ImageItem> ContentStore::slideshowItems() const
 
 void ContentStore::setDecision(Decision decision, const QUuid &imageID)
 {
-    ImageItem *image = findImage(imageID);
-    if (!image)
-        return;
-    image->decision = decision;
-    emit itemsChanged();
-    if (!m_bucketingStarted) {
-        m_bucketingStarted = true;
-        m_lastAutosave = now();
-        startAutosaveTimer();
-    }
-    persist();
+    setDecisions(decision, {imageID});
 }
 
 void ContentStore::toggleFavorite(const QUuid &imageID)
 {
-    ImageItem *image = findImage(imageID);
-    if (!image)
-        return;
-    image->isFavorite = !image->isFavorite;
-    emit itemsChanged();
-    persist();
+    toggleFavorites({imageID});
 }
 
 void ContentStore::toggleTag(const QUuid &tagID, const QUuid &imageID)
 {
-    ImageItem *image = findImage(imageID);
-    if (!image)
-        return;
-    std::vector<QUuid> &tags = image->tagIDs;
-    if (const auto it = std::find(tags.begin(), tags.end(), tagID); it != tags.end())
-        tags.erase(it);
-    else
-        tags.push_back(tagID);
-    emit itemsChanged();
-    persist();
+    toggleTags(tagID, {imageID});
 }
 
 std::vector<TagDef> ContentStore::tagsForImage(const ImageItem &image) const

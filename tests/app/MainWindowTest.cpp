@@ -15,6 +15,7 @@
 #include "FolioCommands.h"
 #include "BuyCustomerDisplay.h"
 #include "BuyView.h"
+#include "ChooseView.h"
 #include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
 #include "MainWindow.h"
@@ -293,6 +294,8 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_FALSE(window().state().showingSettings());
     EXPECT_TRUE(showsShowSection(window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(qobject_cast<ChooseView *>(window().detail()->content()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_TRUE(qobject_cast<BuyView *>(window().detail()->content())); // the Buy screen
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer

@@ -143,4 +143,11 @@ TEST(PhotoContextMenu, BucketsFavouriteAndTags)
                                            QStringLiteral("-"), QStringLiteral("Album")}));
     tagged.actions()[3]->trigger();
     EXPECT_EQ(store->items()[0].tagIDs, std::vector<QUuid>{folioTag.id});
+
+    // A name with "&" is shown as it is, not as a shortcut letter.
+    store->addFolioTag(QStringLiteral("Mum & Dad"));
+    QMenu named;
+    PhotoContextMenu::fill(named, store->items()[0], *store);
+    EXPECT_EQ(named.actions().last()->text(), QStringLiteral("Mum && Dad"));
+    EXPECT_EQ(named.actions().last()->iconText(), QStringLiteral("Mum & Dad"));
 }

@@ -1,0 +1,46 @@
+#include "BucketLook.h"
+
+QColor BucketLook::colour(Decision decision)
+{
+    switch (decision) {
+    case Decision::yes:
+        return QColor(52, 199, 89);
+    case Decision::maybe:
+        return QColor(255, 149, 0);
+    case Decision::no:
+        return QColor(255, 59, 48);
+    case Decision::undecided:
+        break;
+    }
+    return QColor(142, 142, 147);
+}
+
+QString BucketLook::symbol(Decision decision)
+{
+    switch (decision) {
+    case Decision::yes:
+        return QStringLiteral("checkmark.circle.fill");
+    case Decision::maybe:
+        return QStringLiteral("circle.lefthalf.filled");
+    case Decision::no:
+        return QStringLiteral("xmark.circle.fill");
+    case Decision::undecided:
+        break;
+    }
+    return QStringLiteral("questionmark.circle");
+}
+
+QString BucketLook::label(Decision decision)
+{
+    switch (decision) {
+    case Decision::yes:
+        return QStringLiteral("Yes");
+    case Decision::maybe:
+        return QStringLiteral("Maybe");
+    case Decision::no:
+        return QStringLiteral("No");
+    case Decision::undecided:
+        break;
+    }
+    return QStringLiteral("Undecided");
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Decision.h"
+
+#include <QColor>
+#include <QString>
+
+// How a review bucket looks everywhere: yes green with a check, maybe orange
+// with a half circle, no red with a cross; undecided has a question mark in
+// menus and no badge.
+class BucketLook
+{
+public:
+    static QColor colour(Decision decision);
+    static QString symbol(Decision decision);
+    // "Undecided", "Yes", "Maybe", "No".
+    static QString label(Decision decision);
+};
