@@ -58,24 +58,6 @@ QWidget *titleView(const QString &title)
     return label;
 }
 
-// The account tab's content until it has its own sections: its title and the
-// way back to the welcome guide.
-QWidget *accountView(AppNotifications &notifications)
-{
-    auto *view = new QWidget;
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    column->addWidget(titleView(settingsTabTitle(SettingsTab::account)));
-    auto *guide = new QPushButton(QStringLiteral("Show welcome guide"), view);
-    guide->setObjectName(QStringLiteral("showWelcomeGuide"));
-    guide->setFlat(true);
-    guide->setCursor(Qt::PointingHandCursor);
-    QObject::connect(guide, &QPushButton::clicked, &notifications, &AppNotifications::postShowWelcome);
-    column->addWidget(guide, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
@@ -156,7 +138,9 @@ void MainWindow::showDetail()
             AppNotifications &notifications = m_services.notifications;
             const SettingsContext context{m_services.store, m_services.dialogs,
                                           [](const QUrl &folder) { QDesktopServices::openUrl(folder); },
-                                          [&notifications] { return accountView(notifications); }};
+                                          AccountContext{m_services.auth, m_services.sync, m_services.feedback,
+                                                         m_services.preferences,
+                                                         [&notifications] { notifications.postShowWelcome(); }}};
             return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
         });
         return;

@@ -14,6 +14,7 @@ class AuthManager;
 class CartView;
 class ContentStore;
 class DetailPane;
+class FeedbackSender;
 class Dialogs;
 class KeyMonitor;
 class FolioCommands;
@@ -43,6 +44,7 @@ struct MainWindowServices
     KeyMonitor &keys;
     Dialogs &dialogs;
     OrderHandoff &handoff;
+    FeedbackSender &feedback;
 };
 
 // The program's one window: the sidebar and the detail pane, with the update

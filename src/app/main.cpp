@@ -6,6 +6,7 @@
 #include "ContentStore.h"
 #include "CrashMarkers.h"
 #include "ErrorReporter.h"
+#include "FeedbackSender.h"
 #include "FolioCommands.h"
 #include "KeyMonitor.h"
 #include "KeychainTokenStore.h"
@@ -71,10 +72,12 @@ int main(int argc, char **argv)
     OrderHandoff handoff(store, backend, auth,
                          [&store](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); });
 
+    FeedbackSender feedback(backend);
+
     // Key presses of every window, for the slideshow's Escape.
     KeyMonitor keys;
     MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync, keys, dialogs, handoff});
+                                         sync, keys, dialogs, handoff, feedback});
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

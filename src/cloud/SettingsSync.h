@@ -89,9 +89,11 @@ public:
     // Reconciles with the row in the newer direction; done runs at the end.
     void sync(Done done);
     // Makes this computer's copy the row's, whatever the times.
-    void forceUpload(Done done = {});
+    void forceUpload(Done done);
+    void forceUpload() override { forceUpload(Done{}); }
     // Replaces this computer's copy with the row's, whatever the times.
-    void forceDownload(Done done = {});
+    void forceDownload(Done done);
+    void forceDownload() override { forceDownload(Done{}); }
 
     // The store's after-save callback: stamps and schedules a push when the
     // studio data changed since the reference copy.

@@ -28,6 +28,10 @@ public:
     virtual void setRowID(const QString &rowID) = 0;
     // Starts a sync and returns at once; the outcome shows in status().
     virtual void sync() = 0;
+    // Start making this computer's copy the cloud's, or the cloud's copy this
+    // computer's, whatever the times; the outcome shows in status().
+    virtual void forceUpload() = 0;
+    virtual void forceDownload() = 0;
 
 signals:
     void statusChanged();

@@ -6,5 +6,6 @@
 
 // The picture in the file, scaled down while reading to fit within most
 // pixels (proportions kept, never enlarged); a null image when the path is
-// empty or the file cannot be read as an image.
+// empty or the file cannot be read as an image. A PDF document gives its
+// first page, drawn as large as fits within most.
 QImage readImageWithin(const QString &path, QSize most);

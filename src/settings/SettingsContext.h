@@ -3,10 +3,27 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
+class AuthManager;
 class ContentStore;
 class Dialogs;
+class FeedbackSender;
+class Preferences;
 class QWidget;
+class StudioSync;
+
+// What the Account tab works with; everything must outlive the pane.
+struct AccountContext
+{
+    AuthManager &auth;
+    StudioSync &sync;
+    FeedbackSender &feedback;
+    // This computer's preferences ("ksv.backupKeep").
+    Preferences &preferences;
+    // Asks the main window for the welcome guide.
+    std::function<void()> showWelcome;
+};
 
 // What the settings pane works with; everything must outlive the pane.
 struct SettingsContext
@@ -15,7 +32,7 @@ struct SettingsContext
     Dialogs &dialogs;
     // Shows a folder in the file browser.
     std::function<void(const QUrl &)> openFolder;
-    // The account tab's content until that tab has its own sections; none
-    // leaves the tab empty.
-    std::function<QWidget *()> accountPlaceholder;
+    // The account, sync and feedback services; none leaves the Account tab
+    // empty.
+    std::optional<AccountContext> account;
 };

@@ -1,6 +1,7 @@
 #include "SettingsEdits.h"
 
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -94,6 +95,32 @@ MountColour newMountColour()
     mount.name = QStringLiteral("New mount");
     mount.fillHex = QStringLiteral("#FFFFFF");
     return mount;
+}
+
+CollectionPreset newCollectionPreset()
+{
+    CollectionPreset preset;
+    preset.name = QStringLiteral("New collection");
+    preset.price = 0;
+    return preset;
+}
+
+TagDef newTagDef()
+{
+    TagDef tag;
+    tag.name = QStringLiteral("New tag");
+    tag.key.clear();
+    tag.colorHex.reset();
+    return tag;
+}
+
+QString tagKeyFromText(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    return text.left(end > 0 ? end : text.size()).toLower();
 }
 
 double displayLength(double inches, LengthUnit unit)

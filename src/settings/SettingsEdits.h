@@ -33,6 +33,12 @@ SizePreset newSizePreset(); // 10 × 8 inches
 DigitalOption newDigitalOption(); // "New digital", one line, price 0, on
 AlbumColour newAlbumColour(); // "New colour", #888888, Cloud Leatherette
 MountColour newMountColour(); // "New mount", white, no keyline
+CollectionPreset newCollectionPreset(); // "New collection", price 0
+TagDef newTagDef(); // "New tag", no key, no colour
+
+// A tag's shortcut from the text typed into its key field: the first
+// user-perceived character, lower-cased; empty for an empty text.
+QString tagKeyFromText(const QString &text);
 
 // A length in inches shown in the unit, and a typed length in the unit stored in inches.
 double displayLength(double inches, LengthUnit unit);

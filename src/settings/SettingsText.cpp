@@ -22,6 +22,13 @@ QString taxLabel(const AppSettings &settings)
     return settings.vatLabel.isEmpty() ? QStringLiteral("VAT") : settings.vatLabel;
 }
 
+QString taxCaption(const AppSettings &settings)
+{
+    const QString tax = taxLabel(settings);
+    return QStringLiteral("The price you enter for each item includes ") + tax + QStringLiteral("; the ") + tax
+        + QStringLiteral(" portion is shown deducted on the cart and order.");
+}
+
 QString unitText(LengthUnit unit)
 {
     return QString::fromLatin1(jsonkit::enumText(unit));
@@ -80,6 +87,16 @@ QString slideSecondsText(double seconds)
 QString volumeText(double volume)
 {
     return QString::number(static_cast<qint64>(volume * 100)) + QLatin1Char('%');
+}
+
+QString roomCountText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" room") : QStringLiteral(" rooms"));
+}
+
+QString roomScaleText(const std::optional<double> &pixelsPerInch)
+{
+    return pixelsPerInch ? QString::asprintf("Scale: %.1f px/in", *pixelsPerInch) : QStringLiteral("Not calibrated");
 }
 
 QString frameCountText(qsizetype count)

@@ -21,6 +21,9 @@ QString numberText(double value);
 // The tax's name: vatLabel when it has any character (blanks count), else "VAT".
 QString taxLabel(const AppSettings &settings);
 
+// The caption under the tax rate, naming taxLabel twice.
+QString taxCaption(const AppSettings &settings);
+
 // "in", "cm" or "mm".
 QString unitText(LengthUnit unit);
 
@@ -46,6 +49,12 @@ QString slideSecondsText(double seconds);
 
 // The volume as a whole percentage, truncated toward zero ("70%", "28%" for 0.29).
 QString volumeText(double volume);
+
+// "0 rooms", "1 room", "3 rooms".
+QString roomCountText(qsizetype count);
+
+// A room's scale line: "Not calibrated", or "Scale: 41.7 px/in".
+QString roomScaleText(const std::optional<double> &pixelsPerInch);
 
 // "0 frames", "1 frame", "12 frames".
 QString frameCountText(qsizetype count);

@@ -1,13 +1,19 @@
 #include "SettingsView.h"
 
+#include "AccountSections.h"
+#include "AuthManager.h"
 #include "DisplaySections.h"
+#include "FeedbackDraft.h"
 #include "FrameSections.h"
+#include "PricingSections.h"
 #include "ProductSections.h"
+#include "RoomSections.h"
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsSaver.h"
 #include "ShellStyle.h"
 #include "ShowAssetSections.h"
+#include "TagSections.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -22,6 +28,14 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     , m_scrollTo(std::move(scrollTo))
     , m_saver(new SettingsSaver(context.store, this))
 {
+    if (context.account) {
+        m_feedback = new FeedbackDraft(context.account->feedback, context.account->auth, this);
+        // The account rows follow the sign-in state.
+        connect(&context.account->auth, &AuthManager::stateChanged, this, [this] {
+            if (m_tab == SettingsTab::account)
+                buildForm();
+        });
+    }
     setWindowTitle(QStringLiteral("Settings"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +106,6 @@ void SettingsView::buildForm()
         box.widget->show();
         m_sections.push_back(box.widget);
     }
-    if (m_tab == SettingsTab::account && m_context.accountPlaceholder)
-        m_formLayout->addWidget(m_context.accountPlaceholder(), 1);
     m_formLayout->addStretch(1);
 }
 
@@ -103,6 +115,8 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
     const ProductSections products(m_context);
     const FrameSections frames(m_context);
     const ShowAssetSections assets(m_context);
+    const PricingSections pricing(m_context);
+    const TagSections tags(m_context);
     switch (section) {
     case SettingsSection::products:
         return products.products();
@@ -118,6 +132,14 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return products.sizeList(&AppSettings::printSizes);
     case SettingsSection::canvasSizes:
         return products.sizeList(&AppSettings::canvasSizes);
+    case SettingsSection::rooms:
+        return RoomSections(m_context).rooms();
+    case SettingsSection::pricing:
+        return pricing.pricing();
+    case SettingsSection::collections:
+        return pricing.collections();
+    case SettingsSection::orderPDF:
+        return pricing.orderPDF();
     case SettingsSection::units:
         return display.units();
     case SettingsSection::slideshow:
@@ -130,10 +152,18 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
         return display.folios();
     case SettingsSection::compare:
         return display.compare();
+    case SettingsSection::tags:
+        return tags.tags();
     case SettingsSection::import:
         return display.import();
     case SettingsSection::library:
         return display.library();
+    case SettingsSection::account:
+        return m_context.account ? AccountSections(m_context, *m_context.account, *m_feedback).account() : nullptr;
+    case SettingsSection::sync:
+        return m_context.account ? AccountSections(m_context, *m_context.account, *m_feedback).sync() : nullptr;
+    case SettingsSection::feedback:
+        return m_context.account ? AccountSections(m_context, *m_context.account, *m_feedback).feedback() : nullptr;
     default:
         // Sections of other tabs that this pane does not hold yet.
         return nullptr;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class FeedbackDraft;
 class QScrollArea;
 class QVBoxLayout;
 class SegmentedPicker;
@@ -37,6 +38,8 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // The shown section with that title, or null.
     QWidget *section(const QString &title) const;
+    // The Account tab's feedback form; null without the account services.
+    FeedbackDraft *feedbackDraft() const { return m_feedback; }
     // The shown section carrying that anchor, or null.
     QWidget *anchorView(const QString &anchor) const;
 
@@ -56,6 +59,7 @@ private:
     SettingsTab m_tab;
     std::optional<QString> m_scrollTo;
     SettingsSaver *m_saver = nullptr;
+    FeedbackDraft *m_feedback = nullptr; // with the account services only
     SegmentedPicker *m_picker = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_form = nullptr;

@@ -10,6 +10,8 @@ public:
     SyncStatus status() const override { return m_status; }
     void setRowID(const QString &rowID) override { this->rowID = rowID; }
     void sync() override { ++syncs; }
+    void forceUpload() override { ++uploads; }
+    void forceDownload() override { ++downloads; }
 
     void setStatus(const SyncStatus &status)
     {
@@ -19,6 +21,8 @@ public:
 
     QString rowID = QStringLiteral("studio");
     int syncs = 0;
+    int uploads = 0;
+    int downloads = 0;
 
 private:
     SyncStatus m_status;

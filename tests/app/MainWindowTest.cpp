@@ -10,6 +10,7 @@
 #include "FakeDialogs.h"
 #include "FakeFolioSession.h"
 #include "FakeStudioSync.h"
+#include "FeedbackSender.h"
 #include "FileTokenStore.h"
 #include "FolioCommands.h"
 #include "BuyCustomerDisplay.h"
@@ -115,7 +116,8 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
                                                                        m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync, m_keys, m_dialogs, m_handoff});
+                                                                       m_updater, m_sync, m_keys, m_dialogs, m_handoff,
+                                                                       m_feedback});
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -146,6 +148,7 @@ protected:
     KeyMonitor m_keys;
     OrderHandoff m_handoff{m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; }};
     AppNotifications m_notifications;
+    FeedbackSender m_feedback{m_backend};
     int m_updateChecks = 0;
     // The menu's release check: counted, and run by m_menuCheck when a test sets it.
     FolioCommands::UpdateCheck m_menuCheck;
@@ -557,6 +560,24 @@ TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
     QTest::mouseClick(import, Qt::LeftButton);
     EXPECT_EQ(imports.count(), 1);
     QTRY_COMPARE(window().welcomeGuide(), nullptr);
+}
+
+TEST_F(MainWindowTest, LogOutInTheAccountTabReturnsToTheSignInGate)
+{
+    storeSession();
+    showAndSettle();
+    ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
+    EXPECT_FALSE(window().accountOverlay()->isVisible());
+    window().state().openSettings(SettingsTab::account);
+    auto *logOut = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("logOut"));
+    ASSERT_NE(logOut, nullptr);
+    QTest::mouseClick(logOut, Qt::LeftButton);
+    EXPECT_EQ(m_auth.state(), AuthManager::State::needsAuth);
+    EXPECT_TRUE(m_tokens.read().accessToken.isEmpty());
+    AccountOverlay *account = window().accountOverlay();
+    QTRY_VERIFY(account->isVisible());
+    ASSERT_NE(account->gate(), nullptr);
+    EXPECT_TRUE(account->gate()->isVisible());
 }
 
 // The release check at start-up never shows an alert; the same failing check

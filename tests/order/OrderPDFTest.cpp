@@ -1,6 +1,7 @@
 #include "ContentStore.h"
 #include "OrderPDF.h"
 #include "OrderTexts.h"
+#include "PdfImage.h"
 #include "PdfTools.h"
 #include "StoreFixture.h"
 
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 namespace {
 
@@ -203,6 +207,42 @@ TEST_F(OrderPDFTest, LogoFromTheBrandingFolderOnly)
 
     QFile::remove(m_fixture.paths.brandingFolder() + QStringLiteral("/logo.png"));
     EXPECT_TRUE(pdftools::pageText(write(), 1).contains(QStringLiteral("Lumen Studio")));
+}
+
+// The share of pure-red pixels in the top quarter of the order's first page.
+double redShareAtTop(const QString &pdf)
+{
+    const QImage page = readPdfPageImage(pdf, QSize(600, 850));
+    if (page.isNull())
+        return -1;
+    int red = 0;
+    int all = 0;
+    for (int y = 0; y < page.height() / 4; ++y) {
+        for (int x = 0; x < page.width(); ++x, ++all) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    }
+    return double(red) / all;
+}
+
+TEST_F(OrderPDFTest, PdfLogoIsDrawnInTheHeader)
+{
+    fillCart(1);
+    const QString logoFile = m_fixture.paths.brandingFolder() + QStringLiteral("/logo-a.pdf");
+    {
+        QPdfWriter logo(logoFile);
+        logo.setPageSize(QPageSize(QSizeF(80, 20), QPageSize::Millimeter));
+        logo.setPageMargins(QMarginsF());
+        QPainter painter(&logo);
+        painter.fillRect(QRect(QPoint(0, 0), painter.viewport().size()), Qt::red);
+    }
+    EXPECT_EQ(redShareAtTop(write()), 0.0);
+
+    AppSettings settings = m_store->settings();
+    settings.logoPath = QStringLiteral("logo-a.pdf");
+    m_store->setSettings(settings);
+    EXPECT_GT(redShareAtTop(write()), 0.01);
 }
 
 TEST_F(OrderPDFTest, WritesNothingWhereNoFileCanBeMade)

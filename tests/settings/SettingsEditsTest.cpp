@@ -166,3 +166,40 @@ TEST(SettingsEdits, LengthsInEachUnit)
     lengthField(settingsMember(&AppSettings::screenWidthInches)).set(settings, 24.5);
     EXPECT_EQ(settings.screenWidthInches, 9.645669291338583);
 }
+
+TEST(SettingsEdits, TagKeyIsTheFirstCharacterLowerCased)
+{
+    const struct
+    {
+        QString typed;
+        QString key;
+    } cases[] = {
+        { QString(), QString() },
+        { QStringLiteral("Q"), QStringLiteral("q") },
+        { QStringLiteral("word"), QStringLiteral("w") },
+        { QStringLiteral("ab"), QStringLiteral("a") },
+        { QStringLiteral("É1"), QStringLiteral("é") },
+        // e and a combining acute accent are one character
+        { QStringLiteral("E\u0301x"), QStringLiteral("e\u0301") },
+        // a flag of two regional indicators, then a thumbs-up with a skin tone
+        { QStringLiteral("\U0001F1EC\U0001F1E7z"), QStringLiteral("\U0001F1EC\U0001F1E7") },
+        { QStringLiteral("\U0001F44D\U0001F3FDy"), QStringLiteral("\U0001F44D\U0001F3FD") },
+        { QStringLiteral("1"), QStringLiteral("1") },
+        { QStringLiteral(" x"), QStringLiteral(" ") },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tagKeyFromText(c.typed), c.key) << c.typed.toStdString();
+}
+
+TEST(SettingsEdits, NewCollectionsAndTagsHaveTheirDefaultsAndFreshIDs)
+{
+    const CollectionPreset first = newCollectionPreset();
+    EXPECT_EQ(first.name, QStringLiteral("New collection"));
+    EXPECT_EQ(first.price, 0.0);
+    EXPECT_NE(first.id, newCollectionPreset().id);
+    const TagDef tag = newTagDef();
+    EXPECT_EQ(tag.name, QStringLiteral("New tag"));
+    EXPECT_TRUE(tag.key.isEmpty());
+    EXPECT_FALSE(tag.colorHex.has_value());
+    EXPECT_NE(tag.id, newTagDef().id);
+}

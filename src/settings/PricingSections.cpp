@@ -1,0 +1,249 @@
+#include "PricingSections.h"
+
+#include "ContentStore.h"
+#include "Dialogs.h"
+#include "ImageWithin.h"
+#include "NumberField.h"
+#include "RowList.h"
+#include "SettingsEdits.h"
+#include "SettingsRows.h"
+#include "SettingsText.h"
+#include "StoragePaths.h"
+#include "TextStyle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A multi-line text field that grows with its text from minLines to maxLines
+// (wrapped lines count), and scrolls beyond.
+void fitLines(QPlainTextEdit *edit, int minLines, int maxLines)
+{
+    const int shown = int(std::ceil(edit->document()->documentLayout()->documentSize().height()));
+    const int lines = std::clamp(shown, minLines, maxLines);
+    const QMargins margins = edit->contentsMargins();
+    const int frame = margins.top() + margins.bottom() + int(2 * edit->document()->documentMargin()) + 2;
+    edit->setFixedHeight(lines * edit->fontMetrics().lineSpacing() + frame);
+}
+
+} // namespace
+
+const std::vector<std::pair<QString, QString>> &PricingSections::currencies()
+{
+    static const std::vector<std::pair<QString, QString>> list {
+        { QStringLiteral("£ GBP"), QStringLiteral("GBP") },
+        { QStringLiteral("€ EUR"), QStringLiteral("EUR") },
+        { QStringLiteral("$ USD"), QStringLiteral("USD") },
+        { QStringLiteral("$ AUD"), QStringLiteral("AUD") },
+        { QStringLiteral("$ CAD"), QStringLiteral("CAD") },
+    };
+    return list;
+}
+
+PricingSections::PricingSections(const SettingsContext &context)
+    : m_context(context)
+    , m_binder(context.store)
+{
+}
+
+QWidget *PricingSections::pricing() const
+{
+    auto *currency = new QComboBox;
+    currency->setObjectName(QStringLiteral("currency"));
+    for (const auto &[text, code] : currencies())
+        currency->addItem(text, code);
+    m_binder.bindChoice(currency,
+        { [](const AppSettings &s) { return QVariant(s.currencyCode); },
+            [](AppSettings &s, const QVariant &v) { s.currencyCode = v.toString(); } });
+
+    auto *label = new QLineEdit;
+    label->setObjectName(QStringLiteral("taxLabel"));
+    label->setPlaceholderText(QStringLiteral("VAT"));
+    label->setFixedWidth(120);
+    m_binder.bindText(label, settingsMember(&AppSettings::vatLabel));
+
+    NumberField *rate = NumberField::localeField();
+    rate->setObjectName(QStringLiteral("taxRate"));
+    rate->setPlaceholderText(QStringLiteral("rate"));
+    rate->setFixedWidth(70);
+    m_binder.bindNumber(rate, settingsMember(&AppSettings::vatRatePercent));
+    QWidget *rateRow
+        = SettingsRows::labelledRow(QString(), SettingsRows::row({ rate, SettingsRows::secondary(QStringLiteral("%")) }));
+    auto *rateLabel = rateRow->findChild<QLabel *>(QStringLiteral("rowLabel"));
+    m_binder.bindLabel(rateLabel, [](const AppSettings &s) { return taxLabel(s) + QStringLiteral(" rate"); });
+
+    QLabel *caption = SettingsRows::caption(QString());
+    caption->setObjectName(QStringLiteral("taxCaption"));
+    m_binder.bindLabel(caption, [](const AppSettings &s) { return taxCaption(s); });
+
+    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Currency"), currency),
+        SettingsRows::labelledRow(QStringLiteral("Tax label"), label), rateRow, caption });
+}
+
+QWidget *PricingSections::collectionRow(const QUuid &id) const
+{
+    using List = std::vector<CollectionPreset> AppSettings::*;
+    const List list = &AppSettings::collections;
+    auto *name = new QLineEdit;
+    name->setObjectName(QStringLiteral("name"));
+    name->setPlaceholderText(QStringLiteral("Name"));
+    name->setMinimumWidth(220);
+    m_binder.bindText(name, entryMember(list, id, &CollectionPreset::name));
+    NumberField *price = NumberField::localeField();
+    price->setObjectName(QStringLiteral("price"));
+    price->setFixedWidth(130);
+    m_binder.bindNumber(price, entryMember(list, id, &CollectionPreset::price));
+    QLabel *currency = SettingsRows::caption(QString());
+    currency->setWordWrap(false);
+    m_binder.bindLabel(currency, [](const AppSettings &s) { return s.currencyCode; });
+    QToolButton *remove = SettingsRows::trashButton();
+    QObject::connect(remove, &QToolButton::clicked, remove,
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.collections, id); }); });
+    return SettingsRows::row({ SettingsRows::secondary(QStringLiteral("Name")), name,
+                                 SettingsRows::secondary(QStringLiteral("Price")), price, currency, nullptr, remove },
+        8);
+}
+
+QWidget *PricingSections::collections() const
+{
+    QLabel *empty
+        = SettingsRows::caption(QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
+    m_binder.bindVisible(empty, [](const AppSettings &s) { return s.collections.empty(); });
+    auto *rows = new RowList(
+        m_binder, [*this] { return entryIDs(m_binder.settings().collections); },
+        [*this](const QUuid &id) { return collectionRow(id); });
+    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add Collection"));
+    QObject::connect(add, &QPushButton::clicked, add,
+        [*this] { m_binder.edit([](AppSettings &s) { s.collections.push_back(newCollectionPreset()); }); });
+    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }) });
+}
+
+QImage PricingSections::logoPreview(const ContentStore &store, QSize size)
+{
+    const std::optional<QString> &logo = store.settings().logoPath;
+    if (!logo)
+        return {};
+    const QString name = QFileInfo(*logo).fileName();
+    if (name.isEmpty())
+        return {};
+    return readImageWithin(QDir(store.environment().paths.brandingFolder()).filePath(name), size);
+}
+
+QWidget *PricingSections::logoRow() const
+{
+    ContentStore &store = m_context.store;
+    auto *preview = new QLabel;
+    preview->setObjectName(QStringLiteral("logoPreview"));
+    preview->setTextFormat(Qt::PlainText);
+    const QColor none = TextStyle::secondary(preview);
+    m_binder.watch(preview, [&store, preview, none] {
+        const qreal ratio = preview->devicePixelRatioF();
+        const int height = PricingSections::logoPreviewHeight;
+        QImage image = logoPreview(store, QSize(height * 8, height) * ratio);
+        if (image.isNull()) {
+            preview->setPixmap({});
+            preview->setText(QStringLiteral("None"));
+            TextStyle::setTextColour(preview, none);
+            return;
+        }
+        image = image.scaled(QSize(height * 8, height) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(ratio);
+        preview->setPixmap(pixmap);
+    });
+    auto *choose = new QPushButton(QStringLiteral("Choose…"));
+    choose->setObjectName(QStringLiteral("chooseLogo"));
+    QObject::connect(choose, &QPushButton::clicked, choose, [*this] { chooseLogo(); });
+    auto *remove = new QPushButton(QStringLiteral("Remove"));
+    remove->setObjectName(QStringLiteral("removeLogo"));
+    m_binder.bindVisible(remove, [](const AppSettings &s) { return s.logoPath.has_value(); });
+    QObject::connect(remove, &QPushButton::clicked, remove, [&store] { store.removeLogo(); });
+    return SettingsRows::labelledRow(QStringLiteral("Logo"), SettingsRows::row({ preview, choose, remove }));
+}
+
+void PricingSections::chooseLogo() const
+{
+    OpenPanelRequest request;
+    request.message = QStringLiteral("Choose a logo image for the order PDF");
+    request.chooseFiles = true;
+    request.chooseFolders = false;
+    request.multipleSelection = false;
+    request.nameFilters = { QStringLiteral("Logo images (*.png *.jpg *.jpeg *.pdf)") };
+    const QStringList chosen = m_context.dialogs.openPanel(request);
+    if (chosen.isEmpty())
+        return;
+    m_context.store.importLogo(QUrl::fromLocalFile(chosen.first()));
+}
+
+QWidget *PricingSections::millimetreField(const QString &name, double AppSettings::*member) const
+{
+    NumberField *field = NumberField::localeField();
+    field->setObjectName(name);
+    field->setPlaceholderText(QStringLiteral("0"));
+    field->setFixedWidth(60);
+    m_binder.bindNumber(field, settingsMember(member));
+    return SettingsRows::row({ field, SettingsRows::secondary(QStringLiteral("mm")) });
+}
+
+QWidget *PricingSections::orderPDF() const
+{
+    auto *showCompany = new QCheckBox(QStringLiteral("Show company name"));
+    showCompany->setObjectName(QStringLiteral("showCompanyName"));
+    m_binder.bindCheck(showCompany, settingsMember(&AppSettings::showCompanyName));
+    auto *company = new QLineEdit;
+    company->setObjectName(QStringLiteral("companyName"));
+    company->setPlaceholderText(QStringLiteral("e.g. Ostrandel"));
+    m_binder.bindText(company, settingsMember(&AppSettings::companyName));
+    QWidget *companyRow = SettingsRows::labelledRow(QStringLiteral("Company name"), company);
+    QLabel *companyCaption = SettingsRows::caption(QStringLiteral("Shown at the top of the order when there's no logo."));
+    for (QWidget *each : { companyRow, static_cast<QWidget *>(companyCaption) })
+        m_binder.bindVisible(each, [](const AppSettings &s) { return s.showCompanyName; });
+
+    auto *showCustomer = new QCheckBox(QStringLiteral("Show customer's name"));
+    showCustomer->setObjectName(QStringLiteral("showCustomerName"));
+    m_binder.bindCheck(showCustomer, settingsMember(&AppSettings::showCustomerName));
+
+    auto *footer = new QPlainTextEdit;
+    footer->setObjectName(QStringLiteral("orderFooterText"));
+    footer->setPlaceholderText(QStringLiteral("Printed at the bottom of each order…"));
+    footer->setTabChangesFocus(true);
+    m_binder.watch(footer, [*this, footer] {
+        const QString stored = m_binder.settings().orderFooterText;
+        if (footer->toPlainText() != stored) {
+            const QSignalBlocker block(footer);
+            footer->setPlainText(stored);
+        }
+        fitLines(footer, 2, 6);
+    });
+    QObject::connect(footer, &QPlainTextEdit::textChanged, footer, [*this, footer] {
+        const QString text = footer->toPlainText();
+        m_binder.edit([&text](AppSettings &s) { s.orderFooterText = text; });
+        fitLines(footer, 2, 6);
+    });
+    QWidget *footerGroup = SettingsRows::column({ SettingsRows::caption(QStringLiteral("Footer text (T&Cs)")), footer });
+    footerGroup->layout()->setSpacing(4);
+
+    return SettingsRows::column({ logoRow(),
+        SettingsRows::labelledRow(
+            QStringLiteral("Logo margin"), millimetreField(QStringLiteral("logoMargin"), &AppSettings::logoMarginMM)),
+        showCompany, companyRow, companyCaption, showCustomer,
+        SettingsRows::caption(QStringLiteral("Prints “Prepared for …” on the first page of the order only.")), footerGroup,
+        SettingsRows::labelledRow(QStringLiteral("Letterhead top spacer"),
+            millimetreField(QStringLiteral("letterheadTop"), &AppSettings::letterheadTopMM)),
+        SettingsRows::labelledRow(QStringLiteral("Letterhead bottom spacer"),
+            millimetreField(QStringLiteral("letterheadBottom"), &AppSettings::letterheadBottomMM)),
+        SettingsRows::caption(
+            QStringLiteral("Spacers leave blank space at the top/bottom of every page for pre-printed letter-headed paper.")) });
+}

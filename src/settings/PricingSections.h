@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SettingsBinder.h"
+#include "SettingsContext.h"
+
+#include <QImage>
+#include <QUuid>
+
+class QWidget;
+
+// The rows of the Pricing tab's sections: Pricing, Collections and Order PDF.
+// A small value: the controls' handlers keep their own copies of it.
+class PricingSections
+{
+public:
+    // The currencies the picker offers, in order: its text and its code.
+    static const std::vector<std::pair<QString, QString>> &currencies();
+    // The logo preview's height, points.
+    static constexpr int logoPreviewHeight = 34;
+
+    explicit PricingSections(const SettingsContext &context);
+
+    QWidget *pricing() const;
+    QWidget *collections() const;
+    QWidget *orderPDF() const;
+
+    // The logo the settings name, read from the branding folder by the last
+    // component of its name and fitted into size; null when none is set or
+    // the file is gone or no image.
+    static QImage logoPreview(const ContentStore &store, QSize size);
+
+private:
+    QWidget *collectionRow(const QUuid &id) const;
+    QWidget *logoRow() const;
+    QWidget *millimetreField(const QString &name, double AppSettings::*member) const;
+    void chooseLogo() const;
+
+    SettingsContext m_context;
+    SettingsBinder m_binder;
+};

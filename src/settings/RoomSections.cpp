@@ -1,0 +1,121 @@
+#include "RoomSections.h"
+
+#include "ContentStore.h"
+#include "Dialogs.h"
+#include "RoomCalibrationSheet.h"
+#include "RowList.h"
+#include "SettingsEdits.h"
+#include "SettingsRows.h"
+#include "SettingsText.h"
+#include "StoragePaths.h"
+#include "TextStyle.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RoomSections::RoomSections(const SettingsContext &context)
+    : m_context(context)
+    , m_binder(context.store)
+{
+}
+
+void RoomSections::importRooms() const
+{
+    OpenPanelRequest request;
+    request.message = QStringLiteral("Choose room photos for in-situ product visualisation");
+    request.chooseFiles = true;
+    request.chooseFolders = false;
+    request.multipleSelection = true;
+    request.nameFilters = { QStringLiteral("Room photos (*.jpg *.jpeg *.png *.heic)") };
+    const QStringList chosen = m_context.dialogs.openPanel(request);
+    for (const QString &path : chosen)
+        m_context.store.importRoomScene(QUrl::fromLocalFile(path));
+}
+
+void RoomSections::calibrate(const QUuid &id, QWidget *from) const
+{
+    ContentStore &store = m_context.store;
+    const RoomScene *scene = findEntry(store.settings().roomScenes, id);
+    if (!scene)
+        return;
+    auto *sheet = new RoomCalibrationSheet(*scene, store.environment().paths.roomsFolder(), from->window());
+    sheet->setObjectName(QStringLiteral("roomCalibration"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    QObject::connect(sheet, &RoomCalibrationSheet::saved, sheet, [&store, sheet](const RoomScene &calibrated) {
+        store.updateRoomScene(calibrated);
+        sheet->done(QDialog::Accepted);
+    });
+    QObject::connect(sheet, &RoomCalibrationSheet::cancelled, sheet, [sheet] { sheet->done(QDialog::Rejected); });
+    sheet->open();
+}
+
+QWidget *RoomSections::roomRow(const QUuid &id) const
+{
+    ContentStore &store = m_context.store;
+    const RoomScene *scene = findEntry(store.settings().roomScenes, id);
+    const QString file = scene ? QDir(store.environment().paths.roomsFolder()).filePath(scene->filename) : QString();
+    QLabel *thumbnail = nullptr;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(full.scaled(QSize(54, 36) * 4, Qt::KeepAspectRatioByExpanding));
+    const QImage image = file.isEmpty() ? QImage() : reader.read();
+    if (!image.isNull()) {
+        thumbnail = new QLabel;
+        thumbnail->setObjectName(QStringLiteral("thumbnail"));
+        thumbnail->setFixedSize(54, 36);
+        thumbnail->setPixmap(SettingsRows::roundedPicture(image, QSize(54, 36), true, 4, thumbnail->devicePixelRatioF()));
+    }
+
+    QLabel *name = TextStyle::plainLabel(QString(), TextStyle::Style::body, nullptr);
+    name->setObjectName(QStringLiteral("name"));
+    QLabel *scale = TextStyle::plainLabel(QString(), TextStyle::Style::caption2, nullptr);
+    scale->setObjectName(QStringLiteral("scale"));
+    m_binder.watch(scale, [&store, id, name, scale] {
+        const RoomScene *shown = findEntry(store.settings().roomScenes, id);
+        if (!shown)
+            return;
+        name->setText(shown->name);
+        scale->setText(roomScaleText(shown->pixelsPerInch));
+        TextStyle::setTextColour(scale, shown->pixelsPerInch ? TextStyle::secondary(scale) : QColor(QStringLiteral("#F29D38")));
+    });
+    auto *texts = new QWidget;
+    auto *stack = new QVBoxLayout(texts);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(2);
+    stack->addWidget(name);
+    stack->addWidget(scale);
+
+    auto *calibrate = new QPushButton(QStringLiteral("Calibrate…"));
+    calibrate->setObjectName(QStringLiteral("calibrate"));
+    QObject::connect(calibrate, &QPushButton::clicked, calibrate, [*this, id, calibrate] { this->calibrate(id, calibrate); });
+    QToolButton *remove = SettingsRows::trashButton();
+    QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeRoomScene(id); });
+    if (thumbnail)
+        return SettingsRows::row({ thumbnail, texts, nullptr, calibrate, remove }, 10);
+    return SettingsRows::row({ texts, nullptr, calibrate, remove }, 10);
+}
+
+QWidget *RoomSections::rooms() const
+{
+    auto *count = new QLabel;
+    count->setObjectName(QStringLiteral("roomCount"));
+    m_binder.bindLabel(count, [](const AppSettings &s) { return roomCountText(qsizetype(s.roomScenes.size())); });
+    auto *import = new QPushButton(QStringLiteral("Import…"));
+    import->setObjectName(QStringLiteral("importRooms"));
+    QObject::connect(import, &QPushButton::clicked, import, [*this] { importRooms(); });
+
+    QLabel *empty = SettingsRows::caption(
+        QStringLiteral("Import room photos to visualise products at scale in the Buy designer. After importing, use "
+                       "Calibrate to draw a reference line and set the scale."));
+    m_binder.bindVisible(empty, [](const AppSettings &s) { return s.roomScenes.empty(); });
+    auto *rows = new RowList(
+        m_binder, [*this] { return entryIDs(m_binder.settings().roomScenes); }, [*this](const QUuid &id) { return roomRow(id); });
+    return SettingsRows::column({ SettingsRows::row({ count, nullptr, import }), rows, empty });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SettingsBinder.h"
+#include "SettingsContext.h"
+
+#include <QUuid>
+
+class QWidget;
+
+// The rows of the Rooms tab's "Room images" section: the studio's room
+// photos with their thumbnail, name and scale, their import, calibration and
+// removal. Everything goes through the store's room operations. A small
+// value: the controls' handlers keep their own copies of it.
+class RoomSections
+{
+public:
+    explicit RoomSections(const SettingsContext &context);
+
+    QWidget *rooms() const;
+
+private:
+    QWidget *roomRow(const QUuid &id) const;
+    void importRooms() const;
+    void calibrate(const QUuid &id, QWidget *from) const;
+
+    SettingsContext m_context;
+    SettingsBinder m_binder;
+};

@@ -1,0 +1,231 @@
+#include "NumberField.h"
+#include "PricingSections.h"
+#include "RowList.h"
+#include "SettingsEdits.h"
+
+#include "GrabSupport.h"
+#include "SettingsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+using SettingsPricingTest = SettingsFixture;
+
+QLabel *labelWithText(QWidget *parent, const QString &text)
+{
+    for (QLabel *label : parent->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+QPushButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+TEST_F(SettingsPricingTest, CurrencyPickerKeepsAnUnknownCodeUntilOneIsPicked)
+{
+    edit([](AppSettings &s) { s.currencyCode = QStringLiteral("NZD"); });
+    open(SettingsTab::pricing);
+    auto *currency = child<QComboBox>(section("Pricing"), QStringLiteral("currency"));
+    ASSERT_NE(currency, nullptr);
+    ASSERT_EQ(currency->count(), 5);
+    EXPECT_EQ(currency->itemText(0), QStringLiteral("£ GBP"));
+    EXPECT_EQ(currency->itemText(4), QStringLiteral("$ CAD"));
+    EXPECT_EQ(currency->currentIndex(), -1);
+    EXPECT_EQ(store->settings().currencyCode, QStringLiteral("NZD"));
+
+    currency->setCurrentIndex(1);
+    emit currency->activated(1);
+    EXPECT_EQ(store->settings().currencyCode, QStringLiteral("EUR"));
+    edit([](AppSettings &s) { s.currencyCode = QStringLiteral("USD"); });
+    EXPECT_EQ(currency->currentText(), QStringLiteral("$ USD"));
+}
+
+TEST_F(SettingsPricingTest, TaxLabelNamesTheRateRowAndTheCaption)
+{
+    open(SettingsTab::pricing);
+    QWidget *pricing = section("Pricing");
+    auto *label = child<QLineEdit>(pricing, QStringLiteral("taxLabel"));
+    auto *rate = child<NumberField>(pricing, QStringLiteral("taxRate"));
+    auto *caption = child<QLabel>(pricing, QStringLiteral("taxCaption"));
+    ASSERT_TRUE(label && rate && caption);
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+    } cases[] = { { "", "VAT" }, { "GST", "GST" }, { " ", " " } };
+    for (const auto &c : cases) {
+        label->setFocus();
+        label->selectAll();
+        QTest::keyClick(label, Qt::Key_Backspace);
+        QTest::keyClicks(label, QString::fromUtf8(c.typed));
+        const QString tax = QString::fromUtf8(c.shown);
+        EXPECT_EQ(store->settings().vatLabel, QString::fromUtf8(c.typed));
+        EXPECT_NE(labelWithText(pricing, tax + QStringLiteral(" rate")), nullptr) << c.typed;
+        EXPECT_EQ(caption->text(),
+            QStringLiteral("The price you enter for each item includes ") + tax + QStringLiteral("; the ") + tax
+                + QStringLiteral(" portion is shown deducted on the cart and order."));
+    }
+    commit(rate, QStringLiteral("0"));
+    EXPECT_EQ(store->settings().vatRatePercent, 0.0);
+    EXPECT_TRUE(caption->text().contains(QStringLiteral(" portion")));
+    commit(rate, QStringLiteral("abc"));
+    EXPECT_EQ(store->settings().vatRatePercent, 0.0);
+}
+
+TEST_F(SettingsPricingTest, CollectionsAddEditAndRemoveByID)
+{
+    open(SettingsTab::pricing);
+    QWidget *collections = section("Collections");
+    QLabel *hint
+        = labelWithText(collections, QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    QPushButton *add = buttonWithText(collections, QStringLiteral("Add Collection"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    add->click();
+    const std::vector<CollectionPreset> &presets = store->settings().collections;
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_FALSE(hint->isVisible());
+    for (const CollectionPreset &preset : presets) {
+        EXPECT_EQ(preset.name, QStringLiteral("New collection"));
+        EXPECT_EQ(preset.price, 0.0);
+    }
+    EXPECT_NE(presets[0].id, presets[1].id);
+
+    auto *rows = collections->findChild<RowList *>();
+    ASSERT_EQ(rows->rows().size(), 2u);
+    commit(child<QLineEdit>(rows->rows()[1], QStringLiteral("name")), QStringLiteral("Gold"));
+    commit(child<NumberField>(rows->rows()[1], QStringLiteral("price")), QStringLiteral("450"));
+    EXPECT_EQ(store->settings().collections[1].name, QStringLiteral("Gold"));
+    EXPECT_EQ(store->settings().collections[1].price, 450.0);
+
+    const QUuid kept = store->settings().collections[1].id;
+    rows->rows()[0]->findChild<QToolButton *>(QStringLiteral("trash"))->click();
+    ASSERT_EQ(store->settings().collections.size(), 1u);
+    EXPECT_EQ(store->settings().collections[0].id, kept);
+    EXPECT_EQ(store->settings().collections[0].name, QStringLiteral("Gold"));
+}
+
+TEST_F(SettingsPricingTest, CompanyNameHidesWithItsToggleAndKeepsItsText)
+{
+    edit([](AppSettings &s) {
+        s.showCompanyName = true;
+        s.companyName = QStringLiteral("Ostrandel");
+    });
+    open(SettingsTab::pricing);
+    QWidget *pdf = section("Order PDF");
+    auto *toggle = child<QCheckBox>(pdf, QStringLiteral("showCompanyName"));
+    auto *company = child<QLineEdit>(pdf, QStringLiteral("companyName"));
+    ASSERT_TRUE(toggle && company);
+    EXPECT_TRUE(company->isVisible());
+    toggle->click();
+    EXPECT_FALSE(store->settings().showCompanyName);
+    EXPECT_FALSE(company->isVisible());
+    EXPECT_EQ(store->settings().companyName, QStringLiteral("Ostrandel"));
+    toggle->click();
+    EXPECT_TRUE(company->isVisible());
+    EXPECT_EQ(company->text(), QStringLiteral("Ostrandel"));
+
+    commit(child<NumberField>(pdf, QStringLiteral("letterheadTop")), QStringLiteral("25"));
+    EXPECT_EQ(store->settings().letterheadTopMM, 25.0);
+}
+
+TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
+{
+    const QString png = fixture.tmp.filePath(QStringLiteral("Logo.PNG"));
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(png, "PNG"));
+    const QString pdf = fixture.tmp.filePath(QStringLiteral("Mark.PDF"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QSizeF(60, 20), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(QRect(QPoint(0, 0), painter.viewport().size()), Qt::red);
+    }
+
+    open(SettingsTab::pricing);
+    QWidget *pdfSection = section("Order PDF");
+    auto *preview = child<QLabel>(pdfSection, QStringLiteral("logoPreview"));
+    auto *remove = child<QPushButton>(pdfSection, QStringLiteral("removeLogo"));
+    ASSERT_TRUE(preview && remove);
+    EXPECT_EQ(preview->text(), QStringLiteral("None"));
+    EXPECT_FALSE(remove->isVisible());
+
+    dialogs.openAnswers.push_back({ png });
+    child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))->click();
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].message, QStringLiteral("Choose a logo image for the order PDF"));
+    EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
+    EXPECT_FALSE(dialogs.openRequests[0].chooseFolders);
+    ASSERT_TRUE(store->settings().logoPath.has_value());
+    EXPECT_FALSE(preview->pixmap().isNull());
+    EXPECT_EQ(preview->pixmap().deviceIndependentSize().height(), PricingSections::logoPreviewHeight);
+    EXPECT_TRUE(remove->isVisible());
+
+    dialogs.openAnswers.push_back({ pdf });
+    child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))->click();
+    ASSERT_TRUE(store->settings().logoPath.has_value());
+    EXPECT_TRUE(store->settings().logoPath->endsWith(QStringLiteral(".pdf")));
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+    // Only the last component of the stored name counts.
+    const QString stored = *store->settings().logoPath;
+    edit([&stored](AppSettings &s) { s.logoPath = QStringLiteral("/some/other/folder/") + stored; });
+    EXPECT_FALSE(preview->pixmap().isNull());
+    edit([](AppSettings &s) { s.logoPath = QStringLiteral("gone.png"); });
+    EXPECT_EQ(preview->text(), QStringLiteral("None"));
+    EXPECT_TRUE(remove->isVisible());
+
+    remove->click();
+    EXPECT_FALSE(store->settings().logoPath.has_value());
+    EXPECT_EQ(preview->text(), QStringLiteral("None"));
+    EXPECT_FALSE(remove->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsPricingTest, Grabs)
+{
+    edit([](AppSettings &s) {
+        s.collections = { newCollectionPreset() };
+        s.showCompanyName = true;
+        s.companyName = QStringLiteral("Ostrandel");
+        s.orderFooterText = QStringLiteral("Payment due on ordering.\nPrints take ten working days.");
+    });
+    open(SettingsTab::pricing);
+    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    QCoreApplication::processEvents();
+    keepGrab(view->grab(), QStringLiteral("settings-pricing"));
+    open(SettingsTab::display);
+    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    QCoreApplication::processEvents();
+    keepGrab(section("Tags (Choose)")->grab(), QStringLiteral("settings-tags"));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "RoomCalibrationSheet.h"
+#include "RowList.h"
+#include "SettingsText.h"
+
+#include "GrabSupport.h"
+#include "SettingsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+using SettingsRoomsTest = SettingsFixture;
+
+TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
+{
+    open(SettingsTab::rooms);
+    QWidget *rooms = section("Room images");
+    ASSERT_NE(rooms, nullptr);
+    auto *count = child<QLabel>(rooms, QStringLiteral("roomCount"));
+    EXPECT_EQ(count->text(), QStringLiteral("0 rooms"));
+    QLabel *caption = nullptr;
+    for (QLabel *label : rooms->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("Import room photos to visualise products at scale")))
+            caption = label;
+    }
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+
+    // A cancelled panel changes nothing.
+    child<QPushButton>(rooms, QStringLiteral("importRooms"))->click();
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].message, QStringLiteral("Choose room photos for in-situ product visualisation"));
+    EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
+    EXPECT_FALSE(dialogs.openRequests[0].chooseFolders);
+    EXPECT_TRUE(store->settings().roomScenes.empty());
+
+    QStringList files;
+    for (const char *name : { "living-room_wall.jpg", "b.png", "a.jpg" }) {
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        files << fixture.tmp.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(photo.save(files.back()));
+    }
+    QFile::remove(fixture.tmp.filePath(QStringLiteral("missing.jpg")));
+    dialogs.openAnswers.push_back(files);
+    child<QPushButton>(rooms, QStringLiteral("importRooms"))->click();
+    const std::vector<RoomScene> &scenes = store->settings().roomScenes;
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0].name, QStringLiteral("living room wall"));
+    EXPECT_EQ(scenes[0].filename, QStringLiteral("living-room_wall.jpg"));
+    EXPECT_EQ(scenes[1].name, QStringLiteral("b"));
+    EXPECT_EQ(scenes[2].name, QStringLiteral("a"));
+    EXPECT_EQ(count->text(), QStringLiteral("3 rooms"));
+    EXPECT_FALSE(caption->isVisible());
+    auto *rows = rooms->findChild<RowList *>();
+    ASSERT_EQ(rows->rows().size(), 3u);
+    EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("name"))->text(), QStringLiteral("living room wall"));
+    EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("scale"))->text(), QStringLiteral("Not calibrated"));
+    EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("thumbnail")), nullptr);
+
+    // Calibrate…: Cancel changes nothing, Save stores the scale.
+    child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))->click();
+    auto *sheet = view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
+    ASSERT_NE(sheet, nullptr);
+    sheet->cancelButton()->click();
+    QTRY_VERIFY(view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration")) == nullptr);
+    EXPECT_FALSE(store->settings().roomScenes[0].pixelsPerInch.has_value());
+
+    child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))->click();
+    sheet = view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
+    ASSERT_NE(sheet, nullptr);
+    RoomScene calibrated = store->settings().roomScenes[0];
+    calibrated.pixelsPerInch = 41.666;
+    emit sheet->saved(calibrated);
+    EXPECT_EQ(store->settings().roomScenes[0].pixelsPerInch, 41.666);
+    EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("scale"))->text(), QStringLiteral("Scale: 41.7 px/in"));
+    QTRY_VERIFY(view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration")) == nullptr);
+
+    const QString photo = fixture.paths.roomsFolder() + QStringLiteral("/b.png");
+    EXPECT_TRUE(QFile::exists(photo));
+    rows->rows()[1]->findChild<QToolButton *>(QStringLiteral("trash"))->click();
+    ASSERT_EQ(store->settings().roomScenes.size(), 2u);
+    EXPECT_EQ(store->settings().roomScenes[1].name, QStringLiteral("a"));
+    EXPECT_FALSE(QFile::exists(photo));
+    EXPECT_EQ(count->text(), QStringLiteral("2 rooms"));
+
+    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    QCoreApplication::processEvents();
+    keepGrab(view->grab(), QStringLiteral("settings-rooms"));
+}
+
+TEST(SettingsRoomTexts, CountAndScale)
+{
+    EXPECT_EQ(roomCountText(0), QStringLiteral("0 rooms"));
+    EXPECT_EQ(roomCountText(1), QStringLiteral("1 room"));
+    EXPECT_EQ(roomScaleText(std::nullopt), QStringLiteral("Not calibrated"));
+    EXPECT_EQ(roomScaleText(12.0), QStringLiteral("Scale: 12.0 px/in"));
+}
+
+} // namespace
