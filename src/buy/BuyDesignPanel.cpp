@@ -146,7 +146,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     QBoxLayout *frameRow = nullptr;
     pickers->addWidget(section(QStringLiteral("Frame"), frameRow, m_framedSection, nullptr, 8), 0, Qt::AlignTop);
     m_frame = new QComboBox(m_framedSection);
-    m_frame->setMaximumWidth(180);
+    m_frame->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     frameRow->addWidget(m_frame);
     m_noFrames = new QLabel(QStringLiteral("No frames — add them in Settings (Ctrl+,)"), m_framedSection);
     m_noFrames->setForegroundRole(QPalette::PlaceholderText);
@@ -161,7 +161,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     pickers->addWidget(section(QStringLiteral("Mount"), mountRow, m_framedSection, nullptr, 10), 0, Qt::AlignTop);
     m_mountMode = new SegmentedPicker({ QStringLiteral("No mount"), QStringLiteral("Single"), QStringLiteral("Double") },
         m_framedSection);
-    m_mountMode->setFixedWidth(210);
+    m_mountMode->setMinimumWidth(210);
     mountRow->addWidget(m_mountMode);
     m_swatch = new QLabel(m_framedSection);
     m_swatch->setFixedSize(19, 19);
@@ -193,9 +193,8 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     sizeColumn->setContentsMargins(0, 0, 0, 0);
     sizeColumn->setSpacing(14);
     sizeColumn->addWidget(section(QStringLiteral("Size"), row, m_sizeSection));
-    row->setAlignment(Qt::AlignVCenter);
     m_size = new QComboBox(m_sizeSection);
-    m_size->setMaximumWidth(150);
+    m_size->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(m_size);
     connect(m_size, &QComboBox::activated, this, [this](int index) {
         const QString tag = m_size->itemData(index).toString();
@@ -239,6 +238,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     m_hint->setForegroundRole(QPalette::PlaceholderText);
     m_hint->setContentsMargins(0, 2, 0, 0);
     column->addWidget(m_hint);
+    column->addStretch(1);
     return cardFrame;
 }
 
@@ -294,7 +294,6 @@ void BuyDesignPanel::rebuildCategoryPicker(const std::vector<ProductCategory> &c
         names << m_store.settings().categoryDisplayName(category);
     m_category = new SegmentedPicker(names, m_categoryRow);
     m_category->setObjectName(QStringLiteral("buyCategory"));
-    m_category->setMaximumWidth(420);
     static const std::map<ProductCategory, QString> symbols {
         { ProductCategory::framed, QStringLiteral("photo.artframe") }, { ProductCategory::print, QStringLiteral("photo") },
         { ProductCategory::canvas, QStringLiteral("rectangle.portrait") },

@@ -166,6 +166,7 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
     EXPECT_EQ(view->model().state().designs.single.frameID, frame.id);
     view->grab(); // asks for the thumbnails
     QTRY_COMPARE(view->photosPane()->thumbnails()->pendingCount(), 0);
+    QApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("buy-framed-single"));
 
     view->model().edit([&](BuyState &s) {
@@ -346,6 +347,7 @@ TEST_F(BuyViewTest, DesignPanelSizeSectionOfPrintsAndCanvases)
     EXPECT_FALSE(panel->addToCartButton()->isEnabled());
     view->model().edit([&](BuyState &s) { s.designs.canvasDesign.placement.imageID = untagged.id; });
     EXPECT_TRUE(panel->addToCartButton()->isEnabled());
+    QApplication::processEvents(); // lays out the panel's shown and hidden sections
     keepGrab(view->grab(), QStringLiteral("buy-canvas-panel"));
 }
 
