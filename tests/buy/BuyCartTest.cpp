@@ -1,10 +1,16 @@
 // Buy designs put into the store's cart: one saved line per design or per
 // "Print"-tagged photo, each with its own thumbnail file in the cart folder.
 #include "BuyCart.h"
+#include "CartView.h"
+#include "DesignImages.h"
+#include "FakeDialogs.h"
+#include "GrabSupport.h"
+#include "ImageCache.h"
 #include "CartLines.h"
 #include "FileNameOrder.h"
 #include "StoreFixture.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 
@@ -93,6 +99,69 @@ TEST_F(BuyCartTest, AddAllPrintTaggedMakesOneLinePerPhotoInFileOrder)
     store->setSettings(settings);
     EXPECT_FALSE(buycart::addAllPrintTagged(*store, designs, studio, order));
     EXPECT_EQ(store->cart().size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// One line of every kind in the cart sheet, for looking at the texts and
+// thumbnails by eye (saved when KSV_GRAB_DIR is set).
+TEST_F(BuyCartTest, CartShowsOneLineOfEachKind)
+{
+    FrameStyle oak;
+    oak.name = QStringLiteral("Oak");
+    oak.widthInchesParsed = 1;
+    store->setFrames({ oak });
+    std::vector<ImageItem> items;
+    const std::vector<QColor> colours { QColor(180, 90, 60), QColor(60, 120, 170), QColor(90, 150, 80), QColor(200, 170, 60) };
+    for (size_t i = 0; i < colours.size(); ++i) {
+        ImageItem item = fixture.makeImage(QStringLiteral("IMG_%1.jpg").arg(i + 1));
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        image.save(item.displayPath, "JPG");
+        image.save(item.thumbnailPath, "JPG");
+        item.pixelWidth = 600;
+        item.pixelHeight = 400;
+        items.push_back(item);
+    }
+    store->setItems(items);
+    ImageCache cache;
+    const DesignImages images(cache, fixture.paths.framesFolder());
+    const DesignStudio studio = DesignStudio::of(*store, &images);
+
+    BuyDesigns designs;
+    designs.single.frameID = designs.collage.frameID = designs.cluster.frameID = oak.id;
+    designs.single.placement.imageID = items[0].id;
+    for (int i = 0; i < 4; ++i) {
+        designs.collage.setCellImage(items[size_t(i)].id, i);
+        designs.artPanel.setCellImage(items[size_t(i)].id, i);
+    }
+    for (int i = 0; i < 3; ++i)
+        designs.cluster.setCellImage(items[size_t(i)].id, i);
+    designs.printDesign.placement.imageID = items[1].id;
+    designs.canvasDesign.placement.imageID = items[2].id;
+
+    const std::vector<std::pair<ProductCategory, ProductKind>> kinds { { ProductCategory::framed, ProductKind::single },
+        { ProductCategory::framed, ProductKind::collage }, { ProductCategory::framed, ProductKind::cluster },
+        { ProductCategory::artPanel, ProductKind::single }, { ProductCategory::print, ProductKind::single },
+        { ProductCategory::canvas, ProductKind::single } };
+    for (const auto &[category, kind] : kinds) {
+        designs.category = category;
+        designs.framedKind = kind;
+        ASSERT_TRUE(cartlines::canAddDesign(designs, studio));
+        buycart::addDesign(*store, designs, studio);
+    }
+    ASSERT_EQ(store->cart().size(), 6u);
+    for (const CartItem &line : store->cart())
+        EXPECT_FALSE(QImage(line.thumbnailPath).isNull()) << line.title.toStdString();
+
+    FakeDialogs dialogs;
+    CartView cart(*store, dialogs, [] {});
+    cart.resize(900, 1000);
+    cart.show();
+    QApplication::processEvents();
+    keepGrab(cart.grab(), QStringLiteral("buy-cart-each-kind"));
 }
 
 } // namespace
