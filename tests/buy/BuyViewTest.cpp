@@ -227,6 +227,8 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
 {
     const auto view = makeView();
     BuyDesignPanel *panel = view->designPanel();
+    panel->resize(1046, panel->height()); // a row of 1014 points inside the padding
+    EXPECT_EQ(panel->designCard()->width(), 740);
     // No frames: only the text under "Frame"; the mount picker still works.
     EXPECT_TRUE(panel->noFramesLabel()->isVisible());
     EXPECT_FALSE(panel->framePicker()->isVisible());
