@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class BuyDesignPanel;
 class BuyPhotosPane;
 class BuyPreviewCanvas;
 class ContentStore;
@@ -16,9 +17,9 @@ class ImageCache;
 class PhotosDivider;
 class PreviewRoomDisplay;
 class Preferences;
-class QComboBox;
 class QPushButton;
 class QStackedWidget;
+class SegmentedPicker;
 struct CustomLayout;
 
 // The Buy screen: the photos pane, its divider and the category area with
@@ -40,8 +41,8 @@ public:
     BuyPreviewCanvas *preview() const { return m_preview; }
     // The room view and the customer display of the preview.
     PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
-    QComboBox *categoryPicker() const { return m_category; }
-    QComboBox *kindPicker() const { return m_kind; }
+    BuyDesignPanel *designPanel() const { return m_designPanel; }
+    SegmentedPicker *categoryPicker() const;
 
     // Opens the layout designer on a layout; its save stores the layout and
     // puts the design of its kind on it.
@@ -63,15 +64,13 @@ private:
     QStackedWidget *m_area = nullptr;
     BuyPreviewCanvas *m_preview = nullptr;
     PreviewRoomDisplay *m_roomDisplay = nullptr;
-    QComboBox *m_category = nullptr;
-    QComboBox *m_kind = nullptr;
+    BuyDesignPanel *m_designPanel = nullptr;
     QWidget *m_otherCategory = nullptr;
 
     // What the change handlers compare against, so none runs for the initial value.
     size_t m_frameCount = 0;
     std::optional<QUuid> m_defaultFrameID;
     std::vector<QString> m_enabledCategories;
-    std::vector<ProductCategory> m_offeredCategories; // in the category picker
     ProductCategory m_shownCategory = ProductCategory::framed;
     ProductKind m_shownKind = ProductKind::single;
 };
