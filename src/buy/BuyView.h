@@ -4,12 +4,16 @@
 #include "DesignImages.h"
 #include "DesignStudio.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class AlbumPanel;
 class BuyPhotosPane;
+class CompareBar;
+class DigitalPanel;
 class BuyPreviewCanvas;
 class ContentStore;
 class ImageCache;
@@ -43,6 +47,16 @@ public:
     QComboBox *categoryPicker() const { return m_category; }
     QComboBox *kindPicker() const { return m_kind; }
 
+    AlbumPanel *albumPanel() const { return m_albumPanel; }
+    DigitalPanel *digitalPanel() const { return m_digitalPanel; }
+    CompareBar *compareBar() const { return m_compareBar; }
+    // The open side-by-side comparison; null while it is closed.
+    QWidget *compareSheet() const { return m_compareSheet; }
+
+    // Keeps the active design, with its picture, as a comparison option; the
+    // oldest goes beyond six. Nothing happens when no picture can be drawn.
+    void addToCompare();
+
     // Opens the layout designer on a layout; its save stores the layout and
     // puts the design of its kind on it.
     void editLayout(const CustomLayout &layout);
@@ -53,6 +67,8 @@ private:
     void fillLayoutMenu();
     void settingsChanged();
     void framesChanged();
+    QComboBox *makeCategoryPicker(QWidget *parent);
+    void showCompareSheet(bool show);
 
     ContentStore &m_store;
     Preferences &m_preferences;
@@ -65,7 +81,12 @@ private:
     PreviewRoomDisplay *m_roomDisplay = nullptr;
     QComboBox *m_category = nullptr;
     QComboBox *m_kind = nullptr;
-    QWidget *m_otherCategory = nullptr;
+    std::vector<QComboBox *> m_categoryPickers; // the row's, the album panel's and the digital panel's
+    AlbumPanel *m_albumPanel = nullptr;
+    DigitalPanel *m_digitalPanel = nullptr;
+    CompareBar *m_compareBar = nullptr;
+    QPointer<QWidget> m_compareSheet;
+    std::function<void()> m_openCart;
 
     // What the change handlers compare against, so none runs for the initial value.
     size_t m_frameCount = 0;
