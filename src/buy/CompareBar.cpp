@@ -98,9 +98,12 @@ void CompareBar::refresh()
         thumb->setFixedSize(thumbSide + 8, thumbSide + 8);
         thumb->setAlignment(Qt::AlignCenter);
         thumb->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.12); border-radius: 7px;"));
-        if (!p.image.isNull())
-            thumb->setPixmap(QPixmap::fromImage(p.image.scaled(QSize(thumbSide, thumbSide) * devicePixelRatioF(),
-                                                               Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        if (!p.image.isNull()) {
+            QImage scaled = p.image.scaled(QSize(thumbSide, thumbSide) * devicePixelRatioF(), Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation);
+            scaled.setDevicePixelRatio(devicePixelRatioF());
+            thumb->setPixmap(QPixmap::fromImage(scaled));
+        }
         auto *x = new QToolButton(thumb);
         x->setObjectName(QStringLiteral("compareRemove"));
         x->setAutoRaise(true);
@@ -112,5 +115,6 @@ void CompareBar::refresh()
         connect(x, &QToolButton::clicked, this,
                 [this, id] { m_model.edit([&](BuyState &s) { designsnapshot::removeFromCompare(s.compareItems, id); }); });
         m_strip->insertWidget(index++, thumb);
+        thumb->show();
     }
 }

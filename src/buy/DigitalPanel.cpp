@@ -66,6 +66,7 @@ void DigitalPanel::rebuild()
         none->setForegroundRole(QPalette::PlaceholderText);
         none->setWordWrap(true);
         m_cards->addWidget(none);
+        none->show();
         return;
     }
     const QColor secondary = palette().color(QPalette::PlaceholderText);
@@ -141,5 +142,6 @@ void DigitalPanel::rebuild()
             row->addWidget(add);
         }
         m_cards->addWidget(card);
+        card->show();
     }
 }
