@@ -164,7 +164,9 @@ void AlbumColourField::fillPopover()
     const int contentHeight = content->sizeHint().height();
     const int height = std::min(popoverMaxHeight, contentHeight);
     const int scrollBar = height < contentHeight ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
-    m_popover->setFixedSize(popoverWidth + scrollBar, height);
+    m_scroll->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * m_popover->frameWidth();
+    m_popover->setFixedSize(popoverWidth + scrollBar + frame, height + frame);
 }
 
 void AlbumColourField::open()
