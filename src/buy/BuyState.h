@@ -3,6 +3,7 @@
 #include "AlbumDesign.h"
 #include "BuyDesigns.h"
 #include "ChooseFilter.h"
+#include "DesignSnapshot.h"
 #include "RoomScene.h"
 
 #include <QPointF>
@@ -10,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 // The whole working state of the Buy screen: the designs, what the client is
 // looking at, the photos pane's filters and width, and the gesture state of
@@ -43,4 +45,7 @@ struct BuyState
     QSizeF roomOffset { 0, 0 };            // the product's move from the preview's centre on the room photo
 
     bool appliedMountDefaults = false;
+
+    std::vector<ComparedProduct> compareItems; // oldest first, at most six
+    bool showCompare = false;                  // the side-by-side sheet is open
 };

@@ -1,19 +1,27 @@
 #include "BuyView.h"
 
 #include "BuyDesignPanel.h"
+#include "AlbumPanel.h"
 #include "BuyLayouts.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
+#include "CompareBar.h"
 #include "ContentStore.h"
 #include "DesignGeometry.h"
+#include "DesignSnapshot.h"
+#include "DigitalPanel.h"
+#include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
 #include "PhotosDivider.h"
 #include "PreviewRoomDisplay.h"
+#include "ProductCompareView.h"
 #include "Preferences.h"
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +46,7 @@ BuyView::BuyView(
     , m_store(store)
     , m_preferences(preferences)
     , m_images(cache, store.environment().paths.framesFolder())
+    , m_openCart(openCart)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -64,14 +73,24 @@ BuyView::BuyView(
     line->setForegroundRole(QPalette::Mid);
     column->addWidget(line);
 
-    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, std::move(openCart), previewColumn);
+    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, openCart, previewColumn);
     column->addWidget(m_designPanel);
+    auto *compare = new QVBoxLayout;
+    compare->setContentsMargins(16, 0, 16, 16);
+    compare->setSpacing(8);
+    auto *addToCompareButton = new QPushButton(QStringLiteral("Add to Compare"), previewColumn);
+    addToCompareButton->setObjectName(QStringLiteral("addToCompare"));
+    connect(addToCompareButton, &QPushButton::clicked, this, &BuyView::addToCompare);
+    compare->addWidget(addToCompareButton, 0, Qt::AlignLeft);
+    m_compareBar = new CompareBar(m_model, previewColumn);
+    compare->addWidget(m_compareBar);
+    column->addLayout(compare);
     m_area->addWidget(previewColumn);
 
-    // The album and digital panels come with the product panels.
-    m_otherCategory = new QLabel(m_area);
-    static_cast<QLabel *>(m_otherCategory)->setAlignment(Qt::AlignCenter);
-    m_area->addWidget(m_otherCategory);
+    m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(nullptr), openCart, m_area);
+    m_area->addWidget(m_albumPanel);
+    m_digitalPanel = new DigitalPanel(store, m_model, makeCategoryPicker(nullptr), openCart, m_area);
+    m_area->addWidget(m_digitalPanel);
     row->addWidget(m_area, 1);
 
     connect(m_divider, &PhotosDivider::dragChanged, this, [this](double translation) {
@@ -150,10 +169,82 @@ void BuyView::showState()
     }
     m_photos->setFixedWidth(int(state.photosWidth));
 
-    const bool preview = state.designs.category != ProductCategory::album && state.designs.category != ProductCategory::digital;
-    if (!preview)
-        static_cast<QLabel *>(m_otherCategory)->setText(categoryText(state.designs.category));
-    m_area->setCurrentIndex(preview ? 0 : 1);
+    const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
+    if (enabled != m_offeredCategories) {
+        m_offeredCategories = enabled;
+        for (QComboBox *picker : m_categoryPickers) {
+            picker->clear();
+            for (const ProductCategory category : enabled)
+                picker->addItem(categoryText(category), int(category));
+        }
+    }
+    for (QComboBox *picker : m_categoryPickers)
+        picker->setCurrentIndex(picker->findData(int(state.designs.category)));
+
+    if (state.designs.category == ProductCategory::album)
+        m_area->setCurrentWidget(m_albumPanel);
+    else if (state.designs.category == ProductCategory::digital)
+        m_area->setCurrentWidget(m_digitalPanel);
+    else
+        m_area->setCurrentIndex(0);
+    showCompareSheet(state.showCompare);
+}
+
+QComboBox *BuyView::makeCategoryPicker(QWidget *parent)
+{
+    auto *picker = new QComboBox(parent);
+    connect(picker, &QComboBox::activated, this, [this, picker](int index) {
+        const auto category = ProductCategory(picker->itemData(index).toInt());
+        m_model.edit([category](BuyState &s) { s.designs.category = category; });
+    });
+    m_categoryPickers.push_back(picker);
+    return picker;
+}
+
+void BuyView::addToCompare()
+{
+    const DesignStudio designStudio = studio();
+    const DesignGeometry geometry(m_model.state().designs, designStudio);
+    const auto option = designsnapshot::comparedProduct(
+        m_model.state(), m_store.settings(), geometry.productImage(900), geometry.overallSizeInches());
+    if (!option)
+        return;
+    m_model.edit([&](BuyState &s) { designsnapshot::addToCompare(s.compareItems, *option); });
+}
+
+void BuyView::showCompareSheet(bool show)
+{
+    if (show == (m_compareSheet != nullptr))
+        return;
+    if (!show) {
+        QWidget *sheet = m_compareSheet;
+        m_compareSheet = nullptr;
+        sheet->close();
+        return;
+    }
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("compareSheet"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(QStringLiteral("Compare"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<BuyView> self(this);
+    const auto close = [self] {
+        if (self)
+            self->m_model.edit([](BuyState &s) { s.showCompare = false; });
+    };
+    layout->addWidget(new ProductCompareView(
+        m_model.state().compareItems, m_store.settings().currencyCode, close,
+        [self, close](const ComparedProduct &item) {
+            if (self)
+                self->m_model.edit([&](BuyState &s) { designsnapshot::restore(s, item.design); });
+            close();
+        },
+        ProductCompareView::defaultCoral(), dialog));
+    connect(dialog, &QDialog::finished, this, close);
+    m_compareSheet = dialog;
+    dialog->open();
 }
 
 void BuyView::fillLayoutMenu()

@@ -4,13 +4,17 @@
 #include "DesignImages.h"
 #include "DesignStudio.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class BuyDesignPanel;
+class AlbumPanel;
 class BuyPhotosPane;
+class CompareBar;
+class DigitalPanel;
 class BuyPreviewCanvas;
 class ContentStore;
 class ImageCache;
@@ -44,6 +48,16 @@ public:
     BuyDesignPanel *designPanel() const { return m_designPanel; }
     SegmentedPicker *categoryPicker() const;
 
+    AlbumPanel *albumPanel() const { return m_albumPanel; }
+    DigitalPanel *digitalPanel() const { return m_digitalPanel; }
+    CompareBar *compareBar() const { return m_compareBar; }
+    // The open side-by-side comparison; null while it is closed.
+    QWidget *compareSheet() const { return m_compareSheet; }
+
+    // Keeps the active design, with its picture, as a comparison option; the
+    // oldest goes beyond six. Nothing happens when no picture can be drawn.
+    void addToCompare();
+
     // Opens the layout designer on a layout; its save stores the layout and
     // puts the design of its kind on it.
     void editLayout(const CustomLayout &layout);
@@ -54,6 +68,8 @@ private:
     void fillLayoutMenu();
     void settingsChanged();
     void framesChanged();
+    QComboBox *makeCategoryPicker(QWidget *parent);
+    void showCompareSheet(bool show);
 
     ContentStore &m_store;
     Preferences &m_preferences;
@@ -65,7 +81,12 @@ private:
     BuyPreviewCanvas *m_preview = nullptr;
     PreviewRoomDisplay *m_roomDisplay = nullptr;
     BuyDesignPanel *m_designPanel = nullptr;
-    QWidget *m_otherCategory = nullptr;
+    std::vector<QComboBox *> m_categoryPickers; // the album panel's and the digital panel's
+    AlbumPanel *m_albumPanel = nullptr;
+    DigitalPanel *m_digitalPanel = nullptr;
+    CompareBar *m_compareBar = nullptr;
+    QPointer<QWidget> m_compareSheet;
+    std::function<void()> m_openCart;
 
     // What the change handlers compare against, so none runs for the initial value.
     size_t m_frameCount = 0;

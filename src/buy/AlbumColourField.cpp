@@ -1,0 +1,177 @@
+#include "AlbumColourField.h"
+
+#include "AlbumColourFieldRules.h"
+#include "AlbumPanelRules.h"
+#include "Colour.h"
+#include "ImageCache.h"
+#include "SymbolIcons.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int popoverWidth = 320;
+constexpr int popoverPadding = 14;
+constexpr int popoverMaxHeight = 440;
+constexpr int cellSize = 30;
+constexpr int cellSpacing = 6;
+
+} // namespace
+
+AlbumColourField::AlbumColourField(QString swatchesFolder, QWidget *parent)
+    : QPushButton(parent)
+    , m_swatchesFolder(std::move(swatchesFolder))
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { padding: 6px 10px; border-radius: 8px; text-align: left;"
+                                 " background: palette(base); border: 1px solid rgba(128,128,128,0.25); }"));
+    setLayoutDirection(Qt::LeftToRight);
+    m_popover = new QFrame(this, Qt::Popup);
+    m_popover->setObjectName(QStringLiteral("albumColourPopover"));
+    m_popover->setFrameShape(QFrame::StyledPanel);
+    auto *outer = new QVBoxLayout(m_popover);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(m_popover);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    outer->addWidget(m_scroll);
+    connect(this, &QPushButton::clicked, this, &AlbumColourField::open);
+    refresh();
+}
+
+void AlbumColourField::setColours(const std::vector<AlbumColour> &colours, const std::optional<QUuid> &selection)
+{
+    m_colours = colours;
+    m_selection = selection;
+    refresh();
+}
+
+bool AlbumColourField::isOpen() const
+{
+    return m_popover->isVisible();
+}
+
+QPixmap AlbumColourField::swatch(const AlbumColour &colour, const QString &swatchesFolder, int size, double radius,
+                                 qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    QImage texture;
+    if (const auto path = albumpanel::texturePath(colour, swatchesFolder))
+        texture = ImageCache::shared().image(*path);
+    if (!texture.isNull()) {
+        painter.setClipPath(shape);
+        const QSizeF fill = QSizeF(texture.size()).scaled(QSizeF(size, size), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(QPointF((size - fill.width()) / 2, (size - fill.height()) / 2), fill), texture);
+    } else {
+        painter.fillPath(shape, colourFromHex(colour.hex));
+    }
+    return pixmap;
+}
+
+void AlbumColourField::refresh()
+{
+    const AlbumColour current = albumcolourfield::current(m_colours, m_selection);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap framed = swatch(current, m_swatchesFolder, 18, 4, ratio);
+    {
+        QPainter painter(&framed);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor border = palette().color(QPalette::PlaceholderText);
+        border.setAlphaF(0.35);
+        painter.setPen(QPen(border, 1));
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
+    }
+    setIcon(QIcon(framed));
+    setIconSize(QSize(18, 18));
+    setText(current.displayName() + QStringLiteral("  ⌄"));
+    setToolTip(current.displayName());
+}
+
+void AlbumColourField::fillPopover()
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(popoverPadding, popoverPadding, popoverPadding, popoverPadding);
+    column->setSpacing(14);
+    const int columns = std::max(1, (popoverWidth - 2 * popoverPadding + cellSpacing) / (cellSize + cellSpacing));
+    const qreal ratio = devicePixelRatioF();
+    const QColor accent = palette().color(QPalette::Highlight);
+    QColor quiet = palette().color(QPalette::PlaceholderText);
+    quiet.setAlphaF(0.3);
+    for (const QString &material : albumcolourfield::materials(m_colours)) {
+        auto *group = new QVBoxLayout;
+        group->setSpacing(6);
+        auto *heading = new QLabel(material, content);
+        QFont font = heading->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font.setWeight(QFont::DemiBold);
+        heading->setFont(font);
+        heading->setForegroundRole(QPalette::PlaceholderText);
+        group->addWidget(heading);
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(cellSpacing);
+        grid->setVerticalSpacing(cellSpacing);
+        int index = 0;
+        for (const AlbumColour &colour : albumcolourfield::coloursOfMaterial(m_colours, material)) {
+            QPixmap picture = swatch(colour, m_swatchesFolder, 26, 13, ratio);
+            {
+                QPainter painter(&picture);
+                painter.setRenderHint(QPainter::Antialiasing);
+                const bool chosen = m_selection && colour.id == *m_selection;
+                const double width = chosen ? 3 : 1;
+                painter.setPen(QPen(chosen ? accent : quiet, width));
+                painter.drawEllipse(QRectF(width / 2, width / 2, 26 - width, 26 - width));
+            }
+            auto *cell = new QToolButton(content);
+            cell->setObjectName(QStringLiteral("albumSwatch"));
+            cell->setAutoRaise(true);
+            cell->setIcon(QIcon(picture));
+            cell->setIconSize(QSize(26, 26));
+            cell->setFixedSize(cellSize, cellSize);
+            cell->setToolTip(colour.displayName());
+            const QUuid id = colour.id;
+            connect(cell, &QToolButton::clicked, this, [this, id] {
+                m_selection = id;
+                m_popover->hide();
+                refresh();
+                emit selectionChosen(id);
+            });
+            grid->addWidget(cell, index / columns, index % columns, Qt::AlignCenter);
+            ++index;
+        }
+        group->addLayout(grid);
+        column->addLayout(group);
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    content->setFixedWidth(popoverWidth);
+    const int contentHeight = content->sizeHint().height();
+    const int height = std::min(popoverMaxHeight, contentHeight);
+    const int scrollBar = height < contentHeight ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    m_scroll->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * m_popover->frameWidth();
+    m_popover->setFixedSize(popoverWidth + scrollBar + frame, height + frame);
+}
+
+void AlbumColourField::open()
+{
+    fillPopover();
+    m_popover->move(mapToGlobal(QPoint(0, height() + 4)));
+    m_popover->show();
+}

@@ -1,0 +1,254 @@
+#include "AlbumPanel.h"
+
+#include "AlbumColourField.h"
+#include "AlbumPanelRules.h"
+#include "AlbumPreviewWidget.h"
+#include "BuyModel.h"
+#include "Colour.h"
+#include "ContentStore.h"
+#include "ImageCache.h"
+#include "ProductPanelHeading.h"
+#include "StoragePaths.h"
+#include "SymbolIcons.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QVBoxLayout *headed(const QString &text, QWidget *parent, QLabel **label = nullptr)
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(6);
+    QLabel *h = panelHeading(text, parent);
+    if (label)
+        *label = h;
+    column->addWidget(h);
+    return column;
+}
+
+QImage imageOf(ImageCache &cache, const std::optional<QString> &path)
+{
+    return path ? cache.image(*path) : QImage();
+}
+
+} // namespace
+
+AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, QWidget *categoryPicker,
+                       std::function<void()> openCart, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(model)
+    , m_cache(cache)
+    , m_openCart(std::move(openCart))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_preview = new AlbumPreviewWidget(this);
+    column->addWidget(m_preview, 1);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setForegroundRole(QPalette::Mid);
+    column->addWidget(line);
+
+    auto *controls = new QVBoxLayout;
+    controls->setContentsMargins(16, 16, 16, 16);
+    controls->setSpacing(16);
+    column->addLayout(controls);
+
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("albumCard"));
+    card->setStyleSheet(QStringLiteral("#albumCard { background: palette(base); border-radius: 18px;"
+                                       " border: 1.5px solid rgba(10,132,255,0.18); }"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(20, 20, 20, 20);
+    cardColumn->setSpacing(16);
+
+    cardColumn->addLayout(productPickerColumn(categoryPicker, card));
+    auto *divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setForegroundRole(QPalette::Midlight);
+    cardColumn->addWidget(divider);
+
+    QVBoxLayout *cover = headed(QString(), card, &m_nameHeading);
+    auto *coverRow = new QHBoxLayout;
+    coverRow->setSpacing(10);
+    m_coverThumb = new QLabel(card);
+    m_coverThumb->setFixedSize(30, 30);
+    coverRow->addWidget(m_coverThumb);
+    m_coverText = new QLabel(card);
+    m_coverText->setObjectName(QStringLiteral("albumCoverText"));
+    m_coverText->setForegroundRole(QPalette::PlaceholderText);
+    coverRow->addWidget(m_coverText);
+    coverRow->addStretch(1);
+    cover->addLayout(coverRow);
+    cardColumn->addLayout(cover);
+
+    const QString swatches = store.environment().paths.albumSwatchesFolder();
+    auto *colours = new QHBoxLayout;
+    colours->setSpacing(24);
+    QVBoxLayout *box = headed(QStringLiteral("Box colour"), card);
+    m_box = new AlbumColourField(swatches, card);
+    m_box->setObjectName(QStringLiteral("albumBoxColour"));
+    box->addWidget(m_box);
+    colours->addLayout(box);
+    QVBoxLayout *spine = headed(QStringLiteral("Spine colour"), card);
+    m_spine = new AlbumColourField(swatches, card);
+    m_spine->setObjectName(QStringLiteral("albumSpineColour"));
+    spine->addWidget(m_spine);
+    colours->addLayout(spine);
+    QVBoxLayout *ribbon = headed(QStringLiteral("Ribbon"), card);
+    m_ribbon = new AlbumColourField(swatches, card);
+    m_ribbon->setObjectName(QStringLiteral("albumRibbonColour"));
+    m_ribbon->setGraphicsEffect(new QGraphicsOpacityEffect(m_ribbon));
+    ribbon->addWidget(m_ribbon);
+    m_hideRibbon = new QCheckBox(QStringLiteral("Hide ribbon"), card);
+    ribbon->addWidget(m_hideRibbon);
+    colours->addLayout(ribbon);
+    for (QVBoxLayout *c : { box, spine, ribbon })
+        c->addStretch(1);
+    colours->addStretch(1);
+    cardColumn->addLayout(colours);
+    controls->addWidget(card);
+
+    auto *priceRow = new QHBoxLayout;
+    priceRow->addStretch(1);
+    auto *priceCard = new QFrame(this);
+    priceCard->setObjectName(QStringLiteral("albumPriceCard"));
+    priceCard->setStyleSheet(QStringLiteral("#albumPriceCard { background: rgba(10,132,255,0.16); border-radius: 18px;"
+                                            " border: 1.5px solid rgba(10,132,255,0.45); }"));
+    auto *priceCardRow = new QHBoxLayout(priceCard);
+    priceCardRow->setContentsMargins(16, 16, 16, 16);
+    priceCardRow->setSpacing(16);
+    auto *priceColumn = new QVBoxLayout;
+    priceColumn->setSpacing(1);
+    auto *priceCaption = new QLabel(QStringLiteral("Price"), priceCard);
+    priceCaption->setForegroundRole(QPalette::PlaceholderText);
+    priceCaption->setAlignment(Qt::AlignRight);
+    priceColumn->addWidget(priceCaption);
+    m_price = new QLabel(priceCard);
+    m_price->setObjectName(QStringLiteral("albumPrice"));
+    QFont priceFont = m_price->font();
+    priceFont.setPointSizeF(priceFont.pointSizeF() * 1.35);
+    priceFont.setBold(true);
+    m_price->setFont(priceFont);
+    m_price->setAlignment(Qt::AlignRight);
+    priceColumn->addWidget(m_price);
+    priceCardRow->addLayout(priceColumn);
+    m_add = new QPushButton(QStringLiteral("Add to Cart"), priceCard);
+    m_add->setObjectName(QStringLiteral("albumAddToCart"));
+    m_add->setIcon(symbolIcon(QStringLiteral("cart.badge.plus"), palette().color(QPalette::ButtonText), 16));
+    m_add->setMinimumHeight(36);
+    m_add->setDefault(true);
+    priceCardRow->addWidget(m_add);
+    priceRow->addWidget(priceCard);
+    controls->addLayout(priceRow);
+
+    const auto chooseColour = [this](std::optional<QUuid> AlbumDesign::*field) {
+        return [this, field](const QUuid &id) { m_model.edit([&](BuyState &s) { s.album.*field = id; }); };
+    };
+    connect(m_box, &AlbumColourField::selectionChosen, this, chooseColour(&AlbumDesign::boxColourID));
+    connect(m_spine, &AlbumColourField::selectionChosen, this, chooseColour(&AlbumDesign::spineColourID));
+    connect(m_ribbon, &AlbumColourField::selectionChosen, this, chooseColour(&AlbumDesign::ribbonColourID));
+    connect(m_hideRibbon, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != m_model.state().album.hideRibbon)
+            m_model.edit([on](BuyState &s) { s.album.hideRibbon = on; });
+    });
+    connect(m_add, &QPushButton::clicked, this, &AlbumPanel::addAlbumToCart);
+    connect(&m_model, &BuyModel::changed, this, &AlbumPanel::refresh);
+    connect(&store, &ContentStore::settingsChanged, this, &AlbumPanel::refresh);
+    connect(&store, &ContentStore::itemsChanged, this, &AlbumPanel::refresh);
+    refresh();
+}
+
+std::optional<ImageItem> AlbumPanel::coverItem() const
+{
+    const auto &id = m_model.state().album.coverImageID;
+    if (!id)
+        return std::nullopt;
+    for (const ImageItem &item : m_store.items())
+        if (item.id == *id)
+            return item;
+    return std::nullopt;
+}
+
+AlbumPreviewContent AlbumPanel::previewContent() const
+{
+    const AppSettings &settings = m_store.settings();
+    const AlbumDesign &album = m_model.state().album;
+    const QString swatches = m_store.environment().paths.albumSwatchesFolder();
+    const AlbumColour box = albumpanel::boxColour(album, settings);
+    const AlbumColour spine = albumpanel::spineColour(album, settings);
+    AlbumPreviewContent content;
+    if (const auto item = coverItem())
+        content.cover = m_cache.image(item->displayPath);
+    content.boxColour = colourFromHex(box.hex);
+    content.boxTexture = imageOf(m_cache, albumpanel::texturePath(box, swatches));
+    content.spineColour = colourFromHex(spine.hex);
+    content.spineTexture = imageOf(m_cache, albumpanel::texturePath(spine, swatches));
+    content.ribbonColour = colourFromHex(albumpanel::ribbonColour(album, settings).hex);
+    content.showRibbon = !album.hideRibbon;
+    return content;
+}
+
+void AlbumPanel::refresh()
+{
+    const AppSettings &settings = m_store.settings();
+    const AlbumDesign &album = m_model.state().album;
+    const AlbumPreviewContent content = previewContent();
+    m_preview->setContent(content);
+    m_nameHeading->setText(settings.albumName);
+
+    const std::optional<ImageItem> item = coverItem();
+    if (!content.cover.isNull() && item) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap thumb(QSize(30, 30) * ratio);
+        thumb.setDevicePixelRatio(ratio);
+        thumb.fill(Qt::transparent);
+        QPainter painter(&thumb);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, 30, 30), 5, 5);
+        painter.setClipPath(clip);
+        const QSizeF fill = QSizeF(content.cover.size()).scaled(QSizeF(30, 30), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(QPointF((30 - fill.width()) / 2, (30 - fill.height()) / 2), fill), content.cover);
+        painter.end();
+        m_coverThumb->setPixmap(thumb);
+        m_coverThumb->show();
+        m_coverText->setText(item->filename);
+    } else {
+        m_coverThumb->hide();
+        m_coverText->setText(QStringLiteral("Click a photo on the left to set the cover"));
+    }
+
+    m_box->setColours(settings.albumColours, album.boxColourID);
+    m_spine->setColours(settings.albumColours, album.spineColourID);
+    m_ribbon->setColours(settings.ribbonColours, album.ribbonColourID);
+    m_ribbon->setEnabled(!album.hideRibbon);
+    static_cast<QGraphicsOpacityEffect *>(m_ribbon->graphicsEffect())->setOpacity(album.hideRibbon ? 0.5 : 1.0);
+    m_hideRibbon->setChecked(album.hideRibbon);
+    m_price->setText(settings.priceText(settings.albumPrice));
+    m_add->setEnabled(album.coverImageID.has_value());
+}
+
+void AlbumPanel::addAlbumToCart()
+{
+    const AppSettings &settings = m_store.settings();
+    const AlbumDesign &album = m_model.state().album;
+    const std::optional<ImageItem> item = coverItem();
+    const albumpanel::AlbumLine line
+        = albumpanel::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
+    const auto thumbnail = writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
+    albumpanel::addToCart(m_store, line, thumbnail.value_or(QString()));
+    if (m_openCart)
+        m_openCart();
+}

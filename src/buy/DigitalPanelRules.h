@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DigitalOption.h"
+#include "ImageItem.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+class ContentStore;
+class FileNameOrder;
+struct AppSettings;
+struct TagDef;
+
+// What the digital products panel shows and adds to the cart.
+namespace digitalpanel {
+
+enum class Target { selected, tagged, all };
+
+struct TargetItem
+{
+    Target target;
+    QString text;
+    bool enabled = true;
+};
+
+// The settings' options that are switched on, in stored order.
+std::vector<DigitalOption> enabledOptions(const AppSettings &settings);
+
+// The first photo with the picked id; none when nothing is picked or the
+// photo has left the Folio.
+std::optional<ImageItem> selectedPhoto(const std::vector<ImageItem> &items, const std::optional<QUuid> &selectedPhotoID);
+
+// The Folio's photos carrying the first studio tag named `name` (letter case
+// ignored), ordered by file name; none without such a tag.
+std::vector<ImageItem> photosTagged(const std::vector<ImageItem> &items, const std::vector<TagDef> &tags,
+                                    const QString &name, FileNameOrder &order);
+
+// All photos ordered by file name.
+std::vector<ImageItem> allPhotos(const std::vector<ImageItem> &items, FileNameOrder &order);
+
+// "One file per photo" or "Single item · no files".
+QString cardSubtitle(const DigitalOption &option);
+// "doc.on.doc" or "play.square.stack".
+QString cardSymbol(const DigitalOption &option);
+
+// The per-photo menu: the picked photo (when there is one), the photos tagged
+// "Digital" and all photos, with their counts as they are now.
+std::vector<TargetItem> targetMenu(const std::optional<ImageItem> &selected, int taggedCount, int allCount);
+
+// Adds the option's lines for the photos of the target; true when anything
+// was added (the cart is then opened), false when the target holds no photo.
+bool addForTarget(ContentStore &store, const DigitalOption &option, Target target,
+                  const std::optional<QUuid> &selectedPhotoID);
+// One line for the order; always true.
+bool addSingleItem(ContentStore &store, const DigitalOption &option);
+
+} // namespace digitalpanel

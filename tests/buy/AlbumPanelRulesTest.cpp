@@ -1,0 +1,161 @@
+// The album panel: colour lookups with their fallbacks, the colour field, the
+// cart line's texts and the preview geometry.
+#include "AlbumColourFieldRules.h"
+#include "AlbumPanelRules.h"
+#include "AlbumPreviewGeometry.h"
+#include "AppSettings.h"
+#include "ContentStore.h"
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AlbumColour colour(const QString &name, const QString &code = {}, const QString &material = "Cloud Leatherette")
+{
+    AlbumColour c;
+    c.name = name;
+    c.code = code;
+    c.material = material;
+    c.hex = "#112233";
+    return c;
+}
+
+TEST(AlbumPanel, LookupsFallBackToTheFirstColourThenTheBuiltIn)
+{
+    AppSettings settings;
+    settings.albumColours = { colour("Black", "FN02"), colour("White") };
+    settings.ribbonColours = { colour("Red"), colour("Gold") };
+    AlbumDesign album;
+    EXPECT_EQ(albumpanel::boxColour(album, settings).name, "Black");
+    album.boxColourID = settings.albumColours[1].id;
+    album.spineColourID = QUuid::createUuid(); // deleted since
+    album.ribbonColourID = settings.ribbonColours[1].id;
+    EXPECT_EQ(albumpanel::boxColour(album, settings).name, "White");
+    EXPECT_EQ(albumpanel::spineColour(album, settings).name, "Black");
+    EXPECT_EQ(albumpanel::ribbonColour(album, settings).name, "Gold");
+
+    settings.albumColours.clear();
+    settings.ribbonColours.clear();
+    const AlbumColour box = albumpanel::boxColour(album, settings);
+    EXPECT_EQ(box.name, "Black");
+    EXPECT_EQ(box.hex, "#1A1A1A");
+    EXPECT_EQ(albumpanel::ribbonColour(album, settings).hex, "#1C1C1C");
+    EXPECT_NE(albumpanel::boxColour(album, settings).id, box.id);
+}
+
+TEST(AlbumPanel, LineTexts)
+{
+    AppSettings settings;
+    settings.albumName = "Go Book";
+    settings.albumPrice = 450;
+    settings.albumColours = { colour("Black", "FN02"), colour("White") };
+    settings.ribbonColours = { colour("Red", "R1") };
+    AlbumDesign album;
+    album.spineColourID = settings.albumColours[1].id;
+    const QUuid cover = QUuid::createUuid();
+    album.coverImageID = cover;
+
+    const struct {
+        bool hide;
+        std::optional<QString> filename;
+        const char *subtitle;
+        const char *detail;
+    } cases[] = {
+        { false, QString("IMG_7.jpg"), "Box: Black (FN02) · Spine: White · Ribbon: Red (R1)", "Cover: IMG_7.jpg" },
+        { true, std::nullopt, "Box: Black (FN02) · Spine: White · no ribbon", "" },
+    };
+    for (const auto &c : cases) {
+        album.hideRibbon = c.hide;
+        const auto l = albumpanel::line(album, settings, c.filename);
+        EXPECT_EQ(l.title, "Go Book album · 30×20cm");
+        EXPECT_EQ(l.subtitle, QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(l.detail, QString::fromUtf8(c.detail));
+        EXPECT_EQ(l.price, 450);
+        EXPECT_EQ(l.imageIDs, std::vector<QUuid>({ cover }));
+    }
+
+    settings.albumColours.clear();
+    settings.ribbonColours.clear();
+    album.hideRibbon = false;
+    EXPECT_EQ(albumpanel::line(album, settings, std::nullopt).subtitle, "Box: Black · Spine: Black · Ribbon: Black");
+}
+
+TEST(AlbumPanel, AddToCartAppendsOneProductLineAndSaves)
+{
+    StoreFixture fixture;
+    auto store = fixture.makeStore();
+    albumpanel::AlbumLine l;
+    l.title = "Go Book album · 30×20cm";
+    l.price = 300;
+    albumpanel::addToCart(*store, l, "/tmp/thumb.png");
+    albumpanel::addToCart(*store, l, "");
+    ASSERT_EQ(store->cart().size(), 2u);
+    EXPECT_NE(store->cart()[0].id, store->cart()[1].id);
+    EXPECT_EQ(store->cart()[0].thumbnailPath, "/tmp/thumb.png");
+    EXPECT_EQ(store->cart()[1].quantity, 1);
+    EXPECT_EQ(store->cart()[1].kind, CartLineKind::product);
+    EXPECT_TRUE(store->folioDirty());
+}
+
+TEST(AlbumPanel, TextureNameUsesItsLastComponentOnly)
+{
+    const struct { const char *texture; std::optional<QString> path; } cases[] = {
+        { "linen.jpg", QString("/s/linen.jpg") },
+        { "../../etc/linen.jpg", QString("/s/linen.jpg") },
+        { "a\\b\\linen.jpg", QString("/s/linen.jpg") },
+        { "", std::nullopt },
+        { "..", std::nullopt },
+        { "a/..", std::nullopt },
+        { ".", std::nullopt },
+    };
+    for (const auto &c : cases) {
+        AlbumColour col;
+        col.texture = QString::fromLatin1(c.texture);
+        EXPECT_EQ(albumpanel::texturePath(col, "/s"), c.path) << c.texture;
+    }
+}
+
+TEST(AlbumPanel, PreviewWidthAndGeometry)
+{
+    EXPECT_DOUBLE_EQ(albumpanel::previewWidth({ 900, 500 }), 630);
+    EXPECT_DOUBLE_EQ(albumpanel::previewWidth({ 600, 700 }), 520);
+    EXPECT_DOUBLE_EQ(albumpanel::previewWidth({ 200, 150 }), 160);
+
+    const AlbumPreviewGeometry g(420);
+    EXPECT_EQ(g.box.size(), QSizeF(420, 280));
+    EXPECT_NEAR(g.inner.width(), 382.2, 1e-9);
+    EXPECT_NEAR(g.inner.height(), 242.2, 1e-9);
+    EXPECT_NEAR(g.spine.width(), 21, 1e-9);
+    EXPECT_NEAR(g.ribbon.width(), 42, 1e-9);
+    EXPECT_NEAR(g.ribbon.height(), 21, 1e-9);
+    EXPECT_NEAR(g.ribbon.right(), 420, 1e-9);
+    EXPECT_NEAR(g.ribbon.center().y(), 140, 1e-9);
+    EXPECT_NEAR(g.shadowRadius, 10.5, 1e-9);
+    EXPECT_NEAR(g.shadowOffsetY, 4.2, 1e-9);
+    EXPECT_NEAR(g.cover.right(), g.inner.right(), 1e-9);
+    EXPECT_NEAR(g.cover.left(), g.spine.right() + 1, 1e-9);
+}
+
+TEST(AlbumColourField, CurrentColourAndMaterialGroups)
+{
+    const std::vector<AlbumColour> colours = {
+        colour("Black", {}, "Cloud Leatherette"), colour("Sand", {}, "Linen Fabric"),
+        colour("White", {}, "Cloud Leatherette"), colour("Odd", {}, "linen fabric"), colour("Bare", {}, ""),
+    };
+    EXPECT_EQ(albumcolourfield::current(colours, colours[2].id).name, "White");
+    EXPECT_EQ(albumcolourfield::current(colours, QUuid::createUuid()).name, "Black");
+    EXPECT_EQ(albumcolourfield::current(colours, std::nullopt).name, "Black");
+    const AlbumColour none = albumcolourfield::current({}, std::nullopt);
+    EXPECT_EQ(none.name, QString::fromUtf8("—"));
+    EXPECT_EQ(none.hex, "#888888");
+    EXPECT_TRUE(none.texture.isEmpty());
+
+    EXPECT_EQ(albumcolourfield::materials(colours),
+              QStringList({ "Cloud Leatherette", "Linen Fabric", "linen fabric", "" }));
+    const auto leather = albumcolourfield::coloursOfMaterial(colours, "Cloud Leatherette");
+    ASSERT_EQ(leather.size(), 2u);
+    EXPECT_EQ(leather[1].name, "White");
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The album and digital panels and the design comparison inside the Buy
+// screen, over a real store.
+#include "AlbumColourField.h"
+#include "AlbumPanel.h"
+#include "AlbumPreviewPainter.h"
+#include "AlbumPreviewWidget.h"
+#include "BuyView.h"
+#include "CompareBar.h"
+#include "DigitalPanel.h"
+#include "GrabSupport.h"
+#include "ImageCache.h"
+#include "ProductCompareCard.h"
+#include "ProductCompareView.h"
+#include "QtTryAsserts.h"
+#include "StoreFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BuyPanelsViewTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<BuyView> makeView(ProductCategory category)
+    {
+        AppSettings settings = store->settings();
+        settings.enabledProductCategories.clear(); // every category offered
+        store->setSettings(settings);
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this] { ++cartOpened; });
+        view->resize(1200, 760);
+        view->show();
+        view->model().edit([category](BuyState &s) { s.designs.category = category; });
+        return view;
+    }
+
+    ImageItem photo(const QString &name, QColor colour)
+    {
+        ImageItem item = fixture.makeImage(name);
+        QImage image(QSize(600, 400), QImage::Format_RGB32);
+        image.fill(colour);
+        image.save(item.displayPath, "JPG");
+        image.save(item.thumbnailPath, "JPG");
+        item.pixelWidth = 600;
+        item.pixelHeight = 400;
+        auto items = store->items();
+        items.push_back(item);
+        store->setItems(items);
+        return item;
+    }
+
+    StoreFixture fixture;
+    std::unique_ptr<ContentStore> store = fixture.makeStore();
+    ImageCache cache;
+    int cartOpened = 0;
+};
+
+TEST_F(BuyPanelsViewTest, DigitalPanelCardsMenuAndCart)
+{
+    AppSettings settings = store->settings();
+    DigitalOption perPhoto;
+    perPhoto.name = "High-res file";
+    perPhoto.perImage = true;
+    perPhoto.price = 20;
+    DigitalOption slideshow;
+    slideshow.name = "Slideshow video";
+    slideshow.price = 90;
+    settings.digitalOptions = { perPhoto, slideshow };
+    store->setSettings(settings);
+    const ImageItem picked = photo("IMG_0042.jpg", Qt::darkCyan);
+    photo("IMG_0001.jpg", Qt::darkRed);
+    const auto view = makeView(ProductCategory::digital);
+    DigitalPanel *panel = view->digitalPanel();
+    ASSERT_TRUE(panel->isVisible());
+
+    QToolButton *menuButton = panel->findChild<QToolButton *>("digitalAddMenu");
+    ASSERT_TRUE(menuButton);
+    const auto menuTexts = [&] {
+        emit menuButton->menu()->aboutToShow();
+        QStringList texts;
+        for (QAction *a : menuButton->menu()->actions())
+            if (!a->isSeparator())
+                texts << a->text() + (a->isEnabled() ? "" : " [off]");
+        return texts;
+    };
+    EXPECT_EQ(menuTexts(), QStringList({ "For photos tagged “Digital” (0) [off]", "For all photos (2)" }));
+    view->model().edit([&](BuyState &s) { s.selectedPhotoID = picked.id; });
+    menuButton = panel->findChild<QToolButton *>("digitalAddMenu");
+    EXPECT_EQ(menuTexts().value(0), "Add selected (IMG_0042.jpg)");
+    keepGrab(view->grab(), "buy-digital-panel");
+
+    menuButton->menu()->actions().value(0)->trigger();
+    ASSERT_EQ(store->cart().size(), 1u);
+    EXPECT_EQ(store->cart()[0].detail, "IMG_0042.jpg");
+    EXPECT_EQ(cartOpened, 1);
+    panel->findChild<QPushButton *>("digitalAdd")->click();
+    ASSERT_EQ(store->cart().size(), 2u);
+    EXPECT_EQ(store->cart()[1].subtitle, "Digital");
+    EXPECT_EQ(cartOpened, 2);
+
+    settings = store->settings();
+    for (DigitalOption &o : settings.digitalOptions)
+        o.enabled = false;
+    store->setSettings(settings);
+    EXPECT_TRUE(panel->findChild<QLabel *>("digitalEmpty"));
+    EXPECT_FALSE(panel->findChild<QToolButton *>("digitalAddMenu"));
+}
+
+TEST_F(BuyPanelsViewTest, AlbumPanelCoverColoursAndCartLine)
+{
+    AppSettings settings = store->settings();
+    settings.albumName = "Go Book";
+    settings.albumPrice = 300;
+    store->setSettings(settings);
+    const auto view = makeView(ProductCategory::album);
+    AlbumPanel *panel = view->albumPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->coverText()->text(), "Click a photo on the left to set the cover");
+    EXPECT_FALSE(panel->addButton()->isEnabled());
+
+    const ImageItem cover = photo("IMG_7.jpg", QColor(200, 120, 60));
+    view->model().edit([&](BuyState &s) { s.album.coverImageID = cover.id; });
+    EXPECT_EQ(panel->coverText()->text(), "IMG_7.jpg");
+    EXPECT_TRUE(panel->addButton()->isEnabled());
+    EXPECT_FALSE(panel->previewContent().cover.isNull());
+
+    // Choosing a swatch in the popover sets the design and closes it.
+    panel->boxField()->click();
+    ASSERT_TRUE(panel->boxField()->isOpen());
+    const auto swatches = panel->boxField()->popover()->findChildren<QToolButton *>("albumSwatch");
+    ASSERT_EQ(swatches.size(), int(settings.albumColours.size()));
+    keepGrab(panel->boxField()->popover()->grab(), "buy-album-colour-popover");
+    swatches[2]->click();
+    EXPECT_FALSE(panel->boxField()->isOpen());
+    EXPECT_EQ(view->model().state().album.boxColourID, settings.albumColours[2].id);
+
+    panel->hideRibbon()->click();
+    EXPECT_TRUE(view->model().state().album.hideRibbon);
+    EXPECT_FALSE(panel->ribbonField()->isEnabled());
+    EXPECT_FALSE(panel->previewContent().showRibbon);
+    keepGrab(view->grab(), "buy-album-panel");
+
+    panel->addButton()->click();
+    ASSERT_EQ(store->cart().size(), 1u);
+    const CartItem &line = store->cart()[0];
+    EXPECT_EQ(line.title, "Go Book album · 30×20cm");
+    EXPECT_TRUE(line.subtitle.startsWith("Box: " + settings.albumColours[2].displayName()));
+    EXPECT_TRUE(line.subtitle.endsWith(" · no ribbon"));
+    EXPECT_EQ(line.detail, "Cover: IMG_7.jpg");
+    EXPECT_EQ(line.imageIDs, std::vector<QUuid>({ cover.id }));
+    EXPECT_EQ(QImage(line.thumbnailPath).size(), QSize(896, 616));
+    EXPECT_EQ(cartOpened, 1);
+}
+
+TEST_F(BuyPanelsViewTest, AlbumPreviewDrawsTheBoxColourAndThePlaceholder)
+{
+    AlbumPreviewContent content;
+    content.boxColour = QColor(200, 0, 0);
+    content.spineColour = QColor(0, 0, 200);
+    content.ribbonColour = QColor(0, 200, 0);
+    const QImage image = renderAlbumThumbnail(content);
+    ASSERT_EQ(image.size(), QSize(896, 616));
+    // Points to pixels at scale 2, the box starting 14 points in.
+    const auto at = [&](double x, double y) { return image.pixelColor(int((14 + x) * 2), int((14 + y) * 2)); };
+    EXPECT_EQ(at(5, 140), QColor(200, 0, 0));     // box border
+    EXPECT_EQ(at(30, 140), QColor(0, 0, 200));    // spine strip (18.9 to 39.9)
+    EXPECT_EQ(at(415, 140), QColor(0, 200, 0));   // ribbon at the right edge
+    EXPECT_GT(at(200, 50).red(), 200);            // placeholder: white 0.12 over red
+    EXPECT_GT(at(200, 50).green(), 20);
+    content.showRibbon = false;
+    EXPECT_EQ(renderAlbumThumbnail(content).pixelColor(int((14 + 415) * 2), int((14 + 140) * 2)), QColor(200, 0, 0));
+}
+
+TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
+{
+    const ImageItem a = photo("IMG_1.jpg", Qt::darkBlue);
+    const auto view = makeView(ProductCategory::print);
+    view->model().edit([&](BuyState &s) { s.designs.printDesign.placement.imageID = a.id; });
+    CompareBar *bar = view->compareBar();
+    EXPECT_FALSE(bar->isVisible());
+
+    view->addToCompare();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->countLabel()->text(), "Compare 1");
+    EXPECT_FALSE(bar->sideBySideButton()->isEnabled());
+    ASSERT_EQ(view->model().state().compareItems.size(), 1u);
+    EXPECT_FALSE(view->model().state().compareItems[0].image.isNull());
+
+    view->model().edit([&](BuyState &s) {
+        s.designs.category = ProductCategory::framed;
+        s.designs.framedKind = ProductKind::collage;
+        s.designs.collage.gapInches = 1.25;
+    });
+    view->addToCompare();
+    EXPECT_TRUE(bar->sideBySideButton()->isEnabled());
+    keepGrab(view->grab(), "buy-compare-bar");
+
+    bar->sideBySideButton()->click();
+    ASSERT_TRUE(view->compareSheet());
+    auto *sheet = view->compareSheet()->findChild<ProductCompareView *>();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->cards().size(), 2u);
+    EXPECT_EQ(static_cast<ProductCompareCard *>(sheet->cards()[1])->labelText(), "OPTION B");
+    EXPECT_EQ(static_cast<ProductCompareCard *>(sheet->cards()[0])->priceLine(), "");
+    EXPECT_EQ(sheet->optionSpacing(), 40);
+    view->compareSheet()->resize(1100, 700);
+    keepGrab(view->compareSheet()->grab(), "buy-compare-sheet");
+
+    view->model().edit([&](BuyState &s) { s.designs.collage.gapInches = 3; s.selectedCell = 2; });
+    sheet->cards()[1]->click();
+    QTRY_VERIFY(!view->compareSheet());
+    const BuyState &state = view->model().state();
+    EXPECT_FALSE(state.showCompare);
+    EXPECT_EQ(state.designs.category, ProductCategory::framed);
+    EXPECT_EQ(state.designs.framedKind, ProductKind::collage);
+    EXPECT_EQ(state.designs.collage.gapInches, 1.25);
+    EXPECT_EQ(state.selectedCell, 0);
+    EXPECT_EQ(state.compareItems.size(), 2u);
+
+    const auto removes = bar->findChildren<QToolButton *>("compareRemove");
+    ASSERT_EQ(removes.size(), 2);
+    removes[0]->click();
+    EXPECT_EQ(bar->countLabel()->text(), "Compare 1");
+    EXPECT_FALSE(bar->sideBySideButton()->isEnabled());
+    bar->clearButton()->click();
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(BuyPanelsViewTest, ComparisonShowsAPositivePriceInTheGivenCurrency)
+{
+    ComparedProduct cheap;
+    cheap.title = "Framed";
+    cheap.price = 0;
+    ComparedProduct priced;
+    priced.title = "Canvas";
+    priced.price = 120;
+    ProductCompareView sheet({ cheap, priced, cheap, priced }, "EUR", {}, {});
+    EXPECT_EQ(sheet.optionSpacing(), 20);
+    EXPECT_TRUE(static_cast<ProductCompareCard *>(sheet.cards()[0])->priceLine().isEmpty());
+    const QString price = static_cast<ProductCompareCard *>(sheet.cards()[1])->priceLine();
+    EXPECT_TRUE(price.contains("120")) << price.toStdString();
+    EXPECT_TRUE(price.contains(QString::fromUtf8("€")) || price.contains("EUR")) << price.toStdString();
+}
+
+} // namespace
