@@ -144,6 +144,32 @@ void jpegMessage(j_common_ptr cinfo, int level)
 
 enum class JpegResult { ok, failed };
 
+// Scales the decode down to `target` into the scratch memory (or memory of its
+// own when the scratch keeps nothing); false when out of memory.
+bool scaleInto(QImage &image, QSize target, DecodeScratch &scratch)
+{
+    try {
+        QImage scaled;
+        if (scratch.reuseMemory) {
+            const qsizetype bytesPerLine = qsizetype(target.width()) * 4;
+            const std::size_t needed = std::size_t(bytesPerLine) * std::size_t(target.height());
+            if (scratch.scaled.size() < needed)
+                scratch.scaled.resize(needed);
+            scaled = QImage(scratch.scaled.data(), target.width(), target.height(), bytesPerLine,
+                            QImage::Format_RGB32);
+        } else {
+            scaled = QImage(target, QImage::Format_RGB32);
+        }
+        if (scaled.isNull())
+            return false;
+        downscaleArea(image, scaled, scratch.resample);
+        image = std::move(scaled);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 // Plain C-style decoding between setjmp and longjmp: every object that lives
 // across the jump is created before setjmp.
 JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, QImage &out, int &orientation,
@@ -251,9 +277,8 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (out.size() != target)
-        out = out.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (out.isNull()) {
+    if (out.size() != target && !scaleInto(out, target, scratch)) {
+        out = QImage();
         error = QStringLiteral("Out of memory");
         return JpegResult::failed;
     }

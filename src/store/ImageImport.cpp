@@ -229,6 +229,25 @@ DecodeScratch &threadScratch()
     return scratch;
 }
 
+// The display copy scaled down to the thumbnail: the JPEG decoder's 32-bit
+// pixels by area averaging, anything else by Qt's smooth scale. A null image
+// when out of memory.
+QImage thumbnailOf(const QImage &display, QSize size)
+{
+    if (display.format() != QImage::Format_RGB32)
+        return display.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    try {
+        QImage thumb(size, QImage::Format_RGB32);
+        if (thumb.isNull())
+            return {};
+        downscaleArea(display, thumb, threadScratch().resample);
+        thumb.setColorSpace(display.colorSpace());
+        return thumb;
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
 std::optional<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize,
                                     double quality, QImage *keep, QString *error)
 {
@@ -288,7 +307,7 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     if (maxDimension >= thumbnailMaxDimension) {
         const QSize thumbSize = fitWithin(display.size(), thumbnailMaxDimension);
         if (thumbSize != display.size())
-            display = display.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            display = thumbnailOf(display, thumbSize);
         thumbOk = writeJPEG(display, item.thumbnailPath, thumbnailJpegQuality, &error);
     } else {
         display = QImage();
