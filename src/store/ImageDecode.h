@@ -42,7 +42,7 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error =
 // Pixel memory one thread reuses from photo to photo.
 struct DecodeScratch
 {
-    std::vector<uchar> decoded; // the DCT-scaled decode
+    std::vector<uchar> decoded; // the DCT-scaled decode (one row of it when scaled further)
     std::vector<uchar> scaled;  // the decode scaled down to the size asked for
     ResampleScratch resample;
     // False: the decode gets memory of its own (one decode, nothing kept).

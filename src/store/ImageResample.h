@@ -19,7 +19,22 @@ struct ResampleScratch
     std::vector<float> row; // one source row's worth of vertical sums
 };
 
+// Rows of 32-bit pixels handed over one at a time: row(context, y) gives row
+// y. Rows are asked for in order, each once or twice in a row, so a decoder
+// can hand them over as it makes them, from a single row of memory. The
+// function may leave by longjmp (a decoder's error): the downscale holds
+// nothing that would need cleaning up then.
+struct RowSource
+{
+    const uchar *(*row)(void *context, int y);
+    void *context;
+    int width;
+    int height;
+};
+
 // Scales `source` down into `target`, both Format_RGB32; the target's size,
 // no larger than the source's on either side, is the output size. Throws
-// std::bad_alloc when the working memory cannot be had.
+// std::bad_alloc, before asking for any row, when the working memory cannot
+// be had.
+void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scratch);
 void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratch);
