@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace fixtures;
@@ -68,6 +69,42 @@ TEST(OutOfMemory, AnImportSkipsThePhotoAndSaysSo)
     EXPECT_TRUE(QDir(cache).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(readFile(photo), original);
     EXPECT_TRUE(importImage(fileUrl(photo), 400, cache).has_value());
+}
+
+// Through the store: the photos are skipped with a log line each, the import
+// ends, and the photos the session had stay; with memory again they import.
+TEST(OutOfMemory, AStoreImportEndsAndKeepsTheSession)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    const ImageItem earlier = f.makeImage(QStringLiteral("earlier.jpg"));
+    store->setItems({earlier});
+    AppSettings settings = store->settings();
+    settings.displayMaxDimension = 300;
+    store->setSettings(settings);
+    const QString photos = f.tmp.filePath(QStringLiteral("photos"));
+    QDir().mkpath(photos);
+    for (const QString &name : {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")})
+        ASSERT_TRUE(writeJpeg(photos + u'/' + name, QSize(900, 600)));
+    const auto idle = [&] { return QTest::qWaitFor([&] { return !store->isImporting(); }, 60000); };
+
+    LogCapture log;
+    {
+        const FailingAllocations failing(kLarge);
+        store->importImages({QUrl::fromLocalFile(photos)});
+        ASSERT_TRUE(idle());
+    }
+    ASSERT_EQ(store->items().size(), 1u);
+    EXPECT_EQ(store->items()[0].id, earlier.id);
+    QStringList failures;
+    for (const QString &line : log.lines())
+        if (line.endsWith(QStringLiteral("Out of memory")))
+            failures.append(line);
+    EXPECT_EQ(failures.size(), 2);
+
+    store->importImages({QUrl::fromLocalFile(photos)});
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(store->items().size(), 3u);
 }
 
 // Nothing is cached, and the next look-up decodes again.
