@@ -115,7 +115,7 @@ TEST(OutOfMemory, TheImageCacheHoldsNothingAndTriesAgain)
     ASSERT_TRUE(writeJpeg(photo, QSize(2000, 1000)));
     ImageCache cache;
     {
-        const FailingAllocations failing(1024); // the downscale's working memory
+        const FailingAllocations failing(1024); // the decoder's one row of memory
         EXPECT_TRUE(cache.image(photo, 400).isNull());
         EXPECT_GT(FailingAllocations::failures(), 0);
     }
