@@ -144,6 +144,44 @@ void jpegMessage(j_common_ptr cinfo, int level)
 
 enum class JpegResult { ok, failed };
 
+// An image of `size` in `memory` (kept by the caller from photo to photo), or
+// in memory of its own when `reuse` is false; null when the image cannot be
+// allocated. Throws std::bad_alloc when `memory` cannot grow.
+QImage scratchImage(std::vector<uchar> &memory, QSize size, bool reuse)
+{
+    if (!reuse)
+        return QImage(size, QImage::Format_RGB32);
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const std::size_t needed = std::size_t(bytesPerLine) * std::size_t(size.height());
+    if (memory.size() < needed)
+        memory.resize(needed);
+    return QImage(memory.data(), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32);
+}
+
+// Hands the decoder's rows to the downscale one at a time, from one row of
+// memory (CMYK converted on the way).
+struct RowReader
+{
+    j_decompress_ptr cinfo;
+    uchar *row;
+    uchar *cmykRow; // null unless the file is CMYK
+    int read;       // the last row read, -1 before the first
+};
+
+const uchar *readRow(void *context, int y)
+{
+    auto *reader = static_cast<RowReader *>(context);
+    while (reader->read < y) {
+        JSAMPROW dest = reader->cmykRow ? reader->cmykRow : reader->row;
+        jpeg_read_scanlines(reader->cinfo, &dest, 1);
+        if (reader->cmykRow)
+            cmykRowToRgb(reader->cmykRow, reinterpret_cast<QRgb *>(reader->row), int(reader->cinfo->output_width),
+                         reader->cinfo->saw_Adobe_marker);
+        ++reader->read;
+    }
+    return reader->row;
+}
+
 // Plain C-style decoding between setjmp and longjmp: every object that lives
 // across the jump is created before setjmp.
 JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, QImage &out, int &orientation,
@@ -153,6 +191,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     JpegErrorManager err;
     jpeg_progress_mgr progress;
     std::vector<uchar> cmykRow;
+    RowReader reader{};
     cinfo.err = installJpegErrorManager(err);
     err.pub.emit_message = jpegMessage;
     if (setjmp(err.jump)) {
@@ -208,23 +247,20 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         if (int(cinfo.output_width) >= target.width() && int(cinfo.output_height) >= target.height())
             break;
     }
-    if (scratch.reuseMemory) {
-        // Into the scratch memory, kept from photo to photo by the caller.
-        const qsizetype bytesPerLine = qsizetype(cinfo.output_width) * 4;
-        const std::size_t needed = std::size_t(bytesPerLine) * cinfo.output_height;
-        if (scratch.decoded.size() < needed) {
-            try {
-                scratch.decoded.resize(needed);
-            } catch (const std::bad_alloc &) {
-                jpeg_destroy_decompress(&cinfo);
-                error = QStringLiteral("Out of memory");
-                return JpegResult::failed;
-            }
-        }
-        out = QImage(scratch.decoded.data(), int(cinfo.output_width), int(cinfo.output_height), bytesPerLine,
-                     QImage::Format_RGB32);
-    } else {
-        out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    // Without a scale left after the DCT scaling, rows are decoded straight
+    // into the image; otherwise one row at a time straight into the downscale,
+    // so the larger decode is never held whole.
+    const QSize decoded(int(cinfo.output_width), int(cinfo.output_height));
+    const bool streamed = decoded != target;
+    try {
+        out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded,
+                           scratch.reuseMemory);
+        if (streamed)
+            scratch.decoded.resize(std::size_t(decoded.width()) * 4);
+        if (cmyk)
+            cmykRow.resize(std::size_t(decoded.width()) * 4); // one row: within the pixel budget
+    } catch (const std::bad_alloc &) {
+        out = QImage();
     }
     if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
@@ -232,8 +268,18 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         return JpegResult::failed;
     }
     jpeg_start_decompress(&cinfo);
-    if (cmyk) {
-        cmykRow.resize(std::size_t(cinfo.output_width) * 4); // one row: within the pixel budget
+    if (streamed) {
+        reader = {&cinfo, scratch.decoded.data(), cmyk ? cmykRow.data() : nullptr, -1};
+        try {
+            downscaleArea(RowSource{readRow, &reader, decoded.width(), decoded.height()}, out, scratch.resample);
+        } catch (const std::bad_alloc &) {
+            jpeg_destroy_decompress(&cinfo);
+            out = QImage();
+            error = QStringLiteral("Out of memory");
+            return JpegResult::failed;
+        }
+        readRow(&reader, decoded.height() - 1); // the decoder wants every row taken
+    } else if (cmyk) {
         while (cinfo.output_scanline < cinfo.output_height) {
             const int y = int(cinfo.output_scanline);
             JSAMPROW row = cmykRow.data();
@@ -251,12 +297,6 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (out.size() != target)
-        out = out.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (out.isNull()) {
-        error = QStringLiteral("Out of memory");
-        return JpegResult::failed;
-    }
     return JpegResult::ok;
 }
 

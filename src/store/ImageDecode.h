@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageResample.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -31,8 +33,8 @@ int exifOrientation(const QByteArray &app1Payload);
 QImage applyExifOrientation(QImage image, int orientation);
 
 // Decodes the image file at `path` straight to a size whose longer side is at
-// most `maxPixelSize` (JPEG: libjpeg's DCT scaling, then a smooth scale for the
-// remainder), upright according to its orientation tag, its colour profile kept
+// most `maxPixelSize` (JPEG: libjpeg's DCT scaling to the smallest size that
+// covers it, then an area-averaging downscale for the remainder), upright according to its orientation tag, its colour profile kept
 // and no other metadata. A damaged file (truncated, corrupt entropy data) is an
 // error. Returns a null image and sets *error on failure. Safe on any thread.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
@@ -40,7 +42,9 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error =
 // Pixel memory one thread reuses from photo to photo.
 struct DecodeScratch
 {
-    std::vector<uchar> decoded; // the DCT-scaled decode
+    std::vector<uchar> decoded; // the DCT-scaled decode (one row of it when scaled further)
+    std::vector<uchar> scaled;  // the decode scaled down to the size asked for
+    ResampleScratch resample;
     // False: the decode gets memory of its own (one decode, nothing kept).
     bool reuseMemory = true;
 };

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -145,22 +146,20 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
 namespace {
 
 // A baseline JPEG of a 32-bit image straight from its pixels (libjpeg reads
-// the BGRX bytes as they are), with the colour profile and nothing else.
-bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::vector<uchar> &out, QString &error)
+// the BGRX bytes as they are) into `out`, with the colour profile and nothing
+// else.
+bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::FILE *out, QString &error)
 {
     jpeg_compress_struct cinfo;
     JpegErrorManager err;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
     cinfo.err = installJpegErrorManager(err);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
-        std::free(buffer);
         error = QString::fromLocal8Bit(err.message);
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &buffer, &size);
+    jpeg_stdio_dest(&cinfo, out);
     cinfo.image_width = JDIMENSION(image.width());
     cinfo.image_height = JDIMENSION(image.height());
     cinfo.input_components = 4;
@@ -176,8 +175,6 @@ bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::ve
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    out.assign(buffer, buffer + size);
-    std::free(buffer);
     return true;
 }
 
@@ -203,14 +200,24 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
                               ? image
                               : image.convertToFormat(QImage::Format_RGB32);
     const QByteArray icc = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-    std::vector<uchar> bytes;
+    // Encoded straight into the file, through a stream of its own on a copy
+    // of the descriptor.
+    const int fd = ::dup(file.handle());
+    std::FILE *out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!out) {
+        if (fd >= 0)
+            ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     QString why;
-    if (!encodeJpeg(pixels, qBound(0, int(qRound(quality * 100.0)), 100), icc, bytes, why))
+    const bool encoded = encodeJpeg(pixels, qBound(0, int(qRound(quality * 100.0)), 100), icc, out, why);
+    const bool written = std::fflush(out) == 0 && !std::ferror(out);
+    const int writeError = errno;
+    std::fclose(out);
+    if (!encoded)
         return fail(why);
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
-        return fail(file.errorString());
-    if (!file.flush())
-        return fail(file.errorString());
+    if (!written)
+        return fail(QString::fromLocal8Bit(std::strerror(writeError)));
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
@@ -227,6 +234,25 @@ DecodeScratch &threadScratch()
 {
     thread_local DecodeScratch scratch;
     return scratch;
+}
+
+// The display copy scaled down to the thumbnail: the JPEG decoder's 32-bit
+// pixels by area averaging, anything else by Qt's smooth scale. A null image
+// when out of memory.
+QImage thumbnailOf(const QImage &display, QSize size)
+{
+    if (display.format() != QImage::Format_RGB32)
+        return display.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    try {
+        QImage thumb(size, QImage::Format_RGB32);
+        if (thumb.isNull())
+            return {};
+        downscaleArea(display, thumb, threadScratch().resample);
+        thumb.setColorSpace(display.colorSpace());
+        return thumb;
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
 }
 
 std::optional<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize,
@@ -288,7 +314,7 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     if (maxDimension >= thumbnailMaxDimension) {
         const QSize thumbSize = fitWithin(display.size(), thumbnailMaxDimension);
         if (thumbSize != display.size())
-            display = display.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            display = thumbnailOf(display, thumbSize);
         thumbOk = writeJPEG(display, item.thumbnailPath, thumbnailJpegQuality, &error);
     } else {
         display = QImage();

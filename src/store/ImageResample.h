@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+
+#include <vector>
+
+// Area-averaging downscale of 32-bit images (each output pixel is the mean of
+// the source area it covers), one output row at a time.
+
+// Working memory one thread reuses from scale to scale.
+struct ResampleScratch
+{
+    std::vector<float> columnWeights;
+    std::vector<int> columnFirst;
+    std::vector<int> columnCount;
+    std::vector<float> rowWeights;
+    std::vector<int> rowFirst;
+    std::vector<int> rowCount;
+    std::vector<float> row; // one source row's worth of vertical sums
+};
+
+// Rows of 32-bit pixels handed over one at a time: row(context, y) gives row
+// y. Rows are asked for in order, each once or twice in a row, so a decoder
+// can hand them over as it makes them, from a single row of memory. The
+// function may leave by longjmp (a decoder's error): the downscale holds
+// nothing that would need cleaning up then.
+struct RowSource
+{
+    const uchar *(*row)(void *context, int y);
+    void *context;
+    int width;
+    int height;
+};
+
+// Scales `source` down into `target`, both Format_RGB32; the target's size,
+// no larger than the source's on either side, is the output size. Throws
+// std::bad_alloc, before asking for any row, when the working memory cannot
+// be had.
+void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scratch);
+void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratch);
