@@ -282,7 +282,23 @@ QWidget *BuyDesignPanel::buildActionsCard()
         if (m_openCart)
             m_openCart();
     });
+
+    m_addToCompare = new QPushButton(symbolIcon(QStringLiteral("rectangle.on.rectangle"), ink, 16),
+                                     QStringLiteral("Add to Compare"), cardFrame);
+    m_addToCompare->setObjectName(QStringLiteral("addToCompare"));
+    m_addToCompare->setToolTip(
+        QStringLiteral("Snapshot this design, then compare several options side by side for the customer."));
+    m_addToCompare->setMinimumHeight(36);
+    column->addWidget(m_addToCompare);
+    connect(m_addToCompare, &QPushButton::clicked, this, &BuyDesignPanel::addToCompareRequested);
+    m_actions = column;
     return cardFrame;
+}
+
+void BuyDesignPanel::setCompareBar(QWidget *bar)
+{
+    bar->setParent(m_actions->parentWidget());
+    m_actions->addWidget(bar);
 }
 
 void BuyDesignPanel::rebuildCategoryPicker(const std::vector<ProductCategory> &categories)
@@ -393,7 +409,9 @@ void BuyDesignPanel::refresh()
             : QStringLiteral("Drag photos from the left onto the cells in the preview · click one to crop it."));
 
     m_overall->setText(cartlines::overallSizeText(DesignGeometry(designs, studio).overallSizeInches(), settings));
-    m_addToCart->setEnabled(cartlines::canAddDesign(designs, studio));
+    const bool addable = cartlines::canAddDesign(designs, studio);
+    m_addToCart->setEnabled(addable);
+    m_addToCompare->setEnabled(addable);
     m_viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
     m_refreshing = false;
 }

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QVBoxLayout;
 class QToolButton;
 class SegmentedPicker;
 
@@ -46,11 +47,18 @@ public:
     QLabel *widthLabel() const { return m_widthLabel; }
     QPushButton *addAllButton() const { return m_addAll; }
     QPushButton *addToCartButton() const { return m_addToCart; }
+    QPushButton *addToCompareButton() const { return m_addToCompare; }
+    // Puts the compare bar at the foot of the actions card.
+    void setCompareBar(QWidget *bar);
     QLabel *overallSizeLabel() const { return m_overall; }
     QWidget *designCard() const { return m_designCard; }
 
     // Shows the current state and store in every control.
     void refresh();
+
+signals:
+    // "Add to Compare": the owner keeps the active design as an option.
+    void addToCompareRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -94,4 +102,6 @@ private:
     QLabel *m_overall = nullptr;
     QPushButton *m_addToCart = nullptr;
     QPushButton *m_viewCart = nullptr;
+    QPushButton *m_addToCompare = nullptr;
+    QVBoxLayout *m_actions = nullptr;
 };

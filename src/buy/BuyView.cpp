@@ -3,6 +3,7 @@
 #include "BuyDesignPanel.h"
 #include "AlbumPanel.h"
 #include "BuyLayouts.h"
+#include "CartLines.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
@@ -75,16 +76,9 @@ BuyView::BuyView(
 
     m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, openCart, previewColumn);
     column->addWidget(m_designPanel);
-    auto *compare = new QVBoxLayout;
-    compare->setContentsMargins(16, 0, 16, 16);
-    compare->setSpacing(8);
-    auto *addToCompareButton = new QPushButton(QStringLiteral("Add to Compare"), previewColumn);
-    addToCompareButton->setObjectName(QStringLiteral("addToCompare"));
-    connect(addToCompareButton, &QPushButton::clicked, this, &BuyView::addToCompare);
-    compare->addWidget(addToCompareButton, 0, Qt::AlignLeft);
+    connect(m_designPanel, &BuyDesignPanel::addToCompareRequested, this, &BuyView::addToCompare);
     m_compareBar = new CompareBar(m_model, previewColumn);
-    compare->addWidget(m_compareBar);
-    column->addLayout(compare);
+    m_designPanel->setCompareBar(m_compareBar);
     m_area->addWidget(previewColumn);
 
     m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(nullptr), openCart, m_area);
@@ -204,6 +198,9 @@ QComboBox *BuyView::makeCategoryPicker(QWidget *parent)
 void BuyView::addToCompare()
 {
     const DesignStudio designStudio = studio();
+    // The same rule as "Add to Cart": a design the cart would refuse is no option either.
+    if (!cartlines::canAddDesign(m_model.state().designs, designStudio))
+        return;
     const DesignGeometry geometry(m_model.state().designs, designStudio);
     const auto option = designsnapshot::comparedProduct(
         m_model.state(), m_store.settings(), geometry.productImage(900), geometry.overallSizeInches());

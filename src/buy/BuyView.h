@@ -21,6 +21,7 @@ class ImageCache;
 class PhotosDivider;
 class PreviewRoomDisplay;
 class Preferences;
+class QComboBox;
 class QPushButton;
 class QStackedWidget;
 class SegmentedPicker;
@@ -92,6 +93,7 @@ private:
     size_t m_frameCount = 0;
     std::optional<QUuid> m_defaultFrameID;
     std::vector<QString> m_enabledCategories;
+    std::vector<ProductCategory> m_offeredCategories; // in the album and digital panels' pickers
     ProductCategory m_shownCategory = ProductCategory::framed;
     ProductKind m_shownKind = ProductKind::single;
 };

@@ -1,5 +1,7 @@
 #include "DesignSnapshot.h"
 
+#include "CartLines.h"
+
 #include "AppSettings.h"
 #include "BuyState.h"
 
@@ -17,8 +19,7 @@ BuyDesignSnapshot take(const BuyState &state)
 
 QString sizeText(const AppSettings &settings, const QSizeF &overallInches)
 {
-    return settings.lengthNumberText(overallInches.width()) + QStringLiteral(" × ")
-        + settings.lengthText(overallInches.height());
+    return cartlines::overallSizeText(overallInches, settings);
 }
 
 std::optional<ComparedProduct> comparedProduct(

@@ -4,6 +4,7 @@
 #include "AlbumPanel.h"
 #include "AlbumPreviewPainter.h"
 #include "AlbumPreviewWidget.h"
+#include "BuyDesignPanel.h"
 #include "BuyView.h"
 #include "CompareBar.h"
 #include "DigitalPanel.h"
@@ -193,10 +194,19 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     ASSERT_EQ(view->model().state().compareItems.size(), 1u);
     EXPECT_FALSE(view->model().state().compareItems[0].image.isNull());
 
+    // A collage without a photo could not go into the cart, so it is no option either.
     view->model().edit([&](BuyState &s) {
         s.designs.category = ProductCategory::framed;
         s.designs.framedKind = ProductKind::collage;
-        s.designs.collage.gapInches = 1.25;
+    });
+    EXPECT_FALSE(view->designPanel()->addToCompareButton()->isEnabled());
+    view->addToCompare();
+    EXPECT_EQ(view->model().state().compareItems.size(), 1u);
+
+    view->model().edit([&](BuyState &s) {
+        s.designs.category = ProductCategory::canvas;
+        s.designs.canvasDesign.placement.imageID = a.id;
+        s.designs.canvasDesign.widthInches = 30;
     });
     view->addToCompare();
     EXPECT_TRUE(bar->sideBySideButton()->isEnabled());
@@ -213,14 +223,13 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     view->compareSheet()->resize(1100, 700);
     keepGrab(view->compareSheet()->grab(), "buy-compare-sheet");
 
-    view->model().edit([&](BuyState &s) { s.designs.collage.gapInches = 3; s.selectedCell = 2; });
+    view->model().edit([&](BuyState &s) { s.designs.canvasDesign.widthInches = 12; s.selectedCell = 2; });
     sheet->cards()[1]->click();
     QTRY_VERIFY(!view->compareSheet());
     const BuyState &state = view->model().state();
     EXPECT_FALSE(state.showCompare);
-    EXPECT_EQ(state.designs.category, ProductCategory::framed);
-    EXPECT_EQ(state.designs.framedKind, ProductKind::collage);
-    EXPECT_EQ(state.designs.collage.gapInches, 1.25);
+    EXPECT_EQ(state.designs.category, ProductCategory::canvas);
+    EXPECT_EQ(state.designs.canvasDesign.widthInches, 30);
     EXPECT_EQ(state.selectedCell, 0);
     EXPECT_EQ(state.compareItems.size(), 2u);
 
