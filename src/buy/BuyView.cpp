@@ -1,6 +1,7 @@
 #include "BuyView.h"
 
 #include "BuyLayouts.h"
+#include "DesignControls.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
@@ -230,15 +231,7 @@ void BuyView::fillLayoutMenu()
         QStringLiteral("Delete “") + custom->name + QStringLiteral("”"), this, [this, id, kind] {
             m_store.deleteCustomLayout(id);
             const DesignStudio now = studio();
-            m_model.edit([&](BuyState &s) {
-                if (kind == ProductKind::collage)
-                    s.designs.collage.customLayoutID.reset();
-                else if (kind == ProductKind::artPanel)
-                    s.designs.artPanel.customLayoutID.reset();
-                else if (kind == ProductKind::cluster)
-                    s.designs.cluster.customLayoutID.reset();
-                buyshell::clampSelectedCell(s, DesignGeometry(s.designs, now).cellCount());
-            });
+            m_model.edit([&](BuyState &s) { designcontrols::forgetCustomLayout(s, kind, now); });
         });
     remove->setObjectName(QStringLiteral("deleteLayout"));
 }
