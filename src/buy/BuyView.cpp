@@ -1,5 +1,6 @@
 #include "BuyView.h"
 
+#include "BuyDesignControls.h"
 #include "BuyLayouts.h"
 #include "DesignControls.h"
 #include "BuyPhotosPane.h"
@@ -95,6 +96,10 @@ BuyView::BuyView(
     });
     designRow->addWidget(viewCart);
     column->addLayout(designRow);
+    m_designControls = new BuyDesignControls(
+        m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
+        previewColumn);
+    column->addWidget(m_designControls);
     m_area->addWidget(previewColumn);
 
     // The album and digital panels come with the product panels.

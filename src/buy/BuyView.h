@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class BuyDesignControls;
 class BuyPhotosPane;
 class BuyPreviewCanvas;
 class ContentStore;
@@ -42,6 +43,8 @@ public:
     PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
     QComboBox *categoryPicker() const { return m_category; }
     QComboBox *kindPicker() const { return m_kind; }
+    // The active kind's design row.
+    BuyDesignControls *designControls() const { return m_designControls; }
 
     // Opens the layout designer on a layout; its save stores the layout and
     // puts the design of its kind on it.
@@ -66,6 +69,7 @@ private:
     QComboBox *m_category = nullptr;
     QComboBox *m_kind = nullptr;
     QWidget *m_otherCategory = nullptr;
+    BuyDesignControls *m_designControls = nullptr;
 
     // What the change handlers compare against, so none runs for the initial value.
     size_t m_frameCount = 0;

@@ -12,29 +12,10 @@ using namespace designcontrols;
 
 namespace {
 
-CustomLayout layoutOf(ProductKind kind, const QString &name, int cells, double defaultMount = 1.5)
-{
-    CustomLayout layout;
-    layout.kind = kind;
-    layout.name = name;
-    layout.aspectW = 3;
-    layout.aspectH = 2;
-    layout.defaultMountInches = defaultMount;
-    for (int i = 0; i < cells; ++i) {
-        LayoutCell cell;
-        cell.x = 0.05 + i * 0.3;
-        cell.y = 0.1;
-        cell.w = 0.25;
-        cell.h = 0.5;
-        layout.cells.push_back(cell);
-    }
-    return layout;
-}
-
 TEST(DesignControls, LayoutMenuListsPresetsThenADividerAndTheLayoutsOfTheKind)
 {
-    const CustomLayout wall = layoutOf(ProductKind::artPanel, "Hall", 2);
-    const CustomLayout collage = layoutOf(ProductKind::collage, "Stairs", 3);
+    const CustomLayout wall = testCustomLayout(ProductKind::artPanel, "Hall", 2);
+    const CustomLayout collage = testCustomLayout(ProductKind::collage, "Stairs", 3);
 
     const auto plain = layoutMenuItems(collageGridPresets(), ProductKind::collage, { wall });
     ASSERT_EQ(plain.size(), collageGridPresets().size()); // no divider without layouts of the kind
@@ -79,11 +60,11 @@ TEST(DesignControls, CustomTagsAreReadStrictly)
 TEST(DesignControls, PickingAnEntryAppliesCustomMountsExceptForWallArt)
 {
     TestStudio data;
-    CustomLayout cluster = layoutOf(ProductKind::cluster, "Wall", 4, 0.75);
+    CustomLayout cluster = testCustomLayout(ProductKind::cluster, "Wall", 4, 0.75);
     cluster.cells[1].mountInches = 1;
     cluster.cells[3].mountInches = 0.5;
-    const CustomLayout collage = layoutOf(ProductKind::collage, "Pair", 2, 3);
-    const CustomLayout art = layoutOf(ProductKind::artPanel, "Panel", 2, 3);
+    const CustomLayout collage = testCustomLayout(ProductKind::collage, "Pair", 2, 3);
+    const CustomLayout art = testCustomLayout(ProductKind::artPanel, "Panel", 2, 3);
     data.layouts = { cluster, collage, art };
     using Mounts = std::optional<std::map<QString, double>>;
 
@@ -144,7 +125,7 @@ TEST(DesignControls, PickingAnEntryAppliesCustomMountsExceptForWallArt)
 TEST(DesignControls, PickingAPresetAfterACustomLayoutKeepsItsMountAndDeletingGoesBack)
 {
     TestStudio data;
-    const CustomLayout collage = layoutOf(ProductKind::collage, "Pair", 2, 3);
+    const CustomLayout collage = testCustomLayout(ProductKind::collage, "Pair", 2, 3);
     data.layouts = { collage };
     BuyState s;
     s.designs.framedKind = ProductKind::collage;
@@ -166,12 +147,12 @@ TEST(DesignControls, PickingAPresetAfterACustomLayoutKeepsItsMountAndDeletingGoe
 TEST(DesignControls, EachKindShowsItsControlsAndALockedLayoutDimsTheSize)
 {
     TestStudio data;
-    CustomLayout locked = layoutOf(ProductKind::collage, "Locked", 2);
+    CustomLayout locked = testCustomLayout(ProductKind::collage, "Locked", 2);
     locked.lockSize = true;
-    CustomLayout lockedCluster = layoutOf(ProductKind::cluster, "Locked", 2);
+    CustomLayout lockedCluster = testCustomLayout(ProductKind::cluster, "Locked", 2);
     lockedCluster.lockSize = true;
-    const CustomLayout open = layoutOf(ProductKind::artPanel, "Open", 2);
-    const CustomLayout single = layoutOf(ProductKind::cluster, "One", 1);
+    const CustomLayout open = testCustomLayout(ProductKind::artPanel, "Open", 2);
+    const CustomLayout single = testCustomLayout(ProductKind::cluster, "One", 1);
     data.layouts = { locked, lockedCluster, open, single };
     using C = Control;
 
@@ -273,7 +254,7 @@ TEST(DesignControls, CaptionsUseTheStudioUnit)
 
 TEST(DesignControls, CustomMenuOffersEditDuplicateAndDeleteOnlyForALayoutInUse)
 {
-    const CustomLayout layout = layoutOf(ProductKind::artPanel, "Hall", 2);
+    const CustomLayout layout = testCustomLayout(ProductKind::artPanel, "Hall", 2);
     const auto none = customLayoutMenu(ProductKind::artPanel, nullptr);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].title, "New custom wall art…");
@@ -286,7 +267,7 @@ TEST(DesignControls, CustomMenuOffersEditDuplicateAndDeleteOnlyForALayoutInUse)
     EXPECT_EQ(some[3].command, CustomCommand::remove);
 
     // An unnamed source: " copy" from this menu, "Layout copy" from the preview's.
-    const CustomLayout unnamed = layoutOf(ProductKind::collage, "", 2);
+    const CustomLayout unnamed = testCustomLayout(ProductKind::collage, "", 2);
     const CustomLayout copy = menuDuplicate(unnamed);
     EXPECT_EQ(copy.name, " copy");
     EXPECT_EQ(buylayouts::duplicateOf(unnamed).name, "Layout copy");
