@@ -1,6 +1,7 @@
 #include "BuyView.h"
 
 #include "BuyDesignControls.h"
+#include "BuyDesignPanel.h"
 #include "BuyLayouts.h"
 #include "DesignControls.h"
 #include "BuyPhotosPane.h"
@@ -8,7 +9,6 @@
 #include "BuyShell.h"
 #include "ContentStore.h"
 #include "DesignGeometry.h"
-#include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
 #include "PhotosDivider.h"
 #include "PreviewRoomDisplay.h"
@@ -16,7 +16,6 @@
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,35 +66,8 @@ BuyView::BuyView(
     line->setForegroundRole(QPalette::Mid);
     column->addWidget(line);
 
-    // Until the design panel and the pickers come, the row under the preview
-    // holds the product choice, the cart and the way into the layout designer.
-    auto *designRow = new QHBoxLayout;
-    designRow->setContentsMargins(16, 16, 16, 16);
-    designRow->setSpacing(14);
-    designRow->addWidget(new QLabel(QStringLiteral("Product"), previewColumn));
-    m_category = new QComboBox(previewColumn);
-    m_category->setObjectName(QStringLiteral("buyCategory"));
-    designRow->addWidget(m_category);
-    m_kind = new QComboBox(previewColumn);
-    m_kind->setObjectName(QStringLiteral("buyFramedKind"));
-    for (const ProductKind kind : { ProductKind::single, ProductKind::collage, ProductKind::cluster })
-        m_kind->addItem(QString::fromUtf8(jsonkit::enumText(kind)), int(kind));
-    designRow->addWidget(m_kind);
-    designRow->addStretch(1);
-    designRow->addWidget(new LayoutDesignerEntry(store, preferences, previewColumn));
-    auto *viewCart = new QPushButton(previewColumn);
-    viewCart->setObjectName(QStringLiteral("viewCart"));
-    viewCart->setIcon(symbolIcon(QStringLiteral("cart"), viewCart->palette().color(QPalette::ButtonText), 16));
-    viewCart->setMinimumHeight(32);
-    const auto showCount = [this, viewCart] { viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size())); };
-    showCount();
-    connect(&store, &ContentStore::cartChanged, viewCart, showCount);
-    connect(viewCart, &QPushButton::clicked, this, [openCart] {
-        if (openCart)
-            openCart();
-    });
-    designRow->addWidget(viewCart);
-    column->addLayout(designRow);
+    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, std::move(openCart), previewColumn);
+    column->addWidget(m_designPanel);
     m_designControls = new BuyDesignControls(
         m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
         previewColumn);
@@ -108,14 +80,6 @@ BuyView::BuyView(
     m_area->addWidget(m_otherCategory);
     row->addWidget(m_area, 1);
 
-    connect(m_category, &QComboBox::activated, this, [this](int index) {
-        const auto category = ProductCategory(m_category->itemData(index).toInt());
-        m_model.edit([category](BuyState &s) { s.designs.category = category; });
-    });
-    connect(m_kind, &QComboBox::activated, this, [this](int index) {
-        const auto kind = ProductKind(m_kind->itemData(index).toInt());
-        m_model.edit([kind](BuyState &s) { s.designs.framedKind = kind; });
-    });
     connect(m_divider, &PhotosDivider::dragChanged, this, [this](double translation) {
         m_model.edit([translation](BuyState &s) { buyshell::dividerDragChanged(s, translation); });
     });
@@ -192,17 +156,6 @@ void BuyView::showState()
     }
     m_photos->setFixedWidth(int(state.photosWidth));
 
-    const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
-    if (enabled != m_offeredCategories) {
-        m_offeredCategories = enabled;
-        m_category->clear();
-        for (const ProductCategory category : enabled)
-            m_category->addItem(categoryText(category), int(category));
-    }
-    m_category->setCurrentIndex(m_category->findData(int(state.designs.category)));
-    m_kind->setVisible(state.designs.category == ProductCategory::framed);
-    m_kind->setCurrentIndex(m_kind->findData(int(state.designs.framedKind)));
-
     const bool preview = state.designs.category != ProductCategory::album && state.designs.category != ProductCategory::digital;
     if (!preview)
         static_cast<QLabel *>(m_otherCategory)->setText(categoryText(state.designs.category));
@@ -258,4 +211,9 @@ void BuyView::editLayout(const CustomLayout &layout)
         window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
+}
+
+SegmentedPicker *BuyView::categoryPicker() const
+{
+    return m_designPanel->categoryPicker();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class BuyDesignControls;
+class BuyDesignPanel;
 class BuyPhotosPane;
 class BuyPreviewCanvas;
 class ContentStore;
@@ -17,9 +18,9 @@ class ImageCache;
 class PhotosDivider;
 class PreviewRoomDisplay;
 class Preferences;
-class QComboBox;
 class QPushButton;
 class QStackedWidget;
+class SegmentedPicker;
 struct CustomLayout;
 
 // The Buy screen: the photos pane, its divider and the category area with
@@ -41,8 +42,8 @@ public:
     BuyPreviewCanvas *preview() const { return m_preview; }
     // The room view and the customer display of the preview.
     PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
-    QComboBox *categoryPicker() const { return m_category; }
-    QComboBox *kindPicker() const { return m_kind; }
+    BuyDesignPanel *designPanel() const { return m_designPanel; }
+    SegmentedPicker *categoryPicker() const;
     // The active kind's design row.
     BuyDesignControls *designControls() const { return m_designControls; }
 
@@ -66,8 +67,7 @@ private:
     QStackedWidget *m_area = nullptr;
     BuyPreviewCanvas *m_preview = nullptr;
     PreviewRoomDisplay *m_roomDisplay = nullptr;
-    QComboBox *m_category = nullptr;
-    QComboBox *m_kind = nullptr;
+    BuyDesignPanel *m_designPanel = nullptr;
     QWidget *m_otherCategory = nullptr;
     BuyDesignControls *m_designControls = nullptr;
 
@@ -75,7 +75,6 @@ private:
     size_t m_frameCount = 0;
     std::optional<QUuid> m_defaultFrameID;
     std::vector<QString> m_enabledCategories;
-    std::vector<ProductCategory> m_offeredCategories; // in the category picker
     ProductCategory m_shownCategory = ProductCategory::framed;
     ProductKind m_shownKind = ProductKind::single;
 };

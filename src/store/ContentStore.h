@@ -190,6 +190,8 @@ public:
     void addDigitalFiles(const QString &title, double price, const std::vector<ImageItem> &images);
     void addDigitalOption(const QString &title, double price);
     void addCustomItem();
+    // Appends the line as it is and persists.
+    void addCartLine(const CartItem &line);
     OrderTotals totals() const;
 
     // --- Session operations ---------------------------------------------------

@@ -139,6 +139,13 @@ void ContentStore::addDigitalOption(const QString &title, double price)
     persist();
 }
 
+void ContentStore::addCartLine(const CartItem &line)
+{
+    appendCartLine(line);
+    emit cartChanged();
+    persist();
+}
+
 void ContentStore::addCustomItem()
 {
     CartItem line;

@@ -1,6 +1,7 @@
 // The Buy screen's shell over a real store: the photos pane's width and its
 // divider, the studio settings it follows while open, and the photos pane.
 #include "BuyView.h"
+#include "BuyDesignPanel.h"
 #include "BucketChip.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
@@ -9,12 +10,15 @@
 #include "PhotosDivider.h"
 #include "PreviewLayout.h"
 #include "QtTryAsserts.h"
+#include "SegmentedPicker.h"
 #include "StoreFixture.h"
 #include "ThumbnailLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QSlider>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -162,6 +166,7 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
     EXPECT_EQ(view->model().state().designs.single.frameID, frame.id);
     view->grab(); // asks for the thumbnails
     QTRY_COMPARE(view->photosPane()->thumbnails()->pendingCount(), 0);
+    QApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("buy-framed-single"));
 
     view->model().edit([&](BuyState &s) {
@@ -212,6 +217,140 @@ TEST_F(BuyViewTest, LayoutMenuDuplicatesAndDeletesTheDesignsLayout)
     remove->trigger();
     EXPECT_TRUE(store->customLayouts().empty());
     EXPECT_FALSE(view->model().state().designs.collage.customLayoutID.has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
+{
+    const auto view = makeView();
+    BuyDesignPanel *panel = view->designPanel();
+    panel->resize(1046, panel->height()); // a row of 1014 points inside the padding
+    EXPECT_EQ(panel->designCard()->width(), 740);
+    // No frames: only the text under "Frame"; the mount picker still works.
+    EXPECT_TRUE(panel->noFramesLabel()->isVisible());
+    EXPECT_FALSE(panel->framePicker()->isVisible());
+    EXPECT_FALSE(panel->addToCartButton()->isEnabled());
+
+    AppSettings settings = store->settings();
+    settings.units = LengthUnit::centimetres;
+    store->setSettings(settings);
+    FrameStyle oak;
+    oak.name = QStringLiteral("Oak");
+    oak.widthInchesParsed = 1.5;
+    FrameStyle ash;
+    ash.name = QStringLiteral("Ash");
+    ash.widthInchesParsed = 1.5;
+    ash.widthInchesOverride = 2;
+    store->setFrames({ oak, ash });
+    QComboBox *frames = panel->framePicker();
+    ASSERT_TRUE(frames->isVisible());
+    ASSERT_EQ(frames->count(), 3);
+    EXPECT_EQ(frames->itemText(0), QStringLiteral("No frame"));
+    EXPECT_EQ(frames->itemText(1), QStringLiteral("Oak  ·  3.8 cm"));
+    EXPECT_EQ(frames->itemText(2), QStringLiteral("Ash  ·  5.1 cm"));
+    EXPECT_EQ(frames->currentIndex(), 1); // the studio default
+
+    view->model().edit([](BuyState &s) { s.designs.single.frameID = QUuid::createUuid(); }); // a removed frame
+    EXPECT_EQ(frames->currentIndex(), -1);
+    frames->activated(2);
+    EXPECT_EQ(view->model().state().designs.single.frameID, ash.id);
+
+    // Mount: "No mount" hides the colour; "Single" gives 2 inches back.
+    panel->mountPicker()->segment(0)->click();
+    EXPECT_EQ(view->model().state().designs.single.mountInches, 0);
+    EXPECT_FALSE(panel->colourPicker()->isVisible());
+    EXPECT_FALSE(panel->mountSwatch()->isVisible());
+    panel->mountPicker()->segment(1)->click();
+    EXPECT_EQ(view->model().state().designs.single.mountInches, 2);
+    EXPECT_TRUE(panel->colourPicker()->isVisible());
+    EXPECT_TRUE(panel->mountSwatch()->isVisible());
+    view->model().edit([](BuyState &s) { s.designs.single.mountColourID = QUuid::createUuid(); });
+    EXPECT_FALSE(panel->mountSwatch()->isVisible());
+    EXPECT_EQ(panel->colourPicker()->currentIndex(), -1);
+    panel->mountPicker()->segment(2)->click();
+    EXPECT_TRUE(view->model().state().designs.single.doubleMount);
+
+    // The type picker switches the design the pickers edit.
+    panel->typePicker()->segment(1)->click();
+    EXPECT_EQ(view->model().state().designs.framedKind, ProductKind::collage);
+    EXPECT_EQ(frames->currentIndex(), 1); // the collage's own default frame
+
+    const ImageItem a = photo(QStringLiteral("a.jpg"), Qt::darkCyan);
+    store->setItems({ a });
+    EXPECT_FALSE(panel->addToCartButton()->isEnabled());
+    view->model().edit([&](BuyState &s) { s.designs.collage.setCellImage(a.id, 3); });
+    ASSERT_TRUE(panel->addToCartButton()->isEnabled());
+    panel->addToCartButton()->click();
+    ASSERT_EQ(store->cart().size(), 1u);
+    EXPECT_EQ(store->cart().front().title, QStringLiteral("Collage · 4 grid · Oak frame"));
+    EXPECT_EQ(cartOpened, 1);
+    EXPECT_EQ(view->findChild<QPushButton *>(QStringLiteral("viewCart"))->text(), QStringLiteral("View Cart (1)"));
+}
+
+TEST_F(BuyViewTest, DesignPanelSizeSectionOfPrintsAndCanvases)
+{
+    TagDef print;
+    print.name = QStringLiteral("PRINT");
+    AppSettings settings = store->settings();
+    settings.tags = { print };
+    settings.productCategoryNames[QStringLiteral("Print")] = QStringLiteral("  Prints  ");
+    store->setSettings(settings);
+    ImageItem tall = photo(QStringLiteral("IMG_10.jpg"), Qt::darkRed, { 400, 600 });
+    ImageItem wide = photo(QStringLiteral("IMG_2.jpg"), Qt::darkBlue, { 600, 400 });
+    ImageItem untagged = photo(QStringLiteral("IMG_3.jpg"), Qt::darkGreen, { 600, 400 });
+    tall.tagIDs = { print.id };
+    wide.tagIDs = { print.id };
+    store->setItems({ tall, wide, untagged });
+
+    const auto view = makeView();
+    BuyDesignPanel *panel = view->designPanel();
+    SegmentedPicker *categories = view->categoryPicker();
+    ASSERT_EQ(categories->count(), 6);
+    EXPECT_EQ(categories->segment(1)->text(), QStringLiteral("Prints"));
+    categories->segment(1)->click();
+    EXPECT_EQ(view->model().state().designs.category, ProductCategory::print);
+    EXPECT_FALSE(panel->framePicker()->isVisible());
+
+    QComboBox *sizes = panel->sizePicker();
+    ASSERT_TRUE(sizes->isVisible());
+    ASSERT_EQ(sizes->count(), 4);
+    EXPECT_EQ(sizes->itemText(0), QStringLiteral("10.0 × 8.0 in"));
+    EXPECT_EQ(sizes->itemText(3), QStringLiteral("Custom"));
+    EXPECT_EQ(sizes->currentIndex(), 0);
+    panel->flipButton()->click();
+    EXPECT_EQ(sizes->currentText(), QStringLiteral("Custom"));
+    sizes->activated(3);
+    EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 8);
+    sizes->activated(2);
+    EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 8);
+    EXPECT_EQ(view->model().state().designs.printDesign.heightInches, 6);
+    EXPECT_EQ(panel->overallSizeLabel()->text(), QStringLiteral("8.0 × 6.0 in"));
+
+    panel->widthSlider()->setValue(1000);
+    EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 60);
+    EXPECT_EQ(panel->widthLabel()->text(), QStringLiteral("W  60.0 in"));
+    panel->widthSlider()->setValue(0);
+    EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 4);
+
+    ASSERT_TRUE(panel->addAllButton()->isVisible());
+    EXPECT_EQ(panel->addAllButton()->text(), QStringLiteral("Add all “Print”-tagged (2) at this size"));
+    panel->addAllButton()->click();
+    ASSERT_EQ(store->cart().size(), 2u);
+    EXPECT_EQ(store->cart()[0].detail, QStringLiteral("Image: IMG_2.jpg"));
+    EXPECT_EQ(store->cart()[1].detail, QStringLiteral("Image: IMG_10.jpg"));
+    EXPECT_EQ(cartOpened, 1);
+
+    categories->segment(2)->click(); // canvas never offers it
+    EXPECT_FALSE(panel->addAllButton()->isVisible());
+    EXPECT_EQ(sizes->itemText(0), QStringLiteral("20.0 × 20.0 in"));
+    EXPECT_FALSE(panel->addToCartButton()->isEnabled());
+    view->model().edit([&](BuyState &s) { s.designs.canvasDesign.placement.imageID = untagged.id; });
+    EXPECT_TRUE(panel->addToCartButton()->isEnabled());
+    QApplication::processEvents(); // lays out the panel's shown and hidden sections
+    keepGrab(view->grab(), QStringLiteral("buy-canvas-panel"));
 }
 
 } // namespace

@@ -1,0 +1,423 @@
+#include "BuyDesignPanel.h"
+
+#include "BuyCart.h"
+#include "BuyShell.h"
+#include "CartLines.h"
+#include "Colour.h"
+#include "ContentStore.h"
+#include "DesignFrames.h"
+#include "DesignGeometry.h"
+#include "LayoutDesignerEntry.h"
+#include "SegmentedPicker.h"
+#include "SymbolIcons.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int minSide = 4;
+constexpr int maxSide = 60;
+const std::vector<ProductKind> framedKinds { ProductKind::single, ProductKind::collage, ProductKind::cluster };
+const std::vector<BuyDesigns::MountMode> mountModes { BuyDesigns::MountMode::none, BuyDesigns::MountMode::single,
+    BuyDesigns::MountMode::doubled };
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+// A heading above a row of controls, 6 points apart.
+QWidget *section(const QString &title, QBoxLayout *&row, QWidget *parent, QLabel **titleLabel = nullptr, int spacing = 12)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QLabel *label = heading(title, box);
+    if (titleLabel)
+        *titleLabel = label;
+    column->addWidget(label);
+    row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    column->addLayout(row);
+    return box;
+}
+
+QFrame *card(const QString &name, const QString &fill, const QString &border, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1.5px solid %3; border-radius: 18px; }")
+                             .arg(name, fill, border));
+    return frame;
+}
+
+QSlider *sideSlider(QWidget *parent)
+{
+    auto *slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(minSide, maxSide);
+    slider->setSingleStep(1);
+    slider->setPageStep(1);
+    slider->setFixedWidth(130);
+    return slider;
+}
+
+} // namespace
+
+BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, BuyModel &model,
+    std::function<DesignStudio()> studio, std::function<void()> openCart, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(model)
+    , m_studio(std::move(studio))
+    , m_openCart(std::move(openCart))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    m_designCard = buildDesignCard(preferences);
+    row->addWidget(m_designCard, 0, Qt::AlignTop);
+    row->addWidget(buildActionsCard(), 1, Qt::AlignTop);
+
+    connect(&m_model, &BuyModel::changed, this, &BuyDesignPanel::refresh);
+    connect(&m_store, &ContentStore::cartChanged, this, &BuyDesignPanel::refresh);
+    connect(&m_store, &ContentStore::framesChanged, this, &BuyDesignPanel::refresh);
+    connect(&m_store, &ContentStore::settingsChanged, this, &BuyDesignPanel::refresh);
+    connect(&m_store, &ContentStore::itemsChanged, this, &BuyDesignPanel::refresh);
+    refresh();
+}
+
+QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
+{
+    QFrame *cardFrame = card(QStringLiteral("designCard"), QStringLiteral("palette(base)"),
+        QStringLiteral("rgba(10, 132, 255, 0.18)"), this);
+    auto *shadow = new QGraphicsDropShadowEffect(cardFrame);
+    shadow->setColor(QColor(0, 0, 0, 31));
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    cardFrame->setGraphicsEffect(shadow);
+    auto *column = new QVBoxLayout(cardFrame);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+
+    QBoxLayout *row = nullptr;
+    column->addWidget(section(QStringLiteral("Product"), row, cardFrame));
+    m_categoryRow = new QWidget(cardFrame);
+    auto *categoryLayout = new QHBoxLayout(m_categoryRow);
+    categoryLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_categoryRow);
+    row->addStretch(1);
+
+    // Type, frame and mount: framed products only.
+    m_framedSection = new QWidget(cardFrame);
+    auto *framedColumn = new QVBoxLayout(m_framedSection);
+    framedColumn->setContentsMargins(0, 0, 0, 0);
+    framedColumn->setSpacing(18);
+    framedColumn->addWidget(section(QStringLiteral("Type"), row, m_framedSection));
+    m_type = new SegmentedPicker({ QStringLiteral("Single"), QStringLiteral("Collage"), QStringLiteral("Cluster") }, m_framedSection);
+    m_type->setMaximumWidth(260);
+    row->addWidget(m_type);
+    row->addStretch(1);
+    connect(m_type, &SegmentedPicker::indexChosen, this, [this](int index) {
+        const ProductKind kind = framedKinds[size_t(index)];
+        m_model.edit([kind](BuyState &s) { s.designs.framedKind = kind; });
+    });
+
+    auto *pickers = new QHBoxLayout;
+    pickers->setSpacing(28);
+    QBoxLayout *frameRow = nullptr;
+    pickers->addWidget(section(QStringLiteral("Frame"), frameRow, m_framedSection, nullptr, 8), 0, Qt::AlignTop);
+    m_frame = new QComboBox(m_framedSection);
+    m_frame->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    frameRow->addWidget(m_frame);
+    m_noFrames = new QLabel(QStringLiteral("No frames — add them in Settings (Ctrl+,)"), m_framedSection);
+    m_noFrames->setForegroundRole(QPalette::PlaceholderText);
+    frameRow->addWidget(m_noFrames);
+    connect(m_frame, &QComboBox::activated, this, [this](int index) {
+        const QVariant data = m_frame->itemData(index);
+        const std::optional<QUuid> id = data.isValid() ? std::optional(data.toUuid()) : std::nullopt;
+        m_model.edit([id](BuyState &s) { s.designs.setFramedUUID(BuyDesigns::FramedField::frameID, id); });
+    });
+
+    QBoxLayout *mountRow = nullptr;
+    pickers->addWidget(section(QStringLiteral("Mount"), mountRow, m_framedSection, nullptr, 10), 0, Qt::AlignTop);
+    m_mountMode = new SegmentedPicker({ QStringLiteral("No mount"), QStringLiteral("Single"), QStringLiteral("Double") },
+        m_framedSection);
+    m_mountMode->setMinimumWidth(210);
+    mountRow->addWidget(m_mountMode);
+    m_swatch = new QLabel(m_framedSection);
+    m_swatch->setFixedSize(19, 19);
+    mountRow->addWidget(m_swatch);
+    m_colour = new QComboBox(m_framedSection);
+    m_colour->setMaximumWidth(170);
+    mountRow->addWidget(m_colour);
+    connect(m_mountMode, &SegmentedPicker::indexChosen, this, [this](int index) {
+        const BuyDesigns::MountMode mode = mountModes[size_t(index)];
+        m_model.edit([mode](BuyState &s) { s.designs.setMountMode(mode); });
+    });
+    connect(m_colour, &QComboBox::activated, this, [this](int index) {
+        const QUuid id = m_colour->itemData(index).toUuid();
+        m_model.edit([id](BuyState &s) { s.designs.setFramedUUID(BuyDesigns::FramedField::mountColourID, id); });
+    });
+    pickers->addStretch(1);
+    framedColumn->addLayout(pickers);
+    column->addWidget(m_framedSection);
+
+    // The layout of single, collage, cluster and Wall Art designs.
+    m_layoutSection = section(QStringLiteral("Layout"), row, cardFrame, &m_layoutHeading);
+    row->addWidget(new LayoutDesignerEntry(m_store, preferences, m_layoutSection));
+    row->addStretch(1);
+    column->addWidget(m_layoutSection);
+
+    // The size of prints and canvases.
+    m_sizeSection = new QWidget(cardFrame);
+    auto *sizeColumn = new QVBoxLayout(m_sizeSection);
+    sizeColumn->setContentsMargins(0, 0, 0, 0);
+    sizeColumn->setSpacing(14);
+    sizeColumn->addWidget(section(QStringLiteral("Size"), row, m_sizeSection));
+    m_size = new QComboBox(m_sizeSection);
+    m_size->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(m_size);
+    connect(m_size, &QComboBox::activated, this, [this](int index) {
+        const QString tag = m_size->itemData(index).toString();
+        m_model.edit([tag](BuyState &s) { cartlines::setSizePresetSelection(s.designs.currentFlat(), tag); });
+    });
+    m_flip = new QToolButton(m_sizeSection);
+    m_flip->setIcon(symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 16));
+    m_flip->setToolTip(QStringLiteral("Flip orientation"));
+    row->addWidget(m_flip);
+    connect(m_flip, &QToolButton::clicked, this,
+        [this] { m_model.edit([](BuyState &s) { cartlines::flipOrientation(s.designs.currentFlat()); }); });
+    const auto sideControl = [&](QLabel *&label, QSlider *&slider, bool width) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(2);
+        label = new QLabel(m_sizeSection);
+        slider = sideSlider(m_sizeSection);
+        box->addWidget(label);
+        box->addWidget(slider);
+        row->addLayout(box);
+        connect(slider, &QSlider::valueChanged, this, [this, width](int value) {
+            if (m_refreshing)
+                return;
+            m_model.edit([width, value](BuyState &s) {
+                FlatDesign &flat = s.designs.currentFlat();
+                (width ? flat.widthInches : flat.heightInches) = value;
+            });
+        });
+    };
+    sideControl(m_widthLabel, m_width, true);
+    sideControl(m_heightLabel, m_height, false);
+    row->addStretch(1);
+    m_addAll = new QPushButton(m_sizeSection);
+    m_addAll->setIcon(symbolIcon(QStringLiteral("rectangle.stack.badge.plus"), palette().color(QPalette::ButtonText), 16));
+    m_addAll->setToolTip(QStringLiteral("Adds a print for every photo tagged “Print”, each sized to match its orientation."));
+    sizeColumn->addWidget(m_addAll, 0, Qt::AlignLeft);
+    connect(m_addAll, &QPushButton::clicked, this, &BuyDesignPanel::addAllPrintTagged);
+    column->addWidget(m_sizeSection);
+
+    m_hint = new QLabel(cardFrame);
+    m_hint->setWordWrap(true);
+    m_hint->setForegroundRole(QPalette::PlaceholderText);
+    m_hint->setContentsMargins(0, 2, 0, 0);
+    column->addWidget(m_hint);
+    column->addStretch(1);
+    return cardFrame;
+}
+
+QWidget *BuyDesignPanel::buildActionsCard()
+{
+    QFrame *cardFrame = card(QStringLiteral("actionsCard"), QStringLiteral("rgba(10, 132, 255, 0.16)"),
+        QStringLiteral("rgba(10, 132, 255, 0.45)"), this);
+    auto *column = new QVBoxLayout(cardFrame);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto *sizeBox = new QVBoxLayout;
+    sizeBox->setSpacing(1);
+    auto *caption = new QLabel(QStringLiteral("Overall size"), cardFrame);
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    sizeBox->addWidget(caption);
+    m_overall = new QLabel(cardFrame);
+    QFont font = m_overall->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    m_overall->setFont(font);
+    sizeBox->addWidget(m_overall);
+    column->addLayout(sizeBox);
+
+    const QColor ink = palette().color(QPalette::ButtonText);
+    m_addToCart = new QPushButton(symbolIcon(QStringLiteral("cart.badge.plus"), ink, 16), QStringLiteral("Add to Cart"), cardFrame);
+    m_addToCart->setObjectName(QStringLiteral("addToCart"));
+    m_addToCart->setDefault(true);
+    m_addToCart->setMinimumHeight(36);
+    QFont headline = m_addToCart->font();
+    headline.setWeight(QFont::DemiBold);
+    m_addToCart->setFont(headline);
+    column->addWidget(m_addToCart);
+    connect(m_addToCart, &QPushButton::clicked, this, &BuyDesignPanel::addToCart);
+
+    m_viewCart = new QPushButton(symbolIcon(QStringLiteral("cart"), ink, 16), QString(), cardFrame);
+    m_viewCart->setObjectName(QStringLiteral("viewCart"));
+    m_viewCart->setMinimumHeight(32);
+    column->addWidget(m_viewCart);
+    connect(m_viewCart, &QPushButton::clicked, this, [this] {
+        if (m_openCart)
+            m_openCart();
+    });
+    return cardFrame;
+}
+
+void BuyDesignPanel::rebuildCategoryPicker(const std::vector<ProductCategory> &categories)
+{
+    m_offered = categories;
+    delete m_category;
+    QStringList names;
+    for (const ProductCategory category : categories)
+        names << m_store.settings().categoryDisplayName(category);
+    m_category = new SegmentedPicker(names, m_categoryRow);
+    m_category->setObjectName(QStringLiteral("buyCategory"));
+    static const std::map<ProductCategory, QString> symbols {
+        { ProductCategory::framed, QStringLiteral("photo.artframe") }, { ProductCategory::print, QStringLiteral("photo") },
+        { ProductCategory::canvas, QStringLiteral("rectangle.portrait") },
+        { ProductCategory::artPanel, QStringLiteral("square.grid.2x2") },
+        { ProductCategory::album, QStringLiteral("book.closed") }, { ProductCategory::digital, QStringLiteral("arrow.down.doc") },
+    };
+    for (int i = 0; i < m_category->count(); ++i)
+        m_category->segment(i)->setIcon(symbolIcon(symbols.at(categories[size_t(i)]), palette().color(QPalette::ButtonText), 14));
+    m_categoryRow->layout()->addWidget(m_category);
+    connect(m_category, &SegmentedPicker::indexChosen, this, [this](int index) {
+        const ProductCategory category = m_offered[size_t(index)];
+        m_model.edit([category](BuyState &s) { s.designs.category = category; });
+    });
+}
+
+void BuyDesignPanel::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const BuyState &state = m_model.state();
+    const BuyDesigns &designs = state.designs;
+    const AppSettings &settings = m_store.settings();
+    const DesignStudio studio = m_studio();
+    const ProductKind kind = designs.currentKind();
+
+    const std::vector<ProductCategory> categories = buyshell::enabledCategories(settings);
+    if (categories != m_offered || !m_category)
+        rebuildCategoryPicker(categories);
+    for (int i = 0; i < m_category->count(); ++i)
+        m_category->segment(i)->setText(settings.categoryDisplayName(categories[size_t(i)]));
+    const auto shown = std::find(categories.begin(), categories.end(), designs.category);
+    m_category->setCurrentIndex(shown == categories.end() ? -1 : int(shown - categories.begin()));
+
+    const bool framed = designs.category == ProductCategory::framed;
+    m_framedSection->setVisible(framed);
+    if (framed) {
+        const auto type = std::find(framedKinds.begin(), framedKinds.end(), designs.framedKind);
+        m_type->setCurrentIndex(int(type - framedKinds.begin()));
+
+        const std::vector<FrameStyle> &frames = m_store.frames();
+        m_noFrames->setVisible(frames.empty());
+        m_frame->setVisible(!frames.empty());
+        m_frame->clear();
+        m_frame->addItem(QStringLiteral("No frame"));
+        for (const FrameStyle &frame : frames) {
+            const double width = frame.widthInchesOverride.value_or(frame.widthInchesParsed);
+            m_frame->addItem(frame.name + QStringLiteral("  ·  ") + settings.lengthText(width), frame.id);
+        }
+        const std::optional<QUuid> frameID = designs.framedUUID(BuyDesigns::FramedField::frameID);
+        m_frame->setCurrentIndex(frameID ? m_frame->findData(*frameID) : 0); // a removed frame selects nothing
+
+        const BuyDesigns::MountMode mode = designs.mountMode();
+        m_mountMode->setCurrentIndex(int(std::find(mountModes.begin(), mountModes.end(), mode) - mountModes.begin()));
+        const std::optional<QUuid> colourID = designs.framedUUID(BuyDesigns::FramedField::mountColourID);
+        const auto colour = std::find_if(settings.mountColours.begin(), settings.mountColours.end(),
+            [&](const MountColour &c) { return colourID && c.id == *colourID; });
+        const bool mounted = mode != BuyDesigns::MountMode::none;
+        m_swatch->setVisible(mounted && colour != settings.mountColours.end());
+        if (colour != settings.mountColours.end())
+            m_swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgba(0, 0, 0, 0.15); border-radius: 3px;")
+                                        .arg(colourFromHex(colour->fillHex).name()));
+        m_colour->setVisible(mounted);
+        m_colour->clear();
+        for (const MountColour &c : settings.mountColours)
+            m_colour->addItem(c.name, c.id);
+        m_colour->setCurrentIndex(colourID ? m_colour->findData(*colourID) : -1);
+    }
+
+    const bool flat = kind == ProductKind::print || kind == ProductKind::canvas;
+    m_sizeSection->setVisible(flat);
+    m_layoutSection->setVisible(!flat);
+    m_layoutHeading->setText(kind == ProductKind::single ? QStringLiteral("Shape") : QStringLiteral("Layout"));
+    if (flat) {
+        const FlatDesign &design = designs.currentFlat();
+        const std::vector<SizePreset> &presets = buyshell::currentSizePresets(state, settings);
+        m_size->clear();
+        for (const SizePreset &preset : presets)
+            m_size->addItem(settings.lengthNumberText(preset.widthInches) + QStringLiteral(" × ") + settings.lengthText(preset.heightInches),
+                cartlines::sizePresetTag(preset));
+        m_size->addItem(QStringLiteral("Custom"), QStringLiteral("custom"));
+        m_size->setCurrentIndex(m_size->findData(cartlines::sizePresetSelection(design, presets)));
+        m_width->setValue(int(std::lround(design.widthInches)));
+        m_height->setValue(int(std::lround(design.heightInches)));
+        m_widthLabel->setText(QStringLiteral("W  ") + settings.lengthText(design.widthInches));
+        m_heightLabel->setText(QStringLiteral("H  ") + settings.lengthText(design.heightInches));
+
+        const size_t tagged
+            = designs.category == ProductCategory::print
+            ? cartlines::photosTagged(studio.items, settings, QStringLiteral("Print"), m_order).size()
+            : 0;
+        m_addAll->setVisible(tagged > 0);
+        m_addAll->setText(QStringLiteral("Add all “Print”-tagged (%1) at this size").arg(tagged));
+    }
+    m_hint->setText(kind == ProductKind::single || flat
+            ? QStringLiteral("Drag a photo from the left onto the image, or select it to place it.")
+            : QStringLiteral("Drag photos from the left onto the cells in the preview · click one to crop it."));
+
+    m_overall->setText(cartlines::overallSizeText(DesignGeometry(designs, studio).overallSizeInches(), settings));
+    m_addToCart->setEnabled(cartlines::canAddDesign(designs, studio));
+    m_viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
+    m_refreshing = false;
+}
+
+void BuyDesignPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const double rowWidth = event->size().width() - 32;
+    if (rowWidth > 0)
+        m_designCard->setFixedWidth(int((rowWidth - 14) * 0.74));
+}
+
+void BuyDesignPanel::addToCart()
+{
+    const DesignStudio studio = m_studio();
+    if (!cartlines::canAddDesign(m_model.state().designs, studio))
+        return;
+    buycart::addDesign(m_store, m_model.state().designs, studio);
+    if (m_openCart)
+        m_openCart();
+}
+
+void BuyDesignPanel::addAllPrintTagged()
+{
+    if (buycart::addAllPrintTagged(m_store, m_model.state().designs, m_studio(), m_order) && m_openCart)
+        m_openCart();
+}

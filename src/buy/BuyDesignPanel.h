@@ -1,0 +1,97 @@
+#pragma once
+
+#include "BuyModel.h"
+#include "DesignStudio.h"
+#include "FileNameOrder.h"
+#include "ProductCategory.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class ContentStore;
+class Preferences;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class SegmentedPicker;
+
+// The design area under the Buy preview for framed, print, canvas and Wall
+// Art products: the design card with the category, type, frame, mount and
+// size controls, and the actions card with the overall size and the cart
+// buttons. Every control reads and writes the Buy screen's state; the panel
+// shows the state again on each change of it or of the store.
+class BuyDesignPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    BuyDesignPanel(ContentStore &store, Preferences &preferences, BuyModel &model, std::function<DesignStudio()> studio,
+        std::function<void()> openCart, QWidget *parent = nullptr);
+
+    SegmentedPicker *categoryPicker() const { return m_category; }
+    SegmentedPicker *typePicker() const { return m_type; }
+    QComboBox *framePicker() const { return m_frame; }
+    QLabel *noFramesLabel() const { return m_noFrames; }
+    SegmentedPicker *mountPicker() const { return m_mountMode; }
+    QLabel *mountSwatch() const { return m_swatch; }
+    QComboBox *colourPicker() const { return m_colour; }
+    QComboBox *sizePicker() const { return m_size; }
+    QToolButton *flipButton() const { return m_flip; }
+    QSlider *widthSlider() const { return m_width; }
+    QSlider *heightSlider() const { return m_height; }
+    QLabel *widthLabel() const { return m_widthLabel; }
+    QPushButton *addAllButton() const { return m_addAll; }
+    QPushButton *addToCartButton() const { return m_addToCart; }
+    QLabel *overallSizeLabel() const { return m_overall; }
+    QWidget *designCard() const { return m_designCard; }
+
+    // Shows the current state and store in every control.
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildDesignCard(Preferences &preferences);
+    QWidget *buildActionsCard();
+    void rebuildCategoryPicker(const std::vector<ProductCategory> &categories);
+    void addToCart();
+    void addAllPrintTagged();
+
+    ContentStore &m_store;
+    BuyModel &m_model;
+    std::function<DesignStudio()> m_studio;
+    std::function<void()> m_openCart;
+    FileNameOrder m_order;
+    bool m_refreshing = false;
+
+    QWidget *m_designCard = nullptr;
+    QWidget *m_categoryRow = nullptr;
+    SegmentedPicker *m_category = nullptr;
+    std::vector<ProductCategory> m_offered;
+    QWidget *m_framedSection = nullptr;
+    SegmentedPicker *m_type = nullptr;
+    QComboBox *m_frame = nullptr;
+    QLabel *m_noFrames = nullptr;
+    SegmentedPicker *m_mountMode = nullptr;
+    QLabel *m_swatch = nullptr;
+    QComboBox *m_colour = nullptr;
+    QWidget *m_layoutSection = nullptr;
+    QLabel *m_layoutHeading = nullptr;
+    QWidget *m_sizeSection = nullptr;
+    QComboBox *m_size = nullptr;
+    QToolButton *m_flip = nullptr;
+    QSlider *m_width = nullptr;
+    QSlider *m_height = nullptr;
+    QLabel *m_widthLabel = nullptr;
+    QLabel *m_heightLabel = nullptr;
+    QPushButton *m_addAll = nullptr;
+    QLabel *m_hint = nullptr;
+    QLabel *m_overall = nullptr;
+    QPushButton *m_addToCart = nullptr;
+    QPushButton *m_viewCart = nullptr;
+};

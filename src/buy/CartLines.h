@@ -1,0 +1,76 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "BuyDesigns.h"
+#include "DesignStudio.h"
+#include "ProductView.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+class FileNameOrder;
+
+// The texts and photos of the cart lines the Buy screen makes, the size
+// picker's selection, and the rendered cart thumbnail.
+namespace cartlines {
+
+// What a new cart line says and which photos it uses.
+struct LineTexts
+{
+    QString title;
+    QString subtitle;
+    QString detail;
+    std::vector<QUuid> imageIDs;
+
+    bool operator==(const LineTexts &) const = default;
+};
+
+// Longest side of a cart thumbnail's product, in points.
+constexpr double thumbnailLongSide = 760;
+// Margin around the product in a cart thumbnail, in points.
+constexpr double thumbnailMargin = 14;
+
+// "18.8 × 22.0 in" in the studio's unit.
+QString overallSizeText(const QSizeF &inches, const AppSettings &settings);
+// Width, colour and single or double of the active framed design's mount,
+// such as "2.0 in Ivory, single mount"; "no mount" at a width of 0 or less.
+QString mountDescription(const BuyDesigns &designs, const DesignStudio &studio, const AppSettings &settings);
+// Whether the active design may go into the cart: a frame for the framed
+// kinds, and a photo in at least one of its cells.
+bool canAddDesign(const BuyDesigns &designs, const DesignStudio &studio);
+// The line of the active design.
+LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, const AppSettings &settings);
+// The points per inch that put the longer side of the product at 760 points.
+double thumbnailPointsPerInch(const QSizeF &overallInches);
+
+// The size picker's identity of a preset: "10.0x8.0".
+QString sizePresetTag(const SizePreset &preset);
+// The tag of the first preset of the flat design's exact size, else "custom".
+QString sizePresetSelection(const FlatDesign &flat, const std::vector<SizePreset> &presets);
+// Takes a tag's width and height; "custom", nothing or a malformed tag
+// change nothing.
+void setSizePresetSelection(FlatDesign &flat, const std::optional<QString> &tag);
+void flipOrientation(FlatDesign &flat);
+
+// The first studio tag of that name in any letter case; Folio tags are not
+// searched.
+std::optional<TagDef> studioTagNamed(const AppSettings &settings, const QString &name);
+// The photos carrying that studio tag, in file-name order.
+std::vector<ImageItem> photosTagged(
+    const std::vector<ImageItem> &items, const AppSettings &settings, const QString &name, FileNameOrder &order);
+// The print design's size turned to the photo's orientation: landscape and
+// square photos get the longer side across.
+QSizeF printSizeFor(const ImageItem &photo, const FlatDesign &print);
+// The line "Add all “Print”-tagged" makes for one photo at that size.
+LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches);
+
+// Draws the product with a 14-point margin on grey 0.16 at scale 2 and writes
+// it as a PNG with a new upper-case UUID name into cartFolder. Gives the
+// file's path, or nothing when the picture could not be made or written.
+std::optional<QString> renderCartThumbnail(const ProductView &view, const QString &cartFolder);
+
+} // namespace cartlines

@@ -1,0 +1,307 @@
+// The texts of the cart lines made from Buy designs, the size picker's
+// selection, which designs may be added, the "Print"-tagged photos and the
+// rendered cart thumbnail.
+#include "CartLines.h"
+#include "FileNameOrder.h"
+#include "TestStudio.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineFixture
+{
+    TestStudio t;
+    AppSettings settings;
+    BuyDesigns designs;
+    QUuid ivory;
+
+    LineFixture()
+    {
+        MountColour c;
+        c.name = QStringLiteral("Ivory");
+        c.fillHex = QStringLiteral("#FFFFF0");
+        ivory = c.id;
+        t.colours = { c };
+        const QUuid oak = t.addFrame(1);
+        t.frames.back().name = QStringLiteral("Oak");
+        designs.single.frameID = oak;
+        designs.collage.frameID = oak;
+        designs.cluster.frameID = oak;
+        designs.single.mountColourID = ivory;
+        designs.collage.mountColourID = ivory;
+        designs.cluster.mountColourID = ivory;
+    }
+
+    QUuid addPhoto(const char *name)
+    {
+        ImageItem item;
+        item.filename = QString::fromUtf8(name);
+        t.items.push_back(item);
+        return item.id;
+    }
+
+    cartlines::LineTexts line() const { return cartlines::designLine(designs, t.studio(), settings); }
+    QString mount() const { return cartlines::mountDescription(designs, t.studio(), settings); }
+};
+
+Placement placed(const QUuid &id)
+{
+    Placement p;
+    p.imageID = id;
+    return p;
+}
+
+TEST(CartLines, MountDescriptionInEachUnit)
+{
+    struct Case
+    {
+        LengthUnit unit;
+        double inches;
+        bool colour;
+        bool doubled;
+        const char *text;
+    };
+    const std::vector<Case> cases {
+        { LengthUnit::inches, 2, true, false, "2.0 in Ivory, single mount" },
+        { LengthUnit::millimetres, 2, true, true, "51 mm Ivory, double mount" },
+        { LengthUnit::centimetres, 2, true, false, "5.1 cm Ivory, single mount" },
+        { LengthUnit::inches, 2, false, false, "2.0 in mount, single mount" },
+        { LengthUnit::inches, 0, true, true, "no mount" },
+        { LengthUnit::inches, -1, true, false, "no mount" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        LineFixture f;
+        f.settings.units = c.unit;
+        f.designs.single.mountInches = c.inches;
+        f.designs.single.doubleMount = c.doubled;
+        if (!c.colour)
+            f.designs.single.mountColourID = QUuid::createUuid(); // deleted from the settings
+        EXPECT_EQ(f.mount(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(CartLines, MountDescriptionReadsTheActiveFramedDesign)
+{
+    LineFixture f;
+    f.designs.framedKind = ProductKind::cluster;
+    f.designs.cluster.mountInches = 1.5;
+    f.designs.cluster.doubleMount = true;
+    EXPECT_EQ(f.mount(), QStringLiteral("1.5 in Ivory, double mount"));
+    f.designs.framedKind = ProductKind::collage;
+    f.designs.collage.mountInches = 0;
+    EXPECT_EQ(f.mount(), QStringLiteral("no mount"));
+}
+
+TEST(CartLines, TextsOfEachKind)
+{
+    LineFixture f;
+    const QUuid a = f.addPhoto("a.jpg");
+    const QUuid b = f.addPhoto("b.jpg");
+    const QUuid gone = QUuid::createUuid();
+
+    // Single: the worked example, 18.8 × 22.0 inches overall.
+    f.designs.single.placement = placed(a);
+    EXPECT_EQ(f.line(),
+        (cartlines::LineTexts { "Oak frame · 18.8 × 22.0 in overall", "Portrait 4:5 image 16\" · 2.0 in Ivory, single mount",
+            "Image: a.jpg", { a } }));
+    f.designs.single.imageInches = 12.5;
+    f.designs.single.placement = placed(gone);
+    const cartlines::LineTexts missing = f.line();
+    EXPECT_TRUE(missing.subtitle.startsWith(QStringLiteral("Portrait 4:5 image 12.5\" · ")));
+    EXPECT_EQ(missing.detail, QStringLiteral("Image: —"));
+    EXPECT_EQ(missing.imageIDs, std::vector<QUuid> { gone });
+
+    // Collage 2 × 2: cells count, not photos; repeats and the missing photo's
+    // id stay in the ids, the missing one leaves the file list.
+    f.designs.framedKind = ProductKind::collage;
+    f.designs.collage.placements = { placed(a), Placement {}, placed(b), placed(a), placed(gone) };
+    const cartlines::LineTexts collage = f.line();
+    EXPECT_EQ(collage.title, QStringLiteral("Collage · 4 grid · Oak frame"));
+    EXPECT_TRUE(collage.subtitle.endsWith(QStringLiteral(" overall · 4 images · 2.0 in Ivory, single mount")));
+    EXPECT_EQ(collage.detail, QStringLiteral("a.jpg, b.jpg, a.jpg"));
+    EXPECT_EQ(collage.imageIDs, (std::vector<QUuid> { a, b, a, gone }));
+
+    f.designs.framedKind = ProductKind::cluster;
+    f.designs.cluster.placements = { placed(b) };
+    const cartlines::LineTexts cluster = f.line();
+    EXPECT_EQ(cluster.title, QStringLiteral("Triptych (3 across) · 3 frames · Oak"));
+    EXPECT_TRUE(cluster.subtitle.endsWith(QStringLiteral(" in wall · 1.5 in Ivory, single mount")));
+    EXPECT_EQ(cluster.detail, QStringLiteral("b.jpg"));
+
+    f.designs.category = ProductCategory::artPanel;
+    f.designs.artPanel.layoutID = QStringLiteral("2x3");
+    f.designs.artPanel.placements = { placed(a) };
+    const cartlines::LineTexts art = f.line();
+    EXPECT_TRUE(art.title.startsWith(QStringLiteral("Wall art · 6 grid · ")));
+    EXPECT_EQ(art.subtitle, QStringLiteral("6 images · no frame or mount"));
+    EXPECT_EQ(art.imageIDs, std::vector<QUuid> { a });
+
+    f.designs.category = ProductCategory::canvas;
+    f.designs.canvasDesign.widthInches = 20;
+    f.designs.canvasDesign.heightInches = 30;
+    f.settings.units = LengthUnit::centimetres;
+    EXPECT_EQ(f.line(), (cartlines::LineTexts { "Canvas / block · 50.8 × 76.2 cm", "Borderless", "Image: —", {} }));
+
+    f.designs.category = ProductCategory::print;
+    f.designs.printDesign.placement = placed(b);
+    f.settings.units = LengthUnit::millimetres;
+    EXPECT_EQ(f.line(), (cartlines::LineTexts { "Print · 254 × 203 mm", "Borderless", "Image: b.jpg", { b } }));
+}
+
+TEST(CartLines, CanAddDesign)
+{
+    LineFixture f;
+    const QUuid a = f.addPhoto("a.jpg");
+    EXPECT_FALSE(cartlines::canAddDesign(f.designs, f.t.studio())); // no photo
+    f.designs.single.placement = placed(a);
+    EXPECT_TRUE(cartlines::canAddDesign(f.designs, f.t.studio()));
+    f.designs.single.frameID = QUuid::createUuid(); // a removed frame
+    EXPECT_FALSE(cartlines::canAddDesign(f.designs, f.t.studio()));
+
+    f.designs.framedKind = ProductKind::collage;
+    f.designs.collage.placements = { Placement {}, Placement {}, Placement {}, Placement {}, placed(a) }; // beyond the cells
+    EXPECT_FALSE(cartlines::canAddDesign(f.designs, f.t.studio()));
+    f.designs.collage.placements[2] = placed(a);
+    EXPECT_TRUE(cartlines::canAddDesign(f.designs, f.t.studio()));
+    f.designs.collage.frameID.reset();
+    EXPECT_FALSE(cartlines::canAddDesign(f.designs, f.t.studio()));
+
+    f.designs.category = ProductCategory::artPanel;
+    EXPECT_FALSE(cartlines::canAddDesign(f.designs, f.t.studio()));
+    f.designs.artPanel.placements = { placed(a) };
+    EXPECT_TRUE(cartlines::canAddDesign(f.designs, f.t.studio())); // no frame needed
+
+    f.designs.category = ProductCategory::print;
+    EXPECT_FALSE(cartlines::canAddDesign(f.designs, f.t.studio()));
+    f.designs.printDesign.placement = placed(a);
+    EXPECT_TRUE(cartlines::canAddDesign(f.designs, f.t.studio()));
+}
+
+TEST(CartLines, SizePresetSelectionReadsAndWrites)
+{
+    const AppSettings settings; // 10 × 8, 8 × 8, 8 × 6
+    EXPECT_EQ(cartlines::sizePresetTag(SizePreset { {}, 10, 8 }), QStringLiteral("10.0x8.0"));
+    EXPECT_EQ(cartlines::sizePresetTag(SizePreset { {}, 10.5, 0.1 }), QStringLiteral("10.5x0.1"));
+
+    FlatDesign flat;
+    EXPECT_EQ(cartlines::sizePresetSelection(flat, settings.printSizes), QStringLiteral("10.0x8.0"));
+    cartlines::flipOrientation(flat);
+    EXPECT_EQ(flat.widthInches, 8);
+    EXPECT_EQ(flat.heightInches, 10);
+    EXPECT_EQ(cartlines::sizePresetSelection(flat, settings.printSizes), QStringLiteral("custom"));
+
+    struct Case
+    {
+        std::optional<QString> tag;
+        double width;
+        double height;
+    };
+    const std::vector<Case> cases {
+        { std::nullopt, 8, 10 },
+        { QStringLiteral("custom"), 8, 10 },
+        { QStringLiteral("8.0x6.0"), 8, 6 },
+        { QStringLiteral("x12.5xx9x"), 12.5, 9 },
+        { QStringLiteral("8x6x4"), 8, 10 },
+        { QStringLiteral("axb"), 8, 10 },
+        { QStringLiteral("12"), 8, 10 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag.value_or(QStringLiteral("none")).toStdString());
+        FlatDesign d;
+        d.widthInches = 8;
+        d.heightInches = 10;
+        cartlines::setSizePresetSelection(d, c.tag);
+        EXPECT_EQ(d.widthInches, c.width);
+        EXPECT_EQ(d.heightInches, c.height);
+    }
+}
+
+TEST(CartLines, PrintTaggedPhotosInFileOrderTurnedToTheirOrientation)
+{
+    AppSettings settings;
+    TagDef print;
+    print.name = QStringLiteral("print");
+    settings.tags = { print };
+    const auto photo = [&](const char *name, qint64 w, qint64 h, bool tagged) {
+        ImageItem item;
+        item.filename = QString::fromUtf8(name);
+        item.pixelWidth = w;
+        item.pixelHeight = h;
+        if (tagged)
+            item.tagIDs = { print.id };
+        return item;
+    };
+    const std::vector<ImageItem> items { photo("IMG_10", 3000, 2000, true), photo("IMG_2", 2000, 3000, true),
+        photo("IMG_5", 2000, 3000, false), photo("IMG_3", 2000, 2000, true) };
+    FileNameOrder order;
+    const std::vector<ImageItem> tagged = cartlines::photosTagged(items, settings, QStringLiteral("Print"), order);
+    ASSERT_EQ(tagged.size(), 3u);
+
+    FlatDesign design; // 10 × 8
+    QStringList titles;
+    for (const ImageItem &p : tagged) {
+        const cartlines::LineTexts line = cartlines::printTaggedLine(p, cartlines::printSizeFor(p, design));
+        titles << p.filename + QLatin1Char(' ') + line.title;
+        EXPECT_EQ(line.subtitle, QStringLiteral("Borderless"));
+        EXPECT_EQ(line.detail, QStringLiteral("Image: ") + p.filename);
+        EXPECT_EQ(line.imageIDs, std::vector<QUuid> { p.id });
+    }
+    EXPECT_EQ(titles, QStringList({ "IMG_2 Print · 8×10\"", "IMG_3 Print · 10×8\"", "IMG_10 Print · 10×8\"" }));
+
+    design.widthInches = 10.5;
+    EXPECT_EQ(cartlines::printTaggedLine(tagged[2], cartlines::printSizeFor(tagged[2], design)).title,
+        QStringLiteral("Print · 11×8\""));
+
+    EXPECT_TRUE(cartlines::photosTagged(items, AppSettings {}, QStringLiteral("Digital"), order).empty());
+}
+
+TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/data/cart");
+    QImage photo(40, 32, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+
+    // A 20 × 16 print: 38 points per inch, 760 × 608 points, padded 788 × 636.
+    const double k = cartlines::thumbnailPointsPerInch(QSizeF(20, 16));
+    EXPECT_EQ(k, 38);
+    EXPECT_EQ(cartlines::thumbnailPointsPerInch(QSizeF(0.5, 0.25)), 760);
+    const std::optional<QString> path
+        = cartlines::renderCartThumbnail(FlatProductView { 20, 16, photo, Placement {}, k }, folder);
+    ASSERT_TRUE(path.has_value());
+    const QFileInfo info(*path);
+    EXPECT_EQ(info.absolutePath(), folder);
+    EXPECT_TRUE(QUuid::fromString(info.completeBaseName()).isNull() == false);
+    EXPECT_EQ(info.completeBaseName(), info.completeBaseName().toUpper());
+    EXPECT_EQ(info.suffix(), QStringLiteral("png"));
+
+    const QImage written(*path);
+    ASSERT_EQ(written.size(), QSize(1576, 1272));
+    EXPECT_EQ(written.pixelColor(10, 10).red(), 41); // the grey margin
+    EXPECT_EQ(written.pixelColor(10, 10).green(), 41);
+    EXPECT_EQ(written.pixelColor(788, 636), QColor(Qt::red)); // the photo
+
+    const std::optional<QString> again
+        = cartlines::renderCartThumbnail(FlatProductView { 20, 16, photo, Placement {}, k }, folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_NE(*again, *path);
+}
+
+TEST(CartLines, ThumbnailThatCannotBeWrittenGivesNoPath)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.path() + QStringLiteral("/file");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const FlatProductView view { 10, 8, QImage(), Placement {}, 10 };
+    EXPECT_FALSE(cartlines::renderCartThumbnail(view, blocker + QStringLiteral("/cart")).has_value());
+}
+
+} // namespace
