@@ -96,6 +96,8 @@ void BuyDesignControls::rebuild()
         line->addWidget(makeControl(spec), 0, Qt::AlignVCenter);
     line->addStretch(1);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_row);
+    m_row->show();
+    layout()->activate();
 }
 
 QWidget *BuyDesignControls::makeControl(const ControlSpec &spec)
