@@ -62,6 +62,13 @@ BuyDesignControls::BuyDesignControls(BuyModel &model, ContentStore &store, std::
     refresh();
 }
 
+void BuyDesignControls::setHeadingShown(bool shown)
+{
+    m_headingShown = shown;
+    layout()->setContentsMargins(shown ? 16 : 0, 0, shown ? 16 : 0, shown ? 12 : 0);
+    m_heading->setVisible(shown && !m_heading->text().isEmpty());
+}
+
 void BuyDesignControls::refresh()
 {
     const BuyDesigns &designs = m_model.state().designs;
@@ -86,7 +93,7 @@ void BuyDesignControls::rebuild()
     const BuyDesigns &designs = m_model.state().designs;
     const ProductKind kind = designs.currentKind();
     m_heading->setText(rowHeading(kind));
-    m_heading->setVisible(!m_heading->text().isEmpty());
+    m_heading->setVisible(m_headingShown && !m_heading->text().isEmpty());
     m_row = new QWidget(this);
     m_row->setObjectName(QStringLiteral("designRow"));
     auto *line = new QHBoxLayout(m_row);
@@ -181,7 +188,7 @@ QWidget *BuyDesignControls::makeControl(const ControlSpec &spec)
             menu->addItem(item.title, int(item.aspect));
         menu->setCurrentIndex(menu->findData(int(aspectValue(designs))));
         line->addWidget(menu);
-        box->setMaximumWidth(spec.width);
+        menu->setMaximumWidth(spec.width);
         connect(menu, &QComboBox::activated, this, [this, menu](int index) {
             const auto aspect = FrameAspect(menu->itemData(index).toInt());
             m_model.edit([&](BuyState &s) { setAspectValue(s.designs, aspect); });

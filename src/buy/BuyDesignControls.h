@@ -28,6 +28,8 @@ public:
         std::function<void(const CustomLayout &)> editLayout, QWidget *parent = nullptr);
 
     QLabel *heading() const { return m_heading; }
+    // Off when the row sits in a section that has its own heading.
+    void setHeadingShown(bool shown);
     // The per-frame mount popover while it is open.
     QFrame *frameMountsPopover() const { return m_popover; }
 
@@ -48,4 +50,5 @@ private:
     QWidget *m_row = nullptr;
     QFrame *m_popover = nullptr;
     QString m_shape; // what the current row was built for
+    bool m_headingShown = true;
 };

@@ -71,7 +71,8 @@ BuyView::BuyView(
     m_designControls = new BuyDesignControls(
         m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
         previewColumn);
-    column->addWidget(m_designControls);
+    m_designControls->setHeadingShown(false); // the panel's section has the heading
+    m_designPanel->setLayoutControls(m_designControls);
     m_area->addWidget(previewColumn);
 
     // The album and digital panels come with the product panels.
