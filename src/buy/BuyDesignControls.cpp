@@ -166,8 +166,6 @@ QWidget *BuyDesignControls::makeControl(const ControlSpec &spec)
             const DesignStudio now = m_studio();
             const CustomLayout *current = DesignGeometry(m_model.state().designs, now).customLayout(kind);
             for (const CustomMenuItem &item : customLayoutMenu(kind, current)) {
-                if (item.command == CustomCommand::remove)
-                    menu->addSeparator();
                 const CustomCommand command = item.command;
                 menu->addAction(item.title, this, [this, kind, command] { runCustomCommand(kind, command); });
             }
