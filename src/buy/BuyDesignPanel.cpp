@@ -183,8 +183,10 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
 
     // The layout of single, collage, cluster and Wall Art designs.
     m_layoutSection = section(QStringLiteral("Layout"), row, cardFrame, &m_layoutHeading);
-    row->addWidget(new LayoutDesignerEntry(m_store, preferences, m_layoutSection));
+    m_layoutEntry = new LayoutDesignerEntry(m_store, preferences, m_layoutSection);
+    row->addWidget(m_layoutEntry);
     row->addStretch(1);
+    m_layoutRow = row;
     column->addWidget(m_layoutSection);
 
     // The size of prints and canvases.
@@ -438,4 +440,11 @@ void BuyDesignPanel::addAllPrintTagged()
 {
     if (buycart::addAllPrintTagged(m_store, m_model.state().designs, m_studio(), m_order) && m_openCart)
         m_openCart();
+}
+
+void BuyDesignPanel::setLayoutControls(QWidget *controls)
+{
+    // The row of the active kind takes the place of the stand-in entry.
+    m_layoutEntry->hide();
+    m_layoutRow->insertWidget(0, controls, 1);
 }

@@ -12,6 +12,7 @@
 
 class ContentStore;
 class Preferences;
+class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -55,6 +56,8 @@ public:
 
     // Shows the current state and store in every control.
     void refresh();
+    // Puts the active kind's design row into the "Layout" section.
+    void setLayoutControls(QWidget *controls);
 
 signals:
     // "Add to Compare": the owner keeps the active design as an option.
@@ -90,6 +93,8 @@ private:
     QComboBox *m_colour = nullptr;
     QWidget *m_layoutSection = nullptr;
     QLabel *m_layoutHeading = nullptr;
+    QWidget *m_layoutEntry = nullptr;
+    QBoxLayout *m_layoutRow = nullptr;
     QWidget *m_sizeSection = nullptr;
     QComboBox *m_size = nullptr;
     QToolButton *m_flip = nullptr;

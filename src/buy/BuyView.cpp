@@ -1,9 +1,11 @@
 #include "BuyView.h"
 
+#include "BuyDesignControls.h"
 #include "BuyDesignPanel.h"
 #include "AlbumPanel.h"
 #include "BuyLayouts.h"
 #include "CartLines.h"
+#include "DesignControls.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
@@ -79,6 +81,11 @@ BuyView::BuyView(
     connect(m_designPanel, &BuyDesignPanel::addToCompareRequested, this, &BuyView::addToCompare);
     m_compareBar = new CompareBar(m_model, previewColumn);
     m_designPanel->setCompareBar(m_compareBar);
+    m_designControls = new BuyDesignControls(
+        m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
+        previewColumn);
+    m_designControls->setHeadingShown(false); // the panel's section has the heading
+    m_designPanel->setLayoutControls(m_designControls);
     m_area->addWidget(previewColumn);
 
     m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(nullptr), openCart, m_area);
@@ -271,15 +278,7 @@ void BuyView::fillLayoutMenu()
         QStringLiteral("Delete “") + custom->name + QStringLiteral("”"), this, [this, id, kind] {
             m_store.deleteCustomLayout(id);
             const DesignStudio now = studio();
-            m_model.edit([&](BuyState &s) {
-                if (kind == ProductKind::collage)
-                    s.designs.collage.customLayoutID.reset();
-                else if (kind == ProductKind::artPanel)
-                    s.designs.artPanel.customLayoutID.reset();
-                else if (kind == ProductKind::cluster)
-                    s.designs.cluster.customLayoutID.reset();
-                buyshell::clampSelectedCell(s, DesignGeometry(s.designs, now).cellCount());
-            });
+            m_model.edit([&](BuyState &s) { designcontrols::forgetCustomLayout(s, kind, now); });
         });
     remove->setObjectName(QStringLiteral("deleteLayout"));
 }

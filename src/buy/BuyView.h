@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class BuyDesignControls;
 class BuyDesignPanel;
 class AlbumPanel;
 class BuyPhotosPane;
@@ -48,6 +49,8 @@ public:
     PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
     BuyDesignPanel *designPanel() const { return m_designPanel; }
     SegmentedPicker *categoryPicker() const;
+    // The active kind's design row.
+    BuyDesignControls *designControls() const { return m_designControls; }
 
     AlbumPanel *albumPanel() const { return m_albumPanel; }
     DigitalPanel *digitalPanel() const { return m_digitalPanel; }
@@ -88,6 +91,7 @@ private:
     CompareBar *m_compareBar = nullptr;
     QPointer<QWidget> m_compareSheet;
     std::function<void()> m_openCart;
+    BuyDesignControls *m_designControls = nullptr;
 
     // What the change handlers compare against, so none runs for the initial value.
     size_t m_frameCount = 0;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "BuyModel.h"
+#include "DesignControls.h"
+#include "DesignStudio.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class ContentStore;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+struct CustomLayout;
+
+// The design row of the active kind under its heading ("Layout" or
+// "Shape"): the Layout menu, the "Custom" layout menu, the aspect menu and
+// the length sliders, and for a cluster the shared mount with the popover of
+// own mounts per frame. It holds no state: every control reads and writes
+// the Buy screen's designs, and the row is rebuilt only when the controls
+// shown change, so a slider keeps its drag.
+class BuyDesignControls : public QWidget
+{
+    Q_OBJECT
+public:
+    BuyDesignControls(BuyModel &model, ContentStore &store, std::function<DesignStudio()> studio,
+        std::function<void(const CustomLayout &)> editLayout, QWidget *parent = nullptr);
+
+    QLabel *heading() const { return m_heading; }
+    // Off when the row sits in a section that has its own heading.
+    void setHeadingShown(bool shown);
+    // The per-frame mount popover while it is open.
+    QFrame *frameMountsPopover() const { return m_popover; }
+
+    // Runs a "Custom" menu command for kind.
+    void runCustomCommand(ProductKind kind, designcontrols::CustomCommand command);
+
+private:
+    void refresh();
+    void rebuild();
+    QWidget *makeControl(const designcontrols::ControlSpec &spec);
+    void showFrameMounts(QWidget *anchor);
+
+    BuyModel &m_model;
+    ContentStore &m_store;
+    std::function<DesignStudio()> m_studio;
+    std::function<void(const CustomLayout &)> m_editLayout;
+    QLabel *m_heading = nullptr;
+    QWidget *m_row = nullptr;
+    QFrame *m_popover = nullptr;
+    QString m_shape; // what the current row was built for
+    bool m_headingShown = true;
+};

@@ -1,0 +1,193 @@
+// The design rows on the Buy screen over a real store: the controls each kind
+// shows, picking a layout, the sliders and their lock, the "Custom" menu with
+// the designer, and the cluster's popover of own mounts per frame.
+#include "BuyDesignControls.h"
+#include "BuyView.h"
+#include "GrabSupport.h"
+#include "ImageCache.h"
+#include "LayoutDesignerSheet.h"
+#include "LayoutDesignerState.h"
+#include "LayoutDesignerView.h"
+#include "LengthSliderGroup.h"
+#include "StoreFixture.h"
+#include "TestStudio.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using designcontrols::Control;
+
+class BuyDesignControlsTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<BuyView> makeView()
+    {
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [] {});
+        view->resize(1200, 760);
+        view->show();
+        return view;
+    }
+
+    static LengthSliderGroup *group(BuyView &view, Control control)
+    {
+        return view.designControls()->findChild<LengthSliderGroup *>(QStringLiteral("control%1").arg(int(control)));
+    }
+
+    static QDialog *openDialog()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    CustomLayout storedLayout(ProductKind kind, const QString &name, int cells, bool locked)
+    {
+        CustomLayout layout = testCustomLayout(kind, name, cells, 3);
+        layout.lockSize = locked;
+        store->saveCustomLayout(layout);
+        return layout;
+    }
+
+    StoreFixture fixture;
+    std::unique_ptr<ContentStore> store = fixture.makeStore();
+    ImageCache cache;
+};
+
+TEST_F(BuyDesignControlsTest, EachKindShowsItsRowAndPickingALayoutAppliesIt)
+{
+    const CustomLayout locked = storedLayout(ProductKind::collage, "Stairs", 2, true);
+    const auto view = makeView();
+    BuyDesignControls *controls = view->designControls();
+    EXPECT_EQ(controls->heading()->text(), "Shape");
+    EXPECT_TRUE(group(*view, Control::imageSize));
+    EXPECT_FALSE(controls->findChild<QComboBox *>(QStringLiteral("layoutMenu")));
+
+    view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    EXPECT_EQ(controls->heading()->text(), "Layout");
+    auto *menu = controls->findChild<QComboBox *>(QStringLiteral("layoutMenu"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->currentText(), "4 grid");
+    EXPECT_TRUE(group(*view, Control::cellSize));
+    const int stairs = menu->findText("Stairs");
+    ASSERT_GT(stairs, 0);
+    emit menu->activated(stairs);
+    EXPECT_EQ(view->model().state().designs.collage.customLayoutID, locked.id);
+    EXPECT_EQ(view->model().state().designs.collage.mountInches, 3);
+    // The row now shows the locked "Overall" and no cell controls.
+    EXPECT_FALSE(group(*view, Control::cellSize));
+    LengthSliderGroup *overall = group(*view, Control::overall);
+    ASSERT_TRUE(overall);
+    EXPECT_FALSE(overall->isEnabled());
+    EXPECT_EQ(overall->slider()->width(), 150);
+}
+
+TEST_F(BuyDesignControlsTest, SlidersWriteTheDesignAndTheCaptionFollows)
+{
+    const auto view = makeView();
+    LengthSliderGroup *mount = group(*view, Control::mount);
+    ASSERT_TRUE(mount);
+    EXPECT_EQ(mount->caption()->text(), "Mount  2.0 in");
+    mount->slider()->setValue(mount->slider()->value() + 2); // two steps of 0.25
+    EXPECT_EQ(view->model().state().designs.single.mountInches, 2.5);
+    EXPECT_EQ(mount->caption()->text(), "Mount  2.5 in");
+    EXPECT_EQ(group(*view, Control::mount), mount); // the same slider keeps the drag
+}
+
+TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
+{
+    const auto view = makeView();
+    view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::cluster; });
+    auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_TRUE(view->model().state().showFrameMounts);
+    QFrame *popover = view->designControls()->frameMountsPopover();
+    ASSERT_TRUE(popover);
+    QWidget *second = popover->findChild<QWidget *>(QStringLiteral("frameMountRow1"));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(popover->findChild<QWidget *>(QStringLiteral("frameMountRow2")));
+    EXPECT_FALSE(popover->findChild<QWidget *>(QStringLiteral("frameMountRow3")));
+    auto *reset = second->findChild<QToolButton *>(QStringLiteral("resetFrameMount"));
+    auto *slider = second->findChild<QSlider *>();
+    EXPECT_FALSE(reset->isEnabled());
+    slider->setValue(2); // 0.5 inches
+    EXPECT_EQ(view->model().state().designs.cluster.cellMountInches(1), 0.5);
+    EXPECT_TRUE(reset->isEnabled());
+    keepGrab(popover->grab(), QStringLiteral("buy-cluster-frame-mounts"));
+    reset->click();
+    EXPECT_FALSE(view->model().state().designs.cluster.cellMounts);
+    EXPECT_FALSE(reset->isEnabled());
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->model().state().showFrameMounts);
+}
+
+TEST_F(BuyDesignControlsTest, CustomMenuOpensTheDesignerAndSavingUsesTheLayout)
+{
+    const auto view = makeView();
+    view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::artPanel; });
+    auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("customLayoutMenu"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->toolTip(), "Create, edit, duplicate or delete a custom layout");
+    emit button->menu()->aboutToShow();
+    ASSERT_EQ(button->menu()->actions().size(), 1);
+    EXPECT_EQ(button->menu()->actions().front()->text(), "New custom wall art…");
+    button->menu()->actions().front()->trigger();
+    auto *sheet = view->window()->findChild<LayoutDesignerSheet *>();
+    ASSERT_TRUE(sheet);
+    LayoutDesignerView &designer = *sheet->view();
+    EXPECT_EQ(designer.state().layout().kind, ProductKind::artPanel);
+    EXPECT_EQ(designer.state().layout().aspectW, 3);
+    EXPECT_EQ(designer.state().layout().cells.size(), 2u);
+    designer.state().setName(QStringLiteral("Hall"));
+    designer.saveButton()->click();
+    ASSERT_EQ(store->customLayouts().size(), 1u);
+    const CustomLayout saved = store->customLayouts().front();
+    EXPECT_EQ(saved.kind, ProductKind::artPanel);
+    EXPECT_EQ(view->model().state().designs.artPanel.customLayoutID, saved.id);
+
+    // Duplicate, then delete at once.
+    view->designControls()->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::duplicate);
+    ASSERT_EQ(store->customLayouts().size(), 2u);
+    EXPECT_EQ(store->customLayouts().back().name, saved.name + " copy");
+    if (QDialog *copyDialog = openDialog())
+        copyDialog->reject();
+    EXPECT_EQ(view->model().state().designs.artPanel.customLayoutID, store->customLayouts().back().id);
+    view->designControls()->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::remove);
+    EXPECT_EQ(store->customLayouts().size(), 1u);
+    EXPECT_FALSE(view->model().state().designs.artPanel.customLayoutID);
+}
+
+TEST_F(BuyDesignControlsTest, RowOfEachKind)
+{
+    const auto view = makeView();
+    const std::pair<const char *, std::function<void(BuyState &)>> kinds[] = {
+        { "single", [](BuyState &) {} },
+        { "collage", [](BuyState &s) { s.designs.framedKind = ProductKind::collage; } },
+        { "cluster", [](BuyState &s) { s.designs.framedKind = ProductKind::cluster; } },
+        { "wall-art", [](BuyState &s) { s.designs.category = ProductCategory::artPanel; } },
+    };
+    for (const auto &[name, setUp] : kinds) {
+        view->model().edit(setUp);
+        QWidget *controls = view->designControls();
+        QWidget *row = controls->findChild<QWidget *>(QStringLiteral("designRow"));
+        ASSERT_TRUE(row);
+        EXPECT_GT(row->sizeHint().width(), 300) << name; // the whole row, not squeezed
+        keepGrab(controls->grab(), QStringLiteral("buy-controls-") + name);
+    }
+}
+
+} // namespace
