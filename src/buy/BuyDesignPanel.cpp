@@ -3,6 +3,7 @@
 #include "BuyCart.h"
 #include "BuyShell.h"
 #include "CartLines.h"
+#include "CategoryPicker.h"
 #include "Colour.h"
 #include "ContentStore.h"
 #include "DesignFrames.h"
@@ -120,10 +121,11 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
 
     QBoxLayout *row = nullptr;
     column->addWidget(section(QStringLiteral("Product"), row, cardFrame));
-    m_categoryRow = new QWidget(cardFrame);
-    auto *categoryLayout = new QHBoxLayout(m_categoryRow);
-    categoryLayout->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_categoryRow);
+    m_category = new CategoryPicker(cardFrame);
+    connect(m_category, &CategoryPicker::categoryChosen, this, [this](ProductCategory category) {
+        m_model.edit([category](BuyState &s) { s.designs.category = category; });
+    });
+    row->addWidget(m_category);
     row->addStretch(1);
 
     // Type, frame and mount: framed products only.
@@ -303,28 +305,9 @@ void BuyDesignPanel::setCompareBar(QWidget *bar)
     m_actions->addWidget(bar);
 }
 
-void BuyDesignPanel::rebuildCategoryPicker(const std::vector<ProductCategory> &categories)
+SegmentedPicker *BuyDesignPanel::categoryPicker() const
 {
-    m_offered = categories;
-    delete m_category;
-    QStringList names;
-    for (const ProductCategory category : categories)
-        names << m_store.settings().categoryDisplayName(category);
-    m_category = new SegmentedPicker(names, m_categoryRow);
-    m_category->setObjectName(QStringLiteral("buyCategory"));
-    static const std::map<ProductCategory, QString> symbols {
-        { ProductCategory::framed, QStringLiteral("photo.artframe") }, { ProductCategory::print, QStringLiteral("photo") },
-        { ProductCategory::canvas, QStringLiteral("rectangle.portrait") },
-        { ProductCategory::artPanel, QStringLiteral("square.grid.2x2") },
-        { ProductCategory::album, QStringLiteral("book.closed") }, { ProductCategory::digital, QStringLiteral("arrow.down.doc") },
-    };
-    for (int i = 0; i < m_category->count(); ++i)
-        m_category->segment(i)->setIcon(symbolIcon(symbols.at(categories[size_t(i)]), palette().color(QPalette::ButtonText), 14));
-    m_categoryRow->layout()->addWidget(m_category);
-    connect(m_category, &SegmentedPicker::indexChosen, this, [this](int index) {
-        const ProductCategory category = m_offered[size_t(index)];
-        m_model.edit([category](BuyState &s) { s.designs.category = category; });
-    });
+    return m_category->segments();
 }
 
 void BuyDesignPanel::refresh()
@@ -338,13 +321,7 @@ void BuyDesignPanel::refresh()
     const DesignStudio studio = m_studio();
     const ProductKind kind = designs.currentKind();
 
-    const std::vector<ProductCategory> categories = buyshell::enabledCategories(settings);
-    if (categories != m_offered || !m_category)
-        rebuildCategoryPicker(categories);
-    for (int i = 0; i < m_category->count(); ++i)
-        m_category->segment(i)->setText(settings.categoryDisplayName(categories[size_t(i)]));
-    const auto shown = std::find(categories.begin(), categories.end(), designs.category);
-    m_category->setCurrentIndex(shown == categories.end() ? -1 : int(shown - categories.begin()));
+    m_category->showCategories(buyshell::enabledCategories(settings), settings, designs.category);
 
     const bool framed = designs.category == ProductCategory::framed;
     m_framedSection->setVisible(framed);

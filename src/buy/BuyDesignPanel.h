@@ -13,6 +13,7 @@
 class ContentStore;
 class Preferences;
 class QBoxLayout;
+class CategoryPicker;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -34,7 +35,7 @@ public:
     BuyDesignPanel(ContentStore &store, Preferences &preferences, BuyModel &model, std::function<DesignStudio()> studio,
         std::function<void()> openCart, QWidget *parent = nullptr);
 
-    SegmentedPicker *categoryPicker() const { return m_category; }
+    SegmentedPicker *categoryPicker() const;
     SegmentedPicker *typePicker() const { return m_type; }
     QComboBox *framePicker() const { return m_frame; }
     QLabel *noFramesLabel() const { return m_noFrames; }
@@ -69,7 +70,6 @@ protected:
 private:
     QWidget *buildDesignCard(Preferences &preferences);
     QWidget *buildActionsCard();
-    void rebuildCategoryPicker(const std::vector<ProductCategory> &categories);
     void addToCart();
     void addAllPrintTagged();
 
@@ -81,9 +81,7 @@ private:
     bool m_refreshing = false;
 
     QWidget *m_designCard = nullptr;
-    QWidget *m_categoryRow = nullptr;
-    SegmentedPicker *m_category = nullptr;
-    std::vector<ProductCategory> m_offered;
+    CategoryPicker *m_category = nullptr;
     QWidget *m_framedSection = nullptr;
     SegmentedPicker *m_type = nullptr;
     QComboBox *m_frame = nullptr;

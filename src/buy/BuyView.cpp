@@ -5,6 +5,7 @@
 #include "AlbumPanel.h"
 #include "BuyLayouts.h"
 #include "CartLines.h"
+#include "CategoryPicker.h"
 #include "DesignControls.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
@@ -33,15 +34,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QString categoryText(ProductCategory category)
-{
-    return QString::fromUtf8(jsonkit::enumText(category));
-}
-
-} // namespace
 
 BuyView::BuyView(
     ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart, QWidget *parent)
@@ -88,9 +80,9 @@ BuyView::BuyView(
     m_designPanel->setLayoutControls(m_designControls);
     m_area->addWidget(previewColumn);
 
-    m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(nullptr), openCart, m_area);
+    m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(), openCart, m_area);
     m_area->addWidget(m_albumPanel);
-    m_digitalPanel = new DigitalPanel(store, m_model, makeCategoryPicker(nullptr), openCart, m_area);
+    m_digitalPanel = new DigitalPanel(store, m_model, makeCategoryPicker(), openCart, m_area);
     m_area->addWidget(m_digitalPanel);
     row->addWidget(m_area, 1);
 
@@ -171,16 +163,8 @@ void BuyView::showState()
     m_photos->setFixedWidth(int(state.photosWidth));
 
     const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
-    if (enabled != m_offeredCategories) {
-        m_offeredCategories = enabled;
-        for (QComboBox *picker : m_categoryPickers) {
-            picker->clear();
-            for (const ProductCategory category : enabled)
-                picker->addItem(categoryText(category), int(category));
-        }
-    }
-    for (QComboBox *picker : m_categoryPickers)
-        picker->setCurrentIndex(picker->findData(int(state.designs.category)));
+    for (CategoryPicker *picker : m_categoryPickers)
+        picker->showCategories(enabled, m_store.settings(), state.designs.category);
 
     if (state.designs.category == ProductCategory::album)
         m_area->setCurrentWidget(m_albumPanel);
@@ -191,11 +175,10 @@ void BuyView::showState()
     showCompareSheet(state.showCompare);
 }
 
-QComboBox *BuyView::makeCategoryPicker(QWidget *parent)
+CategoryPicker *BuyView::makeCategoryPicker()
 {
-    auto *picker = new QComboBox(parent);
-    connect(picker, &QComboBox::activated, this, [this, picker](int index) {
-        const auto category = ProductCategory(picker->itemData(index).toInt());
+    auto *picker = new CategoryPicker;
+    connect(picker, &CategoryPicker::categoryChosen, this, [this](ProductCategory category) {
         m_model.edit([category](BuyState &s) { s.designs.category = category; });
     });
     m_categoryPickers.push_back(picker);

@@ -22,7 +22,7 @@ class ImageCache;
 class PhotosDivider;
 class PreviewRoomDisplay;
 class Preferences;
-class QComboBox;
+class CategoryPicker;
 class QPushButton;
 class QStackedWidget;
 class SegmentedPicker;
@@ -72,7 +72,7 @@ private:
     void fillLayoutMenu();
     void settingsChanged();
     void framesChanged();
-    QComboBox *makeCategoryPicker(QWidget *parent);
+    CategoryPicker *makeCategoryPicker();
     void showCompareSheet(bool show);
 
     ContentStore &m_store;
@@ -85,7 +85,7 @@ private:
     BuyPreviewCanvas *m_preview = nullptr;
     PreviewRoomDisplay *m_roomDisplay = nullptr;
     BuyDesignPanel *m_designPanel = nullptr;
-    std::vector<QComboBox *> m_categoryPickers; // the album panel's and the digital panel's
+    std::vector<CategoryPicker *> m_categoryPickers; // the album panel's and the digital panel's
     AlbumPanel *m_albumPanel = nullptr;
     DigitalPanel *m_digitalPanel = nullptr;
     CompareBar *m_compareBar = nullptr;
@@ -97,7 +97,6 @@ private:
     size_t m_frameCount = 0;
     std::optional<QUuid> m_defaultFrameID;
     std::vector<QString> m_enabledCategories;
-    std::vector<ProductCategory> m_offeredCategories; // in the album and digital panels' pickers
     ProductCategory m_shownCategory = ProductCategory::framed;
     ProductKind m_shownKind = ProductKind::single;
 };

@@ -6,6 +6,7 @@
 #include "AlbumPreviewWidget.h"
 #include "BuyDesignPanel.h"
 #include "BuyView.h"
+#include "CategoryPicker.h"
 #include "CompareBar.h"
 #include "DigitalPanel.h"
 #include "GrabSupport.h"
@@ -13,6 +14,7 @@
 #include "ProductCompareCard.h"
 #include "ProductCompareView.h"
 #include "QtTryAsserts.h"
+#include "SegmentedPicker.h"
 #include "StoreFixture.h"
 
 #include <QCheckBox>
@@ -259,3 +261,29 @@ TEST_F(BuyPanelsViewTest, ComparisonShowsAPositivePriceInTheGivenCurrency)
 }
 
 } // namespace
+
+// The album and digital panels carry the same segmented category picker as
+// the design panel; a segment there switches the product.
+TEST_F(BuyPanelsViewTest, AlbumAndDigitalPanelsSwitchTheProductWithTheSameSegments)
+{
+    const auto view = makeView(ProductCategory::album);
+    SegmentedPicker *designSegments = view->categoryPicker();
+    auto *album = view->albumPanel()->findChild<CategoryPicker *>();
+    ASSERT_NE(album, nullptr);
+    SegmentedPicker *segments = album->segments();
+    ASSERT_NE(segments, nullptr);
+    ASSERT_EQ(segments->count(), designSegments->count());
+    for (int i = 0; i < segments->count(); ++i)
+        EXPECT_EQ(segments->segment(i)->text(), designSegments->segment(i)->text());
+    ASSERT_GE(segments->currentIndex(), 0);
+    EXPECT_EQ(segments->segment(segments->currentIndex())->text(), "Album");
+
+    segments->segment(0)->click();
+    EXPECT_EQ(view->model().state().designs.category, ProductCategory::framed);
+
+    view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::digital; });
+    auto *digital = view->digitalPanel()->findChild<CategoryPicker *>();
+    ASSERT_NE(digital, nullptr);
+    ASSERT_GE(digital->segments()->currentIndex(), 0);
+    EXPECT_EQ(digital->segments()->segment(digital->segments()->currentIndex())->text(), "Digital");
+}
