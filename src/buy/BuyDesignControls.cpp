@@ -24,11 +24,11 @@ namespace {
 
 // What decides the row's widgets: the controls with their lock state, and
 // the Layout menu's entries.
-QString rowShape(const std::vector<ControlSpec> &row, const std::vector<LayoutMenuItem> &menu)
+QString rowShape(const std::vector<RowControl> &row, const std::vector<LayoutMenuItem> &menu)
 {
     QString shape;
-    for (const ControlSpec &spec : row)
-        shape += QString::number(int(spec.control)) + (spec.enabled ? u'+' : u'-') + QString::number(spec.width) + u';';
+    for (const RowControl &item : row)
+        shape += QString::number(int(item.control)) + (item.enabled ? u'+' : u'-') + QString::number(item.width) + u';';
     for (const LayoutMenuItem &item : menu)
         shape += item.title + u'\x1f' + item.tag + u'\x1e';
     return shape;
@@ -99,31 +99,31 @@ void BuyDesignControls::rebuild()
     auto *line = new QHBoxLayout(m_row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    for (const ControlSpec &spec : rowControls(designs, m_studio()))
-        line->addWidget(makeControl(spec), 0, Qt::AlignVCenter);
+    for (const RowControl &item : rowControls(designs, m_studio()))
+        line->addWidget(makeControl(item), 0, Qt::AlignVCenter);
     line->addStretch(1);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_row);
     m_row->show();
     layout()->activate();
 }
 
-QWidget *BuyDesignControls::makeControl(const ControlSpec &spec)
+QWidget *BuyDesignControls::makeControl(const RowControl &item)
 {
     const BuyDesigns &designs = m_model.state().designs;
     const DesignStudio studio = m_studio();
     const ProductKind kind = designs.currentKind();
-    const QString name = QStringLiteral("control%1").arg(int(spec.control));
+    const QString name = QStringLiteral("control%1").arg(int(item.control));
 
-    if (spec.isSlider()) {
+    if (item.isSlider()) {
         const AppSettings settings = m_store.settings();
-        const QString word = spec.word;
-        auto *group = new LengthSliderGroup(spec.minimum, spec.maximum, spec.step, spec.width,
+        const QString word = item.word;
+        auto *group = new LengthSliderGroup(item.minimum, item.maximum, item.step, item.width,
             [word, settings](double inches) { return sliderCaption(word, inches, settings); }, m_row);
         group->setObjectName(name);
-        group->setProperty("control", int(spec.control));
-        group->setValue(sliderValue(designs, studio, spec.control));
-        group->setLocked(!spec.enabled);
-        const Control control = spec.control;
+        group->setProperty("control", int(item.control));
+        group->setValue(sliderValue(designs, studio, item.control));
+        group->setLocked(!item.enabled);
+        const Control control = item.control;
         connect(group, &LengthSliderGroup::valueChanged, this, [this, control](double inches) {
             const DesignStudio now = m_studio();
             m_model.edit([&](BuyState &s) { setSliderValue(s, now, control, inches); });
@@ -131,11 +131,11 @@ QWidget *BuyDesignControls::makeControl(const ControlSpec &spec)
         return group;
     }
 
-    switch (spec.control) {
+    switch (item.control) {
     case Control::layoutMenu: {
         auto *menu = new QComboBox(m_row);
         menu->setObjectName(QStringLiteral("layoutMenu"));
-        menu->setMaximumWidth(spec.width);
+        menu->setMaximumWidth(item.width);
         const QString current = layoutTag(designs, kind);
         for (const LayoutMenuItem &item : layoutMenuItems(presetsFor(kind), kind, studio.customLayouts)) {
             if (item.divider)
@@ -178,15 +178,15 @@ QWidget *BuyDesignControls::makeControl(const ControlSpec &spec)
         auto *box = new QWidget(m_row);
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
-        if (!spec.word.isEmpty())
-            line->addWidget(new QLabel(spec.word, box));
+        if (!item.word.isEmpty())
+            line->addWidget(new QLabel(item.word, box));
         auto *menu = new QComboBox(box);
         menu->setObjectName(QStringLiteral("aspectMenu"));
         for (const AspectMenuItem &item : aspectMenuItems())
             menu->addItem(item.title, int(item.aspect));
         menu->setCurrentIndex(menu->findData(int(aspectValue(designs))));
         line->addWidget(menu);
-        menu->setMaximumWidth(spec.width);
+        menu->setMaximumWidth(item.width);
         connect(menu, &QComboBox::activated, this, [this, menu](int index) {
             const auto aspect = FrameAspect(menu->itemData(index).toInt());
             m_model.edit([&](BuyState &s) { setAspectValue(s.designs, aspect); });

@@ -39,7 +39,7 @@ public:
 private:
     void refresh();
     void rebuild();
-    QWidget *makeControl(const designcontrols::ControlSpec &spec);
+    QWidget *makeControl(const designcontrols::RowControl &item);
     void showFrameMounts(QWidget *anchor);
 
     BuyModel &m_model;

@@ -33,14 +33,14 @@ bool isHex(QChar c)
         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-ControlSpec slider(Control control, const QString &word, double minimum, double maximum, double step, int width)
+RowControl slider(Control control, const QString &word, double minimum, double maximum, double step, int width)
 {
-    return ControlSpec { control, word, minimum, maximum, step, width, true };
+    return RowControl { control, word, minimum, maximum, step, width, true };
 }
 
-ControlSpec menu(Control control, const QString &word, int width)
+RowControl menu(Control control, const QString &word, int width)
 {
-    return ControlSpec { control, word, 0, 0, 0, width, true };
+    return RowControl { control, word, 0, 0, 0, width, true };
 }
 
 // Enabled unless the design's custom layout exists and has a fixed size.
@@ -52,7 +52,7 @@ bool sizeUnlocked(const DesignGeometry &geometry, ProductKind kind)
 
 } // namespace
 
-bool ControlSpec::isSlider() const
+bool RowControl::isSlider() const
 {
     return step > 0;
 }
@@ -181,11 +181,11 @@ QString rowHeading(ProductKind kind)
     return {};
 }
 
-std::vector<ControlSpec> rowControls(const BuyDesigns &designs, const DesignStudio &studio)
+std::vector<RowControl> rowControls(const BuyDesigns &designs, const DesignStudio &studio)
 {
     const ProductKind kind = designs.currentKind();
     const DesignGeometry geometry(designs, studio);
-    std::vector<ControlSpec> row;
+    std::vector<RowControl> row;
     switch (kind) {
     case ProductKind::single:
         row.push_back(menu(Control::shape, QString(), 170));
@@ -198,7 +198,7 @@ std::vector<ControlSpec> rowControls(const BuyDesigns &designs, const DesignStud
         row.push_back(menu(Control::layoutMenu, QString(), 150));
         row.push_back(menu(Control::customMenu, QStringLiteral("Custom"), 0));
         if (design.usesCustomLayout()) {
-            ControlSpec overall = slider(Control::overall, QStringLiteral("Overall"), 8, 60, 1, 150);
+            RowControl overall = slider(Control::overall, QStringLiteral("Overall"), 8, 60, 1, 150);
             overall.enabled = sizeUnlocked(geometry, kind);
             row.push_back(overall);
         } else {
@@ -215,7 +215,7 @@ std::vector<ControlSpec> rowControls(const BuyDesigns &designs, const DesignStud
         row.push_back(menu(Control::layoutMenu, QString(), 160));
         row.push_back(menu(Control::customMenu, QStringLiteral("Custom"), 0));
         if (designs.cluster.usesCustomLayout()) {
-            ControlSpec largest = slider(Control::largestPicture, QStringLiteral("Largest picture"), 4, 60, 1, 150);
+            RowControl largest = slider(Control::largestPicture, QStringLiteral("Largest picture"), 4, 60, 1, 150);
             largest.enabled = sizeUnlocked(geometry, kind);
             row.push_back(largest);
         } else {

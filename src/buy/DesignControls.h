@@ -82,7 +82,7 @@ enum class Control {
 
 // How one control of a row is shown. Sliders carry their range, step and
 // width; menus their largest width.
-struct ControlSpec
+struct RowControl
 {
     Control control;
     QString word; // slider caption word or menu label; empty when none is shown
@@ -99,7 +99,7 @@ struct ControlSpec
 // picture; empty for the other kinds, which have no row.
 QString rowHeading(ProductKind kind);
 // The controls of the current kind's row.
-std::vector<ControlSpec> rowControls(const BuyDesigns &designs, const DesignStudio &studio);
+std::vector<RowControl> rowControls(const BuyDesigns &designs, const DesignStudio &studio);
 // The design field a slider shows.
 double sliderValue(const BuyDesigns &designs, const DesignStudio &studio, Control control);
 // Writes a slider's value into the current kind's design.

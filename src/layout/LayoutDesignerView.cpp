@@ -5,7 +5,7 @@
 #include "DesignerStyle.h"
 #include "LayoutCanvas.h"
 #include "LayoutDesignerState.h"
-#include "LayoutInspector.h"
+#include "LayoutSidePanel.h"
 #include "LayoutPresets.h"
 #include "SymbolIcons.h"
 
@@ -33,9 +33,9 @@ LayoutDesignerView::LayoutDesignerView(
 
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
-    m_inspector = new LayoutInspector(*m_state, store, this);
+    m_sidePanel = new LayoutSidePanel(*m_state, store, this);
     m_canvas = new LayoutCanvas(*m_state, store, this);
-    body->addWidget(m_inspector);
+    body->addWidget(m_sidePanel);
     body->addWidget(DesignerStyle::divider(Qt::Vertical, this, 0));
     body->addWidget(m_canvas, 1);
     rows->addLayout(body, 1);

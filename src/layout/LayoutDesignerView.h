@@ -8,7 +8,7 @@ class ContentStore;
 class DesignerNumberField;
 class LayoutCanvas;
 class LayoutDesignerState;
-class LayoutInspector;
+class LayoutSidePanel;
 class Preferences;
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,7 @@ class QPushButton;
 class QToolButton;
 
 // The custom layout designer: a 1060 x 760 sheet with a top bar (name, canvas
-// size or proportions, presets, kind, Cancel, Save), the inspector column and
+// size or proportions, presets, kind, Cancel, Save), the side panel and
 // the canvas. It edits its own copy of the layout and reads only the display
 // unit from the store. Save reports the edited copy, Cancel and Escape report
 // a cancel; it never closes itself: whoever presents it does.
@@ -33,7 +33,7 @@ public:
 
     LayoutDesignerState &state() const { return *m_state; }
     LayoutCanvas *canvas() const { return m_canvas; }
-    LayoutInspector *inspector() const { return m_inspector; }
+    LayoutSidePanel *sidePanel() const { return m_sidePanel; }
     QLineEdit *nameField() const { return m_name; }
     DesignerNumberField *widthField() const;
     DesignerNumberField *heightField() const;
@@ -57,7 +57,7 @@ private:
 
     const ContentStore &m_store;
     LayoutDesignerState *m_state = nullptr;
-    LayoutInspector *m_inspector = nullptr;
+    LayoutSidePanel *m_sidePanel = nullptr;
     LayoutCanvas *m_canvas = nullptr;
     QLineEdit *m_name = nullptr;
     QLabel *m_sizeCaption = nullptr;

@@ -188,12 +188,12 @@ TEST(DesignControls, EachKindShowsItsControlsAndALockedLayoutDimsTheSize)
         SCOPED_TRACE(c.name);
         BuyDesigns d;
         c.setUp(d);
-        const std::vector<ControlSpec> row = rowControls(d, data.studio());
+        const std::vector<RowControl> row = rowControls(d, data.studio());
         std::vector<Control> shown;
-        for (const ControlSpec &spec : row)
-            shown.push_back(spec.control);
+        for (const RowControl &item : row)
+            shown.push_back(item.control);
         EXPECT_EQ(shown, c.controls);
-        const auto it = std::find_if(row.begin(), row.end(), [&](const ControlSpec &s) { return s.control == c.sized; });
+        const auto it = std::find_if(row.begin(), row.end(), [&](const RowControl &s) { return s.control == c.sized; });
         ASSERT_NE(it, row.end());
         EXPECT_EQ(it->width, c.width);
         EXPECT_EQ(it->enabled, c.enabled);

@@ -6,7 +6,7 @@
 #include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
 #include "LayoutDesignerState.h"
-#include "LayoutInspector.h"
+#include "LayoutSidePanel.h"
 #include "LayoutTestCells.h"
 #include "StoreFixture.h"
 
@@ -159,11 +159,11 @@ TEST_F(DesignerViewTest, SaveRuleAndCancel)
     EXPECT_TRUE(view.saveButton()->isEnabled());
     // Return in a number field commits it and presses no button (Duplicate, Delete, Save).
     view.state().select(layout.cells[0].id);
-    QTest::mouseClick(view.inspector()->duplicateButton(), Qt::LeftButton);
+    QTest::mouseClick(view.sidePanel()->duplicateButton(), Qt::LeftButton);
     ASSERT_EQ(view.state().layout().cells.size(), 2u);
-    view.inspector()->defaultMountField()->setFocus();
-    view.inspector()->defaultMountField()->selectAll();
-    QTest::keyClicks(view.inspector()->defaultMountField(), QStringLiteral("2"));
+    view.sidePanel()->defaultMountField()->setFocus();
+    view.sidePanel()->defaultMountField()->selectAll();
+    QTest::keyClicks(view.sidePanel()->defaultMountField(), QStringLiteral("2"));
     QTest::keyClick(sheet.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(view.state().layout().defaultMountInches, 2);
     EXPECT_EQ(view.state().layout().cells.size(), 2u);
@@ -231,13 +231,13 @@ TEST_F(DesignerViewTest, LockedSizeFieldsUseTheDisplayUnit)
     EXPECT_EQ(view.state().layout().lockedWidthInches, 10);
 
     // Unlocked, the fields hold the proportions as typed.
-    view.inspector()->lockSizeBox()->click();
+    view.sidePanel()->lockSizeBox()->click();
     EXPECT_FALSE(view.state().layout().lockSize);
     type(view.widthField(), QStringLiteral("0"));
     EXPECT_EQ(view.state().layout().aspectW, 0);
 }
 
-TEST_F(DesignerViewTest, InspectorShowsWhatTheKindAndLockAllow)
+TEST_F(DesignerViewTest, SidePanelShowsWhatTheKindAndLockAllow)
 {
     setUnits(LengthUnit::centimetres);
     struct Case
@@ -259,20 +259,20 @@ TEST_F(DesignerViewTest, InspectorShowsWhatTheKindAndLockAllow)
         layout.lockSize = c.locked;
         LayoutDesignerView view(layout, *store, fixture.prefs);
         view.show();
-        LayoutInspector *inspector = view.inspector();
-        EXPECT_FALSE(inspector->duplicateButton()->isEnabled());
-        EXPECT_FALSE(inspector->shapePicker()->isVisible());
+        LayoutSidePanel *panel = view.sidePanel();
+        EXPECT_FALSE(panel->duplicateButton()->isEnabled());
+        EXPECT_FALSE(panel->shapePicker()->isVisible());
         view.state().select(layout.cells[0].id);
-        EXPECT_TRUE(inspector->duplicateButton()->isEnabled());
-        EXPECT_EQ(inspector->shapePicker()->isVisible(), c.shape);
-        EXPECT_EQ(inspector->mountField()->isVisible(), c.mount);
-        EXPECT_EQ(inspector->boxWidthField()->isVisible(), c.size);
-        EXPECT_EQ(inspector->findChild<QCheckBox *>(QString(), Qt::FindChildrenRecursively) != nullptr, true);
+        EXPECT_TRUE(panel->duplicateButton()->isEnabled());
+        EXPECT_EQ(panel->shapePicker()->isVisible(), c.shape);
+        EXPECT_EQ(panel->mountField()->isVisible(), c.mount);
+        EXPECT_EQ(panel->boxWidthField()->isVisible(), c.size);
+        EXPECT_EQ(panel->findChild<QCheckBox *>(QString(), Qt::FindChildrenRecursively) != nullptr, true);
         bool transparentShown = false;
-        for (QCheckBox *box : inspector->findChildren<QCheckBox *>())
+        for (QCheckBox *box : panel->findChildren<QCheckBox *>())
             transparentShown |= box->text() == QStringLiteral("Transparent bg") && box->isVisible();
         EXPECT_EQ(transparentShown, c.transparent);
-        EXPECT_EQ(inspector->addButton()->text(), c.add);
+        EXPECT_EQ(panel->addButton()->text(), c.add);
     }
 }
 
@@ -285,14 +285,14 @@ TEST_F(DesignerViewTest, ClusterMountFieldAndAddMenu)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     view.state().select(layout.cells[0].id);
-    DesignerNumberField *mount = view.inspector()->mountField();
+    DesignerNumberField *mount = view.sidePanel()->mountField();
     EXPECT_EQ(mount->text(), QStringLiteral("3.81"));
     type(mount, QStringLiteral("5.08"));
     EXPECT_DOUBLE_EQ(*view.state().layout().cells[0].mountInches, 2);
     view.state().useDefaultMount();
     EXPECT_FALSE(view.state().layout().cells[0].mountInches);
 
-    const QList<QAction *> items = view.inspector()->addButton()->menu()->actions();
+    const QList<QAction *> items = view.sidePanel()->addButton()->menu()->actions();
     ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[1]->text(), QStringLiteral("Portrait 3:4"));
     items[1]->trigger();

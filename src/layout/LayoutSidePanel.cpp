@@ -1,4 +1,4 @@
-#include "LayoutInspector.h"
+#include "LayoutSidePanel.h"
 
 #include "ContentStore.h"
 #include "DesignerNumberField.h"
@@ -41,7 +41,7 @@ QVBoxLayout *column(QWidget *widget, int spacing)
 
 } // namespace
 
-LayoutInspector::LayoutInspector(LayoutDesignerState &state, const ContentStore &store, QWidget *parent)
+LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore &store, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_store(store)
@@ -198,16 +198,16 @@ LayoutInspector::LayoutInspector(LayoutDesignerState &state, const ContentStore 
     connect(m_transparent, &QCheckBox::toggled, &m_state, &LayoutDesignerState::setTransparentBackground);
     connect(m_snap, &QCheckBox::toggled, &m_state, &LayoutDesignerState::setSnapEnabled);
     connect(m_defaultMount, &DesignerNumberField::committed, this, [this](double v) { m_state.setDefaultMount(v, factor()); });
-    connect(&m_state, &LayoutDesignerState::changed, this, &LayoutInspector::refresh);
+    connect(&m_state, &LayoutDesignerState::changed, this, &LayoutSidePanel::refresh);
     refresh();
 }
 
-double LayoutInspector::factor() const
+double LayoutSidePanel::factor() const
 {
     return DesignerStyle::unitFactor(m_store.settings());
 }
 
-void LayoutInspector::rebuildAddMenu()
+void LayoutSidePanel::rebuildAddMenu()
 {
     const bool cluster = m_state.layout().kind == ProductKind::cluster;
     m_addMenuForCluster = cluster;
@@ -228,7 +228,7 @@ void LayoutInspector::rebuildAddMenu()
     menu->addAction(cellShapeTitle(CellShape::circle), this, [this] { m_state.addBox(CellShape::circle, 1, 1); });
 }
 
-void LayoutInspector::refresh()
+void LayoutSidePanel::refresh()
 {
     const CustomLayout &layout = m_state.layout();
     const AppSettings &settings = m_store.settings();
@@ -271,7 +271,7 @@ void LayoutInspector::refresh()
     m_cellCount->setText(cellCountText(layout));
 }
 
-void LayoutInspector::paintEvent(QPaintEvent *)
+void LayoutSidePanel::paintEvent(QPaintEvent *)
 {
     // A light translucent panel, standing in for the platform's regular material.
     QPainter painter(this);

@@ -15,13 +15,13 @@ class QToolButton;
 // size, Duplicate and Delete), the layout's switches and default mount, the
 // cell count, and at its foot the menu that adds boxes. It has no state of
 // its own; it shows the designer state and sends every edit back to it.
-class LayoutInspector : public QWidget
+class LayoutSidePanel : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int columnWidth = 240;
 
-    LayoutInspector(LayoutDesignerState &state, const ContentStore &store, QWidget *parent = nullptr);
+    LayoutSidePanel(LayoutDesignerState &state, const ContentStore &store, QWidget *parent = nullptr);
 
     QToolButton *addButton() const { return m_add; }
     QComboBox *shapePicker() const { return m_shape; }
