@@ -20,7 +20,7 @@ PACKAGES=(
   libjpeg-dev libexif-dev
   qtkeychain-qt6-dev
   xvfb xauth fonts-dejavu-core fonts-comfortaa fonts-dancingscript locales
-  poppler-utils libpoppler-qt6-dev
+  poppler-utils libpoppler-qt6-dev libxml2-utils
   ffmpeg
 )
 

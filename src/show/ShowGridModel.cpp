@@ -10,7 +10,7 @@ ShowGridModel::ShowGridModel(ContentStore &store, QObject *parent)
     , m_items(store.slideshowItems())
 {
     connect(&store, &ContentStore::itemsChanged, this, &ShowGridModel::refresh);
-    connect(&store, &ContentStore::itemsAppended, this, &ShowGridModel::refresh);
+    connect(&store, &ContentStore::itemsAppended, this, &ShowGridModel::itemsAppended);
     connect(&store, &ContentStore::itemsRemoved, this, &ShowGridModel::refresh);
     connect(&store, &ContentStore::shuffledOrderChanged, this, &ShowGridModel::refresh);
     indexThumbnails();
@@ -51,6 +51,26 @@ int ShowGridModel::rowOf(const QUuid &id) const
 {
     const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const ImageItem &i) { return i.id == id; });
     return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+// Called once per imported photo, so it must not walk the whole session: a
+// photo joins the show order only at the reshuffle that ends the import, and
+// until then only a session without an order shows it, at the end.
+void ShowGridModel::itemsAppended(int first, int count)
+{
+    if (!m_store.shuffledOrder().empty() && !m_items.empty())
+        return;
+    const std::vector<ImageItem> &items = m_store.items();
+    if (size_t(first) != m_items.size() || size_t(first + count) != items.size()) {
+        refresh();
+        return;
+    }
+    beginInsertRows({}, first, first + count - 1);
+    for (int row = first; row < first + count; ++row) {
+        m_items.push_back(items[size_t(row)]);
+        m_thumbnailRows.insert(items[size_t(row)].thumbnailPath, row);
+    }
+    endInsertRows();
 }
 
 void ShowGridModel::refresh()

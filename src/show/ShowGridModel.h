@@ -34,6 +34,7 @@ public:
 
 private:
     void refresh();
+    void itemsAppended(int first, int count);
 
     ContentStore &m_store;
     void indexThumbnails();
