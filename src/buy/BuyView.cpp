@@ -15,7 +15,6 @@
 #include "DesignGeometry.h"
 #include "DesignSnapshot.h"
 #include "DigitalPanel.h"
-#include "LayoutDesignerEntry.h"
 #include "LayoutDesignerSheet.h"
 #include "PhotosDivider.h"
 #include "PreviewRoomDisplay.h"
@@ -24,7 +23,6 @@
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,7 +39,6 @@ BuyView::BuyView(
     , m_store(store)
     , m_preferences(preferences)
     , m_images(cache, store.environment().paths.framesFolder())
-    , m_openCart(openCart)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

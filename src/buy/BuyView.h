@@ -90,7 +90,6 @@ private:
     DigitalPanel *m_digitalPanel = nullptr;
     CompareBar *m_compareBar = nullptr;
     QPointer<QWidget> m_compareSheet;
-    std::function<void()> m_openCart;
     BuyDesignControls *m_designControls = nullptr;
 
     // What the change handlers compare against, so none runs for the initial value.
