@@ -317,6 +317,13 @@ void BuyDesignPanel::refresh()
     m_refreshing = true;
     const BuyState &state = m_model.state();
     const BuyDesigns &designs = state.designs;
+    // 74 % of the measured row beside the actions card; its own width until measured.
+    if (state.rowWidth > 0) {
+        m_designCard->setFixedWidth(std::max(0, int((state.rowWidth - 14) * 0.74)));
+    } else {
+        m_designCard->setMinimumWidth(0);
+        m_designCard->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     const AppSettings &settings = m_store.settings();
     const DesignStudio studio = m_studio();
     const ProductKind kind = designs.currentKind();
@@ -398,9 +405,10 @@ void BuyDesignPanel::refresh()
 void BuyDesignPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const double rowWidth = event->size().width() - 32;
-    if (rowWidth > 0)
-        m_designCard->setFixedWidth(int((rowWidth - 14) * 0.74));
+    // The row between its 16-point paddings.
+    const double rowWidth = std::max(0, event->size().width() - 32);
+    if (rowWidth != m_model.state().rowWidth)
+        m_model.edit([rowWidth](BuyState &s) { s.rowWidth = rowWidth; });
 }
 
 void BuyDesignPanel::addToCart()

@@ -145,4 +145,40 @@ double dividerDragEnded(BuyState &state)
     return state.photosWidth;
 }
 
+void toggleRoomPicker(BuyState &state)
+{
+    state.showRoomPicker = !state.showRoomPicker;
+}
+
+void chooseRoom(BuyState &state, const RoomScene &room)
+{
+    state.selectedRoom = room;
+    state.roomOffset = QSizeF(0, 0);
+    state.showRoomPicker = false;
+}
+
+void clearRoom(BuyState &state)
+{
+    state.selectedRoom.reset();
+    state.showRoomPicker = false;
+}
+
+void exitRoomView(BuyState &state)
+{
+    state.selectedRoom.reset();
+    state.roomOffset = QSizeF(0, 0);
+}
+
+void roomDragChanged(BuyState &state, const QPointF &translation)
+{
+    if (!state.roomOffsetBase)
+        state.roomOffsetBase = state.roomOffset;
+    state.roomOffset = *state.roomOffsetBase + QSizeF(translation.x(), translation.y());
+}
+
+void roomDragEnded(BuyState &state)
+{
+    state.roomOffsetBase.reset();
+}
+
 } // namespace buyshell

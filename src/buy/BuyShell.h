@@ -41,4 +41,16 @@ void dividerDragChanged(BuyState &state, double translation);
 // Ends the drag; gives the width to keep.
 double dividerDragEnded(BuyState &state);
 
+// The room view. The room button opens and closes the picker; choosing a
+// room recentres the product, "No room" leaves its place as it is, leaving
+// the room view from its header recentres it.
+void toggleRoomPicker(BuyState &state);
+void chooseRoom(BuyState &state, const RoomScene &room);
+void clearRoom(BuyState &state);
+void exitRoomView(BuyState &state);
+// One step of a drag of the product over the room, translation measured
+// from where the drag began; the offset is not limited.
+void roomDragChanged(BuyState &state, const QPointF &translation);
+void roomDragEnded(BuyState &state);
+
 } // namespace buyshell

@@ -3,6 +3,7 @@
 #include "AlbumDesign.h"
 #include "BuyDesigns.h"
 #include "ChooseFilter.h"
+#include "CustomLayout.h"
 #include "DesignSnapshot.h"
 #include "RoomScene.h"
 
@@ -42,7 +43,14 @@ struct BuyState
     bool showCropBar = false;
 
     std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in
-    QSizeF roomOffset { 0, 0 };            // the product's move from the preview's centre on the room photo
+    bool showRoomPicker = false;
+    QSizeF roomOffset { 0, 0 };              // the product's move from the preview's centre on the room photo
+    std::optional<QSizeF> roomOffsetBase;    // roomOffset when the current room drag began
+
+    double rowWidth = 0; // the design row's measured width; 0 until it is first shown
+
+    // The layout open in the layout designer sheet; the sheet shows while it is set.
+    std::optional<CustomLayout> editingLayout;
 
     bool appliedMountDefaults = false;
 

@@ -99,6 +99,15 @@ BuyView::BuyView(
     appear();
 }
 
+BuyView::~BuyView()
+{
+    // The sheet belongs to the window; it goes with the state it edits.
+    if (m_layoutSheet) {
+        m_layoutSheet->disconnect(this);
+        delete m_layoutSheet;
+    }
+}
+
 DesignStudio BuyView::studio() const
 {
     return DesignStudio::of(m_store, &m_images);
@@ -170,6 +179,7 @@ void BuyView::showState()
     else
         m_area->setCurrentIndex(0);
     showCompareSheet(state.showCompare);
+    showLayoutSheet(state.editingLayout);
 }
 
 CategoryPicker *BuyView::makeCategoryPicker()
@@ -265,20 +275,42 @@ void BuyView::fillLayoutMenu()
 
 void BuyView::editLayout(const CustomLayout &layout)
 {
-    // The sheet belongs to the window and may outlive this screen.
-    QPointer<BuyView> self(this);
-    ContentStore *store = &m_store;
+    m_model.edit([&layout](BuyState &s) { s.editingLayout = layout; });
+}
+
+void BuyView::saveEditedLayout(const CustomLayout &edited)
+{
+    m_store.saveCustomLayout(edited);
+    const DesignStudio designStudio = studio();
+    m_model.edit([&](BuyState &s) {
+        buyshell::useCustomLayout(s, edited, designStudio);
+        s.editingLayout.reset();
+    });
+}
+
+void BuyView::cancelLayoutEditing()
+{
+    if (m_model.state().editingLayout)
+        m_model.edit([](BuyState &s) { s.editingLayout.reset(); });
+}
+
+void BuyView::showLayoutSheet(const std::optional<CustomLayout> &layout)
+{
+    if (m_layoutSheet && (!layout || layout->id != m_layoutSheetID)) {
+        LayoutDesignerSheet *sheet = m_layoutSheet;
+        m_layoutSheet = nullptr;
+        sheet->disconnect(this);
+        sheet->close();
+    }
+    if (!layout || m_layoutSheet)
+        return;
+    // The designer works on its own copy; only its save comes back here.
     auto *sheet = new LayoutDesignerSheet(
-        layout, m_store, m_preferences,
-        [self, store](const CustomLayout &edited) {
-            store->saveCustomLayout(edited);
-            if (!self)
-                return;
-            const DesignStudio designStudio = self->studio();
-            self->m_model.edit([&](BuyState &s) { buyshell::useCustomLayout(s, edited, designStudio); });
-        },
-        window());
+        *layout, m_store, m_preferences, [this](const CustomLayout &edited) { saveEditedLayout(edited); }, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::rejected, this, &BuyView::cancelLayoutEditing);
+    m_layoutSheet = sheet;
+    m_layoutSheetID = layout->id;
     sheet->open();
 }
 

@@ -3,6 +3,7 @@
 #include "BuyModel.h"
 #include "DesignImages.h"
 #include "DesignStudio.h"
+#include "LayoutDesignerSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,9 +63,17 @@ public:
     // oldest goes beyond six. Nothing happens when no picture can be drawn.
     void addToCompare();
 
-    // Opens the layout designer on a layout; its save stores the layout and
-    // puts the design of its kind on it.
+    // Opens the layout designer on a layout (it becomes the editing layout).
     void editLayout(const CustomLayout &layout);
+    // The designer's save: stores the layout, puts the design of its kind on
+    // it and closes the designer.
+    void saveEditedLayout(const CustomLayout &edited);
+    // The designer's cancel: closes it; nothing is saved.
+    void cancelLayoutEditing();
+    // The open layout designer; null while no layout is being edited.
+    LayoutDesignerSheet *layoutSheet() const { return m_layoutSheet; }
+
+    ~BuyView() override;
 
 private:
     void appear();
@@ -74,6 +83,7 @@ private:
     void framesChanged();
     CategoryPicker *makeCategoryPicker();
     void showCompareSheet(bool show);
+    void showLayoutSheet(const std::optional<CustomLayout> &layout);
 
     ContentStore &m_store;
     Preferences &m_preferences;
@@ -90,6 +100,8 @@ private:
     DigitalPanel *m_digitalPanel = nullptr;
     CompareBar *m_compareBar = nullptr;
     QPointer<QWidget> m_compareSheet;
+    QPointer<LayoutDesignerSheet> m_layoutSheet;
+    QUuid m_layoutSheetID; // the sheet is made again for another layout
     BuyDesignControls *m_designControls = nullptr;
 
     // What the change handlers compare against, so none runs for the initial value.

@@ -28,24 +28,19 @@ PreviewRoomDisplay::PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas
     canvas.insertToolbarItem(1, m_roomButton);
     canvas.installEventFilter(this);
 
-    connect(m_roomButton, &RoomButton::roomChosen, this, [this](const RoomScene &room) {
-        m_model.edit([&room](BuyState &s) {
-            s.selectedRoom = room;
-            s.roomOffset = QSizeF(0, 0);
-        });
-        m_roomView->setRoom(room);
+    connect(m_roomButton, &RoomButton::pickerToggled, this, [this] { m_model.edit(buyshell::toggleRoomPicker); });
+    connect(m_roomButton, &RoomButton::pickerDismissed, this, [this] {
+        if (m_model.state().showRoomPicker)
+            m_model.edit([](BuyState &s) { s.showRoomPicker = false; });
     });
-    connect(m_roomButton, &RoomButton::roomCleared, this, [this] { m_model.edit([](BuyState &s) { s.selectedRoom.reset(); }); });
-    connect(m_roomView, &RoomView::roomExited, this, [this] {
-        m_model.edit([](BuyState &s) {
-            s.selectedRoom.reset();
-            s.roomOffset = QSizeF(0, 0);
-        });
+    connect(m_roomButton, &RoomButton::roomChosen, this,
+        [this](const RoomScene &room) { m_model.edit([&room](BuyState &s) { buyshell::chooseRoom(s, room); }); });
+    connect(m_roomButton, &RoomButton::roomCleared, this, [this] { m_model.edit(buyshell::clearRoom); });
+    connect(m_roomView, &RoomView::roomExited, this, [this] { m_model.edit(buyshell::exitRoomView); });
+    connect(m_roomView, &RoomView::dragChanged, this, [this](const QPointF &translation) {
+        m_model.edit([&translation](BuyState &s) { buyshell::roomDragChanged(s, translation); });
     });
-    connect(m_roomView, &RoomView::roomOffsetChanged, this, [this](const QSizeF &offset) {
-        if (m_model.state().roomOffset != offset)
-            m_model.edit([&offset](BuyState &s) { s.roomOffset = offset; });
-    });
+    connect(m_roomView, &RoomView::dragEnded, this, [this] { m_model.edit(buyshell::roomDragEnded); });
     connect(&m_model, &BuyModel::changed, this, &PreviewRoomDisplay::refresh);
     connect(&store, &ContentStore::settingsChanged, this, &PreviewRoomDisplay::offerRooms);
     offerRooms();
@@ -90,6 +85,7 @@ void PreviewRoomDisplay::refresh()
     const bool roomShown = m_roomView->room().has_value();
     if (state.selectedRoom.has_value() != roomShown || (state.selectedRoom && m_roomView->room()->id != state.selectedRoom->id))
         m_roomView->setRoom(state.selectedRoom);
+    m_roomView->setRoomOffset(state.roomOffset);
     if (state.selectedRoom) {
         m_roomView->setProduct([this](double p) {
             const DesignStudio now = m_studio();
@@ -98,6 +94,8 @@ void PreviewRoomDisplay::refresh()
     }
     m_roomView->setGeometry(m_canvas.rect());
     m_roomView->setVisible(state.selectedRoom.has_value());
+    // The picker hangs from the button, which shows only with rooms to offer.
+    m_roomButton->setPickerShown(state.showRoomPicker && !m_roomButton->isHidden());
     if (m_display)
         m_display->setKey(CustomerDisplayRules::key(state.designs, state.selectedRoom, state.roomOffset));
 }

@@ -59,10 +59,10 @@ RoomButton::RoomButton(const QString &roomsFolder, QWidget *parent)
     setFixedSize(33, 33);
     setStyleSheet(QStringLiteral("QToolButton { border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
     connect(this, &QToolButton::clicked, this, [this] {
-        if (m_picker)
-            m_picker->close();
-        else
-            showPicker();
+        // A press on the button while the picker is open closes the picker
+        // before the click arrives; that click only confirms the close.
+        if (!m_picker || m_picker->isVisible())
+            emit pickerToggled();
     });
     updateLabel();
 }
@@ -78,6 +78,19 @@ void RoomButton::setSelected(const std::optional<QUuid> &roomID)
     updateLabel();
 }
 
+void RoomButton::setPickerShown(bool shown)
+{
+    if (shown == (m_picker && m_picker->isVisible()))
+        return;
+    if (shown) {
+        showPicker();
+    } else {
+        QFrame *picker = m_picker;
+        m_picker = nullptr;
+        picker->close();
+    }
+}
+
 void RoomButton::showPicker()
 {
     m_picker = new QFrame(this, Qt::Popup);
@@ -91,10 +104,7 @@ void RoomButton::showPicker()
     const QColor secondary = TextStyle::secondary(this);
     QWidget *none = makeRow(
         symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()), QStringLiteral("No room"), !m_selected);
-    connect(qobject_cast<QPushButton *>(none), &QPushButton::clicked, this, [this] {
-        m_picker->close();
-        emit roomCleared();
-    });
+    connect(qobject_cast<QPushButton *>(none), &QPushButton::clicked, this, &RoomButton::roomCleared);
     column->addWidget(none);
     auto *divider = new QFrame(m_picker);
     divider->setFrameShape(QFrame::HLine);
@@ -104,16 +114,19 @@ void RoomButton::showPicker()
     for (const RoomScene &room : m_rooms) {
         QWidget *row = makeRow(roomThumbnail(RoomGeometry::roomPhotoPath(m_roomsFolder, room.filename), devicePixelRatioF()),
             room.name, m_selected == room.id);
-        connect(qobject_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, room] {
-            m_picker->close();
-            emit roomChosen(room);
-        });
+        connect(qobject_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, room] { emit roomChosen(room); });
         column->addWidget(row);
     }
     m_picker->adjustSize();
     // Opens beside the button, towards the preview.
     const QPoint at = mapToGlobal(QPoint(-m_picker->width() - 4, height() - m_picker->height()));
     m_picker->move(at);
+    // Closed from outside (a click elsewhere, Escape) while still the picker shown.
+    QFrame *picker = m_picker;
+    connect(picker, &QObject::destroyed, this, [this, picker] {
+        if (m_picker == picker || !m_picker)
+            emit pickerDismissed();
+    });
     m_picker->show();
 }
 

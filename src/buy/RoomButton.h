@@ -11,7 +11,7 @@
 
 // The preview's room button and its picker: "No room" and one row per
 // calibrated room, with the room's thumbnail and a check on the one shown.
-// It only asks for a room; its owner sets the selection.
+// It only asks; its owner sets the selection and whether the picker shows.
 class RoomButton : public QToolButton
 {
     Q_OBJECT
@@ -23,13 +23,18 @@ public:
     void setSelected(const std::optional<QUuid> &roomID);
     // The picker while it is open, else null.
     QFrame *picker() const { return m_picker; }
-    void showPicker();
+    void setPickerShown(bool shown);
 
 signals:
+    // The button was clicked to open or close the picker.
+    void pickerToggled();
+    // The picker closed on its own (a click outside it, Escape).
+    void pickerDismissed();
     void roomChosen(const RoomScene &room);
     void roomCleared();
 
 private:
+    void showPicker();
     QWidget *makeRow(const QPixmap &icon, const QString &text, bool checked);
     void updateLabel();
 

@@ -38,13 +38,7 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     row->addWidget(m_exit);
     m_header->hide();
 
-    connect(m_exit, &QToolButton::clicked, this, [this] {
-        setRoom(std::nullopt);
-        m_drag.recentre();
-        update();
-        emit roomOffsetChanged(m_drag.offset());
-        emit roomExited();
-    });
+    connect(m_exit, &QToolButton::clicked, this, &RoomView::roomExited);
 }
 
 void RoomView::setProduct(ProductPreview::Drawing drawing)
@@ -57,13 +51,18 @@ void RoomView::setRoom(const std::optional<RoomScene> &room)
 {
     m_room = room;
     m_photo = room ? RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(m_roomsFolder, room->filename)) : QImage();
-    if (room) {
-        m_drag.recentre();
-        emit roomOffsetChanged(m_drag.offset());
+    if (room)
         m_roomName->setText(room->name);
-    }
     m_header->setVisible(room.has_value());
     placeHeader();
+    update();
+}
+
+void RoomView::setRoomOffset(const QSizeF &offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
     update();
 }
 
@@ -95,7 +94,7 @@ void RoomView::paintEvent(QPaintEvent *)
         return;
     const ProductView view = m_drawing(ppi);
     const QSizeF productSize = productViewSize(view);
-    const QPointF centre = QRectF(rect()).center() + QPointF(m_drag.offset().width(), m_drag.offset().height());
+    const QPointF centre = QRectF(rect()).center() + QPointF(m_offset.width(), m_offset.height());
     painter.translate(centre - QPointF(productSize.width() / 2, productSize.height() / 2));
     paintProductView(painter, view);
 }
@@ -116,20 +115,17 @@ void RoomView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressAt)
         return;
-    m_drag.changed(event->position() - *m_pressAt);
-    update();
-    emit roomOffsetChanged(m_drag.offset());
+    emit dragChanged(event->position() - *m_pressAt);
 }
 
 void RoomView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_pressAt)
         return;
-    m_drag.changed(event->position() - *m_pressAt);
-    m_drag.ended();
+    const QPointF translation = event->position() - *m_pressAt;
     m_pressAt.reset();
-    update();
-    emit roomOffsetChanged(m_drag.offset());
+    emit dragChanged(translation);
+    emit dragEnded();
 }
 
 void RoomView::placeHeader()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ProductPreview.h"
-#include "RoomDrag.h"
 #include "RoomScene.h"
 
 #include <QImage>
@@ -26,12 +25,11 @@ public:
 
     // How to draw the product at a points-per-inch factor.
     void setProduct(ProductPreview::Drawing drawing);
-    // Choosing a room (the same one again too) recentres the product; none
-    // leaves the room view without moving it.
     void setRoom(const std::optional<RoomScene> &room);
     const std::optional<RoomScene> &room() const { return m_room; }
     // The product's displacement from the view's centre, in points.
-    QSizeF roomOffset() const { return m_drag.offset(); }
+    void setRoomOffset(const QSizeF &offset);
+    QSizeF roomOffset() const { return m_offset; }
     // Whether the room photo is drawn: a room with a scale and a readable photo.
     bool showsRoom() const;
     // Points per real inch of the room as drawn now; 0 without the room drawn.
@@ -42,8 +40,10 @@ public:
     QSize sizeHint() const override { return { 800, 600 }; }
 
 signals:
-    void roomOffsetChanged(const QSizeF &offset);
-    // "Exit room view": the room is cleared and the product recentred.
+    // A drag of the product, translation measured from where it began.
+    void dragChanged(const QPointF &translation);
+    void dragEnded();
+    // "Exit room view" was clicked.
     void roomExited();
 
 protected:
@@ -60,7 +60,7 @@ private:
     std::optional<RoomScene> m_room;
     QImage m_photo; // the selected room's photo, read when the room is chosen
     ProductPreview::Drawing m_drawing;
-    RoomDrag m_drag;
+    QSizeF m_offset { 0, 0 };
     std::optional<QPointF> m_pressAt;
     QWidget *m_header = nullptr;
     QLabel *m_roomName = nullptr;

@@ -73,8 +73,21 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     RoomButton *button = view->roomDisplay()->roomButton();
     ASSERT_FALSE(button->isHidden()) << "a calibrated room is offered";
     button->click();
+    EXPECT_TRUE(view->model().state().showRoomPicker);
+    ASSERT_TRUE(button->picker());
+    button->click();
+    EXPECT_FALSE(view->model().state().showRoomPicker) << "the button closes the open picker";
+    EXPECT_FALSE(button->picker());
+    button->click();
+    ASSERT_TRUE(button->picker());
+    button->picker()->close(); // a click elsewhere
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->model().state().showRoomPicker);
+    button->click();
     ASSERT_TRUE(button->picker());
     button->picker()->findChildren<QPushButton *>().at(1)->click();
+    EXPECT_FALSE(view->model().state().showRoomPicker) << "choosing closes the picker";
+    EXPECT_FALSE(button->picker() && button->picker()->isVisible());
 
     ASSERT_TRUE(view->model().state().selectedRoom);
     EXPECT_EQ(view->model().state().selectedRoom->id, room.id);
@@ -84,13 +97,21 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_EQ(roomView->size(), view->preview()->size());
 
     const QPointF centre = QRectF(roomView->rect()).center();
-    for (const auto &[type, at] : std::vector<std::pair<QEvent::Type, QPointF>> { { QEvent::MouseButtonPress, centre },
-             { QEvent::MouseMove, centre + QPointF(40, 10) }, { QEvent::MouseButtonRelease, centre + QPointF(40, 10) } }) {
+    const auto send = [&](QEvent::Type type, const QPointF &at) {
         QMouseEvent event(type, at, roomView->mapToGlobal(at), Qt::LeftButton,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(roomView, &event);
+    };
+    for (int drag = 1; drag <= 2; ++drag) {
+        send(QEvent::MouseButtonPress, centre);
+        send(QEvent::MouseMove, centre + QPointF(20, 5));
+        EXPECT_EQ(view->model().state().roomOffsetBase, QSizeF(40, 10) * (drag - 1));
+        send(QEvent::MouseMove, centre + QPointF(40, 10));
+        send(QEvent::MouseButtonRelease, centre + QPointF(40, 10));
+        EXPECT_FALSE(view->model().state().roomOffsetBase);
     }
-    EXPECT_EQ(view->model().state().roomOffset, QSizeF(40, 10));
+    EXPECT_EQ(view->model().state().roomOffset, QSizeF(80, 20)) << "the second drag starts where the first ended";
+    EXPECT_EQ(roomView->roomOffset(), QSizeF(80, 20));
 
     roomView->exitButton()->click();
     EXPECT_FALSE(view->model().state().selectedRoom);

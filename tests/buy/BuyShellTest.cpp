@@ -30,6 +30,10 @@ TEST(BuyShell, StartsWithTheDesignsOfTheTable)
     EXPECT_EQ(s.photosWidth, 260);
     EXPECT_EQ(s.selectedCell, 0);
     EXPECT_FALSE(s.appliedMountDefaults);
+    EXPECT_FALSE(s.showRoomPicker);
+    EXPECT_FALSE(s.roomOffsetBase);
+    EXPECT_EQ(s.rowWidth, 0);
+    EXPECT_FALSE(s.editingLayout);
 }
 
 TEST(BuyShell, EnabledCategoriesKeepTheDeclaredOrderAndFallBackToAll)
@@ -207,6 +211,53 @@ TEST(BuyShell, SizePresetsFollowTheCategoryAndOnlyCalibratedRoomsAreOffered)
     ASSERT_EQ(rooms.size(), 2u);
     EXPECT_EQ(rooms[0].id, first.id);
     EXPECT_EQ(rooms[1].id, second.id);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuyShell, RoomPickerChoosingClearingAndLeavingTheRoom)
+{
+    BuyState s;
+    RoomScene room;
+    room.name = QStringLiteral("Lounge");
+    buyshell::toggleRoomPicker(s);
+    EXPECT_TRUE(s.showRoomPicker);
+    s.roomOffset = QSizeF(30, -4);
+    buyshell::chooseRoom(s, room);
+    ASSERT_TRUE(s.selectedRoom);
+    EXPECT_EQ(s.selectedRoom->id, room.id);
+    EXPECT_EQ(s.roomOffset, QSizeF(0, 0)) << "a chosen room recentres the product";
+    EXPECT_FALSE(s.showRoomPicker);
+
+    s.roomOffset = QSizeF(12, 7);
+    buyshell::toggleRoomPicker(s);
+    buyshell::clearRoom(s);
+    EXPECT_FALSE(s.selectedRoom);
+    EXPECT_FALSE(s.showRoomPicker);
+    EXPECT_EQ(s.roomOffset, QSizeF(12, 7)) << "\"No room\" leaves the place as it is";
+
+    buyshell::chooseRoom(s, room);
+    s.roomOffset = QSizeF(5, 5);
+    buyshell::exitRoomView(s);
+    EXPECT_FALSE(s.selectedRoom);
+    EXPECT_EQ(s.roomOffset, QSizeF(0, 0));
+}
+
+TEST(BuyShell, RoomDragsAddToTheOffsetAtTheirStart)
+{
+    BuyState s;
+    s.roomOffset = QSizeF(10, 10);
+    buyshell::roomDragChanged(s, { 40, 5 });
+    EXPECT_EQ(s.roomOffsetBase, QSizeF(10, 10));
+    buyshell::roomDragChanged(s, { 100, 0 });
+    EXPECT_EQ(s.roomOffset, QSizeF(110, 10)) << "each step is measured from the drag's start";
+    buyshell::roomDragEnded(s);
+    EXPECT_FALSE(s.roomOffsetBase);
+    buyshell::roomDragChanged(s, { -500, 10 });
+    buyshell::roomDragEnded(s);
+    EXPECT_EQ(s.roomOffset, QSizeF(-390, 20)) << "not limited";
 }
 
 } // namespace

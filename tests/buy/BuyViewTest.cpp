@@ -7,6 +7,9 @@
 #include "BuyPreviewCanvas.h"
 #include "GrabSupport.h"
 #include "ImageCache.h"
+#include "LayoutDesignerSheet.h"
+#include "LayoutDesignerState.h"
+#include "LayoutDesignerView.h"
 #include "PhotosDivider.h"
 #include "PreviewLayout.h"
 #include "QtTryAsserts.h"
@@ -191,6 +194,52 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
 
 namespace {
 
+TEST_F(BuyViewTest, TheDesignerSheetFollowsTheEditingLayout)
+{
+    const auto view = makeView();
+    view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    QMenu *menu = view->preview()->layoutMenu();
+    emit menu->aboutToShow();
+    menu->actions().at(0)->trigger(); // "Edit layout…" on the grid preset
+    ASSERT_TRUE(view->model().state().editingLayout);
+    const CustomLayout fromPreset = *view->model().state().editingLayout;
+    EXPECT_EQ(fromPreset.name, QStringLiteral("4 grid"));
+    ASSERT_TRUE(view->layoutSheet());
+    EXPECT_EQ(view->layoutSheet()->view()->state().layout().id, fromPreset.id);
+    EXPECT_TRUE(store->customLayouts().empty()) << "nothing is saved before the designer saves";
+
+    // Escape (or Cancel) clears the editing layout and saves nothing.
+    QTest::keyClick(view->layoutSheet(), Qt::Key_Escape);
+    EXPECT_FALSE(view->model().state().editingLayout);
+    EXPECT_FALSE(view->layoutSheet());
+    EXPECT_TRUE(store->customLayouts().empty());
+
+    // Another layout put there opens a sheet of its own; clearing it closes the sheet.
+    CustomLayout other = fromPreset;
+    other.id = QUuid::createUuid();
+    view->editLayout(fromPreset);
+    QPointer<LayoutDesignerSheet> first = view->layoutSheet();
+    view->editLayout(other);
+    ASSERT_TRUE(view->layoutSheet());
+    EXPECT_NE(view->layoutSheet(), first.data());
+    EXPECT_EQ(view->layoutSheet()->view()->state().layout().id, other.id);
+    QTRY_VERIFY(!first);
+    view->model().edit([](BuyState &s) { s.editingLayout.reset(); });
+    EXPECT_FALSE(view->layoutSheet());
+    EXPECT_TRUE(store->customLayouts().empty());
+
+    // Saving stores the edited copy, points the collage at it and closes the sheet.
+    view->editLayout(fromPreset);
+    LayoutDesignerView &designer = *view->layoutSheet()->view();
+    designer.state().setName(QStringLiteral("Hallway"));
+    designer.saveButton()->click();
+    ASSERT_EQ(store->customLayouts().size(), 1u);
+    EXPECT_EQ(store->customLayouts().front().name, QStringLiteral("Hallway"));
+    EXPECT_EQ(view->model().state().designs.collage.customLayoutID, fromPreset.id);
+    EXPECT_FALSE(view->model().state().editingLayout);
+    EXPECT_FALSE(view->layoutSheet());
+}
+
 TEST_F(BuyViewTest, LayoutMenuDuplicatesAndDeletesTheDesignsLayout)
 {
     const auto view = makeView();
@@ -228,6 +277,7 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     const auto view = makeView();
     BuyDesignPanel *panel = view->designPanel();
     panel->resize(1046, panel->height()); // a row of 1014 points inside the padding
+    EXPECT_EQ(view->model().state().rowWidth, 1014);
     EXPECT_EQ(panel->designCard()->width(), 740);
     // No frames: only the text under "Frame"; the mount picker still works.
     EXPECT_TRUE(panel->noFramesLabel()->isVisible());

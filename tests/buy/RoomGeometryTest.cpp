@@ -1,5 +1,4 @@
 #include "RoomGeometry.h"
-#include "RoomDrag.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -142,16 +141,3 @@ TEST(RoomGeometry, PlacesTheProductOnTheCustomerRoomView)
     EXPECT_EQ(customerProductFrame(view, photo, 20, { 0.01, 0.02 }, { 0, 0 }).size(), QSizeF(1, 1));
 }
 
-TEST(RoomDrag, AddsEachDragToTheOffsetAtItsStart)
-{
-    RoomDrag drag;
-    drag.changed({ 40, 5 });
-    drag.changed({ 100, 0 });
-    drag.ended();
-    EXPECT_EQ(drag.offset(), QSizeF(100, 0));
-    drag.changed({ -50, 10 });
-    drag.ended();
-    EXPECT_EQ(drag.offset(), QSizeF(50, 10));
-    drag.recentre();
-    EXPECT_EQ(drag.offset(), QSizeF(0, 0));
-}

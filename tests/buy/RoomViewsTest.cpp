@@ -2,6 +2,7 @@
 #include "RoomCalibrationCanvas.h"
 #include "RoomCalibrationSheet.h"
 #include "RoomView.h"
+#include "FlatProductView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -140,34 +141,41 @@ TEST(RoomCalibrationSheet, AnUnreadablePhotoGivesNoScale)
     EXPECT_FALSE(sheet.saveButton()->isEnabled()) << "a scale of 0 is never saved";
 }
 
-TEST(RoomView, DrawsTheRoomAtTrueScaleAndMovesTheProduct)
+TEST(RoomView, DrawsTheRoomAtTrueScaleAndReportsDrags)
 {
     Rooms rooms;
     rooms.scene.pixelsPerInch = 40;
     RoomView view(rooms.dir.path());
     view.resize(1000, 600);
-    QSignalSpy offsets(&view, &RoomView::roomOffsetChanged);
+    QSignalSpy changes(&view, &RoomView::dragChanged);
+    QSignalSpy ends(&view, &RoomView::dragEnded);
 
     view.setRoom(rooms.scene);
     ASSERT_TRUE(view.showsRoom());
     EXPECT_DOUBLE_EQ(view.pointsPerInch(), 8);
     EXPECT_FALSE(view.header()->isHidden());
 
-    drag(&view, { 500, 300 }, { 600, 300 });
-    drag(&view, { 200, 100 }, { 150, 100 });
-    EXPECT_EQ(view.roomOffset(), QSizeF(50, 0));
-    EXPECT_EQ(offsets.last().at(0).toSizeF(), QSizeF(50, 0));
+    drag(&view, { 500, 300 }, { 600, 310 });
+    ASSERT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.at(0).at(0).toPointF(), QPointF(50, 5)) << "measured from the press";
+    EXPECT_EQ(changes.last().at(0).toPointF(), QPointF(100, 10));
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(view.roomOffset(), QSizeF(0, 0)) << "the owner places the product";
 
-    // Choosing the same room again recentres the product.
-    view.setRoom(rooms.scene);
-    EXPECT_EQ(view.roomOffset(), QSizeF(0, 0));
+    // The product is drawn where the owner puts it.
+    view.setRoomOffset({ 200, 0 });
+    EXPECT_EQ(view.roomOffset(), QSizeF(200, 0));
+    QImage red(50, 50, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    view.setProduct([&red](double ppi) { return ProductView(FlatProductView { 5, 5, red, Placement {}, ppi }); });
+    const QImage drawn = view.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(700, 300), QColor(220, 30, 30)) << "five inches at 8 points each, 200 points right";
+    EXPECT_NE(drawn.pixelColor(500, 300), QColor(220, 30, 30));
 
-    drag(&view, { 500, 300 }, { 530, 320 });
     QSignalSpy exited(&view, &RoomView::roomExited);
     view.exitButton()->click();
     EXPECT_EQ(exited.count(), 1);
-    EXPECT_FALSE(view.room());
-    EXPECT_EQ(view.roomOffset(), QSizeF(0, 0));
+    view.setRoom(std::nullopt);
     EXPECT_TRUE(view.header()->isHidden());
 }
 
@@ -205,7 +213,13 @@ TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
     QSignalSpy chosen(button, &RoomButton::roomChosen);
     QSignalSpy cleared(button, &RoomButton::roomCleared);
 
+    QSignalSpy toggled(button, &RoomButton::pickerToggled);
+    QSignalSpy dismissed(button, &RoomButton::pickerDismissed);
+
     button->click();
+    EXPECT_EQ(toggled.count(), 1);
+    EXPECT_FALSE(button->picker()) << "the owner opens it";
+    button->setPickerShown(true);
     ASSERT_TRUE(button->picker());
     const QList<QPushButton *> rows = button->picker()->findChildren<QPushButton *>();
     ASSERT_EQ(rows.size(), 3);
@@ -222,9 +236,15 @@ TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
     rows[1]->click();
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).value<RoomScene>().id, rooms.scene.id);
-    QTRY_VERIFY(!button->picker());
-
-    button->click();
     button->picker()->findChildren<QPushButton *>().first()->click();
     EXPECT_EQ(cleared.count(), 1);
+    button->setPickerShown(false);
+    QTRY_VERIFY(!button->picker());
+    EXPECT_EQ(dismissed.count(), 0) << "closed by its owner, not dismissed";
+
+    // Closed from outside, the owner hears of it.
+    button->setPickerShown(true);
+    ASSERT_TRUE(button->picker());
+    button->picker()->close();
+    QTRY_COMPARE(dismissed.count(), 1);
 }
