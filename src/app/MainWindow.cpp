@@ -116,6 +116,9 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 MainWindow::~MainWindow()
 {
     m_standby->hide();
+    // An open cart sheet goes with the window; nobody is left to hear of it.
+    if (m_cart)
+        m_cart->disconnect(this);
 }
 
 QColor MainWindow::coral()
@@ -176,7 +179,8 @@ QWidget *MainWindow::makeSectionView()
 // The Buy screen, opening the window's cart sheet.
 QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new BuyView(m_services.store, m_services.preferences, ImageCache::shared(), [this] { openCart(); });
+    auto *view = new BuyView(m_services.store, m_services.preferences, ImageCache::shared(),
+        [this](std::function<void()> closed) { openCart(std::move(closed)); });
     // The Buy screen's own customer display, taken down with the screen.
     auto *presenter = new PresentationController(m_services.keys, view);
     PreviewRoomDisplay *display = view->roomDisplay();
@@ -196,8 +200,10 @@ CartView *MainWindow::cartSheet() const
     return m_cart;
 }
 
-void MainWindow::openCart()
+void MainWindow::openCart(std::function<void()> closed)
 {
+    if (closed)
+        m_cartClosed.push_back(std::move(closed));
     if (m_cart)
         return;
     m_cart = new CartView(m_services.store, m_services.dialogs, [this] {
@@ -206,6 +212,10 @@ void MainWindow::openCart()
         m_cart->hide();
         m_cart->deleteLater();
     }, this);
+    connect(m_cart, &QObject::destroyed, this, [this] {
+        for (const std::function<void()> &closed : std::exchange(m_cartClosed, {}))
+            closed();
+    });
     m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);

@@ -79,7 +79,8 @@ public:
     void updateStandby();
 
     // Opens the cart sheet over the window (once); it closes itself through Done.
-    void openCart();
+    // Opens the cart sheet, or keeps the open one; closed runs when it goes.
+    void openCart(std::function<void()> closed = {});
     CartView *cartSheet() const;
 
 signals:
@@ -112,4 +113,5 @@ private:
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
+    std::vector<std::function<void()>> m_cartClosed;
 };

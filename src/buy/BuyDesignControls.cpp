@@ -7,6 +7,7 @@
 #include "LayoutPresets.h"
 #include "LengthSliderGroup.h"
 #include "SymbolIcons.h"
+#include "TextStyle.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -226,11 +227,7 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
     auto *stack = new QVBoxLayout(m_popover);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    auto *title = new QLabel(QStringLiteral("Mount per frame"), m_popover);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    stack->addWidget(title);
+    stack->addWidget(TextStyle::plainLabel(QStringLiteral("Mount per frame"), TextStyle::Style::headline, m_popover));
 
     const DesignStudio studio = m_studio();
     const int rows = frameMountRows(DesignGeometry(m_model.state().designs, studio).cellCount());
@@ -243,14 +240,21 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         auto *number = new QLabel(QString::number(i + 1), row);
+        number->setObjectName(QStringLiteral("frameNumber"));
+        QFont numberFont = TextStyle::font(TextStyle::Style::caption);
+        numberFont.setBold(true);
+        number->setFont(numberFont);
         number->setAlignment(Qt::AlignCenter);
         number->setFixedSize(20, 20);
-        number->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:10px;font-weight:bold;").arg(accent.name()));
+        number->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:10px;").arg(accent.name()));
         line->addWidget(number);
         auto *group = new LengthSliderGroup(0, 4, 0.25, 150, [](double) { return QString(); }, row);
         group->caption()->hide();
         line->addWidget(group);
         auto *width = new QLabel(row);
+        width->setObjectName(QStringLiteral("frameMountWidth"));
+        width->setFont(TextStyle::font(TextStyle::Style::caption));
+        TextStyle::setMonospacedDigits(width);
         width->setFixedWidth(52);
         width->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(width);

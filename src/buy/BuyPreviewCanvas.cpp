@@ -11,6 +11,7 @@
 
 #include <QDragEnterEvent>
 #include <QFrame>
+#include <QLineF>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -22,10 +23,22 @@
 namespace {
 
 // A floating control: a symbol at 13 points with 8 points of padding on a
-// pale translucent circle.
+// pale translucent circle, which is also all of it that takes a click.
+class FloatingButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override
+    {
+        return QLineF(QRectF(rect()).center(), QPointF(pos) + QPointF(0.5, 0.5)).length() <= width() / 2.0;
+    }
+};
+
 QToolButton *floatingButton(const QString &symbol, const QString &help, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new FloatingButton(parent);
     button->setIcon(symbolIcon(symbol, QColor(40, 40, 40), 13));
     button->setIconSize(QSize(13, 13));
     button->setFixedSize(29, 29);
@@ -322,7 +335,7 @@ void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, con
     painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
     QFont font = painter.font();
     font.setPixelSize(15);
-    font.setWeight(QFont::Black);
+    font.setWeight(QFont::ExtraBold); // heavy
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(circle, Qt::AlignCenter, QString::number(index + 1));

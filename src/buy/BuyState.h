@@ -54,6 +54,8 @@ struct BuyState
 
     bool appliedMountDefaults = false;
 
+    bool showCart = false; // the cart sheet is open
+
     std::vector<ComparedProduct> compareItems; // oldest first, at most six
     bool showCompare = false;                  // the side-by-side sheet is open
 };

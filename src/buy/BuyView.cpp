@@ -33,13 +33,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-BuyView::BuyView(
-    ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart, QWidget *parent)
+BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_preferences(preferences)
+    , m_openCart(std::move(openCart))
     , m_images(cache, store.environment().paths.framesFolder())
 {
+    // The panels ask for the cart through the state.
+    const auto askForCart = [this] { m_model.edit([](BuyState &s) { s.showCart = true; }); };
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -65,7 +67,7 @@ BuyView::BuyView(
     line->setForegroundRole(QPalette::Mid);
     column->addWidget(line);
 
-    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, openCart, previewColumn);
+    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, askForCart, previewColumn);
     column->addWidget(m_designPanel);
     connect(m_designPanel, &BuyDesignPanel::addToCompareRequested, this, &BuyView::addToCompare);
     m_compareBar = new CompareBar(m_model, previewColumn);
@@ -77,9 +79,9 @@ BuyView::BuyView(
     m_designPanel->setLayoutControls(m_designControls);
     m_area->addWidget(previewColumn);
 
-    m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(), openCart, m_area);
+    m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(), askForCart, m_area);
     m_area->addWidget(m_albumPanel);
-    m_digitalPanel = new DigitalPanel(store, m_model, makeCategoryPicker(), openCart, m_area);
+    m_digitalPanel = new DigitalPanel(store, m_model, makeCategoryPicker(), askForCart, m_area);
     m_area->addWidget(m_digitalPanel);
     row->addWidget(m_area, 1);
 
@@ -178,6 +180,7 @@ void BuyView::showState()
         m_area->setCurrentWidget(m_digitalPanel);
     else
         m_area->setCurrentIndex(0);
+    showCartSheet(state.showCart);
     showCompareSheet(state.showCompare);
     showLayoutSheet(state.editingLayout);
 }
@@ -204,6 +207,20 @@ void BuyView::addToCompare()
     if (!option)
         return;
     m_model.edit([&](BuyState &s) { designsnapshot::addToCompare(s.compareItems, *option); });
+}
+
+void BuyView::showCartSheet(bool show)
+{
+    if (!show || m_cartShown || !m_openCart)
+        return;
+    m_cartShown = true;
+    QPointer<BuyView> self(this);
+    m_openCart([self] {
+        if (!self)
+            return;
+        self->m_cartShown = false;
+        self->m_model.edit([](BuyState &s) { s.showCart = false; });
+    });
 }
 
 void BuyView::showCompareSheet(bool show)

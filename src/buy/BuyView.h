@@ -38,7 +38,10 @@ class BuyView : public QWidget
 public:
     static inline const QString photosWidthKey = QStringLiteral("ksv.buyPhotosWidth");
 
-    BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, std::function<void()> openCart,
+    // Opens the cart sheet; the sheet calls closed when it goes.
+    using CartOpener = std::function<void(std::function<void()> closed)>;
+
+    BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart,
         QWidget *parent = nullptr);
 
     BuyModel &model() { return m_model; }
@@ -84,9 +87,12 @@ private:
     CategoryPicker *makeCategoryPicker();
     void showCompareSheet(bool show);
     void showLayoutSheet(const std::optional<CustomLayout> &layout);
+    void showCartSheet(bool show);
 
     ContentStore &m_store;
     Preferences &m_preferences;
+    CartOpener m_openCart;
+    bool m_cartShown = false;
     DesignImages m_images;
     BuyModel m_model;
     BuyPhotosPane *m_photos = nullptr;

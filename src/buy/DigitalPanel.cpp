@@ -53,8 +53,14 @@ DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, QWidget *catego
 
 void DigitalPanel::rebuild()
 {
+    // The old cards go once control is back in the event loop: a rebuild can
+    // come from one of their own menu actions.
     while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *card = item->widget()) {
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+        }
         delete item;
     }
     QWidget *content = m_cards->parentWidget();

@@ -1,6 +1,7 @@
 #include "TextStyle.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -103,6 +104,18 @@ QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(style));
     return label;
+}
+
+void TextStyle::setMonospacedDigits(QLabel *label)
+{
+    const QFont current = label->font();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (current.pointSizeF() > 0)
+        font.setPointSizeF(current.pointSizeF());
+    else
+        font.setPixelSize(current.pixelSize());
+    font.setWeight(current.weight());
+    label->setFont(font);
 }
 
 void TextStyle::setTextColour(QWidget *widget, const QColor &colour)

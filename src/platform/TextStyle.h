@@ -27,6 +27,9 @@ public:
 
     // A label that shows its text as it is (never as rich text), in the style.
     static QLabel *plainLabel(const QString &text, Style style, QWidget *parent);
+    // Shows the label's digits at one width each, at the label's size, so a
+    // changing number does not jitter.
+    static void setMonospacedDigits(QLabel *label);
     // Sets the widget's text colour.
     static void setTextColour(QWidget *widget, const QColor &colour);
 

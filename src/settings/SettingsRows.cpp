@@ -3,7 +3,6 @@
 #include "SymbolIcons.h"
 #include "TextStyle.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -136,7 +135,7 @@ QWidget *SettingsRows::sliderRow(QSlider *&slider, QLabel *&valueText, int slide
     valueText = new QLabel;
     valueText->setFixedWidth(textWidth);
     valueText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMonospacedDigits(valueText);
+    TextStyle::setMonospacedDigits(valueText);
     return row({ slider, valueText });
 }
 
@@ -157,15 +156,4 @@ QPixmap SettingsRows::roundedPicture(const QImage &image, const QSize &size, boo
     painter.end();
     picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
-}
-
-void SettingsRows::setMonospacedDigits(QLabel *label)
-{
-    const QFont current = label->font();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (current.pointSizeF() > 0)
-        font.setPointSizeF(current.pointSizeF());
-    else
-        font.setPixelSize(current.pixelSize());
-    label->setFont(font);
 }

@@ -52,6 +52,4 @@ public:
     static QWidget *sliderRow(QSlider *&slider, QLabel *&valueText, int sliderWidth, int textWidth);
     // A picture scaled to fit into (or fill) size and clipped to corners of radius.
     static QPixmap roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius, qreal devicePixelRatio);
-    // The digits of value texts line up.
-    static void setMonospacedDigits(QLabel *label);
 };

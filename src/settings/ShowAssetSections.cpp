@@ -118,7 +118,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     durationRow->layout()->setSpacing(2);
     duration->setObjectName(QStringLiteral("duration"));
     durationText->setFont(TextStyle::font(TextStyle::Style::caption));
-    SettingsRows::setMonospacedDigits(durationText);
+    TextStyle::setMonospacedDigits(durationText);
     TextStyle::setTextColour(durationText, TextStyle::secondary(durationText));
     m_binder.bindSlider(duration, durationText, 2, 20, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
@@ -221,7 +221,7 @@ QWidget *ShowAssetSections::songRow(const QUuid &id) const
     setMiddleElided(name, track ? track->filename : QString(), 360);
     QLabel *duration = SettingsRows::secondary(QString());
     duration->setObjectName(QStringLiteral("songDuration"));
-    SettingsRows::setMonospacedDigits(duration);
+    TextStyle::setMonospacedDigits(duration);
     m_binder.watch(duration, [&store, duration, id] {
         if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
             duration->setText(shown->durationText());

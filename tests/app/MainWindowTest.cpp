@@ -318,12 +318,18 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     QPointer<CartView> sheet = window().cartSheet();
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
+    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    EXPECT_TRUE(buy->model().state().showCart);
     window().openCart(); // one sheet at a time
     EXPECT_EQ(window().cartSheet(), sheet.data());
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(window().cartSheet(), nullptr);
+    EXPECT_FALSE(buy->model().state().showCart) << "the Buy screen hears that the sheet closed";
+    QTest::mouseClick(viewCart, Qt::LeftButton);
+    EXPECT_TRUE(window().cartSheet()) << "and opens it again";
 }
 
 TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)

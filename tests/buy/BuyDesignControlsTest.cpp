@@ -6,6 +6,7 @@
 #include "GrabSupport.h"
 #include "ImageCache.h"
 #include "LayoutDesignerSheet.h"
+#include "TextStyle.h"
 #include "LayoutDesignerState.h"
 #include "LayoutDesignerView.h"
 #include "LengthSliderGroup.h"
@@ -33,7 +34,7 @@ class BuyDesignControlsTest : public ::testing::Test
 protected:
     std::unique_ptr<BuyView> makeView()
     {
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [] {});
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [](std::function<void()>) {});
         view->resize(1200, 760);
         view->show();
         return view;
@@ -118,6 +119,13 @@ TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
     ASSERT_TRUE(popover);
     QWidget *second = popover->findChild<QWidget *>(QStringLiteral("frameMountRow1"));
     ASSERT_TRUE(second);
+    const QLabel *title = popover->findChildren<QLabel *>().front();
+    EXPECT_EQ(title->text(), "Mount per frame");
+    EXPECT_EQ(title->font(), TextStyle::font(TextStyle::Style::headline));
+    const QFontMetrics digits(second->findChild<QLabel *>(QStringLiteral("frameMountWidth"))->font());
+    EXPECT_EQ(digits.horizontalAdvance(QStringLiteral("1")), digits.horizontalAdvance(QStringLiteral("8")))
+        << "the widths line up";
+    EXPECT_TRUE(second->findChild<QLabel *>(QStringLiteral("frameNumber"))->font().bold());
     EXPECT_TRUE(popover->findChild<QWidget *>(QStringLiteral("frameMountRow2")));
     EXPECT_FALSE(popover->findChild<QWidget *>(QStringLiteral("frameMountRow3")));
     auto *reset = second->findChild<QToolButton *>(QStringLiteral("resetFrameMount"));

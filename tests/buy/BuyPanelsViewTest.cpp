@@ -37,7 +37,10 @@ protected:
         AppSettings settings = store->settings();
         settings.enabledProductCategories.clear(); // every category offered
         store->setSettings(settings);
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this] { ++cartOpened; });
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this](std::function<void()> closed) {
+            ++cartOpened;
+            closeCart = std::move(closed);
+        });
         view->resize(1200, 760);
         view->show();
         view->model().edit([category](BuyState &s) { s.designs.category = category; });
@@ -63,6 +66,7 @@ protected:
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
     int cartOpened = 0;
+    std::function<void()> closeCart;
 };
 
 TEST_F(BuyPanelsViewTest, DigitalPanelCardsMenuAndCart)
@@ -103,8 +107,14 @@ TEST_F(BuyPanelsViewTest, DigitalPanelCardsMenuAndCart)
     ASSERT_EQ(store->cart().size(), 1u);
     EXPECT_EQ(store->cart()[0].detail, "IMG_0042.jpg");
     EXPECT_EQ(cartOpened, 1);
+    EXPECT_TRUE(view->model().state().showCart);
     panel->findChild<QPushButton *>("digitalAdd")->click();
     ASSERT_EQ(store->cart().size(), 2u);
+    EXPECT_EQ(cartOpened, 1) << "the open cart sheet stays";
+    closeCart();
+    EXPECT_FALSE(view->model().state().showCart);
+    panel->findChild<QPushButton *>("digitalAdd")->click();
+    ASSERT_EQ(store->cart().size(), 3u);
     EXPECT_EQ(store->cart()[1].subtitle, "Digital");
     EXPECT_EQ(cartOpened, 2);
 

@@ -116,6 +116,40 @@ TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
     EXPECT_TRUE(canvas->cropPopover()->isVisible());
     canvas->cropPopover()->hide();
     EXPECT_FALSE(model.state().showCropBar);
+
+    // Only the button's circle takes a click, not the corners of its square.
+    QTest::mouseClick(canvas->cropButton(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(model.state().showCropBar);
+    QTest::mouseClick(canvas->cropButton(), Qt::LeftButton, {}, canvas->cropButton()->rect().center());
+    EXPECT_TRUE(model.state().showCropBar);
+}
+
+TEST_F(PreviewCanvas, FrameNumbersSitOnTheClusterFramesWhileTheMountEditorIsOpen)
+{
+    model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::cluster; });
+    const QColor accent = canvas->palette().color(QPalette::Highlight);
+    const auto badgeAt = [&](const QImage &image, const PreviewCell &cell) {
+        const QPoint centre = cell.rect.center().toPoint();
+        // The accent disc, its white ring 12 points out, white digits in the middle.
+        bool digit = false;
+        for (int dx = -4; dx <= 4; ++dx)
+            digit = digit || image.pixelColor(centre + QPoint(dx, 0)) == QColor(Qt::white);
+        return image.pixelColor(centre + QPoint(0, 9)) == accent && image.pixelColor(centre + QPoint(12, 0)).lightness() > 230
+            && digit;
+    };
+    QImage image = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const PreviewCell &cell : cells())
+        EXPECT_FALSE(badgeAt(image, cell)) << "no numbers while the editor is closed";
+
+    model.edit([](BuyState &s) { s.showFrameMounts = true; });
+    image = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(cells().size(), 3u);
+    for (const PreviewCell &cell : cells())
+        EXPECT_TRUE(badgeAt(image, cell)) << "frame " << cell.index + 1;
+
+    // They take no clicks: a press on a badge selects the frame beneath.
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, cells()[2].rect.center().toPoint());
+    EXPECT_EQ(model.state().selectedCell, 2);
 }
 
 TEST_F(PreviewCanvas, DraggingAPhotoOntoAnotherCellSwapsThem)

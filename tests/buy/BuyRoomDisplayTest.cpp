@@ -39,7 +39,7 @@ protected:
 
     std::unique_ptr<BuyView> makeView()
     {
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [] {});
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [](std::function<void()>) {});
         view->resize(1200, 760);
         view->show();
         view->roomDisplay()->attachPresenter({ [this] { return presented != nullptr; },

@@ -38,7 +38,10 @@ class BuyViewTest : public ::testing::Test
 protected:
     std::unique_ptr<BuyView> makeView()
     {
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this] { ++cartOpened; });
+        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this](std::function<void()> closed) {
+            ++cartOpened;
+            closeCart = std::move(closed);
+        });
         view->resize(1200, 760);
         view->show();
         return view;
@@ -71,6 +74,7 @@ protected:
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
     int cartOpened = 0;
+    std::function<void()> closeCart;
 };
 
 TEST_F(BuyViewTest, PaneWidthIsClampedOnOpenAndStoredOnlyWhenTheDragEnds)
@@ -254,10 +258,9 @@ TEST_F(BuyViewTest, LayoutMenuDuplicatesAndDeletesTheDesignsLayout)
     EXPECT_TRUE(copy.name.endsWith(QStringLiteral(" copy")));
     EXPECT_EQ(view->model().state().designs.collage.customLayoutID, copy.id);
     // The copy opens in the designer; cancel it.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
-            dialog->reject();
-    }
+    ASSERT_TRUE(view->layoutSheet());
+    view->layoutSheet()->reject();
+    EXPECT_FALSE(view->model().state().editingLayout);
 
     emit menu->aboutToShow();
     QAction *remove = menu->findChild<QAction *>(QStringLiteral("deleteLayout"));
