@@ -8,6 +8,7 @@
 #include "LengthSliderGroup.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
+#include "WrapRow.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -95,14 +96,12 @@ void BuyDesignControls::rebuild()
     const ProductKind kind = designs.currentKind();
     m_heading->setText(rowHeading(kind));
     m_heading->setVisible(m_headingShown && !m_heading->text().isEmpty());
-    m_row = new QWidget(this);
+    // A card too narrow for every control at its size puts the rest on another line.
+    auto *row = new WrapRow(12, 8, QMargins(), this);
+    m_row = row;
     m_row->setObjectName(QStringLiteral("designRow"));
-    auto *line = new QHBoxLayout(m_row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
     for (const RowControl &item : rowControls(designs, m_studio()))
-        line->addWidget(makeControl(item), 0, Qt::AlignVCenter);
-    line->addStretch(1);
+        row->addItem(makeControl(item));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_row);
     m_row->show();
     layout()->activate();

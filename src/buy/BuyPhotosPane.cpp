@@ -3,7 +3,7 @@
 #include "BucketChip.h"
 #include "BuyModel.h"
 #include "BuyPhotos.h"
-#include "ChipRow.h"
+#include "WrapRow.h"
 #include "ContentStore.h"
 #include "FilterMenu.h"
 #include "PhotoContextMenu.h"
@@ -210,7 +210,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     header->addStretch(1);
     header->addWidget(m_filterMenu);
     column->addLayout(header);
-    auto *chips = new ChipRow(this);
+    auto *chips = new WrapRow(5, 5, QMargins(8, 0, 8, 6), this);
     for (const std::optional<Decision> bucket : { std::optional<Decision>(), std::optional(Decision::yes),
              std::optional(Decision::maybe), std::optional(Decision::no) }) {
         auto *chip = new BucketChip(bucket, this);
@@ -222,7 +222,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
         connect(chip, &BucketChip::clicked, this,
             [this, bucket] { m_model.edit([bucket](BuyState &s) { s.photoFilter.bucket = bucket; }); });
         m_chips.push_back(chip);
-        chips->addChip(chip);
+        chips->addItem(chip);
     }
     column->addWidget(chips);
     auto *line = new QFrame(this);

@@ -1,0 +1,82 @@
+#include "WrapRow.h"
+
+#include <algorithm>
+
+WrapRow::WrapRow(int spacing, int lineSpacing, QMargins margins, QWidget *parent)
+    : QWidget(parent)
+    , m_spacing(spacing)
+    , m_lineSpacing(lineSpacing)
+    , m_margins(margins)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrapRow::addItem(QWidget *item)
+{
+    item->setParent(this);
+    m_items.push_back(item);
+    updateGeometry();
+}
+
+int WrapRow::arrange(int width, bool place) const
+{
+    const int left = m_margins.left();
+    const int right = width - m_margins.right();
+    int y = m_margins.top();
+    size_t first = 0; // the first item of the current line
+    while (first < m_items.size()) {
+        // Fill the line: always one item, more while they fit.
+        size_t end = first;
+        int x = left;
+        int lineHeight = 0;
+        while (end < m_items.size()) {
+            const QSize size = m_items[end]->sizeHint();
+            if (end > first && x + size.width() > right)
+                break;
+            x += size.width() + m_spacing;
+            lineHeight = std::max(lineHeight, size.height());
+            ++end;
+        }
+        if (place) {
+            x = left;
+            for (size_t i = first; i < end; ++i) {
+                const QSize size = m_items[i]->sizeHint();
+                m_items[i]->setGeometry(QRect(QPoint(x, y + (lineHeight - size.height()) / 2), size));
+                x += size.width() + m_spacing;
+            }
+        }
+        y += lineHeight;
+        first = end;
+        if (first < m_items.size())
+            y += m_lineSpacing;
+    }
+    return y + m_margins.bottom();
+}
+
+int WrapRow::heightForWidth(int width) const
+{
+    return arrange(width, false);
+}
+
+QSize WrapRow::sizeHint() const
+{
+    int width = m_margins.left() + m_margins.right();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        width += m_items[i]->sizeHint().width() + (i > 0 ? m_spacing : 0);
+    return { width, arrange(width, false) };
+}
+
+QSize WrapRow::minimumSizeHint() const
+{
+    return { 0, arrange(width(), false) };
+}
+
+void WrapRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange(width(), true);
+    if (height() != heightForWidth(width()))
+        updateGeometry();
+}
