@@ -23,6 +23,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,6 +198,23 @@ TEST_F(BuyDesignControlsTest, RowOfEachKind)
         EXPECT_GT(row->sizeHint().width(), 300) << name; // the whole row, not squeezed
         keepGrab(controls->grab(), QStringLiteral("buy-controls-") + name);
     }
+
+    // In a narrow card the cluster's controls keep their sizes and wrap.
+    view->model().edit([](BuyState &s) {
+        s.designs.category = ProductCategory::framed;
+        s.designs.framedKind = ProductKind::cluster;
+    });
+    QWidget *row = view->designControls()->findChild<QWidget *>(QStringLiteral("designRow"));
+    const int oneLine = row->heightForWidth(row->sizeHint().width());
+    row->resize(320, row->heightForWidth(320));
+    EXPECT_GT(row->height(), oneLine);
+    std::set<int> lines;
+    for (QWidget *control : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_EQ(control->size(), control->sizeHint()) << control->objectName().toStdString();
+        EXPECT_LE(control->geometry().right(), 320) << control->objectName().toStdString();
+        lines.insert(control->y());
+    }
+    EXPECT_GT(lines.size(), 2u);
 }
 
 } // namespace
