@@ -3,12 +3,12 @@
 #include "BucketChip.h"
 #include "BuyModel.h"
 #include "BuyPhotos.h"
-#include "WrapRow.h"
 #include "ContentStore.h"
 #include "FilterMenu.h"
 #include "PhotoContextMenu.h"
 #include "SymbolIcons.h"
 #include "ThumbnailDelegate.h"
+#include "TextStyle.h"
 #include "ThumbnailLoader.h"
 
 #include <QDrag>
@@ -157,8 +157,10 @@ void BuyPhotosGrid::resizeEvent(QResizeEvent *event)
 
 void BuyPhotosGrid::fitColumns()
 {
+    // Each step is a cell and the spacing around it (half on either side,
+    // the viewport's margins giving the other half at the edges).
     const int width = viewport()->width() - 1;
-    const int columns = std::max(1, (width + cellSpacing) / (minimumCell + cellSpacing));
+    const int columns = std::max(1, width / (minimumCell + cellSpacing));
     const int step = std::max(width / columns, minimumCell + cellSpacing);
     setGridSize(QSize(step, step));
     if (auto *cells = qobject_cast<ThumbnailDelegate *>(itemDelegate()))
@@ -202,29 +204,26 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     m_filterMenu = new FilterMenu(this);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(10, 10, 10, 10);
-    auto *title = new QLabel(QStringLiteral("Photos"), this);
-    QFont headline = title->font();
-    headline.setBold(true);
-    title->setFont(headline);
-    header->addWidget(title);
+    header->addWidget(TextStyle::plainLabel(QStringLiteral("Photos"), TextStyle::Style::headline, this));
     header->addStretch(1);
     header->addWidget(m_filterMenu);
     column->addLayout(header);
-    auto *chips = new WrapRow(5, 5, QMargins(8, 0, 8, 6), this);
+    auto *chips = new QHBoxLayout;
+    chips->setContentsMargins(8, 0, 8, 6);
+    chips->setSpacing(5);
     for (const std::optional<Decision> bucket : { std::optional<Decision>(), std::optional(Decision::yes),
              std::optional(Decision::maybe), std::optional(Decision::no) }) {
-        auto *chip = new BucketChip(bucket, this);
-        // The pane's chips use the small caption size.
-        QFont caption = chip->font();
-        caption.setPixelSize(11);
+        auto *chip = new BucketChip(bucket, BucketChip::Look::titleOnly, this);
+        QFont caption = TextStyle::font(TextStyle::Style::caption2);
         caption.setWeight(QFont::Medium);
         chip->setFont(caption);
         connect(chip, &BucketChip::clicked, this,
             [this, bucket] { m_model.edit([bucket](BuyState &s) { s.photoFilter.bucket = bucket; }); });
         m_chips.push_back(chip);
-        chips->addItem(chip);
+        chips->addWidget(chip, 0, Qt::AlignVCenter);
     }
-    column->addWidget(chips);
+    chips->addStretch(1);
+    column->addLayout(chips);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
@@ -238,19 +237,16 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     emptyColumn->addStretch(1);
     auto *symbol = new QLabel(empty);
     symbol->setPixmap(
-        symbolPixmap(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::PlaceholderText), 30, devicePixelRatioF()));
+        symbolPixmap(QStringLiteral("photo.on.rectangle"), TextStyle::tertiary(this), 30, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(symbol);
-    m_emptyTitle = new QLabel(empty);
+    m_emptyTitle = TextStyle::plainLabel(QString(), TextStyle::Style::callout, empty);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyTitle);
-    m_emptyMessage = new QLabel(empty);
+    m_emptyMessage = TextStyle::plainLabel(QString(), TextStyle::Style::caption, empty);
     m_emptyMessage->setAlignment(Qt::AlignCenter);
     m_emptyMessage->setWordWrap(true);
-    m_emptyMessage->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = m_emptyMessage->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    m_emptyMessage->setFont(caption);
+    TextStyle::setRole(m_emptyMessage, TextStyle::Role::secondary);
     emptyColumn->addWidget(m_emptyMessage);
     emptyColumn->addStretch(1);
     m_stack->addWidget(empty);
@@ -330,11 +326,8 @@ void BuyPhotosPane::showFilters()
     // Only the studio's tags are offered here.
     m_filterMenu->setTags(m_store.settings().tags);
     m_filterMenu->setFilter(s.photoFilter);
-    const BucketCounts counts = bucketCounts(m_store.items());
-    for (BucketChip *chip : m_chips) {
-        chip->setCount(counts.of(chip->bucket()));
+    for (BucketChip *chip : m_chips)
         chip->setSelected(chip->bucket() == s.photoFilter.bucket);
-    }
 }
 
 void BuyPhotosPane::showContent()

@@ -11,6 +11,8 @@
 namespace {
 constexpr int padX = 12;
 constexpr int padY = 6;
+constexpr int titlePadX = 8; // the title-only look
+constexpr int titlePadY = 4;
 constexpr int spacing = 6;
 constexpr int symbolSize = 12;
 
@@ -23,8 +25,14 @@ QFont countFont()
 } // namespace
 
 BucketChip::BucketChip(std::optional<Decision> bucket, QWidget *parent)
+    : BucketChip(bucket, Look::symbolAndCount, parent)
+{
+}
+
+BucketChip::BucketChip(std::optional<Decision> bucket, Look look, QWidget *parent)
     : QAbstractButton(parent)
     , m_bucket(bucket)
+    , m_look(look)
 {
     setText(bucket ? BucketLook::label(*bucket) : QStringLiteral("All"));
     setObjectName(QStringLiteral("chip") + text());
@@ -58,6 +66,8 @@ QColor BucketChip::colour() const
 QSize BucketChip::sizeHint() const
 {
     const QFontMetrics label(font());
+    if (m_look == Look::titleOnly)
+        return { titlePadX * 2 + label.horizontalAdvance(text()), label.height() + titlePadY * 2 };
     const QFontMetrics number(countFont());
     const int countWidth = number.horizontalAdvance(QString::number(m_count)) + 12;
     int width = padX * 2 + label.horizontalAdvance(text()) + spacing + countWidth;
@@ -74,11 +84,20 @@ void BucketChip::paintEvent(QPaintEvent *)
     const QColor tint = colour();
     const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal r = capsule.height() / 2;
+    const QColor ink = m_selected ? tint : TextStyle::primary(this);
+    if (m_look == Look::titleOnly) {
+        p.setPen(QPen(m_selected ? tint : ShellStyle::withAlpha(TextStyle::secondary(this), 0.3), 1));
+        p.setBrush(m_selected ? ShellStyle::withAlpha(tint, 0.25) : QColor(Qt::transparent));
+        p.drawRoundedRect(capsule, r, r);
+        p.setFont(font());
+        p.setPen(ink);
+        p.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
     p.setPen(QPen(m_selected ? ShellStyle::withAlpha(tint, 0.9) : ShellStyle::withAlpha(TextStyle::secondary(this), 0.25), 1));
     p.setBrush(m_selected ? ShellStyle::withAlpha(tint, 0.22) : QColor(Qt::transparent));
     p.drawRoundedRect(capsule, r, r);
 
-    const QColor ink = m_selected ? tint : TextStyle::primary(this);
     int x = padX;
     const int mid = height() / 2;
     if (m_bucket) {

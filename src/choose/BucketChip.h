@@ -7,14 +7,18 @@
 
 #include <optional>
 
-// One chip of the Choose filter bar: a capsule with the bucket's symbol, its
-// label and the number of the Folio's photos in it, tinted while chosen.
+// One bucket chip: a capsule with its label, tinted while chosen. The Choose
+// filter bar's chips also show the bucket's symbol and the number of the
+// Folio's photos in it; the Buy photos pane's show the label alone.
 class BucketChip : public QAbstractButton
 {
     Q_OBJECT
 public:
+    enum class Look { symbolAndCount, titleOnly };
+
     // `bucket` none: the All chip.
     BucketChip(std::optional<Decision> bucket, QWidget *parent = nullptr);
+    BucketChip(std::optional<Decision> bucket, Look look, QWidget *parent = nullptr);
 
     std::optional<Decision> bucket() const { return m_bucket; }
     void setCount(int count);
@@ -31,6 +35,7 @@ private:
     QColor colour() const;
 
     std::optional<Decision> m_bucket;
+    Look m_look = Look::symbolAndCount;
     int m_count = 0;
     bool m_selected = false;
 };

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QSlider>
 #include <QMenu>
 #include <QMimeData>
@@ -147,7 +148,23 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     view->photosPane()->chip(std::nullopt)->click();
     ASSERT_EQ(photos->rowCount(), 2);
 
+    // The four chips stay on one line in the narrowest pane.
+    view->model().edit([](BuyState &s) { s.photosWidth = BuyState::photosWidthMin; });
+    view->layout()->activate();
+    EXPECT_EQ(view->photosPane()->chip(std::nullopt)->y(), view->photosPane()->chip(Decision::no)->y());
+
+    // At every pane width the cells widen to fill the row, whatever is left over.
     BuyPhotosGrid *grid = view->photosPane()->grid();
+    for (int width = int(BuyState::photosWidthMin); width <= int(BuyState::photosWidthMax); ++width) {
+        view->model().edit([width](BuyState &s) { s.photosWidth = width; });
+        view->layout()->activate();
+        const int step = grid->gridSize().width();
+        const int available = grid->viewport()->width();
+        ASSERT_GE(step, 84) << width;
+        const int columns = available / step;
+        EXPECT_LE(available - columns * step, columns + 1) << "pane " << width << ", step " << step;
+    }
+
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(photos->index(1)).center());
     EXPECT_EQ(view->model().state().designs.single.placement.imageID, b.id);
     EXPECT_TRUE(photos->index(1).data(BuyPhotosModel::highlightRole).toBool()); // outlined
