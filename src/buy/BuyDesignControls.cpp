@@ -6,6 +6,7 @@
 #include "DesignGeometry.h"
 #include "LayoutPresets.h"
 #include "LengthSliderGroup.h"
+#include "PopupAnchor.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
 #include "WrapRow.h"
@@ -84,14 +85,28 @@ void BuyDesignControls::refresh()
         rebuild();
         return;
     }
-    // Same controls: only their values follow the designs.
+    // Same controls: only their values and the menus' current entries follow the designs.
     for (auto *group : m_row->findChildren<LengthSliderGroup *>())
         group->setValue(sliderValue(designs, studio, Control(group->property("control").toInt())));
+    if (auto *menu = m_row->findChild<QComboBox *>(QStringLiteral("layoutMenu"))) {
+        const QSignalBlocker quiet(menu);
+        menu->setCurrentIndex(menu->findData(layoutTag(designs, kind)));
+    }
+    if (auto *menu = m_row->findChild<QComboBox *>(QStringLiteral("aspectMenu"))) {
+        const QSignalBlocker quiet(menu);
+        menu->setCurrentIndex(menu->findData(int(aspectValue(designs))));
+    }
 }
 
 void BuyDesignControls::rebuild()
 {
-    delete m_row;
+    // The old row goes once control is back in the event loop: the change
+    // that rebuilds it may come from one of its own menus.
+    if (m_row) {
+        m_row->hide();
+        m_row->setParent(nullptr);
+        m_row->deleteLater();
+    }
     const BuyDesigns &designs = m_model.state().designs;
     const ProductKind kind = designs.currentKind();
     m_heading->setText(rowHeading(kind));
@@ -100,8 +115,26 @@ void BuyDesignControls::rebuild()
     auto *row = new WrapRow(12, 8, QMargins(), this);
     m_row = row;
     m_row->setObjectName(QStringLiteral("designRow"));
-    for (const RowControl &item : rowControls(designs, m_studio()))
-        row->addItem(makeControl(item));
+    const std::vector<RowControl> controls = rowControls(designs, m_studio());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        // The cluster's per-frame button stays beside "Mount (all)", 4 points from it.
+        if (controls[i].control == Control::mountAll && i + 1 < controls.size()
+            && controls[i + 1].control == Control::frameMounts) {
+            auto *group = new QWidget(m_row);
+            group->setObjectName(QStringLiteral("mountGroup"));
+            auto *line = new QHBoxLayout(group);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(4);
+            QWidget *slider = makeControl(controls[i]);
+            QWidget *button = makeControl(controls[i + 1]);
+            line->addWidget(slider, 0, Qt::AlignVCenter);
+            line->addWidget(button, 0, Qt::AlignVCenter);
+            row->addItem(group);
+            ++i;
+            continue;
+        }
+        row->addItem(makeControl(controls[i]));
+    }
     static_cast<QVBoxLayout *>(layout())->addWidget(m_row);
     m_row->show();
     layout()->activate();
@@ -222,6 +255,7 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
     m_popover->setObjectName(QStringLiteral("frameMountsPopover"));
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
     m_popover->setFrameShape(QFrame::StyledPanel);
+    closeOnlyOnAnchorPress(m_popover, anchor);
     m_popover->setFixedWidth(340);
     auto *stack = new QVBoxLayout(m_popover);
     stack->setContentsMargins(16, 16, 16, 16);

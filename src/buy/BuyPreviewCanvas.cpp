@@ -5,6 +5,7 @@
 #include "DesignGeometry.h"
 #include "DropOverlay.h"
 #include "PlacementEdits.h"
+#include "PopupAnchor.h"
 #include "PreviewLayout.h"
 #include "SoftShadows.h"
 #include "SymbolIcons.h"
@@ -69,14 +70,19 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
 
     m_toolbar = new QWidget(this);
     auto *stack = m_toolbarStack = new QVBoxLayout(m_toolbar);
-    stack->setContentsMargins(12, 12, 12, 4);
+    stack->setContentsMargins(0, 0, 0, 4);
     stack->setSpacing(8);
     m_layoutButton = floatingButton(QStringLiteral("pencil"), QStringLiteral("Edit or duplicate this layout"), m_toolbar);
     m_layoutButton->setPopupMode(QToolButton::InstantPopup);
     m_layoutButton->setMenu(new QMenu(m_layoutButton));
     stack->addWidget(m_layoutButton, 0, Qt::AlignHCenter);
-    m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_toolbar);
-    stack->addWidget(m_cropButton, 0, Qt::AlignHCenter);
+    // The crop button carries 12 points of padding of its own.
+    m_cropSlot = new QWidget(m_toolbar);
+    auto *cropPadding = new QVBoxLayout(m_cropSlot);
+    cropPadding->setContentsMargins(12, 12, 12, 12);
+    m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_cropSlot);
+    cropPadding->addWidget(m_cropButton);
+    stack->addWidget(m_cropSlot, 0, Qt::AlignHCenter);
 
     // The drag-target highlight and the frame numbers lie above the drop
     // sign and below the toolbar.
@@ -85,6 +91,7 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     m_marks->installEventFilter(this);
 
     m_cropPopover = new QFrame(this, Qt::Popup);
+    closeOnlyOnAnchorPress(m_cropPopover, m_cropButton);
     m_cropPopover->setFrameShape(QFrame::StyledPanel);
     auto *popoverRow = new QVBoxLayout(m_cropPopover);
     popoverRow->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +110,13 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
         m_model.edit([&](BuyState &s) { placementedits::resetPlacement(s, studio, s.selectedCell); });
     });
     connect(&m_model, &BuyModel::changed, this, &BuyPreviewCanvas::refresh);
+    refresh();
+}
+
+void BuyPreviewCanvas::setHeader(QWidget *header)
+{
+    m_header = header;
+    header->setParent(this);
     refresh();
 }
 
@@ -143,14 +157,17 @@ void BuyPreviewCanvas::refresh()
     const ProductKind kind = state.designs.currentKind();
     m_layoutButton->setVisible(kind == ProductKind::collage || kind == ProductKind::artPanel || kind == ProductKind::cluster);
     const bool canCrop = placementedits::placement(state.designs, state.selectedCell).imageID.has_value();
-    m_cropButton->setVisible(canCrop);
+    m_cropSlot->setVisible(canCrop);
     m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
     showCropPopover(canCrop && state.showCropBar && isVisible());
     showDropOverlay(state.previewDropTargeted);
     m_toolbar->adjustSize();
     m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
     m_marks->setGeometry(rect());
+    // From the bottom: the drop sign, the marks, the header, the toolbar.
     m_marks->raise();
+    if (m_header)
+        m_header->raise();
     m_toolbar->raise();
     update();
     m_marks->update();
@@ -158,16 +175,19 @@ void BuyPreviewCanvas::refresh()
 
 void BuyPreviewCanvas::showDropOverlay(bool show)
 {
-    const QString text = dropHoverText();
-    if (m_dropOverlay && (!show || m_dropOverlay->text() != text)) {
-        delete m_dropOverlay;
+    if (!show) {
+        // It fades out on its own and goes.
+        if (m_dropOverlay)
+            m_dropOverlay->dismiss();
         m_dropOverlay = nullptr;
-    }
-    if (!show || m_dropOverlay)
         return;
-    m_dropOverlay = new DropOverlay(text, accentOf(this), this);
-    m_dropOverlay->coverParent();
-    m_dropOverlay->show();
+    }
+    if (!m_dropOverlay) {
+        m_dropOverlay = new DropOverlay(dropHoverText(), accentOf(this), this);
+        m_dropOverlay->coverParent();
+        m_dropOverlay->setShown(true);
+    }
+    m_dropOverlay->setText(dropHoverText());
 }
 
 void BuyPreviewCanvas::showCropPopover(bool show)
@@ -224,7 +244,7 @@ void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &stud
     const BuyState &state = m_model.state();
     const QColor accent = accentOf(this);
     const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, state.previewSize);
-    if (state.dragTargetCell) {
+    if (state.dragTargetCell && !state.selectedRoom) {
         for (const PreviewCell &cell : cells) {
             if (cell.index != *state.dragTargetCell)
                 continue;
@@ -282,7 +302,9 @@ void BuyPreviewCanvas::dragLeaveEvent(QDragLeaveEvent *event)
 void BuyPreviewCanvas::dropEvent(QDropEvent *event)
 {
     setDropTargeted(false);
-    const QStringList texts = event->mimeData()->text().split(u'\n', Qt::SkipEmptyParts);
+    // A drag carries one text item: the photo's id, nothing else.
+    const QString text = event->mimeData()->text();
+    const QStringList texts = text.isEmpty() ? QStringList() : QStringList { text };
     const DesignStudio studio = m_studio();
     bool accepted = false;
     const QPointF at = event->position();

@@ -4,6 +4,7 @@
 #include "ProductPreview.h"
 
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,9 @@ public:
     QToolButton *layoutButton() const { return m_layoutButton; }
     // Puts item into the toolbar's column at index (0 is the top).
     void insertToolbarItem(int index, QWidget *item);
+    // Takes a widget to lie above the drop sign, the drag highlight and the
+    // frame numbers, and below the toolbar (the room view's header).
+    void setHeader(QWidget *header);
     QToolButton *cropButton() const { return m_cropButton; }
     // The popover that holds the crop bar.
     QWidget *cropPopover() const;
@@ -68,6 +72,8 @@ private:
     QVBoxLayout *m_toolbarStack = nullptr;
     QToolButton *m_layoutButton = nullptr;
     QToolButton *m_cropButton = nullptr;
+    QWidget *m_cropSlot = nullptr;
+    QPointer<QWidget> m_header; // lies above the marks and below the toolbar
     QFrame *m_cropPopover = nullptr;
     CropBar *m_cropBar = nullptr;
     DropOverlay *m_dropOverlay = nullptr;

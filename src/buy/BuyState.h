@@ -39,7 +39,7 @@ struct BuyState
     std::optional<QPointF> panBase; // offsets of panCell when the drag began
     std::optional<int> panCell;
     std::optional<int> dragTargetCell;
-    QSizeF previewSize;
+    QSizeF previewSize { 0, 0 };
     bool showCropBar = false;
 
     std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in

@@ -1,11 +1,14 @@
 #include "DropOverlay.h"
 
 #include "SymbolIcons.h"
+#include "TextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 
 namespace {
 
@@ -13,6 +16,7 @@ constexpr qreal inset = 8;
 constexpr qreal radius = 12;
 constexpr qreal lineWidth = 3;
 constexpr int symbolSize = 17;
+constexpr int fadeMilliseconds = 150;
 
 } // namespace
 
@@ -20,10 +24,22 @@ DropOverlay::DropOverlay(const QString &text, const QColor &accent, QWidget *par
     : QWidget(parent)
     , m_text(text)
     , m_accent(accent)
+    , m_opacity(new QGraphicsOpacityEffect(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setObjectName(QStringLiteral("dropOverlay"));
+    m_opacity->setOpacity(0);
+    setGraphicsEffect(m_opacity);
+    QWidget::hide();
+}
+
+void DropOverlay::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
 }
 
 void DropOverlay::coverParent()
@@ -33,6 +49,45 @@ void DropOverlay::coverParent()
     parentWidget()->installEventFilter(this);
     setGeometry(parentWidget()->rect());
     raise();
+}
+
+void DropOverlay::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown) {
+        QWidget::show();
+        raise();
+    }
+    fadeTo(shown ? 1 : 0);
+}
+
+void DropOverlay::dismiss()
+{
+    if (!isVisible()) {
+        deleteLater();
+        return;
+    }
+    setShown(false);
+    connect(m_fade, &QPropertyAnimation::finished, this, &QObject::deleteLater);
+}
+
+void DropOverlay::fadeTo(qreal opacity)
+{
+    if (m_fade)
+        m_fade->stop();
+    auto *fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    fade->setDuration(fadeMilliseconds);
+    fade->setStartValue(m_opacity->opacity());
+    fade->setEndValue(opacity);
+    if (opacity == 0)
+        connect(fade, &QPropertyAnimation::finished, this, [this] {
+            if (!m_shown)
+                QWidget::hide();
+        });
+    m_fade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool DropOverlay::eventFilter(QObject *watched, QEvent *event)
@@ -46,34 +101,38 @@ void DropOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    QColor fill = m_accent;
-    fill.setAlphaF(0.12f);
-    QPen dashed(m_accent, lineWidth, Qt::DashLine, Qt::RoundCap);
-    painter.setPen(dashed);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(frame.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2), radius, radius);
+    QColor wash = m_accent;
+    wash.setAlphaF(0.12f);
+    painter.fillRect(rect(), wash);
 
-    // The label with its symbol, padded, on a light translucent backing.
-    QFont font = this->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
+    // The dashed line lies inside the inset frame: 10 on, 6 off, square ends.
+    const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    QPen dashed(m_accent, lineWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashed.setDashPattern({ 10 / lineWidth, 6 / lineWidth });
+    dashed.setMiterLimit(10);
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = lineWidth / 2;
+    painter.drawRoundedRect(frame.adjusted(half, half, -half, -half), radius - half, radius - half);
+
+    // The label with its symbol, 16 by 10 points of padding, on a light capsule.
+    const QFont font = TextStyle::font(TextStyle::Style::headline);
     const QFontMetricsF metrics(font);
     const qreal gap = 6;
-    const qreal padding = 12;
+    const QSizeF padding(16, 10);
     const QSizeF content(symbolSize + gap + metrics.horizontalAdvance(m_text), std::max<qreal>(symbolSize, metrics.height()));
-    const QRectF backing(QPointF(rect().center()) - QPointF(content.width() / 2 + padding, content.height() / 2 + padding),
-                         content + QSizeF(2 * padding, 2 * padding));
+    const QSizeF backingSize = content + 2 * padding;
+    const QRectF backing(QPointF(rect().center()) - QPointF(backingSize.width() / 2, backingSize.height() / 2), backingSize);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 190));
-    painter.drawRoundedRect(backing, 10, 10);
+    painter.drawRoundedRect(backing, backing.height() / 2, backing.height() / 2);
     const QColor ink = palette().color(QPalette::WindowText);
-    const QRectF symbolRect(backing.left() + padding, backing.center().y() - symbolSize / 2.0, symbolSize, symbolSize);
+    const QRectF symbolRect(backing.left() + padding.width(), backing.center().y() - symbolSize / 2.0, symbolSize, symbolSize);
     painter.drawPixmap(symbolRect.toRect(),
-                       symbolPixmap(QStringLiteral("square.and.arrow.down.on.square"), ink, symbolSize, devicePixelRatioF()));
+        symbolPixmap(QStringLiteral("square.and.arrow.down.on.square"), ink, symbolSize, devicePixelRatioF()));
     painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(QRectF(symbolRect.right() + gap, backing.top(), backing.right() - padding - symbolRect.right() - gap,
-                            backing.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    painter.drawText(QRectF(symbolRect.right() + gap, backing.top(), backing.right() - padding.width() - symbolRect.right() - gap,
+                         backing.height()),
+        Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }

@@ -64,8 +64,11 @@ std::vector<PreviewCell> layout(const BuyDesigns &designs, const DesignStudio &s
 
 std::optional<int> cellAt(const std::vector<PreviewCell> &cells, const QPointF &point)
 {
+    // A rectangle holds its top and left edges, not its bottom and right
+    // ones, so of two cells that touch the later one takes the shared edge.
     for (const PreviewCell &cell : cells) {
-        if (cell.rect.contains(point))
+        const QRectF &r = cell.rect;
+        if (point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top() && point.y() < r.bottom())
             return cell.index;
     }
     return std::nullopt;

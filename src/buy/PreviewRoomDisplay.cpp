@@ -24,6 +24,7 @@ PreviewRoomDisplay::PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas
     m_roomView = new RoomView(roomsFolder, &canvas);
     m_roomView->lower();
     m_roomView->hide();
+    canvas.setHeader(m_roomView->header());
     m_roomButton = new RoomButton(roomsFolder);
     canvas.insertToolbarItem(1, m_roomButton);
     canvas.installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "RoomButton.h"
 
+#include "PopupAnchor.h"
 #include "RoomGeometry.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
@@ -58,12 +59,7 @@ RoomButton::RoomButton(const QString &roomsFolder, QWidget *parent)
     setIconSize(QSize(17, 17));
     setFixedSize(33, 33);
     setStyleSheet(QStringLiteral("QToolButton { border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
-    connect(this, &QToolButton::clicked, this, [this] {
-        // A press on the button while the picker is open closes the picker
-        // before the click arrives; that click only confirms the close.
-        if (!m_picker || m_picker->isVisible())
-            emit pickerToggled();
-    });
+    connect(this, &QToolButton::clicked, this, &RoomButton::pickerToggled);
     updateLabel();
 }
 
@@ -94,6 +90,7 @@ void RoomButton::setPickerShown(bool shown)
 void RoomButton::showPicker()
 {
     m_picker = new QFrame(this, Qt::Popup);
+    closeOnlyOnAnchorPress(m_picker, this);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     m_picker->setFrameShape(QFrame::StyledPanel);
     m_picker->setMinimumWidth(240);

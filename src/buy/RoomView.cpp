@@ -130,7 +130,7 @@ void RoomView::mouseReleaseEvent(QMouseEvent *event)
 
 void RoomView::placeHeader()
 {
+    // The header may belong to a parent of the same size, to lie above its overlays.
     m_header->adjustSize();
     m_header->move((width() - m_header->width()) / 2, 10);
-    m_header->raise();
 }

@@ -93,7 +93,6 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dial
 
     m_dropOverlay = new DropOverlay(QStringLiteral("Drop JPGs or folders to import"), coral(), this);
     m_dropOverlay->coverParent();
-    m_dropOverlay->hide();
 
     m_wasImporting = store.isImporting();
     const auto itemsChanged = [this] {
@@ -442,9 +441,7 @@ void ShowView::importingChanged()
 
 void ShowView::setDropTargeted(bool targeted)
 {
-    m_dropOverlay->setVisible(targeted);
-    if (targeted)
-        m_dropOverlay->raise();
+    m_dropOverlay->setShown(targeted);
 }
 
 void ShowView::dragEnterEvent(QDragEnterEvent *event)

@@ -6,12 +6,13 @@
 #include "GrabSupport.h"
 #include "ImageCache.h"
 #include "LayoutDesignerSheet.h"
-#include "TextStyle.h"
 #include "LayoutDesignerState.h"
 #include "LayoutDesignerView.h"
+#include "LayoutPresets.h"
 #include "LengthSliderGroup.h"
 #include "StoreFixture.h"
 #include "TestStudio.h"
+#include "TextStyle.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include <set>
@@ -179,6 +181,45 @@ TEST_F(BuyDesignControlsTest, CustomMenuOpensTheDesignerAndSavingUsesTheLayout)
     view->designControls()->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::remove);
     EXPECT_EQ(store->customLayouts().size(), 1u);
     EXPECT_FALSE(view->model().state().designs.artPanel.customLayoutID);
+}
+
+TEST_F(BuyDesignControlsTest, MenusFollowTheDesignAndAPickThatRebuildsTheRowIsSafe)
+{
+    const auto view = makeView();
+    view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+    auto layoutMenu = [&] { return view->designControls()->findChild<QComboBox *>(QStringLiteral("layoutMenu")); };
+    auto aspectMenu = [&] { return view->designControls()->findChild<QComboBox *>(QStringLiteral("aspectMenu")); };
+    ASSERT_TRUE(layoutMenu() && aspectMenu());
+    QComboBox *before = layoutMenu();
+
+    // A design put back from elsewhere (the comparison) with the same controls.
+    view->model().edit([](BuyState &s) {
+        s.designs.collage.layoutID = QStringLiteral("1x3");
+        s.designs.collage.cellAspect = FrameAspect::landscape32;
+    });
+    EXPECT_EQ(layoutMenu(), before) << "the same controls are kept";
+    EXPECT_EQ(layoutMenu()->currentData().toString(), QStringLiteral("1x3"));
+    EXPECT_EQ(aspectMenu()->currentData().toInt(), int(FrameAspect::landscape32));
+
+    // Picking the custom layout with the keyboard swaps the row's controls
+    // while the menu is still announcing the pick.
+    CustomLayout layout = starterLayout(ProductKind::collage);
+    layout.name = QStringLiteral("Hall");
+    store->saveCustomLayout(layout);
+    QComboBox *menu = layoutMenu();
+    menu->setFocus();
+    menu->setCurrentIndex(menu->count() - 2);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(view->model().state().designs.collage.customLayoutID, layout.id);
+    EXPECT_NE(layoutMenu(), menu) << "a row of the custom layout's controls";
+    EXPECT_FALSE(aspectMenu()) << "no Cells menu with a custom layout";
+
+    // The cluster's per-frame button sits beside "Mount (all)".
+    view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::cluster; });
+    auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->parentWidget()->objectName(), QStringLiteral("mountGroup"));
+    EXPECT_TRUE(button->parentWidget()->findChild<LengthSliderGroup *>());
 }
 
 TEST_F(BuyDesignControlsTest, RowOfEachKind)

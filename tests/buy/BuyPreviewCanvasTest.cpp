@@ -67,9 +67,14 @@ TEST_F(PreviewCanvas, KeepsItsSizeAndShowsTheToolbarForTheDesign)
     EXPECT_FALSE(canvas->cropButton()->isVisible());
     EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto the image"));
 
+    EXPECT_FALSE(drop(uuidText(data.items[0].id) + QStringLiteral("\nmore"), { 300, 200 })) << "one id, nothing else";
     EXPECT_TRUE(drop(uuidText(data.items[0].id), { 300, 200 }));
     EXPECT_EQ(model.state().designs.single.placement.imageID, data.items[0].id);
     EXPECT_TRUE(canvas->cropButton()->isVisible());
+    // The crop circle with its own 12 points of padding, 4 more below the toolbar.
+    const QRect crop(canvas->cropButton()->mapTo(canvas.get(), QPoint(0, 0)), canvas->cropButton()->size());
+    EXPECT_EQ(canvas->width() - 1 - crop.right(), 12);
+    EXPECT_EQ(canvas->height() - 1 - crop.bottom(), 16);
 
     model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
     EXPECT_TRUE(canvas->layoutButton()->isVisible());

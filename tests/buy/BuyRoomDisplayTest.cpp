@@ -1,6 +1,7 @@
 // The room view and the customer display as the Buy screen carries them.
 #include "BuyPreviewCanvas.h"
 #include "BuyView.h"
+#include "DropOverlay.h"
 #include "ImageCache.h"
 #include "PreviewRoomDisplay.h"
 #include "RoomButton.h"
@@ -91,6 +92,16 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
 
     ASSERT_TRUE(view->model().state().selectedRoom);
     EXPECT_EQ(view->model().state().selectedRoom->id, room.id);
+
+    // The room's header lies above a drop sign and below the toolbar.
+    view->model().edit([](BuyState &s) { s.previewDropTargeted = true; });
+    const QObjectList layers = view->preview()->children();
+    QWidget *header = view->roomDisplay()->roomView()->header();
+    ASSERT_TRUE(view->preview()->dropOverlay());
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GT(layers.indexOf(static_cast<QObject *>(header)), layers.indexOf(static_cast<QObject *>(view->preview()->dropOverlay())));
+    EXPECT_LT(layers.indexOf(static_cast<QObject *>(header)), layers.indexOf(static_cast<QObject *>(view->preview()->layoutButton()->parentWidget())));
+    view->model().edit([](BuyState &s) { s.previewDropTargeted = false; });
     RoomView *roomView = view->roomDisplay()->roomView();
     EXPECT_TRUE(roomView->isVisible());
     EXPECT_TRUE(roomView->showsRoom());

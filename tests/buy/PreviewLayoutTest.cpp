@@ -106,6 +106,8 @@ TEST(PreviewLayout, DropsLandInTheCellUnderThePointElseTheSelectedCell)
         { "short text", ProductCategory::framed, ProductKind::collage, { photo.left(35) }, inCell3, false, 2 },
         { "not an id", ProductCategory::framed, ProductKind::collage, { "IMG_0001.jpg" }, inCell3, false, 2 },
         { "no items", ProductCategory::framed, ProductKind::collage, {}, inCell3, false, 2 },
+        { "id and more on one text", ProductCategory::framed, ProductKind::collage, { photo + "\nIMG_0001.jpg" }, inCell3,
+            false, 2 },
     };
     for (const DropCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +126,16 @@ TEST(PreviewLayout, DropsLandInTheCellUnderThePointElseTheSelectedCell)
         EXPECT_EQ(placed.imageID, QUuid::fromString(photo));
         EXPECT_EQ(placed.zoom, 1);
     }
+}
+
+TEST(PreviewLayout, AnEdgeSharedByTwoCellsBelongsToTheLaterOne)
+{
+    const std::vector<PreviewCell> cells { { 0, QRectF(0, 0, 100, 100) }, { 1, QRectF(100, 0, 100, 100) } };
+    EXPECT_EQ(previewlayout::cellAt(cells, { 100, 50 }), 1);
+    EXPECT_EQ(previewlayout::cellAt(cells, { 0, 0 }), 0);
+    EXPECT_EQ(previewlayout::cellAt(cells, { 99.5, 99.5 }), 0);
+    EXPECT_EQ(previewlayout::cellAt(cells, { 200, 50 }), std::nullopt) << "the right edge lies outside";
+    EXPECT_EQ(previewlayout::cellAt(cells, { 50, 100 }), std::nullopt) << "so does the bottom edge";
 }
 
 } // namespace

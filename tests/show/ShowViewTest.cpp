@@ -186,12 +186,13 @@ TEST_F(ShowViewTest, DroppingAFolderImportsItsJpegs)
     keepGrab(view().grab(), QStringLiteral("show-drop-overlay"));
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&view(), &leave);
-    EXPECT_FALSE(view().dropOverlay()->isVisible());
+    EXPECT_FALSE(view().dropOverlay()->isShown());
+    QTRY_VERIFY(!view().dropOverlay()->isVisible()); // once faded out
 
     QCoreApplication::sendEvent(&view(), &enter);
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view(), &drop);
-    EXPECT_FALSE(view().dropOverlay()->isVisible());
+    EXPECT_FALSE(view().dropOverlay()->isShown());
     EXPECT_TRUE(m_store->isImporting());
     QTRY_VERIFY_WITH_TIMEOUT(!m_store->isImporting(), 10000);
     EXPECT_EQ(m_store->items().size(), 3u);
