@@ -11,6 +11,7 @@
 #include "LayoutDesignerEntry.h"
 #include "SegmentedPicker.h"
 #include "SymbolIcons.h"
+#include "WrapRow.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -143,10 +144,11 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
         m_model.edit([kind](BuyState &s) { s.designs.framedKind = kind; });
     });
 
-    auto *pickers = new QHBoxLayout;
-    pickers->setSpacing(28);
+    // Frame and Mount side by side, the Mount under the Frame in a narrow card.
+    auto *pickers = new WrapRow(28, 12, QMargins(), m_framedSection, WrapRow::Align::top);
+    pickers->setObjectName(QStringLiteral("framePickers"));
     QBoxLayout *frameRow = nullptr;
-    pickers->addWidget(section(QStringLiteral("Frame"), frameRow, m_framedSection, nullptr, 8), 0, Qt::AlignTop);
+    pickers->addItem(section(QStringLiteral("Frame"), frameRow, m_framedSection, nullptr, 8));
     m_frame = new QComboBox(m_framedSection);
     m_frame->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     frameRow->addWidget(m_frame);
@@ -160,7 +162,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     });
 
     QBoxLayout *mountRow = nullptr;
-    pickers->addWidget(section(QStringLiteral("Mount"), mountRow, m_framedSection, nullptr, 10), 0, Qt::AlignTop);
+    pickers->addItem(section(QStringLiteral("Mount"), mountRow, m_framedSection, nullptr, 10));
     m_mountMode = new SegmentedPicker({ QStringLiteral("No mount"), QStringLiteral("Single"), QStringLiteral("Double") },
         m_framedSection);
     m_mountMode->setMinimumWidth(210);
@@ -179,8 +181,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
         const QUuid id = m_colour->itemData(index).toUuid();
         m_model.edit([id](BuyState &s) { s.designs.setFramedUUID(BuyDesigns::FramedField::mountColourID, id); });
     });
-    pickers->addStretch(1);
-    framedColumn->addLayout(pickers);
+    framedColumn->addWidget(pickers);
     column->addWidget(m_framedSection);
 
     // The layout of single, collage, cluster and Wall Art designs.
@@ -432,4 +433,6 @@ void BuyDesignPanel::setLayoutControls(QWidget *controls)
     // The row of the active kind takes the place of the stand-in entry.
     m_layoutEntry->hide();
     m_layoutRow->insertWidget(0, controls, 1);
+    // The row's closing stretch gives way, so the controls have its whole width to wrap in.
+    m_layoutRow->setStretch(m_layoutRow->count() - 1, 0);
 }

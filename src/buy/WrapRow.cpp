@@ -1,12 +1,15 @@
 #include "WrapRow.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
-WrapRow::WrapRow(int spacing, int lineSpacing, QMargins margins, QWidget *parent)
+WrapRow::WrapRow(int spacing, int lineSpacing, QMargins margins, QWidget *parent, Align align)
     : QWidget(parent)
     , m_spacing(spacing)
     , m_lineSpacing(lineSpacing)
     , m_margins(margins)
+    , m_align(align)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -20,19 +23,30 @@ void WrapRow::addItem(QWidget *item)
     updateGeometry();
 }
 
+std::vector<QWidget *> WrapRow::shownItems() const
+{
+    std::vector<QWidget *> shown;
+    for (QWidget *item : m_items) {
+        if (!item->isHidden())
+            shown.push_back(item);
+    }
+    return shown;
+}
+
 int WrapRow::arrange(int width, bool place) const
 {
+    const std::vector<QWidget *> items = shownItems();
     const int left = m_margins.left();
     const int right = width - m_margins.right();
     int y = m_margins.top();
     size_t first = 0; // the first item of the current line
-    while (first < m_items.size()) {
+    while (first < items.size()) {
         // Fill the line: always one item, more while they fit.
         size_t end = first;
         int x = left;
         int lineHeight = 0;
-        while (end < m_items.size()) {
-            const QSize size = m_items[end]->sizeHint();
+        while (end < items.size()) {
+            const QSize size = items[end]->sizeHint();
             if (end > first && x + size.width() > right)
                 break;
             x += size.width() + m_spacing;
@@ -42,14 +56,15 @@ int WrapRow::arrange(int width, bool place) const
         if (place) {
             x = left;
             for (size_t i = first; i < end; ++i) {
-                const QSize size = m_items[i]->sizeHint();
-                m_items[i]->setGeometry(QRect(QPoint(x, y + (lineHeight - size.height()) / 2), size));
+                const QSize size = items[i]->sizeHint();
+                const int top = m_align == Align::top ? y : y + (lineHeight - size.height()) / 2;
+                items[i]->setGeometry(QRect(QPoint(x, top), size));
                 x += size.width() + m_spacing;
             }
         }
         y += lineHeight;
         first = end;
-        if (first < m_items.size())
+        if (first < items.size())
             y += m_lineSpacing;
     }
     return y + m_margins.bottom();
@@ -62,15 +77,26 @@ int WrapRow::heightForWidth(int width) const
 
 QSize WrapRow::sizeHint() const
 {
+    const std::vector<QWidget *> items = shownItems();
     int width = m_margins.left() + m_margins.right();
-    for (size_t i = 0; i < m_items.size(); ++i)
-        width += m_items[i]->sizeHint().width() + (i > 0 ? m_spacing : 0);
+    for (size_t i = 0; i < items.size(); ++i)
+        width += items[i]->sizeHint().width() + (i > 0 ? m_spacing : 0);
     return { width, arrange(width, false) };
 }
 
 QSize WrapRow::minimumSizeHint() const
 {
     return { 0, arrange(width(), false) };
+}
+
+bool WrapRow::event(QEvent *event)
+{
+    // An item changed its size or was shown or hidden.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange(width(), true);
+    }
+    return QWidget::event(event);
 }
 
 void WrapRow::resizeEvent(QResizeEvent *event)

@@ -6,12 +6,16 @@
 #include <vector>
 
 // A row of widgets at their preferred sizes that wraps onto further lines
-// when the width runs out; the widgets of a line are centred on it.
+// when the width runs out; the widgets of a line are centred on it, or
+// aligned at its top. Hidden
+// widgets take no room, and the row follows its widgets' size changes.
 class WrapRow : public QWidget
 {
     Q_OBJECT
 public:
-    WrapRow(int spacing, int lineSpacing, QMargins margins, QWidget *parent = nullptr);
+    enum class Align { centre, top };
+
+    WrapRow(int spacing, int lineSpacing, QMargins margins, QWidget *parent = nullptr, Align align = Align::centre);
 
     void addItem(QWidget *item);
 
@@ -21,14 +25,17 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Places the items for width (when place is true) and gives the height used.
     int arrange(int width, bool place) const;
+    std::vector<QWidget *> shownItems() const;
 
     int m_spacing;
     int m_lineSpacing;
     QMargins m_margins;
+    Align m_align;
     std::vector<QWidget *> m_items;
 };
