@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -256,7 +257,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded,
                            scratch.reuseMemory);
         if (streamed)
-            scratch.decoded.resize(std::size_t(decoded.width()) * 4);
+            scratch.decoded.resize(std::size_t(decoded.width()) * 4 + 16);
         if (cmyk)
             cmykRow.resize(std::size_t(decoded.width()) * 4); // one row: within the pixel budget
     } catch (const std::bad_alloc &) {
@@ -269,7 +270,13 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
     jpeg_start_decompress(&cinfo);
     if (streamed) {
-        reader = {&cinfo, scratch.decoded.data(), cmyk ? cmykRow.data() : nullptr, -1};
+        // libjpeg-turbo writes rows to 16-byte aligned memory with
+        // non-temporal stores, which bypass the cache: the downscale reading
+        // each row right back would then wait on main memory. A row starting
+        // 4 bytes past such a boundary is written through the cache.
+        uchar *row = scratch.decoded.data();
+        row += (20 - reinterpret_cast<std::uintptr_t>(row) % 16) % 16;
+        reader = {&cinfo, row, cmyk ? cmykRow.data() : nullptr, -1};
         try {
             downscaleArea(RowSource{readRow, &reader, decoded.width(), decoded.height()}, out, scratch.resample);
         } catch (const std::bad_alloc &) {

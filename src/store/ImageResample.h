@@ -10,17 +10,20 @@
 // Working memory one thread reuses from scale to scale.
 struct ResampleScratch
 {
-    std::vector<float> columnWeights;
+    std::vector<qint16> columnWeights; // fixed point, each output's summing to 1 << 14
     std::vector<int> columnFirst;
     std::vector<int> columnCount;
-    std::vector<float> rowWeights;
+    std::vector<qint16> rowWeights;
     std::vector<int> rowFirst;
     std::vector<int> rowCount;
-    std::vector<float> row; // one source row's worth of vertical sums
+    std::vector<quint16> rows; // the last source rows scaled horizontally
+    std::vector<const quint16 *> rowPointers;
+    // False: the code for any x86-64 processor even where AVX2 is there.
+    bool allowAvx2 = true;
 };
 
 // Rows of 32-bit pixels handed over one at a time: row(context, y) gives row
-// y. Rows are asked for in order, each once or twice in a row, so a decoder
+// y. Rows are asked for in order, each once, so a decoder
 // can hand them over as it makes them, from a single row of memory. The
 // function may leave by longjmp (a decoder's error): the downscale holds
 // nothing that would need cleaning up then.
