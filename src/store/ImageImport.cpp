@@ -209,6 +209,10 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
             ::close(fd);
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
+    // Written in large pieces from memory each thread keeps (the stream's
+    // own buffer would be a few kilobytes, a system call each).
+    thread_local std::vector<char> buffer(256 * 1024);
+    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
     QString why;
     const bool encoded = encodeJpeg(pixels, qBound(0, int(qRound(quality * 100.0)), 100), icc, out, why);
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
