@@ -201,46 +201,66 @@ __attribute__((target("avx2"))) int combineRowsAvx2(const quint16 *const *rows, 
 
 } // namespace
 
-void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scratch)
+void downscaleStart(ResampleScratch &scratch, QSize in, QSize out)
 {
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    const bool avx2 = hasAvx2 && scratch.allowAvx2;
-    const int inW = source.width;
-    const int inH = source.height;
-    const int outW = target.width();
-    const int outH = target.height();
-    const std::size_t outValues = std::size_t(outW) * 4;
-
-    const int colTaps = areaWeights(inW, outW, 4, scratch.columnFirst, scratch.columnCount, scratch.columnWeights);
-    const int rowTaps = areaWeights(inH, outH, 2, scratch.rowFirst, scratch.rowCount, scratch.rowWeights);
-    // The horizontally scaled source rows, source row r in slot r % rowTaps
+    scratch.avx2 = hasAvx2 && scratch.allowAvx2;
+    scratch.in = in;
+    scratch.out = out;
+    scratch.columnTaps =
+        areaWeights(in.width(), out.width(), 4, scratch.columnFirst, scratch.columnCount, scratch.columnWeights);
+    scratch.rowTaps = areaWeights(in.height(), out.height(), 2, scratch.rowFirst, scratch.rowCount, scratch.rowWeights);
+    // The horizontally scaled source rows, source row r in slot r % rowTaps:
     // an output row covers at most rowTaps of them.
-    scratch.rows.resize(outValues * std::size_t(rowTaps));
+    scratch.rows.resize(std::size_t(out.width()) * 4 * std::size_t(scratch.rowTaps));
+    scratch.rowPointers.resize(std::size_t(scratch.rowTaps));
+    scratch.pushed = 0;
+    scratch.completed = 0;
+}
+
+bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out)
+{
+    const int inW = scratch.in.width();
+    const int outW = scratch.out.width();
+    const std::size_t outValues = std::size_t(outW) * 4;
+    const int rowTaps = scratch.rowTaps;
     const auto scaledRow = [&](int r) { return scratch.rows.data() + std::size_t(r % rowTaps) * outValues; };
 
-    // Each source row is scaled horizontally once, in order, as the output
-    // rows come to it; then each output row is the weighted sum of the
-    // scaled rows it covers.
-    scratch.rowPointers.resize(std::size_t(rowTaps));
+    // Each source row is scaled horizontally once, as it comes.
+    const int r = scratch.pushed++;
+    quint16 *scaled = scaledRow(r);
+    const int done = scratch.avx2 ? reduceRowAvx2(row, inW, scratch, outW, scratch.columnTaps, scaled) : 0;
+    reduceRow(row, inW, scratch, outW, scratch.columnTaps, scaled, done);
+
+    // The next output row, once its last source row is in, is the weighted
+    // sum of the scaled rows it covers.
+    const int y = scratch.completed;
+    if (y >= scratch.out.height())
+        return false;
+    const int firstRow = scratch.rowFirst[std::size_t(y)];
+    const int n = scratch.rowCount[std::size_t(y)];
+    if (r < firstRow + n - 1)
+        return false;
+    const qint16 *wy = scratch.rowWeights.data() + std::size_t(y) * std::size_t(rowTaps);
+    // An odd count gets a spare row of weight zero.
+    const int pairs = (n + 1) / 2;
     const quint16 **rows = scratch.rowPointers.data();
-    int made = -1;
-    for (int y = 0; y < outH; ++y) {
-        const int firstRow = scratch.rowFirst[std::size_t(y)];
-        const int n = scratch.rowCount[std::size_t(y)];
-        for (; made < firstRow + n - 1; ++made) {
-            const uchar *src = source.row(source.context, made + 1);
-            quint16 *scaled = scaledRow(made + 1);
-            const int done = avx2 ? reduceRowAvx2(src, inW, scratch, outW, colTaps, scaled) : 0;
-            reduceRow(src, inW, scratch, outW, colTaps, scaled, done);
-        }
-        const qint16 *wy = scratch.rowWeights.data() + std::size_t(y) * std::size_t(rowTaps);
-        // An odd count gets a spare row of weight zero.
-        const int pairs = (n + 1) / 2;
-        for (int k = 0; k < 2 * pairs; ++k)
-            rows[k] = scaledRow(firstRow + std::min(k, n - 1));
-        uchar *out = target.scanLine(y);
-        const int done = avx2 ? combineRowsAvx2(rows, wy, 2 * pairs, int(outValues), out) : 0;
-        combineRows(rows, wy, 2 * pairs, int(outValues), out, done);
+    for (int k = 0; k < 2 * pairs; ++k)
+        rows[k] = scaledRow(firstRow + std::min(k, n - 1));
+    const int combined = scratch.avx2 ? combineRowsAvx2(rows, wy, 2 * pairs, int(outValues), out) : 0;
+    combineRows(rows, wy, 2 * pairs, int(outValues), out, combined);
+    ++scratch.completed;
+    return true;
+}
+
+void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scratch)
+{
+    downscaleStart(scratch, QSize(source.width, source.height), target.size());
+    // Every source row is taken: the last output row ends at the last one.
+    int y = 0;
+    for (int r = 0; r < source.height; ++r) {
+        if (downscalePush(scratch, source.row(source.context, r), target.scanLine(std::min(y, target.height() - 1))))
+            ++y;
     }
 }
 

@@ -20,6 +20,15 @@ struct ResampleScratch
     std::vector<const quint16 *> rowPointers;
     // False: the code for any x86-64 processor even where AVX2 is there.
     bool allowAvx2 = true;
+
+    // The scale under way (push mode).
+    QSize in;
+    QSize out;
+    int columnTaps = 0;
+    int rowTaps = 0;
+    int pushed = 0;    // source rows taken
+    int completed = 0; // output rows made
+    bool avx2 = false;
 };
 
 // Rows of 32-bit pixels handed over one at a time: row(context, y) gives row
@@ -41,3 +50,11 @@ struct RowSource
 // be had.
 void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scratch);
 void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratch);
+
+// The same for rows pushed one at a time (32-bit pixels, in order, every
+// row of the source): start with the two sizes (throws std::bad_alloc when
+// the working memory cannot be had), then push each source row. A push that
+// completes the next output row writes it to `out` (outW * 4 bytes) and
+// returns true.
+void downscaleStart(ResampleScratch &scratch, QSize in, QSize out);
+bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out);
