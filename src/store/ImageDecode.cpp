@@ -403,6 +403,13 @@ QImage decodeImage(const QString &path, int maxPixelSize, DecodeScratch &scratch
         ::close(fd);
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
+    // Read in large pieces (the stream's own buffer would be a few
+    // kilobytes, a system call each).
+    try {
+        scratch.input.resize(64 * 1024);
+        std::setvbuf(file, scratch.input.data(), _IOFBF, scratch.input.size());
+    } catch (const std::bad_alloc &) {
+    }
     unsigned char magic[3] = {0, 0, 0};
     const bool isJpeg = std::fread(magic, 1, 3, file) == 3 && magic[0] == 0xFF && magic[1] == 0xD8
                         && magic[2] == 0xFF;

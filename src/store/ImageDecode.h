@@ -45,6 +45,7 @@ struct DecodeScratch
 {
     std::vector<uchar> decoded; // the DCT-scaled decode (one row of it when scaled further)
     std::vector<uchar> scaled;  // the decode scaled down to the size asked for
+    std::vector<char> input;    // the file stream's buffer
     ResampleScratch resample;
     // False: the decode gets memory of its own (one decode, nothing kept).
     bool reuseMemory = true;

@@ -173,12 +173,15 @@ TEST(ImportImage, DamagedOrUnreadableOriginalGivesNoItemAndALogLine)
 {
     QTemporaryDir dir;
     const QByteArray good = jpegBytes(markedImage({1200, 800}));
+    // Scaled down after the DCT scaling: its rows were being written out.
+    const QByteArray large = jpegBytes(markedImage({3000, 2000}));
     const struct
     {
         const char *name;
         QByteArray bytes;
     } cases[] = {
         {"truncated.jpg", good.left(good.size() / 2)},
+        {"truncated-large.jpg", large.left(large.size() / 2)},
         {"garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a photo", 24)},
         {"empty.jpg", QByteArray()},
     };
