@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <unistd.h>
@@ -42,8 +43,11 @@ bool JpegFileWriter::open(QSize size, int quality, const QColorSpace &colorSpace
             ::close(fd);
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    m_buffer.resize(64 * 1024);
-    std::setvbuf(m_out, m_buffer.data(), _IOFBF, m_buffer.size());
+    try {
+        m_buffer.resize(64 * 1024);
+        std::setvbuf(m_out, m_buffer.data(), _IOFBF, m_buffer.size());
+    } catch (const std::bad_alloc &) { // the stream's own buffer then
+    }
     m_cinfo.err = installJpegErrorManager(m_err);
     if (setjmp(m_err.jump))
         return failed();
