@@ -125,67 +125,94 @@ void combineRows(const quint16 *const *rows, const qint16 *weights, int n, int v
     }
 }
 
-// The same two passes on processors with AVX2. Horizontally two output
-// pixels per step, four taps at a time (`taps` a multiple of four); returns
-// the pixels done, the rest are left to reduceRow.
-__attribute__((target("avx2"))) int reduceRowAvx2(const uchar *src, int inW, const ResampleScratch &scratch,
-                                                  int outW, int taps, quint16 *out)
+// Four source pixels p0..p3 to the channel pairs (p0, p1) and (p2, p3) as
+// 16-bit values, in each half of a 256-bit register.
+alignas(32) constexpr qint8 kNearPairs[32] = {0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,
+                                             0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1};
+alignas(32) constexpr qint8 kFarPairs[32] = {8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,
+                                            8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1};
+
+// The column weights laid out for reduceRowAvx2: for each pair of output
+// pixels x, x + 1 whose taps all lie within the row, and each group of four
+// taps, (w0, w1) of x four times then of x + 1 four times, and the same for
+// (w2, w3). Returns the number of such pairs (from the left).
+int laneWeights(const ResampleScratch &scratch, int inW, int outW, int taps, std::vector<qint16> &lanes)
 {
     const int *first = scratch.columnFirst.data();
-    const qint16 *weights = scratch.columnWeights.data();
-    // Four source pixels p0..p3 to the channel pairs (p0, p1) and (p2, p3)
-    // as 16-bit values.
-    const __m256i nearPairs = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, //
-                                               0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-    const __m256i farPairs = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, //
-                                              8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
-    // Four weights of pixel x and four of x + 1 to (w0, w1) and (w2, w3)
-    // repeated, x in the low half.
-    const __m256i nearWeights = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
-    const __m256i farWeights = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    int pairs = 0;
+    while (2 * pairs + 1 < outW && first[2 * pairs + 1] + taps <= inW)
+        ++pairs;
+    lanes.resize(std::size_t(pairs) * std::size_t(taps) * 16);
+    qint16 *lane = lanes.data();
+    for (int p = 0; p < pairs; ++p) {
+        for (int g = 0; g < taps; g += 4) {
+            for (int half = 0; half < 2; ++half) { // (w0, w1), then (w2, w3)
+                for (int x = 2 * p; x < 2 * p + 2; ++x) {
+                    const qint16 *w = scratch.columnWeights.data() + std::size_t(x) * std::size_t(taps) + g + 2 * half;
+                    for (int i = 0; i < 4; ++i) {
+                        *lane++ = w[0];
+                        *lane++ = w[1];
+                    }
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
+// The same two passes on processors with AVX2. Horizontally two output
+// pixels per step, four taps at a time (`Groups` groups of four, 0: `groups`
+// given at run time), for the pairs laneWeights laid out; returns the pixels
+// done, the rest are left to reduceRow.
+template<int Groups>
+__attribute__((target("avx2"))) int reduceRowAvx2(const uchar *src, const ResampleScratch &scratch, quint16 *out,
+                                                  int groups = Groups)
+{
+    const int *first = scratch.columnFirst.data();
+    const auto *weights = reinterpret_cast<const __m256i *>(scratch.columnLanes.data());
+    const __m256i nearPairs = _mm256_load_si256(reinterpret_cast<const __m256i *>(kNearPairs));
+    const __m256i farPairs = _mm256_load_si256(reinterpret_cast<const __m256i *>(kFarPairs));
     const __m256i half = _mm256_set1_epi32(1 << (kMidBits - 1));
-    int x = 0;
-    for (; x + 1 < outW && first[x + 1] + taps <= inW; x += 2) {
-        const uchar *a = src + std::size_t(first[x]) * 4;
-        const uchar *b = src + std::size_t(first[x + 1]) * 4;
-        const qint16 *wa = weights + std::size_t(x) * std::size_t(taps);
-        const qint16 *wb = wa + taps;
+    const int pairs = scratch.columnPairs;
+    for (int p = 0; p < pairs; ++p) {
+        const uchar *a = src + std::size_t(first[2 * p]) * 4;
+        const uchar *b = src + std::size_t(first[2 * p + 1]) * 4;
         __m256i acc = half;
-        for (int k = 0; k < taps; k += 4) {
+        for (int g = 0; g < (Groups ? Groups : groups); ++g, weights += 2) {
             const __m256i px = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k * 4))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + k * 4)), 1);
-            const __m256i w = _mm256_castsi128_si256(
-                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(wa + k)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i *>(wb + k))));
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, nearPairs),
-                                                          _mm256_permutevar8x32_epi32(w, nearWeights)));
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, farPairs),
-                                                          _mm256_permutevar8x32_epi32(w, farWeights)));
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + g * 16))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + g * 16)), 1);
+            acc = _mm256_add_epi32(
+                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, nearPairs), _mm256_loadu_si256(weights)));
+            acc = _mm256_add_epi32(
+                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, farPairs), _mm256_loadu_si256(weights + 1)));
         }
         acc = _mm256_srai_epi32(acc, kMidBits);
         // Pixel x's four values from the low half, x + 1's from the high one.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(acc, acc), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + std::size_t(x) * 4), _mm256_castsi256_si128(packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + std::size_t(p) * 8), _mm256_castsi256_si128(packed));
     }
-    return x;
+    return 2 * pairs;
 }
 
-// combineRows sixteen values per step; returns the values done.
+// combineRows sixteen values per step, `Pairs` pairs of rows (0: n / 2
+// given at run time); returns the values done.
+template<int Pairs>
 __attribute__((target("avx2"))) int combineRowsAvx2(const quint16 *const *rows, const qint16 *weights, int n,
                                                     int values, uchar *out)
 {
     constexpr int shift = kWeightBits + kMidBits;
     const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
+    const int pairs = Pairs ? Pairs : n / 2;
     int i = 0;
     for (; i + 16 <= values; i += 16) {
         __m256i lo = half;
         __m256i hi = half;
-        for (int k = 0; k < n; k += 2) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k] + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k + 1] + i));
+        for (int k = 0; k < pairs; ++k) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[2 * k] + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[2 * k + 1] + i));
             qint32 pair;
-            std::memcpy(&pair, weights + k, sizeof pair);
+            std::memcpy(&pair, weights + 2 * k, sizeof pair);
             const __m256i w = _mm256_set1_epi32(pair);
             lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
             hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
@@ -210,6 +237,8 @@ void downscaleStart(ResampleScratch &scratch, QSize in, QSize out)
     scratch.columnTaps =
         areaWeights(in.width(), out.width(), 4, scratch.columnFirst, scratch.columnCount, scratch.columnWeights);
     scratch.rowTaps = areaWeights(in.height(), out.height(), 2, scratch.rowFirst, scratch.rowCount, scratch.rowWeights);
+    scratch.columnPairs =
+        scratch.avx2 ? laneWeights(scratch, in.width(), out.width(), scratch.columnTaps, scratch.columnLanes) : 0;
     // The horizontally scaled source rows, source row r in slot r % rowTaps:
     // an output row covers at most rowTaps of them.
     scratch.rows.resize(std::size_t(out.width()) * 4 * std::size_t(scratch.rowTaps));
@@ -229,7 +258,14 @@ bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out)
     // Each source row is scaled horizontally once, as it comes.
     const int r = scratch.pushed++;
     quint16 *scaled = scaledRow(r);
-    const int done = scratch.avx2 ? reduceRowAvx2(row, inW, scratch, outW, scratch.columnTaps, scaled) : 0;
+    int done = 0;
+    if (scratch.avx2) {
+        switch (scratch.columnTaps) {
+        case 4: done = reduceRowAvx2<1>(row, scratch, scaled); break;
+        case 8: done = reduceRowAvx2<2>(row, scratch, scaled); break;
+        default: done = reduceRowAvx2<0>(row, scratch, scaled, scratch.columnTaps / 4); break;
+        }
+    }
     reduceRow(row, inW, scratch, outW, scratch.columnTaps, scaled, done);
 
     // The next output row, once its last source row is in, is the weighted
@@ -247,7 +283,14 @@ bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out)
     const quint16 **rows = scratch.rowPointers.data();
     for (int k = 0; k < 2 * pairs; ++k)
         rows[k] = scaledRow(firstRow + std::min(k, n - 1));
-    const int combined = scratch.avx2 ? combineRowsAvx2(rows, wy, 2 * pairs, int(outValues), out) : 0;
+    int combined = 0;
+    if (scratch.avx2) {
+        switch (pairs) {
+        case 1: combined = combineRowsAvx2<1>(rows, wy, 2, int(outValues), out); break;
+        case 2: combined = combineRowsAvx2<2>(rows, wy, 4, int(outValues), out); break;
+        default: combined = combineRowsAvx2<0>(rows, wy, 2 * pairs, int(outValues), out); break;
+        }
+    }
     combineRows(rows, wy, 2 * pairs, int(outValues), out, combined);
     ++scratch.completed;
     return true;

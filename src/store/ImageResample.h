@@ -13,6 +13,7 @@ struct ResampleScratch
     std::vector<qint16> columnWeights; // fixed point, each output's summing to 1 << 14
     std::vector<int> columnFirst;
     std::vector<int> columnCount;
+    std::vector<qint16> columnLanes; // the column weights as the AVX2 code takes them
     std::vector<qint16> rowWeights;
     std::vector<int> rowFirst;
     std::vector<int> rowCount;
@@ -25,6 +26,7 @@ struct ResampleScratch
     QSize in;
     QSize out;
     int columnTaps = 0;
+    int columnPairs = 0; // output pixel pairs the AVX2 code does
     int rowTaps = 0;
     int pushed = 0;    // source rows taken
     int completed = 0; // output rows made
