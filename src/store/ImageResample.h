@@ -34,10 +34,10 @@ struct ResampleScratch
 };
 
 // Rows of 32-bit pixels handed over one at a time: row(context, y) gives row
-// y. Rows are asked for in order, each once, so a decoder
-// can hand them over as it makes them, from a single row of memory. The
-// function may leave by longjmp (a decoder's error): the downscale holds
-// nothing that would need cleaning up then.
+// y. Rows are asked for in order, each once, so a decoder can hand them over
+// as it makes them, from a single row of memory. The function may leave by
+// longjmp (a decoder's error): the downscale holds nothing that would need
+// cleaning up then.
 struct RowSource
 {
     const uchar *(*row)(void *context, int y);

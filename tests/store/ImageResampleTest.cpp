@@ -66,9 +66,10 @@ struct OneRowSource
 
 } // namespace
 
-// Every output channel is the exact area mean rounded (within 0.6 of it), at the
-// import's ratios and at others, through the AVX2 code (where the processor
-// has it) and the portable one, with rows streamed from one row of memory.
+// Every output channel is the exact area mean rounded (within 0.6 of it), at
+// the import's ratios and at others, through the AVX2 code (where the
+// processor has it) and the portable one, with rows streamed from one row of
+// memory.
 TEST(ImageResample, MatchesTheExactAreaMean)
 {
     std::mt19937 random(7);
