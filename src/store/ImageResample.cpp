@@ -132,60 +132,53 @@ alignas(32) constexpr qint8 kNearPairs[32] = {0, -1, 4, -1, 1, -1, 5, -1, 2, -1,
 alignas(32) constexpr qint8 kFarPairs[32] = {8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,
                                             8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1};
 
-// The column weights laid out for reduceRowAvx2: for each pair of output
-// pixels x, x + 1 whose taps all lie within the row, and each group of four
-// taps, (w0, w1) of x four times then of x + 1 four times, and the same for
-// (w2, w3). Returns the number of such pairs (from the left).
-int laneWeights(const ResampleScratch &scratch, int inW, int outW, int taps, std::vector<qint16> &lanes)
+// The number of output pixel pairs x, x + 1 (from the left) whose taps all
+// lie within the row.
+int innerPairs(const ResampleScratch &scratch, int inW, int outW, int taps)
 {
     const int *first = scratch.columnFirst.data();
     int pairs = 0;
     while (2 * pairs + 1 < outW && first[2 * pairs + 1] + taps <= inW)
         ++pairs;
-    lanes.resize(std::size_t(pairs) * std::size_t(taps) * 16);
-    qint16 *lane = lanes.data();
-    for (int p = 0; p < pairs; ++p) {
-        for (int g = 0; g < taps; g += 4) {
-            for (int half = 0; half < 2; ++half) { // (w0, w1), then (w2, w3)
-                for (int x = 2 * p; x < 2 * p + 2; ++x) {
-                    const qint16 *w = scratch.columnWeights.data() + std::size_t(x) * std::size_t(taps) + g + 2 * half;
-                    for (int i = 0; i < 4; ++i) {
-                        *lane++ = w[0];
-                        *lane++ = w[1];
-                    }
-                }
-            }
-        }
-    }
     return pairs;
 }
 
 // The same two passes on processors with AVX2. Horizontally two output
 // pixels per step, four taps at a time (`Groups` groups of four, 0: `groups`
-// given at run time), for the pairs laneWeights laid out; returns the pixels
+// given at run time), for the pairs innerPairs counts; returns the pixels
 // done, the rest are left to reduceRow.
 template<int Groups>
 __attribute__((target("avx2"))) int reduceRowAvx2(const uchar *src, const ResampleScratch &scratch, quint16 *out,
                                                   int groups = Groups)
 {
+    const int taps = 4 * (Groups ? Groups : groups);
     const int *first = scratch.columnFirst.data();
-    const auto *weights = reinterpret_cast<const __m256i *>(scratch.columnLanes.data());
+    const qint16 *weights = scratch.columnWeights.data();
     const __m256i nearPairs = _mm256_load_si256(reinterpret_cast<const __m256i *>(kNearPairs));
     const __m256i farPairs = _mm256_load_si256(reinterpret_cast<const __m256i *>(kFarPairs));
+    // Four weights of pixel x and four of x + 1 to (w0, w1) and (w2, w3)
+    // repeated, x in the low half.
+    const __m256i nearWeights = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i farWeights = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     const __m256i half = _mm256_set1_epi32(1 << (kMidBits - 1));
     const int pairs = scratch.columnPairs;
     for (int p = 0; p < pairs; ++p) {
         const uchar *a = src + std::size_t(first[2 * p]) * 4;
         const uchar *b = src + std::size_t(first[2 * p + 1]) * 4;
+        const qint16 *wa = weights + std::size_t(2 * p) * std::size_t(taps);
+        const qint16 *wb = wa + taps;
         __m256i acc = half;
-        for (int g = 0; g < (Groups ? Groups : groups); ++g, weights += 2) {
+        for (int k = 0; k < taps; k += 4) {
             const __m256i px = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + g * 16))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + g * 16)), 1);
-            acc = _mm256_add_epi32(
-                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, nearPairs), _mm256_loadu_si256(weights)));
-            acc = _mm256_add_epi32(
-                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, farPairs), _mm256_loadu_si256(weights + 1)));
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k * 4))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + k * 4)), 1);
+            const __m256i w = _mm256_castsi128_si256(
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(wa + k)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i *>(wb + k))));
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, nearPairs),
+                                                          _mm256_permutevar8x32_epi32(w, nearWeights)));
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, farPairs),
+                                                          _mm256_permutevar8x32_epi32(w, farWeights)));
         }
         acc = _mm256_srai_epi32(acc, kMidBits);
         // Pixel x's four values from the low half, x + 1's from the high one.
@@ -237,8 +230,7 @@ void downscaleStart(ResampleScratch &scratch, QSize in, QSize out)
     scratch.columnTaps =
         areaWeights(in.width(), out.width(), 4, scratch.columnFirst, scratch.columnCount, scratch.columnWeights);
     scratch.rowTaps = areaWeights(in.height(), out.height(), 2, scratch.rowFirst, scratch.rowCount, scratch.rowWeights);
-    scratch.columnPairs =
-        scratch.avx2 ? laneWeights(scratch, in.width(), out.width(), scratch.columnTaps, scratch.columnLanes) : 0;
+    scratch.columnPairs = scratch.avx2 ? innerPairs(scratch, in.width(), out.width(), scratch.columnTaps) : 0;
     // The horizontally scaled source rows, source row r in slot r % rowTaps:
     // an output row covers at most rowTaps of them.
     scratch.rows.resize(std::size_t(out.width()) * 4 * std::size_t(scratch.rowTaps));

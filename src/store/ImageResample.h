@@ -13,7 +13,6 @@ struct ResampleScratch
     std::vector<qint16> columnWeights; // fixed point, each output's summing to 1 << 14
     std::vector<int> columnFirst;
     std::vector<int> columnCount;
-    std::vector<qint16> columnLanes; // the column weights as the AVX2 code takes them
     std::vector<qint16> rowWeights;
     std::vector<int> rowFirst;
     std::vector<int> rowCount;
