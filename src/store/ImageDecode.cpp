@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -142,7 +143,8 @@ void jpegMessage(j_common_ptr cinfo, int level)
     }
 }
 
-enum class JpegResult { ok, failed };
+// streamed: the rows went to the consumer, no image is left.
+enum class JpegResult { ok, streamed, failed };
 
 // An image of `size` in `memory` (kept by the caller from photo to photo), or
 // in memory of its own when `reuse` is false; null when the image cannot be
@@ -184,14 +186,15 @@ const uchar *readRow(void *context, int y)
 
 // Plain C-style decoding between setjmp and longjmp: every object that lives
 // across the jump is created before setjmp.
-JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, QImage &out, int &orientation,
-                      QByteArray &icc, QString &error)
+JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer,
+                      QImage &out, int &orientation, QByteArray &icc, QString &error)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
     jpeg_progress_mgr progress;
     std::vector<uchar> cmykRow;
     RowReader reader{};
+    QColorSpace colorSpace;
     cinfo.err = installJpegErrorManager(err);
     err.pub.emit_message = jpegMessage;
     if (setjmp(err.jump)) {
@@ -252,33 +255,61 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     // so the larger decode is never held whole.
     const QSize decoded(int(cinfo.output_width), int(cinfo.output_height));
     const bool streamed = decoded != target;
+    // Upright rows scaled after the DCT scaling go straight on to a
+    // consumer, through one row of memory.
+    const bool toConsumer = consumer && streamed && orientation == 1;
+    bool allocated = true;
     try {
-        out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded,
-                           scratch.reuseMemory);
-        if (streamed)
-            scratch.decoded.resize(std::size_t(decoded.width()) * 4);
+        if (toConsumer)
+            scratch.scaled.resize(std::size_t(target.width()) * 4);
+        else
+            out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded,
+                               scratch.reuseMemory);
+        if (streamed) {
+            scratch.decoded.resize(std::size_t(decoded.width()) * 4 + 16);
+            downscaleStart(scratch.resample, decoded, target);
+        }
         if (cmyk)
             cmykRow.resize(std::size_t(decoded.width()) * 4); // one row: within the pixel budget
     } catch (const std::bad_alloc &) {
-        out = QImage();
+        allocated = false;
     }
-    if (out.isNull()) {
+    if (!allocated || (!toConsumer && out.isNull())) {
         jpeg_destroy_decompress(&cinfo);
+        out = QImage();
         error = QStringLiteral("Out of memory");
         return JpegResult::failed;
     }
-    jpeg_start_decompress(&cinfo);
-    if (streamed) {
-        reader = {&cinfo, scratch.decoded.data(), cmyk ? cmykRow.data() : nullptr, -1};
-        try {
-            downscaleArea(RowSource{readRow, &reader, decoded.width(), decoded.height()}, out, scratch.resample);
-        } catch (const std::bad_alloc &) {
+    if (toConsumer) {
+        if (!icc.isEmpty())
+            colorSpace = QColorSpace::fromIccProfile(icc);
+        if (!consumer->begin(target, colorSpace.isValid() ? colorSpace : QColorSpace())) {
             jpeg_destroy_decompress(&cinfo);
-            out = QImage();
-            error = QStringLiteral("Out of memory");
             return JpegResult::failed;
         }
-        readRow(&reader, decoded.height() - 1); // the decoder wants every row taken
+    }
+    jpeg_start_decompress(&cinfo);
+    if (streamed) {
+        // libjpeg-turbo writes rows to 16-byte aligned memory with
+        // non-temporal stores, which bypass the cache: the downscale reading
+        // each row right back would then wait on main memory. A row starting
+        // 4 bytes past such a boundary is written through the cache.
+        uchar *row = scratch.decoded.data();
+        row += (20 - reinterpret_cast<std::uintptr_t>(row) % 16) % 16;
+        reader = {&cinfo, row, cmyk ? cmykRow.data() : nullptr, -1};
+        // Every decoded row goes into the downscale, which completes an
+        // output row now and then.
+        int y = 0;
+        for (int r = 0; r < decoded.height(); ++r) {
+            uchar *scaled = toConsumer ? scratch.scaled.data() : out.scanLine(std::min(y, target.height() - 1));
+            if (!downscalePush(scratch.resample, readRow(&reader, r), scaled))
+                continue;
+            ++y;
+            if (toConsumer && !consumer->row(scaled)) {
+                jpeg_destroy_decompress(&cinfo);
+                return JpegResult::failed;
+            }
+        }
     } else if (cmyk) {
         while (cinfo.output_scanline < cinfo.output_height) {
             const int y = int(cinfo.output_scanline);
@@ -297,7 +328,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return JpegResult::ok;
+    return toConsumer ? JpegResult::streamed : JpegResult::ok;
 }
 
 // Any other format the image plugins know (a PNG named .jpg).
@@ -341,7 +372,12 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
     return decodeImageScaled(path, maxPixelSize, scratch, error);
 }
 
-QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)
+namespace {
+
+// decodeImageScaled, or with a consumer: its rows handed straight over
+// (*streamed set) where the decode allows it.
+QImage decodeImage(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer,
+                   bool *streamed, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -367,6 +403,13 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &s
         ::close(fd);
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
+    // Read in large pieces (the stream's own buffer would be a few
+    // kilobytes, a system call each).
+    try {
+        scratch.input.resize(64 * 1024);
+        std::setvbuf(file, scratch.input.data(), _IOFBF, scratch.input.size());
+    } catch (const std::bad_alloc &) {
+    }
     unsigned char magic[3] = {0, 0, 0};
     const bool isJpeg = std::fread(magic, 1, 3, file) == 3 && magic[0] == 0xFF && magic[1] == 0xD8
                         && magic[2] == 0xFF;
@@ -380,10 +423,14 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &s
     int orientation = 1;
     QByteArray icc;
     QString why;
-    const JpegResult result = decodeJpeg(file, maxPixelSize, scratch, image, orientation, icc, why);
+    const JpegResult result = decodeJpeg(file, maxPixelSize, scratch, consumer, image, orientation, icc, why);
     std::fclose(file);
     if (result == JpegResult::failed)
-        return fail(why);
+        return why.isEmpty() ? QImage() : fail(why);
+    if (result == JpegResult::streamed) {
+        *streamed = true;
+        return {};
+    }
 
     image = applyExifOrientation(std::move(image), orientation);
     if (!icc.isEmpty()) {
@@ -392,4 +439,39 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &s
             image.setColorSpace(space);
     }
     return image;
+}
+
+} // namespace
+
+QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)
+{
+    bool streamed = false;
+    return decodeImage(path, maxPixelSize, scratch, nullptr, &streamed, error);
+}
+
+bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer,
+                     QString *error)
+{
+    bool streamed = false;
+    const QImage image = decodeImage(path, maxPixelSize, scratch, &consumer, &streamed, error);
+    if (streamed)
+        return true;
+    if (image.isNull())
+        return false;
+    // Any other format is turned into the 32-bit one first (alpha dropped).
+    const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    if (pixels.isNull()) {
+        if (error)
+            *error = QStringLiteral("Out of memory");
+        return false;
+    }
+    if (!consumer.begin(pixels.size(), pixels.colorSpace()))
+        return false;
+    for (int y = 0; y < pixels.height(); ++y) {
+        if (!consumer.row(pixels.constScanLine(y)))
+            return false;
+    }
+    return true;
 }

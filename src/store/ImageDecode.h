@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageResample.h"
+#include "ImageRowConsumer.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -44,6 +45,7 @@ struct DecodeScratch
 {
     std::vector<uchar> decoded; // the DCT-scaled decode (one row of it when scaled further)
     std::vector<uchar> scaled;  // the decode scaled down to the size asked for
+    std::vector<char> input;    // the file stream's buffer
     ResampleScratch resample;
     // False: the decode gets memory of its own (one decode, nothing kept).
     bool reuseMemory = true;
@@ -53,3 +55,11 @@ struct DecodeScratch
 // image returned may share its memory (when no scaling was left after the DCT
 // scaling) and stays valid only until scratch is used again.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error = nullptr);
+
+// Decodes as decodeImageScaled does and hands the upright image's rows to
+// `consumer`. A JPEG that needs no turning and is scaled down after its DCT
+// scaling is never held whole: each row goes to the consumer as the
+// downscale makes it. False (and *error set, unless the consumer stopped
+// the decode) when the file cannot be decoded.
+bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer,
+                     QString *error = nullptr);

@@ -1,7 +1,7 @@
 #include "ImageImport.h"
 
 #include "ImageDecode.h"
-#include "JpegErrorManager.h"
+#include "JpegFileWriter.h"
 #include "JsonKit.h"
 #include "SystemLog.h"
 
@@ -10,20 +10,14 @@
 #include <QFileInfo>
 #include <QColorSpace>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-
-#include <csetjmp>
-#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <dirent.h>
-#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -145,86 +139,29 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
 
 namespace {
 
-// A baseline JPEG of a 32-bit image straight from its pixels (libjpeg reads
-// the BGRX bytes as they are) into `out`, with the colour profile and nothing
-// else.
-bool encodeJpeg(const QImage &image, int quality, const QByteArray &icc, std::FILE *out, QString &error)
+int jpegQuality(double quality)
 {
-    jpeg_compress_struct cinfo;
-    JpegErrorManager err;
-    cinfo.err = installJpegErrorManager(err);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        error = QString::fromLocal8Bit(err.message);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    if (!icc.isEmpty())
-        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return true;
+    return qBound(0, int(qRound(quality * 100.0)), 100);
 }
 
 } // namespace
 
 bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error)
 {
-    // Written beside the destination and renamed over it, so a failed write
-    // never leaves a half file; no sync to disk, these copies can be remade.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    const auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!file.open())
-        return fail(file.errorString());
-    if (image.isNull())
-        return fail(QStringLiteral("No image"));
+    JpegFileWriter writer(path);
     // Any other format is turned into the 32-bit one first (alpha dropped,
     // as a JPEG has none).
-    const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+    const QImage pixels = image.isNull() || image.format() == QImage::Format_RGB32
+                                  || image.format() == QImage::Format_ARGB32
                               ? image
                               : image.convertToFormat(QImage::Format_RGB32);
-    const QByteArray icc = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-    // Encoded straight into the file, through a stream of its own on a copy
-    // of the descriptor.
-    const int fd = ::dup(file.handle());
-    std::FILE *out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!out) {
-        if (fd >= 0)
-            ::close(fd);
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    QString why;
-    const bool encoded = encodeJpeg(pixels, qBound(0, int(qRound(quality * 100.0)), 100), icc, out, why);
-    const bool written = std::fflush(out) == 0 && !std::ferror(out);
-    const int writeError = errno;
-    std::fclose(out);
-    if (!encoded)
-        return fail(why);
-    if (!written)
-        return fail(QString::fromLocal8Bit(std::strerror(writeError)));
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::ReadOther);
-    return true;
+    bool ok = writer.open(pixels.size(), jpegQuality(quality), image.colorSpace());
+    for (int y = 0; ok && y < pixels.height(); ++y)
+        ok = writer.writeRow(pixels.constScanLine(y));
+    ok = ok && writer.finish();
+    if (!ok && error)
+        *error = writer.error();
+    return ok;
 }
 
 namespace {
@@ -236,35 +173,81 @@ DecodeScratch &threadScratch()
     return scratch;
 }
 
-// The display copy scaled down to the thumbnail: the JPEG decoder's 32-bit
-// pixels by area averaging, anything else by Qt's smooth scale. A null image
-// when out of memory.
-QImage thumbnailOf(const QImage &display, QSize size)
+// The display copy written as its rows come from the decoder, and scaled
+// down to the thumbnail on the way, so neither is held whole at display size.
+class DisplayAndThumbnail : public ImageRowConsumer
 {
-    if (display.format() != QImage::Format_RGB32)
-        return display.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    try {
-        QImage thumb(size, QImage::Format_RGB32);
-        if (thumb.isNull())
-            return {};
-        downscaleArea(display, thumb, threadScratch().resample);
-        thumb.setColorSpace(display.colorSpace());
-        return thumb;
-    } catch (const std::bad_alloc &) {
-        return {};
+public:
+    explicit DisplayAndThumbnail(const QString &displayPath)
+        : m_display(displayPath)
+    {
     }
-}
+
+    bool begin(QSize size, const QColorSpace &colorSpace) override
+    {
+        m_size = size;
+        if (!m_display.open(size, jpegQuality(displayJpegQuality), colorSpace))
+            return false;
+        // A display copy no larger than a thumbnail is the thumbnail.
+        const QSize thumbSize = fitWithin(size, thumbnailMaxDimension);
+        m_thumbnail = QImage(thumbSize, QImage::Format_RGB32);
+        try {
+            if (m_thumbnail.isNull())
+                throw std::bad_alloc();
+            if (thumbSize != size)
+                downscaleStart(thumbnailScratch(), size, thumbSize);
+        } catch (const std::bad_alloc &) {
+            m_thumbnail = QImage();
+            m_thumbnailError = QStringLiteral("Out of memory");
+        }
+        m_thumbnail.setColorSpace(colorSpace);
+        return true;
+    }
+
+    bool row(const uchar *pixels) override
+    {
+        if (!m_display.writeRow(pixels))
+            return false;
+        if (m_thumbnail.size() == m_size) {
+            std::memcpy(m_thumbnail.scanLine(m_row), pixels, std::size_t(m_size.width()) * 4);
+        } else if (!m_thumbnail.isNull()) {
+            uchar *out = m_thumbnail.scanLine(std::min(m_thumbnailRow, m_thumbnail.height() - 1));
+            if (downscalePush(thumbnailScratch(), pixels, out))
+                ++m_thumbnailRow;
+        }
+        ++m_row;
+        return true;
+    }
+
+    QSize size() const { return m_size; }
+    JpegFileWriter &display() { return m_display; }
+    // Null, with thumbnailError() saying why, when it could not be made.
+    const QImage &thumbnail() const { return m_thumbnail; }
+    QString thumbnailError() const { return m_thumbnailError; }
+
+private:
+    // Apart from the decoder's, which is scaling the display copy meanwhile.
+    static ResampleScratch &thumbnailScratch()
+    {
+        thread_local ResampleScratch scratch;
+        return scratch;
+    }
+
+    JpegFileWriter m_display;
+    QSize m_size;
+    QImage m_thumbnail;
+    QString m_thumbnailError;
+    int m_row = 0;
+    int m_thumbnailRow = 0;
+};
 
 std::optional<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize,
-                                    double quality, QImage *keep, QString *error)
+                                    double quality, QString *error)
 {
-    QImage image = decodeImageScaled(source, maxPixelSize, threadScratch(), error);
+    const QImage image = decodeImageScaled(source, maxPixelSize, threadScratch(), error);
     if (image.isNull() || !writeJPEG(image, destination, quality, error))
         return std::nullopt;
-    const QSize size = image.size();
-    if (keep)
-        *keep = std::move(image);
-    return size;
+    return image.size();
 }
 
 } // namespace
@@ -274,8 +257,7 @@ std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destinatio
 {
     if (!source.isLocalFile() || !destination.isLocalFile())
         return std::nullopt;
-    return decodeAndWrite(source.toLocalFile(), destination.toLocalFile(), maxPixelSize, quality, nullptr,
-                          nullptr);
+    return decodeAndWrite(source.toLocalFile(), destination.toLocalFile(), maxPixelSize, quality, nullptr);
 }
 
 std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const QString &cacheFolder)
@@ -298,28 +280,33 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     item.decision = Decision::yes;
 
     QString error;
-    QImage display;
-    const std::optional<QSize> size =
-        decodeAndWrite(original, item.displayPath, maxDimension, displayJpegQuality, &display, &error);
-    if (!size) {
-        failed(QStringLiteral("display copy"), error);
-        return std::nullopt;
-    }
-    item.pixelWidth = size->width();
-    item.pixelHeight = size->height();
-
-    // The thumbnail comes from the display copy in memory, unless a display
-    // size below the thumbnail's would make it smaller than it should be.
     bool thumbOk;
     if (maxDimension >= thumbnailMaxDimension) {
-        const QSize thumbSize = fitWithin(display.size(), thumbnailMaxDimension);
-        if (thumbSize != display.size())
-            display = thumbnailOf(display, thumbSize);
-        thumbOk = writeJPEG(display, item.thumbnailPath, thumbnailJpegQuality, &error);
+        // The thumbnail comes from the display copy's rows.
+        DisplayAndThumbnail copies(item.displayPath);
+        if (!decodeImageRows(original, maxDimension, threadScratch(), copies, &error)
+            || !copies.display().finish()) {
+            failed(QStringLiteral("display copy"), copies.display().error().isEmpty() ? error : copies.display().error());
+            return std::nullopt;
+        }
+        item.pixelWidth = copies.size().width();
+        item.pixelHeight = copies.size().height();
+        error = copies.thumbnailError();
+        thumbOk = !copies.thumbnail().isNull()
+                  && writeJPEG(copies.thumbnail(), item.thumbnailPath, thumbnailJpegQuality, &error);
     } else {
-        display = QImage();
+        // A display size below the thumbnail's would make it smaller than it
+        // should be.
+        const std::optional<QSize> size =
+            decodeAndWrite(original, item.displayPath, maxDimension, displayJpegQuality, &error);
+        if (!size) {
+            failed(QStringLiteral("display copy"), error);
+            return std::nullopt;
+        }
+        item.pixelWidth = size->width();
+        item.pixelHeight = size->height();
         thumbOk = decodeAndWrite(original, item.thumbnailPath, thumbnailMaxDimension, thumbnailJpegQuality,
-                                 nullptr, &error)
+                                 &error)
                       .has_value();
     }
     if (!thumbOk)

@@ -10,20 +10,33 @@
 // Working memory one thread reuses from scale to scale.
 struct ResampleScratch
 {
-    std::vector<float> columnWeights;
+    std::vector<qint16> columnWeights; // fixed point, each output's summing to 1 << 14
     std::vector<int> columnFirst;
     std::vector<int> columnCount;
-    std::vector<float> rowWeights;
+    std::vector<qint16> rowWeights;
     std::vector<int> rowFirst;
     std::vector<int> rowCount;
-    std::vector<float> row; // one source row's worth of vertical sums
+    std::vector<quint16> rows; // the last source rows scaled horizontally
+    std::vector<const quint16 *> rowPointers;
+    // False: the code for any x86-64 processor even where AVX2 is there.
+    bool allowAvx2 = true;
+
+    // The scale under way (push mode).
+    QSize in;
+    QSize out;
+    int columnTaps = 0;
+    int columnPairs = 0; // output pixel pairs the AVX2 code does
+    int rowTaps = 0;
+    int pushed = 0;    // source rows taken
+    int completed = 0; // output rows made
+    bool avx2 = false;
 };
 
 // Rows of 32-bit pixels handed over one at a time: row(context, y) gives row
-// y. Rows are asked for in order, each once or twice in a row, so a decoder
-// can hand them over as it makes them, from a single row of memory. The
-// function may leave by longjmp (a decoder's error): the downscale holds
-// nothing that would need cleaning up then.
+// y. Rows are asked for in order, each once, so a decoder can hand them over
+// as it makes them, from a single row of memory. The function may leave by
+// longjmp (a decoder's error): the downscale holds nothing that would need
+// cleaning up then.
 struct RowSource
 {
     const uchar *(*row)(void *context, int y);
@@ -38,3 +51,11 @@ struct RowSource
 // be had.
 void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scratch);
 void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratch);
+
+// The same for rows pushed one at a time (32-bit pixels, in order, every
+// row of the source): start with the two sizes (throws std::bad_alloc when
+// the working memory cannot be had), then push each source row. A push that
+// completes the next output row writes it to `out` (outW * 4 bytes) and
+// returns true.
+void downscaleStart(ResampleScratch &scratch, QSize in, QSize out);
+bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out);

@@ -173,12 +173,15 @@ TEST(ImportImage, DamagedOrUnreadableOriginalGivesNoItemAndALogLine)
 {
     QTemporaryDir dir;
     const QByteArray good = jpegBytes(markedImage({1200, 800}));
+    // Scaled down after the DCT scaling: its rows were being written out.
+    const QByteArray large = jpegBytes(markedImage({3000, 2000}));
     const struct
     {
         const char *name;
         QByteArray bytes;
     } cases[] = {
         {"truncated.jpg", good.left(good.size() / 2)},
+        {"truncated-large.jpg", large.left(large.size() / 2)},
         {"garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a photo", 24)},
         {"empty.jpg", QByteArray()},
     };
@@ -305,5 +308,51 @@ TEST(DecodeImageScaled, ProgressiveAndGreyscaleJpegs)
         EXPECT_EQ(decoded.size(), QSize(400, 250)) << error.toStdString();
         // Top-left quadrant lighter or red, the rest darker or blue, either way not uniform.
         EXPECT_NE(decoded.pixel(50, 30), decoded.pixel(350, 200));
+    }
+}
+
+// The import writes its copies from the decoder's rows as they come where it
+// can (upright JPEGs scaled after the DCT scaling) and from the whole image
+// otherwise: either way the files are those of the decoded image written
+// whole, its thumbnail the area-averaged display copy, the profile kept.
+TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
+{
+    QTemporaryDir dir;
+    QImage wide = markedImage({1300, 900});
+    wide.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int maxDimension;
+    } cases[] = {
+        {"streamed", jpegBytes(markedImage({3000, 2000})), 2560},
+        {"profile", jpegBytes(wide), 1000},
+        {"cmyk", cmykJpegBytes({1300, 900}), 1000},
+        {"greyscale", jpegBytes(markedImage({1300, 900}).convertToFormat(QImage::Format_Grayscale8)), 1000},
+        {"turned", jpegBytes(markedImage({3000, 2000}), 6), 2560},
+        {"no scale left", jpegBytes(markedImage({1600, 800})), 1000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString original = dir.path() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".jpg");
+        ASSERT_TRUE(writeFile(original, c.bytes));
+        const std::optional<ImageItem> item = importImage(fileUrl(original), c.maxDimension, dir.path());
+        ASSERT_TRUE(item.has_value());
+
+        const QImage display = decodeImageScaled(original, c.maxDimension);
+        ASSERT_FALSE(display.isNull());
+        QImage thumb(fitWithin(display.size(), thumbnailMaxDimension), QImage::Format_RGB32);
+        ResampleScratch scratch;
+        downscaleArea(display, thumb, scratch);
+        thumb.setColorSpace(display.colorSpace());
+        const QString expectedDisplay = dir.path() + QStringLiteral("/expected_display.jpg");
+        const QString expectedThumb = dir.path() + QStringLiteral("/expected_thumb.jpg");
+        ASSERT_TRUE(writeJPEG(display, expectedDisplay, displayJpegQuality));
+        ASSERT_TRUE(writeJPEG(thumb, expectedThumb, thumbnailJpegQuality));
+        EXPECT_EQ(QSize(int(item->pixelWidth), int(item->pixelHeight)), display.size());
+        EXPECT_TRUE(readFile(item->displayPath) == readFile(expectedDisplay));
+        EXPECT_TRUE(readFile(item->thumbnailPath) == readFile(expectedThumb));
+        EXPECT_EQ(QImage(item->displayPath).colorSpace(), QImage(original).colorSpace());
     }
 }
