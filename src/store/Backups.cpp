@@ -46,10 +46,11 @@ QString backupFileName(const QString &customerName, const QDateTime &time)
     // turns an empty name into "Untitled".
     QString customer = sanitizeFileName(trimmedOf(customerName, u" \t"));
     // A hidden backup would be invisible to pruning and to the photographer.
-    qsizetype dots = 0;
-    while (dots < customer.size() && customer.at(dots) == QLatin1Char('.'))
-        ++dots;
-    customer = sanitizeFileName(customer.mid(dots));
+    // Dots and the blanks between them go together (". .Ann" is "Ann").
+    qsizetype start = 0;
+    while (start < customer.size() && (customer.at(start) == QLatin1Char('.') || customer.at(start).isSpace()))
+        ++start;
+    customer = sanitizeFileName(customer.mid(start));
     customer = cutToUtf8Bytes(customer, kMaxCustomerBytes);
     // A fixed locale: the name must not change with the user's language settings.
     static const QLocale britishEnglish(QLocale::English, QLocale::UnitedKingdom);

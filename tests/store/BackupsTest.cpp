@@ -156,6 +156,8 @@ TEST(Backups, NamesFromHostileCustomerNamesStayVisibleDatedAndWithinTheNameLimit
         {"leading dots", QStringLiteral("..Ann"), QStringLiteral("Ann") + stamp},
         {"a dot file", QStringLiteral(".hidden"), QStringLiteral("hidden") + stamp},
         {"dots and a blank", QStringLiteral(". ."), QStringLiteral("Untitled") + stamp},
+        {"dots and blanks before a name", QStringLiteral(". .Ann"), QStringLiteral("Ann") + stamp},
+        {"a blank after the first dot", QStringLiteral(". .x. y"), QStringLiteral("x. y") + stamp},
         {"sixty emoji", emoji, {}},
         {"eighty CJK characters", cjk, {}},
     };
