@@ -28,7 +28,7 @@ CustomLayout layoutForEditing(const BuyDesigns &designs, const DesignStudio &stu
     layout.kind = kind;
     layout.aspectW = cells.widthInches;
     layout.aspectH = cells.heightInches;
-    const AspectParts parts = frameAspectParts(aspect);
+    const AspectRatio ratio = frameAspectRatio(aspect);
     for (const QRectF &rect : cells.cells) {
         LayoutCell cell;
         cell.x = rect.x();
@@ -36,8 +36,8 @@ CustomLayout layoutForEditing(const BuyDesigns &designs, const DesignStudio &stu
         cell.w = rect.width();
         cell.h = rect.height();
         cell.shape = CellShape::rectangle;
-        cell.aspectW = parts.width;
-        cell.aspectH = parts.height;
+        cell.aspectW = ratio.width;
+        cell.aspectH = ratio.height;
         layout.cells.push_back(cell);
     }
     return layout;

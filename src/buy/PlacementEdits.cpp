@@ -52,8 +52,8 @@ double openingAspect(const BuyDesigns &designs, const DesignStudio &studio, int 
 {
     switch (designs.currentKind()) {
     case ProductKind::single: {
-        const AspectParts parts = frameAspectParts(designs.single.aspect);
-        return parts.height > 0 ? parts.width / parts.height : 1;
+        const AspectRatio ratio = frameAspectRatio(designs.single.aspect);
+        return ratio.height > 0 ? ratio.width / ratio.height : 1;
     }
     case ProductKind::collage:
     case ProductKind::artPanel: {

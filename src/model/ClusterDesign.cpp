@@ -48,15 +48,15 @@ void ClusterDesign::setCellMountInches(std::optional<double> width, qsizetype in
 
 QSizeF ClusterDesign::unitSize(double frameWidth) const
 {
-    const AspectParts parts = frameAspectParts(eachAspect);
+    const AspectRatio ratio = frameAspectRatio(eachAspect);
     const double e = eachInches;
     double picW = 0;
     double picH = 0;
-    if (parts.width >= parts.height) {
+    if (ratio.width >= ratio.height) {
         picW = e;
-        picH = (e * parts.height) / parts.width;
+        picH = (e * ratio.height) / ratio.width;
     } else {
-        picW = (e * parts.width) / parts.height;
+        picW = (e * ratio.width) / ratio.height;
         picH = e;
     }
     return {picW + 2 * mountInches + 2 * frameWidth, picH + 2 * mountInches + 2 * frameWidth};

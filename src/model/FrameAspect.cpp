@@ -1,6 +1,6 @@
 #include "FrameAspect.h"
 
-AspectParts frameAspectParts(FrameAspect aspect)
+AspectRatio frameAspectRatio(FrameAspect aspect)
 {
     switch (aspect) {
     case FrameAspect::square:
@@ -24,8 +24,8 @@ QString frameAspectText(FrameAspect aspect)
 
 QSizeF pictureSize(FrameAspect aspect, double longSide)
 {
-    const AspectParts parts = frameAspectParts(aspect);
-    if (parts.width >= parts.height)
-        return {longSide, longSide * parts.height / parts.width};
-    return {longSide * parts.width / parts.height, longSide};
+    const AspectRatio ratio = frameAspectRatio(aspect);
+    if (ratio.width >= ratio.height)
+        return {longSide, longSide * ratio.height / ratio.width};
+    return {longSide * ratio.width / ratio.height, longSide};
 }

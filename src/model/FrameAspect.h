@@ -21,16 +21,16 @@ struct jsonkit::EnumTexts<FrameAspect>
     }};
 };
 
-// Width and height parts of an aspect, such as 4 and 5 for portrait 4:5.
-struct AspectParts
+// The width-to-height ratio of an aspect as two whole numbers, such as 4 and 5 for portrait 4:5.
+struct AspectRatio
 {
     double width = 1;
     double height = 1;
 
-    bool operator==(const AspectParts &) const = default;
+    bool operator==(const AspectRatio &) const = default;
 };
 
-AspectParts frameAspectParts(FrameAspect aspect);
+AspectRatio frameAspectRatio(FrameAspect aspect);
 QString frameAspectText(FrameAspect aspect);
 
 // A picture of this aspect whose longer side is longSide (both sides for a

@@ -79,15 +79,15 @@ ResolvedCells resolvedCollageCells(const CollageDesign &design, const std::vecto
         return *std::move(custom);
 
     const GridLayout grid = gridLayoutForID(design.layoutID, collageGridPresets());
-    const AspectParts parts = frameAspectParts(design.cellAspect);
+    const AspectRatio ratio = frameAspectRatio(design.cellAspect);
     const double c = design.cellInches;
     double cellW = 0;
     double cellH = 0;
-    if (parts.width >= parts.height) {
+    if (ratio.width >= ratio.height) {
         cellW = c;
-        cellH = (parts.height * c) / parts.width;
+        cellH = (ratio.height * c) / ratio.width;
     } else {
-        cellW = (c * parts.width) / parts.height;
+        cellW = (c * ratio.width) / ratio.height;
         cellH = c;
     }
     return gridCells(grid, cellW, cellH, design.gapInches);

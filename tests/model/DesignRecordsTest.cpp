@@ -143,12 +143,12 @@ TEST(DesignRecords, NullOptionalsReadAsNone)
     EXPECT_THROW(FramedDesign::fromJson(badId), JsonReadError);
 }
 
-TEST(FrameAspect, TextsAreExactAndPartsShapeThePicture)
+TEST(FrameAspect, TextsAreExactAndTheRatioShapesThePicture)
 {
     struct Case {
         const char *text;
         FrameAspect aspect;
-        AspectParts parts;
+        AspectRatio ratio;
     };
     const Case cases[] = {
         {"Square", FrameAspect::square, {1, 1}},
@@ -163,7 +163,7 @@ TEST(FrameAspect, TextsAreExactAndPartsShapeThePicture)
         j["aspect"] = c.text;
         EXPECT_EQ(FramedDesign::fromJson(j).aspect, c.aspect);
         EXPECT_EQ(frameAspectText(c.aspect), QString::fromUtf8(c.text));
-        EXPECT_EQ(frameAspectParts(c.aspect), c.parts);
+        EXPECT_EQ(frameAspectRatio(c.aspect), c.ratio);
     }
     for (const char *bad : {"square", "Portrait 4:5 ", "4:5", ""}) {
         SCOPED_TRACE(bad);
