@@ -16,6 +16,8 @@
 #include "DesignSnapshot.h"
 #include "DigitalPanel.h"
 #include "LayoutDesignerSheet.h"
+#include "LayoutDesignerState.h"
+#include "LayoutDesignerView.h"
 #include "PhotosDivider.h"
 #include "PreviewRoomDisplay.h"
 #include "ProductCompareView.h"
@@ -313,7 +315,7 @@ void BuyView::cancelLayoutEditing()
 
 void BuyView::showLayoutSheet(const std::optional<CustomLayout> &layout)
 {
-    if (m_layoutSheet && (!layout || layout->id != m_layoutSheetID)) {
+    if (m_layoutSheet && (!layout || layout->id != m_layoutSheet->view()->state().layout().id)) {
         LayoutDesignerSheet *sheet = m_layoutSheet;
         m_layoutSheet = nullptr;
         sheet->disconnect(this);
@@ -327,7 +329,6 @@ void BuyView::showLayoutSheet(const std::optional<CustomLayout> &layout)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::rejected, this, &BuyView::cancelLayoutEditing);
     m_layoutSheet = sheet;
-    m_layoutSheetID = layout->id;
     sheet->open();
 }
 

@@ -106,8 +106,7 @@ private:
     DigitalPanel *m_digitalPanel = nullptr;
     CompareBar *m_compareBar = nullptr;
     QPointer<QWidget> m_compareSheet;
-    QPointer<LayoutDesignerSheet> m_layoutSheet;
-    QUuid m_layoutSheetID; // the sheet is made again for another layout
+    QPointer<LayoutDesignerSheet> m_layoutSheet; // made again for a layout of another id
     BuyDesignControls *m_designControls = nullptr;
 
     // What the change handlers compare against, so none runs for the initial value.

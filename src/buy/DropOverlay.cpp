@@ -1,14 +1,13 @@
 #include "DropOverlay.h"
 
+#include "OverlayFade.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 
 namespace {
 
@@ -16,7 +15,6 @@ constexpr qreal inset = 8;
 constexpr qreal radius = 12;
 constexpr qreal lineWidth = 3;
 constexpr int symbolSize = 17;
-constexpr int fadeMilliseconds = 150;
 
 } // namespace
 
@@ -24,14 +22,11 @@ DropOverlay::DropOverlay(const QString &text, const QColor &accent, QWidget *par
     : QWidget(parent)
     , m_text(text)
     , m_accent(accent)
-    , m_opacity(new QGraphicsOpacityEffect(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setObjectName(QStringLiteral("dropOverlay"));
-    m_opacity->setOpacity(0);
-    setGraphicsEffect(m_opacity);
-    QWidget::hide();
+    hide();
 }
 
 void DropOverlay::setText(const QString &text)
@@ -56,11 +51,13 @@ void DropOverlay::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
-    if (shown) {
-        QWidget::show();
-        raise();
+    if (!shown) {
+        fadeOut(*this);
+        return;
     }
-    fadeTo(shown ? 1 : 0);
+    show();
+    raise();
+    fadeIn(*this);
 }
 
 void DropOverlay::dismiss()
@@ -69,25 +66,8 @@ void DropOverlay::dismiss()
         deleteLater();
         return;
     }
-    setShown(false);
-    connect(m_fade, &QPropertyAnimation::finished, this, &QObject::deleteLater);
-}
-
-void DropOverlay::fadeTo(qreal opacity)
-{
-    if (m_fade)
-        m_fade->stop();
-    auto *fade = new QPropertyAnimation(m_opacity, "opacity", this);
-    fade->setDuration(fadeMilliseconds);
-    fade->setStartValue(m_opacity->opacity());
-    fade->setEndValue(opacity);
-    if (opacity == 0)
-        connect(fade, &QPropertyAnimation::finished, this, [this] {
-            if (!m_shown)
-                QWidget::hide();
-        });
-    m_fade = fade;
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_shown = false;
+    fadeOut(*this, [this] { deleteLater(); });
 }
 
 bool DropOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
-
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
 
 // The sign over a view while something is dragged onto it: the view faintly
 // washed in the accent colour, a dashed rounded frame inset 8 points from its
@@ -34,11 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fadeTo(qreal opacity);
-
     QString m_text;
     QColor m_accent;
     bool m_shown = false;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
-    QPointer<QPropertyAnimation> m_fade;
 };

@@ -118,7 +118,9 @@ void RoomButton::showPicker()
     // Opens beside the button, towards the preview.
     const QPoint at = mapToGlobal(QPoint(-m_picker->width() - 4, height() - m_picker->height()));
     m_picker->move(at);
-    // Closed from outside (a click elsewhere, Escape) while still the picker shown.
+    // Gone without a newer picker in its place: closed from outside (a click
+    // elsewhere, Escape; m_picker still names it) or by setPickerShown (m_picker
+    // already cleared).
     QFrame *picker = m_picker;
     connect(picker, &QObject::destroyed, this, [this, picker] {
         if (m_picker == picker || !m_picker)
