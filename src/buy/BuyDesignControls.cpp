@@ -3,6 +3,7 @@
 #include "BuyLayouts.h"
 #include "BuyShell.h"
 #include "ContentStore.h"
+#include "DeleteWhenIdle.h"
 #include "DesignGeometry.h"
 #include "LayoutPresets.h"
 #include "LengthSliderGroup.h"
@@ -100,13 +101,8 @@ void BuyDesignControls::refresh()
 
 void BuyDesignControls::rebuild()
 {
-    // The old row goes once control is back in the event loop: the change
-    // that rebuilds it may come from one of its own menus.
-    if (m_row) {
-        m_row->hide();
-        m_row->setParent(nullptr);
-        m_row->deleteLater();
-    }
+    // The change that rebuilds the row may come from one of its own menus.
+    deleteWhenIdle(m_row);
     const BuyDesigns &designs = m_model.state().designs;
     const ProductKind kind = designs.currentKind();
     m_heading->setText(rowHeading(kind));

@@ -2,6 +2,7 @@
 
 #include "BuyModel.h"
 #include "ContentStore.h"
+#include "DeleteWhenIdle.h"
 #include "DigitalPanelRules.h"
 #include "FileNameOrder.h"
 #include "ProductPanelHeading.h"
@@ -53,14 +54,9 @@ DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, QWidget *catego
 
 void DigitalPanel::rebuild()
 {
-    // The old cards go once control is back in the event loop: a rebuild can
-    // come from one of their own menu actions.
+    // A rebuild can come from one of the old cards' own menu actions.
     while (QLayoutItem *item = m_cards->takeAt(0)) {
-        if (QWidget *card = item->widget()) {
-            card->hide();
-            card->setParent(nullptr);
-            card->deleteLater();
-        }
+        deleteWhenIdle(item->widget());
         delete item;
     }
     QWidget *content = m_cards->parentWidget();
