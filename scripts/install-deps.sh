@@ -3,7 +3,11 @@
 # The show's music plays through Qt Multimedia's FFmpeg backend: its plugin
 # comes with libqt6multimedia6, its decoders with the FFmpeg libraries, and
 # the sound goes out through PulseAudio (or PipeWire's PulseAudio server).
+# libheif reads HEIC welcome slides and room photos; xcb grabs Escape on X11
+# during a show (xcb-xtest only for its test, which types the key).
 # The ffmpeg command line is only for the video export benchmark's comparison.
+# PostgreSQL 15 (server, client and libpq) runs the backend migrations' test on
+# a throwaway server of its own; the test never touches a system cluster.
 # Idempotent: runs apt-get only when something is missing.
 set -euo pipefail
 
@@ -17,11 +21,13 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libicu-dev libgtest-dev libgmock-dev googletest
   libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
-  libjpeg-dev libexif-dev
+  libjpeg-dev libexif-dev libheif-dev
+  libxcb1-dev libxcb-xtest0-dev
   qtkeychain-qt6-dev
   xvfb xauth fonts-dejavu-core fonts-comfortaa fonts-dancingscript locales
   poppler-utils libpoppler-qt6-dev libxml2-utils
   ffmpeg
+  postgresql-15 postgresql-client-15 libpq-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "AppNotifications.h"
 #include "AuthManager.h"
 #include "BuyView.h"
+#include "BuyVisits.h"
 #include "CartView.h"
 #include "ChooseView.h"
 #include "ChooseWindows.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_services(services)
     , m_standby(new StandbyController(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
+    , m_buyVisits(new BuyVisits(services.store, this))
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
@@ -180,7 +182,7 @@ QWidget *MainWindow::makeSectionView()
 QWidget *MainWindow::makeBuyView()
 {
     auto *view = new BuyView(m_services.store, m_services.preferences, ImageCache::shared(),
-        [this](std::function<void()> closed) { openCart(std::move(closed)); });
+        [this](std::function<void()> closed) { openCart(std::move(closed)); }, m_buyVisits);
     // The Buy screen's own customer display, taken down with the screen.
     auto *presenter = new PresentationController(m_services.keys, view);
     PreviewRoomDisplay *display = view->roomDisplay();

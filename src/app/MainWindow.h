@@ -11,6 +11,7 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
+class BuyVisits;
 class CartView;
 class ContentStore;
 class DetailPane;
@@ -113,5 +114,6 @@ private:
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
+    BuyVisits *m_buyVisits = nullptr; // the Buy screen's work, kept across sections
     std::vector<std::function<void()>> m_cartClosed;
 };

@@ -28,9 +28,16 @@ public:
                                const QMargins &frame);
     // The minimum that still fits that area with the frame.
     static QSize fittingMinimum(const QRect &available, const QSize &minimum, const QMargins &frame);
+    // The content geometry that puts the whole frame (title bar and borders
+    // included) inside the available area: the content shrunk where the
+    // framed window is larger than the area, then the frame moved the least
+    // distance that brings it inside. A frame already inside stays as it is.
+    static QRect fitFrame(const QRect &available, const QRect &content, const QMargins &frame);
 
     // Restores the remembered geometry, or places the window for a first start
-    // on screen; also fits the window's minimum size to the screen.
+    // on screen; also fits the window's minimum size to the screen. Once the
+    // window manager has framed the window, the real frame is fitted inside
+    // the screen's available area (the assumed title bar may be too small).
     static void place(QWidget &window, QScreen *screen, Preferences &preferences);
     // Remembers the window's geometry for the next start.
     static void remember(const QWidget &window, Preferences &preferences);

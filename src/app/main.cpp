@@ -18,6 +18,7 @@
 #include "QtSongPlayer.h"
 #include "QuitSignals.h"
 #include "SettingsSync.h"
+#include "SlideshowExporter.h"
 #include "Screens.h"
 #include "StoragePaths.h"
 #include "StoreEnvironment.h"
@@ -26,6 +27,7 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -43,6 +45,12 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Logout and shutdown end the program through the same quit steps.
     QuitSignals quitSignals;
+
+    // What a killed run left in the temporary folder holds the customer's
+    // order and photos.
+    const QDateTime launched = QDateTime::currentDateTime();
+    OrderHandoff::removeLeftovers(QDir::tempPath(), launched);
+    SlideshowExporter::removeLeftovers(QDir::tempPath(), launched);
 
     Screens screens;
     StoragePaths paths = StoragePaths::forCurrentUser();

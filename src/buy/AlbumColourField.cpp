@@ -4,7 +4,9 @@
 #include "AlbumPanelRules.h"
 #include "Colour.h"
 #include "ImageCache.h"
+#include "PopoverPlacement.h"
 #include "SymbolIcons.h"
+#include "Fonts.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -118,8 +120,7 @@ void AlbumColourField::fillPopover()
         auto *group = new QVBoxLayout;
         group->setSpacing(6);
         auto *heading = new QLabel(material, content);
-        QFont font = heading->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
+        QFont font = Fonts::scaled(heading->font(), 0.85);
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         heading->setForegroundRole(QPalette::PlaceholderText);
@@ -172,6 +173,8 @@ void AlbumColourField::fillPopover()
 void AlbumColourField::open()
 {
     fillPopover();
-    m_popover->move(mapToGlobal(QPoint(0, height() + 4)));
+    const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
+    m_popover->move(popoverplacement::place(anchor, m_popover->size(),
+        popoverplacement::boundsFor(*this, m_popover->size()), popoverplacement::Align::leading));
     m_popover->show();
 }

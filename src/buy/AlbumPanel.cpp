@@ -10,6 +10,7 @@
 #include "ProductPanelHeading.h"
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
+#include "Fonts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -41,8 +42,8 @@ QImage imageOf(ImageCache &cache, const std::optional<QString> &path)
 
 } // namespace
 
-AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, QWidget *categoryPicker,
-                       std::function<void()> openCart, QWidget *parent)
+AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
+                       QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
@@ -71,12 +72,6 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(20, 20, 20, 20);
     cardColumn->setSpacing(16);
-
-    cardColumn->addLayout(productPickerColumn(categoryPicker, card));
-    auto *divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setForegroundRole(QPalette::Midlight);
-    cardColumn->addWidget(divider);
 
     QVBoxLayout *cover = headed(QString(), card, &m_nameHeading);
     auto *coverRow = new QHBoxLayout;
@@ -136,8 +131,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     priceColumn->addWidget(priceCaption);
     m_price = new QLabel(priceCard);
     m_price->setObjectName(QStringLiteral("albumPrice"));
-    QFont priceFont = m_price->font();
-    priceFont.setPointSizeF(priceFont.pointSizeF() * 1.35);
+    QFont priceFont = Fonts::scaled(m_price->font(), 1.35);
     priceFont.setBold(true);
     m_price->setFont(priceFont);
     m_price->setAlignment(Qt::AlignRight);

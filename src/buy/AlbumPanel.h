@@ -18,15 +18,14 @@ class QPushButton;
 struct ImageItem;
 
 // The album panel of the Buy screen: the preview of the album box, the
-// controls card (product, cover, box, spine and ribbon colours) and the price
+// controls card (cover, box, spine and ribbon colours) and the price
 // with "Add to Cart". It keeps no state: the album design is the Buy screen's.
 class AlbumPanel : public QWidget
 {
     Q_OBJECT
 public:
-    // The category picker is placed in the card's "Product" row.
-    AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, QWidget *categoryPicker,
-               std::function<void()> openCart, QWidget *parent = nullptr);
+    AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
+               QWidget *parent = nullptr);
 
     AlbumPreviewWidget *preview() const { return m_preview; }
     AlbumColourField *boxField() const { return m_box; }

@@ -1,6 +1,7 @@
 #include "AlbumPreviewPainter.h"
 
 #include "AlbumPreviewGeometry.h"
+#include "AtomicFile.h"
 #include "SoftShadows.h"
 #include "SymbolIcons.h"
 
@@ -100,7 +101,7 @@ std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, c
         return std::nullopt;
     const QString path = QDir(cartFolder).filePath(
         QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    if (!renderAlbumThumbnail(content).save(path, "PNG"))
+    if (writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"))
         return std::nullopt;
     return path;
 }

@@ -66,6 +66,13 @@ BuyDesignControls::BuyDesignControls(BuyModel &model, ContentStore &store, std::
     refresh();
 }
 
+BuyDesignControls::~BuyDesignControls()
+{
+    // The popover is a child: its end must not reach back into a half-destroyed row.
+    if (m_popover)
+        m_popover->disconnect(this);
+}
+
 void BuyDesignControls::setHeadingShown(bool shown)
 {
     m_headingShown = shown;
@@ -246,7 +253,10 @@ QWidget *BuyDesignControls::makeControl(const RowControl &item)
 
 void BuyDesignControls::showFrameMounts(QWidget *anchor)
 {
-    delete m_popover;
+    if (m_popover) {
+        m_popover->disconnect(this);
+        deleteWhenIdle(m_popover);
+    }
     m_popover = new QFrame(this, Qt::Popup);
     m_popover->setObjectName(QStringLiteral("frameMountsPopover"));
     m_popover->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,12 +4,13 @@
 #include "DesignControls.h"
 #include "DesignStudio.h"
 
+#include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class ContentStore;
-class QFrame;
 class QHBoxLayout;
 class QLabel;
 struct CustomLayout;
@@ -26,6 +27,7 @@ class BuyDesignControls : public QWidget
 public:
     BuyDesignControls(BuyModel &model, ContentStore &store, std::function<DesignStudio()> studio,
         std::function<void(const CustomLayout &)> editLayout, QWidget *parent = nullptr);
+    ~BuyDesignControls() override;
 
     QLabel *heading() const { return m_heading; }
     // Off when the row sits in a section that has its own heading.
@@ -48,7 +50,8 @@ private:
     std::function<void(const CustomLayout &)> m_editLayout;
     QLabel *m_heading = nullptr;
     QWidget *m_row = nullptr;
-    QFrame *m_popover = nullptr;
+    // Closing deletes the popover (it deletes itself on close).
+    QPointer<QFrame> m_popover;
     QString m_shape; // what the current row was built for
     bool m_headingShown = true;
 };

@@ -3,7 +3,6 @@
 #include "BuyCart.h"
 #include "BuyShell.h"
 #include "CartLines.h"
-#include "CategoryPicker.h"
 #include "Colour.h"
 #include "ContentStore.h"
 #include "DesignFrames.h"
@@ -12,6 +11,7 @@
 #include "SegmentedPicker.h"
 #include "SymbolIcons.h"
 #include "WrapRow.h"
+#include "Fonts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -97,7 +97,8 @@ BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, Bu
     row->setSpacing(14);
     m_designCard = buildDesignCard(preferences);
     row->addWidget(m_designCard, 0, Qt::AlignTop);
-    row->addWidget(buildActionsCard(), 1, Qt::AlignTop);
+    m_actionsCard = buildActionsCard();
+    row->addWidget(m_actionsCard, 1, Qt::AlignTop);
 
     connect(&m_model, &BuyModel::changed, this, &BuyDesignPanel::refresh);
     connect(&m_store, &ContentStore::cartChanged, this, &BuyDesignPanel::refresh);
@@ -121,14 +122,6 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     column->setSpacing(18);
 
     QBoxLayout *row = nullptr;
-    column->addWidget(section(QStringLiteral("Product"), row, cardFrame));
-    m_category = new CategoryPicker(cardFrame);
-    connect(m_category, &CategoryPicker::categoryChosen, this, [this](ProductCategory category) {
-        m_model.edit([category](BuyState &s) { s.designs.category = category; });
-    });
-    row->addWidget(m_category);
-    row->addStretch(1);
-
     // Type, frame and mount: framed products only.
     m_framedSection = new QWidget(cardFrame);
     auto *framedColumn = new QVBoxLayout(m_framedSection);
@@ -261,9 +254,8 @@ QWidget *BuyDesignPanel::buildActionsCard()
     caption->setForegroundRole(QPalette::PlaceholderText);
     sizeBox->addWidget(caption);
     m_overall = new QLabel(cardFrame);
-    QFont font = m_overall->font();
+    QFont font = Fonts::scaled(m_overall->font(), 1.5);
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.5);
     m_overall->setFont(font);
     sizeBox->addWidget(m_overall);
     column->addLayout(sizeBox);
@@ -303,12 +295,12 @@ QWidget *BuyDesignPanel::buildActionsCard()
 void BuyDesignPanel::setCompareBar(QWidget *bar)
 {
     bar->setParent(m_actions->parentWidget());
+    // The bar's place is kept while it is hidden: adding the first design to
+    // compare must not grow the row and move its controls.
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
     m_actions->addWidget(bar);
-}
-
-SegmentedPicker *BuyDesignPanel::categoryPicker() const
-{
-    return m_category->segments();
 }
 
 void BuyDesignPanel::refresh()
@@ -318,9 +310,10 @@ void BuyDesignPanel::refresh()
     m_refreshing = true;
     const BuyState &state = m_model.state();
     const BuyDesigns &designs = state.designs;
-    // 74 % of the measured row beside the actions card; its own width until measured.
+    // 74 % of the measured row beside the actions card (less in a small window,
+    // so the actions card keeps room for its buttons); its own width until measured.
     if (state.rowWidth > 0) {
-        m_designCard->setFixedWidth(std::max(0, int((state.rowWidth - 14) * 0.74)));
+        m_designCard->setFixedWidth(buyshell::designCardWidth(state.rowWidth, m_actionsCard->minimumSizeHint().width()));
     } else {
         m_designCard->setMinimumWidth(0);
         m_designCard->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -328,8 +321,6 @@ void BuyDesignPanel::refresh()
     const AppSettings &settings = m_store.settings();
     const DesignStudio studio = m_studio();
     const ProductKind kind = designs.currentKind();
-
-    m_category->showCategories(buyshell::enabledCategories(settings), settings, designs.category);
 
     const bool framed = designs.category == ProductCategory::framed;
     m_framedSection->setVisible(framed);

@@ -13,7 +13,6 @@
 class ContentStore;
 class Preferences;
 class QBoxLayout;
-class CategoryPicker;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -35,7 +34,6 @@ public:
     BuyDesignPanel(ContentStore &store, Preferences &preferences, BuyModel &model, std::function<DesignStudio()> studio,
         std::function<void()> openCart, QWidget *parent = nullptr);
 
-    SegmentedPicker *categoryPicker() const;
     SegmentedPicker *typePicker() const { return m_type; }
     QComboBox *framePicker() const { return m_frame; }
     QLabel *noFramesLabel() const { return m_noFrames; }
@@ -81,7 +79,7 @@ private:
     bool m_refreshing = false;
 
     QWidget *m_designCard = nullptr;
-    CategoryPicker *m_category = nullptr;
+    QWidget *m_actionsCard = nullptr;
     QWidget *m_framedSection = nullptr;
     SegmentedPicker *m_type = nullptr;
     QComboBox *m_frame = nullptr;

@@ -5,6 +5,7 @@
 #include "DesignGeometry.h"
 #include "DropOverlay.h"
 #include "PlacementEdits.h"
+#include "PopoverPlacement.h"
 #include "PopupAnchor.h"
 #include "PreviewLayout.h"
 #include "SoftShadows.h"
@@ -56,6 +57,15 @@ QColor accentOf(const QWidget *widget)
     return widget->palette().color(QPalette::Highlight);
 }
 
+// Every button of the toolbar has one place: a button that comes and goes
+// leaves its space, so the others never move under the pointer.
+void keepPlaceWhenHidden(QWidget *item)
+{
+    QSizePolicy policy = item->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    item->setSizePolicy(policy);
+}
+
 } // namespace
 
 BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget *parent)
@@ -83,6 +93,8 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_cropSlot);
     cropPadding->addWidget(m_cropButton);
     stack->addWidget(m_cropSlot, 0, Qt::AlignHCenter);
+    keepPlaceWhenHidden(m_layoutButton);
+    keepPlaceWhenHidden(m_cropSlot);
 
     // The drag-target highlight and the frame numbers lie above the drop
     // sign and below the toolbar.
@@ -123,6 +135,7 @@ void BuyPreviewCanvas::setHeader(QWidget *header)
 void BuyPreviewCanvas::insertToolbarItem(int index, QWidget *item)
 {
     item->setParent(m_toolbar);
+    keepPlaceWhenHidden(item);
     m_toolbarStack->insertWidget(index, item, 0, Qt::AlignHCenter);
     refresh();
 }
@@ -199,8 +212,9 @@ void BuyPreviewCanvas::showCropPopover(bool show)
         return;
     }
     m_cropPopover->adjustSize();
-    const QPoint below = m_cropButton->mapToGlobal(QPoint(m_cropButton->width() / 2, m_cropButton->height()));
-    m_cropPopover->move(below.x() - m_cropPopover->width() / 2, below.y() + 4);
+    const QRect anchor(m_cropButton->mapToGlobal(QPoint(0, 0)), m_cropButton->size());
+    m_cropPopover->move(popoverplacement::place(anchor, m_cropPopover->size(),
+        popoverplacement::boundsFor(*this, m_cropPopover->size()), popoverplacement::Align::centre));
     m_cropPopover->show();
 }
 
@@ -227,13 +241,9 @@ void BuyPreviewCanvas::paintEvent(QPaintEvent *event)
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor::fromRgbF(0.9f, 0.9f, 0.9f));
-        const ProductKind kind = state.designs.currentKind();
-        const CustomLayout *art = kind == ProductKind::artPanel ? geometry.customLayout(ProductKind::artPanel) : nullptr;
-        const bool shadow = kind != ProductKind::cluster && !(art && art->transparentBackground);
-        if (shadow) {
+        if (previewlayout::castsProductShadow(state.designs, studio)) {
             const double p = pointsPerInch();
-            const QRectF drawn(previewlayout::productOrigin(size(), product), product * p);
-            paintDropShadow(painter, drawn, QColor::fromRgbF(0, 0, 0, 0.35f), 10, QPointF(0, 5));
+            previewlayout::paintProductShadow(painter, QRectF(previewlayout::productOrigin(size(), product), product * p));
         }
     }
     ProductPreview::paintEvent(event);

@@ -126,6 +126,30 @@ void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignSt
     clampSelectedCell(state, DesignGeometry(d, studio).cellCount());
 }
 
+BuyState keptForNextVisit(const BuyState &state)
+{
+    BuyState kept;
+    kept.designs = state.designs;
+    kept.album = state.album;
+    kept.photosWidth = state.photosWidth;
+    kept.selectedCell = state.selectedCell;
+    kept.showFrameMounts = state.showFrameMounts;
+    kept.photoFilter = state.photoFilter;
+    kept.selectedPhotoID = state.selectedPhotoID;
+    kept.showCropBar = state.showCropBar;
+    kept.selectedRoom = state.selectedRoom;
+    kept.roomOffset = state.roomOffset;
+    kept.appliedMountDefaults = state.appliedMountDefaults;
+    kept.compareItems = state.compareItems;
+    return kept;
+}
+
+int designCardWidth(double rowWidth, int actionsMinimum)
+{
+    const double shared = rowWidth - 14;
+    return std::max(0, int(std::min(shared * 0.74, shared - actionsMinimum)));
+}
+
 double clampPhotosWidth(double width)
 {
     return std::min(std::max(width, BuyState::photosWidthMin), BuyState::photosWidthMax);

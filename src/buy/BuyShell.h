@@ -35,7 +35,16 @@ void applyLayout(BuyState &state, const QUuid &layoutID, ProductKind kind, const
 // selected cell to the design's cells.
 void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignStudio &studio);
 
+// The state a Buy screen leaves for the next one of the session: the designs,
+// the category, the selected cell, the filters, the room and the comparison
+// options; gestures, measured sizes and open sheets start closed.
+BuyState keptForNextVisit(const BuyState &state);
+
 double clampPhotosWidth(double width);
+// The design card's width in a design row of rowWidth (cards 14 apart): 74 %
+// of the row, but never so much that the actions card beside it gets less
+// than its own minimum; never below 0.
+int designCardWidth(double rowWidth, int actionsMinimum);
 // One step of a divider drag, translation measured from where it began.
 void dividerDragChanged(BuyState &state, double translation);
 // Ends the drag; gives the width to keep.

@@ -10,6 +10,7 @@
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
+#include "BuyVisits.h"
 #include "CompareBar.h"
 #include "ContentStore.h"
 #include "DesignGeometry.h"
@@ -20,6 +21,7 @@
 #include "LayoutDesignerView.h"
 #include "PhotosDivider.h"
 #include "PreviewRoomDisplay.h"
+#include "ProductPanelHeading.h"
 #include "ProductCompareView.h"
 #include "Preferences.h"
 #include "StoragePaths.h"
@@ -35,11 +37,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, QWidget *parent)
+BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart,
+    BuyVisits *visits, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_preferences(preferences)
     , m_openCart(std::move(openCart))
+    , m_visits(visits)
     , m_images(cache, store.environment().paths.framesFolder())
 {
     // The panels ask for the cart through the state.
@@ -53,8 +57,25 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     m_divider = new PhotosDivider(this);
     row->addWidget(m_divider);
 
-    m_area = new QStackedWidget(this);
-    m_area->setMinimumWidth(480);
+    // The category picker stands above every category's panel, so it never
+    // moves when the category changes.
+    auto *categoryColumn = new QWidget(this);
+    categoryColumn->setMinimumWidth(480);
+    auto *categoryLayout = new QVBoxLayout(categoryColumn);
+    categoryLayout->setContentsMargins(0, 0, 0, 0);
+    categoryLayout->setSpacing(0);
+    m_categoryPicker = new CategoryPicker;
+    connect(m_categoryPicker, &CategoryPicker::categoryChosen, this, [this](ProductCategory category) {
+        m_model.edit([category](BuyState &s) { s.designs.category = category; });
+    });
+    categoryLayout->addWidget(productBar(m_categoryPicker, categoryColumn));
+    auto *barLine = new QFrame(categoryColumn);
+    barLine->setFrameShape(QFrame::HLine);
+    barLine->setFrameShadow(QFrame::Plain);
+    barLine->setForegroundRole(QPalette::Mid);
+    categoryLayout->addWidget(barLine);
+    m_area = new QStackedWidget(categoryColumn);
+    categoryLayout->addWidget(m_area, 1);
     auto *previewColumn = new QWidget(m_area);
     auto *column = new QVBoxLayout(previewColumn);
     column->setContentsMargins(0, 0, 0, 0);
@@ -81,11 +102,11 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     m_designPanel->setLayoutControls(m_designControls);
     m_area->addWidget(previewColumn);
 
-    m_albumPanel = new AlbumPanel(store, m_model, cache, makeCategoryPicker(), askForCart, m_area);
+    m_albumPanel = new AlbumPanel(store, m_model, cache, askForCart, m_area);
     m_area->addWidget(m_albumPanel);
-    m_digitalPanel = new DigitalPanel(store, m_model, makeCategoryPicker(), askForCart, m_area);
+    m_digitalPanel = new DigitalPanel(store, m_model, askForCart, m_area);
     m_area->addWidget(m_digitalPanel);
-    row->addWidget(m_area, 1);
+    row->addWidget(categoryColumn, 1);
 
     connect(m_divider, &PhotosDivider::dragChanged, this, [this](double translation) {
         m_model.edit([translation](BuyState &s) { buyshell::dividerDragChanged(s, translation); });
@@ -99,17 +120,32 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     connect(&m_model, &BuyModel::changed, this, &BuyView::showState);
     connect(&store, &ContentStore::framesChanged, this, &BuyView::framesChanged);
     connect(&store, &ContentStore::settingsChanged, this, &BuyView::settingsChanged);
+    connect(&store, &ContentStore::sessionReplaced, this, &BuyView::startAfresh);
 
+    if (m_visits && m_visits->kept()) {
+        const BuyState kept = *m_visits->kept();
+        m_model.edit([&kept](BuyState &s) { s = kept; });
+    }
     appear();
 }
 
 BuyView::~BuyView()
 {
+    if (m_visits)
+        m_visits->keep(m_model.state());
     // The sheet belongs to the window; it goes with the state it edits.
     if (m_layoutSheet) {
         m_layoutSheet->disconnect(this);
         delete m_layoutSheet;
     }
+}
+
+void BuyView::hideEvent(QHideEvent *event)
+{
+    // The screen is hidden as it is replaced, before it is deleted.
+    QWidget::hideEvent(event);
+    if (m_visits)
+        m_visits->keep(m_model.state());
 }
 
 DesignStudio BuyView::studio() const
@@ -133,6 +169,18 @@ void BuyView::appear()
     });
     m_shownCategory = m_model.state().designs.category;
     m_shownKind = m_model.state().designs.framedKind;
+}
+
+void BuyView::startAfresh()
+{
+    m_model.edit([](BuyState &s) {
+        // What the screen measured of itself stays true.
+        BuyState fresh;
+        fresh.previewSize = s.previewSize;
+        fresh.rowWidth = s.rowWidth;
+        s = fresh;
+    });
+    appear();
 }
 
 void BuyView::framesChanged()
@@ -173,8 +221,7 @@ void BuyView::showState()
     m_photos->setFixedWidth(int(state.photosWidth));
 
     const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
-    for (CategoryPicker *picker : m_categoryPickers)
-        picker->showCategories(enabled, m_store.settings(), state.designs.category);
+    m_categoryPicker->showCategories(enabled, m_store.settings(), state.designs.category);
 
     if (state.designs.category == ProductCategory::album)
         m_area->setCurrentWidget(m_albumPanel);
@@ -185,16 +232,6 @@ void BuyView::showState()
     showCartSheet(state.showCart);
     showCompareSheet(state.showCompare);
     showLayoutSheet(state.editingLayout);
-}
-
-CategoryPicker *BuyView::makeCategoryPicker()
-{
-    auto *picker = new CategoryPicker;
-    connect(picker, &CategoryPicker::categoryChosen, this, [this](ProductCategory category) {
-        m_model.edit([category](BuyState &s) { s.designs.category = category; });
-    });
-    m_categoryPickers.push_back(picker);
-    return picker;
 }
 
 void BuyView::addToCompare()
@@ -334,5 +371,5 @@ void BuyView::showLayoutSheet(const std::optional<CustomLayout> &layout)
 
 SegmentedPicker *BuyView::categoryPicker() const
 {
-    return m_designPanel->categoryPicker();
+    return m_categoryPicker->segments();
 }

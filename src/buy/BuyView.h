@@ -15,6 +15,7 @@ class BuyDesignControls;
 class BuyDesignPanel;
 class AlbumPanel;
 class BuyPhotosPane;
+class BuyVisits;
 class CompareBar;
 class DigitalPanel;
 class BuyPreviewCanvas;
@@ -31,7 +32,8 @@ struct CustomLayout;
 
 // The Buy screen: the photos pane, its divider and the category area with
 // the preview of the active design and the row under it. Made afresh each
-// time the Buy section is shown; only the photos pane's width is kept.
+// time the Buy section is shown, taking up the work the last one left; a new
+// or opened Folio starts it afresh.
 class BuyView : public QWidget
 {
     Q_OBJECT
@@ -41,8 +43,9 @@ public:
     // Opens the cart sheet; the sheet calls closed when it goes.
     using CartOpener = std::function<void(std::function<void()> closed)>;
 
+    // Starts from what visits keeps, and leaves its own state there when it goes.
     BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart,
-        QWidget *parent = nullptr);
+        BuyVisits *visits = nullptr, QWidget *parent = nullptr);
 
     BuyModel &model() { return m_model; }
     DesignStudio studio() const;
@@ -78,13 +81,16 @@ public:
 
     ~BuyView() override;
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void appear();
+    void startAfresh();
     void showState();
     void fillLayoutMenu();
     void settingsChanged();
     void framesChanged();
-    CategoryPicker *makeCategoryPicker();
     void showCompareSheet(bool show);
     void showLayoutSheet(const std::optional<CustomLayout> &layout);
     void showCartSheet(bool show);
@@ -92,6 +98,7 @@ private:
     ContentStore &m_store;
     Preferences &m_preferences;
     CartOpener m_openCart;
+    QPointer<BuyVisits> m_visits;
     bool m_cartShown = false;
     DesignImages m_images;
     BuyModel m_model;
@@ -101,7 +108,7 @@ private:
     BuyPreviewCanvas *m_preview = nullptr;
     PreviewRoomDisplay *m_roomDisplay = nullptr;
     BuyDesignPanel *m_designPanel = nullptr;
-    std::vector<CategoryPicker *> m_categoryPickers; // the album panel's and the digital panel's
+    CategoryPicker *m_categoryPicker = nullptr; // one, over every category's panel
     AlbumPanel *m_albumPanel = nullptr;
     DigitalPanel *m_digitalPanel = nullptr;
     CompareBar *m_compareBar = nullptr;

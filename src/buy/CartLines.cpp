@@ -1,22 +1,23 @@
 #include "CartLines.h"
 
+#include "AtomicFile.h"
 #include "BuyTexts.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
 #include "FileNameOrder.h"
 #include "StorageNames.h"
+#include "TextFormat.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 namespace cartlines {
 
@@ -31,7 +32,14 @@ QString imageDetail(const DesignGeometry &geometry, const std::optional<QUuid> &
     return QStringLiteral("Image: ") + (item ? item->filename : QStringLiteral("—"));
 }
 
-std::vector<QUuid> placedIDs(const std::vector<Placement> &placements)
+// Only the layout's cells are ordered: placements beyond them stay in the
+// design for a larger layout, but the client does not see them.
+std::span<const Placement> cellPlacements(const std::vector<Placement> &placements, int cellCount)
+{
+    return std::span<const Placement>(placements).first(size_t(std::clamp<int>(cellCount, 0, int(placements.size()))));
+}
+
+std::vector<QUuid> placedIDs(std::span<const Placement> placements)
 {
     std::vector<QUuid> ids;
     for (const Placement &p : placements) {
@@ -41,7 +49,7 @@ std::vector<QUuid> placedIDs(const std::vector<Placement> &placements)
     return ids;
 }
 
-std::vector<std::optional<QUuid>> cellIDs(const std::vector<Placement> &placements)
+std::vector<std::optional<QUuid>> cellIDs(std::span<const Placement> placements)
 {
     std::vector<std::optional<QUuid>> ids;
     for (const Placement &p : placements)
@@ -51,12 +59,7 @@ std::vector<std::optional<QUuid>> cellIDs(const std::vector<Placement> &placemen
 
 bool anyCellHoldsPhoto(const std::vector<Placement> &placements, int cellCount)
 {
-    const int n = std::min<int>(cellCount, int(placements.size()));
-    for (int i = 0; i < n; ++i) {
-        if (placements[size_t(i)].imageID)
-            return true;
-    }
-    return false;
+    return !placedIDs(cellPlacements(placements, cellCount)).empty();
 }
 
 // The shortest text that reads back as the same number, always with a decimal point.
@@ -130,13 +133,16 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
     const QString frameName = frame ? frame->name : QString();
     const QString layout = buytexts::layoutDisplayName(designs, studio, kind);
     const QString count = QString::number(geometry.cellCount());
+    const auto cells = [&](const std::vector<Placement> &placements) {
+        return cellPlacements(placements, geometry.cellCount());
+    };
 
     LineTexts line;
     switch (kind) {
     case ProductKind::single: {
         const FramedDesign &d = designs.single;
         line.title = frameName + QStringLiteral(" frame · ") + size + QStringLiteral(" overall");
-        line.subtitle = frameAspectText(d.aspect) + QStringLiteral(" image ") + QString::asprintf("%g", d.imageInches)
+        line.subtitle = frameAspectText(d.aspect) + QStringLiteral(" image ") + formatGeneral(d.imageInches)
             + QStringLiteral("\"") + dot + mountDescription(designs, studio, settings);
         line.detail = imageDetail(geometry, d.placement.imageID);
         if (d.placement.imageID)
@@ -147,21 +153,21 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
         line.title = QStringLiteral("Collage · ") + layout + dot + frameName + QStringLiteral(" frame");
         line.subtitle = size + QStringLiteral(" overall · ") + count + QStringLiteral(" images · ")
             + mountDescription(designs, studio, settings);
-        line.detail = buytexts::imageFilenames(cellIDs(designs.collage.placements), studio.items);
-        line.imageIDs = placedIDs(designs.collage.placements);
+        line.detail = buytexts::imageFilenames(cellIDs(cells(designs.collage.placements)), studio.items);
+        line.imageIDs = placedIDs(cells(designs.collage.placements));
         break;
     case ProductKind::cluster:
         line.title = layout + dot + count + QStringLiteral(" frames · ") + frameName;
         line.subtitle = size + QStringLiteral(" wall · ") + mountDescription(designs, studio, settings);
-        line.detail = buytexts::imageFilenames(cellIDs(designs.cluster.placements), studio.items);
-        line.imageIDs = placedIDs(designs.cluster.placements);
+        line.detail = buytexts::imageFilenames(cellIDs(cells(designs.cluster.placements)), studio.items);
+        line.imageIDs = placedIDs(cells(designs.cluster.placements));
         break;
     case ProductKind::artPanel:
         line.title = QStringLiteral("Wall art · ") + layout + dot + size;
         line.subtitle = count + QStringLiteral(" image") + (geometry.cellCount() == 1 ? QString() : QStringLiteral("s"))
             + QStringLiteral(" · no frame or mount");
-        line.detail = buytexts::imageFilenames(cellIDs(designs.artPanel.placements), studio.items);
-        line.imageIDs = placedIDs(designs.artPanel.placements);
+        line.detail = buytexts::imageFilenames(cellIDs(cells(designs.artPanel.placements)), studio.items);
+        line.imageIDs = placedIDs(cells(designs.artPanel.placements));
         break;
     case ProductKind::print:
     case ProductKind::canvas: {
@@ -254,7 +260,8 @@ QSizeF printSizeFor(const ImageItem &photo, const FlatDesign &print)
 LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches)
 {
     LineTexts line;
-    line.title = QString::asprintf("Print · %g×%g\"", std::round(inches.width()), std::round(inches.height()));
+    line.title = QStringLiteral("Print · ") + formatGeneral(std::round(inches.width())) + QStringLiteral("×")
+        + formatGeneral(std::round(inches.height())) + QLatin1Char('"');
     line.subtitle = QStringLiteral("Borderless");
     line.detail = QStringLiteral("Image: ") + photo.filename;
     line.imageIDs = { photo.id };
@@ -282,16 +289,12 @@ std::optional<QString> renderCartThumbnail(const ProductView &view, const QStrin
         paintProductView(painter, view);
     }
 
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
-
     const QString path = cartFolder + QLatin1Char('/') + cartThumbnailFileName();
-    QSaveFile file(path);
-    if (!QDir().mkpath(cartFolder) || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << file.errorString();
+    const std::optional<QString> error = QDir().mkpath(cartFolder)
+                                             ? writeImageAtomically(path, image, "PNG")
+                                             : std::optional(QStringLiteral("cannot make the folder"));
+    if (error) {
+        qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << *error;
         return std::nullopt;
     }
     return path;

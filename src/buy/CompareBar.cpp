@@ -1,8 +1,10 @@
 #include "CompareBar.h"
 
 #include "BuyModel.h"
+#include "DeleteWhenIdle.h"
 #include "DesignSnapshot.h"
 #include "SymbolIcons.h"
+#include "Fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +31,7 @@ CompareBar::CompareBar(BuyModel &model, QWidget *parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("compareCount"));
     m_count->setForegroundRole(QPalette::PlaceholderText);
-    QFont small = m_count->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const QFont small = Fonts::scaled(m_count->font(), 0.85);
     m_count->setFont(small);
     heading->addWidget(m_count);
     heading->addStretch(1);
@@ -39,6 +40,10 @@ CompareBar::CompareBar(BuyModel &model, QWidget *parent)
     m_clear->setFlat(true);
     m_clear->setFont(small);
     m_clear->setForegroundRole(QPalette::PlaceholderText);
+    // The bar keeps one height: its place in the design row is kept while it is hidden.
+    QSizePolicy clearPolicy = m_clear->sizePolicy();
+    clearPolicy.setRetainSizeWhenHidden(true);
+    m_clear->setSizePolicy(clearPolicy);
     heading->addWidget(m_clear);
     column->addLayout(heading);
 
@@ -85,9 +90,10 @@ void CompareBar::refresh()
     if (ids == m_shownIDs)
         return;
     m_shownIDs = ids;
+    // The click that asked for this may be an old thumbnail's remove button.
     while (m_strip->count() > 1) {
         QLayoutItem *item = m_strip->takeAt(0);
-        delete item->widget();
+        deleteWhenIdle(item->widget());
         delete item;
     }
     const QColor remove = palette().color(QPalette::PlaceholderText);

@@ -5,7 +5,6 @@
 #include "DeleteWhenIdle.h"
 #include "DigitalPanelRules.h"
 #include "FileNameOrder.h"
-#include "ProductPanelHeading.h"
 #include "SymbolIcons.h"
 
 #include <QFrame>
@@ -17,8 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, QWidget *categoryPicker,
-                           std::function<void()> openCart, QWidget *parent)
+DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, std::function<void()> openCart, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
@@ -36,11 +34,6 @@ DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, QWidget *catego
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
 
-    column->addLayout(productPickerColumn(categoryPicker, content));
-    auto *divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setForegroundRole(QPalette::Mid);
-    column->addWidget(divider);
     m_cards = new QVBoxLayout;
     m_cards->setSpacing(18);
     column->addLayout(m_cards);

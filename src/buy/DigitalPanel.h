@@ -17,9 +17,7 @@ class DigitalPanel : public QWidget
 {
     Q_OBJECT
 public:
-    // The category picker is placed in the "Product" row.
-    DigitalPanel(ContentStore &store, BuyModel &model, QWidget *categoryPicker, std::function<void()> openCart,
-                 QWidget *parent = nullptr);
+    DigitalPanel(ContentStore &store, BuyModel &model, std::function<void()> openCart, QWidget *parent = nullptr);
 
 private:
     void rebuild();

@@ -1,5 +1,7 @@
 #include "LengthSliderGroup.h"
 
+#include "Fonts.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -20,8 +22,7 @@ LengthSliderGroup::LengthSliderGroup(
     stack->setSpacing(2);
     m_caption = new QLabel(this);
     QFont font = m_caption->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    m_caption->setFont(font);
+    m_caption->setFont(Fonts::scaled(m_caption->font(), 0.85));
     stack->addWidget(m_caption, 0, Qt::AlignLeft);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(0, int(std::lround((maximum - minimum) / step)));

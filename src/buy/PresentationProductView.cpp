@@ -1,7 +1,6 @@
 #include "PresentationProductView.h"
 
 #include "RoomGeometry.h"
-#include "SoftShadows.h"
 
 #include <QPainter>
 
@@ -30,6 +29,6 @@ void PresentationProductView::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF target = imageRect(m_image.deviceIndependentSize(), QSizeF(size()));
-    paintDropShadow(painter, target, QColor(0, 0, 0, 128), 30, QPointF(0, 12));
+    m_shadow.paint(painter, m_image, target);
     painter.drawImage(target, m_image);
 }

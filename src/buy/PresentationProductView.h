@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShapeShadow.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -20,4 +22,6 @@ protected:
 
 private:
     QImage m_image;
+    // Cast by the product's own shape: each frame of a cluster, each panel of a Wall Art.
+    ShapeShadow m_shadow { QColor(0, 0, 0, 128), 30, QPointF(0, 12) };
 };

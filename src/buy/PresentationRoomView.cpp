@@ -1,7 +1,6 @@
 #include "PresentationRoomView.h"
 
 #include "RoomGeometry.h"
-#include "SoftShadows.h"
 
 #include <QPainter>
 
@@ -41,6 +40,6 @@ void PresentationRoomView::paintEvent(QPaintEvent *)
     const QRectF product = productRect();
     if (product.isEmpty())
         return;
-    paintDropShadow(painter, product, QColor(0, 0, 0, 115), 16, QPointF(0, 8));
+    m_shadow.paint(painter, m_product, product);
     painter.drawImage(product, m_product);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShapeShadow.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QWidget>
@@ -28,6 +30,7 @@ private:
     QImage m_photo;
     double m_roomPPI;
     QImage m_product;
+    ShapeShadow m_shadow { QColor(0, 0, 0, 115), 16, QPointF(0, 8) };
     QSizeF m_productInches;
     QSizeF m_offsetFraction;
 };

@@ -3,6 +3,7 @@
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
 #include "ProductView.h"
+#include "SoftShadows.h"
 
 #include <algorithm>
 
@@ -72,6 +73,21 @@ std::optional<int> cellAt(const std::vector<PreviewCell> &cells, const QPointF &
             return cell.index;
     }
     return std::nullopt;
+}
+
+bool castsProductShadow(const BuyDesigns &designs, const DesignStudio &studio)
+{
+    const ProductKind kind = designs.currentKind();
+    if (kind == ProductKind::cluster)
+        return false;
+    const CustomLayout *art
+        = kind == ProductKind::artPanel ? DesignGeometry(designs, studio).customLayout(ProductKind::artPanel) : nullptr;
+    return !(art && art->transparentBackground);
+}
+
+void paintProductShadow(QPainter &painter, const QRectF &drawn)
+{
+    paintDropShadow(painter, drawn, QColor::fromRgbF(0, 0, 0, 0.35f), 10, QPointF(0, 5));
 }
 
 } // namespace previewlayout

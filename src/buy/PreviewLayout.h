@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 // One cell of the active design in the preview pane's points: its index in
 // the design's resolved cells and its photo area (a collage or Wall Art
 // opening, or a whole framed unit of a cluster).
@@ -35,5 +37,11 @@ QPointF productOrigin(const QSizeF &pane, const QSizeF &productInches);
 std::vector<PreviewCell> layout(const BuyDesigns &designs, const DesignStudio &studio, const QSizeF &pane);
 // The first cell whose rectangle holds the point.
 std::optional<int> cellAt(const std::vector<PreviewCell> &cells, const QPointF &point);
+
+// Whether the product casts one shadow under its whole outline: not a
+// cluster, whose frames cast their own, nor a Wall Art on a clear ground.
+bool castsProductShadow(const BuyDesigns &designs, const DesignStudio &studio);
+// That shadow, under the product drawn at `drawn`: the preview's and the room view's.
+void paintProductShadow(QPainter &painter, const QRectF &drawn);
 
 } // namespace previewlayout

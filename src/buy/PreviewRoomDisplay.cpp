@@ -5,6 +5,7 @@
 #include "BuyShell.h"
 #include "ContentStore.h"
 #include "DesignGeometry.h"
+#include "PreviewLayout.h"
 #include "RoomButton.h"
 #include "RoomView.h"
 #include "StoragePaths.h"
@@ -88,10 +89,12 @@ void PreviewRoomDisplay::refresh()
         m_roomView->setRoom(state.selectedRoom);
     m_roomView->setRoomOffset(state.roomOffset);
     if (state.selectedRoom) {
-        m_roomView->setProduct([this](double p) {
-            const DesignStudio now = m_studio();
-            return DesignGeometry(m_model.state().designs, now).productView(p);
-        });
+        m_roomView->setProduct(
+            [this](double p) {
+                const DesignStudio now = m_studio();
+                return DesignGeometry(m_model.state().designs, now).productView(p);
+            },
+            previewlayout::castsProductShadow(state.designs, m_studio()));
     }
     m_roomView->setGeometry(m_canvas.rect());
     m_roomView->setVisible(state.selectedRoom.has_value());

@@ -2,6 +2,7 @@
 
 #include "SoftShadows.h"
 #include "SymbolIcons.h"
+#include "Fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,11 +34,9 @@ void ProductCompareCard::paintEvent(QPaintEvent *)
     const QRectF inner = card.adjusted(16, 16, -16, -16);
 
     QFont base = font();
-    QFont labelFont = base;
-    labelFont.setPointSizeF(base.pointSizeF() * 0.85);
+    QFont labelFont = Fonts::scaled(base, 0.85);
     labelFont.setWeight(QFont::DemiBold);
-    QFont titleFont = base;
-    titleFont.setPointSizeF(base.pointSizeF() * 1.35);
+    QFont titleFont = Fonts::scaled(base, 1.35);
     titleFont.setWeight(QFont::DemiBold);
     QFont priceFont = titleFont;
     priceFont.setBold(true);

@@ -14,18 +14,16 @@ QLabel *panelHeading(const QString &text, QWidget *parent)
     return label;
 }
 
-QVBoxLayout *productPickerColumn(QWidget *categoryPicker, QWidget *parent)
+QWidget *productBar(QWidget *categoryPicker, QWidget *parent)
 {
-    auto *column = new QVBoxLayout;
-    column->setSpacing(6);
-    column->addWidget(panelHeading(QStringLiteral("Product"), parent));
-    auto *row = new QHBoxLayout;
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("productBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
-    if (categoryPicker) {
-        categoryPicker->setParent(parent);
-        row->addWidget(categoryPicker);
-    }
+    row->addWidget(panelHeading(QStringLiteral("Product"), bar));
+    categoryPicker->setParent(bar);
+    row->addWidget(categoryPicker);
     row->addStretch(1);
-    column->addLayout(row);
-    return column;
+    return bar;
 }

@@ -8,5 +8,6 @@ class QWidget;
 // A heading of the Buy panels: semibold, in the secondary colour.
 QLabel *panelHeading(const QString &text, QWidget *parent);
 
-// "Product" above a row with the category picker, 6 points apart.
-QVBoxLayout *productPickerColumn(QWidget *categoryPicker, QWidget *parent);
+// The Buy screen's one "Product" row over every category's panel: the
+// heading and the category picker, in the same place whatever is shown.
+QWidget *productBar(QWidget *categoryPicker, QWidget *parent);

@@ -2,12 +2,12 @@
 
 #include "PopupAnchor.h"
 #include "RoomGeometry.h"
+#include "StudioPicture.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,14 +22,8 @@ constexpr QSize thumbnailSize(44, 30);
 // cannot be read. Decoded small, so a large photo costs little.
 QPixmap roomThumbnail(const QString &path, qreal ratio)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (!full.isValid())
-        return {};
     const int side = int(std::ceil(std::max(thumbnailSize.width(), thumbnailSize.height()) * ratio));
-    reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatioByExpanding));
-    const QImage image = reader.read();
+    const QImage image = readStudioPicture(path, QSize(side, side));
     if (image.isNull())
         return {};
     QPixmap thumbnail(thumbnailSize * ratio);

@@ -29,6 +29,7 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     : QDialog(parent)
     , m_scene(scene)
 {
+    setWindowTitle(QStringLiteral("Room Calibration"));
     setMinimumSize(760, 520);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

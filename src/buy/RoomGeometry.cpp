@@ -1,8 +1,9 @@
 #include "RoomGeometry.h"
 
+#include "StudioPicture.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
@@ -20,11 +21,7 @@ QString roomPhotoPath(const QString &roomsFolder, const QString &filename)
 
 QImage readPhoto(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return readStudioPicture(path);
 }
 
 bool isCalibrated(const RoomScene &scene)
@@ -50,9 +47,13 @@ QRectF fittedRect(const QSizeF &imageSize, const QRectF &area)
 std::optional<double> parseInches(const QString &text)
 {
     // QLocale::c() refuses units and a decimal comma but forgives blanks around
-    // the number, and takes "nan" and "inf", which are no length.
+    // the number, and takes "nan" and "inf", which are no length. It also
+    // reads "1,000" as a thousand unless told not to: a comma is refused
+    // wherever it stands, as C's strtod would.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
+    const double value = c.toDouble(text, &ok);
     if (!ok || !std::isfinite(value) || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return std::nullopt;
     return value;

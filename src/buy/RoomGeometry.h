@@ -32,7 +32,8 @@ double fitFactor(const QSizeF &imageSize, const QSizeF &area);
 QRectF fittedRect(const QSizeF &imageSize, const QRectF &area);
 
 // The real length typed in inches: a whole C-locale number (no leading blank,
-// no unit, no decimal comma); none when the text does not read as one.
+// no unit, no decimal comma, no group separator); none when the text does
+// not read as one.
 std::optional<double> parseInches(const QString &text);
 // Length of the line from start to end, drawn over a photo of imageSize that
 // is fitted into a canvas of viewSize, in the photo's pixels; 0 when the photo

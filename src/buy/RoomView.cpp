@@ -1,5 +1,6 @@
 #include "RoomView.h"
 
+#include "PreviewLayout.h"
 #include "RoomGeometry.h"
 #include "SymbolIcons.h"
 #include "TextStyle.h"
@@ -41,9 +42,10 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     connect(m_exit, &QToolButton::clicked, this, &RoomView::roomExited);
 }
 
-void RoomView::setProduct(ProductPreview::Drawing drawing)
+void RoomView::setProduct(ProductPreview::Drawing drawing, bool shadow)
 {
     m_drawing = std::move(drawing);
+    m_shadow = shadow;
     update();
 }
 
@@ -96,6 +98,9 @@ void RoomView::paintEvent(QPaintEvent *)
     const QSizeF productSize = productViewSize(view);
     const QPointF centre = QRectF(rect()).center() + QPointF(m_offset.width(), m_offset.height());
     painter.translate(centre - QPointF(productSize.width() / 2, productSize.height() / 2));
+    // Hung on the wall as in the preview, with the same shadow.
+    if (m_shadow)
+        previewlayout::paintProductShadow(painter, QRectF(QPointF(), productSize));
     paintProductView(painter, view);
 }
 

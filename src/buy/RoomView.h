@@ -24,7 +24,8 @@ public:
     explicit RoomView(const QString &roomsFolder, QWidget *parent = nullptr);
 
     // How to draw the product at a points-per-inch factor.
-    void setProduct(ProductPreview::Drawing drawing);
+    // The product at a points-per-inch factor; shadow: it casts the preview's shadow.
+    void setProduct(ProductPreview::Drawing drawing, bool shadow);
     void setRoom(const std::optional<RoomScene> &room);
     const std::optional<RoomScene> &room() const { return m_room; }
     // The product's displacement from the view's centre, in points.
@@ -60,6 +61,7 @@ private:
     std::optional<RoomScene> m_room;
     QImage m_photo; // the selected room's photo, read when the room is chosen
     ProductPreview::Drawing m_drawing;
+    bool m_shadow = false;
     QSizeF m_offset { 0, 0 };
     std::optional<QPointF> m_pressAt;
     QWidget *m_header = nullptr;

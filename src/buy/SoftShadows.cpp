@@ -168,3 +168,44 @@ void paintDropShadow(QPainter &painter, const QRectF &rect, const QColor &colour
         painter.drawImage(target.topLeft(), dropShadowImage(target.width(), target.height(), colour, blurPx, margin));
     }
 }
+
+QImage shapeShadow(const QImage &image, const QSize &pixels, const QColor &colour, double blurPx)
+{
+    if (image.isNull() || pixels.isEmpty())
+        return {};
+    const int margin = static_cast<int>(std::ceil(1.5 * std::max(blurPx, 0.0))) + 1;
+    QImage shadow = transparentImage(pixels.width() + 2 * margin, pixels.height() + 2 * margin);
+    {
+        QPainter p(&shadow);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(margin, margin), pixels), image);
+        // Only the coverage counts: every covered pixel takes the colour.
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(shadow.rect(), colour);
+    }
+    blurImage(shadow, blurPx);
+    return shadow;
+}
+
+void paintShapeShadow(QPainter &painter, const QImage &shadow, const QRectF &rect, QPointF offset)
+{
+    if (shadow.isNull() || !(rect.width() > 0) || !(rect.height() > 0))
+        return;
+    const QTransform toDevice = deviceTransform(painter);
+    const QRect body = pixelRect(toDevice.mapRect(rect.translated(offset)));
+    if (body.isEmpty())
+        return;
+    const QSize margin((shadow.width() - body.width()) / 2, (shadow.height() - body.height()) / 2);
+    DevicePixels device(painter);
+    painter.drawImage(body.topLeft() - QPoint(margin.width(), margin.height()), shadow);
+}
+
+QSize shadowPixels(const QPainter &painter, const QRectF &rect)
+{
+    return pixelRect(deviceTransform(painter).mapRect(rect)).size();
+}
+
+double shadowBlurPixels(const QPainter &painter, double radius)
+{
+    return std::max(radius, 0.0) * deviceScale(deviceTransform(painter));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 
 class QPainter;
@@ -20,3 +21,14 @@ void paintOpeningInnerShadow(QPainter &painter, const QRectF &box, double depth)
 // The shadow a rectangle casts: the rectangle filled with colour, blurred with
 // radius, drawn moved by offset. Nothing for an empty rectangle.
 void paintDropShadow(QPainter &painter, const QRectF &rect, const QColor &colour, double radius, QPointF offset);
+
+// The shadow a picture casts from its own shape rather than its bounding box:
+// what the picture covers (its alpha) in colour, drawn at `pixels` (device
+// pixels) and blurred by blurPx, with room for the blur on every side. A
+// cluster's frames or a Wall Art's panels with gaps each cast their own.
+QImage shapeShadow(const QImage &image, const QSize &pixels, const QColor &colour, double blurPx);
+// Draws a shape shadow made for `rect` (in the painter's points) moved by offset.
+void paintShapeShadow(QPainter &painter, const QImage &shadow, const QRectF &rect, QPointF offset);
+// The device pixels of rect and of a blur radius under the painter, to make the shadow for.
+QSize shadowPixels(const QPainter &painter, const QRectF &rect);
+double shadowBlurPixels(const QPainter &painter, double radius);

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 ChooseCellDelegate::ChooseCellDelegate(ChooseGridModel &model, ThumbnailLoader &thumbnails, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
@@ -16,10 +18,16 @@ ChooseCellDelegate::ChooseCellDelegate(ChooseGridModel &model, ThumbnailLoader &
 {
 }
 
+int ChooseCellDelegate::nameLineHeight(const QFontMetrics &metrics)
+{
+    const int lowest = std::max(metrics.descent(), metrics.tightBoundingRect(QStringLiteral("_gjpqy")).bottom() + 2);
+    return metrics.ascent() + lowest;
+}
+
 QSize ChooseCellDelegate::cellSize() const
 {
     const QFontMetrics metrics(TextStyle::font(TextStyle::Style::caption2));
-    return { m_side, m_side + nameGap + metrics.height() };
+    return { m_side, m_side + nameGap + nameLineHeight(metrics) };
 }
 
 QSize ChooseCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -69,10 +77,11 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     const QFont nameFont = TextStyle::font(TextStyle::Style::caption2);
     const QFontMetrics metrics(nameFont);
-    const QRect nameRect(slot.x(), slot.y() + m_side + nameGap, slot.width(), metrics.height());
+    const QRect nameRect(slot.x(), slot.y() + m_side + nameGap, slot.width(), nameLineHeight(metrics));
     painter->setFont(nameFont);
     painter->setPen(TextStyle::secondary(widget));
-    painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+    // On the baseline at the line's ascent, so what hangs below it stays in the cell.
+    painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
         metrics.elidedText(item.filename, Qt::ElideMiddle, nameRect.width()));
     painter->restore();
 }

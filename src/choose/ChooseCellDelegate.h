@@ -26,6 +26,9 @@ public:
     int side() const { return m_side; }
     // The side plus the file name's line.
     QSize cellSize() const;
+    // The file name's line: tall enough for every glyph of the name, the
+    // underscore too, which some fonts draw below their descent.
+    static int nameLineHeight(const QFontMetrics &metrics);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

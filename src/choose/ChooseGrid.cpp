@@ -40,13 +40,16 @@ ChooseGrid::ChooseGrid(ChooseGridModel &model, ThumbnailLoader &thumbnails, QWid
     verticalScrollBar()->setSingleStep(24);
 
     m_singleClick.setSingleShot(true);
-    connect(&m_singleClick, &QTimer::timeout, this, [this] {
-        const QUuid id = m_pending;
-        m_pending = {};
-        if (!id.isNull())
-            emit clicked(id);
-    });
+    connect(&m_singleClick, &QTimer::timeout, this, &ChooseGrid::applyPendingClick);
     layoutColumns();
+}
+
+void ChooseGrid::applyPendingClick()
+{
+    m_singleClick.stop();
+    const QUuid id = std::exchange(m_pending, QUuid());
+    if (!id.isNull())
+        emit clicked(id);
 }
 
 void ChooseGrid::layoutColumns()
@@ -140,6 +143,7 @@ void ChooseGrid::mouseMoveEvent(QMouseEvent *event)
 
 void ChooseGrid::contextMenuEvent(QContextMenuEvent *event)
 {
+    applyPendingClick();
     const QUuid id = idAt(event->pos());
     if (!id.isNull())
         emit menuRequested(id, event->globalPos());

@@ -26,6 +26,9 @@ public:
     QPoint cellCentre(const QUuid &id) const;
     // A click waits to be told until it can no longer become a double click.
     bool clickPending() const { return m_singleClick.isActive(); }
+    // Tells a waiting click at once: a key or a command that comes while a
+    // click waits must find that click already applied.
+    void applyPendingClick();
 
 signals:
     void clicked(const QUuid &id);

@@ -76,8 +76,10 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
 
 ChooseView::~ChooseView()
 {
-    // Leaving the section: keys go back to the rest of the program.
+    // Leaving the section: keys go back to the rest of the program, and the
+    // quick-tag panel, which lies on the window, goes with the section.
     ChooseMonitors::clearKeyHandler(this);
+    closeQuickTag();
 }
 
 QWidget *ChooseView::makeFilterBar()
@@ -169,6 +171,7 @@ const ChooseFilter &ChooseView::filter() const
 
 void ChooseView::setFilter(const ChooseFilter &filter)
 {
+    m_grid->applyPendingClick();
     m_model->setFilter(filter);
     m_filterMenu->setFilter(filter);
     for (BucketChip *c : m_chips)
@@ -228,6 +231,7 @@ void ChooseView::clearSelection()
 
 void ChooseView::clearComparison()
 {
+    m_grid->applyPendingClick();
     m_compare.clear();
 }
 
@@ -250,6 +254,9 @@ QList<QUuid> ChooseView::visibleSelection() const
 
 bool ChooseView::handleKeyDown(const QKeyEvent &event)
 {
+    // A key pressed just after a click acts on the photo clicked, not on the
+    // selection before it.
+    m_grid->applyPendingClick();
     QWidget *window = KeyWindow::current();
     ChooseKeyContext context;
     context.hasKeyWindow = window != nullptr;
@@ -306,7 +313,8 @@ void ChooseView::confirmRemoveSelection()
 void ChooseView::openQuickTag()
 {
     closeQuickTag();
-    m_quickTag = new QuickTagPanel(m_compare.ids().size(), this);
+    // The dimmed layer covers the whole window, the sidebar too.
+    m_quickTag = new QuickTagPanel(m_compare.ids().size(), window());
     connect(m_quickTag, &QuickTagPanel::applied, this, &ChooseView::applyQuickTag);
     connect(m_quickTag, &QuickTagPanel::cancelled, this, &ChooseView::closeQuickTag);
 }
@@ -337,6 +345,7 @@ void ChooseView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     ChooseMonitors::clearKeyHandler(this);
+    closeQuickTag();
 }
 
 void ChooseView::mousePressEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 #include "Colour.h"
 #include "CompareLayout.h"
 #include "ContentStore.h"
+#include "DeleteWhenIdle.h"
 #include "ImageCache.h"
 #include "KeyCharacters.h"
 #include "QuickTag.h"
@@ -34,6 +35,7 @@ const QColor kPink(255, 45, 85);
 const QColor kBlue(0, 122, 255);
 constexpr int kLegendWidth = 246;
 constexpr int kLegendColumns = (kLegendWidth + 6) / (54 + 6);
+constexpr int kLegendPadding = 8; // the backing round the legend
 
 QColor tagColour(const TagDef &tag)
 {
@@ -138,9 +140,13 @@ void ReviewerView::makeControls()
     trailing->setSpacing(10);
     m_legend = new QWidget(bottom);
     m_legend->setObjectName(QStringLiteral("reviewerLegend"));
-    m_legend->setFixedWidth(kLegendWidth);
+    // A dark backing under the keys and their white captions, which would
+    // vanish on a light photo.
+    m_legend->setAttribute(Qt::WA_StyledBackground);
+    m_legend->setStyleSheet(QStringLiteral("#reviewerLegend { background: rgba(0,0,0,0.55); border-radius: 12px; }"));
+    m_legend->setFixedWidth(kLegendWidth + 2 * kLegendPadding);
     m_legendGrid = new QGridLayout(m_legend);
-    m_legendGrid->setContentsMargins(0, 0, 0, 0);
+    m_legendGrid->setContentsMargins(kLegendPadding, kLegendPadding, kLegendPadding, kLegendPadding);
     m_legendGrid->setSpacing(6);
     trailing->addWidget(m_legend, 0, Qt::AlignRight);
 
@@ -341,8 +347,9 @@ void ReviewerView::showState()
 
 void ReviewerView::showTopBar()
 {
+    // A tag chip's remove button may be the sender of the change shown here.
     while (QLayoutItem *old = m_topRow->takeAt(0)) {
-        delete old->widget();
+        deleteWhenIdle(old->widget());
         delete old;
     }
     const std::optional<ImageItem> item = currentItem();
@@ -402,7 +409,7 @@ void ReviewerView::showTopBar()
 void ReviewerView::showLegend()
 {
     while (QLayoutItem *old = m_legendGrid->takeAt(0)) {
-        delete old->widget();
+        deleteWhenIdle(old->widget());
         delete old;
     }
     struct Entry

@@ -11,8 +11,9 @@ class QNetworkReply;
 struct BackendReply
 {
     enum class Outcome {
-        answered, // an HTTP answer with a status (any status)
-        noAnswer, // transport failure: no connection, time-out, host not reachable
+        answered, // a whole HTTP answer with a status (any status)
+        noAnswer, // transport failure: no connection, time-out, host not reachable,
+                  // or an answer whose body was cut off
         notHttp,  // finished without an HTTP status
         refused,  // never sent (see BackendRequest::refusal)
     };
@@ -21,6 +22,8 @@ struct BackendReply
     int status = 0;
     QByteArray body;
     QString error; // transport error or refusal text
+    // No answer came before the request's time-out (the transport gave up).
+    bool timedOut = false;
 
     bool answered() const { return outcome == Outcome::answered; }
     bool success() const { return answered() && status >= 200 && status <= 299; }
@@ -35,5 +38,9 @@ struct BackendReply
     std::optional<QString> problem() const;
 
     static BackendReply fromNetworkReply(QNetworkReply &reply);
+    // Why an answer with a status is not whole: the connection failed before
+    // its end, or the body is not as long as its Content-Length; none when
+    // it is whole.
+    static std::optional<QString> cutOff(const QNetworkReply &reply, const QByteArray &body);
     static BackendReply refusedWith(const QString &why);
 };

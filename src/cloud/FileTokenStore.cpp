@@ -1,12 +1,12 @@
 #include "FileTokenStore.h"
 
+#include "AtomicFile.h"
 #include "JsonKit.h"
 #include "SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 FileTokenStore::FileTokenStore(const QString &filePath)
@@ -57,24 +57,14 @@ StoredTokens FileTokenStore::read() const
 bool FileTokenStore::write(const StoredTokens &tokens)
 {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logFailure(QStringLiteral("saving the session"), file.errorString());
-        return false;
-    }
-    // Owner-only before a single byte of the tokens is written.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        logFailure(QStringLiteral("saving the session"), QStringLiteral("cannot make the session file private"));
-        file.cancelWriting();
-        return false;
-    }
     const Json j = ObjectWriter()
                        .put(accessTokenKey.toUtf8().constData(), tokens.accessToken)
                        .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
                        .done();
-    file.write(dumpJson(j));
-    if (!file.commit()) {
-        logFailure(QStringLiteral("saving the session"), file.errorString());
+    // Owner-only before a single byte of the tokens is written.
+    if (const std::optional<QString> error =
+            writeFileAtomically(m_filePath, dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
+        logFailure(QStringLiteral("saving the session"), *error);
         return false;
     }
     return true;

@@ -56,8 +56,10 @@ ReleaseAnswer ReleaseAnswer::fromReply(const BackendReply &reply, const QString 
     if (!reply.success())
         return answer;
 
-    const Json body = Json::parse(reply.body.constBegin(), reply.body.constEnd(), nullptr, false);
-    if (body.is_discarded()) {
+    Json body;
+    try {
+        body = parseJson(reply.body);
+    } catch (const JsonReadError &) {
         answer.failure = QStringLiteral("The release answer is not JSON.");
         return answer;
     }

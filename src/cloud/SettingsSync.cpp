@@ -34,6 +34,7 @@ SettingsSync::SettingsSync(Services services, QObject *parent)
     , m_pushTimer(services.pushTimer ? std::move(services.pushTimer) : std::make_unique<QtPushTimer>())
 {
     m_lastKnownData = encode(m_store.syncPayload());
+    m_takeRowFirst = m_store.globalsSetAsideAtLoad();
     m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)] {
         if (guard)
             guard->noteLocalChange();
@@ -155,7 +156,12 @@ void SettingsSync::pushWithStatus()
     if (!run)
         return;
     m_pushRun = run;
-    push(run, [this, run](std::optional<QString> error) { finish(run, error, {}); });
+    const ErrorThen end = [this, run](std::optional<QString> error) { finish(run, error, {}); };
+    // Until the account's row has been taken, a change goes through a whole
+    // sync: the row, when there is one, wins over the stand-in data.
+    if (m_takeRowFirst)
+        return reconcile(run, end);
+    push(run, end);
 }
 
 // ---- the three runs ------------------------------------------------------------
@@ -165,14 +171,27 @@ void SettingsSync::sync(Done done)
     QObject *run = beginRun(done);
     if (!run)
         return;
-    fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
+    reconcile(run, [this, run, done](std::optional<QString> error) { finish(run, error, done); });
+}
+
+void SettingsSync::reconcile(QObject *run, ErrorThen then)
+{
+    fetchRemote(run, [this, run, then](std::optional<QString> error, std::optional<Remote> remote) {
         if (error)
-            return finish(run, error, done);
-        auto end = [this, run, done](std::optional<QString> error) { finish(run, error, done); };
+            return then(error);
+        // The first sync after a load that set aside an unreadable file has
+        // run once it went through: from then on the stamps count again.
+        auto end = [this, then](std::optional<QString> error) {
+            if (!error)
+                m_takeRowFirst = false;
+            then(error);
+        };
         if (!remote)
             return push(run, end);
         const std::optional<QDateTime> local = localModifiedAt();
-        if (!local || remote->updatedAt > *local) {
+        // Data that only stands in for an unreadable file is older than any
+        // row, whatever its stamp says.
+        if (m_takeRowFirst || !local || remote->updatedAt > *local) {
             return downloadAndApply(*remote, run, end);
         }
         if (*local > remote->updatedAt)
@@ -184,7 +203,7 @@ void SettingsSync::sync(Done done)
             const QString folder = a.key.section(QLatin1Char('/'), -2, -2);
             return folder != QLatin1String("frames") && folder != QLatin1String("rooms");
         });
-        downloadAssets(std::move(kept), 0, run, end);
+        downloadAssets(std::move(kept), run, end);
     });
 }
 
@@ -202,6 +221,7 @@ void SettingsSync::forceUpload(Done done)
             if (!error) {
                 m_lastKnownData = encode(payload);
                 storeStamp(stamp);
+                m_takeRowFirst = false; // the user chose this computer's copy
             }
             finish(run, error, done);
         });
@@ -216,7 +236,11 @@ void SettingsSync::forceDownload(Done done)
     fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
         if (error || !remote)
             return finish(run, error, done);
-        downloadAndApply(*remote, run, [this, run, done](std::optional<QString> error) { finish(run, error, done); });
+        downloadAndApply(*remote, run, [this, run, done](std::optional<QString> error) {
+            if (!error)
+                m_takeRowFirst = false;
+            finish(run, error, done);
+        });
     });
 }
 
@@ -241,7 +265,19 @@ void SettingsSync::fetchRemote(QObject *run, std::function<void(std::optional<QS
     });
 }
 
-void SettingsSync::downloadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then)
+void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then)
+{
+    auto missing = std::make_shared<std::vector<MissingAsset>>();
+    downloadNext(std::move(assets), 0, missing, run, [missing, then](std::optional<QString> error) {
+        // A fresh computer lacks every built-in swatch in the cloud: one line, not one per file.
+        if (const QString line = missingAssetsLine(*missing); !line.isEmpty())
+            logSystem(line);
+        then(error);
+    });
+}
+
+void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
+                                std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then)
 {
     while (index < assets.size() && QFileInfo::exists(assets[index].localPath))
         ++index; // a file already here is never replaced
@@ -249,7 +285,7 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, std::size_t inde
         return then(std::nullopt);
     const AssetRef asset = assets[index];
     send([this, asset] { return downloadRequest(asset); }, run,
-         [this, assets = std::move(assets), index, run, then, asset](const BackendReply &reply) {
+         [this, assets = std::move(assets), index, missing, run, then, asset](const BackendReply &reply) {
              switch (reply.outcome) {
              case BackendReply::Outcome::noAnswer:
              case BackendReply::Outcome::refused:
@@ -260,7 +296,7 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, std::size_t inde
                  if (reply.status == 401)
                      return then(checkResponse(reply));
                  if (reply.status != 200) {
-                     logSystem(QStringLiteral("settings sync: %1 is not in the cloud (HTTP %2)").arg(asset.key).arg(reply.status));
+                     missing->push_back({asset.key, reply.status});
                      break;
                  }
                  QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
@@ -268,7 +304,7 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, std::size_t inde
                      return then(*error);
                  break;
              }
-             downloadAssets(std::move(assets), index + 1, run, then);
+             downloadNext(std::move(assets), index + 1, missing, run, then);
          });
 }
 
@@ -276,7 +312,7 @@ void SettingsSync::downloadAndApply(const Remote &remote, QObject *run, ErrorThe
 {
     // A failed download leaves the row's data unapplied and the stamp as it
     // was, so the next sync tries again.
-    downloadAssets(assetsOf(remote.payload), 0, run, [this, remote, then](std::optional<QString> error) {
+    downloadAssets(assetsOf(remote.payload), run, [this, remote, then](std::optional<QString> error) {
         if (!error)
             applyRemote(remote);
         then(error);

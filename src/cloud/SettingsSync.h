@@ -121,6 +121,16 @@ public:
     // Internet date-time with or without fractional seconds, "Z" or a
     // numeric offset; none otherwise.
     static std::optional<QDateTime> parseTimestamp(const QString &text);
+    // A file the row names that the storage did not hand out, with the answer's status.
+    struct MissingAsset
+    {
+        QString key;
+        int status = 0;
+    };
+    // The one log line for the files a sync could not fetch: the count, the
+    // statuses and the first key ("frames/a.jpg is not in the cloud (HTTP 404)"
+    // for one); empty when none is missing.
+    static QString missingAssetsLine(const std::vector<MissingAsset> &missing);
     // The first row of a read answer; none when there is no usable row.
     // Throws JsonReadError when the body is no JSON or its data no payload.
     static std::optional<Remote> readRemote(const QByteArray &body);
@@ -155,8 +165,15 @@ private:
 
     // A request with the user's token, renewed once on a 401 answer.
     void send(std::function<BackendRequest()> build, QObject *run, std::function<void(const BackendReply &)> then);
+    // Fetches the row and goes the newer way: takes the row, pushes this
+    // computer's copy, or fetches the files still missing when both agree.
+    void reconcile(QObject *run, ErrorThen then);
     void fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then);
-    void downloadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
+    // Fetches the files not here yet; the ones the cloud lacks are skipped and
+    // logged together in one line at the end.
+    void downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then);
+    void downloadNext(std::vector<AssetRef> assets, std::size_t index, std::shared_ptr<std::vector<MissingAsset>> missing,
+                      QObject *run, ErrorThen then);
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
     void push(QObject *run, ErrorThen then);
@@ -174,6 +191,9 @@ private:
     SyncStatus m_status;
     QString m_rowID = defaultRowID;
     bool m_isApplyingRemote = false;
+    // Set while the studio data only stands in for a "globals.json" the load
+    // set aside: the account's row is taken whatever the stamps say.
+    bool m_takeRowFirst = false;
     QByteArray m_lastKnownData;
     QPointer<QObject> m_pushRun; // the debounced push while it is sending
 };

@@ -165,3 +165,21 @@ QString SettingsSync::statusText(const QString &description)
         return description;
     return firstCharacters(description, statusTextLimit) + QStringLiteral("…");
 }
+
+QString SettingsSync::missingAssetsLine(const std::vector<MissingAsset> &missing)
+{
+    if (missing.empty())
+        return {};
+    QStringList statuses;
+    for (const MissingAsset &each : missing) {
+        const QString status = QStringLiteral("HTTP %1").arg(each.status);
+        if (!statuses.contains(status))
+            statuses << status;
+    }
+    const QString why = QStringLiteral("(%1)").arg(statuses.join(QStringLiteral(", ")));
+    if (missing.size() == 1)
+        return QStringLiteral("settings sync: %1 is not in the cloud %2").arg(missing.front().key, why);
+    return QStringLiteral("settings sync: %1 files are not in the cloud %2, the first %3")
+        .arg(missing.size())
+        .arg(why, missing.front().key);
+}

@@ -1,5 +1,7 @@
 #include "DesignerStyle.h"
 
+#include "Fonts.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
@@ -28,9 +30,7 @@ QColor tertiaryText(const QWidget *widget)
 QLabel *caption(const QString &text, QWidget *parent, int pointDelta)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() - pointDelta));
-    label->setFont(font);
+    label->setFont(Fonts::shrunk(label->font(), pointDelta, 6));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, secondaryText(label));
     label->setPalette(palette);

@@ -4,6 +4,7 @@
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutDesignerState.h"
+#include "PopoverPlacement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -74,12 +75,8 @@ void ExactSizePopover::showPointingAt(const QRect &anchor)
 {
     adjustSize();
     QPoint at(anchor.left(), anchor.bottom() + 4);
-    if (const QScreen *screen = QGuiApplication::screenAt(anchor.center())) {
-        const QRect area = screen->availableGeometry();
-        if (at.y() + height() > area.bottom())
-            at.setY(anchor.top() - height() - 4);
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-    }
+    if (const QScreen *screen = QGuiApplication::screenAt(anchor.center()))
+        at = popoverplacement::place(anchor, size(), screen->availableGeometry(), popoverplacement::Align::leading);
     move(at);
     show();
     m_width->setFocus();

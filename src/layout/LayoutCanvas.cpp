@@ -3,6 +3,7 @@
 #include "ContentStore.h"
 #include "DesignerStyle.h"
 #include "ExactSizePopover.h"
+#include "Fonts.h"
 #include "LayoutDesignerState.h"
 #include "SymbolIcons.h"
 
@@ -30,8 +31,7 @@ QColor withAlpha(QColor c, double alpha)
 
 QFont numberFont(const QFont &base)
 {
-    QFont f = base;
-    f.setPointSizeF(std::max(8.0, base.pointSizeF() - 1));
+    QFont f = Fonts::shrunk(base, 1, 8);
     f.setBold(true);
     return f;
 }

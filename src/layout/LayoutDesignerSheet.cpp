@@ -9,7 +9,7 @@ LayoutDesignerSheet::LayoutDesignerSheet(const CustomLayout &layout, const Conte
     : QDialog(parent)
     , m_view(new LayoutDesignerView(layout, store, preferences, this))
 {
-    setWindowTitle(QStringLiteral("Kestova"));
+    setWindowTitle(QStringLiteral("Layout Designer"));
     setWindowModality(Qt::WindowModal);
     auto *layoutBox = new QVBoxLayout(this);
     layoutBox->setContentsMargins(0, 0, 0, 0);

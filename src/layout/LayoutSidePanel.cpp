@@ -7,6 +7,7 @@
 #include "LayoutEdits.h"
 #include "LayoutPresets.h"
 #include "SymbolIcons.h"
+#include "Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,9 +95,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_useDefaultMount->setCursor(Qt::PointingHandCursor);
     m_useDefaultMount->setStyleSheet(
         QStringLiteral("QPushButton { border: none; text-align: left; color: %1; }").arg(DesignerStyle::accent(this).name()));
-    QFont linkFont = m_useDefaultMount->font();
-    linkFont.setPointSizeF(std::max(6.0, linkFont.pointSizeF() - 2));
-    m_useDefaultMount->setFont(linkFont);
+    m_useDefaultMount->setFont(Fonts::shrunk(m_useDefaultMount->font(), 2, 6));
     mount->addWidget(m_useDefaultMount, 0, Qt::AlignLeft);
     box->addWidget(m_mountBlock);
 

@@ -1,5 +1,8 @@
 #include "FileCopy.h"
 
+#include "AtomicFile.h"
+#include "RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -32,13 +35,6 @@ public:
 
     int get() const { return m_fd; }
     bool isValid() const { return m_fd >= 0; }
-    // Closes now; false when the close reported a late write error.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -100,7 +96,7 @@ bool copyThroughBuffer(int in, int out)
 
 } // namespace
 
-bool copyRegularFile(const QString &source, const QString &target, QString *error)
+bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind, QString *error)
 {
     const auto fail = [error](const QString &reason) {
         if (error)
@@ -108,34 +104,35 @@ bool copyRegularFile(const QString &source, const QString &target, QString *erro
         return false;
     };
 
-    FileDescriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.isValid())
-        return fail(systemError(errno));
+    // Opened without blocking: a FIFO in the source folder must not hold the copy.
+    const RegularFile opened = openRegularFile(source);
+    if (!opened.isOpen())
+        return fail(opened.error);
+    FileDescriptor in(opened.fd);
     struct stat info = {};
     if (::fstat(in.get(), &info) != 0)
         return fail(systemError(errno));
-    if (!S_ISREG(info.st_mode))
-        return fail(QStringLiteral("Not a regular file"));
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    const QByteArray targetPath = QFile::encodeName(target);
-    // O_EXCL: never write through a link or over something that appeared meanwhile.
-    FileDescriptor out(::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
-    if (!out.isValid())
-        return fail(systemError(errno));
+    // Into a new file beside the target, renamed over it once complete: the
+    // target's name never holds a part of a copy, and an earlier copy there
+    // stays until a whole new one replaces it (a link there is replaced, never
+    // written through).
+    AtomicFile out(target, temporaryKind);
+    if (const std::optional<QString> openError = out.open())
+        return fail(*openError);
+    ::fchmod(out.handle(), info.st_mode & 0777);
 
-    bool copied = ::ioctl(out.get(), FICLONE, in.get()) == 0;
+    bool copied = ::ioctl(out.handle(), FICLONE, in.get()) == 0;
     if (!copied) {
         bool unsupported = false;
-        copied = copyInKernel(in.get(), out.get(), info.st_size, &unsupported);
+        copied = copyInKernel(in.get(), out.handle(), info.st_size, &unsupported);
         if (!copied && unsupported)
-            copied = copyThroughBuffer(in.get(), out.get());
+            copied = copyThroughBuffer(in.get(), out.handle());
     }
-    const int copyError = errno;
-    if (copied && out.close())
-        return true;
-    const int reason = copied ? errno : copyError;
-    out.close();
-    ::unlink(targetPath.constData());
-    return fail(systemError(reason));
+    if (!copied)
+        return fail(systemError(errno)); // out's destructor removes the temporary file
+    if (const std::optional<QString> commitError = out.commit())
+        return fail(*commitError);
+    return true;
 }

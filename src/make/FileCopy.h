@@ -2,10 +2,13 @@
 
 #include <QString>
 
-// Copies the regular file at source to a new file at target (nothing may
-// exist there yet). The kernel copies the bytes where it can (a reflink on
-// file systems that share blocks, else copy_file_range), otherwise they are
-// streamed through one buffer; nothing is read whole into memory. A copy
-// that fails part-way (disk full, no permission) leaves no file at target.
-// On failure, error (when given) holds the system's reason.
-bool copyRegularFile(const QString &source, const QString &target, QString *error = nullptr);
+// Copies the regular file at source to target. The kernel copies the bytes
+// where it can (a reflink on file systems that share blocks, else
+// copy_file_range), otherwise they are streamed through one buffer; nothing
+// is read whole into memory. The copy goes into a temporary file of the given
+// kind beside target (see AtomicFile) and replaces target only once it is
+// complete and on disk: a copy that fails part-way (disk full, no permission)
+// leaves target as it was and no temporary file. On failure, error (when
+// given) holds the system's reason.
+bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind,
+                     QString *error = nullptr);

@@ -61,7 +61,7 @@ std::vector<ImageItem> MakeController::orderedItems() const
 
 std::optional<QString> MakeController::sourceFolder() const
 {
-    return MakePlan::sourceFolder(m_locatedSource, m_store.items());
+    return MakePlan::sourceFolder(m_locatedSource, orderedItems(), m_store.items());
 }
 
 std::optional<MakePlan::SourceCheck> MakeController::sourceCheck() const
@@ -230,10 +230,21 @@ void MakeController::finishMake(const QString &folder, const MakeRunner::Result 
     writeExtras(folder, [this, folder, result](const MakeTexts::Extras &extras) {
         setRunning(false);
         setResultMessage(MakeTexts::runMessage(result, extras));
-        if (m_env.reveal)
-            m_env.reveal(folder);
+        if (m_env.reveal) {
+            m_env.reveal(folder, [guard = QPointer<MakeController>(this), folder] {
+                if (guard)
+                    guard->revealFailed(folder);
+            });
+        }
         emit runFinished();
     });
+}
+
+void MakeController::revealFailed(const QString &folder)
+{
+    const QString where = revealFailedText(folder);
+    // After the run's own message when that is still to be read.
+    setResultMessage(m_resultMessage ? *m_resultMessage + QStringLiteral("\n\n") + where : where);
 }
 
 void MakeController::writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done)

@@ -92,6 +92,8 @@ private:
     void setRunning(bool running);
     void onRunDone();
     void finishMake(const QString &folder, const MakeRunner::Result &result);
+    // No file manager showed the made folder: the message says where it is.
+    void revealFailed(const QString &folder);
     // Writes the order PDF and the Folio copy, then hands `done` what was saved.
     void writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done);
 

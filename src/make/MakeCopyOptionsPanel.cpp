@@ -2,6 +2,7 @@
 
 #include "Colour.h"
 #include "ContentStore.h"
+#include "DeleteWhenIdle.h"
 #include "MakeController.h"
 #include "MakeStyle.h"
 #include "SubfolderKeys.h"
@@ -121,7 +122,7 @@ void MakeCopyOptionsPanel::rebuildTags(const std::vector<TagDef> &tags)
 {
     for (QCheckBox *box : m_tagBoxes) {
         std::erase_if(m_subfolderBoxes, [box](const auto &entry) { return entry.second == box; });
-        delete box;
+        deleteWhenIdle(box); // a refresh runs inside the change signal of whatever control sent it
     }
     m_tagBoxes.clear();
     m_shownTags = tags;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileReveal.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,8 +16,9 @@ struct MakeEnvironment
     // was made. now is when the run started writing its extras. Empty while
     // no writer is given: the extra then counts as not saved.
     std::function<bool(const QString &path, const QDateTime &now)> writeOrderPDF;
-    // Shows the folder selected in a file-manager window.
-    std::function<void(const QString &folder)> reveal;
+    // Shows the folder selected in a file-manager window, calling back when
+    // nothing could show it.
+    RevealFile reveal;
     // The current time; the system clock when empty.
     std::function<QDateTime()> now;
 

@@ -32,10 +32,13 @@ std::vector<ImageItem> orderedItems(const std::vector<ImageItem> &items, const Q
     return ordered;
 }
 
-std::optional<QString> sourceFolder(const std::optional<QString> &located, const std::vector<ImageItem> &items)
+std::optional<QString> sourceFolder(const std::optional<QString> &located, const std::vector<ImageItem> &ordered,
+                                    const std::vector<ImageItem> &items)
 {
     if (located)
         return located;
+    if (std::optional<QString> folder = MakeRunner::originalsFolder(ordered))
+        return folder;
     return MakeRunner::originalsFolder(items);
 }
 

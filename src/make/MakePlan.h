@@ -19,9 +19,12 @@ namespace MakePlan {
 // The session's images, in stored order, that some cart line names; each once.
 std::vector<ImageItem> orderedItems(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs);
 
-// The located folder when there is one, else the folder of the first image
-// whose original still exists.
-std::optional<QString> sourceFolder(const std::optional<QString> &located, const std::vector<ImageItem> &items);
+// The located folder when there is one, else the folder of the first ordered
+// image whose original still exists, else that of the first of all images.
+// The ordered images come first: after imports from two folders, the first
+// photo of the session says nothing about where this order's photos are.
+std::optional<QString> sourceFolder(const std::optional<QString> &located, const std::vector<ImageItem> &ordered,
+                                    const std::vector<ImageItem> &items);
 
 // How many of the ordered images' files the source folder holds.
 struct SourceCheck

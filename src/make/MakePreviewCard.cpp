@@ -1,6 +1,7 @@
 #include "MakePreviewCard.h"
 
 #include "CapsuleLabel.h"
+#include "DeleteWhenIdle.h"
 #include "ElidedLabel.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
@@ -81,12 +82,13 @@ void MakePreviewCard::setPreview(const QString &folderName, const QString &paren
         return;
     m_lineTexts = texts;
 
+    // The preview follows every option the user ticks, from inside that tick.
     while (QLayoutItem *item = m_lines->takeAt(0)) {
         if (QWidget *widget = item->widget())
-            delete widget;
+            deleteWhenIdle(widget);
         else if (QLayout *layout = item->layout()) {
             while (QLayoutItem *inner = layout->takeAt(0)) {
-                delete inner->widget();
+                deleteWhenIdle(inner->widget());
                 delete inner;
             }
         }

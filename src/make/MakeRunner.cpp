@@ -1,11 +1,13 @@
 #include "MakeRunner.h"
 
+#include "AtomicFile.h"
 #include "FileCopy.h"
 #include "FileNames.h"
 #include "SanitizeFileName.h"
 #include "SubfolderKeys.h"
 #include "SystemLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -95,22 +97,27 @@ QString targetFolder(const QString &destination, const QString &subfolder, QStri
     return path;
 }
 
-// Clears the target of a copy: a file or link there is removed (a failed
-// removal shows up when the copy cannot create its file); a folder or
-// anything else stays and fails the copy.
-bool clearTarget(const QString &target, QString *error)
+// Checks the target of a copy: a file or link there is replaced by the
+// finished copy; a folder or anything else stays and fails the copy.
+bool targetIsReplaceable(const QString &target, QString *error)
 {
-    const QByteArray encoded = QFile::encodeName(target);
     struct stat info = {};
-    if (::lstat(encoded.constData(), &info) != 0)
+    if (::lstat(QFile::encodeName(target).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
         return true;
-    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
-        ::unlink(encoded.constData());
-        return true;
-    }
     *error = S_ISDIR(info.st_mode) ? QStringLiteral("a folder of that name is in the way")
                                    : QStringLiteral("something that is not a file is in the way");
     return false;
+}
+
+// Removes the temporary copies a killed run left in the order folder and in
+// its subfolders (one level, never through a link). Runs never overlap, so
+// every one found is a leftover.
+void removeLeftoverCopies(const QString &destination)
+{
+    removeAtomicTemporaries(destination, temporaryKind);
+    const QStringList subfolders = QDir(destination).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &subfolder : subfolders)
+        removeAtomicTemporaries(destination + QLatin1Char('/') + subfolder, temporaryKind);
 }
 
 // Copies one image into one folder of the order folder, counting the outcome.
@@ -128,7 +135,7 @@ void copyFile(const ImageItem &image, const QString &subfolder, const QString &s
     bool copied = false;
     if (!folder.isEmpty()) {
         const QString target = folder + QLatin1Char('/') + *name;
-        copied = clearTarget(target, &error) && copyRegularFile(sourcePath, target, &error);
+        copied = targetIsReplaceable(target, &error) && copyRegularFile(sourcePath, target, temporaryKind, &error);
     }
     if (copied) {
         ++result.copied;
@@ -192,6 +199,8 @@ std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid>
                          .arg(destination, QString::fromLocal8Bit(code.message().c_str()));
         return std::nullopt;
     }
+
+    removeLeftoverCopies(destination);
 
     Result result;
     result.destination = destination;

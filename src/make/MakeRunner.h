@@ -18,6 +18,10 @@
 // run works only on the values handed to it, so it may run on any thread.
 namespace MakeRunner {
 
+// Copies are written under temporary names of this kind (see AtomicFile)
+// and renamed over their targets once whole.
+inline const QString temporaryKind = QStringLiteral("order");
+
 // What one run copies.
 struct Options
 {

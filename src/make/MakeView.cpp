@@ -172,10 +172,16 @@ void MakeView::showPendingAlert()
     m_alertUp = true;
     AlertRequest request;
     request.title = QStringLiteral("Make");
-    request.informativeText = *m_controller->resultMessage();
+    const QString shown = *m_controller->resultMessage();
+    request.informativeText = shown;
     request.buttons = {QStringLiteral("OK")};
     m_dialogs.alert(request);
     m_alertUp = false;
-    // "OK" and any other way of closing the alert clear the message.
+    // "OK" and any other way of closing the alert clear the message; one that
+    // grew while the alert was up (the folder could not be shown) comes next.
+    if (m_controller->resultMessage() != shown) {
+        QTimer::singleShot(0, this, &MakeView::showPendingAlert);
+        return;
+    }
     m_controller->setResultMessage(std::nullopt);
 }

@@ -1,20 +1,23 @@
 #include "SlideshowExportTab.h"
 
 #include "ContentStore.h"
+#include "DeleteWhenIdle.h"
 #include "Dialogs.h"
 #include "FileNames.h"
 #include "SanitizeFileName.h"
 #include "SlidePainting.h"
 #include "StoragePaths.h"
+#include "StudioPicture.h"
 #include "SymbolIcons.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -89,12 +92,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     QImage picture;
     if (slide.kind == WelcomeSlide::Kind::image && slide.imageFilename) {
         if (const auto path = filePathInFolder(brandingFolder, *slide.imageFilename)) {
-            QImageReader reader(*path);
-            reader.setAutoTransform(true);
-            const QSize size = reader.size();
-            if (size.isValid())
-                reader.setScaledSize(size.scaled(box * dpr * 2, Qt::KeepAspectRatioByExpanding));
-            picture = reader.read();
+            picture = readStudioPicture(*path, box * dpr * 2);
         }
     }
     if (!picture.isNull()) {
@@ -117,8 +115,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
 
 } // namespace
 
-SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs,
-                                       std::function<void(const QString &)> reveal, QWidget *parent)
+SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, RevealFile reveal, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_dialogs(dialogs)
@@ -221,6 +218,36 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs,
     progressColumn->addLayout(statusRow);
     column->addWidget(m_progressBox);
 
+    // After an export: where the video went, and a way back to it.
+    m_savedBox = new QWidget(this);
+    auto *savedColumn = new QVBoxLayout(m_savedBox);
+    savedColumn->setContentsMargins(0, 0, 0, 0);
+    savedColumn->setSpacing(4);
+    auto *savedRow = new QHBoxLayout;
+    savedRow->setSpacing(8);
+    auto *tick = new QLabel(m_savedBox);
+    tick->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), coral, 14, devicePixelRatioF()));
+    savedRow->addWidget(tick);
+    m_saved = label(QString(), callout(), 0.85, m_savedBox);
+    savedRow->addWidget(m_saved);
+    m_showInFolder = new QPushButton(QStringLiteral("Show in Folder"), m_savedBox);
+    m_showInFolder->setFlat(true);
+    m_showInFolder->setFont(callout());
+    m_showInFolder->setCursor(Qt::PointingHandCursor);
+    m_showInFolder->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }").arg(colourCss(coral)));
+    connect(m_showInFolder, &QPushButton::clicked, this, &SlideshowExportTab::revealSaved);
+    savedRow->addWidget(m_showInFolder);
+    savedRow->addStretch(1);
+    savedColumn->addLayout(savedRow);
+    m_where = label(QString(), caption(), kSecondary, m_savedBox);
+    m_where->setWordWrap(true);
+    m_where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_where->hide();
+    savedColumn->addWidget(m_where);
+    m_savedBox->hide();
+    column->addWidget(m_savedBox);
+
     connect(&m_exporter, &SlideshowExporter::isExportingChanged, this, &SlideshowExportTab::updateExportRow);
     connect(&m_exporter, &SlideshowExporter::progressChanged, this, &SlideshowExportTab::updateExportRow);
     connect(&m_exporter, &SlideshowExporter::statusTextChanged, this, &SlideshowExportTab::updateExportRow);
@@ -236,6 +263,11 @@ QString SlideshowExportTab::proposedFileName(const QString &customerName)
     const QString trimmed = trimBlanks(customerName);
     const QString base = trimmed.isEmpty() ? QStringLiteral("Slideshow") : trimmed + QStringLiteral(" Slideshow");
     return sanitizeFileName(base) + QStringLiteral(".mp4");
+}
+
+QString SlideshowExportTab::savedText(const QString &path)
+{
+    return QStringLiteral("Saved \u201C") + QFileInfo(path).fileName() + QStringLiteral("\u201D");
 }
 
 QString SlideshowExportTab::photoCountText(qsizetype count)
@@ -259,12 +291,8 @@ void SlideshowExportTab::rebuild()
 void SlideshowExportTab::rebuildWelcomeList()
 {
     while (QLayoutItem *item = m_welcomeBox->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            // Out of the tab at once; deleted later, as a button of it may be the sender.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
+        // A button of the old list may be the sender.
+        deleteWhenIdle(item->widget());
         delete item;
     }
     m_noneAll = nullptr;
@@ -365,6 +393,7 @@ void SlideshowExportTab::updateExportRow()
     m_export->setVisible(!exporting);
     m_export->setEnabled(!m_store.items().empty());
     m_progressBox->setVisible(exporting);
+    m_savedBox->setVisible(!exporting && !m_savedPath.isEmpty());
     m_progress->setValue(int(std::lround(m_exporter.progress() * 1000)));
     m_status->setText(m_exporter.statusText());
     m_percent->setText(percentText(m_exporter.progress()));
@@ -402,13 +431,28 @@ void SlideshowExportTab::exportSlideshow()
 
 void SlideshowExportTab::onFinished(const std::optional<SlideshowExportError> &error)
 {
-    updateExportRow();
     if (!error) {
-        if (m_reveal)
-            m_reveal(m_destination);
+        m_savedPath = m_destination;
+        m_saved->setText(savedText(m_savedPath));
+        m_where->hide();
+        updateExportRow();
+        revealSaved();
         return;
     }
+    updateExportRow();
     if (error->kind == SlideshowExportError::Kind::cancelled)
         return;
     emit messageRequested(QStringLiteral("Couldn't export the video: ") + error->description());
+}
+
+void SlideshowExportTab::revealSaved()
+{
+    if (!m_reveal || m_savedPath.isEmpty())
+        return;
+    m_reveal(m_savedPath, [guard = QPointer<SlideshowExportTab>(this), path = m_savedPath] {
+        if (!guard || guard->m_savedPath != path)
+            return;
+        guard->m_where->setText(revealFailedText(path));
+        guard->m_where->show();
+    });
 }

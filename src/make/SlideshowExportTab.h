@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileReveal.h"
 #include "SlideshowExporter.h"
 
 #include <QSet>
@@ -26,8 +27,7 @@ class SlideshowExportTab : public QWidget
 
 public:
     // reveal shows a finished video in the file manager.
-    SlideshowExportTab(ContentStore &store, Dialogs &dialogs, std::function<void(const QString &)> reveal,
-                       QWidget *parent = nullptr);
+    SlideshowExportTab(ContentStore &store, Dialogs &dialogs, RevealFile reveal, QWidget *parent = nullptr);
 
     SlideshowExporter &exporter() { return m_exporter; }
     const QSet<QUuid> &excludedWelcomeIDs() const { return m_excluded; }
@@ -40,6 +40,8 @@ public:
     static QString photoCountText(qsizetype count);
     // Whole percent of a progress of 0 to 1, the fraction dropped ("99%" for 0.999).
     static QString percentText(double progress);
+    // "Saved “show.mp4”": the line under the button once a video is written.
+    static QString savedText(const QString &path);
 
     // The "Export video…" action: asks where to save, then starts the export.
     void exportSlideshow();
@@ -55,16 +57,20 @@ private:
     void updateQualityButtons();
     void updateToggles();
     void onFinished(const std::optional<SlideshowExportError> &error);
+    // Shows the saved video in the file manager; says where it is when no
+    // file manager can.
+    void revealSaved();
     std::vector<WelcomeSlide> includedSlides() const;
     QWidget *welcomeRow(const WelcomeSlide &slide);
 
     ContentStore &m_store;
     Dialogs &m_dialogs;
-    std::function<void(const QString &)> m_reveal;
+    RevealFile m_reveal;
     SlideshowExporter m_exporter;
     QSet<QUuid> m_excluded;
     SlideshowExporter::Quality m_quality = SlideshowExporter::Quality::hd;
     QString m_destination;
+    QString m_savedPath; // the last video written, empty before
 
     QVBoxLayout *m_welcomeBox = nullptr;
     QPushButton *m_noneAll = nullptr;
@@ -78,4 +84,8 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_percent = nullptr;
     QPushButton *m_cancel = nullptr;
+    QWidget *m_savedBox = nullptr;
+    QLabel *m_saved = nullptr;
+    QPushButton *m_showInFolder = nullptr;
+    QLabel *m_where = nullptr;
 };

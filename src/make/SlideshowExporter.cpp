@@ -1,6 +1,8 @@
 #include "SlideshowExporter.h"
 
+#include "FFmpegHandles.h"
 #include "IntroSlide.h"
+#include "PlaybackTiming.h"
 #include "RemoveOnExit.h"
 #include "SlideshowAudioSource.h"
 #include "SlideshowFrameRenderer.h"
@@ -8,8 +10,10 @@
 #include "SlideshowSoundtrack.h"
 #include "SlideshowTimeline.h"
 #include "SlideshowVideoWriter.h"
+#include "TemporaryLeftovers.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -18,6 +22,11 @@
 namespace {
 
 using Error = SlideshowExportError;
+
+// The silent movie is made in the temporary folder under this name with a
+// new UUID between the two parts.
+const QString kMoviePrefix = QStringLiteral("kestova-show-");
+const QString kMovieSuffix = QStringLiteral(".mov");
 
 // Everything the worker needs, copied from the main thread.
 struct Job
@@ -73,8 +82,8 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
 std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, const std::atomic<bool> &abort,
                                const Report &report)
 {
-    const QString movie = QDir::tempPath() + QStringLiteral("/kestova-show-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".mov");
+    const QString movie = QDir::tempPath() + QLatin1Char('/') + kMoviePrefix
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + kMovieSuffix;
     QFile::remove(movie);
     const RemoveOnExit removeMovie(movie);
 
@@ -96,9 +105,26 @@ std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, 
 
 } // namespace
 
+int SlideshowExporter::removeLeftovers(const QString &tempFolder, const QDateTime &now)
+{
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kMoviePrefix)
+        + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")
+        + QRegularExpression::escape(kMovieSuffix)));
+    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::file, now.addSecs(-3600));
+}
+
 QSize SlideshowExporter::frameSize(Quality quality)
 {
     return quality == Quality::uhd ? QSize(3840, 2160) : QSize(1920, 1080);
+}
+
+double SlideshowExporter::photoHold(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount)
+{
+    // The video is the show as it plays: Auto's time when the Show would use it.
+    const std::optional<ShowPace> pace = showPace(settings, musicFolder, photoCount);
+    return SlideshowTimeline::floored(pace ? pace->secondsPerPhoto : settings.slideDuration,
+                                      SlideshowTimeline::photoHoldFloor);
 }
 
 SlideshowExporter::SlideshowExporter(Folders folders, QObject *parent)
@@ -122,6 +148,7 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
         return Error{Error::Kind::noPhotos, {}};
     if (m_isExporting)
         return std::nullopt;
+    ffmpeg::quietLogs();
     m_isExporting = true;
     m_cancel->store(false);
     emit isExportingChanged();
@@ -142,7 +169,7 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
     }
     job.timeline = SlideshowTimeline::build(
         holds, int(photos.size()), SlideshowTimeline::floored(settings.dissolveDuration, SlideshowTimeline::crossfadeFloor),
-        SlideshowTimeline::floored(settings.slideDuration, SlideshowTimeline::photoHoldFloor));
+        photoHold(settings, m_folders.music, qsizetype(photos.size())));
     job.photos = photos;
     job.settings = settings;
     job.musicFolder = m_folders.music;

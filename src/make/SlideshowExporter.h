@@ -31,6 +31,10 @@ public:
     // 1920 × 1080 or 3840 × 2160.
     static QSize frameSize(Quality quality);
 
+    // Removes the temporary movies that a killed export left in tempFolder,
+    // by their own name, when unchanged for an hour before now.
+    static int removeLeftovers(const QString &tempFolder, const QDateTime &now);
+
     // Where song files and welcome-slide pictures live.
     struct Folders
     {
@@ -50,6 +54,11 @@ public:
     // once the music stage has started.
     void setCancelFlag(bool cancel) { m_cancel->store(cancel); }
     bool cancelFlag() const { return m_cancel->load(); }
+
+    // How long each photo holds in the video: the time the Show would play it
+    // for (Auto timing when it is on and gives a time for this many photos,
+    // else slideDuration), at least the timeline's floor.
+    static double photoHold(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount);
 
     // Starts an export. With no photos nothing starts and noPhotos comes back
     // at once; otherwise finished() reports the end. One export at a time:

@@ -1,6 +1,6 @@
 #include "SlideshowFrameRenderer.h"
 
-#include "ImageDecode.h"
+#include "OutsidePicture.h"
 #include "SlidePainting.h"
 
 #include <QFileInfo>
@@ -38,7 +38,7 @@ QImage SlideshowFrameRenderer::loadPhoto(const QString &path, int largestSide)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    return decodeImageScaled(path, largestSide);
+    return readOutsidePicture(path, largestSide);
 }
 
 QImage SlideshowFrameRenderer::picture(const SlideshowTimeline::Source &src)

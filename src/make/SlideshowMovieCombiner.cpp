@@ -1,15 +1,15 @@
 #include "SlideshowMovieCombiner.h"
 
+#include "AtomicFile.h"
 #include "FFmpegHandles.h"
-#include "RemoveOnExit.h"
 #include "SlideshowAudioSource.h"
+#include "SlideshowTimeline.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 
+#include <algorithm>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -97,12 +97,9 @@ std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, Sli
     return writeAudioPackets(output, audio, packet);
 }
 
-} // namespace
-
-std::optional<QString> SlideshowMovieCombiner::combine(const QString &movie,
-                                                       const std::vector<SlideshowSoundtrack::Placed> &music,
-                                                       double totalLength, const QString &destination,
-                                                       const std::atomic<bool> &abort)
+// Writes the movie with its soundtrack at partial (which exists, empty).
+std::optional<QString> writeCombined(const QString &movie, const std::vector<SlideshowSoundtrack::Placed> &music,
+                                     double totalLength, const QString &partial, const std::atomic<bool> &abort)
 {
     const ffmpeg::InputContext input = ffmpeg::openInput(movie);
     const int videoIndex = input ? av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
@@ -110,10 +107,6 @@ std::optional<QString> SlideshowMovieCombiner::combine(const QString &movie,
         return QStringLiteral("no video track");
     const AVStream *videoIn = input->streams[videoIndex];
 
-    // Written beside the destination, so the final rename stays on one file system.
-    const QFileInfo target(destination);
-    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.completeBaseName()
-        + QStringLiteral("-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mp4.part");
     const QByteArray partialName = QFile::encodeName(partial);
     AVFormatContext *raw = nullptr;
     if (const int rc = avformat_alloc_output_context2(&raw, nullptr, "mp4", partialName.constData()); rc < 0 || !raw)
@@ -124,20 +117,32 @@ std::optional<QString> SlideshowMovieCombiner::combine(const QString &movie,
     if (!videoOut || avcodec_parameters_copy(videoOut->codecpar, videoIn->codecpar) < 0)
         return QStringLiteral("out of memory");
     videoOut->codecpar->codec_tag = 0;
+    // The frames are drawn with square pixels; the MPEG-4 says so.
+    videoOut->codecpar->sample_aspect_ratio = AVRational{1, 1};
+    videoOut->sample_aspect_ratio = AVRational{1, 1};
     videoOut->time_base = videoIn->time_base;
     videoOut->avg_frame_rate = videoIn->avg_frame_rate;
 
-    const std::int64_t totalSamples = std::llround(totalLength * SlideshowAudioSource::sampleRate);
+    // The soundtrack ends where its music does: welcome music alone stops with
+    // the welcome instead of running on as silence to the end of the video.
+    // The video is never longer than its frames allow; held there before rounding.
+    static_assert(SlideshowAudioSource::sampleRate % SlideshowSoundtrack::timescale == 0);
+    const double heldLength = std::isnan(totalLength) ? 0.0
+                                                      : std::clamp(totalLength, 0.0,
+                                                                   double(SlideshowTimeline::maxFrameCount) / SlideshowTimeline::fps);
+    const std::int64_t totalSamples = std::llround(heldLength * SlideshowAudioSource::sampleRate);
+    const std::int64_t musicSamples = std::min(
+        totalSamples,
+        SlideshowSoundtrack::endTicks(music) * (SlideshowAudioSource::sampleRate / SlideshowSoundtrack::timescale));
     std::optional<AudioOut> audio;
     std::optional<SlideshowAudioSource> source;
-    if (!music.empty() && totalSamples > 0) {
+    if (musicSamples > 0) {
         audio.emplace();
         if (auto failure = openAudio(output.get(), *audio))
             return failure;
-        source.emplace(music, totalSamples);
+        source.emplace(music, musicSamples);
     }
 
-    RemoveOnExit cleanup(partial);
     if (const int rc = avio_open(&output->pb, partialName.constData(), AVIO_FLAG_WRITE); rc < 0)
         return ffmpeg::errorText(rc);
     AVDictionary *options = nullptr;
@@ -189,11 +194,20 @@ std::optional<QString> SlideshowMovieCombiner::combine(const QString &movie,
         return ffmpeg::errorText(rc);
     if (const int rc = avio_closep(&output->pb); rc < 0)
         return ffmpeg::errorText(rc);
-
-    // rename() replaces an existing destination in one step.
-    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
-    if (std::rename(partialName.constData(), finalName.constData()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    cleanup.release();
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> SlideshowMovieCombiner::combine(const QString &movie,
+                                                       const std::vector<SlideshowSoundtrack::Placed> &music,
+                                                       double totalLength, const QString &destination,
+                                                       const std::atomic<bool> &abort)
+{
+    // Written beside the destination, so the final rename stays on one file
+    // system, and renamed over it only once whole and on disk.
+    return writeFileAtomicallyByName(
+        QFileInfo(destination).absoluteFilePath(),
+        [&](const QString &partial) { return writeCombined(movie, music, totalLength, partial, abort); },
+        QStringLiteral("movie"));
 }

@@ -1,6 +1,7 @@
 #include "SlideshowSoundtrack.h"
 
 #include "FileNames.h"
+#include "SlideshowTimeline.h"
 #include "SoundtrackPlan.h"
 
 #include <algorithm>
@@ -29,7 +30,17 @@ void append(std::vector<SlideshowSoundtrack::Placed> &out, const std::vector<QSt
 
 std::int64_t SlideshowSoundtrack::ticks(double seconds)
 {
-    return std::int64_t(std::llround(seconds * double(timescale)));
+    // Held to a day either way before rounding, so the value always has an integer.
+    const double held = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -SlideshowTimeline::timeCeiling, SlideshowTimeline::timeCeiling);
+    return std::int64_t(std::llround(held * double(timescale)));
+}
+
+std::int64_t SlideshowSoundtrack::endTicks(const std::vector<Placed> &music)
+{
+    std::int64_t end = 0;
+    for (const Placed &piece : music)
+        end = std::max(end, piece.start + piece.length);
+    return end;
 }
 
 std::vector<SlideshowSoundtrack::Piece> SlideshowSoundtrack::layout(const std::vector<std::optional<double>> &durations,

@@ -37,6 +37,9 @@ struct SlideshowSoundtrack
     // Seconds as ticks, rounded to the nearest tick.
     static std::int64_t ticks(double seconds);
 
+    // Where the music ends: the end of its latest piece, in ticks (0 for none).
+    static std::int64_t endTicks(const std::vector<Placed> &music);
+
     // Songs laid one after another from `start` for `length` seconds: the list
     // is cycled, a song of unknown (nullopt) or zero duration is skipped, the
     // last piece is cut where the length ends, a piece of 0.02 s or less ends

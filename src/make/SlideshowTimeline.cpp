@@ -39,14 +39,17 @@ SlideshowTimeline SlideshowTimeline::build(const std::vector<double> &introHolds
 
 double SlideshowTimeline::floored(double seconds, double floor)
 {
-    return std::isnan(seconds) ? floor : std::max(seconds, floor);
+    return std::isnan(seconds) ? floor : std::clamp(seconds, floor, std::max(floor, timeCeiling));
 }
 
 std::int64_t SlideshowTimeline::frameCount(double seconds)
 {
     const double frames = std::round(seconds * fps); // halves away from zero
-    if (!std::isfinite(frames) || frames < 1)
+    if (std::isnan(frames) || frames < 1)
         return 1;
+    // Compared as a double before any conversion: a larger one has no integer.
+    if (frames >= double(maxFrameCount))
+        return maxFrameCount;
     return std::int64_t(frames);
 }
 

@@ -37,6 +37,10 @@ struct SlideshowTimeline
     static constexpr double introHoldFloor = 0.3;
     static constexpr double photoHoldFloor = 0.3;
     static constexpr double crossfadeFloor = 0.1;
+    // No time setting is longer than this, and no video has more frames than
+    // a day of them: every time stays far inside what an integer holds.
+    static constexpr double timeCeiling = 24 * 3600.0;
+    static constexpr std::int64_t maxFrameCount = std::int64_t(fps) * 24 * 3600;
 
     std::vector<Segment> segments;
     std::vector<double> starts; // start time of each segment
@@ -49,11 +53,12 @@ struct SlideshowTimeline
     static SlideshowTimeline build(const std::vector<double> &introHolds, int photoCount, double crossfade,
                                    double photoHold);
 
-    // A time setting raised to its floor; a value that is not a number takes the floor.
+    // A time setting raised to its floor and cut to timeCeiling; a value that
+    // is not a number takes the floor.
     static double floored(double seconds, double floor);
 
     // Frames of a video of `seconds`: seconds × 30 rounded, halves away from
-    // zero, at least 1.
+    // zero, at least 1 and at most maxFrameCount.
     static std::int64_t frameCount(double seconds);
 
     // The segment showing time t: the last whose start is at or before t,

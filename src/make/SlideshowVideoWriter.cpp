@@ -50,6 +50,8 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
     c->time_base = AVRational{1, SlideshowTimeline::fps};
     c->framerate = AVRational{SlideshowTimeline::fps, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
+    // Square pixels, said in the stream so that no player has to guess.
+    c->sample_aspect_ratio = AVRational{1, 1};
     c->bit_rate = bitRate(size);
     c->gop_size = 30;
     c->color_primaries = AVCOL_PRI_BT709;
@@ -75,6 +77,7 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
     }
     avcodec_parameters_from_context(m_stream->codecpar, c);
     m_stream->time_base = c->time_base;
+    m_stream->sample_aspect_ratio = c->sample_aspect_ratio;
     m_stream->avg_frame_rate = c->framerate;
 
     rc = avio_open(&m_output->pb, name.constData(), AVIO_FLAG_WRITE);

@@ -1,5 +1,7 @@
 #include "JsonKit.h"
 
+#include "JsonNesting.h"
+
 QString uuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -26,8 +28,13 @@ std::optional<QUuid> uuidFromText(const QString &text)
     return id;
 }
 
+// Refuses, as malformed, arrays and objects nested deeper than kMaxJsonDepth.
 Json parseJson(const QByteArray &bytes)
 {
+    // Counted before parsing: a document that deep is refused before any of
+    // it is built.
+    if (jsonNestingDepth(std::string_view(bytes.constData(), std::size_t(bytes.size()))) > kMaxJsonDepth)
+        throw JsonReadError("malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
         return Json::parse(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::exception &e) {

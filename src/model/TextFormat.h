@@ -11,6 +11,9 @@
 // Like "%.<decimals>f": correctly rounded, '.' as the decimal point.
 QString formatFixed(double value, int decimals);
 
+// Like "%g": six significant digits, correctly rounded, trailing zeros dropped.
+QString formatGeneral(double value);
+
 // Like "%d:%02d" for minutes and seconds.
 QString formatMinutesSeconds(qint64 minutes, qint64 seconds);
 
@@ -21,3 +24,12 @@ std::optional<qint64> roundToInt64(double value);
 // The text without the given characters at either end (QString::trimmed
 // removes all white space and line breaks; this removes only these).
 QString trimmedOf(const QString &text, QStringView characters);
+
+// White space is the tab and every Unicode space separator (the blank, the
+// no-break space, the em space, ...); line breaks are line feed, vertical
+// tab, form feed, carriage return, next line and the line and paragraph
+// separators.
+bool isWhiteSpace(QChar c);
+bool isLineBreak(QChar c);
+QString trimmedOfWhiteSpace(const QString &text);
+QString trimmedOfWhiteSpaceAndLineBreaks(const QString &text);

@@ -1,5 +1,6 @@
 #include "CartTotalsBlock.h"
 
+#include "DeleteWhenIdle.h"
 #include "OrderTexts.h"
 #include "TextStyle.h"
 
@@ -17,9 +18,10 @@ CartTotalsBlock::CartTotalsBlock(QWidget *parent)
 
 void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &settings)
 {
+    // Totals follow every cart edit, which a control beside them may be sending.
     for (const auto &[label, amount] : std::as_const(m_rows)) {
-        delete label;
-        delete amount;
+        deleteWhenIdle(label);
+        deleteWhenIdle(amount);
     }
     m_rows.clear();
     int index = 0;

@@ -2,6 +2,7 @@
 
 #include "BusyIndicator.h"
 #include "CartLineRow.h"
+#include "CartScrollArea.h"
 #include "CartTotalsBlock.h"
 #include "ContentStore.h"
 #include "CurrencySymbol.h"
@@ -17,7 +18,6 @@
 #include "SymbolIcons.h"
 #include "TextStyle.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlock>
@@ -53,7 +54,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     , m_store(store)
     , m_dialogs(dialogs)
     , m_onClose(std::move(onClose))
-    , m_openFile([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_openFile(openWithDefaultApplication)
 {
     setWindowTitle(QStringLiteral("Cart"));
     setModal(true);
@@ -66,7 +67,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     column->addWidget(makeCustomerFields());
     column->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new CartScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -450,8 +451,13 @@ void CartView::saveOrderPDF()
         setExportMessage(QStringLiteral("Sorry \u2014 the PDF could not be created."));
         return;
     }
-    if (m_openFile)
-        m_openFile(QUrl::fromLocalFile(*path));
+    if (m_openFile) {
+        // Where nothing can open it, the sheet says where the PDF is.
+        m_openFile(*path, [guard = QPointer<CartView>(this), written = *path] {
+            if (guard)
+                guard->setExportMessage(openFailedText(written));
+        });
+    }
 }
 
 void CartView::exportLightBlue()

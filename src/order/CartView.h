@@ -2,6 +2,7 @@
 
 #include "CartItem.h"
 #include "CollectionPreset.h"
+#include "FileReveal.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -26,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -44,8 +46,9 @@ public:
 
     CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent = nullptr);
 
-    // Opens a written file in its default application (the desktop's by default).
-    void setOpenFile(std::function<void(const QUrl &)> openFile) { m_openFile = std::move(openFile); }
+    // Opens a written file in its default application (the desktop's by
+    // default), calling back when nothing could open it.
+    void setOpenFile(RevealFile openFile) { m_openFile = std::move(openFile); }
 
     // The currency symbol of the studio's currency, or its code.
     QString currencySymbol() const;
@@ -76,6 +79,8 @@ public:
 
     CartLineRow *row(const QUuid &lineID) const { return m_rows.value(lineID); }
     QLabel *countLabel() const { return m_count; }
+    // The scrolling list of lines, the notes under them.
+    QScrollArea *lineList() const { return m_scroll; }
     QPushButton *doneButton() const { return m_done; }
     LabeledTextField *customerNameField() const { return m_customerName; }
     LabeledTextField *customerEmailField() const { return m_customerEmail; }
@@ -116,7 +121,7 @@ private:
     ContentStore &m_store;
     Dialogs &m_dialogs;
     std::function<void()> m_onClose;
-    std::function<void(const QUrl &)> m_openFile;
+    RevealFile m_openFile;
 
     std::optional<QString> m_exportMessage;
     std::optional<CollectionPreset> m_pendingCollection;
@@ -124,6 +129,7 @@ private:
     bool m_sendingToCRM = false;
 
     QLabel *m_count = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QPushButton *m_done = nullptr;
     LabeledTextField *m_customerName = nullptr;
     LabeledTextField *m_customerEmail = nullptr;

@@ -6,6 +6,6 @@
 
 // The picture in the file, scaled down while reading to fit within most
 // pixels (proportions kept, never enlarged); a null image when the path is
-// empty or the file cannot be read as an image. A PDF document gives its
-// first page, drawn as large as fits within most.
+// empty or the file cannot be read as an image (see OutsidePicture.h). A PDF
+// document gives the picture drawn from it when it was imported.
 QImage readImageWithin(const QString &path, QSize most);

@@ -192,7 +192,7 @@ Block PageLayout::headerRow() const
             };
         }
     }
-    if (!drawLeft && s.showCompanyName && !trimmedOf(s.companyName, u" \t").isEmpty()) {
+    if (!drawLeft && s.showCompanyName && !trimmedOfWhiteSpace(s.companyName).isEmpty()) {
         const PageText company(s.companyName, PageText::font(20, QFont::DemiBold), leftWidth);
         const PageText order(QStringLiteral("Order"), PageText::font(13), leftWidth);
         leftHeight = company.height() + 2 + order.height();
@@ -302,14 +302,15 @@ std::vector<Block> PageLayout::closingBlocks(std::optional<double> notesRoom) co
 
 // The notes as stored; given a room, cut to fit it (none when not even the
 // caption and one line fit). Room 0 asks for the block left out, for measuring
-// everything else.
+// everything else. Without a room they are measured up to a whole page: more
+// cannot be shown, and a page already tells that they need one of their own.
 std::optional<Block> PageLayout::notesBlock(std::optional<double> room) const
 {
     if (m_page.notes.trimmed().isEmpty())
         return std::nullopt;
     const PageText caption(QStringLiteral("Notes"), PageText::font(10, QFont::DemiBold), contentWidth);
     const double around = caption.height() + 2 + 8;
-    const double textRoom = room ? *room - around : std::numeric_limits<double>::infinity();
+    const double textRoom = (room ? *room : contentHeight) - around;
     const PageText text(m_page.notes, PageText::font(10), contentWidth, PageText::anyLines, textRoom);
     if (text.lines().isEmpty())
         return std::nullopt;

@@ -40,7 +40,7 @@ struct InvoicePage
     // would push the totals below the page are cut with an ellipsis.
     void draw(QPainter &painter) const;
 
-    // The height of what closes the last page: the notes in full, the totals
-    // and the footer text.
+    // The height of what closes the last page: the notes (as many lines as a
+    // whole page holds at most), the totals and the footer text.
     static double closingHeight(const AppSettings &settings, const OrderTotals &totals, const QString &notes);
 };

@@ -5,17 +5,26 @@
 #include "ContentStore.h"
 #include "OrderXml.h"
 #include "SystemLog.h"
+#include "TemporaryLeftovers.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
+
+namespace {
+
+// QTemporaryDir puts six letters or digits in place of the X's.
+const QString kFolderPrefix = QStringLiteral("kestova-order-");
+
+} // namespace
 
 // One send under way: the temporary folder of its PDF, the order as it was
 // when the send started, and the object its requests answer to.
 struct OrderHandoff::Run
 {
     // Made owner-only by QTemporaryDir; removed with everything in it when the run ends.
-    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/kestova-order-XXXXXX")};
+    QTemporaryDir folder{QDir::tempPath() + QLatin1Char('/') + kFolderPrefix + QStringLiteral("XXXXXX")};
     CrmOrder order;
     // Requests under way are aborted when it goes, so the hand-off itself may go at any time.
     std::unique_ptr<QObject, void (*)(QObject *)> context{new QObject, [](QObject *o) { o->deleteLater(); }};
@@ -45,20 +54,31 @@ OrderHandoff::OrderHandoff(ContentStore &store, BackendClient &backend, AuthMana
     , m_backend(backend)
     , m_auth(auth)
     , m_writePdf(std::move(writePdf))
+    , m_requestTimeoutMs(BackendClient::transferTimeoutMs)
 {
 }
 
 OrderHandoff::~OrderHandoff() = default;
 
+int OrderHandoff::removeLeftovers(const QString &tempFolder, const QDateTime &now)
+{
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(kFolderPrefix) + QStringLiteral("[A-Za-z0-9]{6}")));
+    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now.addSecs(-3600));
+}
+
 BackendRequest OrderHandoff::uploadRequest(const QByteArray &pdf, const QString &objectName) const
 {
     // Every object name is new, so nothing is ever replaced.
-    return m_backend.createObject(bucket, objectName, pdf, QStringLiteral("application/pdf"));
+    BackendRequest r = m_backend.createObject(bucket, objectName, pdf, QStringLiteral("application/pdf"));
+    r.request.setTransferTimeout(m_requestTimeoutMs);
+    return r;
 }
 
 BackendRequest OrderHandoff::insertRequest(const Json &row) const
 {
     BackendRequest r = m_backend.insertRow(table, row);
+    r.request.setTransferTimeout(m_requestTimeoutMs);
     if (!r.refused() && !jsonNumbersFinite(row))
         r.refusal = notFiniteText;
     return r;
@@ -122,9 +142,19 @@ void OrderHandoff::insert()
     }
     m_auth.sendAuthorized([this, row] { return insertRequest(row); }, m_run->context.get(),
                           [this](const BackendReply &reply) {
-                              const std::optional<QString> problem = reply.problem();
+                              const std::optional<QString> problem = problemText(reply);
                               finish(problem ? failedText + *problem : sentText);
                           });
+}
+
+std::optional<QString> OrderHandoff::problemText(const BackendReply &reply)
+{
+    // Said plainly rather than as "HTTP 413" or the transport's "Operation canceled".
+    if (reply.answered() && reply.status == 413)
+        return tooLargeText;
+    if (reply.outcome == BackendReply::Outcome::noAnswer && reply.timedOut)
+        return noAnswerText;
+    return reply.problem();
 }
 
 void OrderHandoff::finish(const QString &message)

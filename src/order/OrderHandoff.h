@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackendReply.h"
 #include "BackendRequest.h"
 #include "CrmOrderRow.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AuthManager;
 class BackendClient;
@@ -37,12 +39,18 @@ public:
     static inline const QString failedText = QStringLiteral("Couldn't send to CRM: ");
     static inline const QString notFiniteText = QStringLiteral("The order holds an amount that is not a finite number.");
     static inline const QString uploadFailedLog = QStringLiteral("CRM PDF upload failed (continuing without it): ");
+    static inline const QString tooLargeText = QStringLiteral("The order is too large for Kestova CRM.");
+    static inline const QString noAnswerText = QStringLiteral("Kestova CRM did not answer.");
 
     OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf,
                  QObject *parent = nullptr);
     ~OrderHandoff() override;
 
     bool sending() const { return m_run != nullptr; }
+
+    // Removes the temporary order folders that a killed run left in
+    // tempFolder, by their own name, when unchanged for an hour before now.
+    static int removeLeftovers(const QString &tempFolder, const QDateTime &now);
 
     // Writes the PDF into a temporary folder of its own and builds the XML,
     // both from the order as it is now, then sends in the background and
@@ -53,6 +61,14 @@ public:
     BackendRequest uploadRequest(const QByteArray &pdf, const QString &objectName) const;
     // Refused when the row holds a number JSON cannot carry.
     BackendRequest insertRequest(const Json &row) const;
+
+    // How long each request may go without progress before it counts as not
+    // answered (the backend client's time-out unless set).
+    void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
+
+    // What went wrong with the row's request, as the user reads it; none when
+    // it went through.
+    static std::optional<QString> problemText(const BackendReply &reply);
 
 signals:
     void sendingChanged(bool sending);
@@ -71,4 +87,5 @@ private:
     AuthManager &m_auth;
     PdfWriter m_writePdf;
     std::unique_ptr<Run> m_run;
+    int m_requestTimeoutMs;
 };

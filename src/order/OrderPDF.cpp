@@ -1,5 +1,6 @@
 #include "OrderPDF.h"
 
+#include "AtomicFile.h"
 #include "ContentStore.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
@@ -9,7 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -60,11 +60,11 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
 
 bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
 {
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
+    if (path.isEmpty())
         return false;
-    {
-        QPdfWriter writer(&file);
+    // The callers say what failed; nothing half-written ever takes the name.
+    return !writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+        QPdfWriter writer(&device);
         // One painter unit per point, the page exactly 595 × 842 points.
         writer.setResolution(72);
         writer.setPageSize(QPageSize(InvoicePage::pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -73,18 +73,19 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
         if (!pages.empty())
             writer.setTitle(QStringLiteral("Order ") + pages.front().orderNumber);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!painter.begin(&writer))
+            return QStringLiteral("cannot begin the document");
         for (size_t i = 0; i < pages.size(); ++i)
             drawPDFPage(pages[i], writer, painter, i == 0);
-        painter.end();
-    }
-    return file.commit();
+        if (!painter.end())
+            return QStringLiteral("cannot finish the document");
+        return std::nullopt;
+    });
 }
 
 bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now)
 {
+    // The pages read the logo's picture; a PDF logo without one gets it first.
+    store.drawMissingLogoPicture();
     return writeOrderPDF(orderPages(OrderDocument::fromStore(store), now), path);
 }

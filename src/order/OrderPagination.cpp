@@ -35,13 +35,14 @@ OrderPageEstimates orderPageEstimates(const AppSettings &settings, const QString
     e.usableHeight = contentHeight - pointsFromMM(settings.letterheadTopMM) - pointsFromMM(settings.letterheadBottomMM);
     // The estimate counts the logo whenever one is set, readable or not.
     const double logo = settings.logoPath ? 2 * pointsFromMM(settings.logoMarginMM) + logoMaxHeight : 0;
-    // Only blanks and tabs are trimmed here; the page itself also drops line breaks.
-    const bool customerLine = settings.showCustomerName && !trimmedOf(customerName, u" \t").isEmpty();
+    // Only white space is trimmed here; the page itself also drops line breaks.
+    const bool customerLine = settings.showCustomerName && !trimmedOfWhiteSpace(customerName).isEmpty();
     e.firstHeaderHeight = logo + 96 + (customerLine ? 22 : 0);
     e.laterHeaderHeight = 56;
     e.tableHeaderHeight = 22;
     e.lineHeight = 84;
-    e.totalsHeight = (notes.trimmed().isEmpty() ? 100 : 150) + (settings.orderFooterText.trimmed().isEmpty() ? 0 : 44);
+    e.totalsHeight = (trimmedOfWhiteSpaceAndLineBreaks(notes).isEmpty() ? 100 : 150)
+        + (trimmedOfWhiteSpaceAndLineBreaks(settings.orderFooterText).isEmpty() ? 0 : 44);
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include "ContentStore.h"
 #include "OrderTexts.h"
 #include "SystemLog.h"
+#include "TextFormat.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,10 +20,11 @@ QString tabs(int count)
     return QString(count, QLatin1Char('\t'));
 }
 
-// "%.2f": two decimals, a full stop, no grouping, whatever the locale.
+// "%.2f" as C prints it: the exact binary value rounded to two decimals (so
+// 3.125, stored exactly, gives "3.12"), a full stop, no grouping.
 QString money(double amount)
 {
-    return QString::asprintf("%.2f", amount);
+    return formatFixed(amount, 2);
 }
 
 // One element on one line: indentation, start tag, value, end tag.
@@ -74,7 +76,7 @@ TaxTexts taxTexts(const AppSettings &settings)
     TaxTexts t;
     const double r = settings.vatRatePercent / 100.0;
     t.rate = r > 0 ? r : 0;
-    t.rateText = QString::asprintf("%g", settings.vatRatePercent);
+    t.rateText = formatGeneral(settings.vatRatePercent);
     t.label = xmlEscaped(vatLabelText(settings) % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
     return t;
 }
@@ -176,7 +178,7 @@ QString xmlEscaped(const QString &text)
 
 std::pair<QString, QString> splitCustomerName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = trimmedOfWhiteSpaceAndLineBreaks(name);
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return {trimmed, QString()};
@@ -207,7 +209,8 @@ QString xmlIDSlug(const QString &text)
         halfFlag = lone;
         // A character is what its first code point is: "é" written as "e" and
         // a combining accent stays, a family emoji becomes one "_".
-        if (QChar::isLetterOrNumber(first))
+        // Letters and decimal digits stay; "²" or "Ⅻ" is a number but no digit.
+        if (QChar::isLetter(first) || QChar::category(first) == QChar::Number_DecimalDigit)
             out += character;
         else
             out += QLatin1Char('_');

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,23 +23,49 @@ const QPaintDevice *pointDevice()
     return &device;
 }
 
-// The paragraph broken into lines of at most width points.
-QStringList wrapParagraph(const QString &paragraph, const QFont &font, double width)
+// Lays out text in lines of at most width points, stopping after maxLines.
+QStringList layOutLines(const QString &text, const QFont &font, double width, qsizetype maxLines)
 {
-    if (paragraph.isEmpty())
-        return {QString()};
-    QTextLayout layout(paragraph, font, const_cast<QPaintDevice *>(pointDevice()));
+    QTextLayout layout(text, font, const_cast<QPaintDevice *>(pointDevice()));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     QStringList lines;
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < maxLines; line = layout.createLine()) {
         line.setLineWidth(width);
-        lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        lines.append(text.mid(line.textStart(), line.textLength()));
     }
     layout.endLayout();
     return lines;
+}
+
+// The first maxLines lines (or all, when fewer) of the paragraph broken into
+// lines of at most width points. Only as much of the paragraph is laid out as
+// those lines need, so a megabyte without a line break costs no more than a
+// page: a beginning of the paragraph is laid out, and where it gives one line
+// more than wanted, the wanted lines cannot change with what follows.
+QStringList wrapParagraph(const QString &paragraph, const QFont &font, double width, qsizetype maxLines)
+{
+    if (paragraph.isEmpty())
+        return {QString()};
+    if (maxLines <= 0)
+        return {};
+    const qsizetype wanted = std::min<qsizetype>(maxLines, paragraph.size());
+    qsizetype length = std::max<qsizetype>(4096, (wanted + 1) * 256);
+    for (;;) {
+        if (length >= paragraph.size())
+            return layOutLines(paragraph, font, width, wanted);
+        // Never end between the two halves of a surrogate pair.
+        if (paragraph.at(length - 1).isHighSurrogate())
+            ++length;
+        QStringList lines = layOutLines(paragraph.left(length), font, width, wanted + 1);
+        if (lines.size() > wanted) {
+            lines.removeLast();
+            return lines;
+        }
+        length *= 4;
+    }
 }
 
 QString withoutTrailingSpace(QString text)
@@ -82,9 +109,15 @@ PageText::PageText(const QString &text, const QFont &font, double width, int max
     if (std::isfinite(maxHeight))
         limit = std::min(limit, int(std::max(0.0, std::floor(maxHeight / m_lineHeight))));
 
+    // One line beyond the limit tells that the text is cut; nothing after
+    // that line is wrapped.
+    const qsizetype enough = limit == std::numeric_limits<int>::max() ? limit : qsizetype(limit) + 1;
     QStringList all;
-    for (const QString &paragraph : paragraphs)
-        all.append(wrapParagraph(paragraph, font, width));
+    for (const QString &paragraph : paragraphs) {
+        if (all.size() >= enough)
+            break;
+        all.append(wrapParagraph(paragraph, font, width, enough - all.size()));
+    }
 
     if (all.size() > limit) {
         m_truncated = true;

@@ -2,7 +2,11 @@
 
 class QWidget;
 
-// Takes a widget out of its parent's view at once and deletes it once control
-// is back in the event loop, for widgets replaced from inside one of their
-// own signals (a menu action, a pick in a pop-up).
+// The one way to retire a widget that a rebuild replaces. A rebuild often runs
+// from inside a signal of the widget being replaced or of one of its children
+// (a remove button's click, a menu pick, a check box): Qt still reads that
+// widget after the signal returns (a tool button's mouse release does), so
+// deleting it at once is a use of freed memory. This takes the widget out of
+// its parent at once (hidden, no longer a child, so layouts and lookups no
+// longer see it) and deletes it once control is back in the event loop.
 void deleteWhenIdle(QWidget *widget);

@@ -8,6 +8,8 @@
 #include <QPainterPathStroker>
 #include <QStringList>
 
+#include <algorithm>
+
 static void initFontResources()
 {
     Q_INIT_RESOURCE(fonts);
@@ -65,6 +67,33 @@ QFont Fonts::roundedFont(qreal size, QFont::Weight weight)
 QFont Fonts::scriptFont(qreal size)
 {
     return sizedFont(scriptFamily(), size, QFont::Normal);
+}
+
+QFont Fonts::scaled(QFont font, qreal factor, qreal minimum)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(minimum, font.pointSizeF() * factor));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(qRound(minimum), qRound(font.pixelSize() * factor)));
+    return font;
+}
+
+QFont Fonts::shrunk(QFont font, qreal by, qreal minimum)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(minimum, font.pointSizeF() - by));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(qRound(minimum), qRound(font.pixelSize() - by)));
+    return font;
+}
+
+QFont Fonts::sizedLike(QFont font, const QFont &like)
+{
+    if (like.pointSizeF() > 0)
+        font.setPointSizeF(like.pointSizeF());
+    else if (like.pixelSize() > 0)
+        font.setPixelSize(like.pixelSize());
+    return font;
 }
 
 QString Fonts::roundedFamily()

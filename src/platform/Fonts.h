@@ -18,6 +18,15 @@ public:
     static QFont roundedFont(qreal size, QFont::Weight weight = QFont::Normal);
     static QFont scriptFont(qreal size);
 
+    // The font at factor times its size, never below minimum; in points when
+    // it is sized in points, else in pixels (a pixel-sized font's point size
+    // reads -1, which Qt refuses as a size).
+    static QFont scaled(QFont font, qreal factor, qreal minimum = 1);
+    // The font smaller by that much, never below minimum, in the same units.
+    static QFont shrunk(QFont font, qreal by, qreal minimum);
+    // The font at the size of another, in that one's units.
+    static QFont sizedLike(QFont font, const QFont &like);
+
     static QString roundedFamily();
     static QString scriptFamily();
 

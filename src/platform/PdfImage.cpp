@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <QVariant>
+
 #include <memory>
 
 bool isPdfFile(const QString &path)
@@ -35,4 +37,44 @@ QImage readPdfPageImage(const QString &path, QSize most)
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+namespace {
+
+// The render's abort question: the payload is the deadline in steady-clock
+// nanoseconds.
+bool pastDeadline(const QVariant &deadline)
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count() > deadline.toLongLong();
+}
+
+} // namespace
+
+PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto refused = [](const QString &why) { return PdfPicture{{}, why}; };
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return refused(QStringLiteral("The PDF could not be opened."));
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    if (!page)
+        return refused(QStringLiteral("The PDF has no page."));
+    const QSizeF points = page->pageSizeF();
+    if (!(points.width() > 0 && points.height() > 0))
+        return refused(QStringLiteral("The PDF's page has no size."));
+    if (points.width() > kPdfPageMaxPoints || points.height() > kPdfPageMaxPoints)
+        return refused(QStringLiteral("The PDF's page is too large to use as a logo."));
+    const QSizeF fitted = points.scaled(QSizeF(maxSide, maxSide), Qt::KeepAspectRatio);
+    const double dpi = 72.0 * fitted.width() / points.width();
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const auto deadline = start + timeLimit;
+    const QImage image = page->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, pastDeadline,
+                                             QVariant::fromValue(qint64(deadline.time_since_epoch().count())));
+    if (std::chrono::steady_clock::now() > deadline)
+        return refused(QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
+    if (image.isNull())
+        return refused(QStringLiteral("The PDF's page could not be drawn."));
+    return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
 }

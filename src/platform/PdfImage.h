@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <chrono>
+
 // Whether the file's first bytes mark it as a PDF document.
 bool isPdfFile(const QString &path);
 
@@ -11,3 +13,24 @@ bool isPdfFile(const QString &path);
 // most while keeping its proportions; a null image when the file is no
 // readable PDF, is locked or has no page.
 QImage readPdfPageImage(const QString &path, QSize most);
+
+// A PDF logo is drawn once, when it is imported, into a picture kept beside
+// it; every later use reads that picture. Its longer side in pixels:
+inline constexpr int kPdfPictureMaxSide = 2048;
+// A page larger than this on either side (the PDF format's own largest
+// page, in points) is refused.
+inline constexpr double kPdfPageMaxPoints = 14400;
+// A page that takes longer than this to draw is refused.
+inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit{2000};
+
+struct PdfPicture
+{
+    QImage image; // null when refused
+    QString error; // why, in a sentence for the user
+};
+
+// The first page drawn on white to fit within maxSide pixels on its longer
+// side, stopped and refused once it has taken longer than timeLimit.
+// Refused too when the file is no readable PDF, is locked, has no page, or
+// its page is larger than kPdfPageMaxPoints. Safe on any thread.
+PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit);

@@ -1,5 +1,7 @@
 #include "TextStyle.h"
 
+#include "Fonts.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -109,11 +111,7 @@ QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
 void TextStyle::setMonospacedDigits(QLabel *label)
 {
     const QFont current = label->font();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (current.pointSizeF() > 0)
-        font.setPointSizeF(current.pointSizeF());
-    else
-        font.setPixelSize(current.pixelSize());
+    QFont font = Fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont), current);
     font.setWeight(current.weight());
     label->setFont(font);
 }

@@ -9,6 +9,7 @@
 #include "SettingsRows.h"
 #include "StudioSync.h"
 #include "SymbolIcons.h"
+#include "Fonts.h"
 #include "TextStyle.h"
 #include "VersionInfo.h"
 
@@ -117,9 +118,8 @@ QWidget *AccountSections::profileRows() const
         rows->layout()->addWidget(valueRow(QStringLiteral("Company"), profile.company, QStringLiteral("profileCompany")));
     auto *syncID = new MiddleElidedLabel(profile.id);
     syncID->setObjectName(QStringLiteral("syncID"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(TextStyle::font(TextStyle::Style::caption).pointSizeF());
-    syncID->setFont(mono);
+    syncID->setFont(Fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont),
+                                         TextStyle::font(TextStyle::Style::caption)));
     TextStyle::setTextColour(syncID, TextStyle::secondary(syncID));
     syncID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rows->layout()->addWidget(SettingsRows::labelledRow(QStringLiteral("Sync ID"), syncID));

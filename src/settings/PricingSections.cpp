@@ -154,7 +154,10 @@ QWidget *PricingSections::logoRow() const
         QImage image = logoPreview(store, QSize(height * 8, height) * ratio);
         if (image.isNull()) {
             preview->setPixmap({});
-            preview->setText(QStringLiteral("None"));
+            // A logo that is there but refused (damaged, a picture bomb) says so.
+            const std::optional<QString> &logo = store.settings().logoPath;
+            const bool present = logo && QFileInfo(QDir(store.environment().paths.brandingFolder()).filePath(QFileInfo(*logo).fileName())).isFile();
+            preview->setText(present ? QStringLiteral("Cannot be read") : QStringLiteral("None"));
             TextStyle::setTextColour(preview, none);
             return;
         }
@@ -165,15 +168,23 @@ QWidget *PricingSections::logoRow() const
     });
     auto *choose = new QPushButton(QStringLiteral("Choose…"));
     choose->setObjectName(QStringLiteral("chooseLogo"));
-    QObject::connect(choose, &QPushButton::clicked, choose, [*this] { chooseLogo(); });
+    auto *refusal = SettingsRows::caption(QString());
+    refusal->setObjectName(QStringLiteral("logoRefusal"));
+    refusal->hide();
+    QObject::connect(choose, &QPushButton::clicked, choose, [*this, refusal] {
+        const std::optional<QString> why = chooseLogo();
+        refusal->setText(why ? QStringLiteral("That logo cannot be used: ") + *why : QString());
+        refusal->setVisible(why.has_value());
+    });
     auto *remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("removeLogo"));
     m_binder.bindVisible(remove, [](const AppSettings &s) { return s.logoPath.has_value(); });
     QObject::connect(remove, &QPushButton::clicked, remove, [&store] { store.removeLogo(); });
-    return SettingsRows::labelledRow(QStringLiteral("Logo"), SettingsRows::row({ preview, choose, remove }));
+    return SettingsRows::column(
+        { SettingsRows::labelledRow(QStringLiteral("Logo"), SettingsRows::row({ preview, choose, remove })), refusal });
 }
 
-void PricingSections::chooseLogo() const
+std::optional<QString> PricingSections::chooseLogo() const
 {
     OpenPanelRequest request;
     request.message = QStringLiteral("Choose a logo image for the order PDF");
@@ -183,8 +194,8 @@ void PricingSections::chooseLogo() const
     request.nameFilters = { QStringLiteral("Logo images (*.png *.jpg *.jpeg *.pdf)") };
     const QStringList chosen = m_context.dialogs.openPanel(request);
     if (chosen.isEmpty())
-        return;
-    m_context.store.importLogo(QUrl::fromLocalFile(chosen.first()));
+        return std::nullopt;
+    return m_context.store.importLogo(QUrl::fromLocalFile(chosen.first()));
 }
 
 QWidget *PricingSections::millimetreField(const QString &name, double AppSettings::*member) const

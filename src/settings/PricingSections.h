@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
@@ -33,7 +35,8 @@ private:
     QWidget *collectionRow(const QUuid &id) const;
     QWidget *logoRow() const;
     QWidget *millimetreField(const QString &name, double AppSettings::*member) const;
-    void chooseLogo() const;
+    // The reason the chosen logo was refused, if it was.
+    std::optional<QString> chooseLogo() const;
 
     SettingsContext m_context;
     SettingsBinder m_binder;

@@ -8,10 +8,10 @@
 #include "SettingsRows.h"
 #include "SettingsText.h"
 #include "StoragePaths.h"
+#include "StudioPicture.h"
 #include "TextStyle.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -60,12 +60,7 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
     const RoomScene *scene = findEntry(store.settings().roomScenes, id);
     const QString file = scene ? QDir(store.environment().paths.roomsFolder()).filePath(scene->filename) : QString();
     QLabel *thumbnail = nullptr;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(full.scaled(QSize(54, 36) * 4, Qt::KeepAspectRatioByExpanding));
-    const QImage image = file.isEmpty() ? QImage() : reader.read();
+    const QImage image = readStudioPicture(file, QSize(54, 36) * 4);
     if (!image.isNull()) {
         thumbnail = new QLabel;
         thumbnail->setObjectName(QStringLiteral("thumbnail"));

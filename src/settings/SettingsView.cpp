@@ -82,6 +82,9 @@ void SettingsView::setTab(SettingsTab tab)
         return;
     m_tab = tab;
     buildForm();
+    // Another tab is another page: it opens at its top, not at the offset the
+    // previous one was scrolled to.
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void SettingsView::buildForm()

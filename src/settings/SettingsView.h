@@ -31,7 +31,7 @@ public:
     SettingsView(const SettingsContext &context, SettingsTab tab, std::optional<QString> scrollTo, QWidget *parent = nullptr);
 
     SettingsTab tab() const { return m_tab; }
-    // Shows the tab's sections; the form keeps its scroll position.
+    // Shows the tab's sections from the top of the form.
     void setTab(SettingsTab tab);
 
     SegmentedPicker *tabPicker() const { return m_picker; }

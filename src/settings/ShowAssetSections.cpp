@@ -7,6 +7,8 @@
 #include "SettingsRows.h"
 #include "SettingsText.h"
 #include "StoragePaths.h"
+#include "StudioPicture.h"
+#include "StudioRanges.h"
 #include "TextStyle.h"
 
 #include <QCheckBox>
@@ -23,7 +25,7 @@
 namespace {
 
 // The open panels take what the program can decode.
-const QStringList slideImageFilters { QStringLiteral("Images (*.png *.jpg *.jpeg)") };
+const QStringList slideImageFilters { QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif)") };
 const QStringList songFilters { QStringLiteral("Audio (*.mp3 *.m4a *.aac *.wav *.aif *.aiff)") };
 
 QString slideSymbol(WelcomeSlide::Kind kind)
@@ -92,7 +94,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     if (slide && kind == WelcomeSlide::Kind::image && slide->imageFilename) {
         const QString name = plainFileName(*slide->imageFilename);
         if (!name.isEmpty())
-            image = QImage(QDir(store.environment().paths.brandingFolder()).filePath(name));
+            image = readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name));
     }
     QLabel *picture = nullptr;
     if (image.isNull()) {
@@ -120,7 +122,8 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     durationText->setFont(TextStyle::font(TextStyle::Style::caption));
     TextStyle::setMonospacedDigits(durationText);
     TextStyle::setTextColour(durationText, TextStyle::secondary(durationText));
-    m_binder.bindSlider(duration, durationText, 2, 20, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
+    m_binder.bindSlider(duration, durationText, StudioRanges::welcomeSlideDuration.min,
+        StudioRanges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
     // Moves and removals go through the store, which also deletes the slide's image.
     QToolButton *up = SettingsRows::borderless(QStringLiteral("chevron.up"));
@@ -265,7 +268,7 @@ QWidget *ShowAssetSections::music() const
     QWidget *volumeRow = SettingsRows::sliderRow(volume, volumeLabel, 220, 50);
     volume->setObjectName(QStringLiteral("volume"));
     // No step of its own: a hundredth is finer than the percentage shown.
-    m_binder.bindSlider(volume, volumeLabel, 0, 1, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
+    m_binder.bindSlider(volume, volumeLabel, StudioRanges::musicVolume.min, StudioRanges::musicVolume.max, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
     return SettingsRows::column({ rows, total, empty, SettingsRows::row({ add, nullptr }),
         SettingsRows::labelledRow(QStringLiteral("Volume"), volumeRow) });
 }

@@ -40,6 +40,16 @@ AutoTiming autoSecondsPerSlide(const AppSettings &settings, const QString &music
                       settings.autoMaxPerSlide);
 }
 
+std::optional<ShowPace> showPace(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount)
+{
+    if (!settings.autoSlideshow)
+        return ShowPace{settings.slideDuration, false};
+    const AutoTiming timing = autoSecondsPerSlide(settings, musicFolder, photoCount);
+    if (timing.kind != AutoTiming::Kind::seconds)
+        return std::nullopt;
+    return ShowPace{timing.seconds, true};
+}
+
 QString autoTimingLabel(const AutoTiming &timing)
 {
     switch (timing.kind) {

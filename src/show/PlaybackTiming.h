@@ -38,6 +38,19 @@ std::optional<double> firstSongSeconds(const AppSettings &settings, const QStrin
 // Auto timing of the settings' first song over photoCount photos.
 AutoTiming autoSecondsPerSlide(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount);
 
+// The pace the Show plays at. With Auto timing on: Auto's seconds per photo
+// for the first song and a single pass; with it off: slideDuration, looping.
+// None while Auto is on but gives no time (too long, or no song): the Show
+// does not play then. The video export takes its photo time from here too.
+struct ShowPace
+{
+    double secondsPerPhoto = 0;
+    bool autoTimed = false; // Auto's time, played once through
+
+    bool operator==(const ShowPace &) const = default;
+};
+std::optional<ShowPace> showPace(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount);
+
 // "Auto · 1.2s per slide", "Too long" or "Add music for Auto".
 QString autoTimingLabel(const AutoTiming &timing);
 

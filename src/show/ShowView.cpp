@@ -297,12 +297,8 @@ void ShowView::updateHeader()
     const bool running = m_slideshow->isRunning();
     m_play->setVisible(!running);
     m_stop->setVisible(running);
-    bool playable = !m_store.items().empty();
-    if (playable && m_store.settings().autoSlideshow) {
-        const AutoTiming timing = autoSecondsPerSlide(m_store.settings(), m_store.environment().paths.musicFolder(),
-                                                      qsizetype(m_model->items().size()));
-        playable = timing.kind == AutoTiming::Kind::seconds;
-    }
+    const bool playable = !m_store.items().empty()
+        && showPace(m_store.settings(), m_store.environment().paths.musicFolder(), qsizetype(m_model->items().size()));
     m_play->setEnabled(playable);
     if (m_popover)
         m_popover->setPhotoCount(int(m_model->items().size()));
@@ -370,16 +366,14 @@ void ShowView::playSlideshow()
         return;
     const AppSettings settings = m_store.settings();
     const std::vector<ImageItem> photos = m_store.slideshowItems();
-    std::optional<double> secondsPerPhoto;
-    bool singlePass = false;
-    if (settings.autoSlideshow) {
-        const AutoTiming timing
-            = autoSecondsPerSlide(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
-        if (timing.kind != AutoTiming::Kind::seconds)
-            return;
-        secondsPerPhoto = timing.seconds;
-        singlePass = true;
-    }
+    const std::optional<ShowPace> pace
+        = showPace(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
+    if (!pace)
+        return;
+    // Without Auto the controller takes slideDuration itself and loops.
+    const std::optional<double> secondsPerPhoto
+        = pace->autoTimed ? std::optional<double>(pace->secondsPerPhoto) : std::nullopt;
+    const bool singlePass = pace->autoTimed;
     m_slideshow->start(photos, settings, screen, secondsPerPhoto, singlePass, m_store.customerDisplayName(),
                        enabledIntroSlides(settings, m_disabledWelcomeIDs));
 }

@@ -1,10 +1,10 @@
 #include "SlidePainting.h"
 
 #include "Fonts.h"
+#include "StudioPicture.h"
 #include "SymbolIcons.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -284,9 +284,7 @@ QImage introPicture(const IntroSlide &slide)
 {
     if (slide.kind != IntroSlide::Kind::image || !slide.imageUrl || !slide.imageUrl->isLocalFile())
         return {};
-    QImageReader reader(slide.imageUrl->toLocalFile());
-    reader.setAutoTransform(true);
-    return reader.read();
+    return readStudioPicture(slide.imageUrl->toLocalFile());
 }
 
 void paintIntroSlide(QPainter &painter, const QSizeF &size, const IntroSlide &slide, const QImage &picture)

@@ -1,6 +1,7 @@
 #include "SlideshowController.h"
 
 #include "CustomerWindow.h"
+#include "GlobalKeyGrab.h"
 #include "IntroSlide.h"
 #include "QtScheduler.h"
 #include "QtSongPlayer.h"
@@ -128,6 +129,8 @@ void SlideshowController::start(const std::vector<ImageItem> &photos, const AppS
                 self->stop();
         });
     }
+    m_globalEscape = new GlobalKeyGrab(this);
+    connect(m_globalEscape, &GlobalKeyGrab::escapePressed, this, &SlideshowController::stop);
     m_isRunning = true;
     emit isRunningChanged(true);
 }
@@ -178,6 +181,15 @@ void SlideshowController::stop()
         if (m_keys)
             m_keys->remove(*m_keyMonitor);
         m_keyMonitor.reset();
+    }
+    if (m_globalEscape) {
+        // Released now, so Escape belongs to the other programs again at once
+        // (and a show started next grabs it afresh); the object itself may be
+        // the sender of this very stop.
+        m_globalEscape->release();
+        m_globalEscape->disconnect(this);
+        m_globalEscape->deleteLater();
+        m_globalEscape = nullptr;
     }
     if (m_window) {
         m_window->disconnect(this);

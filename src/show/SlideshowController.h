@@ -17,6 +17,7 @@
 #include <vector>
 
 class CustomerWindow;
+class GlobalKeyGrab;
 class QScreen;
 class QWidget;
 class SlideshowView;
@@ -24,8 +25,9 @@ class StoragePaths;
 
 // Runs one show at a time on the customer display: the full-screen show
 // window with its intro slides and photos, the music with the switch from
-// the welcome song to the main playlist, and Escape (pressed anywhere in the
-// program) to stop. The Show section owns one, calls start() from Play and
+// the welcome song to the main playlist, and Escape to stop: pressed in any
+// window of the program, and on X11 also while another program has the
+// keyboard. The Show section owns one, calls start() from Play and
 // stop() from Stop, and follows isRunningChanged().
 class SlideshowController : public QObject
 {
@@ -87,6 +89,7 @@ private:
     QPointer<CustomerWindow> m_window;
     QPointer<SlideshowView> m_view;
     std::optional<KeyMonitor::Token> m_keyMonitor;
+    QPointer<GlobalKeyGrab> m_globalEscape;
     std::optional<Scheduler::Token> m_musicSwitch;
     std::optional<Scheduler::Token> m_finishStop;
     ShowMusic m_music;

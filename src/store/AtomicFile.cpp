@@ -1,21 +1,315 @@
 #include "AtomicFile.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QImage>
+#include <QImageWriter>
+#include <QRandomGenerator>
 
-std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes)
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int code)
 {
-    QSaveFile file(path);
-    // Writing through a temporary file is what makes this atomic; never fall
-    // back to writing the target in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+const QString kSuffix = QStringLiteral(".part");
+
+QString randomPart()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+// Flushes a folder's entries, so a rename in it is on disk. Some file
+// systems cannot flush a folder at all; that is not a failure of the save.
+std::optional<QString> syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemError(errno);
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        return systemError(error);
+    return std::nullopt;
+}
+
+} // namespace
+
+// An unbuffered, write-only device over the temporary file's descriptor.
+// Nothing sits in a buffer that a later flush could lose, and the first
+// failure stays, so a writer that ignores return values (a PDF or picture
+// encoder) still cannot produce a cut file that counts as saved.
+class AtomicFile::Device : public QIODevice
+{
+public:
+    explicit Device(int fd)
+        : m_fd(fd)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~Device() override { closeDescriptor(); }
+
+    int handle() const { return m_fd; }
+    const std::optional<QString> &failure() const { return m_failure; }
+    void fail(const QString &why)
+    {
+        if (!m_failure)
+            m_failure = why;
+        setErrorString(*m_failure);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override
+    {
+        struct stat info = {};
+        return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : 0;
+    }
+    bool seek(qint64 pos) override
+    {
+        if (m_fd < 0 || ::lseek(m_fd, off_t(pos), SEEK_SET) < 0) {
+            fail(systemError(m_fd < 0 ? EBADF : errno));
+            return false;
+        }
+        return QIODevice::seek(pos);
+    }
+    void close() override
+    {
+        QIODevice::close();
+        closeDescriptor();
+    }
+
+    // Flushes to disk and closes; false with the failure kept.
+    bool syncAndClose()
+    {
+        if (m_fd >= 0 && ::fsync(m_fd) != 0)
+            fail(systemError(errno));
+        close();
+        return !m_failure;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_failure)
+            return -1;
+        if (m_fd < 0) {
+            fail(systemError(EBADF));
+            return -1;
+        }
+        qint64 written = 0;
+        while (written < length) {
+            const ssize_t n = ::write(m_fd, data + written, size_t(length - written));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(systemError(errno));
+                return -1;
+            }
+            written += n;
+        }
+        return written;
+    }
+
+private:
+    void closeDescriptor()
+    {
+        if (m_fd < 0)
+            return;
+        // A late write error can surface only here.
+        if (::close(m_fd) != 0 && errno != EINTR)
+            fail(systemError(errno));
+        m_fd = -1;
+    }
+
+    int m_fd;
+    std::optional<QString> m_failure;
+};
+
+AtomicFile::AtomicFile(const QString &path, const QString &kind, Permissions permissions)
+    : m_path(path)
+    , m_kind(kind)
+    , m_permissions(permissions)
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+QString AtomicFile::temporaryPrefix(const QString &kind)
+{
+    return QStringLiteral(".kestova-") + kind + QLatin1Char('-');
+}
+
+std::optional<QString> AtomicFile::open()
+{
+    const QFileInfo target(m_path);
+    if (m_path.isEmpty() || target.fileName().isEmpty())
+        return QStringLiteral("No file name in \u201C%1\u201D").arg(m_path);
+    if (target.isDir())
+        return QStringLiteral("\u201C%1\u201D is a folder").arg(m_path);
+    const QString folder = target.absolutePath();
+    const mode_t createMode = m_permissions == Permissions::ownerOnly ? 0600 : 0666;
+    int fd = -1;
+    // A short hidden name: a long target name cannot push it past the limit.
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        m_temporary = folder + QLatin1Char('/') + temporaryPrefix(m_kind) + randomPart() + kSuffix;
+        fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const QString error = systemError(errno);
+        m_temporary.clear();
         return error;
     }
-    if (!file.commit())
-        return file.errorString();
+    struct stat existing = {};
+    if (m_permissions == Permissions::keepOrDefault && ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
+        && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+    m_device = std::make_unique<Device>(fd);
+    m_committed = false;
     return std::nullopt;
+}
+
+QIODevice &AtomicFile::device()
+{
+    return *m_device;
+}
+
+int AtomicFile::handle() const
+{
+    return m_device ? m_device->handle() : -1;
+}
+
+QString AtomicFile::temporaryPath() const
+{
+    return m_temporary;
+}
+
+std::optional<QString> AtomicFile::commit()
+{
+    if (!m_device)
+        return QStringLiteral("Nothing to save");
+    const QByteArray temporary = QFile::encodeName(m_temporary);
+    std::optional<QString> error;
+    if (m_device->handle() >= 0) {
+        if (!m_device->syncAndClose())
+            error = m_device->failure();
+    } else if (m_device->failure()) {
+        error = m_device->failure();
+    } else {
+        // Written by name: someone else's descriptor wrote it, ours flushes it.
+        const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            error = systemError(errno);
+        if (fd >= 0)
+            ::close(fd);
+        struct stat existing = {};
+        if (!error && m_permissions == Permissions::keepOrDefault && ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
+            && S_ISREG(existing.st_mode))
+            ::chmod(temporary.constData(), existing.st_mode & 07777);
+    }
+    if (!error && ::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+        error = systemError(errno);
+    if (error) {
+        discard();
+        return error;
+    }
+    m_committed = true;
+    m_device.reset();
+    return syncFolder(QFileInfo(m_path).absolutePath());
+}
+
+void AtomicFile::discard()
+{
+    if (m_committed || m_temporary.isEmpty())
+        return;
+    m_device.reset();
+    ::unlink(QFile::encodeName(m_temporary).constData());
+    m_temporary.clear();
+}
+
+std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicFile::Permissions permissions)
+{
+    AtomicFile file(path, QStringLiteral("save"), permissions);
+    if (const std::optional<QString> error = file.open())
+        return error;
+    file.device().write(bytes);
+    return file.commit();
+}
+
+std::optional<QString> writeFileAtomically(
+    const QString &path, const std::function<std::optional<QString>(QIODevice &)> &write, const QString &kind)
+{
+    AtomicFile file(path, kind);
+    if (const std::optional<QString> error = file.open())
+        return error;
+    if (const std::optional<QString> error = write(file.device()))
+        return error; // the destructor removes the temporary file
+    return file.commit();
+}
+
+std::optional<QString> writeFileAtomicallyByName(
+    const QString &path, const std::function<std::optional<QString>(const QString &)> &write, const QString &kind)
+{
+    AtomicFile file(path, kind);
+    if (const std::optional<QString> error = file.open())
+        return error;
+    file.device().close();
+    if (const std::optional<QString> error = write(file.temporaryPath()))
+        return error;
+    return file.commit();
+}
+
+std::optional<QString> writeImageAtomically(const QString &path, const QImage &image, const char *format)
+{
+    return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+        QImageWriter writer(&device, format);
+        if (!writer.write(image))
+            return writer.errorString();
+        return std::nullopt;
+    });
+}
+
+bool isAtomicTemporaryName(const QString &name, const QString &kind)
+{
+    const QString prefix = AtomicFile::temporaryPrefix(kind);
+    if (!name.startsWith(prefix) || !name.endsWith(kSuffix) || name.size() != prefix.size() + 16 + kSuffix.size())
+        return false;
+    for (qsizetype i = prefix.size(); i < prefix.size() + 16; ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    }
+    return true;
+}
+
+int removeAtomicTemporaries(const QString &folder, const QString &kind)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(
+        { AtomicFile::temporaryPrefix(kind) + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!isAtomicTemporaryName(name, kind))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat info = {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }

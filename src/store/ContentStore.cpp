@@ -8,6 +8,7 @@
 
 #include <QTimeZone>
 
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -65,7 +66,11 @@ void ContentStore::setCustomerName(const QString &value) { assign(this, m_custom
 void ContentStore::setCustomerEmail(const QString &value) { assign(this, m_customerEmail, value, &ContentStore::customerEmailChanged); }
 void ContentStore::setCustomerNickname(const QString &value) { assign(this, m_customerNickname, value, &ContentStore::customerNicknameChanged); }
 void ContentStore::setOrderNotes(const QString &value) { assign(this, m_orderNotes, value, &ContentStore::orderNotesChanged); }
-void ContentStore::setPriceAdjustment(double value) { assign(this, m_priceAdjustment, value, &ContentStore::priceAdjustmentChanged); }
+void ContentStore::setPriceAdjustment(double value)
+{
+    // A value that is not a finite number could never be saved; it counts as none.
+    assign(this, m_priceAdjustment, std::isfinite(value) ? value : 0.0, &ContentStore::priceAdjustmentChanged);
+}
 void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value) { assign(this, m_customLayouts, value, &ContentStore::customLayoutsChanged); }
 void ContentStore::setIsImporting(bool value) { assign(this, m_isImporting, value, &ContentStore::isImportingChanged); }
 void ContentStore::setImportProgress(double value) { assign(this, m_importProgress, value, &ContentStore::importProgressChanged); }

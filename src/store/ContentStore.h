@@ -126,6 +126,11 @@ public:
     // names re-parsed, rooms and frames whose files are missing dropped.
     // Writes nothing.
     void applyGlobals(const Globals &globals);
+    // Whether the start-up load found "globals.json" unreadable and set it
+    // aside: the studio data now held is a stand-in (built-in defaults or the
+    // older layout), not the studio's own, and must not replace the
+    // account's copy.
+    bool globalsSetAsideAtLoad() const { return m_globalsSetAside; }
     // The studio data as the settings sync sends and receives it.
     using SyncPayload = Globals;
     SyncPayload syncPayload() const;
@@ -248,8 +253,16 @@ public:
     void removeRoomScene(const QUuid &sceneID);
     void updateRoomScene(const RoomScene &scene);
     // "logo-<UUID>.<ext>"; choosing the logo in use again changes nothing.
-    void importLogo(const QUrl &file);
+    // A PDF is drawn once, on a worker thread, into a picture kept beside it
+    // (see OutsidePicture.h); one whose page cannot be drawn within the
+    // bounds (PdfImage.h) is refused and its reason returned, for the user.
+    std::optional<QString> importLogo(const QUrl &file);
+    // Deletes the logo and the picture drawn from it.
     void removeLogo();
+    // Draws the picture of a PDF logo that has none yet (one from another
+    // computer, or from before pictures were kept), on a worker thread as the
+    // import does; run at load, after a sync and before an order PDF.
+    void drawMissingLogoPicture() const;
     // "welcome-<UUID>.<ext>" image slides of 6 seconds; switches the welcome
     // slides on, even when nothing could be copied.
     void importWelcomeSlides(const QList<QUrl> &files);
@@ -346,6 +359,9 @@ signals:
     void importProgressChanged();
     void importTotalChanged();
     void currentFolioURLChanged();
+    // A new session was started or a Folio opened in place of the one before:
+    // work in progress on the old session (a design being made) starts afresh.
+    void sessionReplaced();
 
 private:
     struct FinishedWrite
@@ -403,6 +419,7 @@ private:
     QUrl m_currentFolioURL;
     bool m_bucketingStarted = false;
     bool m_folioDirty = false;
+    bool m_globalsSetAside = false;
     QDateTime m_lastAutosave;
     AutosaveTimer m_autosaveTimer; // started by the first decision
     QDateTime m_lastBackup;

@@ -3,8 +3,11 @@
 // studio settings.
 #include "ContentStore.h"
 
+#include "AtomicFile.h"
 #include "FileNames.h"
 #include "ImageImport.h"
+#include "OutsidePicture.h"
+#include "PdfImage.h"
 #include "SongDuration.h"
 #include "StoragePaths.h"
 #include "StorageNames.h"
@@ -12,10 +15,15 @@
 #include "SwatchName.h"
 #include "SystemLog.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -46,6 +54,29 @@ bool copyInto(const QUrl &file, const QString &folder, const QString &name, cons
     if (error)
         logSystem(logPrefix + *error);
     return !error;
+}
+
+// The PDF's first page drawn on a worker thread; this thread waits no longer
+// than the drawing may take (and a moment for opening the file).
+PdfPicture drawPdfOffMainThread(const QString &path)
+{
+    auto task = std::make_shared<std::packaged_task<PdfPicture()>>(
+        [path] { return drawPdfFirstPage(path, kPdfPictureMaxSide, kPdfDrawTimeLimit); });
+    std::future<PdfPicture> result = task->get_future();
+    // Detached: a document that takes long to open finishes on its own.
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(kPdfDrawTimeLimit + std::chrono::seconds(1)) != std::future_status::ready)
+        return {{}, QStringLiteral("The PDF's page takes too long to draw to use as a logo.")};
+    return result.get();
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
 }
 
 } // namespace
@@ -123,16 +154,63 @@ void ContentStore::updateRoomScene(const RoomScene &scene)
     persist();
 }
 
-void ContentStore::importLogo(const QUrl &file)
+std::optional<QString> ContentStore::importLogo(const QUrl &file)
 {
-    if (replaceStudioFile(file, m_env.paths.brandingFolder(), logoFileName(file.toLocalFile()), m_settings.logoPath,
-                          QStringLiteral("failed to import logo: ")))
-        persist();
+    const QString folder = m_env.paths.brandingFolder();
+    const QString source = file.toLocalFile();
+    const QString prefix = QStringLiteral("failed to import logo: ");
+    const std::optional<QString> previous = m_settings.logoPath;
+    QByteArray picture;
+    if (isPdfDocument(source)) {
+        const std::optional<QString> previousPath = storedPath(folder, previous);
+        if (previousPath && isSameFile(source, *previousPath))
+            return std::nullopt; // the logo in use: nothing to draw again
+        const PdfPicture drawn = drawPdfOffMainThread(source);
+        if (drawn.image.isNull()) {
+            logSystem(prefix + drawn.error);
+            return drawn.error;
+        }
+        picture = pngBytes(drawn.image);
+        if (picture.isEmpty()) {
+            logSystem(prefix + QStringLiteral("the picture could not be encoded"));
+            return QStringLiteral("The PDF's page could not be drawn.");
+        }
+    }
+    const QString name = logoFileName(source);
+    // The picture goes first: the views read it as soon as the logo changes.
+    const QString picturePath = pdfPicturePath(*filePathInFolder(folder, name));
+    if (!picture.isEmpty()) {
+        if (const std::optional<QString> error = writeFileAtomically(picturePath, picture))
+            logSystem(prefix + *error); // the PDF stays; its picture is drawn again at the next start
+    }
+    if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix)) {
+        QFile::remove(picturePath);
+        return std::nullopt;
+    }
+    if (previous)
+        removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
+    persist();
+    return std::nullopt;
 }
 
 void ContentStore::removeLogo()
 {
+    if (m_settings.logoPath)
+        removeStudioFile(m_env.paths.brandingFolder(), lastPathComponent(pdfPicturePath(*m_settings.logoPath)));
     removeStudioFileSetting(m_env.paths.brandingFolder(), m_settings.logoPath);
+}
+
+void ContentStore::drawMissingLogoPicture() const
+{
+    const std::optional<QString> logo = storedPath(m_env.paths.brandingFolder(), m_settings.logoPath);
+    if (!logo || !isPdfDocument(*logo) || QFileInfo::exists(pdfPicturePath(*logo)))
+        return;
+    const PdfPicture drawn = drawPdfOffMainThread(*logo);
+    const QByteArray picture = drawn.image.isNull() ? QByteArray() : pngBytes(drawn.image);
+    const std::optional<QString> error = picture.isEmpty() ? std::optional<QString>(drawn.error)
+                                                           : writeFileAtomically(pdfPicturePath(*logo), picture);
+    if (error)
+        logSystem(QStringLiteral("failed to draw the logo: ") + *error);
 }
 
 void ContentStore::importWelcomeSlides(const QList<QUrl> &files)

@@ -90,6 +90,10 @@ void ContentStore::clearOrder()
 void ContentStore::appendCartLine(CartItem line)
 {
     line.quantity = 1;
+    // As in setCartPrice: a price that is not a finite number could never be
+    // saved, and would stop every later save of the session.
+    if (!std::isfinite(line.price))
+        line.price = 0;
     m_cart.push_back(std::move(line));
 }
 

@@ -99,6 +99,7 @@ void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &fil
         // photographer's back.
         setCurrentFolioURL(QUrl());
     }
+    emit sessionReplaced();
 }
 
 bool ContentStore::readFolio(const QUrl &file)
@@ -135,6 +136,7 @@ void ContentStore::newFolio()
     m_bucketingStarted = false;
     markFolioClean();
     clearOrder(); // persists, which marks the new session changed
+    emit sessionReplaced();
 }
 
 void ContentStore::startAutosaveTimer()

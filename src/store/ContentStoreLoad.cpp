@@ -9,6 +9,7 @@
 #include "SetAside.h"
 #include "SongDuration.h"
 #include "StoragePaths.h"
+#include "StudioRanges.h"
 #include "SwatchName.h"
 
 #include <QFile>
@@ -66,8 +67,10 @@ void ContentStore::load()
     } else {
         // Keep an unreadable file for the user before the rewrite below
         // replaces it.
-        if (QFileInfo::exists(globalsPath))
+        if (QFileInfo::exists(globalsPath)) {
             setAsideUnreadable(globalsPath, now());
+            m_globalsSetAside = true;
+        }
         if (const auto older = readRecord<Persisted>(libraryPath))
             applyGlobals(older->globals());
     }
@@ -83,6 +86,7 @@ void ContentStore::load()
     // The flags reach the file now, not whenever the event loop gets round to
     // it: a crash later in start-up must not run a migration twice.
     m_env.preferences.sync();
+    drawMissingLogoPicture();
     saveGlobals();
 }
 
@@ -97,12 +101,14 @@ void ContentStore::applySyncPayload(const SyncPayload &payload)
     // make the next push delete it on the studio's other computers. The next
     // sync fetches the file again.
     installStudioData(payload, false);
+    drawMissingLogoPicture();
     saveGlobals();
 }
 
 void ContentStore::installStudioData(const Globals &globals, bool dropMissingFiles)
 {
-    AppSettings s = globals.settings;
+    // Numbers from a file or another computer are held to the pane's ranges.
+    AppSettings s = withinStudioRanges(globals.settings);
     reduceToFileName(s.logoPath);
     reduceToFileName(s.musicPath);
     for (MusicTrack &track : s.musicTracks)
@@ -131,6 +137,7 @@ void ContentStore::installStudioData(const Globals &globals, bool dropMissingFil
             frame.widthInchesParsed = *parsed.widthInches;
         }
     }
+    frames = withinStudioRanges(std::move(frames));
     const QString framesFolder = m_env.paths.framesFolder();
     if (dropMissingFiles)
         keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(framesFolder, frame.swatchPath); });

@@ -1,5 +1,6 @@
 #include "FolioArchive.h"
 
+#include "AtomicFile.h"
 #include "FileNames.h"
 #include "JsonKit.h"
 
@@ -69,10 +70,12 @@ bool isRegularFileEntry(zip_t *za, zip_uint64_t index)
     return (attributes & 0x10) == 0;
 }
 
+const QString kTemporaryKind = QStringLiteral("folio");
+// Earlier versions named their temporary archives so.
 const QString kTempPrefix = QStringLiteral(".qfo-");
 const QString kTempSuffix = QStringLiteral(".tmp");
 
-// ".qfo-<UUID>.tmp": a temporary archive of ours.
+// ".qfo-<UUID>.tmp": a temporary archive of an earlier version.
 bool isOurTemporary(const QString &name)
 {
     if (!name.startsWith(kTempPrefix) || !name.endsWith(kTempSuffix))
@@ -91,6 +94,7 @@ void removeStaleTemporaries(const QString &folder)
         if (isOurTemporary(info.fileName()))
             QFile::remove(info.absoluteFilePath());
     }
+    removeAtomicTemporaries(folder, kTemporaryKind);
 }
 
 bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
@@ -98,46 +102,17 @@ bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
     return zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
 }
 
-// Flushes a finished file to disk before it replaces an older one.
-bool syncFile(const QString &path)
+// Writes the archive at path (an empty file there is replaced).
+std::optional<QString> writeArchive(const QString &path, const QByteArray &manifest, const QStringList &assetFiles)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return ::fsync(f.handle()) == 0;
-}
-
-} // namespace
-
-bool FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
-                         QString *error)
-{
-    const QFileInfo dest(destination);
-    if (dest.fileName().isEmpty()) {
-        setError(error, QStringLiteral("no file name in ") + destination);
-        return false;
-    }
-    removeStaleTemporaries(dest.absolutePath());
-    // Hidden and not ending in ".qfo", so no listing of Folios picks it up;
-    // short, so a long destination name cannot push it past the name limit.
-    const QString tmp = dest.absolutePath() + QLatin1Char('/') + kTempPrefix + uuidText(QUuid::createUuid())
-                        + kTempSuffix;
-
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_EXCL, &code);
-    if (!za) {
-        setError(error, zipErrorText(code));
-        return false;
-    }
-
-    auto fail = [&](const QString &text) {
-        setError(error, text);
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return zipErrorText(code);
+    auto zipFail = [&](const QString &what) -> std::optional<QString> {
+        const QString text = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
-        QFile::remove(tmp);
-        return false;
-    };
-    auto zipFail = [&](const QString &what) {
-        return fail(what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+        return text;
     };
 
     const QByteArray payloadDir = QByteArray(kPayload);
@@ -183,18 +158,27 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
     }
 
     if (zip_close(za) != 0)
-        return zipFail(destination);
+        return zipFail(QStringLiteral("the archive"));
+    return std::nullopt;
+}
 
-    if (!syncFile(tmp)) {
-        QFile::remove(tmp);
-        setError(error, QStringLiteral("cannot flush ") + tmp);
+} // namespace
+
+bool FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
+                         QString *error)
+{
+    const QFileInfo dest(destination);
+    if (dest.fileName().isEmpty()) {
+        setError(error, QStringLiteral("no file name in ") + destination);
         return false;
     }
-    // rename(2) replaces the destination in one step.
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dest.absoluteFilePath()).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(tmp);
-        setError(error, QStringLiteral("cannot replace ") + destination + QStringLiteral(": ") + why);
+    removeStaleTemporaries(dest.absolutePath());
+    // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
+    const std::optional<QString> failure = writeFileAtomicallyByName(
+        dest.absoluteFilePath(), [&](const QString &tmp) { return writeArchive(tmp, manifest, assetFiles); },
+        kTemporaryKind);
+    if (failure) {
+        setError(error, QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + *failure);
         return false;
     }
     return true;

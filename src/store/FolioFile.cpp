@@ -3,6 +3,7 @@
 #include "ContainedRemoval.h"
 #include "FileNames.h"
 #include "JsonKit.h"
+#include "StudioFiles.h"
 #include "SystemLog.h"
 
 #include <QDir>
@@ -10,9 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QUuid>
 
-#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -21,20 +20,7 @@ namespace {
 // Copies beside the target, then renames over it in one step.
 bool copyReplacing(const QString &source, const QString &targetFolder, const QString &name)
 {
-    const QString target = targetFolder + QLatin1Char('/') + name;
-    if (QFileInfo(target).isDir())
-        return false;
-    const QString part = targetFolder + QStringLiteral("/.relocate-") + uuidText(QUuid::createUuid())
-                         + QStringLiteral(".part");
-    if (!QFile::copy(source, part)) {
-        QFile::remove(part);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    return !copyFileReplacing(source, targetFolder + QLatin1Char('/') + name);
 }
 
 std::optional<FolioData> decodeFolioData(const QByteArray &bytes)

@@ -1,6 +1,6 @@
 #include "ImageCache.h"
 
-#include "ImageDecode.h"
+#include "OutsidePicture.h"
 
 #include <QMutexLocker>
 
@@ -52,12 +52,8 @@ QImage ImageCache::image(const QString &path, int maxPixelSize)
     }
     // Decode outside the lock so other threads are not held up by a slow
     // file; at reduced size straight from the file, as the import does.
-    QImage decoded;
-    try {
-        decoded = decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max());
-    } catch (const std::bad_alloc &) {
-        return {}; // not cached: the next look-up tries again
-    }
+    // Out of memory too gives a null image, not cached: the next look-up tries again.
+    const QImage decoded = readOutsidePicture(path, maxPixelSize);
     if (decoded.isNull())
         return {};
     const QMutexLocker lock(&m_mutex);

@@ -1,6 +1,7 @@
 #include "ImageDecode.h"
 
 #include "JpegErrorManager.h"
+#include "RegularFile.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -389,15 +390,10 @@ QImage decodeImage(const QString &path, int maxPixelSize, DecodeScratch &scratch
 
     // Opening never blocks (a FIFO put in the file's place), and only a
     // regular file is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail(QStringLiteral("Not a regular file"));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const RegularFile opened = openRegularFile(path);
+    if (!opened.isOpen())
+        return fail(opened.error);
+    const int fd = opened.fd;
     std::FILE *file = ::fdopen(fd, "rb");
     if (!file) {
         ::close(fd);

@@ -3,6 +3,7 @@
 #include "ImageDecode.h"
 #include "JpegFileWriter.h"
 #include "JsonKit.h"
+#include "RegularFile.h"
 #include "SystemLog.h"
 
 #include <QCollator>
@@ -102,6 +103,9 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
             collectFolder(QFile::encodeName(path), suffixes, found);
         } else if (info.isFile() && hasSuffix(path, suffixes)) {
             found.append(path);
+        } else if (!info.isFile()) {
+            // Chosen by name, so the user hears why nothing came of it.
+            logSystem(QStringLiteral("not importing ") + info.fileName() + QStringLiteral(": ") + notRegularFileText());
         }
     }
 

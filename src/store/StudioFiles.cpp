@@ -1,13 +1,16 @@
 #include "StudioFiles.h"
 
+#include "AtomicFile.h"
 #include "FileNames.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -22,46 +25,30 @@ std::optional<QString> copyFileReplacing(const QString &source, const QString &t
 {
     if (QFileInfo(source).isDir())
         return QStringLiteral("%1 is a folder").arg(source);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const RegularFile opened = openRegularFile(source);
+    if (!opened.isOpen())
+        return opened.error;
+    QFile in;
+    if (!in.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         return in.errorString();
-    const QString temporary = target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return out.errorString();
+    }
     // Streamed in blocks: songs and room photos can be large.
-    QByteArray buffer;
-    while (!in.atEnd()) {
-        buffer = in.read(1 << 20);
-        if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (out.write(buffer) != buffer.size()) {
-            const QString error = out.errorString();
-            out.close();
-            QFile::remove(temporary);
-            return error;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        const QString error = in.errorString();
-        out.close();
-        QFile::remove(temporary);
-        return error;
-    }
-    if (!out.flush()) {
-        const QString error = out.errorString();
-        out.close();
-        QFile::remove(temporary);
-        return error;
-    }
-    out.close();
-    std::error_code code;
-    std::filesystem::rename(fsPath(temporary), fsPath(target), code);
-    if (code) {
-        QFile::remove(temporary);
-        return QString::fromStdString(code.message());
-    }
-    return std::nullopt;
+    return writeFileAtomically(
+        target,
+        [&](QIODevice &out) -> std::optional<QString> {
+            while (!in.atEnd()) {
+                const QByteArray buffer = in.read(1 << 20);
+                if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
+                    break;
+                if (out.write(buffer) != buffer.size())
+                    return out.errorString();
+            }
+            if (in.error() != QFileDevice::NoError)
+                return in.errorString();
+            return std::nullopt;
+        },
+        QStringLiteral("copy"));
 }
 
 bool removeStudioFile(const QString &folder, const QString &name)

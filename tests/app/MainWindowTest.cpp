@@ -332,6 +332,51 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_TRUE(window().cartSheet()) << "and opens it again";
 }
 
+TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
+{
+    showAndSettle();
+    const QUuid photo = QUuid::createUuid();
+    window().state().chooseSection(AppSection::buy);
+    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    ComparedProduct option;
+    option.title = QStringLiteral("Canvas");
+    buy->model().edit([&](BuyState &s) {
+        s.designs.category = ProductCategory::canvas;
+        s.designs.canvasDesign.placement.imageID = photo;
+        s.compareItems = { option };
+        s.showCart = true; // a sheet left open is not opened again
+    });
+
+    // A detour to the settings, and one to Choose and Make without the event
+    // loop running in between.
+    QTest::mouseClick(window().sidebar()->settingsButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window().state().chooseSection(AppSection::buy);
+    window().state().chooseSection(AppSection::choose);
+    window().state().chooseSection(AppSection::make);
+    window().state().chooseSection(AppSection::buy);
+    buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(buy->model().state().designs.category, ProductCategory::canvas);
+    EXPECT_EQ(buy->model().state().designs.canvasDesign.placement.imageID, photo);
+    ASSERT_EQ(buy->model().state().compareItems.size(), 1u);
+    EXPECT_EQ(buy->model().state().compareItems[0].id, option.id);
+    EXPECT_FALSE(buy->model().state().showCart);
+
+    // A new Folio starts the screen afresh, the one on show and the next.
+    m_store.newFolio();
+    EXPECT_EQ(buy->model().state().designs.category, ProductCategory::framed);
+    EXPECT_TRUE(buy->model().state().compareItems.empty());
+    buy->model().edit([&](BuyState &s) { s.designs.printDesign.placement.imageID = photo; });
+    window().state().chooseSection(AppSection::show);
+    m_store.newFolio();
+    window().state().chooseSection(AppSection::buy);
+    buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    EXPECT_FALSE(buy->model().state().designs.printDesign.placement.imageID.has_value());
+}
+
 TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
 {
     showAndSettle();
@@ -649,6 +694,34 @@ TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
         EXPECT_EQ(r, c.expected);
         EXPECT_TRUE(c.available.contains(r.marginsAdded(frame)));
         EXPECT_EQ(WindowPlacement::fittingMinimum(c.available, minimum, frame), c.fittingMinimum);
+    }
+}
+
+// The window manager's real frame, once known, is brought inside the area:
+// shrunk where it is too large, then moved the least distance.
+TEST(WindowPlacement, FitFrameKeepsTheWholeFrameInsideTheArea)
+{
+    const QRect laptop(0, 0, 1366, 768);
+    const QMargins openbox(1, 29, 1, 4); // title bar and borders
+    struct Case
+    {
+        const char *name;
+        QRect available;
+        QRect content;
+        QRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"placed for a smaller title bar: 20 pixels below the screen", laptop, {43, 32, 1280, 736}, {43, 29, 1280, 735}},
+        {"inside already", laptop, {43, 59, 1280, 700}, {43, 59, 1280, 700}},
+        {"title bar above the top", {0, 27, 1366, 741}, {100, 30, 1000, 680}, {100, 56, 1000, 680}},
+        {"past the right edge", laptop, {400, 50, 1000, 680}, {365, 50, 1000, 680}},
+        {"left of a second screen's area", {1366, 0, 1920, 1080}, {1300, 100, 1000, 680}, {1367, 100, 1000, 680}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect fitted = WindowPlacement::fitFrame(c.available, c.content, openbox);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_TRUE(c.available.contains(fitted.marginsAdded(openbox)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "LayoutDesignerView.h"
 #include "LayoutPresets.h"
 #include "LengthSliderGroup.h"
+#include "RealClick.h"
 #include "StoreFixture.h"
 #include "TestStudio.h"
 #include "TextStyle.h"
@@ -117,7 +118,7 @@ TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::cluster; });
     auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
     ASSERT_TRUE(button);
-    button->click();
+    ASSERT_TRUE(realClick(button));
     EXPECT_TRUE(view->model().state().showFrameMounts);
     QFrame *popover = view->designControls()->frameMountsPopover();
     ASSERT_TRUE(popover);
@@ -139,12 +140,19 @@ TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
     EXPECT_EQ(view->model().state().designs.cluster.cellMountInches(1), 0.5);
     EXPECT_TRUE(reset->isEnabled());
     keepGrab(popover->grab(), QStringLiteral("buy-cluster-frame-mounts"));
-    reset->click();
+    ASSERT_TRUE(realClick(reset));
     EXPECT_FALSE(view->model().state().designs.cluster.cellMounts);
     EXPECT_FALSE(reset->isEnabled());
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view->model().state().showFrameMounts);
+    EXPECT_FALSE(view->designControls()->frameMountsPopover()) << "closing deleted it";
+
+    // The same button opens a fresh popover.
+    ASSERT_TRUE(realClick(button));
+    EXPECT_TRUE(view->model().state().showFrameMounts);
+    ASSERT_TRUE(view->designControls()->frameMountsPopover());
+    EXPECT_TRUE(view->designControls()->frameMountsPopover()->isVisible());
 }
 
 TEST_F(BuyDesignControlsTest, CustomMenuOpensTheDesignerAndSavingUsesTheLayout)

@@ -14,6 +14,7 @@
 #include "ProductCompareCard.h"
 #include "ProductCompareView.h"
 #include "QtTryAsserts.h"
+#include "RealClick.h"
 #include "SegmentedPicker.h"
 #include "StoreFixture.h"
 
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -108,12 +110,12 @@ TEST_F(BuyPanelsViewTest, DigitalPanelCardsMenuAndCart)
     EXPECT_EQ(store->cart()[0].detail, "IMG_0042.jpg");
     EXPECT_EQ(cartOpened, 1);
     EXPECT_TRUE(view->model().state().showCart);
-    panel->findChild<QPushButton *>("digitalAdd")->click();
+    ASSERT_TRUE(realClick(panel->findChild<QPushButton *>("digitalAdd")));
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_EQ(cartOpened, 1) << "the open cart sheet stays";
     closeCart();
     EXPECT_FALSE(view->model().state().showCart);
-    panel->findChild<QPushButton *>("digitalAdd")->click();
+    ASSERT_TRUE(realClick(panel->findChild<QPushButton *>("digitalAdd")));
     ASSERT_EQ(store->cart().size(), 3u);
     EXPECT_EQ(store->cart()[1].subtitle, "Digital");
     EXPECT_EQ(cartOpened, 2);
@@ -247,8 +249,10 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
 
     const auto removes = bar->findChildren<QToolButton *>("compareRemove");
     ASSERT_EQ(removes.size(), 2);
-    removes[0]->click();
+    // The remove button's own thumbnail goes with the click.
+    ASSERT_TRUE(realClick(removes[0]));
     EXPECT_EQ(bar->countLabel()->text(), "Compare 1");
+    EXPECT_EQ(bar->findChildren<QToolButton *>("compareRemove").size(), 1);
     EXPECT_FALSE(bar->sideBySideButton()->isEnabled());
     bar->clearButton()->click();
     EXPECT_FALSE(bar->isVisible());
@@ -272,28 +276,58 @@ TEST_F(BuyPanelsViewTest, ComparisonShowsAPositivePriceInTheGivenCurrency)
 
 } // namespace
 
-// The album and digital panels carry the same segmented category picker as
-// the design panel; a segment there switches the product.
-TEST_F(BuyPanelsViewTest, AlbumAndDigitalPanelsSwitchTheProductWithTheSameSegments)
+// Whatever the category, the client and the photographer find the product
+// picker in one place; a segment switches the product.
+TEST_F(BuyPanelsViewTest, OneProductPickerStaysInPlaceForEveryCategory)
 {
-    const auto view = makeView(ProductCategory::album);
-    SegmentedPicker *designSegments = view->categoryPicker();
-    auto *album = view->albumPanel()->findChild<CategoryPicker *>();
-    ASSERT_NE(album, nullptr);
-    SegmentedPicker *segments = album->segments();
+    const auto view = makeView(ProductCategory::framed);
+    SegmentedPicker *segments = view->categoryPicker();
     ASSERT_NE(segments, nullptr);
-    ASSERT_EQ(segments->count(), designSegments->count());
-    for (int i = 0; i < segments->count(); ++i)
-        EXPECT_EQ(segments->segment(i)->text(), designSegments->segment(i)->text());
-    ASSERT_GE(segments->currentIndex(), 0);
-    EXPECT_EQ(segments->segment(segments->currentIndex())->text(), "Album");
-
-    segments->segment(0)->click();
+    EXPECT_EQ(view->findChildren<CategoryPicker *>().size(), 1);
+    const auto placeOf = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QRect(segments->mapTo(view.get(), QPoint(0, 0)), segments->size());
+    };
+    const QRect framed = placeOf();
+    ASSERT_TRUE(segments->isVisible());
+    const std::vector<std::pair<ProductCategory, const char *>> categories { { ProductCategory::print, "Print" },
+        { ProductCategory::canvas, "Canvas" }, { ProductCategory::artPanel, "Wall Art" },
+        { ProductCategory::album, "Album" }, { ProductCategory::digital, "Digital" } };
+    for (const auto &[category, name] : categories) {
+        SCOPED_TRACE(name);
+        view->model().edit([category](BuyState &s) { s.designs.category = category; });
+        EXPECT_EQ(placeOf(), framed);
+        keepGrab(view->grab(), QStringLiteral("buy-product-") + QString::fromUtf8(name));
+        EXPECT_TRUE(segments->isVisible());
+        ASSERT_GE(segments->currentIndex(), 0);
+        EXPECT_EQ(segments->segment(segments->currentIndex())->text(), name);
+    }
+    QTest::mouseClick(segments->segment(0), Qt::LeftButton);
     EXPECT_EQ(view->model().state().designs.category, ProductCategory::framed);
+    // The detail pane of a window on a 1366 × 768 screen.
+    view->resize(1130, 700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    keepGrab(view->grab(), QStringLiteral("buy-product-small-screen"));
+}
 
-    view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::digital; });
-    auto *digital = view->digitalPanel()->findChild<CategoryPicker *>();
-    ASSERT_NE(digital, nullptr);
-    ASSERT_GE(digital->segments()->currentIndex(), 0);
-    EXPECT_EQ(digital->segments()->segment(digital->segments()->currentIndex())->text(), "Digital");
+// Adding the first design to compare shows the compare bar without moving
+// the design row or anything in it.
+TEST_F(BuyPanelsViewTest, CompareBarDoesNotMoveTheDesignRow)
+{
+    const auto view = makeView(ProductCategory::framed);
+    QWidget *addToCart = view->findChild<QPushButton *>(QStringLiteral("addToCart"));
+    ASSERT_TRUE(addToCart);
+    const auto placeOf = [&](QWidget *w) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QRect(w->mapTo(view.get(), QPoint(0, 0)), w->size());
+    };
+    const QRect row = placeOf(view->designPanel());
+    const QRect button = placeOf(addToCart);
+    view->model().edit([](BuyState &s) { s.compareItems = { ComparedProduct {} }; });
+    ASSERT_TRUE(view->compareBar()->isVisible());
+    keepGrab(view->grab(), QStringLiteral("buy-compare-bar"));
+    EXPECT_EQ(placeOf(view->designPanel()), row);
+    EXPECT_EQ(placeOf(addToCart), button);
+    view->model().edit([](BuyState &s) { s.compareItems.clear(); });
+    EXPECT_EQ(placeOf(view->designPanel()), row);
 }

@@ -1,7 +1,9 @@
 // The room view and the customer display as the Buy screen carries them.
+#include "BuyCustomerDisplay.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyView.h"
 #include "DropOverlay.h"
+#include "GrabSupport.h"
 #include "ImageCache.h"
 #include "PreviewRoomDisplay.h"
 #include "RoomButton.h"
@@ -17,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -67,6 +71,48 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BuyRoomDisplayTest, ThePreviewsButtonsKeepTheirPlacesWhateverTheDesign)
+{
+    const auto view = makeView();
+    BuyPreviewCanvas *canvas = view->preview();
+    const std::vector<std::pair<const char *, QWidget *>> buttons { { "layout", canvas->layoutButton() },
+        { "display", view->roomDisplay()->customerDisplay()->button() },
+        { "room", static_cast<QWidget *>(view->roomDisplay()->roomButton()) }, { "crop", canvas->cropButton() } };
+    std::map<std::string, QPoint> places;
+    std::map<std::string, int> seen;
+    const QUuid photo = QUuid::createUuid();
+    const std::vector<std::pair<const char *, std::function<void(BuyState &)>>> states {
+        { "single, empty", [](BuyState &) {} },
+        { "single, a photo dropped", [&](BuyState &s) { s.designs.single.placement.imageID = photo; } },
+        { "collage, a photo in the selected cell",
+            [&](BuyState &s) {
+                s.designs.framedKind = ProductKind::collage;
+                s.designs.collage.setCellImage(photo, 0);
+            } },
+        { "collage, an empty cell selected", [](BuyState &s) { s.selectedCell = 1; } },
+        { "print, a photo", [&](BuyState &s) {
+             s.designs.category = ProductCategory::print;
+             s.designs.printDesign.placement.imageID = photo;
+         } },
+    };
+    for (const auto &[name, change] : states) {
+        SCOPED_TRACE(name);
+        view->model().edit(change);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        keepGrab(canvas->grab(), QStringLiteral("buy-toolbar-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        for (const auto &[button, widget] : buttons) {
+            if (widget->isHidden())
+                continue;
+            ++seen[button];
+            const QPoint at = widget->mapTo(canvas, QPoint(0, 0));
+            const auto [known, inserted] = places.emplace(button, at);
+            EXPECT_EQ(at, known->second) << button;
+        }
+    }
+    for (const char *button : { "layout", "room", "crop" })
+        EXPECT_GE(seen[button], 2) << button << " was seen in at least two designs";
+}
 
 TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
 {

@@ -130,6 +130,30 @@ TEST(BuyShell, AlbumDefaultsFillOnlyMissingColours)
     EXPECT_FALSE(bare.boxColourID.has_value());
 }
 
+// The design card takes 74 % of the row unless the actions card would then be
+// narrower than its buttons.
+TEST(BuyShell, DesignCardLeavesTheActionsCardItsMinimum)
+{
+    struct Case
+    {
+        const char *name;
+        double row;
+        int actionsMinimum;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"wide window", 1014, 160, 740},
+        {"laptop", 700, 160, 507},
+        {"smallest window", 499, 162, 323},
+        {"exactly at the turn", 629, 160, 455},
+        {"less than the actions card", 150, 162, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(buyshell::designCardWidth(c.row, c.actionsMinimum), c.expected);
+    }
+}
+
 TEST(BuyShell, PhotosWidthIsClampedAndKeptOnlyWhenTheDragEnds)
 {
     EXPECT_EQ(buyshell::clampPhotosWidth(100), 200);

@@ -1,10 +1,13 @@
 // The Buy screen's shell over a real store: the photos pane's width and its
 // divider, the studio settings it follows while open, and the photos pane.
 #include "BuyView.h"
+#include "AlbumPanel.h"
+#include "DigitalPanel.h"
 #include "BuyDesignPanel.h"
 #include "BucketChip.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
+#include "CategoryPicker.h"
 #include "GrabSupport.h"
 #include "ImageCache.h"
 #include "LayoutDesignerSheet.h"
@@ -291,6 +294,52 @@ TEST_F(BuyViewTest, LayoutMenuDuplicatesAndDeletesTheDesignsLayout)
 } // namespace
 
 namespace {
+
+// The Buy screen in the smallest main window (1000 × 680 less the 200-point
+// sidebar and the menu bar): the product bar's segments and the actions card's
+// buttons are whole and as wide as they need; the category names give way to
+// their symbols (the names then in the tooltips), and the actions card stays
+// beside the design card.
+TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
+{
+    const auto view = makeView();
+    view->resize(800, 650);
+    QWidget *bar = view->findChild<QWidget *>(QStringLiteral("productBar"));
+    ASSERT_NE(bar, nullptr);
+    BuyDesignPanel *design = view->designPanel();
+    QWidget *actions = design->findChild<QWidget *>(QStringLiteral("actionsCard"));
+    ASSERT_NE(actions, nullptr);
+    QTRY_VERIFY(view->model().state().rowWidth > 0 && view->model().state().rowWidth < 560);
+    QCoreApplication::sendPostedEvents();
+    int checked = 0;
+    for (QWidget *container : {bar, actions}) {
+        for (QAbstractButton *control : container->findChildren<QAbstractButton *>()) {
+            if (!control->isVisibleTo(container))
+                continue;
+            ++checked;
+            const std::string name = (control->text() + control->toolTip()).toStdString();
+            for (QWidget *box = control->parentWidget(); box; box = box->parentWidget()) {
+                const QRect at(control->mapTo(box, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(box->rect().contains(at)) << name << " cut by " << box->metaObject()->className() << " "
+                                                      << box->width() << "x" << box->height();
+                if (box == container)
+                    break;
+            }
+            EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+        }
+    }
+    EXPECT_GE(checked, 9); // six categories, three actions
+    auto *picker = bar->findChild<CategoryPicker *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isCompact());
+    EXPECT_EQ(picker->segments()->segment(5)->toolTip(), QStringLiteral("Digital"));
+    EXPECT_LT(design->designCard()->geometry().right(), actions->geometry().left());
+
+    // In a wide window the names come back.
+    view->resize(1600, 800);
+    QTRY_VERIFY(!picker->isCompact());
+    EXPECT_EQ(view->categoryPicker()->segment(5)->text(), QStringLiteral("Digital"));
+}
 
 TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
 {

@@ -120,12 +120,12 @@ TEST(CartLines, TextsOfEachKind)
     // Collage 2 × 2: cells count, not photos; repeats and the missing photo's
     // id stay in the ids, the missing one leaves the file list.
     f.designs.framedKind = ProductKind::collage;
-    f.designs.collage.placements = { placed(a), Placement {}, placed(b), placed(a), placed(gone) };
+    f.designs.collage.placements = { placed(a), placed(gone), placed(b), placed(a) };
     const cartlines::LineTexts collage = f.line();
     EXPECT_EQ(collage.title, QStringLiteral("Collage · 4 grid · Oak frame"));
     EXPECT_TRUE(collage.subtitle.endsWith(QStringLiteral(" overall · 4 images · 2.0 in Ivory, single mount")));
     EXPECT_EQ(collage.detail, QStringLiteral("a.jpg, b.jpg, a.jpg"));
-    EXPECT_EQ(collage.imageIDs, (std::vector<QUuid> { a, b, a, gone }));
+    EXPECT_EQ(collage.imageIDs, (std::vector<QUuid> { a, gone, b, a }));
 
     f.designs.framedKind = ProductKind::cluster;
     f.designs.cluster.placements = { placed(b) };
@@ -152,6 +152,54 @@ TEST(CartLines, TextsOfEachKind)
     f.designs.printDesign.placement = placed(b);
     f.settings.units = LengthUnit::millimetres;
     EXPECT_EQ(f.line(), (cartlines::LineTexts { "Print · 254 × 203 mm", "Borderless", "Image: b.jpg", { b } }));
+}
+
+TEST(CartLines, AShrunkLayoutOrdersOnlyThePhotosOfItsCells)
+{
+    struct Case
+    {
+        const char *name;
+        ProductCategory category;
+        ProductKind framedKind;
+        const char *wideLayout;
+        const char *narrowLayout;
+    };
+    const std::vector<Case> cases {
+        { "collage", ProductCategory::framed, ProductKind::collage, "2x3", "2x2" },
+        { "cluster", ProductCategory::framed, ProductKind::cluster, "2x2", "1x3" },
+        { "wall art", ProductCategory::artPanel, ProductKind::single, "2x3", "2x2" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineFixture f;
+        std::vector<QUuid> ids;
+        std::vector<Placement> placements;
+        for (const char *name : { "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg" }) {
+            ids.push_back(f.addPhoto(name));
+            placements.push_back(placed(ids.back()));
+        }
+        f.designs.category = c.category;
+        f.designs.framedKind = c.framedKind;
+        std::vector<Placement> &design = c.framedKind == ProductKind::cluster ? f.designs.cluster.placements
+            : c.category == ProductCategory::artPanel                        ? f.designs.artPanel.placements
+                                                                             : f.designs.collage.placements;
+        QString &layout = c.framedKind == ProductKind::cluster ? f.designs.cluster.layoutID
+            : c.category == ProductCategory::artPanel          ? f.designs.artPanel.layoutID
+                                                               : f.designs.collage.layoutID;
+        design = placements;
+        layout = QString::fromUtf8(c.narrowLayout);
+        const int cells = c.framedKind == ProductKind::cluster ? 3 : 4;
+
+        const cartlines::LineTexts narrow = f.line();
+        EXPECT_EQ(narrow.imageIDs, std::vector<QUuid>(ids.begin(), ids.begin() + cells));
+        EXPECT_EQ(narrow.detail,
+            cells == 3 ? QStringLiteral("p1.jpg, p2.jpg, p3.jpg") : QStringLiteral("p1.jpg, p2.jpg, p3.jpg, p4.jpg"));
+        // The hidden placements stay in the design: the wider layout orders them again.
+        EXPECT_EQ(design.size(), placements.size());
+        layout = QString::fromUtf8(c.wideLayout);
+        const cartlines::LineTexts wide = f.line();
+        EXPECT_EQ(wide.imageIDs.size(), c.framedKind == ProductKind::cluster ? 4u : 6u);
+    }
 }
 
 TEST(CartLines, CanAddDesign)

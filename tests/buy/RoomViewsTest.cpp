@@ -1,11 +1,14 @@
 #include "RoomButton.h"
+#include "GrabSupport.h"
 #include "RoomCalibrationCanvas.h"
 #include "RoomCalibrationSheet.h"
+#include "PresentationRoomView.h"
 #include "RoomView.h"
 #include "FlatProductView.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -167,16 +170,48 @@ TEST(RoomView, DrawsTheRoomAtTrueScaleAndReportsDrags)
     EXPECT_EQ(view.roomOffset(), QSizeF(200, 0));
     QImage red(50, 50, QImage::Format_RGB32);
     red.fill(QColor(220, 30, 30));
-    view.setProduct([&red](double ppi) { return ProductView(FlatProductView { 5, 5, red, Placement {}, ppi }); });
+    const auto product = [&red](double ppi) { return ProductView(FlatProductView { 5, 5, red, Placement {}, ppi }); };
+    view.setProduct(product, false);
+    const QImage plain = view.grab().toImage();
+    view.setProduct(product, true);
     const QImage drawn = view.grab().toImage();
     EXPECT_EQ(drawn.pixelColor(700, 300), QColor(220, 30, 30)) << "five inches at 8 points each, 200 points right";
     EXPECT_NE(drawn.pixelColor(500, 300), QColor(220, 30, 30));
+    // Hung like the preview's product: its shadow falls on the wall below it.
+    const QColor wall = plain.pixelColor(700, 325);
+    const QColor shaded = drawn.pixelColor(700, 325);
+    EXPECT_LT(shaded.lightness(), wall.lightness() - 20) << "the shadow under the product";
+    EXPECT_EQ(drawn.pixelColor(700, 360), plain.pixelColor(700, 360)) << "and nowhere far from it";
 
     QSignalSpy exited(&view, &RoomView::roomExited);
     view.exitButton()->click();
     EXPECT_EQ(exited.count(), 1);
     view.setRoom(std::nullopt);
     EXPECT_TRUE(view.header()->isHidden());
+}
+
+TEST(PresentationRoomView, EachPieceCastsItsOwnShadow)
+{
+    QTemporaryDir dir;
+    QImage photo(1000, 600, QImage::Format_RGB32);
+    photo.fill(QColor(180, 180, 180));
+    photo.save(dir.filePath("wall.png"));
+    // Two panels with a clear gap between them, as a Wall Art or a cluster draws.
+    QImage product(400, 100, QImage::Format_ARGB32_Premultiplied);
+    product.fill(Qt::transparent);
+    {
+        QPainter p(&product);
+        p.fillRect(QRect(0, 0, 150, 100), QColor(40, 60, 200));
+        p.fillRect(QRect(250, 0, 150, 100), QColor(40, 60, 200));
+    }
+    PresentationRoomView view(dir.filePath("wall.png"), 10, product, QSizeF(40, 10), QSizeF(0, 0));
+    view.resize(1000, 600);
+    ASSERT_EQ(view.productRect(), QRectF(300, 250, 400, 100));
+    const QImage drawn = view.grab().toImage();
+    keepGrab(view.grab(), QStringLiteral("customer-room-pieces"));
+    EXPECT_LT(drawn.pixelColor(375, 356).lightness(), 165) << "under the first panel";
+    EXPECT_LT(drawn.pixelColor(625, 356).lightness(), 165) << "under the second panel";
+    EXPECT_NEAR(drawn.pixelColor(500, 300).lightness(), 180, 3) << "the wall shows through the gap";
 }
 
 TEST(RoomView, ShowsThePlainCanvasWithoutAUsableRoom)

@@ -6,6 +6,7 @@
 #include "ContentStore.h"
 #include "FakeDialogs.h"
 #include "FilterMenu.h"
+#include "GrabSupport.h"
 #include "KeyMonitor.h"
 #include "QuickTagPanel.h"
 #include "StoreFixture.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -210,6 +212,20 @@ TEST_F(ChooseViewTest, DoubleClickKeepsASelectionOfSeveralAndAsksToCompare)
     EXPECT_FALSE(view->grid()->clickPending());
 }
 
+TEST_F(ChooseViewTest, AKeyInsideTheDoubleClickIntervalActsOnThePhotoJustClicked)
+{
+    view->compare().setIds({ id(0) });
+    // Long enough that the click is still waiting when the key comes.
+    QApplication::setDoubleClickInterval(60000);
+    clickCell(3);
+    ASSERT_TRUE(view->grid()->clickPending());
+    press(Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QTRY_COMPARE(store->items()[3].decision, Decision::maybe);
+    EXPECT_EQ(store->items()[0].decision, Decision::yes);
+    EXPECT_EQ(view->compare().ids(), (QList<QUuid> { id(3) }));
+    EXPECT_FALSE(view->grid()->clickPending());
+}
+
 TEST_F(ChooseViewTest, KeysActOnTheVisibleSelectionAndRemovalOnTheWhole)
 {
     view->compare().setIds({ id(0), id(2), id(3) });
@@ -294,6 +310,27 @@ TEST_F(ChooseViewTest, QuickTagTagsTheWholeSelection)
     QTest::keyClick(view->quickTagPanel()->field(), Qt::Key_Return);
     QTRY_VERIFY(view->quickTagPanel() == nullptr);
     EXPECT_EQ(store->folioTags().size(), 1u);
+}
+
+TEST_F(ChooseViewTest, QuickTagDimsTheWholeWindowAndGoesWithTheSection)
+{
+    // A strip beside the section, like the main window's sidebar.
+    auto *sidebar = new QLabel(QStringLiteral("Sidebar"), &window);
+    static_cast<QVBoxLayout *>(window.layout())->insertWidget(0, sidebar);
+    sidebar->setFixedHeight(60);
+    sidebar->show();
+    view->compare().setIds({ id(0) });
+    press(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QTRY_VERIFY(view->quickTagPanel() != nullptr);
+    QPointer<QuickTagPanel> panel = view->quickTagPanel();
+    EXPECT_EQ(QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size()), window.rect());
+    keepGrab(window.grab(), QStringLiteral("choose-quick-tag"));
+    EXPECT_TRUE(panel->isVisible());
+
+    // Leaving the section takes the panel away.
+    view->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
 }
 
 TEST_F(ChooseViewTest, EmptyFolioShowsTheEmptyState)

@@ -6,8 +6,10 @@
 #include "CompareWindowController.h"
 #include "ContentStore.h"
 #include "FakeDialogs.h"
+#include "GrabSupport.h"
 #include "KeyMonitor.h"
 #include "QuickTagPanel.h"
+#include "RealClick.h"
 #include "ReviewerSession.h"
 #include "ReviewerView.h"
 #include "ReviewerWindowController.h"
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using ksvtest::screenNamed;
 
@@ -300,6 +303,40 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
     QTest::keyClick(&view, Qt::Key_Left);
     EXPECT_EQ(session.index(), 0);
     EXPECT_FALSE(view.backButton()->isEnabled());
+}
+
+TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
+{
+    QImage white(600, 400, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(items[0].displayPath, "JPG"));
+    ReviewerSession session(items, id(0));
+    ReviewerView view(*store, session, true, [] {});
+    view.resize(1280, 800);
+    view.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *legend = view.legend();
+    const QRect area(legend->mapTo(&view, QPoint(0, 0)), legend->size());
+    ASSERT_TRUE(view.photoRect().contains(QPointF(area.left() + 4, area.center().y())));
+    const QImage drawn = view.grab().toImage();
+    keepGrab(view.grab(), QStringLiteral("reviewer-light-photo"));
+    // The white captions lie on a dark backing, not on the white photo.
+    EXPECT_LT(drawn.pixelColor(area.left() + 4, area.center().y()).lightness(), 140);
+    EXPECT_LT(drawn.pixelColor(area.center().x(), area.bottom() - 3).lightness(), 140);
+}
+
+// The top bar is built anew from inside the click of a chip's remove button.
+TEST_F(ChooseWindowsTest, ReviewerTagChipTakesItsTagOff)
+{
+    ReviewerSession session(items, id(2));
+    ReviewerView view(*store, session, true, [] {});
+    view.resize(1280, 800);
+    view.show();
+    auto *chip = view.findChild<QWidget *>(QStringLiteral("reviewerTagChip"));
+    ASSERT_TRUE(chip);
+    ASSERT_TRUE(realClick(chip->findChild<QToolButton *>()));
+    EXPECT_FALSE(hasTag(2));
+    EXPECT_FALSE(view.findChild<QWidget *>(QStringLiteral("reviewerTagChip")));
 }
 
 TEST_F(ChooseWindowsTest, ReviewerHeartAndQuickTagOnBothCopies)

@@ -1,6 +1,7 @@
 // The studio settings sync between two computers of one account, against the
 // local backend program on 127.0.0.1.
 #include "LocalBackendProcess.h"
+#include "LogCapture.h"
 #include "QtPrinters.h"
 #include "StudioComputer.h"
 
@@ -151,6 +152,47 @@ TEST_F(SettingsSyncLocalBackend, TheNewerSideWins)
     }
 }
 
+TEST_F(SettingsSyncLocalBackend, StandInDataAfterAnUnreadableGlobalsFileNeverReplacesTheRow)
+{
+    m_a->setCompany(QStringLiteral("Studio Row"));
+    ASSERT_TRUE(m_a->run(&SettingsSync::forceUpload));
+    const QDateTime later = m_a->clock.addSecs(3600);
+
+    // Two ways the stand-in data could go out: a sync whose local stamp is
+    // newer than the row, and the push of an edit made on the defaults.
+    // Unreadable: too deep, and not JSON at all.
+    const QByteArray unreadable[] = {"{\"settings\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}", "{\"sett"};
+    for (const bool byPush : {false, true}) {
+        SCOPED_TRACE(byPush ? "push" : "sync");
+        const QString stamp = rowStamp();
+        StudioComputer c(*m_client, unreadable[byPush ? 1 : 0]);
+        ASSERT_TRUE(c.store->globalsSetAsideAtLoad());
+        ASSERT_NE(c.store->settings().companyName, "Studio Row");
+        ASSERT_TRUE(c.signIn(kEmail));
+        c.clock = later;
+        if (byPush) {
+            c.setCompany(QStringLiteral("Edited on defaults"));
+            ASSERT_TRUE(c.firePush());
+        } else {
+            c.prefs->setValue(SettingsSync::localModifiedKey, SettingsSync::formatTimestamp(later));
+            ASSERT_TRUE(c.run(&SettingsSync::sync));
+        }
+        EXPECT_EQ(kind(c), SyncStatus::Kind::synced) << c.sync->status().text.toStdString();
+        EXPECT_EQ(rowCompany(), "Studio Row");
+        EXPECT_EQ(rowStamp(), stamp);
+        EXPECT_EQ(c.store->settings().companyName, "Studio Row");
+
+        // Once the row is taken, the stamps count again: the next change goes out.
+        c.clock = later.addSecs(60);
+        c.setCompany(QStringLiteral("Changed after the sync"));
+        ASSERT_TRUE(c.firePush());
+        EXPECT_EQ(rowCompany(), "Changed after the sync");
+        m_a->setCompany(QStringLiteral("Studio Row"));
+        m_a->clock = m_a->clock.addSecs(1);
+        ASSERT_TRUE(m_a->run(&SettingsSync::forceUpload));
+    }
+}
+
 TEST_F(SettingsSyncLocalBackend, TenQuickChangesGiveOnePushTwoSecondsAfterTheLast)
 {
     const QDateTime start = m_a->clock;
@@ -243,6 +285,29 @@ TEST_F(SettingsSyncLocalBackend, AMissingFileIsSkippedAndItsFrameSurvives)
     EXPECT_EQ(kind(*m_b), SyncStatus::Kind::synced);
     EXPECT_TRUE(QFileInfo::exists(m_b->paths->framesFolder() + "/ghost.jpg"));
     EXPECT_EQ(m_b->store->framesWithSwatch().size(), 2u);
+}
+
+// Files the row names but the cloud lacks are skipped with one log line for all.
+TEST_F(SettingsSyncLocalBackend, MissingFilesAreLoggedInOneLine)
+{
+    std::vector<FrameStyle> frames;
+    for (const char *name : {"ghost1.jpg", "ghost2.jpg", "ghost3.jpg"}) {
+        FrameStyle ghost;
+        ghost.name = QString::fromLatin1(name);
+        ghost.swatchPath = QString::fromLatin1(name);
+        frames.push_back(ghost);
+    }
+    m_a->store->setFrames(frames);
+    m_a->store->persist();
+    ASSERT_TRUE(m_a->firePush());
+
+    const LogCapture log;
+    ASSERT_TRUE(m_b->run(&SettingsSync::sync));
+    ASSERT_EQ(kind(*m_b), SyncStatus::Kind::synced);
+    const QStringList missing = log.lines().filter(QStringLiteral("not in the cloud"));
+    ASSERT_EQ(missing.size(), 1) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(missing[0], QStringLiteral("Kestova: settings sync: 3 files are not in the cloud (HTTP 404), the first ")
+                              + key(QStringLiteral("frames/ghost1.jpg")));
 }
 
 TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrFiles)

@@ -140,6 +140,31 @@ TEST(SettingsSyncParts, RefusedAnswersAndStatusTexts)
     EXPECT_EQ(SettingsSync::statusText(flag.repeated(80)), flag.repeated(80));
 }
 
+TEST(SettingsSyncParts, MissingFilesMakeOneLine)
+{
+    using M = SettingsSync::MissingAsset;
+    struct Case
+    {
+        const char *name;
+        std::vector<M> missing;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, QString()},
+        {"one", {{"u/frames/a.jpg", 404}}, "settings sync: u/frames/a.jpg is not in the cloud (HTTP 404)"},
+        {"many, one status",
+         {{"u/albumSwatches/a.png", 404}, {"u/albumSwatches/b.png", 404}, {"u/rooms/c.jpg", 404}},
+         "settings sync: 3 files are not in the cloud (HTTP 404), the first u/albumSwatches/a.png"},
+        {"two statuses",
+         {{"u/frames/a.jpg", 404}, {"u/frames/b.jpg", 403}, {"u/frames/c.jpg", 404}},
+         "settings sync: 3 files are not in the cloud (HTTP 404, HTTP 403), the first u/frames/a.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsSync::missingAssetsLine(c.missing), c.line);
+    }
+}
+
 TEST(SettingsSyncParts, EncodingSortsKeysAtEveryDepth)
 {
     ContentStore::SyncPayload p;

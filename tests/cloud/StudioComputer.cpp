@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QTest>
 
@@ -18,9 +19,11 @@ bool waitFor(const std::function<void(std::function<void()>)> &op)
 
 } // namespace
 
-StudioComputer::StudioComputer(BackendClient &backend)
+StudioComputer::StudioComputer(BackendClient &backend, const QByteArray &globalsAtStart)
 {
     paths = std::make_unique<StoragePaths>(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("Documents")));
+    if (!globalsAtStart.isEmpty())
+        makeFile(QFileInfo(paths->globalsFile()).absolutePath(), QFileInfo(paths->globalsFile()).fileName(), globalsAtStart);
     prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
     tokens = std::make_unique<FileTokenStore>(dir.filePath(QStringLiteral("tokens.json")));
     auth = std::make_unique<AuthManager>(backend, *prefs, *tokens);

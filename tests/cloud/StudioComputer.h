@@ -19,7 +19,9 @@
 // test sets.
 struct StudioComputer
 {
-    explicit StudioComputer(BackendClient &backend);
+    // globalsAtStart: the bytes of "globals.json" when the store loads; none
+    // when empty.
+    explicit StudioComputer(BackendClient &backend, const QByteArray &globalsAtStart = {});
     ~StudioComputer();
 
     bool signUp(const QString &email);

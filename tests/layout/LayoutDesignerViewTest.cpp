@@ -347,6 +347,7 @@ TEST_F(DesignerViewTest, EntryOpensTheSheetAndStoresTheSavedLayout)
     items[1]->trigger();
     auto *sheet = window.findChild<LayoutDesignerSheet *>();
     ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Layout Designer"));
     LayoutDesignerView &view = *sheet->view();
     EXPECT_EQ(view.state().layout().kind, ProductKind::artPanel);
     EXPECT_EQ(view.state().layout().cells.size(), 2u);

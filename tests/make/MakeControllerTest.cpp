@@ -27,7 +27,7 @@ protected:
         m_store = m_fixture.makeObservedStore();
         m_fixture.events.clear();
         MakeEnvironment environment = MakeEnvironment::standard(*m_store);
-        environment.reveal = [this](const QString &folder) { m_revealed.append(folder); };
+        environment.reveal = [this](const QString &folder, const RevealFailed &) { m_revealed.append(folder); };
         environment.now = [this] { return m_fixture.clock; };
         m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
     }

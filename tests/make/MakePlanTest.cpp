@@ -181,13 +181,48 @@ TEST(MakePlanTest, SourceFolderFromTheFirstExistingOriginal)
         image(QStringLiteral("b.jpg"), Decision::yes, false, {}, second),
         image(QStringLiteral("a.jpg"), Decision::yes, false, {}, first),
     };
-    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, items), second);
-    EXPECT_EQ(MakePlan::sourceFolder(QStringLiteral("/located"), items), QStringLiteral("/located"));
-    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {items[0]}), std::nullopt);
+    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {}, items), second);
+    EXPECT_EQ(MakePlan::sourceFolder(QStringLiteral("/located"), {items[2]}, items), QStringLiteral("/located"));
+    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {}, {items[0]}), std::nullopt);
     // A folder of the image's name is no original.
     QDir().mkpath(first + QStringLiteral("/dir.jpg"));
-    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {image(QStringLiteral("dir.jpg"), Decision::yes, false, {}, first)}),
+    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {}, {image(QStringLiteral("dir.jpg"), Decision::yes, false, {}, first)}),
               std::nullopt);
+}
+
+TEST(MakePlanTest, SourceFolderOfTheOrderedImagesFirst)
+{
+    // Two imports from two folders; the order is all from the second.
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    for (const char *name : {"a.jpg", "b.jpg"})
+        writeFile(first + QLatin1Char('/') + QLatin1String(name));
+    for (const char *name : {"c.jpg", "d.jpg", "e.jpg"})
+        writeFile(second + QLatin1Char('/') + QLatin1String(name));
+    const std::vector<ImageItem> items = {
+        image(QStringLiteral("a.jpg"), Decision::yes, false, {}, first),
+        image(QStringLiteral("b.jpg"), Decision::yes, false, {}, first),
+        image(QStringLiteral("gone.jpg"), Decision::yes, false, {}, dir.filePath(QStringLiteral("third"))),
+        image(QStringLiteral("c.jpg"), Decision::yes, false, {}, second),
+        image(QStringLiteral("d.jpg"), Decision::yes, false, {}, second),
+    };
+    const struct
+    {
+        const char *what;
+        std::vector<ImageItem> ordered;
+        std::optional<QString> source;
+    } cases[] = {
+        {"ordered from the second folder", {items[3], items[4]}, second},
+        {"the first ordered original is gone", {items[2], items[4]}, second},
+        {"no ordered original exists: the first of all", {items[2]}, first},
+        {"nothing ordered: the first of all", {}, first},
+        {"ordered from the first folder", {items[1], items[3]}, first},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, c.ordered, items), c.source);
+    }
 }
 
 TEST(MakePlanTest, SubfolderKeyEdits)

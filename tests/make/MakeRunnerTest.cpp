@@ -1,6 +1,8 @@
+#include "AtomicFile.h"
 #include "MakeRunner.h"
 #include "SubfolderKeys.h"
 
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "MakeFixtures.h"
 
@@ -201,6 +203,41 @@ TEST_F(MakeRunnerTest, ACopyThatRunsOutOfRoomFailsAndLeavesNoPart)
     EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("a.jpg")});
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Kestova: Make copy failed for big.jpg: ")));
+}
+
+TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
+{
+    writeFile(source() + QStringLiteral("/big.jpg"), QByteArray(64 * 1024, 'x'));
+    writeFile(destination() + QStringLiteral("/big.jpg"), "earlier run");
+    const std::vector<ImageItem> items = {image(QStringLiteral("big.jpg"))};
+    std::optional<MakeRunner::Result> result;
+    {
+        // The disk fills after the first 4 KB of the copy.
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.isActive());
+        result = run(items, {items[0].id}, {});
+    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copied, 0);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/big.jpg")), QByteArray("earlier run"));
+    EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("big.jpg")});
+}
+
+TEST_F(MakeRunnerTest, TheNextRunRemovesTheTemporaryCopiesOfAKilledRun)
+{
+    const QString prefix = AtomicFile::temporaryPrefix(MakeRunner::temporaryKind);
+    const QStringList leftovers{prefix + QStringLiteral("0123456789abcdef.part"),
+                                QStringLiteral("Yes/") + prefix + QStringLiteral("fedcba9876543210.part")};
+    const QStringList kept{prefix + QStringLiteral("notes.part"), QStringLiteral("Yes/holiday.part"),
+                           AtomicFile::temporaryPrefix(QStringLiteral("folio")) + QStringLiteral("0123456789abcdef.part")};
+    for (const QString &name : leftovers + kept)
+        writeFile(destination() + u'/' + name, "x");
+    const auto result = run({}, {}, {});
+    ASSERT_TRUE(result);
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(filesUnder(destination()), expected);
 }
 
 TEST_F(MakeRunnerTest, AFolderAtTheSourceIsNoOriginal)

@@ -64,7 +64,10 @@ protected:
     {
         if (!m_view) {
             MakeEnvironment environment = MakeEnvironment::standard(*m_store);
-            environment.reveal = [this](const QString &folder) { m_revealed.append(folder); };
+            environment.reveal = [this](const QString &folder, const RevealFailed &failed) {
+                m_revealed.append(folder);
+                m_revealFailures.push_back(failed);
+            };
             environment.now = [this] { return m_fixture.clock; };
             m_view = std::make_unique<MakeView>(*m_store, m_dialogs, environment);
             m_view->resize(900, 1100);
@@ -108,6 +111,7 @@ protected:
     std::unique_ptr<ContentStore> m_store;
     FakeDialogs m_dialogs;
     QStringList m_revealed;
+    std::vector<RevealFailed> m_revealFailures;
     std::unique_ptr<MakeView> m_view;
 };
 
@@ -236,6 +240,25 @@ TEST_F(MakeViewTest, MakeFolderRunsAndReportsInTheAlert)
     EXPECT_FALSE(make.controller().resultMessage());
     EXPECT_EQ(m_revealed, QStringList{source() + QStringLiteral("/Jane Smith Order")});
     EXPECT_EQ(row->statusText(), QStringLiteral("Ready to create this folder"));
+}
+
+// Without a file manager the made folder cannot be shown: the alert says
+// where it is, after the run's own message.
+TEST_F(MakeViewTest, AFolderNoFileManagerShowsIsNamedInTheAlert)
+{
+    setUpOrder();
+    MakeView &make = view();
+    QSignalSpy finished(&make.controller(), &MakeController::runFinished);
+    QTest::mouseClick(make.readinessRow()->makeButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
+    ASSERT_EQ(m_revealFailures.size(), 1u);
+    m_revealFailures[0]();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 2; }));
+    EXPECT_EQ(m_dialogs.alerts[1].informativeText, QStringLiteral("No file manager could show \u201CJane Smith Order\u201D. "
+                                                                  "It is in ")
+                                                       + source() + QStringLiteral("."));
+    EXPECT_FALSE(make.controller().resultMessage());
 }
 
 TEST_F(MakeViewTest, ARejectedFolderIsExplainedInTheAlert)

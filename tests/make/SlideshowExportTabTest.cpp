@@ -1,6 +1,7 @@
 #include "FakeDialogs.h"
 #include "MakeStepCard.h"
 #include "MakeView.h"
+#include "RealClick.h"
 #include "SlideshowExportTab.h"
 #include "StoreFixture.h"
 
@@ -116,11 +117,12 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     EXPECT_TRUE(hasLabel(tab, "· " + store->customerDisplayName()));
     ASSERT_EQ(tab.findChildren<QCheckBox *>().size(), 2);
 
-    button(tab, "None")->click();
+    // Each rebuilds the list that holds it.
+    ASSERT_TRUE(realClick(button(tab, "None")));
     EXPECT_EQ(tab.excludedWelcomeIDs(), (QSet<QUuid>{name.id, notice.id}));
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
         EXPECT_FALSE(box->isChecked());
-    button(tab, "All")->click();
+    ASSERT_TRUE(realClick(button(tab, "All")));
     EXPECT_TRUE(tab.excludedWelcomeIDs().isEmpty());
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
         EXPECT_TRUE(box->isChecked());
@@ -152,7 +154,7 @@ TEST_F(SlideshowExportTabTest, SavePanelCancelledDoesNothing)
 {
     addPhoto();
     store->setCustomerName("  ");
-    SlideshowExportTab tab(*store, dialogs, [this](const QString &path) { revealed << path; });
+    SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
     button(tab, "Export video…")->click();
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].message, "Save the slideshow video");
@@ -165,7 +167,7 @@ TEST_F(SlideshowExportTabTest, ExportRevealsTheFile)
     addPhoto();
     const QString out = fixture.tmp.filePath("show.mp4");
     dialogs.saveAnswers.push_back(out);
-    SlideshowExportTab tab(*store, dialogs, [this](const QString &path) { revealed << path; });
+    SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
     QPushButton *exportButton = button(tab, "Export video…");
     tab.show();
@@ -186,7 +188,7 @@ TEST_F(SlideshowExportTabTest, CancelShowsNoMessage)
     settings.slideDuration = 60;
     store->setSettings(settings);
     dialogs.saveAnswers.push_back(fixture.tmp.filePath("show.mp4"));
-    SlideshowExportTab tab(*store, dialogs, [this](const QString &path) { revealed << path; });
+    SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
     QSignalSpy finished(&tab.exporter(), &SlideshowExporter::finished);
     button(tab, "Export video…")->click();
@@ -201,12 +203,54 @@ TEST_F(SlideshowExportTabTest, FailureGoesToTheSectionAlert)
 {
     addPhoto();
     dialogs.saveAnswers.push_back(fixture.tmp.filePath("no such folder/show.mp4"));
-    SlideshowExportTab tab(*store, dialogs, [this](const QString &path) { revealed << path; });
+    SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
     button(tab, "Export video…")->click();
     ASSERT_TRUE(messages.wait(60000));
     EXPECT_TRUE(messages.at(0).at(0).toString().startsWith("Couldn't export the video: The export failed: "));
     EXPECT_TRUE(revealed.isEmpty());
+}
+
+// A finished export says where the video went and offers to show it again;
+// where no file manager can show it, the card says which folder holds it.
+TEST_F(SlideshowExportTabTest, FinishedExportSaysWhereTheVideoIs)
+{
+    addPhoto();
+    const QString out = fixture.tmp.filePath("show.mp4");
+    dialogs.saveAnswers.push_back(out);
+    std::vector<RevealFailed> failures;
+    SlideshowExportTab tab(*store, dialogs, [&](const QString &path, const RevealFailed &failed) {
+        revealed << path;
+        failures.push_back(failed);
+    });
+    tab.resize(600, 320);
+    tab.show();
+    QSignalSpy finished(&tab.exporter(), &SlideshowExporter::finished);
+    EXPECT_FALSE(hasLabel(tab, QStringLiteral("Saved \u201Cshow.mp4\u201D")));
+    QTest::mouseClick(button(tab, "Export video…"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(revealed, QStringList{out});
+    QLabel *saved = nullptr;
+    for (QLabel *l : tab.findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("Saved \u201Cshow.mp4\u201D"))
+            saved = l;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isVisible());
+    QPushButton *showInFolder = button(tab, "Show in Folder");
+    ASSERT_NE(showInFolder, nullptr);
+    ASSERT_TRUE(showInFolder->isVisible());
+    QTest::mouseClick(showInFolder, Qt::LeftButton);
+    EXPECT_EQ(revealed, (QStringList{out, out}));
+
+    const QString where = QStringLiteral("No file manager could show \u201Cshow.mp4\u201D. It is in ") + fixture.tmp.path()
+        + QStringLiteral(".");
+    EXPECT_FALSE(hasLabel(tab, where));
+    ASSERT_EQ(failures.size(), 2u);
+    failures[1]();
+    EXPECT_TRUE(hasLabel(tab, where));
+    // For looking at: KESTOVA_GRAB_SAVED=<file.png> keeps a picture of the card.
+    if (qEnvironmentVariableIsSet("KESTOVA_GRAB_SAVED"))
+        tab.grab().save(qEnvironmentVariable("KESTOVA_GRAB_SAVED"));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include "SlideshowExporter.h"
 #include "SlideshowMovieCombiner.h"
 
+#include "FileTimes.h"
+
 #include <QDir>
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QSignalSpy>
@@ -82,7 +85,9 @@ struct Probe
     QSize size;
     AVRational frameRate{0, 1};
     double duration = 0;
+    AVRational sampleAspectRatio{0, 1};
     AVCodecID audioCodec = AV_CODEC_ID_NONE;
+    double audioDuration = 0;
     int sampleRate = 0;
     int channels = 0;
     std::vector<QImage> frames; // decoded, as RGB
@@ -103,6 +108,7 @@ Probe probe(const QString &path, bool decode)
         p.audioCodec = par->codec_id;
         p.sampleRate = par->sample_rate;
         p.channels = par->ch_layout.nb_channels;
+        p.audioDuration = double(input->streams[a]->duration) * av_q2d(input->streams[a]->time_base);
     }
     if (v < 0)
         return p;
@@ -112,6 +118,7 @@ Probe probe(const QString &path, bool decode)
     p.profile = stream->codecpar->profile;
     p.size = QSize(stream->codecpar->width, stream->codecpar->height);
     p.frameRate = stream->avg_frame_rate;
+    p.sampleAspectRatio = av_guess_sample_aspect_ratio(input.get(), input->streams[v], nullptr);
     if (!decode)
         return p;
 
@@ -267,6 +274,94 @@ TEST_F(SlideshowExport, WithoutMusicTheVideoStandsAlone)
     EXPECT_NEAR(p.duration, 0.5, 0.05); // fade in 0.2 + hold 0.3
 }
 
+// The video holds each photo as long as the Show would: Auto timing when it
+// is on and gives a time, else the manual pace.
+TEST_F(SlideshowExport, PhotoHoldIsTheShowsPace)
+{
+    writeTone(m_root.filePath("music/three.wav"), 3.0);
+    const struct
+    {
+        const char *what;
+        bool autoOn;
+        const char *song; // in the music folder, or none
+        qsizetype photos;
+        double slideDuration;
+        double hold;
+    } cases[] = {
+        {"manual", false, "three.wav", 2, 4.0, 4.0},
+        {"manual, below the floor", false, nullptr, 2, 0.1, 0.3},
+        {"Auto: the song shared out", true, "three.wav", 2, 4.0, 1.5},
+        {"Auto: above the most per slide, one second", true, "three.wav", 1, 4.0, 1.0},
+        {"Auto, too many photos: the manual pace", true, "three.wav", 10, 4.0, 4.0},
+        {"Auto without a song: the manual pace", true, nullptr, 2, 4.0, 4.0},
+        {"Auto, the song's file is gone: the manual pace", true, "gone.wav", 2, 4.0, 4.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings settings = m_settings;
+        settings.autoSlideshow = c.autoOn;
+        settings.autoMinPerSlide = 0.8;
+        settings.autoMaxPerSlide = 2.0;
+        settings.slideDuration = c.slideDuration;
+        if (c.song)
+            settings.musicTracks = {MusicTrack{QUuid::createUuid(), QString::fromLatin1(c.song), 3.0}};
+        EXPECT_DOUBLE_EQ(SlideshowExporter::photoHold(settings, m_root.filePath("music"), c.photos), c.hold);
+    }
+}
+
+TEST_F(SlideshowExport, AutoTimedShowGivesAVideoOfItsLength)
+{
+    writeTone(m_root.filePath("music/three.wav"), 3.0);
+    m_settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("three.wav"), 3.0}};
+    m_settings.autoSlideshow = true;
+    m_settings.autoMinPerSlide = 0.8;
+    m_settings.autoMaxPerSlide = 2.0;
+    m_settings.slideDuration = 4.0;
+    const QString out = m_root.filePath("out/auto.mp4");
+    SlideshowExporter exporter(folders());
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue)},
+                  {}, out),
+              std::nullopt);
+    // Fade in 0.2, 1.5 held, crossfade 0.2, 1.5 held: not 8.4 s at the manual 4 s.
+    EXPECT_NEAR(probe(out, false).duration, 3.4, 0.05);
+}
+
+TEST_F(SlideshowExport, WelcomeMusicAloneEndsWithTheWelcome)
+{
+    writePicture(m_root.filePath("branding/white.png"), QSize(640, 360), Qt::white, "PNG");
+    writeTone(m_root.filePath("music/welcome.wav"), 5.0);
+    m_settings.welcomeMusicPath = QStringLiteral("/Users/someone/Music/welcome.wav");
+    WelcomeSlide slide;
+    slide.kind = WelcomeSlide::Kind::image;
+    slide.imageFilename = QStringLiteral("white.png");
+    slide.duration = 0.3;
+    const QString out = m_root.filePath("out/welcome.mp4");
+    SlideshowExporter exporter(folders());
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue)},
+                  {slide}, out),
+              std::nullopt);
+    const Probe p = probe(out, false);
+    // Intro 0.2 + 0.3 + 0.2 + 1 + 0.2 = 1.9 s of a 2.7 s video.
+    EXPECT_NEAR(p.duration, 2.7, 0.05);
+    ASSERT_TRUE(p.hasAudio);
+    EXPECT_NEAR(p.audioDuration, 1.9, 0.05);
+}
+
+// The stream says its pixels are square, and the libraries' info lines
+// (encoder settings, statistics, the fast-start pass) stay out of the log.
+TEST_F(SlideshowExport, StreamFieldsAndQuietLog)
+{
+    av_log_set_level(AV_LOG_INFO);
+    const QString out = m_root.filePath("out/fields.mp4");
+    SlideshowExporter exporter(folders());
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    const Probe p = probe(out, false);
+    ASSERT_TRUE(p.hasVideo);
+    EXPECT_EQ(av_cmp_q(p.sampleAspectRatio, AVRational{1, 1}), 0)
+        << p.sampleAspectRatio.num << ":" << p.sampleAspectRatio.den;
+    EXPECT_LE(av_log_get_level(), AV_LOG_WARNING);
+}
+
 TEST_F(SlideshowExport, NoPhotosChangesNothing)
 {
     SlideshowExporter exporter(folders());
@@ -346,3 +441,49 @@ TEST(SlideshowExportError, Descriptions)
 }
 
 } // namespace
+
+TEST(SlideshowExporterLeftovers, OnlyOurOwnQuietTemporaryMoviesGo)
+{
+    QTemporaryDir tmp;
+    const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
+    const QString ours = QStringLiteral("kestova-show-0A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov");
+    struct Entry
+    {
+        QString name;
+        enum { file, folder, link } kind;
+        int minutesOld;
+        bool removed;
+    };
+    const std::vector<Entry> entries{
+        {ours, Entry::file, 90, true},
+        {QStringLiteral("kestova-show-1A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Entry::file, 5, false}, // in use
+        {QStringLiteral("kestova-show-0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9.mov"), Entry::file, 90, false},
+        {QStringLiteral("kestova-show-holiday.mov"), Entry::file, 90, false},
+        {QStringLiteral("kestova-show-2A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov.bak"), Entry::file, 90, false},
+        {QStringLiteral("kestova-show-3A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Entry::folder, 90, false},
+        {QStringLiteral("kestova-show-4A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Entry::link, 90, false},
+    };
+    QFile target(tmp.filePath(QStringLiteral("target.mov")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.close();
+    for (const Entry &e : entries) {
+        const QString path = tmp.filePath(e.name);
+        if (e.kind == Entry::file) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else if (e.kind == Entry::folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            ASSERT_TRUE(QFile::link(target.fileName(), path));
+        }
+        ASSERT_TRUE(setLastModified(path, now.addSecs(-60 * e.minutesOld)));
+    }
+    ASSERT_TRUE(setLastModified(target.fileName(), now.addSecs(-60 * 90)));
+
+    EXPECT_EQ(SlideshowExporter::removeLeftovers(tmp.path(), now), 1);
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(QFileInfo(tmp.filePath(e.name)).exists() || QFileInfo(tmp.filePath(e.name)).isSymLink(), !e.removed);
+    }
+    EXPECT_TRUE(QFileInfo::exists(target.fileName()));
+}

@@ -71,6 +71,8 @@ TEST(SlideshowTimeline, FloorsTable)
         {NAN, SlideshowTimeline::photoHoldFloor, 0.3},
         {6.5, SlideshowTimeline::introHoldFloor, 6.5},
         {0.3, SlideshowTimeline::photoHoldFloor, 0.3},
+        {1e300, SlideshowTimeline::photoHoldFloor, SlideshowTimeline::timeCeiling},
+        {INFINITY, SlideshowTimeline::crossfadeFloor, SlideshowTimeline::timeCeiling},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
@@ -83,6 +85,9 @@ TEST(SlideshowTimeline, FrameCountRounding)
     struct Case { double seconds; std::int64_t frames; };
     const Case cases[] = {
         {18, 540}, {18.01, 540}, {18.02, 541}, {0.05, 2}, {1.0 / 60, 1}, {0, 1}, {0.01, 1}, {27, 810},
+        // Lengths no integer holds are never converted.
+        {1e300, SlideshowTimeline::maxFrameCount}, {INFINITY, SlideshowTimeline::maxFrameCount},
+        {3.1e17, SlideshowTimeline::maxFrameCount}, {NAN, 1}, {-1e300, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.seconds);

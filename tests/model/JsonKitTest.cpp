@@ -1,4 +1,5 @@
 #include "JsonKit.h"
+#include "JsonNesting.h"
 #include "TextFormat.h"
 #include "TestSupport.h"
 
@@ -103,4 +104,18 @@ TEST(TextFormat, RoundToInt64)
     EXPECT_EQ(roundToInt64(std::nan("")), std::nullopt);
     EXPECT_EQ(roundToInt64(1e19), std::nullopt);
     EXPECT_EQ(roundToInt64(-1.0 / 0.0), std::nullopt);
+}
+
+TEST(JsonKit, DocumentsNestedDeeperThanTheBoundAreRefused)
+{
+    const auto nested = [](std::size_t depth) {
+        return QByteArray(qsizetype(depth), '[') + QByteArray(qsizetype(depth), ']');
+    };
+    EXPECT_NO_THROW(parseJson(nested(kMaxJsonDepth)));
+    EXPECT_THROW(parseJson(nested(kMaxJsonDepth + 1)), JsonReadError);
+    // Brackets inside texts are no nesting.
+    EXPECT_NO_THROW(parseJson("[\"" + QByteArray(1000, '[') + "\"]"));
+    // A hundred thousand levels beside an ordinary key: refused, not a crash.
+    const QByteArray deep = "{\"settings\":{},\"x\":" + nested(100'000) + "}";
+    EXPECT_THROW(parseJson(deep), JsonReadError);
 }

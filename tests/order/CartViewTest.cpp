@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,7 +52,11 @@ protected:
     {
         if (!m_view) {
             m_view = std::make_unique<CartView>(*m_store, m_dialogs, [this] { ++m_closes; });
-            m_view->setOpenFile([this](const QUrl &url) { m_opened << url; });
+            m_view->setOpenFile([this](const QString &path, const RevealFailed &failed) {
+                m_opened << QUrl::fromLocalFile(path);
+                if (m_openFails)
+                    failed();
+            });
             m_view->resize(720, 720);
         }
         return *m_view;
@@ -79,6 +86,7 @@ protected:
     FakeDialogs m_dialogs;
     int m_closes = 0;
     QList<QUrl> m_opened;
+    bool m_openFails = false;
     std::unique_ptr<CartView> m_view;
     QLocale m_savedLocale;
 };
@@ -299,6 +307,52 @@ TEST_F(CartViewTest, UnitPriceEntry)
     }
 }
 
+TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
+{
+    std::vector<CartItem> lines;
+    for (int i = 0; i < 10; ++i)
+        lines.push_back(line(QStringLiteral("Print %1").arg(i + 1), 10 + i));
+    m_store->setCart(lines);
+    showActive();
+    QScrollArea *list = view().lineList();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list must scroll for this test";
+    QWidget *viewport = list->viewport();
+    const auto shown = [&](QWidget *field) {
+        return viewport->rect().contains(QRect(field->mapTo(viewport, QPoint(0, 0)), field->size()));
+    };
+
+    // The fourth line sits just above the list's lower edge; a price typed
+    // and Tab: the focus moves on within view, the list stays.
+    CartLineRow *row = view().row(lines[3].id);
+    QLineEdit *price = row->priceField();
+    const int rowBottom = row->mapTo(list->widget(), QPoint(0, row->height())).y();
+    bar->setValue(rowBottom - viewport->height() + 10);
+    ASSERT_TRUE(shown(row));
+    const int before = bar->value();
+    price->setFocus(Qt::MouseFocusReason);
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("99"));
+    QTest::keyClick(price, Qt::Key_Tab);
+    EXPECT_EQ(m_store->cart()[3].price, 99);
+    QWidget *next = QApplication::focusWidget();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, price);
+    EXPECT_TRUE(shown(next));
+    EXPECT_EQ(bar->value(), before);
+
+    // A field out of view is scrolled to.
+    QLineEdit *last = view().row(lines.back().id)->priceField();
+    bar->setValue(0);
+    ASSERT_FALSE(shown(last));
+    view().row(lines[lines.size() - 2].id)->priceField()->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != last; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    EXPECT_TRUE(shown(last));
+    EXPECT_GT(bar->value(), 0);
+}
+
 TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
 {
     CartItem bold = line(QStringLiteral("<b>Bold</b> & co"), 10);
@@ -362,6 +416,15 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
     EXPECT_FALSE(view().exportMessage());
     EXPECT_EQ(m_opened.size(), 1);
+
+    // Nothing on this desktop opens PDFs: the sheet says where the file is.
+    m_openFails = true;
+    m_dialogs.saveAnswers = {path};
+    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    EXPECT_EQ(m_opened.size(), 2);
+    ASSERT_EQ(m_dialogs.alerts.size(), 2u);
+    EXPECT_EQ(m_dialogs.alerts[1].informativeText,
+              QStringLiteral("No application could open \u201CAnna.pdf\u201D. It is in ") + m_fixture.tmp.path() + ".");
 }
 
 TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)

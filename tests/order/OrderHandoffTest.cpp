@@ -2,6 +2,7 @@
 // what the backend keeps, and against a scripted network for the exact
 // requests and the answers the local backend does not give.
 #include "AccountFixture.h"
+#include "FileTimes.h"
 #include "CartView.h"
 #include "FakeDialogs.h"
 #include "FakeNetwork.h"
@@ -13,6 +14,7 @@
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QAction>
 #include <QDir>
@@ -24,8 +26,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrlQuery>
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -476,8 +483,146 @@ TEST_F(OrderHandoffRequests, Answers)
 TEST_F(OrderHandoffRequests, ARowJsonCannotCarryIsNeverSent)
 {
     m_studio.pdf = Studio::Pdf::fails;
-    m_studio.store->setPriceAdjustment(std::numeric_limits<double>::quiet_NaN());
+    // setCart takes the lines as they are; the store's own edits never make such a price.
+    m_studio.store->setCart({line(QStringLiteral("Print"), std::numeric_limits<double>::quiet_NaN(), 1)});
     EXPECT_EQ(m_studio.send(), OrderHandoff::failedText + OrderHandoff::notFiniteText);
     EXPECT_TRUE(inserts().isEmpty());
     m_studio.expectTemporaryFilesGone();
+}
+
+TEST(OrderHandoffLeftovers, OnlyOurOwnQuietTemporaryOrderFoldersGo)
+{
+    QTemporaryDir tmp;
+    const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
+    struct Entry
+    {
+        QString name;
+        bool folder;
+        int minutesOld;
+        bool removed;
+    };
+    const std::vector<Entry> entries{
+        {QStringLiteral("kestova-order-Ab12Cd"), true, 90, true},
+        {QStringLiteral("kestova-order-Zz99aa"), true, 3, false}, // another copy of the program is sending
+        {QStringLiteral("kestova-order-Ab12Cd7"), true, 90, false},
+        {QStringLiteral("kestova-order-Ab-2Cd"), true, 90, false},
+        {QStringLiteral("kestova-order-Qq12Cd"), false, 90, false},
+        {QStringLiteral("Kestova-order-Ab12Cd"), true, 90, false},
+    };
+    for (const Entry &e : entries) {
+        const QString path = tmp.filePath(e.name);
+        if (e.folder) {
+            StoreFixture::writeBytes(path + QStringLiteral("/order.pdf"), "%PDF");
+        } else {
+            StoreFixture::writeBytes(path, "x");
+        }
+        ASSERT_TRUE(setLastModified(path, now.addSecs(-60 * e.minutesOld)));
+    }
+    EXPECT_EQ(OrderHandoff::removeLeftovers(tmp.path(), now), 1);
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(QFileInfo::exists(tmp.filePath(e.name)), !e.removed);
+    }
+}
+
+// ---- a scripted server on 127.0.0.1 ------------------------------------------
+
+namespace {
+
+// Answers the account's requests as the fake account server does, and the
+// order's requests (the PDF upload and the row) as scripted: refused as too
+// large, or never (held until the server goes; the client gives up first).
+class ScriptedBackend
+{
+public:
+    enum class Order { tooLarge, silent };
+
+    explicit ScriptedBackend(Order order)
+        : m_order(order)
+    {
+        const auto handler = [this](const httplib::Request &req, httplib::Response &res) { answer(req, res); };
+        m_server.Get(".*", handler);
+        m_server.Post(".*", handler);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~ScriptedBackend()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_release.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    void answer(const httplib::Request &req, httplib::Response &res)
+    {
+        const bool order = req.path.rfind("/storage/", 0) == 0 || req.path == "/rest/v1/incoming_orders";
+        if (!order) {
+            FakeNetwork::Sent sent;
+            sent.method = QByteArray::fromStdString(req.method);
+            QUrl url(origin() + QString::fromStdString(req.path));
+            QUrlQuery query;
+            for (const auto &[name, value] : req.params)
+                query.addQueryItem(QString::fromStdString(name), QString::fromStdString(value));
+            url.setQuery(query);
+            sent.url = url;
+            sent.body = QByteArray::fromStdString(req.body);
+            const std::lock_guard lock(m_mutex);
+            const FakeNetwork::Answer a = m_account.answer(sent);
+            res.status = a.status;
+            res.set_content(a.body.toStdString(), "application/json");
+            return;
+        }
+        if (m_order == Order::tooLarge) {
+            res.status = 413;
+            res.set_content(R"({"statusCode":"413","error":"Payload too large"})", "application/json");
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        m_release.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
+    }
+
+    const Order m_order;
+    FakeAccountServer m_account;
+    httplib::Server m_server;
+    int m_port = -1;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_released = false;
+};
+
+} // namespace
+
+TEST(OrderHandoffScripted, ATooLargeOrderAndNoAnswerSayWhatHappened)
+{
+    struct Case
+    {
+        const char *name;
+        ScriptedBackend::Order order;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"refused as too large", ScriptedBackend::Order::tooLarge, OrderHandoff::failedText + OrderHandoff::tooLargeText},
+        {"no answer within the time-out", ScriptedBackend::Order::silent,
+         OrderHandoff::failedText + OrderHandoff::noAnswerText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedBackend server(c.order);
+        ASSERT_GT(server.port(), 0);
+        BackendClient client(BackendConfig::fromValues(server.origin(), QStringLiteral("sb_publishable_testkey")));
+        Studio studio(client);
+        studio.fillCart();
+        ASSERT_TRUE(studio.signIn(QStringLiteral("studio@x.test")));
+        studio.handoff.setRequestTimeout(300);
+        EXPECT_EQ(studio.send(), c.message);
+        studio.expectTemporaryFilesGone();
+    }
 }

@@ -1,11 +1,17 @@
 #include "ContentStore.h"
+#include "ImageWithin.h"
+#include "InvoicePage.h"
 #include "OrderPDF.h"
 #include "OrderTexts.h"
+#include "PageText.h"
 #include "PdfImage.h"
 #include "PdfTools.h"
+#include "PictureBomb.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +19,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -191,6 +200,56 @@ TEST_F(OrderPDFTest, LongNotesNeverPushTheTotalsOff)
     }
 }
 
+TEST_F(OrderPDFTest, AMegabyteOfNotesWithoutABreakFillsOnePageAndStops)
+{
+    fillCart(6);
+    // No blank and no line break: one paragraph of a million characters that
+    // begins with a text to find.
+    QString notes = QStringLiteral("Beginning");
+    for (int i = 0; notes.size() < 1024 * 1024; ++i)
+        notes += QString::number(i % 10);
+    m_store->setOrderNotes(notes);
+
+    // Measured up to a page, not as the hundreds of pages it would wrap to.
+    const double closing =
+        InvoicePage::closingHeight(m_store->settings(), m_store->totals(), m_store->orderNotes());
+    EXPECT_LT(closing, InvoicePage::pageSize.height());
+
+    const QString pdf = write();
+    ASSERT_EQ(pdftools::pageCount(pdf), 2);
+    const QString last = pdftools::pageText(pdf, 2);
+    EXPECT_TRUE(last.contains(QStringLiteral("Notes"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Beginning0123456789"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QChar(0x2026)));
+    EXPECT_TRUE(last.contains(QStringLiteral("Total (incl VAT)")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Page 2 of 2")));
+}
+
+TEST(PageText, ACutTextKeepsTheLinesOfTheWholeText)
+{
+    QString words;
+    QString solid;
+    for (int i = 0; i < 3000; ++i) {
+        words += QStringLiteral("word%1 ").arg(i);
+        solid += QString::number(i % 10);
+    }
+    const QFont font = PageText::font(10);
+    for (const QString &text : {words, solid, words + QLatin1Char('\n') + solid}) {
+        SCOPED_TRACE(text.left(12).toStdString());
+        const PageText whole(text, font, 200);
+        ASSERT_GT(whole.lines().size(), 40);
+        for (const int limit : {1, 5, 40}) {
+            SCOPED_TRACE(limit);
+            const PageText cut(text, font, 200, limit);
+            EXPECT_TRUE(cut.isTruncated());
+            ASSERT_EQ(cut.lines().size(), limit);
+            EXPECT_EQ(cut.lines().mid(0, limit - 1), whole.lines().mid(0, limit - 1));
+            EXPECT_TRUE(cut.lines().back().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(whole.lines()[limit - 1].startsWith(cut.lines().back().chopped(1)));
+        }
+    }
+}
+
 TEST_F(OrderPDFTest, LogoFromTheBrandingFolderOnly)
 {
     fillCart(1);
@@ -207,6 +266,36 @@ TEST_F(OrderPDFTest, LogoFromTheBrandingFolderOnly)
 
     QFile::remove(m_fixture.paths.brandingFolder() + QStringLiteral("/logo.png"));
     EXPECT_TRUE(pdftools::pageText(write(), 1).contains(QStringLiteral("Lumen Studio")));
+}
+
+// A company name of white space of any kind is no company block: no
+// "Order" line under it.
+TEST_F(OrderPDFTest, CompanyNameOfUnicodeSpacesShowsNoBlock)
+{
+    fillCart(1);
+    const auto hasOrderLine = [](const QString &text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString &line) { return line.trimmed() == QLatin1String("Order"); });
+    };
+    const struct
+    {
+        QString company;
+        bool block;
+    } cases[] = {
+        {QStringLiteral("Lumen Studio"), true},
+        {QStringLiteral(" \t "), false},
+        {QStringLiteral("\u00a0\u2003\u3000"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.company.toStdString());
+        AppSettings settings = m_store->settings();
+        settings.showCompanyName = true;
+        settings.companyName = c.company;
+        m_store->setSettings(settings);
+        const QString text = pdftools::pageText(write(), 1);
+        EXPECT_EQ(hasOrderLine(text), c.block) << text.toStdString();
+    }
 }
 
 // The share of pure-red pixels in the top quarter of the order's first page.
@@ -262,4 +351,24 @@ TEST_F(OrderPDFTest, WritesNothingWhereNoFileCanBeMade)
     old.close();
     EXPECT_TRUE(writeOrderPDF(*m_store, path, kNow));
     EXPECT_EQ(pdftools::pageCount(path), 1);
+}
+
+TEST(OrderPictures, APictureBombCannotBeReadAndCostsLittle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pictureBombJpeg());
+    file.close();
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+
+    // As the settings preview, the order PDF's logo and the cart's pictures read it.
+    EXPECT_TRUE(readImageWithin(path, QSize(176, 22)).isNull());
+    EXPECT_TRUE(readImageWithin(path, QSize(600, 200)).isNull());
+
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 100 * 1024); // kilobytes
 }

@@ -75,11 +75,13 @@ TEST(OrderPagination, EstimatesFromTheSettings)
     EXPECT_NEAR(e.usableHeight, 670.79, 0.01);
     EXPECT_NEAR(e.firstHeaderHeight, 216.35, 0.01);
 
-    // Only blanks and tabs are trimmed for the estimate: a name of line
-    // breaks counts, one of blanks does not.
+    // Only white space is trimmed for the estimate: a name of line breaks
+    // counts, one of blanks, tabs or other Unicode spaces does not.
     AppSettings plain;
     EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("\n\n")).firstHeaderHeight, 118);
+    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("\u2028")).firstHeaderHeight, 118);
     EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral(" \t ")).firstHeaderHeight, 96);
+    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("\u00a0\u2003\u3000\u202f")).firstHeaderHeight, 96);
     plain.showCustomerName = false;
     EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("Anna")).firstHeaderHeight, 96);
 }

@@ -228,6 +228,45 @@ TEST(OrderXml, TaxRateAndLabel)
     }
 }
 
+// Money and the rate as C's printf writes them: the exact binary value,
+// rounded to nearest, so an exact half goes to the even digit.
+TEST(OrderXml, AmountsRoundExactTiesAsCDoes)
+{
+    const struct
+    {
+        double rate;
+        double price;
+        qint64 quantity;
+        double adjustment;
+        QString expected; // a line the document must hold
+    } cases[] = {
+        // £18.75 at 20 %: the tax is exactly 3.125.
+        {20, 18.75, 1, 0, QStringLiteral("\t\t\t\t\t<Tax taxable=\"true\">3.12</Tax>\n")},
+        {20, 0.125, 1, 0, QStringLiteral("\t\t\t\t\t<Price>0.12</Price>\n")},
+        {20, 0.375, 1, 0, QStringLiteral("\t\t\t\t\t<Price>0.38</Price>\n")},
+        {20, 0.125, 5, 0, QStringLiteral("\t\t\t\t\t<Extended_Price>0.62</Extended_Price>\n")},
+        {20, 10, 1, -3.125, QStringLiteral("\t\t\t\t\t<Price>-3.12</Price>\n")},
+        {20, 2.5, 1, 0, QStringLiteral("\t\t\t<Total_Amount>2.50</Total_Amount>\n")},
+        // Not exact in binary: 2.675 is a little below the half.
+        {20, 2.675, 1, 0, QStringLiteral("\t\t\t\t\t<Price>2.67</Price>\n")},
+        {20, 1234.565, 1, 0, QStringLiteral("\t\t\t\t\t<Price>1234.57</Price>\n")},
+        // "%g" keeps six significant digits, ties to even as well.
+        {12.03125, 10, 1, 0, QStringLiteral("rate=\"12.0312\"")},
+        {1234.125, 10, 1, 0, QStringLiteral("rate=\"1234.12\"")},
+        {1e6, 10, 1, 0, QStringLiteral("rate=\"1e+06\"")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        OrderXmlInput in;
+        in.settings.vatRatePercent = c.rate;
+        in.cart = {line(QStringLiteral("Print"), {}, c.price, c.quantity)};
+        in.gross = c.price * double(c.quantity);
+        in.adjustment = c.adjustment;
+        in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
+        EXPECT_TRUE(exportOrderXML(in).contains(c.expected));
+    }
+}
+
 TEST(OrderXml, HostileTextsStillMakeAWellFormedDocument)
 {
     const QString nasty = QStringLiteral("Zoë \"Z\" O'Neil & <b>Sons</b>\x01\x08\x0b\x1f\t\r\n") + QChar(0xFFFE) + QChar(0xFFFF)
@@ -345,6 +384,13 @@ TEST(OrderXml, CustomerNameSplitAndAlbumID)
         // A family emoji and a flag are one character each.
         {QStringLiteral("Ann 👩‍👩‍👧🇬🇧"), QStringLiteral("Ann"), QStringLiteral("👩‍👩‍👧🇬🇧"), QStringLiteral("ann___")},
         {QStringLiteral("🇬🇧🇫🇷🇩"), QStringLiteral("🇬🇧🇫🇷🇩"), QString(), QStringLiteral("___")},
+        // Only letters and decimal digits stay: a superscript two and a Roman
+        // numeral are numbers but no digits; Arabic-Indic digits are digits.
+        {QStringLiteral("Suite² Ⅻ"), QStringLiteral("Suite²"), QStringLiteral("Ⅻ"), QStringLiteral("suite___")},
+        {QStringLiteral("Flat ٣ ½"), QStringLiteral("Flat"), QStringLiteral("٣ ½"), QStringLiteral("flat_٣__")},
+        // Every Unicode space and line break is trimmed before the split.
+        {QStringLiteral("\u00a0\u2003Anna Lee\u2028\u00a0"), QStringLiteral("Anna"), QStringLiteral("Lee"),
+         QStringLiteral("__anna_lee__")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -31,3 +31,23 @@ TEST(Fonts, TinySizesStayDrawable)
     EXPECT_EQ(Fonts::roundedFont(0.2).pixelSize(), 1);
     EXPECT_EQ(Fonts::scriptFont(-3).pixelSize(), 1);
 }
+
+// Sizes change in the font's own unit: a pixel-sized font (whose point size
+// reads -1) is never given a point size of its own, so Qt has nothing to refuse.
+TEST(Fonts, SizesChangeInTheFontsOwnUnit)
+{
+    QFont pixels;
+    pixels.setPixelSize(20);
+    QFont points;
+    points.setPointSizeF(10);
+
+    EXPECT_EQ(Fonts::scaled(pixels, 0.85).pixelSize(), 17);
+    EXPECT_DOUBLE_EQ(Fonts::scaled(points, 0.85).pointSizeF(), 8.5);
+    EXPECT_EQ(Fonts::scaled(pixels, 0.01).pixelSize(), 1);
+    EXPECT_EQ(Fonts::shrunk(pixels, 2, 6).pixelSize(), 18);
+    EXPECT_DOUBLE_EQ(Fonts::shrunk(points, 5, 6).pointSizeF(), 6);
+    EXPECT_EQ(Fonts::sizedLike(points, pixels).pixelSize(), 20);
+    EXPECT_DOUBLE_EQ(Fonts::sizedLike(pixels, points).pointSizeF(), 10);
+    for (const QFont &font : {Fonts::scaled(pixels, 1.5), Fonts::shrunk(pixels, 1, 6), Fonts::sizedLike(points, pixels)})
+        EXPECT_GT(font.pixelSize(), 0);
+}

@@ -4,6 +4,7 @@
 #include "SettingsEdits.h"
 
 #include "GrabSupport.h"
+#include "PictureBomb.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -229,3 +231,23 @@ TEST_F(SettingsPricingTest, Grabs)
 }
 
 } // namespace
+
+TEST_F(SettingsPricingTest, APictureBombAsLogoShowsAsCannotBeRead)
+{
+    const QString bomb = fixture.tmp.filePath(QStringLiteral("bomb.jpg"));
+    QFile file(bomb);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pictureBombJpeg());
+    file.close();
+
+    open(SettingsTab::pricing);
+    QWidget *pdfSection = section("Order PDF");
+    auto *preview = child<QLabel>(pdfSection, QStringLiteral("logoPreview"));
+    auto *choose = child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"));
+    ASSERT_TRUE(preview && choose);
+    dialogs.openAnswers.push_back({ bomb });
+    QTest::mouseClick(choose, Qt::LeftButton);
+    ASSERT_TRUE(store->settings().logoPath.has_value());
+    EXPECT_TRUE(preview->pixmap().isNull());
+    EXPECT_EQ(preview->text(), QStringLiteral("Cannot be read"));
+}

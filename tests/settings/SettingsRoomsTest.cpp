@@ -1,8 +1,10 @@
+#include "RealClick.h"
 #include "RoomCalibrationSheet.h"
 #include "RowList.h"
 #include "SettingsText.h"
 
 #include "GrabSupport.h"
+#include "HeicFixtures.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,36 @@
 namespace {
 
 using SettingsRoomsTest = SettingsFixture;
+
+// A phone's HEIC photo works as a room photo and as a welcome slide: each row
+// shows its picture, and the slide panel offers HEIC files.
+TEST_F(SettingsRoomsTest, HeicRoomPhotosAndWelcomeSlidesShowTheirPictures)
+{
+    const QString heic = fixture.tmp.filePath(QStringLiteral("lounge.heic"));
+    ASSERT_TRUE(writeHeic(quadrantPicture(240, 160), heic));
+
+    open(SettingsTab::rooms);
+    QWidget *rooms = section("Room images");
+    ASSERT_NE(rooms, nullptr);
+    dialogs.openAnswers.push_back({ heic });
+    ASSERT_TRUE(realClick(child<QPushButton>(rooms, QStringLiteral("importRooms"))));
+    ASSERT_EQ(store->settings().roomScenes.size(), 1u);
+    auto *roomRows = rooms->findChild<RowList *>();
+    ASSERT_EQ(roomRows->rows().size(), 1u);
+    EXPECT_NE(roomRows->rows()[0]->findChild<QLabel *>(QStringLiteral("thumbnail")), nullptr);
+
+    edit([](AppSettings &s) { s.showWelcomeSlides = true; });
+    open(SettingsTab::display);
+    QWidget *welcome = section("Welcome slides");
+    ASSERT_NE(welcome, nullptr);
+    dialogs.openAnswers.push_back({ heic });
+    ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addImageSlides"))));
+    ASSERT_TRUE(dialogs.openRequests.back().nameFilters.join(QLatin1Char(' ')).contains(QStringLiteral("*.heic")));
+    ASSERT_EQ(store->settings().welcomeSlides.size(), 1u);
+    auto *slideRows = welcome->findChild<RowList *>();
+    ASSERT_EQ(slideRows->rows().size(), 1u);
+    EXPECT_NE(slideRows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+}
 
 TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
 {
@@ -69,6 +101,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))->click();
     auto *sheet = view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
     ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Room Calibration"));
     sheet->cancelButton()->click();
     QTRY_VERIFY(view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration")) == nullptr);
     EXPECT_FALSE(store->settings().roomScenes[0].pixelsPerInch.has_value());
@@ -85,7 +118,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
 
     const QString photo = fixture.paths.roomsFolder() + QStringLiteral("/b.png");
     EXPECT_TRUE(QFile::exists(photo));
-    rows->rows()[1]->findChild<QToolButton *>(QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(rows->rows()[1]->findChild<QToolButton *>(QStringLiteral("trash"))));
     ASSERT_EQ(store->settings().roomScenes.size(), 2u);
     EXPECT_EQ(store->settings().roomScenes[1].name, QStringLiteral("a"));
     EXPECT_FALSE(QFile::exists(photo));

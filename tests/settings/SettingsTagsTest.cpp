@@ -1,5 +1,6 @@
 #include "Colour.h"
 #include "ColourWell.h"
+#include "RealClick.h"
 #include "RowList.h"
 #include "TagSections.h"
 
@@ -76,7 +77,7 @@ TEST_F(SettingsTagsTest, AddedTagsTakeKeysAndColoursAndRemoveInPlace)
 
     const QUuid first = store->settings().tags[0].id;
     const QUuid last = store->settings().tags[2].id;
-    rows->rows()[1]->findChild<QToolButton *>(QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(rows->rows()[1]->findChild<QToolButton *>(QStringLiteral("trash"))));
     ASSERT_EQ(store->settings().tags.size(), 2u);
     EXPECT_EQ(store->settings().tags[0].id, first);
     EXPECT_EQ(store->settings().tags[1].id, last);

@@ -285,6 +285,23 @@ TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)
     EXPECT_EQ(section("Products on Buy"), nullptr);
 }
 
+// Scrolled down on one tab, the next tab chosen in the picker opens at its top.
+TEST_F(SettingsViewTest, EachTabOpensAtItsTop)
+{
+    open(SettingsTab::display, std::nullopt, { 900, 400 });
+    QScrollBar *bar = view->scrollArea()->verticalScrollBar();
+    for (SettingsTab next : { SettingsTab::products, SettingsTab::account, SettingsTab::display }) {
+        SCOPED_TRACE(settingsTabTitle(next).toStdString());
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QPushButton *segment = view->tabPicker()->segment(static_cast<int>(next));
+        QTest::mouseClick(segment, Qt::LeftButton, {}, segment->rect().center());
+        ASSERT_EQ(view->tab(), next);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(bar->value(), 0);
+    }
+}
+
 TEST_F(SettingsViewTest, AnchorThatNoSectionCarriesScrollsNothing)
 {
     open(SettingsTab::display, QStringLiteral("nowhere"));

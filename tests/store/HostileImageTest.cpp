@@ -2,6 +2,8 @@
 #include "ImageImport.h"
 #include "JpegFixtures.h"
 #include "LogCapture.h"
+#include "OutsidePicture.h"
+#include "PictureBomb.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +14,20 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fixtures;
 
 namespace {
+
+long peakResidentKilobytes()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 QByteArray progressiveJpeg(QSize size)
 {
@@ -145,4 +155,27 @@ TEST(HostileFolder, ANameThatIsNotUtf8IsLogged)
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("not valid UTF-8")));
     EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("caf")));
+}
+
+TEST(HostileOutsidePicture, APictureBombCostsNothingAtEverySize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bomb.jpg"));
+    const QByteArray bomb = pictureBombJpeg();
+    ASSERT_LT(bomb.size(), 1000);
+    ASSERT_TRUE(writeFile(path, bomb));
+    const long peakBefore = peakResidentKilobytes();
+    // Full size (room photos, intro slides, swatches), a thumbnail, a box.
+    for (const int side : {0, 88, 2560}) {
+        SCOPED_TRACE(side);
+        QString error;
+        EXPECT_TRUE(readOutsidePicture(path, side, &error).isNull());
+        EXPECT_EQ(error, QStringLiteral("Image too large"));
+    }
+    EXPECT_TRUE(readOutsidePictureWithin(path, QSize(176, 22)).isNull());
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
+    // An honest picture reads.
+    ASSERT_TRUE(writeJpeg(path, {40, 30}));
+    EXPECT_EQ(readOutsidePicture(path).size(), QSize(40, 30));
+    EXPECT_EQ(readOutsidePictureWithin(path, QSize(20, 20)).size(), QSize(20, 15));
 }

@@ -44,6 +44,36 @@ TEST(StoreCart, PriceAndQuantityAreClamped)
     EXPECT_EQ(store->cart()[0].title, QStringLiteral("  "));
 }
 
+TEST(StoreCart, MoneyThatIsNoFiniteNumberIsStoredAsZeroAndTheSessionStillSaves)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        StoreFixture f;
+        const auto store = f.makeStore();
+        store->addCartLine(lineAt(bad));
+        store->setPriceAdjustment(bad);
+        EXPECT_EQ(store->cart().at(0).price, 0);
+        EXPECT_EQ(store->priceAdjustment(), 0);
+
+        // Later changes reach the session file.
+        store->setOrderNotes(QStringLiteral("after"));
+        store->persist();
+        EXPECT_TRUE(f.events.filter(QStringLiteral("report:")).isEmpty()) << f.events.join(u'\n').toStdString();
+        const auto next = f.makeStore();
+        EXPECT_EQ(next->orderNotes(), QStringLiteral("after"));
+        ASSERT_EQ(next->cart().size(), 1u);
+    }
+    // Finite values, negative adjustments among them, stay as given.
+    StoreFixture f;
+    const auto store = f.makeStore();
+    store->addCartLine(lineAt(12.5));
+    store->setPriceAdjustment(-4.25);
+    EXPECT_EQ(store->cart().at(0).price, 12.5);
+    EXPECT_EQ(store->priceAdjustment(), -4.25);
+}
+
 TEST(StoreCart, AddCollectionZeroesOtherPricesOnlyWhenAsked)
 {
     for (const bool zero : {true, false}) {
@@ -192,7 +222,8 @@ TEST(StoreCart, Totals)
         {"surcharge", order, 24, 20, {120, 24, 120, 24, 144}},
         {"VAT 0", order, 0, 0, {120, 0, 120, 0, 120}},
         {"negative VAT", order, 0, -5, {120, 0, 120, 0, 120}},
-        {"adjustment not a number", order, nan, 20, {120, nan, 0, 0, 0}},
+        // Never stored as it is: it could not be saved.
+        {"adjustment not a number counts as none", order, nan, 20, {120, 0, 100, 20, 120}},
         {"empty cart", {}, 0, 20, {0, 0, 0, 0, 0}},
     };
     for (const Case &c : cases) {
@@ -207,11 +238,7 @@ TEST(StoreCart, Totals)
 
         const OrderTotals t = store->totals();
         EXPECT_DOUBLE_EQ(t.items, c.expected.items);
-        if (std::isnan(c.expected.adjustment)) {
-            EXPECT_TRUE(std::isnan(t.adjustment));
-        } else {
-            EXPECT_DOUBLE_EQ(t.adjustment, c.expected.adjustment);
-        }
+        EXPECT_DOUBLE_EQ(t.adjustment, c.expected.adjustment);
         EXPECT_DOUBLE_EQ(t.net, c.expected.net);
         EXPECT_DOUBLE_EQ(t.vat, c.expected.vat);
         EXPECT_DOUBLE_EQ(t.gross, c.expected.gross);

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "ContainedRemoval.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "PresentationScreen.h"
 #include "SetAside.h"
@@ -10,7 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
 {
@@ -36,6 +42,94 @@ TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
               QStringList{QStringLiteral("library.json")});
 
     EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").has_value());
+}
+
+TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
+{
+    // Smaller than any file buffer: the failure shows only when the data
+    // reaches the disk, where a writer that trusts a buffered write would
+    // still rename a cut file over the old one.
+    const QByteArray replacement(4096, 'n');
+    struct Case
+    {
+        const char *name;
+        std::function<std::optional<QString>(const QString &)> save;
+    };
+    const Case cases[] = {
+        {"bytes", [&](const QString &path) { return writeFileAtomically(path, replacement); }},
+        {"stream ignoring the write results",
+         [&](const QString &path) {
+             return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+                 for (qsizetype at = 0; at < replacement.size(); at += 64)
+                     device.write(replacement.mid(at, 64));
+                 return std::nullopt;
+             });
+         }},
+        {"by name",
+         [&](const QString &path) {
+             return writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
+                 QFile file(temporary);
+                 if (!file.open(QIODevice::WriteOnly) || file.write(replacement) != replacement.size() || !file.flush())
+                     return file.errorString();
+                 return std::nullopt;
+             });
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("globals.json"));
+        StoreFixture::writeBytes(path, "{\"old\":true}");
+        std::optional<QString> error;
+        {
+            const FileSizeLimit full(1000);
+            ASSERT_TRUE(full.isActive());
+            error = c.save(path);
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_FALSE(error->isEmpty());
+        EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"old\":true}"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("globals.json")});
+    }
+}
+
+TEST(AtomicFile, KeepsTheTargetsPermissionsOrMakesItPrivate)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("library.json"));
+    StoreFixture::writeBytes(shared, "old");
+    ::chmod(QFile::encodeName(shared).constData(), 0640);
+    ASSERT_EQ(writeFileAtomically(shared, "new"), std::nullopt);
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    const QString secret = dir.filePath(QStringLiteral("session-tokens.json"));
+    ASSERT_EQ(writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly), std::nullopt);
+    ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFile, SweepsOnlyItsOwnLeftoversOfOneKind)
+{
+    QTemporaryDir dir;
+    const QString copy = AtomicFile::temporaryPrefix(QStringLiteral("copy"));
+    const QString save = AtomicFile::temporaryPrefix(QStringLiteral("save"));
+    const QStringList names{copy + QStringLiteral("0123456789abcdef.part"), // left by a killed copy
+                            save + QStringLiteral("0123456789abcdef.part"), // another writer's
+                            copy + QStringLiteral("0123456789abcdef.part.jpg"),
+                            copy + QStringLiteral("0123.part"),
+                            QStringLiteral("IMG_0001.jpg")};
+    for (const QString &name : names)
+        StoreFixture::writeBytes(dir.filePath(name), "x");
+    QDir().mkpath(dir.filePath(copy + QStringLiteral("fedcba9876543210.part")));
+
+    EXPECT_EQ(removeAtomicTemporaries(dir.path(), QStringLiteral("copy")), 1);
+    QStringList expected = names.mid(1);
+    expected << copy + QStringLiteral("fedcba9876543210.part");
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              expected);
 }
 
 TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)

@@ -1,4 +1,5 @@
 #include "FolioArchive.h"
+#include "FileSizeLimit.h"
 #include "FolioFile.h"
 #include "LogCapture.h"
 #include "StoreFixture.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -86,6 +88,38 @@ TEST(StoreHardening, ANonFiniteNumberFailsTheSaveAndKeepsTheStudioFile)
     store->setCart({line});
     EXPECT_FALSE(StoreFixture::saveFolio(*store, fileUrl(f.tmp.filePath(QStringLiteral("Ann.qfo")))));
     EXPECT_FALSE(QFileInfo::exists(f.tmp.filePath(QStringLiteral("Ann.qfo"))));
+}
+
+TEST(StoreHardening, AFullDiskKeepsTheStudioAndSessionFilesAndReports)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    store->persist();
+    const QByteArray globals = StoreFixture::readBytes(f.paths.globalsFile());
+    const QByteArray library = StoreFixture::readBytes(f.paths.libraryFile());
+    ASSERT_FALSE(globals.isEmpty());
+    ASSERT_FALSE(library.isEmpty());
+
+    // Both files grow by a few kilobytes, past what the full disk allows.
+    const qsizetype room = std::max(globals.size(), library.size()) + 64;
+    AppSettings settings = store->settings();
+    settings.orderFooterText = QString(room, QLatin1Char('f'));
+    f.events.clear();
+    LogCapture log;
+    {
+        const FileSizeLimit full{rlim_t(room)};
+        ASSERT_TRUE(full.isActive());
+        store->setSettings(settings);
+        store->setOrderNotes(QString(room, QLatin1Char('n')));
+        store->persist();
+    }
+    EXPECT_EQ(StoreFixture::readBytes(f.paths.globalsFile()), globals);
+    EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), library);
+    EXPECT_TRUE(f.events.filter(QStringLiteral("report:saveGlobals failed|")).size() >= 1);
+    EXPECT_TRUE(f.events.filter(QStringLiteral("report:saveLibrary failed|")).size() >= 1);
+    EXPECT_FALSE(log.lines().filter(QStringLiteral("Kestova: saveGlobals failed: ")).isEmpty());
+    EXPECT_FALSE(log.lines().filter(QStringLiteral("Kestova: saveLibrary failed: ")).isEmpty());
+    EXPECT_EQ(filesIn(f.paths.libraryFolder()).filter(QStringLiteral(".part")), QStringList());
 }
 
 TEST(StoreHardening, ADisplaySizeBeyondThirtyTwoBitsReadsBack)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -409,6 +410,42 @@ TEST(StoreLoad, UnreadableFilesAreMovedAsideBeforeAnythingReplacesThem)
     EXPECT_TRUE(store->items().empty());
     EXPECT_EQ(log.lines().filter(QStringLiteral("unreadable")).size(), 2);
     EXPECT_TRUE(f.events.isEmpty());
+}
+
+TEST(StoreLoad, AGlobalsFileNestedTooDeepIsSetAsideAndTheStudioRunsOnDefaults)
+{
+    StoreFixture f;
+    f.setAllMigrationFlags();
+    const QByteArray deep = "{\"settings\":{\"companyName\":\"Deep\",\"x\":" + QByteArray(100'000, '[')
+                            + QByteArray(100'000, ']') + "},\"frames\":[]}";
+    f.writeBytes(f.paths.globalsFile(), deep);
+
+    std::unique_ptr<ContentStore> store = f.makeStore();
+
+    EXPECT_EQ(StoreFixture::readBytes(QDir(f.paths.libraryFolder()).filePath(QStringLiteral("globals-unreadable-20260102-030405.json"))),
+              deep);
+    EXPECT_EQ(store->settings().companyName, AppSettings().companyName);
+    EXPECT_TRUE(store->globalsSetAsideAtLoad());
+}
+
+TEST(StoreLoad, NumbersFromTheFileAndTheSyncAreHeldToTheirRanges)
+{
+    StoreFixture f;
+    f.setAllMigrationFlags();
+    AppSettings wild;
+    wild.slideDuration = 1e300;
+    wild.musicVolume = -4;
+    f.writeGlobals(wild);
+    std::unique_ptr<ContentStore> store = f.makeStore();
+    EXPECT_DOUBLE_EQ(store->settings().slideDuration, 20);
+    EXPECT_DOUBLE_EQ(store->settings().musicVolume, 0);
+
+    ContentStore::SyncPayload synced = store->syncPayload();
+    synced.settings.dissolveDuration = 1e300;
+    synced.settings.displayMaxDimension = std::numeric_limits<qint64>::max();
+    store->applySyncPayload(synced);
+    EXPECT_DOUBLE_EQ(store->settings().dissolveDuration, 6);
+    EXPECT_EQ(store->settings().displayMaxDimension, 3840);
 }
 
 TEST(StoreLoad, MissingFilesAreNotReported)

@@ -1,11 +1,19 @@
 #include "StoreFixture.h"
 
 #include "LogCapture.h"
+#include "OutsidePicture.h"
+#include "PdfImage.h"
+#include "TestFifo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
 
 namespace {
 
@@ -322,4 +330,120 @@ TEST(FrameSwatches, RemovingAFrameDeletesItsSwatch)
     store->removeFrame(store->frames()[0].id);
     EXPECT_TRUE(store->frames().empty());
     EXPECT_TRUE(filesIn(f.paths.framesFolder()).isEmpty());
+}
+
+TEST(StudioAssets, EveryImportRefusesAFifoWithoutBlocking)
+{
+    struct Case
+    {
+        const char *name;
+        const char *fileName;
+        std::function<void(ContentStore &, const QUrl &)> import;
+        std::function<bool(const ContentStore &)> added;
+    };
+    const Case cases[] = {
+        {"songs", "song.mp3", [](ContentStore &s, const QUrl &u) { s.importMusic({u}); },
+         [](const ContentStore &s) { return !s.settings().musicTracks.empty(); }},
+        {"intro music", "intro.mp3", [](ContentStore &s, const QUrl &u) { s.importIntroMusic(u); },
+         [](const ContentStore &s) { return s.settings().welcomeMusicPath.has_value(); }},
+        {"logo", "logo.png", [](ContentStore &s, const QUrl &u) { s.importLogo(u); },
+         [](const ContentStore &s) { return s.settings().logoPath.has_value(); }},
+        {"welcome slides", "welcome.jpg", [](ContentStore &s, const QUrl &u) { s.importWelcomeSlides({u}); },
+         [](const ContentStore &s) { return !s.settings().welcomeSlides.empty(); }},
+        {"frame swatches", "Oak 1.5in.jpg", [](ContentStore &s, const QUrl &u) { s.importFrameSwatches({u}); },
+         [](const ContentStore &s) { return !s.frames().empty(); }},
+        {"room photos", "lounge.jpg", [](ContentStore &s, const QUrl &u) { s.importRoomScene(u); },
+         [](const ContentStore &s) { return !s.settings().roomScenes.empty(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        auto store = f.makeStore();
+        QDir().mkpath(f.tmp.filePath(QStringLiteral("in")));
+        const QString path = f.tmp.filePath(QStringLiteral("in/")) + QString::fromUtf8(c.fileName);
+        TestFifo fifo(path);
+        ASSERT_TRUE(fifo.made());
+        LogCapture log;
+
+        c.import(*store, QUrl::fromLocalFile(path));
+
+        EXPECT_FALSE(fifo.watchdogFired());
+        EXPECT_FALSE(c.added(*store));
+        EXPECT_EQ(log.lines().filter(QStringLiteral("Not a regular file")).size(), 1) << log.lines().join(u'\n').toStdString();
+        for (const QString &folder : {f.paths.musicFolder(), f.paths.brandingFolder(), f.paths.framesFolder(), f.paths.roomsFolder()})
+            EXPECT_EQ(filesIn(folder), QStringList()) << folder.toStdString();
+    }
+}
+
+namespace {
+
+// A one-page PDF filled with colour, 60 x 20 mm.
+void writePdf(const QString &path, const QColor &colour)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(60, 20), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.fillRect(QRect(QPoint(0, 0), painter.viewport().size()), colour);
+}
+
+} // namespace
+
+TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
+{
+    StoreFixture f;
+    auto store = f.makeStore();
+    const QString in = f.tmp.filePath(QStringLiteral("in"));
+    QDir().mkpath(in);
+    writePdf(in + QStringLiteral("/Mark.pdf"), Qt::red);
+
+    EXPECT_EQ(store->importLogo(fileUrl(in + QStringLiteral("/Mark.pdf"))), std::nullopt);
+    const QString name = store->settings().logoPath.value_or(QString());
+    ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList({name, name + QStringLiteral(".png")}));
+    const QString pdf = f.paths.brandingFolder() + u'/' + name;
+    const QImage picture(pdfPicturePath(pdf));
+    EXPECT_EQ(std::max(picture.width(), picture.height()), kPdfPictureMaxSide);
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+
+    // Every later read is of the picture, never of the PDF.
+    QImage blue(30, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(pdfPicturePath(pdf), "PNG"));
+    EXPECT_EQ(readOutsidePicture(pdf).pixelColor(15, 5), QColor(Qt::blue));
+    QFile::remove(pdfPicturePath(pdf));
+    EXPECT_TRUE(readOutsidePicture(pdf).isNull());
+
+    // The next start draws a picture that is missing (a PDF from another computer).
+    store.reset();
+    store = f.makeStore();
+    EXPECT_EQ(QImage(pdfPicturePath(pdf)).pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+
+    store->removeLogo();
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList());
+}
+
+TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
+{
+    StoreFixture f;
+    auto store = f.makeStore();
+    const QString in = f.tmp.filePath(QStringLiteral("in"));
+    const QString huge = f.makeFile(in, QStringLiteral("huge.pdf"),
+                                    "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                    "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                                    "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 20000 20000] >> endobj\n"
+                                    "trailer << /Root 1 0 R >>\n%%EOF\n");
+    LogCapture log;
+    EXPECT_EQ(store->importLogo(fileUrl(huge)), QStringLiteral("The PDF's page is too large to use as a logo."));
+    EXPECT_FALSE(store->settings().logoPath);
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList());
+    EXPECT_EQ(log.lines().filter(QStringLiteral("failed to import logo: The PDF's page is too large")).size(), 1);
+
+    // The time limit, with none to spend: the drawing is stopped and refused.
+    const QString fine = in + QStringLiteral("/fine.pdf");
+    writePdf(fine, Qt::red);
+    const PdfPicture late = drawPdfFirstPage(fine, kPdfPictureMaxSide, std::chrono::milliseconds(0));
+    EXPECT_TRUE(late.image.isNull());
+    EXPECT_EQ(late.error, QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
+    EXPECT_FALSE(drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).image.isNull());
 }

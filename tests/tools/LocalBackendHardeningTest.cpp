@@ -240,6 +240,53 @@ TEST_F(LocalBackendHardening, OversizedBodiesGet413ByRoute)
     EXPECT_EQ(stored->size(), qsizetype(file.size()));
 }
 
+TEST_F(LocalBackendHardening, EarlyRefusalsReachClientsThatSendTheWholeBodyFirst)
+{
+    // Larger than the socket buffers, so a server that closes without reading
+    // the rest resets the connection under the client's feet.
+    const std::string body = R"({"message":")" + std::string(4 * kMiB, 'a') + "\"}";
+    const std::string length = "Content-Length: " + std::to_string(body.size());
+    struct Case
+    {
+        const char *what;
+        std::string request;
+        int status;
+    };
+    std::string noKey = rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", length}, body);
+    noKey.replace(noKey.find("apikey: "), 7, "x-other");
+    std::string wrongKey = rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", length}, body);
+    wrongKey.replace(wrongKey.find(api.key()), api.key().size(), "not-the-key");
+    // A compressed body is drained as the library reads it, inflated: one that
+    // does not shrink keeps it past the socket buffers.
+    QByteArray noise(4 * kMiB, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char &byte : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    const std::string deflated = qCompress(noise).mid(4).toStdString();
+    const std::string deflatedLength = "Content-Length: " + std::to_string(deflated.size());
+    const std::vector<Case> cases{
+        {"no key", noKey, 401},
+        {"wrong key", wrongKey, 401},
+        {"compressed", rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", "Content-Encoding: deflate", deflatedLength}, deflated), 415},
+        {"over the route's limit", rawRequest("/auth/v1/signup", {"Content-Type: application/json", length}, body), 413},
+        {"unknown route", rawRequest("/nowhere", {"Content-Type: application/json", "Content-Encoding: deflate", deflatedLength}, deflated), 415},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawHttpConnection connection(port());
+        ASSERT_TRUE(connection.isConnected());
+        EXPECT_TRUE(connection.send(c.request));
+        const std::string answer = connection.readAll();
+        EXPECT_EQ(RawHttpConnection::statusOf(answer), c.status) << answer.substr(0, 200);
+        EXPECT_EQ(RawHttpConnection::answerCount(answer), 1);
+        EXPECT_TRUE(connection.closedByPeer());
+    }
+    EXPECT_TRUE(backend.rows(QStringLiteral("app_errors")).isEmpty());
+    EXPECT_TRUE(serverAnswers());
+}
+
 TEST_F(LocalBackendHardening, ConflictingContentLengthsAre400AndCloseTheConnection)
 {
     const std::string row = R"({"message":"one"})";

@@ -11,12 +11,14 @@
 #include <sys/socket.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace ksvbackend {
 
@@ -60,6 +62,81 @@ void sendAndClose(httplib::Response &res, const Reply &reply)
                                  return false;
                              });
 }
+
+// What is left of a refused body is read and dropped once the answer has gone
+// out, as common servers do: a client that sends its whole body before it
+// reads would otherwise find the connection reset and never see the status.
+// Bounded, so a peer cannot hold the thread by sending for ever.
+constexpr size_t kDrainByteLimit = 64 * kMiB;
+constexpr auto kDrainTimeLimit = std::chrono::seconds(5);
+
+// True when the whole body was read.
+bool drainBody(const httplib::ContentReader &reader)
+{
+    size_t taken = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kDrainTimeLimit;
+    return reader([&](const char *, size_t length) {
+        taken += length;
+        return taken <= kDrainByteLimit && std::chrono::steady_clock::now() < deadline;
+    });
+}
+
+// As sendAndClose, and the rest of the body is drained after the answer.
+void sendDrainAndClose(httplib::Response &res, const Reply &reply, const httplib::ContentReader &reader)
+{
+    res.status = reply.status;
+    res.set_header("Connection", "close");
+    auto body = std::make_shared<const std::string>(reply.body.empty() ? std::string("{}") : reply.body);
+    const int status = reply.status;
+    res.set_content_provider(body->size(), reply.contentType.empty() ? "application/json" : reply.contentType.c_str(),
+                             [body, reader, status, &res](size_t offset, size_t length, httplib::DataSink &sink) {
+                                 sink.write(body->data() + offset, length);
+                                 drainBody(reader);
+                                 // A drain that stops early marks the answer as failed; it went out as it was.
+                                 res.status = status;
+                                 return false;
+                             });
+}
+
+// Reads the whole body into the request, as the library would, counting it
+// against the route's limit: past the limit the rest is read and dropped.
+// False when the body could not be read.
+bool readBody(httplib::Request &req, const httplib::ContentReader &reader, size_t limit, bool &over)
+{
+    size_t size = 0;
+    const auto fits = [&](size_t length) {
+        size += length;
+        over = over || size > limit;
+        return !over;
+    };
+    if (!req.is_multipart_form_data()) {
+        return reader([&](const char *data, size_t length) {
+            if (fits(length))
+                req.body.append(data, length);
+            return true;
+        });
+    }
+    httplib::MultipartFormDataItems parts;
+    const bool read = reader(
+        [&](const httplib::MultipartFormData &part) {
+            if (fits(part.name.size()))
+                parts.push_back(part);
+            return true;
+        },
+        [&](const char *data, size_t length) {
+            if (fits(length) && !parts.empty())
+                parts.back().content.append(data, length);
+            return true;
+        });
+    for (auto &part : parts)
+        req.files.emplace(part.name, std::move(part));
+    return read;
+}
+
+// A refusal decided before routing, for a request whose body is still to be
+// drained by the route that takes it. A request is handled from start to end
+// on one thread.
+thread_local std::optional<Reply> t_earlyRefusal;
 
 std::string lowerCase(std::string s)
 {
@@ -250,16 +327,25 @@ void BackendServer::installRoutes()
     // Runs before any body is read, so every refusal here closes a connection
     // that carries one.
     http.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        t_earlyRefusal.reset();
         const auto refuse = [&](const Reply &reply) {
-            if (carriesBody(req))
-                sendAndClose(res, reply);
-            else
+            if (!carriesBody(req)) {
                 send(res, reply);
+            } else if (req.method == "POST") {
+                // Answered by the route, which can drain what follows.
+                t_earlyRefusal = reply;
+                return httplib::Server::HandlerResponse::Unhandled;
+            } else {
+                sendAndClose(res, reply);
+            }
             return httplib::Server::HandlerResponse::Handled;
         };
         std::uint64_t length = 0;
-        if (contentLength(req, length) == LengthHeader::unclear)
-            return refuse(jsonReply(400, Json{{"message", "Conflicting or invalid Content-Length"}}));
+        if (contentLength(req, length) == LengthHeader::unclear) {
+            // No length to drain by.
+            sendAndClose(res, jsonReply(400, Json{{"message", "Conflicting or invalid Content-Length"}}));
+            return httplib::Server::HandlerResponse::Handled;
+        }
         // Every request must carry the project's key, as the platform's gateway demands.
         if (!req.has_header("apikey"))
             return refuse(jsonReply(401, Json{{"message", "No API key found in request"},
@@ -275,11 +361,28 @@ void BackendServer::installRoutes()
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    // Bodies sent without a length are measured once the library has read them.
+    // A request with a body is read here, counted against its route's limit
+    // (bodies sent without a length are measured as they come), or drained
+    // after the answer when it was refused before routing; one without a body
+    // goes to the plain handler.
     const auto post = [&http](const std::string &pattern, std::function<Reply(const httplib::Request &)> handler) {
-        http.Post(pattern, [handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+        http.Post(pattern, [handler](const httplib::Request &req, httplib::Response &res) {
             const size_t limit = bodyLimitFor(req.path);
             send(res, receivedSize(req) > limit ? tooLarge(limit) : handler(req));
+        });
+        http.Post(pattern, [handler](const httplib::Request &req, httplib::Response &res,
+                                     const httplib::ContentReader &reader) {
+            if (t_earlyRefusal)
+                return sendDrainAndClose(res, *std::exchange(t_earlyRefusal, std::nullopt), reader);
+            const size_t limit = bodyLimitFor(req.path);
+            httplib::Request whole = req;
+            bool over = false;
+            if (!readBody(whole, reader, limit, over)) {
+                // The library has set the status of what went wrong.
+                res.set_header("Connection", "close");
+                return;
+            }
+            send(res, over ? tooLarge(limit) : handler(whole));
         });
     };
 
@@ -325,7 +428,19 @@ void BackendServer::installRoutes()
         return m_storage->upload(req.matches[1], req.matches[2], file->content, file->content_type, upsert, *caller);
     });
 
+    // Any other request with a body: drained, then refused or not found.
+    http.Post(".*", [](const httplib::Request &, httplib::Response &res, const httplib::ContentReader &reader) {
+        if (t_earlyRefusal)
+            return sendDrainAndClose(res, *std::exchange(t_earlyRefusal, std::nullopt), reader);
+        if (!drainBody(reader))
+            res.set_header("Connection", "close");
+        res.status = 404;
+    });
+
     http.set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        // A refusal that no route took (a body the library reads itself).
+        if (t_earlyRefusal)
+            sendAndClose(res, *std::exchange(t_earlyRefusal, std::nullopt));
         if (res.body.empty() && res.status == 404)
             res.set_content(R"({"message":"no Route matched with those values"})", "application/json");
     });

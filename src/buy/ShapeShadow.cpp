@@ -1,0 +1,23 @@
+#include "ShapeShadow.h"
+
+#include "SoftShadows.h"
+
+#include <QPainter>
+
+ShapeShadow::ShapeShadow(QColor colour, double radius, QPointF offset)
+    : m_colour(colour)
+    , m_radius(radius)
+    , m_offset(offset)
+{
+}
+
+void ShapeShadow::paint(QPainter &painter, const QImage &image, const QRectF &target)
+{
+    const QSize pixels = shadowPixels(painter, target);
+    if (pixels != m_pixels || image.cacheKey() != m_imageKey) {
+        m_shadow = shapeShadow(image, pixels, m_colour, shadowBlurPixels(painter, m_radius));
+        m_pixels = pixels;
+        m_imageKey = image.cacheKey();
+    }
+    paintShapeShadow(painter, m_shadow, target, m_offset);
+}

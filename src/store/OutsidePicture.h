@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The one reader of pictures that come from outside the program: room photos
+// and their thumbnails, the logo, welcome slides, frame swatches, album
+// textures and the pictures of the cart and the order document. Each goes
+// through the photo import's decoder with the import's limits: the pixel
+// count its header declares is checked before anything is allocated for the
+// pixels, the JPEG decoder's own memory is capped, and the picture is decoded
+// straight to the size asked for (see ImageDecode.h). Only regular files are
+// read, and opening one never blocks. A picture refused by these limits is one
+// that cannot be read: a null image. Safe on any thread.
+
+// A PDF (a logo) is never drawn here: its picture is the one drawn once when
+// it was imported and kept beside it (pdfPicturePath), and a PDF without
+// one cannot be read.
+
+// The picture, its longer side at most maxPixelSize (0: as large as it is),
+// upright. A null image and *error set when it cannot be read.
+QImage readOutsidePicture(const QString &path, int maxPixelSize = 0, QString *error = nullptr);
+
+// The picture fitted within most (proportions kept, never enlarged).
+QImage readOutsidePictureWithin(const QString &path, QSize most, QString *error = nullptr);
+
+// Whether the regular file at path starts as a PDF document does; never
+// blocks (see RegularFile.h).
+bool isPdfDocument(const QString &path);
+// Where the picture drawn from the PDF at path is kept: beside it, its name
+// followed by ".png".
+QString pdfPicturePath(const QString &pdfPath);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Opening a file from outside for reading without ever blocking: a FIFO, a
+// device or a socket chosen in its place would hold the open (or the first
+// read) for good. The file is opened non-blocking, refused unless it is a
+// regular file, and only then switched to ordinary blocking reads.
+
+// The text a refusal carries.
+QString notRegularFileText();
+
+// A read-only descriptor (close-on-exec) of the regular file at path, or the
+// reason it cannot be had: the system's error text, or notRegularFileText().
+struct RegularFile
+{
+    int fd = -1;
+    QString error;
+
+    bool isOpen() const { return fd >= 0; }
+};
+RegularFile openRegularFile(const QString &path);

@@ -1,0 +1,22 @@
+#include "TemporaryLeftovers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind,
+                             const QDateTime &quietSince)
+{
+    const QDir::Filters filters = (kind == LeftoverKind::file ? QDir::Files : QDir::Dirs) | QDir::Hidden
+        | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(filters);
+    for (const QFileInfo &entry : entries) {
+        if (!pattern.match(entry.fileName()).hasMatch() || entry.lastModified() >= quietSince)
+            continue;
+        const bool gone = kind == LeftoverKind::file ? QFile::remove(entry.filePath())
+                                                     : QDir(entry.filePath()).removeRecursively();
+        if (gone)
+            ++removed;
+    }
+    return removed;
+}

@@ -1,0 +1,94 @@
+// HEIC welcome slides and room photos: decoded upright through libheif,
+// refused before decoding when they declare too many pixels.
+#include "HeicFixtures.h"
+#include "HeifDecode.h"
+#include "StudioPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// The colour is within a few steps of the expected one (HEVC is lossy).
+bool near(QColor got, QColor want)
+{
+    return std::abs(got.red() - want.red()) < 24 && std::abs(got.green() - want.green()) < 24
+           && std::abs(got.blue() - want.blue()) < 24;
+}
+
+class HeifDecodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_heic = m_dir.filePath(QStringLiteral("room.heic"));
+        ASSERT_TRUE(writeHeic(quadrantPicture(128, 96), m_heic)) << "libheif has no HEVC encoder";
+    }
+    QTemporaryDir m_dir;
+    QString m_heic;
+};
+
+} // namespace
+
+TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
+{
+    EXPECT_TRUE(isHeifFile(m_heic));
+    QString error;
+    const QImage image = decodeHeif(m_heic, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(image.size(), QSize(128, 96));
+    EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red)) << image.pixelColor(20, 20).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(108, 20), Qt::green));
+    EXPECT_TRUE(near(image.pixelColor(20, 76), Qt::blue));
+    EXPECT_TRUE(near(image.pixelColor(108, 76), Qt::white));
+}
+
+TEST_F(HeifDecodeTest, TooManyDeclaredPixelsAreRefused)
+{
+    QString error;
+    EXPECT_TRUE(decodeHeif(m_heic, &error, 128 * 96 - 1).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+    EXPECT_FALSE(decodeHeif(m_heic, &error, 128 * 96).isNull());
+}
+
+TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
+{
+    struct Case
+    {
+        const char *file;
+        const char *format;
+    };
+    for (const Case &c : {Case{"room.jpg", "JPEG"}, Case{"room.png", "PNG"}, Case{"room.heic", nullptr}}) {
+        SCOPED_TRACE(c.file);
+        const QString path = m_dir.filePath(QString::fromLatin1(c.file));
+        if (c.format)
+            ASSERT_TRUE(quadrantPicture(128, 96).save(path, c.format));
+        const QImage whole = readStudioPicture(path);
+        ASSERT_EQ(whole.size(), QSize(128, 96));
+        EXPECT_TRUE(near(whole.pixelColor(20, 76), Qt::blue));
+        // A thumbnail covering 32 × 32 keeps the aspect ratio.
+        EXPECT_EQ(readStudioPicture(path, QSize(32, 32)).size(), QSize(42, 32));
+    }
+}
+
+TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
+{
+    QFile file(m_heic);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    file.resize(whole.size() / 2);
+    file.close();
+    QString error;
+    EXPECT_TRUE(readStudioPicture(m_heic, QSize(), &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+
+    const QString text = m_dir.filePath(QStringLiteral("notes.heic"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture at all");
+    notes.close();
+    EXPECT_FALSE(isHeifFile(text));
+    EXPECT_TRUE(readStudioPicture(text).isNull());
+}
