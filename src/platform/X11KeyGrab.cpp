@@ -16,6 +16,14 @@ template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // and Num Lock (Mod2 on every common keyboard map).
 constexpr uint16_t kLockModifiers[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 
+// Waits until the server has carried out every request sent so far, so that a
+// key given back is free for other programs by the time this returns.
+void syncWithServer(xcb_connection_t *connection)
+{
+    XcbReply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 } // namespace
 
 xcb_keycode_t X11KeyGrab::keycodeFor(xcb_connection_t *connection, xcb_keysym_t keysym)
@@ -66,7 +74,7 @@ X11KeyGrab::X11KeyGrab(xcb_connection_t *connection, xcb_keysym_t keysym)
     if (!plain) {
         for (const Grab &grab : m_grabbed)
             xcb_ungrab_key(m_connection, m_keycode, grab.root, grab.modifiers);
-        xcb_flush(m_connection);
+        syncWithServer(m_connection);
         m_grabbed.clear();
     }
 }
@@ -77,7 +85,7 @@ X11KeyGrab::~X11KeyGrab()
         return;
     for (const Grab &grab : m_grabbed)
         xcb_ungrab_key(m_connection, m_keycode, grab.root, grab.modifiers);
-    xcb_flush(m_connection);
+    syncWithServer(m_connection);
 }
 
 bool X11KeyGrab::isGrabbedPress(const xcb_generic_event_t &event) const
