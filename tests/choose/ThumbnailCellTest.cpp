@@ -1,12 +1,17 @@
+#include "ChooseCellDelegate.h"
+#include "ChooseGridModel.h"
+#include "CompareSession.h"
 #include "ImageCache.h"
 #include "JpegFixtures.h"
 #include "PhotoContextMenu.h"
 #include "StoreFixture.h"
+#include "TextStyle.h"
 #include "ThumbnailLoader.h"
 #include "ThumbnailView.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
@@ -111,6 +116,85 @@ TEST(ThumbnailView, MarksSitWhereTheCellPutsThem)
     const QColor chip = canvas.pixelColor(QPoint(int(chips.left() + 3), int(chips.center().y())));
     EXPECT_GT(chip.green(), 180);
     EXPECT_LT(chip.red(), 40);
+}
+
+TEST(ChooseCellDelegate, DrawsAFileNameWithUnderscoresWholeInsideTheCell)
+{
+    StoreFixture fx;
+    const std::unique_ptr<ContentStore> store = fx.makeStore();
+    const ImageItem underscored = fx.makeImage(QStringLiteral("IMG_1002.jpg"));
+    const ImageItem spaced = fx.makeImage(QStringLiteral("IMG 1002.jpg"));
+    store->setItems({ underscored, spaced });
+    CompareSession session;
+    ChooseGridModel model(*store, session);
+    ImageCache cache(10);
+    ThumbnailLoader thumbnails(cache);
+    ChooseCellDelegate delegate(model, thumbnails);
+    delegate.setSide(120);
+    const QSize cell = delegate.cellSize();
+    const QFontMetrics metrics(TextStyle::font(TextStyle::Style::caption2));
+    EXPECT_GE(cell.height() - delegate.side() - ChooseCellDelegate::nameGap, metrics.height())
+        << "the name's line holds the font's ascent and descent";
+
+    // The cell is drawn at the top of a canvas twice its height: whatever
+    // falls below the cell is cut off in the grid, where the next row begins.
+    QWidget grid; // the view the delegate draws for
+    const auto draw = [&](const ImageItem &item) {
+        QImage canvas(cell.width(), cell.height() * 2, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option;
+        option.rect = QRect(QPoint(0, 0), cell);
+        option.palette = grid.palette();
+        option.widget = &grid;
+        delegate.paint(&painter, option, model.index(model.rowOf(item.id)));
+        return canvas;
+    };
+    const QImage withUnderscore = draw(underscored);
+    const QImage withSpace = draw(spaced);
+    const auto inked = [](const QImage &image, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != qRgb(255, 255, 255);
+        return count;
+    };
+    EXPECT_EQ(inked(withUnderscore, cell.height(), withUnderscore.height()), 0) << "nothing of the name hangs below the cell";
+    EXPECT_GT(inked(withSpace, delegate.side(), cell.height()), 0) << "the name is drawn";
+
+    // The underscore's own pixels: the two names differ only there.
+    int underscorePixels = 0;
+    int lowestRow = -1;
+    for (int y = delegate.side(); y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x) {
+            if (withUnderscore.pixel(x, y) != withSpace.pixel(x, y)) {
+                ++underscorePixels;
+                lowestRow = y;
+            }
+        }
+    }
+    EXPECT_GT(underscorePixels, 0) << "the underscore is drawn inside the cell";
+
+    // How far below the baseline the font draws the underscore, drawn free of any box.
+    const auto freeDrawn = [&](const QString &name) {
+        QImage canvas(cell.width(), metrics.height() * 3, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        painter.setFont(TextStyle::font(TextStyle::Style::caption2));
+        painter.setPen(TextStyle::secondary(&grid));
+        painter.drawText(QPointF(2, metrics.height()), name);
+        return canvas;
+    };
+    const QImage freeUnderscore = freeDrawn(underscored.filename);
+    const QImage freeSpace = freeDrawn(spaced.filename);
+    int freeLowestRow = -1;
+    for (int y = 0; y < freeUnderscore.height(); ++y)
+        for (int x = 0; x < freeUnderscore.width(); ++x)
+            if (freeUnderscore.pixel(x, y) != freeSpace.pixel(x, y))
+                freeLowestRow = y;
+    ASSERT_GE(freeLowestRow, 0);
+    const int baseline = delegate.side() + ChooseCellDelegate::nameGap + metrics.ascent();
+    EXPECT_EQ(lowestRow - baseline, freeLowestRow - metrics.height()) << "the underscore reaches as low as the font draws it";
 }
 
 TEST(PhotoContextMenu, BucketsFavouriteAndTags)
