@@ -10,6 +10,7 @@
 #include "ChooseView.h"
 #include "ChooseWindows.h"
 #include "Dialogs.h"
+#include "FileReveal.h"
 #include "OrderHandoff.h"
 #include "ContentStore.h"
 #include "DetailPane.h"
@@ -35,7 +36,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -142,7 +142,7 @@ void MainWindow::showDetail()
         m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
             AppNotifications &notifications = m_services.notifications;
             const SettingsContext context{m_services.store, m_services.dialogs,
-                                          [](const QUrl &folder) { QDesktopServices::openUrl(folder); },
+                                          openWithDefaultApplication,
                                           AccountContext{m_services.auth, m_services.sync, m_services.feedback,
                                                          m_services.preferences,
                                                          [&notifications] { notifications.postShowWelcome(); }}};

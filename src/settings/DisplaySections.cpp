@@ -86,8 +86,16 @@ QWidget *DisplaySections::folios() const
     QObject::connect(backUp, &QPushButton::clicked, backUp, [*this] { m_context.store.writeBackup(); });
     auto *openBackups = new QPushButton(QStringLiteral("Open backups folder"));
     QObject::connect(openBackups, &QPushButton::clicked, openBackups, [*this] {
-        if (m_context.openFolder)
-            m_context.openFolder(QUrl::fromLocalFile(m_context.store.environment().paths.backupsFolder()));
+        if (!m_context.openFolder)
+            return;
+        const QString folder = m_context.store.environment().paths.backupsFolder();
+        Dialogs &dialogs = m_context.dialogs;
+        m_context.openFolder(folder, [&dialogs, folder] {
+            AlertRequest alert;
+            alert.title = QStringLiteral("The backups folder could not be opened");
+            alert.informativeText = revealFailedText(folder);
+            dialogs.alert(alert);
+        });
     });
 
     return SettingsRows::column({ sliderRow(QStringLiteral("Auto-save every"), StudioRanges::autosaveMinutes.min, StudioRanges::autosaveMinutes.max, 0.5, autosaveText, 56,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QUrl>
+#include "FileReveal.h"
 
 #include <functional>
 #include <optional>
@@ -30,8 +30,9 @@ struct SettingsContext
 {
     ContentStore &store;
     Dialogs &dialogs;
-    // Shows a folder in the file browser.
-    std::function<void(const QUrl &)> openFolder;
+    // Opens a folder in the file browser; the failure callback runs when
+    // nothing could open it.
+    RevealFile openFolder;
     // The account, sync and feedback services; none leaves the Account tab
     // empty.
     std::optional<AccountContext> account;

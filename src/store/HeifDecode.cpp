@@ -1,10 +1,16 @@
 #include "HeifDecode.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 
 #include <libheif/heif.h>
 
+#include <cerrno>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,23 +39,52 @@ QString heifMessage(const heif_error &e)
 
 bool isHeifFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile opened = openRegularFile(path);
+    if (!opened.isOpen())
         return false;
-    const QByteArray head = file.read(64);
-    if (head.size() < 12)
-        return false;
-    return heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
-           == heif_filetype_yes_supported;
+    uint8_t head[64];
+    const ssize_t n = ::read(opened.fd, head, sizeof head);
+    ::close(opened.fd);
+    return n >= 12 && heif_check_filetype(head, int(n)) == heif_filetype_yes_supported;
 }
 
 QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
 {
+    // The whole file is read first, from a regular file only and up to a bound,
+    // so libheif never opens anything itself.
+    const RegularFile opened = openRegularFile(path);
+    if (!opened.isOpen())
+        return fail(error, opened.error);
+    QByteArray bytes;
+    {
+        struct stat info = {};
+        const bool sized = ::fstat(opened.fd, &info) == 0;
+        if (sized && info.st_size > kMaxHeifFileBytes) {
+            ::close(opened.fd);
+            return fail(error, QStringLiteral("the file is too large for a HEIF picture"));
+        }
+        bytes.resize(sized ? qsizetype(info.st_size) : 0);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(opened.fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        ::close(opened.fd);
+        bytes.truncate(got);
+    }
+
     const HeifPtr<heif_context> context(heif_context_alloc());
     if (!context)
         return fail(error, QStringLiteral("out of memory"));
-    const QByteArray file = QFile::encodeName(path);
-    heif_error e = heif_context_read_from_file(context.get(), file.constData(), nullptr);
+    // libheif refuses a larger picture before allocating it; the declared
+    // size is checked against maxPixels below as well.
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxHeifSide);
+    heif_error e = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()),
+                                                              nullptr);
     if (e.code != heif_error_Ok)
         return fail(error, QStringLiteral("not a readable HEIF file: ") + heifMessage(e));
 
@@ -69,19 +104,22 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
     const HeifPtr<heif_decoding_options> options(heif_decoding_options_alloc());
     heif_image *rawImage = nullptr;
     e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
-    const HeifPtr<const heif_image> image(rawImage);
-    if (e.code != heif_error_Ok || !image)
+    if (e.code != heif_error_Ok || !rawImage) {
+        heif_image_release(rawImage);
         return fail(error, QStringLiteral("the HEIF picture could not be decoded: ") + heifMessage(e));
+    }
 
     int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!pixels || w <= 0 || h <= 0 || qint64(w) * h > maxPixels)
+    uint8_t *pixels = heif_image_get_plane(rawImage, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(rawImage, heif_channel_interleaved);
+    const int h = heif_image_get_height(rawImage, heif_channel_interleaved);
+    if (!pixels || w <= 0 || h <= 0 || qint64(w) * h > maxPixels) {
+        heif_image_release(rawImage);
         return fail(error, QStringLiteral("the HEIF picture could not be decoded"));
-    // Copied out, since libheif owns the plane.
-    QImage out = QImage(pixels, w, h, stride, QImage::Format_RGBA8888).copy();
-    if (out.isNull())
-        return fail(error, QStringLiteral("out of memory"));
-    return out;
+    }
+    // The picture keeps libheif's plane (no copy of the whole picture) and
+    // gives it back when the last copy of the image goes.
+    return QImage(
+        pixels, w, h, stride, QImage::Format_RGBA8888,
+        [](void *image) { heif_image_release(static_cast<heif_image *>(image)); }, rawImage);
 }

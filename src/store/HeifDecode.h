@@ -8,10 +8,16 @@
 // HEIF pictures (HEIC from phones and cameras) through libheif, for the
 // studio's welcome slides and room photos.
 
-// The file starts like a HEIF file libheif can read (its "ftyp" brand).
+// A HEIF file larger than this is refused before it is read (a phone's
+// picture is a few megabytes).
+inline constexpr qint64 kMaxHeifFileBytes = qint64(256) * 1024 * 1024;
+// Neither side of a HEIF picture may be longer than this.
+inline constexpr int kMaxHeifSide = 32768;
+
+// The file is a regular file that starts like a HEIF file libheif can read (its "ftyp" brand).
 bool isHeifFile(const QString &path);
 
 // The file's primary picture, upright (its rotation and mirroring applied),
-// as 8-bit RGBA. A picture that declares more than maxPixels is refused before
+// as 8-bit RGBA. Only a regular file is read (never a FIFO or a device). A picture that declares more than maxPixels is refused before
 // anything is decoded. Returns a null image and sets *error on failure.
 QImage decodeHeif(const QString &path, QString *error = nullptr, qint64 maxPixels = kMaxDecodePixels);

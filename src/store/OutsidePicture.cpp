@@ -1,5 +1,6 @@
 #include "OutsidePicture.h"
 
+#include "HeifDecode.h"
 #include "ImageDecode.h"
 #include "RegularFile.h"
 
@@ -21,6 +22,13 @@ QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
     if (isPdfDocument(path))
         return readOutsidePicture(pdfPicturePath(path), maxPixelSize, error);
     try {
+        if (isHeifFile(path)) {
+            QImage image = decodeHeif(path, error);
+            const QSize fitted = fitWithin(image.size(), maxPixelSize);
+            if (fitted.isValid() && fitted != image.size())
+                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return image;
+        }
         return decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max(), error);
     } catch (const std::bad_alloc &) {
         if (error)

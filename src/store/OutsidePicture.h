@@ -11,8 +11,10 @@
 // count its header declares is checked before anything is allocated for the
 // pixels, the JPEG decoder's own memory is capped, and the picture is decoded
 // straight to the size asked for (see ImageDecode.h). Only regular files are
-// read, and opening one never blocks. A picture refused by these limits is one
-// that cannot be read: a null image. Safe on any thread.
+// read, and opening one never blocks. A HEIF picture (HEIC) is decoded whole
+// through libheif, within the same declared pixel count, and then scaled.
+// A picture refused by these limits is one that cannot be read: a null image.
+// Safe on any thread.
 
 // A PDF (a logo) is never drawn here: its picture is the one drawn once when
 // it was imported and kept beside it (pdfPicturePath), and a PDF without

@@ -1,6 +1,5 @@
 #include "StudioPicture.h"
 
-#include "HeifDecode.h"
 #include "ImageDecode.h"
 #include "OutsidePicture.h"
 
@@ -25,10 +24,7 @@ QImage readStudioPicture(const QString &path, QSize cover, QString *error)
 {
     if (path.isEmpty())
         return {};
-    if (isHeifFile(path)) {
-        return coverScaled(decodeHeif(path, error), cover);
-    }
-    // Every other picture through the one bounded reader of outside pictures;
+    // Through the one bounded reader of outside pictures (HEIF included);
     // twice the box's longer side covers it from a picture up to 2:1.
     const int side = cover.isValid() ? 2 * std::max(cover.width(), cover.height()) : 0;
     return coverScaled(readOutsidePicture(path, side, error), cover);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // A store over a temporary data folder that records its saves, and the
 // settings pane over it, shown.
@@ -27,7 +28,11 @@ protected:
     SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = { 900, 700 })
     {
         view = std::make_unique<SettingsView>(
-            SettingsContext { *store, dialogs, [this](const QUrl &url) { openedFolders << url; }, {} }, tab, std::move(scrollTo));
+            SettingsContext { *store, dialogs, [this](const QString &folder, RevealFailed failed) {
+                openedFolders << folder;
+                if (std::exchange(failNextOpen, false))
+                    failed();
+            }, {} }, tab, std::move(scrollTo));
         view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -62,6 +67,8 @@ protected:
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store;
     FakeDialogs dialogs;
-    QList<QUrl> openedFolders;
+    QStringList openedFolders;
+    // Makes the next folder opening report that nothing could open it.
+    bool failNextOpen = false;
     std::unique_ptr<SettingsView> view;
 };

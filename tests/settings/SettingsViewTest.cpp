@@ -8,6 +8,7 @@
 #include "SegmentedPicker.h"
 
 #include "GrabSupport.h"
+#include "RealClick.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -270,8 +271,16 @@ TEST_F(SettingsViewTest, BackupButtons)
             openFolder = button;
     }
     ASSERT_NE(openFolder, nullptr);
-    openFolder->click();
-    EXPECT_EQ(openedFolders, QList<QUrl> { QUrl::fromLocalFile(fixture.paths.backupsFolder()) });
+    realClick(openFolder);
+    EXPECT_EQ(openedFolders, QStringList { fixture.paths.backupsFolder() });
+    EXPECT_TRUE(dialogs.alerts.empty());
+
+    // Where nothing can open it, the studio is told where the folder is.
+    failNextOpen = true;
+    realClick(openFolder);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].title, "The backups folder could not be opened");
+    EXPECT_EQ(dialogs.alerts[0].informativeText, revealFailedText(fixture.paths.backupsFolder()));
 }
 
 TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)

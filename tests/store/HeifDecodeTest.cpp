@@ -2,7 +2,10 @@
 // refused before decoding when they declare too many pixels.
 #include "HeicFixtures.h"
 #include "HeifDecode.h"
+#include "OutsidePicture.h"
+#include "RegularFile.h"
 #include "StudioPicture.h"
+#include "TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,30 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     notes.close();
     EXPECT_FALSE(isHeifFile(text));
     EXPECT_TRUE(readStudioPicture(text).isNull());
+}
+
+// A FIFO (or device) named like a photo is never opened for reading in a way
+// that waits for a writer: sniffing the HEIF brand and every reader refuse it.
+TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
+{
+    const QString path = m_dir.filePath(QStringLiteral("pipe.heic"));
+    TestFifo fifo(path);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(isHeifFile(path));
+    QString error;
+    EXPECT_TRUE(decodeHeif(path, &error).isNull());
+    EXPECT_EQ(error, notRegularFileText());
+    EXPECT_TRUE(readStudioPicture(path, QSize(32, 32)).isNull());
+    EXPECT_FALSE(fifo.watchdogFired());
+}
+
+// Outside pictures in HEIF come through the one bounded reader, scaled to the
+// size asked for.
+TEST_F(HeifDecodeTest, TheOutsidePictureReaderScalesHeif)
+{
+    QString error;
+    const QImage image = readOutsidePicture(m_heic, 64, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    EXPECT_TRUE(near(image.pixelColor(10, 38), Qt::blue));
 }
