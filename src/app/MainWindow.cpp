@@ -121,6 +121,10 @@ MainWindow::~MainWindow()
     // An open cart sheet goes with the window; nobody is left to hear of it.
     if (m_cart)
         m_cart->disconnect(this);
+    // The screens go while the window is still whole: taken down, they call back
+    // into it (the Buy screen's customer display asks which screen is the
+    // customer's), and past this body the window is only a QWidget.
+    delete m_root;
 }
 
 QColor MainWindow::coral()

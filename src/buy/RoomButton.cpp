@@ -83,6 +83,8 @@ void RoomButton::setPickerShown(bool shown)
 
 void RoomButton::showPicker()
 {
+    // An older picker not yet deleted dismisses nothing once a newer one is open.
+    disconnect(m_pickerGone);
     m_picker = new QFrame(this, Qt::Popup);
     closeOnlyOnAnchorPress(m_picker, this);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
@@ -114,11 +116,11 @@ void RoomButton::showPicker()
     m_picker->move(at);
     // Gone without a newer picker in its place: closed from outside (a click
     // elsewhere, Escape; m_picker still names it) or by setPickerShown (m_picker
-    // already cleared).
-    QFrame *picker = m_picker;
-    connect(picker, &QObject::destroyed, this, [this, picker] {
-        if (m_picker == picker || !m_picker)
-            emit pickerDismissed();
+    // already cleared). The dying picker is no longer a QFrame, so m_picker is
+    // cleared without being read: reading it would cast the dying object back.
+    m_pickerGone = connect(m_picker, &QObject::destroyed, this, [this] {
+        m_picker.clear();
+        emit pickerDismissed();
     });
     m_picker->show();
 }

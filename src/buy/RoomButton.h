@@ -42,4 +42,5 @@ private:
     std::vector<RoomScene> m_rooms;
     std::optional<QUuid> m_selected;
     QPointer<QFrame> m_picker; // deleted when it closes
+    QMetaObject::Connection m_pickerGone; // the open picker's going
 };
