@@ -8,12 +8,23 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-// Read through a volatile pointer so the compiler cannot see the null.
-volatile int *volatile nowhere = nullptr;
+// A real memory fault: a store into a page mapped with no access at all.
+// (A store through a null pointer would be stopped by the undefined-behaviour
+// checks of a sanitized build before any signal.)
+[[gnu::noinline]] void storeIntoForbiddenPage()
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void *forbidden = ::mmap(nullptr, std::size_t(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (forbidden == MAP_FAILED)
+        std::abort();
+    *static_cast<volatile int *>(forbidden) = 1;
+}
 
 [[gnu::noinline]] void throwUncaught()
 {
@@ -50,7 +61,7 @@ int main(int argc, char **argv)
     else if (std::strcmp(mode, "abort") == 0)
         std::abort();
     else if (std::strcmp(mode, "segv") == 0)
-        *nowhere = 1;
+        storeIntoForbiddenPage();
     else if (std::strcmp(mode, "overflow") == 0)
         return recurse(0);
     else if (std::strcmp(mode, "fpe") == 0)

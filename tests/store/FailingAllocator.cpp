@@ -49,6 +49,33 @@ void *operator new[](std::size_t size)
     return allocate(size);
 }
 
+// The no-throw forms fail alike and share the same heap, so every block of
+// the ordinary forms comes from malloc and goes back to free whichever form
+// made it (a sanitizer's allocator would otherwise own the no-throw ones).
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void *p) noexcept
 {
     std::free(p);
