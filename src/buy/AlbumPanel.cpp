@@ -11,6 +11,7 @@
 #include "StoragePaths.h"
 #include "SymbolIcons.h"
 #include "Fonts.h"
+#include "WrapRow.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -21,6 +22,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -88,30 +91,28 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     cardColumn->addLayout(cover);
 
     const QString swatches = store.environment().paths.albumSwatchesFolder();
-    auto *colours = new QHBoxLayout;
-    colours->setSpacing(24);
-    QVBoxLayout *box = headed(QStringLiteral("Box colour"), card);
-    m_box = new AlbumColourField(swatches, card);
-    m_box->setObjectName(QStringLiteral("albumBoxColour"));
-    box->addWidget(m_box);
-    colours->addLayout(box);
-    QVBoxLayout *spine = headed(QStringLiteral("Spine colour"), card);
-    m_spine = new AlbumColourField(swatches, card);
-    m_spine->setObjectName(QStringLiteral("albumSpineColour"));
-    spine->addWidget(m_spine);
-    colours->addLayout(spine);
-    QVBoxLayout *ribbon = headed(QStringLiteral("Ribbon"), card);
-    m_ribbon = new AlbumColourField(swatches, card);
-    m_ribbon->setObjectName(QStringLiteral("albumRibbonColour"));
+    // The three fields side by side, wrapping in a narrow window rather than
+    // squeezing their names.
+    auto *colours = new WrapRow(24, 12, QMargins(), card, WrapRow::Align::top);
+    const auto field = [&](const QString &title, const QString &name) {
+        auto *holder = new QWidget(colours);
+        QVBoxLayout *column = headed(title, holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        holder->setLayout(column);
+        auto *colourField = new AlbumColourField(swatches, holder);
+        colourField->setObjectName(name);
+        column->addWidget(colourField);
+        colours->addItem(holder);
+        return std::pair(colourField, column);
+    };
+    m_box = field(QStringLiteral("Box colour"), QStringLiteral("albumBoxColour")).first;
+    m_spine = field(QStringLiteral("Spine colour"), QStringLiteral("albumSpineColour")).first;
+    QVBoxLayout *ribbon = nullptr;
+    std::tie(m_ribbon, ribbon) = field(QStringLiteral("Ribbon"), QStringLiteral("albumRibbonColour"));
     m_ribbon->setGraphicsEffect(new QGraphicsOpacityEffect(m_ribbon));
-    ribbon->addWidget(m_ribbon);
-    m_hideRibbon = new QCheckBox(QStringLiteral("Hide ribbon"), card);
+    m_hideRibbon = new QCheckBox(QStringLiteral("Hide ribbon"), ribbon->parentWidget());
     ribbon->addWidget(m_hideRibbon);
-    colours->addLayout(ribbon);
-    for (QVBoxLayout *c : { box, spine, ribbon })
-        c->addStretch(1);
-    colours->addStretch(1);
-    cardColumn->addLayout(colours);
+    cardColumn->addWidget(colours);
     controls->addWidget(card);
 
     auto *priceRow = new QHBoxLayout;

@@ -14,6 +14,7 @@
 #include "Fonts.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -118,28 +119,28 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     shadow->setOffset(0, 4);
     cardFrame->setGraphicsEffect(shadow);
     auto *column = new QVBoxLayout(cardFrame);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(18);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(14);
 
     QBoxLayout *row = nullptr;
-    // Type, frame and mount: framed products only.
+    // Type, frame and mount: framed products only. They stand side by side
+    // as far as the card's width allows, and wrap under each other in a
+    // narrow card, so the preview above keeps as much height as it can.
     m_framedSection = new QWidget(cardFrame);
     auto *framedColumn = new QVBoxLayout(m_framedSection);
     framedColumn->setContentsMargins(0, 0, 0, 0);
     framedColumn->setSpacing(18);
-    framedColumn->addWidget(section(QStringLiteral("Type"), row, m_framedSection));
+    auto *pickers = new WrapRow(28, 10, QMargins(), m_framedSection, WrapRow::Align::top);
+    pickers->setObjectName(QStringLiteral("framePickers"));
+    pickers->addItem(section(QStringLiteral("Type"), row, m_framedSection));
     m_type = new SegmentedPicker({ QStringLiteral("Single"), QStringLiteral("Collage"), QStringLiteral("Cluster") }, m_framedSection);
     m_type->setMaximumWidth(260);
     row->addWidget(m_type);
-    row->addStretch(1);
     connect(m_type, &SegmentedPicker::indexChosen, this, [this](int index) {
         const ProductKind kind = framedKinds[size_t(index)];
         m_model.edit([kind](BuyState &s) { s.designs.framedKind = kind; });
     });
 
-    // Frame and Mount side by side, the Mount under the Frame in a narrow card.
-    auto *pickers = new WrapRow(28, 12, QMargins(), m_framedSection, WrapRow::Align::top);
-    pickers->setObjectName(QStringLiteral("framePickers"));
     QBoxLayout *frameRow = nullptr;
     pickers->addItem(section(QStringLiteral("Frame"), frameRow, m_framedSection, nullptr, 8));
     m_frame = new QComboBox(m_framedSection);
@@ -147,6 +148,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     frameRow->addWidget(m_frame);
     m_noFrames = new QLabel(QStringLiteral("No frames — add them in Settings (Ctrl+,)"), m_framedSection);
     m_noFrames->setForegroundRole(QPalette::PlaceholderText);
+    m_noFrames->setWordWrap(true);
     frameRow->addWidget(m_noFrames);
     connect(m_frame, &QComboBox::activated, this, [this](int index) {
         const QVariant data = m_frame->itemData(index);
@@ -160,12 +162,22 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
         m_framedSection);
     m_mountMode->setMinimumWidth(210);
     mountRow->addWidget(m_mountMode);
-    m_swatch = new QLabel(m_framedSection);
+    // The mount's colour is an item of its own, level with the mount's kind,
+    // so it goes under it in a narrow card.
+    auto *colourBox = new QWidget(m_framedSection);
+    auto *colourRow = new QHBoxLayout(colourBox);
+    QFont headingFont = colourBox->font();
+    headingFont.setWeight(QFont::DemiBold);
+    const int headingRoom = QFontMetrics(headingFont).height() + 6; // a section's heading and its gap
+    colourRow->setContentsMargins(0, headingRoom, 0, 0);
+    colourRow->setSpacing(10);
+    m_swatch = new QLabel(colourBox);
     m_swatch->setFixedSize(19, 19);
-    mountRow->addWidget(m_swatch);
-    m_colour = new QComboBox(m_framedSection);
+    colourRow->addWidget(m_swatch);
+    m_colour = new QComboBox(colourBox);
     m_colour->setMaximumWidth(170);
-    mountRow->addWidget(m_colour);
+    colourRow->addWidget(m_colour);
+    pickers->addItem(colourBox);
     connect(m_mountMode, &SegmentedPicker::indexChosen, this, [this](int index) {
         const BuyDesigns::MountMode mode = mountModes[size_t(index)];
         m_model.edit([mode](BuyState &s) { s.designs.setMountMode(mode); });
@@ -191,27 +203,37 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     sizeColumn->setContentsMargins(0, 0, 0, 0);
     sizeColumn->setSpacing(14);
     sizeColumn->addWidget(section(QStringLiteral("Size"), row, m_sizeSection));
-    m_size = new QComboBox(m_sizeSection);
+    // The preset with its flip, then each side's slider; they wrap in a narrow card.
+    auto *sizeWrap = new WrapRow(12, 8, QMargins(), m_sizeSection);
+    row->addWidget(sizeWrap);
+    auto *presetBox = new QWidget(sizeWrap);
+    auto *presetRow = new QHBoxLayout(presetBox);
+    presetRow->setContentsMargins(0, 0, 0, 0);
+    presetRow->setSpacing(12);
+    sizeWrap->addItem(presetBox);
+    m_size = new QComboBox(presetBox);
     m_size->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    row->addWidget(m_size);
+    presetRow->addWidget(m_size);
     connect(m_size, &QComboBox::activated, this, [this](int index) {
         const QString tag = m_size->itemData(index).toString();
         m_model.edit([tag](BuyState &s) { cartlines::setSizePresetSelection(s.designs.currentFlat(), tag); });
     });
-    m_flip = new QToolButton(m_sizeSection);
+    m_flip = new QToolButton(presetBox);
     m_flip->setIcon(symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 16));
     m_flip->setToolTip(QStringLiteral("Flip orientation"));
-    row->addWidget(m_flip);
+    presetRow->addWidget(m_flip);
     connect(m_flip, &QToolButton::clicked, this,
         [this] { m_model.edit([](BuyState &s) { cartlines::flipOrientation(s.designs.currentFlat()); }); });
     const auto sideControl = [&](QLabel *&label, QSlider *&slider, bool width) {
-        auto *box = new QVBoxLayout;
+        auto *side = new QWidget(sizeWrap);
+        auto *box = new QVBoxLayout(side);
+        box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(2);
-        label = new QLabel(m_sizeSection);
-        slider = sideSlider(m_sizeSection);
+        label = new QLabel(side);
+        slider = sideSlider(side);
         box->addWidget(label);
         box->addWidget(slider);
-        row->addLayout(box);
+        sizeWrap->addItem(side);
         connect(slider, &QSlider::valueChanged, this, [this, width](int value) {
             if (m_refreshing)
                 return;
@@ -310,14 +332,6 @@ void BuyDesignPanel::refresh()
     m_refreshing = true;
     const BuyState &state = m_model.state();
     const BuyDesigns &designs = state.designs;
-    // 74 % of the measured row beside the actions card (less in a small window,
-    // so the actions card keeps room for its buttons); its own width until measured.
-    if (state.rowWidth > 0) {
-        m_designCard->setFixedWidth(buyshell::designCardWidth(state.rowWidth, m_actionsCard->minimumSizeHint().width()));
-    } else {
-        m_designCard->setMinimumWidth(0);
-        m_designCard->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
     const AppSettings &settings = m_store.settings();
     const DesignStudio studio = m_studio();
     const ProductKind kind = designs.currentKind();
@@ -391,6 +405,15 @@ void BuyDesignPanel::refresh()
     m_addToCart->setEnabled(addable);
     m_addToCompare->setEnabled(addable);
     m_viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
+    // 74 % of the measured row beside the actions card (less in a small window,
+    // so the actions card keeps room for its buttons, measured with the texts
+    // just set); its own width until measured.
+    if (state.rowWidth > 0) {
+        m_designCard->setFixedWidth(buyshell::designCardWidth(state.rowWidth, m_actionsCard->minimumSizeHint().width()));
+    } else {
+        m_designCard->setMinimumWidth(0);
+        m_designCard->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     m_refreshing = false;
 }
 

@@ -76,7 +76,8 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     setMargin(previewlayout::margin);
     setMinimumPointsPerInch(1);
     setAcceptDrops(true);
-    setMinimumSize(200, 160);
+    // Low enough that the design row below stays whole in the smallest window.
+    setMinimumSize(200, 120);
 
     m_toolbar = new QWidget(this);
     auto *stack = m_toolbarStack = new QVBoxLayout(m_toolbar);

@@ -33,6 +33,17 @@ std::vector<QWidget *> WrapRow::shownItems() const
     return shown;
 }
 
+QSize WrapRow::itemSize(const QWidget *item, int lineWidth)
+{
+    // An item wider than a whole line gets the line, or as little as it can
+    // take, and the height it needs at that width (a section that wraps too).
+    const QSize hint = item->sizeHint();
+    if (hint.width() <= lineWidth)
+        return hint;
+    const int width = std::max(lineWidth, item->minimumSizeHint().width());
+    return { width, item->hasHeightForWidth() ? item->heightForWidth(width) : hint.height() };
+}
+
 int WrapRow::arrange(int width, bool place) const
 {
     const std::vector<QWidget *> items = shownItems();
@@ -46,7 +57,7 @@ int WrapRow::arrange(int width, bool place) const
         int x = left;
         int lineHeight = 0;
         while (end < items.size()) {
-            const QSize size = items[end]->sizeHint();
+            const QSize size = itemSize(items[end], right - left);
             if (end > first && x + size.width() > right)
                 break;
             x += size.width() + m_spacing;
@@ -56,7 +67,7 @@ int WrapRow::arrange(int width, bool place) const
         if (place) {
             x = left;
             for (size_t i = first; i < end; ++i) {
-                const QSize size = items[i]->sizeHint();
+                const QSize size = itemSize(items[i], right - left);
                 const int top = m_align == Align::top ? y : y + (lineHeight - size.height()) / 2;
                 items[i]->setGeometry(QRect(QPoint(x, top), size));
                 x += size.width() + m_spacing;

@@ -7,8 +7,9 @@
 
 // A row of widgets at their preferred sizes that wraps onto further lines
 // when the width runs out; the widgets of a line are centred on it, or
-// aligned at its top. Hidden
-// widgets take no room, and the row follows its widgets' size changes.
+// aligned at its top. An item wider than a line is narrowed to the line as far
+// as its minimum size allows. Hidden widgets take no room, and the row follows
+// its widgets' size changes.
 class WrapRow : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
     // Places the items for width (when place is true) and gives the height used.
     int arrange(int width, bool place) const;
     std::vector<QWidget *> shownItems() const;
+    static QSize itemSize(const QWidget *item, int lineWidth);
 
     int m_spacing;
     int m_lineSpacing;

@@ -15,6 +15,12 @@
 #include "FolioCommands.h"
 #include "BuyCustomerDisplay.h"
 #include "BuyView.h"
+#include "BuyPreviewCanvas.h"
+#include "BuyPhotosPane.h"
+#include "BuyDesignPanel.h"
+#include "AlbumPanel.h"
+#include "CompareBar.h"
+#include "SegmentedPicker.h"
 #include "ChooseView.h"
 #include "KeyMonitor.h"
 #include "LayoutDesignerEntry.h"
@@ -788,4 +794,79 @@ TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
     window().state().chooseSection(AppSection::choose);
     import->trigger();
     EXPECT_EQ(m_dialogs.openRequests.size(), 1u);
+}
+
+namespace {
+
+const std::vector<std::pair<const char *, std::function<void(BuyState &)>>> &buyCategories()
+{
+    static const std::vector<std::pair<const char *, std::function<void(BuyState &)>>> states {
+        { "Framed single", [](BuyState &s) { s.designs.category = ProductCategory::framed; s.designs.framedKind = ProductKind::single; } },
+        { "Framed collage", [](BuyState &s) { s.designs.category = ProductCategory::framed; s.designs.framedKind = ProductKind::collage; } },
+        { "Framed cluster", [](BuyState &s) { s.designs.category = ProductCategory::framed; s.designs.framedKind = ProductKind::cluster; } },
+        { "Print", [](BuyState &s) { s.designs.category = ProductCategory::print; } },
+        { "Canvas", [](BuyState &s) { s.designs.category = ProductCategory::canvas; } },
+        { "Wall Art", [](BuyState &s) { s.designs.category = ProductCategory::artPanel; } },
+        { "Album", [](BuyState &s) { s.designs.category = ProductCategory::album; } },
+    };
+    return states;
+}
+
+void settleLayouts()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// In the smallest window every control of the design card lies inside the
+// card at its full height, and each album colour field is as wide as its text.
+TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
+{
+    storeSession();
+    showAndSettle();
+    window().resize(MainWindow::minimumWidth, MainWindow::minimumHeight);
+    window().state().chooseSection(AppSection::buy);
+    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    AppSettings settings = m_store.settings();
+    settings.enabledProductCategories.clear(); // every category offered
+    m_store.setSettings(settings);
+    for (const auto &[name, change] : buyCategories()) {
+        SCOPED_TRACE(name);
+        buy->model().edit(change);
+        settleLayouts();
+        keepGrab(window().grab(), QStringLiteral("buy-smallest-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QWidget *card = buy->designPanel()->designCard();
+        if (card->isVisible()) {
+            EXPECT_GE(card->height(), card->heightForWidth(card->width())) << "the card is not squeezed";
+            const QRect inside = card->contentsRect();
+            int checked = 0;
+            for (QWidget *control : card->findChildren<QWidget *>()) {
+                if (!control->isVisibleTo(card) || control->size().isEmpty())
+                    continue;
+                ++checked;
+                const QRect at(control->mapTo(card, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(inside.contains(at)) << control->metaObject()->className() << " "
+                                                 << control->objectName().toStdString() << " at " << at.x() << ","
+                                                 << at.y() << " " << at.width() << "x" << at.height();
+            }
+            EXPECT_GT(checked, 5);
+        } else {
+            AlbumPanel *album = buy->albumPanel();
+            ASSERT_TRUE(album->isVisible());
+            QWidget *albumCard = album->findChild<QWidget *>(QStringLiteral("albumCard"));
+            ASSERT_TRUE(albumCard);
+            for (const char *field : { "albumBoxColour", "albumSpineColour", "albumRibbonColour" }) {
+                auto *colour = album->findChild<QWidget *>(QString::fromLatin1(field));
+                ASSERT_TRUE(colour) << field;
+                EXPECT_GE(colour->width(), colour->sizeHint().width()) << field;
+                const QRect at(colour->mapTo(albumCard, QPoint(0, 0)), colour->size());
+                EXPECT_TRUE(albumCard->contentsRect().contains(at)) << field;
+            }
+        }
+    }
 }

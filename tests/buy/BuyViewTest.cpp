@@ -348,15 +348,18 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     panel->resize(1046, panel->height()); // a row of 1014 points inside the padding
     EXPECT_EQ(view->model().state().rowWidth, 1014);
     EXPECT_EQ(panel->designCard()->width(), 740);
-    // Frame and Mount side by side in a wide card, one under the other in a narrow one.
+    // Type, Frame, Mount and the mount's colour side by side in a wide card,
+    // one under the other in a narrow one.
     auto *pickers = panel->findChild<QWidget *>(QStringLiteral("framePickers"));
     ASSERT_TRUE(pickers);
     const auto sections = pickers->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(sections.size(), 2);
-    pickers->resize(700, pickers->heightForWidth(700));
-    EXPECT_EQ(sections[0]->y(), sections[1]->y());
-    pickers->resize(400, pickers->heightForWidth(400));
-    EXPECT_GT(sections[1]->y(), sections[0]->geometry().bottom());
+    ASSERT_EQ(sections.size(), 4);
+    pickers->resize(1400, pickers->heightForWidth(1400));
+    for (QWidget *section : sections)
+        EXPECT_EQ(section->y(), sections[0]->y());
+    pickers->resize(250, pickers->heightForWidth(250));
+    for (size_t i = 1; i < sections.size(); ++i)
+        EXPECT_GT(sections[i]->y(), sections[i - 1]->geometry().bottom());
     // No frames: only the text under "Frame"; the mount picker still works.
     EXPECT_TRUE(panel->noFramesLabel()->isVisible());
     EXPECT_FALSE(panel->framePicker()->isVisible());
