@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
-#include <memory>
 #include <optional>
 
 // Per-computer preferences and one-time flags ("ksv." keys), kept in an INI
 // file in the user's config location. Owners receive a Preferences& so tests
 // can hand them one backed by a temporary file.
+//
+// The file is read as QSettings reads it and written in the same INI text,
+// but through AtomicFile: a full disk keeps the previous file whole, where
+// QSettings' own save could leave a cut file and report nothing.
 class Preferences
 {
 public:
@@ -25,12 +28,24 @@ public:
     std::optional<qint64> intValue(const QString &key) const;
     QString stringValue(const QString &key, const QString &fallback = {}) const;
 
-    void setValue(const QString &key, const QVariant &value);
-    void remove(const QString &key);
-    void sync();
+    // Change the value and save the file at once. False when the file could
+    // not be saved (logged): the change holds for this run and the next
+    // save writes it again; the file keeps its previous content.
+    bool setValue(const QString &key, const QVariant &value);
+    bool remove(const QString &key);
+    // Saves what a failed save left unsaved. False when the file still
+    // differs from the values.
+    bool sync();
 
     QString filePath() const;
 
+    // The file's text for these values, as QSettings writes an INI file.
+    static QByteArray iniText(const QVariantMap &values);
+
 private:
-    std::unique_ptr<QSettings> m_settings;
+    bool save();
+
+    QString m_path;
+    QVariantMap m_values;
+    bool m_unsaved = false;
 };

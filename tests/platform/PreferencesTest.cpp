@@ -1,5 +1,12 @@
 #include "Preferences.h"
 
+#include "FileSizeLimit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,4 +37,99 @@ TEST(Preferences, DefaultFileLivesInTheConfigLocation)
 {
     // The test main points XDG_CONFIG_HOME at a temporary folder.
     EXPECT_TRUE(Preferences::defaultFilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The file must read as before: for each kind of value the program keeps,
+// the text is what QSettings itself writes, and QSettings reads it back.
+TEST(Preferences, WritesTheIniTextQSettingsWrites)
+{
+    QTemporaryDir dir;
+    const QByteArray geometry("\x01\xd9\xd0\xcb\x00\x03\x00\x00\x00\x00\x00\x10\x7f\x80\xff,=;", 18);
+    const QVariantMap values{
+        { QStringLiteral("ksv.onboarded"), true },
+        { QStringLiteral("ksv.layoutSnap"), false },
+        { QStringLiteral("ksv.backupKeep"), 7 },
+        { QStringLiteral("ksv.stamp"), qint64(1765751234567) },
+        { QStringLiteral("ksv.buyPhotosWidth"), 412.75 },
+        { QStringLiteral("ksv.auth.profile"), QStringLiteral("{\"id\":1,\"name\":\"Zo\u00eb \u6f22\"}") },
+        { QStringLiteral("ksv.lastPanelFolder"), QStringLiteral(" /home/a;b\\c\td ") },
+        { QStringLiteral("ksv.at"), QStringLiteral("@home") },
+        { QStringLiteral("ksv.nul"), QString(QStringLiteral("a") + QChar(0) + QStringLiteral("1")) },
+        { QStringLiteral("ksv.windowGeometry"), geometry },
+        { QStringLiteral("ksv.list"), QStringList{ QStringLiteral("x"), QStringLiteral("y, z") } },
+        { QStringLiteral("ksv.empty"), QString() },
+        { QStringLiteral("ksv.rect"), QRect(1, 2, 3, 4) },
+        { QStringLiteral("ksv.date"), QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC) },
+        { QStringLiteral("group/sub/key with space"), 3 },
+        { QStringLiteral("General/x"), 1 },
+    };
+    const QString reference = dir.filePath(QStringLiteral("qsettings.conf"));
+    {
+        QSettings settings(reference, QSettings::IniFormat);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+    const QString ours = dir.filePath(QStringLiteral("ours.conf"));
+    {
+        Preferences p(ours);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            EXPECT_TRUE(p.setValue(it.key(), it.value()));
+    }
+    EXPECT_EQ(fileBytes(ours).toStdString(), fileBytes(reference).toStdString());
+
+    // What an earlier version's file held reads the same as QSettings reads it.
+    const Preferences fromReference(reference);
+    const QSettings settings(reference, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(fromReference.value(key), settings.value(key));
+    }
+    EXPECT_EQ(settings.allKeys().size(), values.size());
+}
+
+// A full disk: the save fails, says so, and the file keeps its old bytes
+// (QSettings' own save left the file cut and reported no error).
+TEST(Preferences, AFailedSaveKeepsTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Kestova/Kestova.conf"));
+    Preferences p(file);
+    ASSERT_TRUE(p.setValue(QStringLiteral("ksv.settings.localModifiedAt"), QStringLiteral("2026-12-14T10:00:00.000Z")));
+    const QByteArray before = fileBytes(file);
+    ASSERT_FALSE(before.isEmpty());
+
+    QStringList warnings;
+    static QStringList *sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            sink->append(text);
+    });
+    bool saved = true;
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.isActive());
+        saved = p.setValue(QStringLiteral("ksv.auth.profile"), QString(4000, QLatin1Char('x')));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fileBytes(file), before);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(file)) << warnings.front().toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Kestova"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // The value holds for this run, and the next save writes it.
+    EXPECT_EQ(p.stringValue(QStringLiteral("ksv.auth.profile")).size(), 4000);
+    EXPECT_TRUE(p.sync());
+    EXPECT_EQ(Preferences(file).stringValue(QStringLiteral("ksv.auth.profile")).size(), 4000);
 }
