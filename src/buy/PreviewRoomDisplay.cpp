@@ -53,7 +53,10 @@ void PreviewRoomDisplay::attachPresenter(BuyCustomerDisplay::Presenter presenter
 {
     m_display = new BuyCustomerDisplay(
         std::move(presenter), std::move(customerScreen), [this] { return content(); }, &m_canvas);
-    m_canvas.insertToolbarItem(1, m_display->button());
+    // With one screen the button goes and the toolbar closes up; it comes
+    // back when a second screen is connected.
+    m_canvas.insertToolbarItem(1, m_display->button(), BuyPreviewCanvas::WhenHidden::closeUp);
+    m_display->updateButton();
     refresh();
 }
 
