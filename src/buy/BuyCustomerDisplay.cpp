@@ -69,6 +69,4 @@ void BuyCustomerDisplay::updateButton()
         presenting ? QStringLiteral("rectangle.on.rectangle.fill") : QStringLiteral("rectangle.on.rectangle"), ink, 17));
     m_button->setToolTip(CustomerDisplayRules::buttonHelp(hasScreen, presenting));
     m_button->setEnabled(hasScreen);
-    // Nothing to show it on: the button leaves the toolbar.
-    m_button->setVisible(hasScreen);
 }

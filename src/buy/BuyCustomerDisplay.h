@@ -58,9 +58,8 @@ public:
     void setKey(const CustomerDisplayRules::Key &key);
     // The preview went away: the display is taken down.
     void dismiss();
-    // Refreshes the button's symbol, colour, help and enabled state, and
-    // shows it only while there is a customer screen; call it when the
-    // presentation starts or stops and when screens change.
+    // Refreshes the button's symbol, colour, help and enabled state; call it
+    // when the presentation starts or stops and when screens change.
     void updateButton();
 
 private:

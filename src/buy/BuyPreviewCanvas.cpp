@@ -22,8 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // A floating control: a symbol at 13 points with 8 points of padding on a
@@ -82,7 +80,6 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     setMinimumSize(200, 120);
 
     m_toolbar = new QWidget(this);
-    m_toolbar->installEventFilter(this);
     auto *stack = m_toolbarStack = new QVBoxLayout(m_toolbar);
     stack->setContentsMargins(0, 0, 0, 4);
     stack->setSpacing(8);
@@ -136,13 +133,10 @@ void BuyPreviewCanvas::setHeader(QWidget *header)
     refresh();
 }
 
-void BuyPreviewCanvas::insertToolbarItem(int index, QWidget *item, WhenHidden whenHidden)
+void BuyPreviewCanvas::insertToolbarItem(int index, QWidget *item)
 {
     item->setParent(m_toolbar);
-    if (whenHidden == WhenHidden::keepPlace)
-        keepPlaceWhenHidden(item);
-    else // the column keeps its width, so the centred items never shift sideways
-        m_toolbar->setMinimumWidth(std::max({ m_toolbar->minimumWidth(), item->sizeHint().width(), item->minimumWidth() }));
+    keepPlaceWhenHidden(item);
     m_toolbarStack->insertWidget(index, item, 0, Qt::AlignHCenter);
     refresh();
 }
@@ -181,7 +175,8 @@ void BuyPreviewCanvas::refresh()
     m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
     showCropPopover(canCrop && state.showCropBar && isVisible());
     showDropOverlay(state.previewDropTargeted);
-    placeToolbar();
+    m_toolbar->adjustSize();
+    m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
     m_marks->setGeometry(rect());
     // From the bottom: the drop sign, the marks, the header, the toolbar.
     m_marks->raise();
@@ -190,13 +185,6 @@ void BuyPreviewCanvas::refresh()
     m_toolbar->raise();
     update();
     m_marks->update();
-}
-
-// In the bottom-trailing corner at the size of its items.
-void BuyPreviewCanvas::placeToolbar()
-{
-    m_toolbar->adjustSize();
-    m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
 }
 
 void BuyPreviewCanvas::showDropOverlay(bool show)
@@ -238,11 +226,6 @@ bool BuyPreviewCanvas::eventFilter(QObject *watched, QEvent *event)
         painter.setRenderHint(QPainter::Antialiasing);
         paintOverlays(painter, m_studio());
         return true;
-    }
-    // An item that closes up when hidden changes the toolbar's size.
-    if (watched == m_toolbar && event->type() == QEvent::LayoutRequest) {
-        m_toolbarStack->activate();
-        placeToolbar();
     }
     // A click outside closes the popover; the state follows.
     if (watched == m_cropPopover && event->type() == QEvent::Hide && m_model.state().showCropBar)

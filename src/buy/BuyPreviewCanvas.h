@@ -30,13 +30,8 @@ public:
     BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget *parent = nullptr);
 
     QToolButton *layoutButton() const { return m_layoutButton; }
-    // What a toolbar item's place does while the item is hidden.
-    enum class WhenHidden {
-        keepPlace, // comes and goes with the design: the others never move
-        closeUp, // comes and goes with the setup (a second screen): no gap is left
-    };
     // Puts item into the toolbar's column at index (0 is the top).
-    void insertToolbarItem(int index, QWidget *item, WhenHidden whenHidden = WhenHidden::keepPlace);
+    void insertToolbarItem(int index, QWidget *item);
     // Takes a widget to lie above the drop sign, the drag highlight and the
     // frame numbers, and below the toolbar (the room view's header).
     void setHeader(QWidget *header);
@@ -69,7 +64,6 @@ private:
     void setDropTargeted(bool on);
     void showCropPopover(bool show);
     void showDropOverlay(bool show);
-    void placeToolbar();
 
     BuyModel &m_model;
     StudioSource m_studio;

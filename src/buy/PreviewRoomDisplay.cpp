@@ -53,10 +53,7 @@ void PreviewRoomDisplay::attachPresenter(BuyCustomerDisplay::Presenter presenter
 {
     m_display = new BuyCustomerDisplay(
         std::move(presenter), std::move(customerScreen), [this] { return content(); }, &m_canvas);
-    // With one screen the button goes and the toolbar closes up; it comes
-    // back when a second screen is connected.
-    m_canvas.insertToolbarItem(1, m_display->button(), BuyPreviewCanvas::WhenHidden::closeUp);
-    m_display->updateButton();
+    m_canvas.insertToolbarItem(1, m_display->button());
     refresh();
 }
 

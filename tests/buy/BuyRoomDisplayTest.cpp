@@ -57,7 +57,7 @@ protected:
                                                      ++refreshes;
                                                  },
                                                  [this] { presented.reset(); } },
-            [this] { return customerScreen; });
+            [] { return QGuiApplication::primaryScreen(); });
         return view;
     }
 
@@ -65,7 +65,6 @@ protected:
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
     RoomScene room;
-    QScreen *customerScreen = QGuiApplication::primaryScreen();
     std::unique_ptr<QWidget> presented;
     int presents = 0;
     int refreshes = 0;
@@ -113,55 +112,6 @@ TEST_F(BuyRoomDisplayTest, ThePreviewsButtonsKeepTheirPlacesWhateverTheDesign)
     }
     for (const char *button : { "layout", "room", "crop" })
         EXPECT_GE(seen[button], 2) << button << " was seen in at least two designs";
-}
-
-// With no customer screen the display button goes and the toolbar closes up
-// over its place; the buttons below it stay where they were.
-TEST_F(BuyRoomDisplayTest, TheToolbarClosesUpWithoutACustomerScreen)
-{
-    const auto view = makeView();
-    BuyPreviewCanvas *canvas = view->preview();
-    const QUuid photo = QUuid::createUuid();
-    view->model().edit([&](BuyState &s) {
-        s.designs.framedKind = ProductKind::collage;
-        s.designs.collage.setCellImage(photo, 0);
-    });
-    QWidget *layout = canvas->layoutButton();
-    QWidget *display = view->roomDisplay()->customerDisplay()->button();
-    QWidget *room = view->roomDisplay()->roomButton();
-    QWidget *crop = canvas->cropButton();
-    const auto placeOf = [&](QWidget *button) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        return QRect(button->mapTo(canvas, QPoint(0, 0)), button->size());
-    };
-    const auto toolbarBottom = [&] {
-        QWidget *toolbar = layout->parentWidget();
-        return toolbar->mapTo(canvas, QPoint(0, toolbar->height()));
-    };
-    ASSERT_TRUE(display->isVisible());
-    ASSERT_TRUE(layout->isVisible() && room->isVisible() && crop->isVisible());
-    const QRect layoutWithScreen = placeOf(layout);
-    const QRect displayWithScreen = placeOf(display);
-    const QRect roomWithScreen = placeOf(room);
-    const QRect cropWithScreen = placeOf(crop);
-    const QPoint corner = toolbarBottom();
-    keepGrab(canvas->grab(), QStringLiteral("buy-toolbar-two-screens"));
-
-    customerScreen = nullptr; // the second screen was disconnected
-    view->roomDisplay()->customerDisplay()->updateButton();
-    EXPECT_FALSE(display->isVisible());
-    EXPECT_EQ(placeOf(room), roomWithScreen);
-    EXPECT_EQ(placeOf(crop), cropWithScreen);
-    EXPECT_EQ(placeOf(room).top() - placeOf(layout).bottom() - 1, 8) << "only the toolbar's spacing between them";
-    EXPECT_EQ(toolbarBottom(), corner) << "still in the bottom-trailing corner";
-    keepGrab(canvas->grab(), QStringLiteral("buy-toolbar-one-screen"));
-
-    customerScreen = QGuiApplication::primaryScreen(); // and connected again
-    view->roomDisplay()->customerDisplay()->updateButton();
-    EXPECT_TRUE(display->isVisible());
-    EXPECT_EQ(placeOf(display), displayWithScreen);
-    EXPECT_EQ(placeOf(layout), layoutWithScreen);
-    EXPECT_EQ(placeOf(room), roomWithScreen);
 }
 
 TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)

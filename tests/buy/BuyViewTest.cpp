@@ -358,7 +358,7 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     for (QWidget *section : sections)
         EXPECT_EQ(section->y(), sections[0]->y());
     pickers->resize(250, pickers->heightForWidth(250));
-    for (qsizetype i = 1; i < sections.size(); ++i)
+    for (size_t i = 1; i < sections.size(); ++i)
         EXPECT_GT(sections[i]->y(), sections[i - 1]->geometry().bottom());
     // No frames: only the text under "Frame"; the mount picker still works.
     EXPECT_TRUE(panel->noFramesLabel()->isVisible());
