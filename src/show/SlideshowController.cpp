@@ -194,7 +194,7 @@ void SlideshowController::stop()
     if (m_window) {
         m_window->disconnect(this);
         if (m_view)
-            m_view->sequencer().cancel();
+            m_view->stop();
         m_window->hide();
         // Deferred: stop may run from inside the window's own event handling.
         m_window->deleteLater();

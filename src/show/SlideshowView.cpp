@@ -36,6 +36,12 @@ SlideshowView::~SlideshowView()
     m_sequencer->cancel();
 }
 
+void SlideshowView::stop()
+{
+    m_sequencer->cancel();
+    m_frameTimer->stop();
+}
+
 SlideSequencer &SlideshowView::sequencer()
 {
     return *m_sequencer;

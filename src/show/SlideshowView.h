@@ -25,6 +25,9 @@ public:
                   QWidget *parent = nullptr);
     ~SlideshowView() override;
 
+    // Ends the sequence for good and draws no more frames: the view may live
+    // on until a deferred deletion, after the clock it reads has gone.
+    void stop();
     SlideSequencer &sequencer();
     const std::vector<ImageItem> &photos() const;
 
