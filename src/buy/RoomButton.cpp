@@ -57,6 +57,12 @@ RoomButton::RoomButton(const QString &roomsFolder, QWidget *parent)
     updateLabel();
 }
 
+RoomButton::~RoomButton()
+{
+    // An open picker goes with the button, which is past hearing of it by then.
+    disconnect(m_pickerGone);
+}
+
 void RoomButton::setRooms(const std::vector<RoomScene> &rooms)
 {
     m_rooms = rooms;

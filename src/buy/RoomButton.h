@@ -17,6 +17,7 @@ class RoomButton : public QToolButton
     Q_OBJECT
 public:
     explicit RoomButton(const QString &roomsFolder, QWidget *parent = nullptr);
+    ~RoomButton() override;
 
     // The calibrated rooms offered, in their stored order.
     void setRooms(const std::vector<RoomScene> &rooms);
