@@ -102,7 +102,9 @@ TEST_F(LocalBackendHardening, DeeplyNestedBodiesAreRefusedAndTheServerKeepsAnswe
 TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
 {
     const std::string boundary = "----formdata-kestova-7d41";
-    const std::string file("%PDF-1.4\r\n--not a boundary\r\n\x00\xff end", 36);
+    // Every byte of the literal, the zero byte too, and nothing past it.
+    constexpr char fileBytes[] = "%PDF-1.4\r\n--not a boundary\r\n\x00\xff end";
+    const std::string file(fileBytes, sizeof fileBytes - 1);
     const auto part = [&](const std::string &disposition, const std::string &type, const std::string &content) {
         return "--" + boundary + "\r\nContent-Disposition: form-data; " + disposition + "\r\n"
             + (type.empty() ? "" : "Content-Type: " + type + "\r\n") + "\r\n" + content + "\r\n";
