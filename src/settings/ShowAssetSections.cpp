@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QtMath>
 
 namespace {
 
@@ -89,12 +91,16 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     const WelcomeSlide *slide = findEntry(store.settings().welcomeSlides, id);
     const WelcomeSlide::Kind kind = slide ? slide->kind : WelcomeSlide::Kind::image;
 
-    // The picture is read from its file each time the row is made.
+    // The picture is read from its file each time the row is made, decoded
+    // at about the size it is shown at.
+    const QSize shown(56, 36);
+    const qreal ratio = qGuiApp->devicePixelRatio();
     QImage image;
     if (slide && kind == WelcomeSlide::Kind::image && slide->imageFilename) {
         const QString name = plainFileName(*slide->imageFilename);
         if (!name.isEmpty())
-            image = readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name));
+            image = readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name),
+                QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)));
     }
     QLabel *picture = nullptr;
     if (image.isNull()) {
@@ -102,9 +108,9 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     } else {
         picture = new QLabel;
         picture->setObjectName(QStringLiteral("picture"));
-        picture->setFixedSize(56, 36);
+        picture->setFixedSize(shown);
         picture->setAlignment(Qt::AlignCenter);
-        picture->setPixmap(SettingsRows::roundedPicture(image, QSize(56, 36), false, 4, picture->devicePixelRatioF()));
+        picture->setPixmap(SettingsRows::roundedPicture(image, shown, false, 4, ratio));
     }
 
     const auto list = &AppSettings::welcomeSlides;

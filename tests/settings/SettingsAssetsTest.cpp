@@ -1,16 +1,19 @@
 #include "ColourWell.h"
 #include "ContentStore.h"
 #include "FakeDialogs.h"
+#include "JpegFileWriter.h"
 #include "NumberField.h"
 #include "RowList.h"
 #include "SettingsView.h"
 
 #include "GrabSupport.h"
+#include "PeakMemory.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColorSpace>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -331,3 +334,34 @@ TEST_F(SettingsAssetsTest, Grabs)
 }
 
 } // namespace
+
+// The 56 x 36 thumbnail is decoded at about that size: an 8,000 x 8,000
+// photo (256 MB at full size) costs a few megabytes.
+TEST_F(SettingsAssetsTest, AWelcomeSlideThumbnailIsDecodedAtTheSizeShown)
+{
+    const QString folder = store->environment().paths.brandingFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        // Written row by row, so making it costs no memory either.
+        const QSize size(8000, 8000);
+        JpegFileWriter writer(QDir(folder).filePath(QStringLiteral("huge.jpg")));
+        ASSERT_TRUE(writer.open(size, 50, QColorSpace()));
+        std::vector<QRgb> row(size_t(size.width()), qRgb(40, 120, 160));
+        for (int y = 0; y < size.height(); ++y)
+            ASSERT_TRUE(writer.writeRow(reinterpret_cast<const uchar *>(row.data())));
+        ASSERT_TRUE(writer.finish()) << writer.error().toStdString();
+    }
+    edit([](AppSettings &s) {
+        s.showWelcomeSlides = true;
+        WelcomeSlide slide;
+        slide.kind = WelcomeSlide::Kind::image;
+        slide.imageFilename = QStringLiteral("huge.jpg");
+        s.welcomeSlides = { slide };
+    });
+    const long peakBefore = peakResidentKilobytes();
+    open(SettingsTab::display);
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
+    auto *rows = section("Welcome slides")->findChild<RowList *>();
+    ASSERT_EQ(rows->rows().size(), 1u);
+    EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "JpegFixtures.h"
 #include "LogCapture.h"
 #include "OutsidePicture.h"
+#include "PeakMemory.h"
 #include "PictureBomb.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,12 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fixtures;
 
 namespace {
-
-long peakResidentKilobytes()
-{
-    rusage usage = {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QByteArray progressiveJpeg(QSize size)
 {
