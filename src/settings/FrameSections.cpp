@@ -10,6 +10,7 @@
 #include "SettingsRows.h"
 #include "SettingsText.h"
 #include "StoragePaths.h"
+#include "RefusedFilesAlert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,7 +162,7 @@ void FrameSections::importSwatches() const
     QList<QUrl> urls;
     for (const QString &path : chosen)
         urls << QUrl::fromLocalFile(path);
-    m_context.store.importFrameSwatches(urls);
+    alertRefusedFiles(m_context.dialogs, m_context.store.importFrameSwatches(urls));
 }
 
 QWidget *FrameSections::frames() const

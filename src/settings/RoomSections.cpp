@@ -10,6 +10,7 @@
 #include "StoragePaths.h"
 #include "StudioPicture.h"
 #include "TextStyle.h"
+#include "RefusedFilesAlert.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,8 +33,12 @@ void RoomSections::importRooms() const
     request.multipleSelection = true;
     request.nameFilters = { QStringLiteral("Room photos (*.jpg *.jpeg *.png *.heic)") };
     const QStringList chosen = m_context.dialogs.openPanel(request);
-    for (const QString &path : chosen)
-        m_context.store.importRoomScene(QUrl::fromLocalFile(path));
+    RefusedFiles refused;
+    for (const QString &path : chosen) {
+        const RefusedFiles one = m_context.store.importRoomScene(QUrl::fromLocalFile(path));
+        refused.insert(refused.end(), one.begin(), one.end());
+    }
+    alertRefusedFiles(m_context.dialogs, refused);
 }
 
 void RoomSections::calibrate(const QUuid &id, QWidget *from) const

@@ -10,6 +10,7 @@
 #include "StudioPicture.h"
 #include "StudioRanges.h"
 #include "TextStyle.h"
+#include "RefusedFilesAlert.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -155,7 +156,7 @@ QWidget *ShowAssetSections::introMusicRow() const
     QObject::connect(chooseSong, &QPushButton::clicked, chooseSong, [*this] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose intro music for the welcome slides"), false, songFilters);
         if (!chosen.isEmpty())
-            m_context.store.importIntroMusic(chosen.first());
+            alertRefusedFiles(m_context.dialogs, m_context.store.importIntroMusic(chosen.first()));
     });
     auto *remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("removeIntroMusic"));
@@ -196,7 +197,7 @@ QWidget *ShowAssetSections::welcomeSlides() const
             = choose(QStringLiteral("Choose welcome slide images (ideally matching your display's aspect ratio)"), true,
                 slideImageFilters);
         if (!chosen.isEmpty())
-            m_context.store.importWelcomeSlides(chosen);
+            alertRefusedFiles(m_context.dialogs, m_context.store.importWelcomeSlides(chosen));
     });
     QPushButton *addName
         = SettingsRows::symbolTitleButton(QStringLiteral("Add customer-name slide"), QStringLiteral("person.text.rectangle"));
@@ -266,7 +267,7 @@ QWidget *ShowAssetSections::music() const
     QObject::connect(add, &QPushButton::clicked, add, [*this] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose songs for the slideshow soundtrack"), true, songFilters);
         if (!chosen.isEmpty())
-            m_context.store.importMusic(chosen);
+            alertRefusedFiles(m_context.dialogs, m_context.store.importMusic(chosen));
     });
 
     QSlider *volume = nullptr;

@@ -16,6 +16,7 @@
 #include "ProductKind.h"
 #include "SafetyNet.h"
 #include "StoreEnvironment.h"
+#include "StudioFiles.h"
 #include "TagDef.h"
 
 #include <QDateTime>
@@ -243,19 +244,21 @@ public:
 
     // --- Studio files --------------------------------------------------------------
     // Copies of the chosen files in the data folder, named in the settings;
-    // each operation persists. A copy that fails is logged and changes
-    // nothing; a file replaced by an import goes only once its successor is
-    // written. Stored names that are not plain file names are never used.
+    // each operation persists. A copy that fails is logged, changes nothing
+    // and is returned with its reason, for the user; a file replaced by an
+    // import goes only once its successor is written. Stored names that are
+    // not plain file names are never used.
     // The photo keeps its own name in the rooms folder (one already there is
     // used where it lies); a new scene named after the file.
-    void importRoomScene(const QUrl &file);
+    RefusedFiles importRoomScene(const QUrl &file);
     // Deletes the photo unless another scene shows it.
     void removeRoomScene(const QUuid &sceneID);
     void updateRoomScene(const RoomScene &scene);
     // "logo-<UUID>.<ext>"; choosing the logo in use again changes nothing.
     // A PDF is drawn once, on a worker thread, into a picture kept beside it
     // (see OutsidePicture.h); one whose page cannot be drawn within the
-    // bounds (PdfImage.h) is refused and its reason returned, for the user.
+    // bounds (PdfImage.h) is refused; the reason a logo was refused (its
+    // page, or its copy) is returned, for the user.
     std::optional<QString> importLogo(const QUrl &file);
     // Deletes the logo and the picture drawn from it.
     void removeLogo();
@@ -265,7 +268,7 @@ public:
     void drawMissingLogoPicture() const;
     // "welcome-<UUID>.<ext>" image slides of 6 seconds; switches the welcome
     // slides on, even when nothing could be copied.
-    void importWelcomeSlides(const QList<QUrl> &files);
+    RefusedFiles importWelcomeSlides(const QList<QUrl> &files);
     void addWelcomeSlide(WelcomeSlide::Kind kind);
     // Deletes the slide's image and removes every slide with its id.
     void removeWelcomeSlide(const WelcomeSlide &slide);
@@ -273,15 +276,16 @@ public:
     void moveWelcomeSlide(const QUuid &slideID, int offset);
     // "welcome-<UUID>.<ext>" in the music folder; choosing the song in use
     // again changes nothing.
-    void importIntroMusic(const QUrl &file);
+    RefusedFiles importIntroMusic(const QUrl &file);
     void removeIntroMusic();
     // Songs keep their own names; a song of a listed name replaces that
     // track in place. The older single-song setting is cleared.
-    void importMusic(const QList<QUrl> &files);
+    RefusedFiles importMusic(const QList<QUrl> &files);
     void removeMusicTrack(const MusicTrack &track);
     // Frames from the swatch images among the files and folders, skipping
-    // names already known; frames stay sorted by name.
-    void importFrameSwatches(const QList<QUrl> &urls);
+    // names already known; frames stay sorted by name. A file chosen by name
+    // that is not a regular file is refused.
+    RefusedFiles importFrameSwatches(const QList<QUrl> &urls);
     void setFrameWidthOverride(const QUuid &frameID, std::optional<double> width);
     void removeFrame(const QUuid &frameID);
 
@@ -388,9 +392,10 @@ private:
     ImageItem *findImage(const QUuid &imageID);
     void onImageImported(const ImageItem &item);
     // Copies file into folder as name, then deletes the file the setting
-    // named and sets it to name; false when nothing changed.
+    // named and sets it to name; false when nothing changed, with the
+    // reason in *refused when the copy failed.
     bool replaceStudioFile(const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting,
-                           const QString &logPrefix);
+                           const QString &logPrefix, std::optional<QString> *refused = nullptr);
     // Deletes the file the setting names, clears it and persists.
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();

@@ -8,6 +8,7 @@
 #include "ImageImport.h"
 #include "OutsidePicture.h"
 #include "PdfImage.h"
+#include "RegularFile.h"
 #include "SongDuration.h"
 #include "StoragePaths.h"
 #include "StorageNames.h"
@@ -45,15 +46,22 @@ std::optional<QString> storedPath(const QString &folder, const std::optional<QSt
     return filePathInFolder(folder, lastPathComponent(*stored));
 }
 
-// Copies file into folder under name; the error line is logged on failure.
-bool copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
+// Copies file into folder under name. The error, logged, on failure.
+std::optional<QString> copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
 {
     const std::optional<QString> target = filePathInFolder(folder, name);
     const std::optional<QString> error = target ? copyFileReplacing(file.toLocalFile(), *target)
                                                 : std::optional<QString>(QStringLiteral("not a plain file name"));
     if (error)
         logSystem(logPrefix + *error);
-    return !error;
+    return error;
+}
+
+// Adds the file to the refused ones when there is a reason.
+void noteRefusal(RefusedFiles &refused, const QUrl &file, const std::optional<QString> &reason)
+{
+    if (reason)
+        refused.push_back({lastPathComponent(file.toLocalFile()), *reason});
 }
 
 // The PDF's first page drawn on a worker thread; this thread waits no longer
@@ -82,14 +90,18 @@ QByteArray pngBytes(const QImage &image)
 } // namespace
 
 bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, const QString &name,
-                                     std::optional<QString> &setting, const QString &logPrefix)
+                                     std::optional<QString> &setting, const QString &logPrefix,
+                                     std::optional<QString> *refused)
 {
     // Choosing the file in use again changes nothing.
     const std::optional<QString> previous = storedPath(folder, setting);
     if (previous && isSameFile(file.toLocalFile(), *previous))
         return false;
-    if (!copyInto(file, folder, name, logPrefix))
+    if (const std::optional<QString> error = copyInto(file, folder, name, logPrefix)) {
+        if (refused)
+            *refused = error;
         return false;
+    }
     if (setting)
         removeStudioFile(folder, lastPathComponent(*setting));
     setting = name;
@@ -106,19 +118,23 @@ void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<
     persist();
 }
 
-void ContentStore::importRoomScene(const QUrl &file)
+RefusedFiles ContentStore::importRoomScene(const QUrl &file)
 {
+    RefusedFiles refused;
     const std::optional<QString> name = ownFileName(file);
     const QString folder = m_env.paths.roomsFolder();
     const QString prefix = QStringLiteral("failed to import room scene: ");
     if (!name) {
         logSystem(prefix + QStringLiteral("not a plain file name"));
-        return;
+        return refused;
     }
     // A photo that already lies in the rooms folder is used where it is.
     const QString target = *filePathInFolder(folder, *name);
-    if (!isSameFile(file.toLocalFile(), target) && !copyInto(file, folder, *name, prefix))
-        return;
+    if (!isSameFile(file.toLocalFile(), target)) {
+        noteRefusal(refused, file, copyInto(file, folder, *name, prefix));
+        if (!refused.empty())
+            return refused;
+    }
     RoomScene scene;
     scene.name = QFileInfo(*name).completeBaseName();
     scene.name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -126,6 +142,7 @@ void ContentStore::importRoomScene(const QUrl &file)
     m_settings.roomScenes.push_back(scene);
     emit settingsChanged();
     persist();
+    return refused;
 }
 
 void ContentStore::removeRoomScene(const QUuid &sceneID)
@@ -183,9 +200,10 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
         if (const std::optional<QString> error = writeFileAtomically(picturePath, picture))
             logSystem(prefix + *error); // the PDF stays; its picture is drawn again at the next start
     }
-    if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix)) {
+    std::optional<QString> refused;
+    if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix, &refused)) {
         QFile::remove(picturePath);
-        return std::nullopt;
+        return refused;
     }
     if (previous)
         removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
@@ -213,13 +231,16 @@ void ContentStore::drawMissingLogoPicture() const
         logSystem(QStringLiteral("failed to draw the logo: ") + *error);
 }
 
-void ContentStore::importWelcomeSlides(const QList<QUrl> &files)
+RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)
 {
+    RefusedFiles refused;
     const QString folder = m_env.paths.brandingFolder();
     for (const QUrl &file : files) {
         const QString name = welcomeFileName(file.toLocalFile());
-        if (!copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: ")))
+        if (const std::optional<QString> error = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "))) {
+            noteRefusal(refused, file, error);
             continue;
+        }
         WelcomeSlide slide;
         slide.kind = WelcomeSlide::Kind::image;
         slide.imageFilename = name;
@@ -228,6 +249,7 @@ void ContentStore::importWelcomeSlides(const QList<QUrl> &files)
     m_settings.showWelcomeSlides = true;
     emit settingsChanged();
     persist();
+    return refused;
 }
 
 void ContentStore::addWelcomeSlide(WelcomeSlide::Kind kind)
@@ -264,11 +286,15 @@ void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
     persist();
 }
 
-void ContentStore::importIntroMusic(const QUrl &file)
+RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
 {
+    std::optional<QString> error;
     if (replaceStudioFile(file, m_env.paths.musicFolder(), welcomeFileName(file.toLocalFile()),
-                          m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: ")))
+                          m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "), &error))
         persist();
+    RefusedFiles refused;
+    noteRefusal(refused, file, error);
+    return refused;
 }
 
 void ContentStore::removeIntroMusic()
@@ -276,8 +302,9 @@ void ContentStore::removeIntroMusic()
     removeStudioFileSetting(m_env.paths.musicFolder(), m_settings.welcomeMusicPath);
 }
 
-void ContentStore::importMusic(const QList<QUrl> &files)
+RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
 {
+    RefusedFiles refused;
     const QString folder = m_env.paths.musicFolder();
     for (const QUrl &file : files) {
         const std::optional<QString> name = ownFileName(file);
@@ -289,8 +316,12 @@ void ContentStore::importMusic(const QList<QUrl> &files)
         }
         const QString target = *filePathInFolder(folder, *name);
         // A song already in the music folder only has its track refreshed.
-        if (!isSameFile(file.toLocalFile(), target) && !copyInto(file, folder, *name, prefix))
-            continue;
+        if (!isSameFile(file.toLocalFile(), target)) {
+            if (const std::optional<QString> error = copyInto(file, folder, *name, prefix)) {
+                noteRefusal(refused, file, error);
+                continue;
+            }
+        }
         MusicTrack track;
         track.filename = *name;
         track.duration = songDurationSeconds(target);
@@ -304,6 +335,7 @@ void ContentStore::importMusic(const QList<QUrl> &files)
     m_settings.musicPath.reset();
     emit settingsChanged();
     persist();
+    return refused;
 }
 
 void ContentStore::removeMusicTrack(const MusicTrack &track)
@@ -314,12 +346,19 @@ void ContentStore::removeMusicTrack(const MusicTrack &track)
     persist();
 }
 
-void ContentStore::importFrameSwatches(const QList<QUrl> &urls)
+RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
 {
+    RefusedFiles refused;
+    // A FIFO or device chosen by name is passed over by the collection; the user hears why.
+    for (const QUrl &url : urls) {
+        const QFileInfo info(url.toLocalFile());
+        if (url.isLocalFile() && info.exists() && !info.isDir() && !info.isFile())
+            noteRefusal(refused, url, notRegularFileText());
+    }
     const QList<QUrl> found
         = collectFileURLs(urls, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")});
     if (found.isEmpty())
-        return;
+        return refused;
     QSet<QString> known;
     for (const FrameStyle &frame : m_frames)
         known.insert(frame.name);
@@ -331,9 +370,11 @@ void ContentStore::importFrameSwatches(const QList<QUrl> &urls)
             continue;
         FrameStyle frame;
         const QString name = frameSwatchFileName(source, frame.id);
-        if (!copyInto(url, folder, name,
-                      QStringLiteral("failed to copy swatch ") + lastPathComponent(source) + QStringLiteral(": ")))
+        if (const std::optional<QString> error = copyInto(
+                url, folder, name, QStringLiteral("failed to copy swatch ") + lastPathComponent(source) + QStringLiteral(": "))) {
+            noteRefusal(refused, url, error);
             continue;
+        }
         frame.name = parsed.name;
         frame.swatchPath = name;
         frame.widthInchesParsed = parsed.widthInches.value_or(1.0);
@@ -344,6 +385,7 @@ void ContentStore::importFrameSwatches(const QList<QUrl> &urls)
                      [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
     emit framesChanged();
     persist();
+    return refused;
 }
 
 void ContentStore::setFrameWidthOverride(const QUuid &frameID, std::optional<double> width)

@@ -3,11 +3,22 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // File steps of the studio's own files (songs, intro song, logo, welcome
 // images, room photos, frame swatches). Their names arrive from settings that
 // other computers sync, so every name is used only when it is one plain file
 // name (see isPlainFileName).
+
+// A file a studio import could not take, and why ("Not a regular file").
+struct RefusedFile
+{
+    QString name; // the chosen file's own name
+    QString reason;
+
+    bool operator==(const RefusedFile &) const = default;
+};
+using RefusedFiles = std::vector<RefusedFile>;
 
 // Copies source to target through a temporary file beside target that is
 // renamed over it only once every byte is written, so an existing file of

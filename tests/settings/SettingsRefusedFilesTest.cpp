@@ -1,0 +1,75 @@
+#include "RealClick.h"
+#include "TestFifo.h"
+
+#include "SettingsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using SettingsRefusedFilesTest = SettingsFixture;
+
+// A FIFO chosen in any studio import is refused at once, and the pane says
+// which file and why; nothing is added.
+TEST_F(SettingsRefusedFilesTest, AFifoChosenInAStudioImportIsRefusedWithAnAlert)
+{
+    struct Import
+    {
+        SettingsTab tab;
+        const char *section;
+        const char *button;
+    };
+    const Import imports[] = {
+        { SettingsTab::display, "Music", "addSongs" },
+        { SettingsTab::display, "Welcome slides", "chooseIntroMusic" },
+        { SettingsTab::display, "Welcome slides", "addImageSlides" },
+        { SettingsTab::rooms, "Room images", "importRooms" },
+        { SettingsTab::products, "Frames", "importSwatches" },
+    };
+    edit([](AppSettings &s) { s.showWelcomeSlides = true; });
+    const AppSettings before = store->settings();
+    const size_t framesBefore = store->frames().size();
+    for (const Import &import : imports) {
+        SCOPED_TRACE(import.button);
+        const QString path = fixture.tmp.filePath(QStringLiteral("pipe.jpg"));
+        TestFifo fifo(path);
+        ASSERT_TRUE(fifo.made());
+        open(import.tab);
+        dialogs.alerts.clear();
+        dialogs.openAnswers.push_back({ path });
+        ASSERT_TRUE(realClick(child<QPushButton>(section(import.section), QString::fromUtf8(import.button))));
+        EXPECT_FALSE(fifo.watchdogFired());
+        ASSERT_EQ(dialogs.alerts.size(), 1u);
+        EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("\u201Cpipe.jpg\u201D could not be added"));
+        EXPECT_EQ(dialogs.alerts[0].informativeText, QStringLiteral("Not a regular file."));
+        EXPECT_EQ(store->settings().musicTracks.size(), before.musicTracks.size());
+        EXPECT_EQ(store->settings().welcomeMusicPath, before.welcomeMusicPath);
+        EXPECT_EQ(store->settings().roomScenes.size(), before.roomScenes.size());
+        EXPECT_EQ(store->settings().welcomeSlides.size(), before.welcomeSlides.size());
+        EXPECT_EQ(store->frames().size(), framesBefore);
+        view.reset();
+        QFile::remove(path);
+    }
+}
+
+// A logo that cannot be copied says why under the button.
+TEST_F(SettingsRefusedFilesTest, ALogoThatCannotBeCopiedSaysWhy)
+{
+    const QString path = fixture.tmp.filePath(QStringLiteral("logo.png"));
+    TestFifo fifo(path);
+    ASSERT_TRUE(fifo.made());
+    open(SettingsTab::pricing);
+    QWidget *pdf = section("Order PDF");
+    dialogs.openAnswers.push_back({ path });
+    ASSERT_TRUE(realClick(child<QPushButton>(pdf, QStringLiteral("chooseLogo"))));
+    EXPECT_FALSE(fifo.watchdogFired());
+    auto *refusal = child<QLabel>(pdf, QStringLiteral("logoRefusal"));
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(), QStringLiteral("That logo cannot be used: Not a regular file"));
+    EXPECT_FALSE(store->settings().logoPath.has_value());
+}
+
+} // namespace
