@@ -1,10 +1,13 @@
 #include "AtomicFile.h"
+#include "FileCopy.h"
 #include "MakeRunner.h"
+#include "RegularFile.h"
 #include "SubfolderKeys.h"
 
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "MakeFixtures.h"
+#include "TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +241,34 @@ TEST_F(MakeRunnerTest, TheNextRunRemovesTheTemporaryCopiesOfAKilledRun)
     QStringList expected = kept;
     expected.sort();
     EXPECT_EQ(filesUnder(destination()), expected);
+}
+
+// A FIFO in the source folder under an ordered name is refused at once (a
+// blocking open would hold the run for good), the earlier copy at its name
+// stays and no temporary file is left; the other originals are copied.
+TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
+{
+    addOriginal(QStringLiteral("a.jpg"));
+    writeFile(destination() + QStringLiteral("/pipe.jpg"), "earlier run");
+    TestFifo fifo(source() + QStringLiteral("/pipe.jpg"));
+    ASSERT_TRUE(fifo.made());
+
+    QString error;
+    EXPECT_FALSE(copyRegularFile(source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"),
+                                 MakeRunner::temporaryKind, &error));
+    EXPECT_EQ(error, notRegularFileText());
+
+    const std::vector<ImageItem> items = {image(QStringLiteral("pipe.jpg")), image(QStringLiteral("a.jpg"))};
+    LogCapture log;
+    const auto result = run(items, {items[0].id, items[1].id}, {});
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(fifo.watchdogFired());
+    EXPECT_EQ(result->copied, 1);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_EQ(readFile(destination() + QStringLiteral("/pipe.jpg")), QByteArray("earlier run"));
+    EXPECT_EQ(filesUnder(destination()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("pipe.jpg")}));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().contains(notRegularFileText())) << log.lines().first().toStdString();
 }
 
 TEST_F(MakeRunnerTest, AFolderAtTheSourceIsNoOriginal)
