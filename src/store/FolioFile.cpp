@@ -3,6 +3,7 @@
 #include "ContainedRemoval.h"
 #include "FileNames.h"
 #include "JsonKit.h"
+#include "RegularFile.h"
 #include "StudioFiles.h"
 #include "SystemLog.h"
 
@@ -14,6 +15,8 @@
 
 #include <exception>
 #include <new>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,8 +56,15 @@ std::optional<FolioReadResult> readArchive(const QString &file, const QString &c
 
 std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > maxBytes)
+    const RegularFile opened = openRegularFile(file);
+    if (!opened.isOpen())
+        return std::nullopt;
+    QFile f;
+    if (!f.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return std::nullopt;
+    }
+    if (f.size() > maxBytes)
         return std::nullopt;
     auto data = decodeFolioData(f.read(maxBytes));
     if (!data)
@@ -106,6 +116,14 @@ bool writeFolio(const FolioData &data, const QString &destination, const QString
 std::optional<FolioReadResult> readFolio(const QString &file, const QString &cacheFolder, const QString &cartFolder,
                                          const FolioArchiveLimits &limits, const QString &tempParent)
 {
+    // Only a regular file is read: a FIFO chosen as a Folio would hold the
+    // open for good.
+    const RegularFile opened = openRegularFile(file);
+    if (!opened.isOpen()) {
+        logFailure(QStringLiteral("readFolio"), QFileInfo(file).fileName() + QStringLiteral(": ") + opened.error);
+        return std::nullopt;
+    }
+    ::close(opened.fd);
     try {
         if (auto result = readArchive(file, cacheFolder, cartFolder, limits, tempParent))
             return result;

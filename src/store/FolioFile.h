@@ -45,7 +45,9 @@ struct FolioReadResult
 // before returning), cacheFolder and cartFolder are created when missing, and
 // every picture is moved there with relocateAsset. A file that is no such
 // archive (or whose manifest is no session record) is read as bare JSON. None
-// when neither works; nothing outside the two folders has changed then.
+// when neither works; nothing outside the two folders has changed then. A
+// file that is not a regular file (a FIFO, a device) is refused at once, and
+// the log says why.
 std::optional<FolioReadResult> readFolio(const QString &file, const QString &cacheFolder, const QString &cartFolder,
                                          const FolioArchiveLimits &limits = {}, const QString &tempParent = {});
 

@@ -2,6 +2,8 @@
 #include "LogCapture.h"
 #include "StoreFixture.h"
 #include "QtPrinters.h"
+#include "RegularFile.h"
+#include "TestFifo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -145,3 +147,20 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere"))));
 }
+
+// A FIFO chosen as a Folio is refused at once, and the log says why; opening
+// it (the archive reader, then the bare-JSON reader) used to block for good.
+TEST(FolioFile, AFifoIsRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe.qfo"));
+    TestFifo fifo(path);
+    ASSERT_TRUE(fifo.made());
+    LogCapture log;
+    EXPECT_FALSE(readFolio(path, dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart"))));
+    EXPECT_FALSE(fifo.watchdogFired());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines().first(), QStringLiteral("Kestova: readFolio failed: pipe.qfo: ") + notRegularFileText());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("cache"))));
+}
+
