@@ -7,6 +7,8 @@
 #include "CrashMarkers.h"
 #include "ErrorReporter.h"
 #include "FeedbackSender.h"
+#include "FileTokenStore.h"
+#include "FolioArchive.h"
 #include "FolioCommands.h"
 #include "KeyMonitor.h"
 #include "KeychainTokenStore.h"
@@ -23,11 +25,13 @@
 #include "StoragePaths.h"
 #include "StoreEnvironment.h"
 #include "StoreFolioSession.h"
+#include "TemporaryLeftovers.h"
 #include "UpdateChecker.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -51,9 +55,19 @@ int main(int argc, char **argv)
     const QDateTime launched = QDateTime::currentDateTime();
     OrderHandoff::removeLeftovers(QDir::tempPath(), launched);
     SlideshowExporter::removeLeftovers(QDir::tempPath(), launched);
+    FolioArchive::removeLeftovers(QDir::tempPath(), launched);
 
     Screens screens;
     StoragePaths paths = StoragePaths::forCurrentUser();
+    // Saves that a kill cut short left their temporary files beside
+    // "globals.json" and "library.json", the preferences and the token file.
+    QStringList savedFolders;
+    for (const QString &file :
+         {paths.globalsFile(), paths.libraryFile(), Preferences::defaultFilePath(), FileTokenStore::defaultFilePath()})
+        savedFolders << QFileInfo(file).absolutePath();
+    savedFolders.removeDuplicates();
+    for (const QString &folder : std::as_const(savedFolders))
+        removeAtomicLeftovers(folder, QStringLiteral("save"), launched.addSecs(-3600));
     Preferences preferences(Preferences::defaultFilePath());
     BackendClient backend(BackendConfig::load());
     ErrorReporter reporter(backend);

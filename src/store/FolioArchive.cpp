@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FileNames.h"
 #include "JsonKit.h"
+#include "TemporaryLeftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,8 @@ bool isRegularFileEntry(zip_t *za, zip_uint64_t index)
 }
 
 const QString kTemporaryKind = QStringLiteral("folio");
+// The private folder a Folio is unpacked into: the prefix and a UUID.
+const QString kUnpackPrefix = QStringLiteral("qfo-x-");
 // Earlier versions named their temporary archives so.
 const QString kTempPrefix = QStringLiteral(".qfo-");
 const QString kTempSuffix = QStringLiteral(".tmp");
@@ -237,7 +240,7 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
         return std::nullopt;
     }
 
-    const QString temp = parent + QStringLiteral("/qfo-x-") + uuidText(QUuid::createUuid());
+    const QString temp = parent + QLatin1Char('/') + kUnpackPrefix + uuidText(QUuid::createUuid());
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (!QDir().mkdir(temp, ownerOnly)) {
         setError(error, QStringLiteral("cannot create ") + temp);
@@ -364,4 +367,12 @@ void FolioArchive::removeTemp()
     if (!m_tempFolder.isEmpty())
         QDir(m_tempFolder).removeRecursively();
     m_tempFolder.clear();
+}
+
+int FolioArchive::removeLeftovers(const QString &tempFolder, const QDateTime &now)
+{
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kUnpackPrefix)
+        + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
+    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now.addSecs(-3600));
 }

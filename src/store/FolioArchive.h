@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,11 @@ public:
     // left behind then.
     static std::optional<FolioArchive> unpack(const QString &archivePath, const Limits &limits = {},
                                               const QString &tempParent = {}, QString *error = nullptr);
+
+    // Removes the unpacked folders ("qfo-x-<UUID>") a killed run left in
+    // tempFolder, those nothing has touched for an hour: a running copy of the
+    // program keeps its folder only while it opens a Folio. How many went.
+    static int removeLeftovers(const QString &tempFolder, const QDateTime &now);
 
     FolioArchive(FolioArchive &&other) noexcept;
     FolioArchive &operator=(FolioArchive &&other) noexcept;

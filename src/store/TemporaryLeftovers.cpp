@@ -1,5 +1,7 @@
 #include "TemporaryLeftovers.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,4 +21,11 @@ int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pa
             ++removed;
     }
     return removed;
+}
+
+int removeAtomicLeftovers(const QString &folder, const QString &kind, const QDateTime &quietSince)
+{
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(AtomicFile::temporaryPrefix(kind)) + QStringLiteral("[0-9a-f]{16}\\.part")));
+    return removeTemporaryLeftovers(folder, name, LeftoverKind::file, quietSince);
 }

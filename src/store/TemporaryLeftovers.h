@@ -12,3 +12,8 @@
 enum class LeftoverKind { file, folder };
 int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind,
                              const QDateTime &quietSince);
+
+// Removes the atomic writer's temporary files of the given kind (see
+// AtomicFile) that a killed run left in folder, those nothing has touched
+// since before quietSince. How many went.
+int removeAtomicLeftovers(const QString &folder, const QString &kind, const QDateTime &quietSince);
