@@ -70,3 +70,26 @@ std::vector<FrameStyle> withinStudioRanges(std::vector<FrameStyle> frames)
     }
     return frames;
 }
+
+std::vector<CustomLayout> withinStudioRanges(std::vector<CustomLayout> layouts)
+{
+    using namespace StudioRanges;
+    for (CustomLayout &layout : layouts) {
+        layout.aspectW = proportion.hold(layout.aspectW, 1);
+        layout.aspectH = proportion.hold(layout.aspectH, 1);
+        layout.lockedWidthInches = lockedInches.hold(layout.lockedWidthInches, 30);
+        layout.lockedHeightInches = lockedInches.hold(layout.lockedHeightInches, 20);
+        layout.defaultMountInches = lengthInches.hold(layout.defaultMountInches, 1.5);
+        for (LayoutCell &cell : layout.cells) {
+            cell.w = boxFraction.hold(cell.w, 0.3);
+            cell.h = boxFraction.hold(cell.h, 0.3);
+            cell.x = NumberRange{0, 1 - cell.w}.hold(cell.x, 0);
+            cell.y = NumberRange{0, 1 - cell.h}.hold(cell.y, 0);
+            cell.aspectW = proportion.hold(cell.aspectW, 1);
+            cell.aspectH = proportion.hold(cell.aspectH, 1);
+            if (cell.mountInches)
+                cell.mountInches = lengthInches.hold(*cell.mountInches, layout.defaultMountInches);
+        }
+    }
+    return layouts;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "CustomLayout.h"
 #include "FrameStyle.h"
 
 #include <vector>
@@ -32,6 +33,11 @@ inline constexpr NumberRange songDuration{0.0, 24 * 3600.0};  // seconds
 inline constexpr NumberRange lengthInches{0.0, 1000.0};      // sizes, frame widths, screen width
 inline constexpr NumberRange marginMM{0.0, 100.0};           // the order document's margins
 inline constexpr NumberRange ratePercent{0.0, 100.0};
+// The layout designer's: a box's size as a fraction of the canvas (its
+// position keeps it inside), proportions, and a locked size in inches.
+inline constexpr NumberRange boxFraction{0.02, 1.0};
+inline constexpr NumberRange proportion{0.01, 1000.0};
+inline constexpr NumberRange lockedInches{0.5, 1000.0};
 } // namespace StudioRanges
 
 // Every number of the settings held to its range (prices only made finite),
@@ -39,3 +45,6 @@ inline constexpr NumberRange ratePercent{0.0, 100.0};
 AppSettings withinStudioRanges(AppSettings settings);
 // The frames' typed moulding widths held to the length range.
 std::vector<FrameStyle> withinStudioRanges(std::vector<FrameStyle> frames);
+// The custom layouts' numbers held to the designer's ranges: every box inside
+// its canvas, sizes, proportions and mounts in range.
+std::vector<CustomLayout> withinStudioRanges(std::vector<CustomLayout> layouts);

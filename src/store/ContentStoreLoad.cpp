@@ -143,7 +143,7 @@ void ContentStore::installStudioData(const Globals &globals, bool dropMissingFil
         keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(framesFolder, frame.swatchPath); });
     setFrames(frames);
 
-    setCustomLayouts(globals.customLayouts);
+    setCustomLayouts(withinStudioRanges(globals.customLayouts));
 }
 
 ContentStore::SyncPayload ContentStore::syncPayload() const

@@ -448,6 +448,76 @@ TEST(StoreLoad, NumbersFromTheFileAndTheSyncAreHeldToTheirRanges)
     EXPECT_EQ(store->settings().displayMaxDimension, 3840);
 }
 
+// A layout from the file or another computer keeps every box inside its
+// canvas and every size, proportion and mount in the designer's ranges.
+TEST(StoreLoad, CustomLayoutsFromTheFileAndTheSyncAreHeldToTheDesignersRanges)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    CustomLayout wild;
+    wild.aspectW = 1e300;
+    wild.aspectH = -3;
+    wild.lockedWidthInches = -10;
+    wild.lockedHeightInches = 1e300;
+    wild.defaultMountInches = -1;
+    LayoutCell huge;
+    huge.x = -1e300;
+    huge.y = 1e300;
+    huge.w = 1e300;
+    huge.h = -0.5;
+    huge.aspectW = 0;
+    huge.aspectH = 1e300;
+    huge.mountInches = 1e300;
+    wild.cells = {huge};
+
+    StoreFixture f;
+    f.setAllMigrationFlags();
+    f.writeGlobals(AppSettings(), {}, {wild});
+    std::unique_ptr<ContentStore> store = f.makeStore();
+    ASSERT_EQ(store->customLayouts().size(), 1u);
+    const CustomLayout &loaded = store->customLayouts()[0];
+    EXPECT_DOUBLE_EQ(loaded.aspectW, 1000);
+    EXPECT_DOUBLE_EQ(loaded.aspectH, 0.01);
+    EXPECT_DOUBLE_EQ(loaded.lockedWidthInches, 0.5);
+    EXPECT_DOUBLE_EQ(loaded.lockedHeightInches, 1000);
+    EXPECT_DOUBLE_EQ(loaded.defaultMountInches, 0);
+    ASSERT_EQ(loaded.cells.size(), 1u);
+    const LayoutCell &cell = loaded.cells[0];
+    EXPECT_DOUBLE_EQ(cell.x, 0);
+    EXPECT_DOUBLE_EQ(cell.y, 0.98);
+    EXPECT_DOUBLE_EQ(cell.w, 1);
+    EXPECT_DOUBLE_EQ(cell.h, 0.02);
+    EXPECT_DOUBLE_EQ(cell.aspectW, 0.01);
+    EXPECT_DOUBLE_EQ(cell.aspectH, 1000);
+    EXPECT_EQ(cell.mountInches, 1000.0);
+
+    LayoutCell notANumber;
+    notANumber.x = nan;
+    notANumber.y = inf;
+    notANumber.w = nan;
+    notANumber.h = inf;
+    notANumber.aspectW = nan;
+    notANumber.mountInches = nan;
+    CustomLayout synced = wild;
+    synced.aspectW = nan;
+    synced.lockedWidthInches = nan;
+    synced.cells = {notANumber};
+    ContentStore::SyncPayload payload = store->syncPayload();
+    payload.customLayouts = {synced};
+    store->applySyncPayload(payload);
+    ASSERT_EQ(store->customLayouts().size(), 1u);
+    const CustomLayout &applied = store->customLayouts()[0];
+    EXPECT_DOUBLE_EQ(applied.aspectW, 1);
+    EXPECT_DOUBLE_EQ(applied.lockedWidthInches, 30);
+    const LayoutCell &held = applied.cells[0];
+    EXPECT_DOUBLE_EQ(held.x, 0);
+    EXPECT_DOUBLE_EQ(held.y, 0);
+    EXPECT_DOUBLE_EQ(held.w, 0.3);
+    EXPECT_DOUBLE_EQ(held.h, 1);
+    EXPECT_DOUBLE_EQ(held.aspectW, 1);
+    EXPECT_EQ(held.mountInches, 0.0);
+}
+
 TEST(StoreLoad, MissingFilesAreNotReported)
 {
     StoreFixture f;
