@@ -196,7 +196,9 @@ public:
     void addDigitalFiles(const QString &title, double price, const std::vector<ImageItem> &images);
     void addDigitalOption(const QString &title, double price);
     void addCustomItem();
-    // Appends the line as it is and persists.
+    // Appends the line with a quantity of 1 (every line starts so) and
+    // persists; a price that is not a finite number becomes 0, since it
+    // could never be saved.
     void addCartLine(const CartItem &line);
     OrderTotals totals() const;
 
