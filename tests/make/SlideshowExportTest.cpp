@@ -3,6 +3,7 @@
 #include "SlideshowMovieCombiner.h"
 
 #include "FileTimes.h"
+#include "Leftovers.h"
 
 #include <QDir>
 #include <QColor>
@@ -447,43 +448,22 @@ TEST(SlideshowExporterLeftovers, OnlyOurOwnQuietTemporaryMoviesGo)
     QTemporaryDir tmp;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
     const QString ours = QStringLiteral("kestova-show-0A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov");
-    struct Entry
-    {
-        QString name;
-        enum { file, folder, link } kind;
-        int minutesOld;
-        bool removed;
-    };
-    const std::vector<Entry> entries{
-        {ours, Entry::file, 90, true},
-        {QStringLiteral("kestova-show-1A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Entry::file, 5, false}, // in use
-        {QStringLiteral("kestova-show-0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9.mov"), Entry::file, 90, false},
-        {QStringLiteral("kestova-show-holiday.mov"), Entry::file, 90, false},
-        {QStringLiteral("kestova-show-2A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov.bak"), Entry::file, 90, false},
-        {QStringLiteral("kestova-show-3A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Entry::folder, 90, false},
-        {QStringLiteral("kestova-show-4A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Entry::link, 90, false},
+    const std::vector<Leftover> entries{
+        {ours, Leftover::file, 90, true},
+        {QStringLiteral("kestova-show-1A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::file, 5, false}, // in use
+        {QStringLiteral("kestova-show-0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9.mov"), Leftover::file, 90, false},
+        {QStringLiteral("kestova-show-holiday.mov"), Leftover::file, 90, false},
+        {QStringLiteral("kestova-show-2A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov.bak"), Leftover::file, 90, false},
+        {QStringLiteral("kestova-show-3A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::folder, 90, false},
+        {QStringLiteral("kestova-show-4A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::link, 90, false},
     };
     QFile target(tmp.filePath(QStringLiteral("target.mov")));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.close();
-    for (const Entry &e : entries) {
-        const QString path = tmp.filePath(e.name);
-        if (e.kind == Entry::file) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        } else if (e.kind == Entry::folder) {
-            ASSERT_TRUE(QDir().mkpath(path));
-        } else {
-            ASSERT_TRUE(QFile::link(target.fileName(), path));
-        }
-        ASSERT_TRUE(setLastModified(path, now.addSecs(-60 * e.minutesOld)));
-    }
+    ASSERT_TRUE(plantLeftovers(tmp.path(), entries, now, target.fileName()));
     ASSERT_TRUE(setLastModified(target.fileName(), now.addSecs(-60 * 90)));
 
     EXPECT_EQ(SlideshowExporter::removeLeftovers(tmp.path(), now), 1);
-    for (const Entry &e : entries) {
-        SCOPED_TRACE(e.name.toStdString());
-        EXPECT_EQ(QFileInfo(tmp.filePath(e.name)).exists() || QFileInfo(tmp.filePath(e.name)).isSymLink(), !e.removed);
-    }
+    expectSweptAsTabled(tmp.path(), entries);
     EXPECT_TRUE(QFileInfo::exists(target.fileName()));
 }

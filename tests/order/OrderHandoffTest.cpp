@@ -3,6 +3,7 @@
 // requests and the answers the local backend does not give.
 #include "AccountFixture.h"
 #include "FileTimes.h"
+#include "Leftovers.h"
 #include "CartView.h"
 #include "FakeDialogs.h"
 #include "FakeNetwork.h"
@@ -494,35 +495,17 @@ TEST(OrderHandoffLeftovers, OnlyOurOwnQuietTemporaryOrderFoldersGo)
 {
     QTemporaryDir tmp;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
-    struct Entry
-    {
-        QString name;
-        bool folder;
-        int minutesOld;
-        bool removed;
+    const std::vector<Leftover> entries{
+        {QStringLiteral("kestova-order-Ab12Cd"), Leftover::folder, 90, true},
+        {QStringLiteral("kestova-order-Zz99aa"), Leftover::folder, 3, false}, // another copy of the program is sending
+        {QStringLiteral("kestova-order-Ab12Cd7"), Leftover::folder, 90, false},
+        {QStringLiteral("kestova-order-Ab-2Cd"), Leftover::folder, 90, false},
+        {QStringLiteral("kestova-order-Qq12Cd"), Leftover::file, 90, false},
+        {QStringLiteral("Kestova-order-Ab12Cd"), Leftover::folder, 90, false},
     };
-    const std::vector<Entry> entries{
-        {QStringLiteral("kestova-order-Ab12Cd"), true, 90, true},
-        {QStringLiteral("kestova-order-Zz99aa"), true, 3, false}, // another copy of the program is sending
-        {QStringLiteral("kestova-order-Ab12Cd7"), true, 90, false},
-        {QStringLiteral("kestova-order-Ab-2Cd"), true, 90, false},
-        {QStringLiteral("kestova-order-Qq12Cd"), false, 90, false},
-        {QStringLiteral("Kestova-order-Ab12Cd"), true, 90, false},
-    };
-    for (const Entry &e : entries) {
-        const QString path = tmp.filePath(e.name);
-        if (e.folder) {
-            StoreFixture::writeBytes(path + QStringLiteral("/order.pdf"), "%PDF");
-        } else {
-            StoreFixture::writeBytes(path, "x");
-        }
-        ASSERT_TRUE(setLastModified(path, now.addSecs(-60 * e.minutesOld)));
-    }
+    ASSERT_TRUE(plantLeftovers(tmp.path(), entries, now));
     EXPECT_EQ(OrderHandoff::removeLeftovers(tmp.path(), now), 1);
-    for (const Entry &e : entries) {
-        SCOPED_TRACE(e.name.toStdString());
-        EXPECT_EQ(QFileInfo::exists(tmp.filePath(e.name)), !e.removed);
-    }
+    expectSweptAsTabled(tmp.path(), entries);
 }
 
 // ---- a scripted server on 127.0.0.1 ------------------------------------------

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "FileTimes.h"
+#include "Leftovers.h"
 #include "FolioFile.h"
 #include "LogCapture.h"
 #include "StoreFixture.h"
@@ -174,31 +175,17 @@ TEST(FolioFile, TheUnpackedFoldersOfAKilledRunGo)
 {
     QTemporaryDir tmp;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
-    struct Entry
-    {
-        QString name;
-        bool folder;
-        int minutesOld;
-        bool removed;
+    const std::vector<Leftover> entries{
+        {QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E"), Leftover::folder, 90, true},
+        {QStringLiteral("qfo-x-7C9E6679-7425-40DE-944B-E07FC1F90AE7"), Leftover::folder, 3, false},
+        {QStringLiteral("qfo-x-0f8fad5b-d9cb-469f-a165-70867728950e"), Leftover::folder, 90, false},
+        {QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E.old"), Leftover::folder, 90, false},
+        {QStringLiteral("qfo-x-notes"), Leftover::folder, 90, false},
+        {QStringLiteral("qfo-x-1F8FAD5B-D9CB-469F-A165-70867728950E"), Leftover::file, 90, false},
     };
-    const std::vector<Entry> entries{
-        {QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E"), true, 90, true},
-        {QStringLiteral("qfo-x-7C9E6679-7425-40DE-944B-E07FC1F90AE7"), true, 3, false},
-        {QStringLiteral("qfo-x-0f8fad5b-d9cb-469f-a165-70867728950e"), true, 90, false},
-        {QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E.old"), true, 90, false},
-        {QStringLiteral("qfo-x-notes"), true, 90, false},
-        {QStringLiteral("qfo-x-1F8FAD5B-D9CB-469F-A165-70867728950E"), false, 90, false},
-    };
-    for (const Entry &e : entries) {
-        const QString path = tmp.filePath(e.name);
-        StoreFixture::writeBytes(e.folder ? path + QStringLiteral("/payload/assets/photo.jpg") : path, "x");
-        ASSERT_TRUE(setLastModified(path, now.addSecs(-60 * e.minutesOld)));
-    }
+    ASSERT_TRUE(plantLeftovers(tmp.path(), entries, now));
     EXPECT_EQ(FolioArchive::removeLeftovers(tmp.path(), now), 1);
-    for (const Entry &e : entries) {
-        SCOPED_TRACE(e.name.toStdString());
-        EXPECT_EQ(QFileInfo::exists(tmp.filePath(e.name)), !e.removed);
-    }
+    expectSweptAsTabled(tmp.path(), entries);
 }
 
 // The atomic writer's temporary files that a kill left beside the saved
@@ -208,28 +195,16 @@ TEST(FolioFile, TheSaveTemporariesOfAKilledRunGo)
     QTemporaryDir dir;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
     const QString save = AtomicFile::temporaryPrefix(QStringLiteral("save"));
-    struct Entry
-    {
-        QString name;
-        int minutesOld;
-        bool removed;
+    const std::vector<Leftover> entries{
+        {save + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, true},
+        {save + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3, false},
+        {save + QStringLiteral("0123456789ABCDEF.part"), Leftover::file, 90, false},
+        {save + QStringLiteral("0123456789abcdef.part.bak"), Leftover::file, 90, false},
+        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, false},
+        {QStringLiteral("globals.json"), Leftover::file, 90, false},
+        {QStringLiteral("library.json"), Leftover::file, 90, false},
     };
-    const std::vector<Entry> entries{
-        {save + QStringLiteral("0123456789abcdef.part"), 90, true},
-        {save + QStringLiteral("fedcba9876543210.part"), 3, false},
-        {save + QStringLiteral("0123456789ABCDEF.part"), 90, false},
-        {save + QStringLiteral("0123456789abcdef.part.bak"), 90, false},
-        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("0123456789abcdef.part"), 90, false},
-        {QStringLiteral("globals.json"), 90, false},
-        {QStringLiteral("library.json"), 90, false},
-    };
-    for (const Entry &e : entries) {
-        StoreFixture::writeBytes(dir.filePath(e.name), "x");
-        ASSERT_TRUE(setLastModified(dir.filePath(e.name), now.addSecs(-60 * e.minutesOld)));
-    }
+    ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
     EXPECT_EQ(removeAtomicLeftovers(dir.path(), QStringLiteral("save"), now.addSecs(-3600)), 1);
-    for (const Entry &e : entries) {
-        SCOPED_TRACE(e.name.toStdString());
-        EXPECT_EQ(QFileInfo::exists(dir.filePath(e.name)), !e.removed);
-    }
+    expectSweptAsTabled(dir.path(), entries);
 }
