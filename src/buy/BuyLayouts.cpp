@@ -2,7 +2,7 @@
 
 #include "BuyTexts.h"
 #include "DesignGeometry.h"
-#include "FrameAspect.h"
+#include "FrameRatios.h"
 
 namespace buylayouts {
 

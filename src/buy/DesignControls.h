@@ -4,7 +4,7 @@
 #include "BuyState.h"
 #include "CustomLayout.h"
 #include "DesignStudio.h"
-#include "FrameAspect.h"
+#include "FrameRatios.h"
 #include "GridLayout.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "FrameAspect.h"
+#include "FrameRatios.h"
 #include "PreviewLayout.h"
 
 #include <algorithm>

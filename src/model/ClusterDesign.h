@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameAspect.h"
+#include "FrameRatios.h"
 #include "JsonKit.h"
 #include "Placement.h"
 

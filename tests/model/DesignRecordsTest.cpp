@@ -1,5 +1,5 @@
 #include "FlatDesign.h"
-#include "FrameAspect.h"
+#include "FrameRatios.h"
 #include "FrameStyle.h"
 #include "FramedDesign.h"
 #include "GridLayout.h"

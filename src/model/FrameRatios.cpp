@@ -1,4 +1,4 @@
-#include "FrameAspect.h"
+#include "FrameRatios.h"
 
 AspectRatio frameAspectRatio(FrameAspect aspect)
 {
