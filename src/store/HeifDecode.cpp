@@ -42,10 +42,17 @@ bool isHeifFile(const QString &path)
     const RegularFile opened = openRegularFile(path);
     if (!opened.isOpen())
         return false;
-    uint8_t head[64];
+    char head[64];
     const ssize_t n = ::read(opened.fd, head, sizeof head);
     ::close(opened.fd);
-    return n >= 12 && heif_check_filetype(head, int(n)) == heif_filetype_yes_supported;
+    return n > 0 && isHeifHead(QByteArray(head, int(n)));
+}
+
+bool isHeifHead(const QByteArray &head)
+{
+    return head.size() >= 12
+           && heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
+                  == heif_filetype_yes_supported;
 }
 
 QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)

@@ -16,6 +16,8 @@ inline constexpr int kMaxHeifSide = 32768;
 
 // The file is a regular file that starts like a HEIF file libheif can read (its "ftyp" brand).
 bool isHeifFile(const QString &path);
+// The same check on a file's first bytes (at least 12 of them to say yes).
+bool isHeifHead(const QByteArray &head);
 
 // The file's primary picture, upright (its rotation and mirroring applied),
 // as 8-bit RGBA. Only a regular file is read (never a FIFO or a device). A picture that declares more than maxPixels is refused before

@@ -12,6 +12,23 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The first bytes of the regular file at path (empty for anything else), from
+// which the kind of picture is told with a single open.
+QByteArray fileHead(const QString &path)
+{
+    const RegularFile opened = openRegularFile(path);
+    if (!opened.isOpen())
+        return {};
+    char head[64];
+    const ssize_t n = ::read(opened.fd, head, sizeof head);
+    ::close(opened.fd);
+    return n > 0 ? QByteArray(head, int(n)) : QByteArray();
+}
+
+} // namespace
+
 QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
 {
     if (path.isEmpty()) {
@@ -19,10 +36,11 @@ QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
             *error = QStringLiteral("No file");
         return {};
     }
-    if (isPdfDocument(path))
+    const QByteArray head = fileHead(path);
+    if (head.startsWith("%PDF-"))
         return readOutsidePicture(pdfPicturePath(path), maxPixelSize, error);
     try {
-        if (isHeifFile(path)) {
+        if (isHeifHead(head)) {
             QImage image = decodeHeif(path, error);
             const QSize fitted = fitWithin(image.size(), maxPixelSize);
             if (fitted.isValid() && fitted != image.size())
@@ -53,13 +71,7 @@ QImage readOutsidePictureWithin(const QString &path, QSize most, QString *error)
 
 bool isPdfDocument(const QString &path)
 {
-    const RegularFile opened = openRegularFile(path);
-    if (!opened.isOpen())
-        return false;
-    char head[5] = {};
-    const ssize_t n = ::read(opened.fd, head, sizeof head);
-    ::close(opened.fd);
-    return n == 5 && QByteArray(head, 5) == "%PDF-";
+    return fileHead(path).startsWith("%PDF-");
 }
 
 QString pdfPicturePath(const QString &pdfPath)
