@@ -7,9 +7,9 @@
 // a moulding swatch are made in a temporary folder and read through the image
 // cache as the Buy screen reads them; each product is drawn once to warm the
 // cache, then N times (default 20). Prints the mean time per render.
-#include "DesignGeometry.h"
-#include "DesignImages.h"
-#include "ImageCache.h"
+#include "buy/DesignGeometry.h"
+#include "buy/DesignImages.h"
+#include "store/ImageCache.h"
 
 #include <QDir>
 #include <QElapsedTimer>

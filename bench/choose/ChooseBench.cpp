@@ -8,14 +8,14 @@
 //   once cold;
 // - a selection change: a click that selects 500 photos (a shift-click
 //   range) and the grid model working out which cells to redraw.
-#include "ChooseFilter.h"
-#include "ChooseGridModel.h"
-#include "ChooseSelection.h"
-#include "CompareSession.h"
-#include "ContentStore.h"
-#include "FileNameOrder.h"
-#include "Preferences.h"
-#include "StoragePaths.h"
+#include "choose/ChooseFilter.h"
+#include "choose/ChooseGridModel.h"
+#include "choose/ChooseSelection.h"
+#include "choose/CompareSession.h"
+#include "store/ContentStore.h"
+#include "choose/FileNameOrder.h"
+#include "platform/Preferences.h"
+#include "store/StoragePaths.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -12,7 +12,7 @@
 // requests per second over the whole run and the latency percentiles of single
 // requests. Then one client sends small reads one after the other on one
 // connection, which shows the per-request delay of the connection itself.
-#include "BackendServer.h"
+#include "localbackend/BackendServer.h"
 
 #include <httplib.h>
 

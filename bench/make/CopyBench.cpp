@@ -13,8 +13,8 @@
 // before each timing. Prints both throughputs, in MB/s of copied bytes, and
 // their ratio: until the copies return (mostly the page cache, which the
 // other work on the machine disturbs) and until they are on disk (syncfs).
-#include "MakeRunner.h"
-#include "SubfolderKeys.h"
+#include "make/MakeRunner.h"
+#include "make/SubfolderKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,10 +15,10 @@
 // JPEGs are made first (in a child process); with one, its first 12 JPEGs
 // are used.
 
-#include "SlideshowExporter.h"
-#include "SlideshowFrameRenderer.h"
-#include "SlideshowTimeline.h"
-#include "SlideshowVideoWriter.h"
+#include "make/SlideshowExporter.h"
+#include "make/SlideshowFrameRenderer.h"
+#include "make/SlideshowTimeline.h"
+#include "make/SlideshowVideoWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

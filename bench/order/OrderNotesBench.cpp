@@ -7,9 +7,9 @@
 // (default 3), into a temporary folder. Prints, per round, the seconds for
 // the pages (measuring and cutting the notes) and for the whole PDF file.
 // Run with QT_QPA_PLATFORM=offscreen.
-#include "CartItem.h"
-#include "OrderPDF.h"
-#include "OrderTotals.h"
+#include "model/CartItem.h"
+#include "order/OrderPDF.h"
+#include "store/OrderTotals.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 //
 //   cmake --build build --target bench_dissolve && QT_QPA_PLATFORM=offscreen build/bench/show/bench_dissolve
 
-#include "SlidePainting.h"
+#include "show/SlidePainting.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

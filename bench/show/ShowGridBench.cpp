@@ -7,17 +7,17 @@
 //
 //   cmake --build build --target bench_show_grid && QT_QPA_PLATFORM=offscreen build/bench/show/bench_show_grid
 
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "ImageCache.h"
-#include "ImageImport.h"
-#include "KeyMonitor.h"
-#include "Preferences.h"
-#include "Screens.h"
-#include "ShowGrid.h"
-#include "ShowView.h"
-#include "StoragePaths.h"
-#include "StorageNames.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "store/ImageCache.h"
+#include "store/ImageImport.h"
+#include "platform/KeyMonitor.h"
+#include "platform/Preferences.h"
+#include "platform/Screens.h"
+#include "show/ShowGrid.h"
+#include "show/ShowView.h"
+#include "store/StoragePaths.h"
+#include "store/StorageNames.h"
 
 #include <QApplication>
 #include <QDir>

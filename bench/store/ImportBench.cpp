@@ -11,9 +11,9 @@
 // pinned to as many cores each time.
 // The photos are generated in a child process so that the peak resident
 // memory reported is that of decoding and importing alone.
-#include "ImageDecode.h"
-#include "ImageImporter.h"
-#include "TextFormat.h"
+#include "store/ImageDecode.h"
+#include "store/ImageImporter.h"
+#include "model/TextFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>

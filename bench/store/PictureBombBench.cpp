@@ -2,8 +2,8 @@
 // hundred bytes that declares 40,000 x 40,000 pixels, read the ways the
 // program reads outside pictures. Prints the time of each read and the peak
 // resident memory of the whole run. Targets: under half a second, under 100 MB.
-#include "OutsidePicture.h"
-#include "PictureBomb.h"
+#include "store/OutsidePicture.h"
+#include "support/PictureBomb.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -11,11 +11,11 @@
 //    (reshuffle, then the two saves) on 10,000.
 // 3. An image cache miss on a 2560 x 1707 display copy, full size and at
 //    1280, beside Qt's own reader.
-#include "ContentStore.h"
-#include "ImageCache.h"
-#include "Preferences.h"
-#include "StoragePaths.h"
-#include "TextFormat.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
+#include "platform/Preferences.h"
+#include "store/StoragePaths.h"
+#include "model/TextFormat.h"
 
 #include <QDir>
 #include <QElapsedTimer>

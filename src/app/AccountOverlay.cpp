@@ -1,8 +1,8 @@
 #include "AccountOverlay.h"
 
-#include "AuthGateView.h"
-#include "BusyIndicator.h"
-#include "OverlayFade.h"
+#include "cloud/AuthGateView.h"
+#include "platform/BusyIndicator.h"
+#include "platform/OverlayFade.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AuthManager.h"
+#include "cloud/AuthManager.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsSection.h"
-#include "SettingsTab.h"
+#include "settings/SettingsSection.h"
+#include "settings/SettingsTab.h"
 
 #include <QObject>
 #include <QString>

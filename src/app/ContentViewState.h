@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppSection.h"
-#include "SettingsTab.h"
+#include "settings/SettingsTab.h"
 
 #include <QObject>
 #include <QString>

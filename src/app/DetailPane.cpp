@@ -1,6 +1,6 @@
 #include "DetailPane.h"
 
-#include "ShellStyle.h"
+#include "platform/ShellStyle.h"
 
 #include <QLinearGradient>
 #include <QPainter>

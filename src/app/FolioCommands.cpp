@@ -2,7 +2,7 @@
 
 #include "AppNotifications.h"
 #include "FolioSession.h"
-#include "VersionInfo.h"
+#include "cloud/VersionInfo.h"
 
 #include <QUrl>
 

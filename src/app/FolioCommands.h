@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "UpdateChecker.h"
+#include "platform/Dialogs.h"
+#include "cloud/UpdateChecker.h"
 
 #include <QString>
 #include <QUrl>

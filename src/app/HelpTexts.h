@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StudioSync.h"
+#include "cloud/StudioSync.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "OnboardingView.h"
 
 #include "AppNotifications.h"
-#include "Fonts.h"
-#include "ShellStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/Fonts.h"
+#include "platform/ShellStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

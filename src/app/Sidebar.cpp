@@ -1,9 +1,9 @@
 #include "Sidebar.h"
 
-#include "ShellStyle.h"
+#include "platform/ShellStyle.h"
 #include "SidebarHeader.h"
 #include "SymbolButton.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 #include "SyncStatusButton.h"
 
 #include <QEvent>

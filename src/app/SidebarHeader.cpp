@@ -1,6 +1,6 @@
 #include "SidebarHeader.h"
 
-#include "Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

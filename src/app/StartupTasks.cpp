@@ -1,9 +1,9 @@
 #include "StartupTasks.h"
 
-#include "AuthManager.h"
-#include "Preferences.h"
-#include "StudioSync.h"
-#include "UpdateChecker.h"
+#include "cloud/AuthManager.h"
+#include "platform/Preferences.h"
+#include "cloud/StudioSync.h"
+#include "cloud/UpdateChecker.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "StoreFolioSession.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 StoreFolioSession::StoreFolioSession(ContentStore &store)
     : m_store(store)

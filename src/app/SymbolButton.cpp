@@ -1,8 +1,8 @@
 #include "SymbolButton.h"
 
-#include "ShellStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/ShellStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "SyncStatusButton.h"
 
 #include "HelpTexts.h"
-#include "StudioSync.h"
+#include "cloud/StudioSync.h"
 
 #include <QVariantAnimation>
 

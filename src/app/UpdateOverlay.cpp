@@ -1,9 +1,9 @@
 #include "UpdateOverlay.h"
 
-#include "CardBackground.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
-#include "VersionInfo.h"
+#include "platform/CardBackground.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "cloud/VersionInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateInfo.h"
+#include "cloud/UpdateInfo.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "WindowPlacement.h"
 
-#include "Preferences.h"
+#include "platform/Preferences.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "AlbumColourFieldRules.h"
 #include "AlbumPanelRules.h"
-#include "Colour.h"
-#include "ImageCache.h"
-#include "PopoverPlacement.h"
-#include "SymbolIcons.h"
-#include "Fonts.h"
+#include "model/Colour.h"
+#include "store/ImageCache.h"
+#include "platform/PopoverPlacement.h"
+#include "platform/SymbolIcons.h"
+#include "platform/Fonts.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlbumColour.h"
+#include "model/AlbumColour.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,9 +1,9 @@
 #include "AlbumPanelRules.h"
 
-#include "AppSettings.h"
-#include "CartItem.h"
-#include "ContentStore.h"
-#include "FileNames.h"
+#include "model/AppSettings.h"
+#include "model/CartItem.h"
+#include "store/ContentStore.h"
+#include "model/FileNames.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AlbumColour.h"
-#include "AlbumDesign.h"
+#include "model/AlbumColour.h"
+#include "model/AlbumDesign.h"
 
 #include <QSizeF>
 #include <QString>

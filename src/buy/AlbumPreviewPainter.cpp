@@ -1,9 +1,9 @@
 #include "AlbumPreviewPainter.h"
 
 #include "AlbumPreviewGeometry.h"
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "SoftShadows.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QDir>
 #include <QPainter>

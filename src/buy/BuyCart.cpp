@@ -1,9 +1,9 @@
 #include "BuyCart.h"
 
 #include "CartLines.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "DesignGeometry.h"
-#include "StoragePaths.h"
+#include "store/StoragePaths.h"
 
 namespace buycart {
 

@@ -3,7 +3,7 @@
 #include "PresentationProductView.h"
 #include "PresentationRoomView.h"
 #include "RoomGeometry.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QToolButton>
 #include <QWidget>

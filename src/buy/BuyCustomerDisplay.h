@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CustomerDisplayRules.h"
-#include "RoomScene.h"
+#include "model/RoomScene.h"
 
 #include <QImage>
 #include <QObject>

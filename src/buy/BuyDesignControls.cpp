@@ -2,14 +2,14 @@
 
 #include "BuyLayouts.h"
 #include "BuyShell.h"
-#include "ContentStore.h"
-#include "DeleteWhenIdle.h"
+#include "store/ContentStore.h"
+#include "platform/DeleteWhenIdle.h"
 #include "DesignGeometry.h"
-#include "LayoutPresets.h"
+#include "layout/LayoutPresets.h"
 #include "LengthSliderGroup.h"
-#include "PopupAnchor.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/PopupAnchor.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 #include "WrapRow.h"
 
 #include <QComboBox>

@@ -3,15 +3,15 @@
 #include "BuyCart.h"
 #include "BuyShell.h"
 #include "CartLines.h"
-#include "Colour.h"
-#include "ContentStore.h"
+#include "model/Colour.h"
+#include "store/ContentStore.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "LayoutDesignerEntry.h"
-#include "SegmentedPicker.h"
-#include "SymbolIcons.h"
+#include "layout/LayoutDesignerEntry.h"
+#include "settings/SegmentedPicker.h"
+#include "platform/SymbolIcons.h"
 #include "WrapRow.h"
-#include "Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

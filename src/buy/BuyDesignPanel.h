@@ -2,8 +2,8 @@
 
 #include "BuyModel.h"
 #include "DesignStudio.h"
-#include "FileNameOrder.h"
-#include "ProductCategory.h"
+#include "choose/FileNameOrder.h"
+#include "model/ProductCategory.h"
 
 #include <QWidget>
 

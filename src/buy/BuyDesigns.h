@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ClusterDesign.h"
-#include "CollageDesign.h"
-#include "FlatDesign.h"
-#include "FramedDesign.h"
-#include "ProductCategory.h"
-#include "ProductKind.h"
+#include "model/ClusterDesign.h"
+#include "model/CollageDesign.h"
+#include "model/FlatDesign.h"
+#include "model/FramedDesign.h"
+#include "model/ProductCategory.h"
+#include "model/ProductKind.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 
 #include "BuyTexts.h"
 #include "DesignGeometry.h"
-#include "FrameRatios.h"
+#include "model/FrameRatios.h"
 
 namespace buylayouts {
 

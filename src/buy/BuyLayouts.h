@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BuyDesigns.h"
-#include "CustomLayout.h"
+#include "model/CustomLayout.h"
 #include "DesignStudio.h"
 
 // The layouts the preview's layout menu hands to the layout designer.

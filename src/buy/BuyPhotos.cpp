@@ -1,6 +1,6 @@
 #include "BuyPhotos.h"
 
-#include "FileNameOrder.h"
+#include "choose/FileNameOrder.h"
 #include "PlacementEdits.h"
 
 #include <algorithm>

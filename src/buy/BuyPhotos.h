@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BuyState.h"
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 
 #include <QSet>
 #include <QString>

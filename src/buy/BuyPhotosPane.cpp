@@ -1,15 +1,15 @@
 #include "BuyPhotosPane.h"
 
-#include "BucketChip.h"
+#include "choose/BucketChip.h"
 #include "BuyModel.h"
 #include "BuyPhotos.h"
-#include "ContentStore.h"
-#include "FilterMenu.h"
-#include "PhotoContextMenu.h"
-#include "SymbolIcons.h"
-#include "ThumbnailDelegate.h"
-#include "TextStyle.h"
-#include "ThumbnailLoader.h"
+#include "store/ContentStore.h"
+#include "choose/FilterMenu.h"
+#include "choose/PhotoContextMenu.h"
+#include "platform/SymbolIcons.h"
+#include "choose/ThumbnailDelegate.h"
+#include "platform/TextStyle.h"
+#include "choose/ThumbnailLoader.h"
 
 #include <QDrag>
 #include <QFrame>

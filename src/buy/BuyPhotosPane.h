@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Decision.h"
-#include "FileNameOrder.h"
-#include "ImageItem.h"
+#include "model/Decision.h"
+#include "choose/FileNameOrder.h"
+#include "model/ImageItem.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -5,11 +5,11 @@
 #include "DesignGeometry.h"
 #include "DropOverlay.h"
 #include "PlacementEdits.h"
-#include "PopoverPlacement.h"
-#include "PopupAnchor.h"
+#include "platform/PopoverPlacement.h"
+#include "platform/PopupAnchor.h"
 #include "PreviewLayout.h"
 #include "SoftShadows.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QDragEnterEvent>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "BuyState.h"
 #include "DesignStudio.h"
-#include "ProductCategory.h"
+#include "model/ProductCategory.h"
 
 #include <vector>
 

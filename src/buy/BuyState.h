@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AlbumDesign.h"
+#include "model/AlbumDesign.h"
 #include "BuyDesigns.h"
-#include "ChooseFilter.h"
-#include "CustomLayout.h"
+#include "choose/ChooseFilter.h"
+#include "model/CustomLayout.h"
 #include "DesignSnapshot.h"
-#include "RoomScene.h"
+#include "model/RoomScene.h"
 
 #include <QPointF>
 #include <QSizeF>

@@ -1,7 +1,7 @@
 #include "BuyTexts.h"
 
 #include "DesignGeometry.h"
-#include "GridLayout.h"
+#include "model/GridLayout.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "BuyModel.h"
 #include "DesignImages.h"
 #include "DesignStudio.h"
-#include "LayoutDesignerSheet.h"
+#include "layout/LayoutDesignerSheet.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "BuyVisits.h"
 
 #include "BuyShell.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 BuyVisits::BuyVisits(ContentStore &store, QObject *parent)
     : QObject(parent)

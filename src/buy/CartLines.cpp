@@ -1,12 +1,12 @@
 #include "CartLines.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "BuyTexts.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "FileNameOrder.h"
-#include "StorageNames.h"
-#include "TextFormat.h"
+#include "choose/FileNameOrder.h"
+#include "store/StorageNames.h"
+#include "model/TextFormat.h"
 
 #include <QColor>
 #include <QDir>

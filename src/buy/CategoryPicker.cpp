@@ -1,9 +1,9 @@
 #include "CategoryPicker.h"
 
-#include "AppSettings.h"
-#include "DeleteWhenIdle.h"
-#include "SegmentedPicker.h"
-#include "SymbolIcons.h"
+#include "model/AppSettings.h"
+#include "platform/DeleteWhenIdle.h"
+#include "settings/SegmentedPicker.h"
+#include "platform/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

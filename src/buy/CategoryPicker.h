@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProductCategory.h"
+#include "model/ProductCategory.h"
 
 #include <QWidget>
 

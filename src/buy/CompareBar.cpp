@@ -1,10 +1,10 @@
 #include "CompareBar.h"
 
 #include "BuyModel.h"
-#include "DeleteWhenIdle.h"
+#include "platform/DeleteWhenIdle.h"
 #include "DesignSnapshot.h"
-#include "SymbolIcons.h"
-#include "Fonts.h"
+#include "platform/SymbolIcons.h"
+#include "platform/Fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

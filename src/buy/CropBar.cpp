@@ -1,6 +1,6 @@
 #include "CropBar.h"
 
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

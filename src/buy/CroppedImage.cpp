@@ -1,6 +1,6 @@
 #include "CroppedImage.h"
 
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Placement.h"
+#include "model/Placement.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "CustomerDisplayRules.h"
 
-#include "Screens.h"
+#include "platform/Screens.h"
 
 #include <QScreen>
 

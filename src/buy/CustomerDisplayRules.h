@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BuyDesigns.h"
-#include "RoomScene.h"
+#include "model/RoomScene.h"
 
 #include <QSizeF>
 #include <QString>

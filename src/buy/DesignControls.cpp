@@ -3,7 +3,7 @@
 #include "BuyLayouts.h"
 #include "BuyShell.h"
 #include "DesignGeometry.h"
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "BuyState.h"
-#include "CustomLayout.h"
+#include "model/CustomLayout.h"
 #include "DesignStudio.h"
-#include "FrameRatios.h"
-#include "GridLayout.h"
+#include "model/FrameRatios.h"
+#include "model/GridLayout.h"
 
 #include <QString>
 #include <QUuid>

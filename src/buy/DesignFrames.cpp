@@ -1,6 +1,6 @@
 #include "DesignFrames.h"
 
-#include "Colour.h"
+#include "model/Colour.h"
 #include "DesignImages.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "MountStyle.h"
 #include "ProductView.h"
 #include "RenderedCell.h"
-#include "ResolvedCells.h"
+#include "model/ResolvedCells.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,8 +1,8 @@
 #include "DesignImages.h"
 
-#include "FrameStyle.h"
-#include "ImageCache.h"
-#include "ImageItem.h"
+#include "model/FrameStyle.h"
+#include "store/ImageCache.h"
+#include "model/ImageItem.h"
 
 #include <QDir>
 

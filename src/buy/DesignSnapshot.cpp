@@ -2,7 +2,7 @@
 
 #include "CartLines.h"
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "BuyState.h"
 
 #include <QSizeF>

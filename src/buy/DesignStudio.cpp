@@ -1,6 +1,6 @@
 #include "DesignStudio.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 DesignStudio DesignStudio::of(const ContentStore &store, const DesignImages *images)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CustomLayout.h"
-#include "FrameStyle.h"
-#include "ImageItem.h"
-#include "MountColour.h"
+#include "model/CustomLayout.h"
+#include "model/FrameStyle.h"
+#include "model/ImageItem.h"
+#include "model/MountColour.h"
 
 #include <QUuid>
 

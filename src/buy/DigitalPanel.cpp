@@ -1,11 +1,11 @@
 #include "DigitalPanel.h"
 
 #include "BuyModel.h"
-#include "ContentStore.h"
-#include "DeleteWhenIdle.h"
+#include "store/ContentStore.h"
+#include "platform/DeleteWhenIdle.h"
 #include "DigitalPanelRules.h"
-#include "FileNameOrder.h"
-#include "SymbolIcons.h"
+#include "choose/FileNameOrder.h"
+#include "platform/SymbolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "DigitalPanelRules.h"
 
-#include "AppSettings.h"
-#include "ContentStore.h"
-#include "FileNameOrder.h"
-#include "TagDef.h"
+#include "model/AppSettings.h"
+#include "store/ContentStore.h"
+#include "choose/FileNameOrder.h"
+#include "model/TagDef.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DigitalOption.h"
-#include "ImageItem.h"
+#include "model/DigitalOption.h"
+#include "model/ImageItem.h"
 
 #include <QString>
 #include <QUuid>

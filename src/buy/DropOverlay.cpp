@@ -1,8 +1,8 @@
 #include "DropOverlay.h"
 
-#include "OverlayFade.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/OverlayFade.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FrameStyle.h"
-#include "FramedDesign.h"
+#include "model/FrameStyle.h"
+#include "model/FramedDesign.h"
 #include "MountStyle.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MountStyle.h"
-#include "Placement.h"
+#include "model/Placement.h"
 
 #include <QImage>
 #include <QRectF>

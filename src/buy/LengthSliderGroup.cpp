@@ -1,6 +1,6 @@
 #include "LengthSliderGroup.h"
 
-#include "Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "FrameRatios.h"
+#include "model/FrameRatios.h"
 #include "PreviewLayout.h"
 
 #include <algorithm>

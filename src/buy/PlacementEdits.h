@@ -2,7 +2,7 @@
 
 #include "BuyState.h"
 #include "DesignStudio.h"
-#include "Placement.h"
+#include "model/Placement.h"
 
 #include <QPointF>
 #include <QSizeF>

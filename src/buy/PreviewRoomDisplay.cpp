@@ -3,12 +3,12 @@
 #include "BuyModel.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "DesignGeometry.h"
 #include "PreviewLayout.h"
 #include "RoomButton.h"
 #include "RoomView.h"
-#include "StoragePaths.h"
+#include "store/StoragePaths.h"
 
 #include <QEvent>
 #include <QToolButton>

@@ -1,8 +1,8 @@
 #include "ProductCompareCard.h"
 
 #include "SoftShadows.h"
-#include "SymbolIcons.h"
-#include "Fonts.h"
+#include "platform/SymbolIcons.h"
+#include "platform/Fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>

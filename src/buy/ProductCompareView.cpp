@@ -1,8 +1,8 @@
 #include "ProductCompareView.h"
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "ProductCompareCard.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

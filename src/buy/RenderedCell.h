@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CellShape.h"
-#include "Placement.h"
+#include "model/CellShape.h"
+#include "model/Placement.h"
 
 #include <QImage>
 #include <QRectF>

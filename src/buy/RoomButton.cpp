@@ -1,10 +1,10 @@
 #include "RoomButton.h"
 
-#include "PopupAnchor.h"
+#include "platform/PopupAnchor.h"
 #include "RoomGeometry.h"
-#include "StudioPicture.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "store/StudioPicture.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

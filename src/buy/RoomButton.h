@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoomScene.h"
+#include "model/RoomScene.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "RoomCalibrationCanvas.h"
 
 #include "RoomGeometry.h"
-#include "Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 
 #include "RoomCalibrationCanvas.h"
 #include "RoomGeometry.h"
-#include "TextStyle.h"
-#include "WidgetInk.h"
+#include "platform/TextStyle.h"
+#include "platform/WidgetInk.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "RoomGeometry.h"
 
-#include "StudioPicture.h"
+#include "store/StudioPicture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "PreviewLayout.h"
 #include "RoomGeometry.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ProductPreview.h"
-#include "RoomScene.h"
+#include "model/RoomScene.h"
 
 #include <QImage>
 #include <QWidget>

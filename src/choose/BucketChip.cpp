@@ -1,9 +1,9 @@
 #include "BucketChip.h"
 
 #include "BucketLook.h"
-#include "ShellStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/ShellStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

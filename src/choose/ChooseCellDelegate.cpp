@@ -1,7 +1,7 @@
 #include "ChooseCellDelegate.h"
 
 #include "ChooseGridModel.h"
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 #include "ThumbnailLoader.h"
 #include "ThumbnailView.h"
 

@@ -1,8 +1,8 @@
 #include "ChooseCommands.h"
 
 #include "ChooseTexts.h"
-#include "ContentStore.h"
-#include "Dialogs.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
 #include "QuickTag.h"
 
 #include <algorithm>

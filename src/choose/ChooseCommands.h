@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Decision.h"
-#include "TagDef.h"
+#include "model/Decision.h"
+#include "model/TagDef.h"
 
 #include <QList>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #include "ChooseFilter.h"
 
 #include "FileNameOrder.h"
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 
 #include <algorithm>
 

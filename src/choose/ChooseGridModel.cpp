@@ -2,7 +2,7 @@
 
 #include "ChooseTexts.h"
 #include "CompareSession.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 ChooseGridModel::ChooseGridModel(ContentStore &store, CompareSession &session, QObject *parent)
     : QAbstractListModel(parent)

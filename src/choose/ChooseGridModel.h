@@ -2,8 +2,8 @@
 
 #include "ChooseFilter.h"
 #include "FileNameOrder.h"
-#include "ImageItem.h"
-#include "TagDef.h"
+#include "model/ImageItem.h"
+#include "model/TagDef.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "ChooseKeyCommand.h"
 
-#include "KeyCharacters.h"
+#include "platform/KeyCharacters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ChooseMonitors.h"
 
-#include "KeyMonitor.h"
+#include "platform/KeyMonitor.h"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "ChooseWindow.h"
 
-#include "CustomerWindow.h"
-#include "KeyableWindow.h"
-#include "WindowLevel.h"
+#include "show/CustomerWindow.h"
+#include "show/KeyableWindow.h"
+#include "platform/WindowLevel.h"
 
 #include <QScreen>
 #include <QVBoxLayout>

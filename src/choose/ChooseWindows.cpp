@@ -3,10 +3,10 @@
 #include "ChooseGridModel.h"
 #include "ChooseView.h"
 #include "CompareWindowController.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "ReviewerSession.h"
 #include "ReviewerWindowController.h"
-#include "Screens.h"
+#include "platform/Screens.h"
 
 #include <QEvent>
 

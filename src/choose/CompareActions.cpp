@@ -1,7 +1,7 @@
 #include "CompareActions.h"
 
 #include "CompareSession.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 #include <optional>
 

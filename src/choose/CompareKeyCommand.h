@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Decision.h"
+#include "model/Decision.h"
 
 #include <QString>
 

@@ -6,13 +6,13 @@
 #include "CompareKeyCommand.h"
 #include "CompareLayout.h"
 #include "CompareSession.h"
-#include "ContentStore.h"
-#include "ImageCache.h"
-#include "KeyCharacters.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
+#include "platform/KeyCharacters.h"
 #include "QuickTag.h"
 #include "QuickTagPanel.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "FileNameOrder.h"
 
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 #include "UserCollator.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "FilterMenu.h"
 
 #include "ChooseTexts.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QMenu>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChooseFilter.h"
-#include "TagDef.h"
+#include "model/TagDef.h"
 
 #include <QToolButton>
 

@@ -2,8 +2,8 @@
 
 #include "BucketLook.h"
 #include "ChooseTexts.h"
-#include "ContentStore.h"
-#include "SymbolIcons.h"
+#include "store/ContentStore.h"
+#include "platform/SymbolIcons.h"
 
 #include <QApplication>
 #include <QMenu>

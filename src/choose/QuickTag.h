@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagDef.h"
+#include "model/TagDef.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "QuickTagPanel.h"
 
 #include "QuickTag.h"
-#include "ShellStyle.h"
-#include "TextStyle.h"
+#include "platform/ShellStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -2,18 +2,18 @@
 
 #include "BucketLook.h"
 #include "ChooseCommands.h"
-#include "Colour.h"
+#include "model/Colour.h"
 #include "CompareLayout.h"
-#include "ContentStore.h"
-#include "DeleteWhenIdle.h"
-#include "ImageCache.h"
-#include "KeyCharacters.h"
+#include "store/ContentStore.h"
+#include "platform/DeleteWhenIdle.h"
+#include "store/ImageCache.h"
+#include "platform/KeyCharacters.h"
 #include "QuickTag.h"
 #include "QuickTagPanel.h"
 #include "ReviewerKeyCommand.h"
 #include "ReviewerSession.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>

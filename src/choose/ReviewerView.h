@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChooseKeyCommand.h"
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 #include "QuickTagPanel.h"
 
 #include <QPointer>

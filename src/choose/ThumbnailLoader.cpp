@@ -1,6 +1,6 @@
 #include "ThumbnailLoader.h"
 
-#include "ImageCache.h"
+#include "store/ImageCache.h"
 
 #include <QMetaObject>
 #include <QPainter>

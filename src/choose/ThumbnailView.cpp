@@ -1,8 +1,8 @@
 #include "ThumbnailView.h"
 
 #include "BucketLook.h"
-#include "Colour.h"
-#include "SymbolIcons.h"
+#include "model/Colour.h"
+#include "platform/SymbolIcons.h"
 
 #include <QFont>
 #include <QFontMetricsF>

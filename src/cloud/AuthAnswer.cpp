@@ -1,6 +1,6 @@
 #include "AuthAnswer.h"
 
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 #include "TextTools.h"
 
 AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)

@@ -1,13 +1,13 @@
 #include "AuthGateView.h"
 
 #include "AuthManager.h"
-#include "CardBackground.h"
-#include "FocusRingCheckBox.h"
-#include "Fonts.h"
+#include "platform/CardBackground.h"
+#include "platform/FocusRingCheckBox.h"
+#include "platform/Fonts.h"
 #include "GateSubmitButton.h"
 #include "LegalView.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 #include "TextTools.h"
 
 #include <QApplication>

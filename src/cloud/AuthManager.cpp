@@ -1,6 +1,6 @@
 #include "AuthManager.h"
 
-#include "Preferences.h"
+#include "platform/Preferences.h"
 #include "TextTools.h"
 
 #include <QPointer>

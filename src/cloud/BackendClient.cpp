@@ -1,6 +1,6 @@
 #include "BackendClient.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -3,7 +3,7 @@
 #include "BackendConfig.h"
 #include "BackendReply.h"
 #include "BackendRequest.h"
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <QObject>
 #include <QStringList>

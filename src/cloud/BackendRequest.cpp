@@ -1,6 +1,6 @@
 #include "BackendRequest.h"
 
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <array>
 #include <string_view>

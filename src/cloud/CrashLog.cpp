@@ -1,6 +1,6 @@
 #include "CrashLog.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "FileTokenStore.h"
 
-#include "AtomicFile.h"
-#include "JsonKit.h"
-#include "SystemLog.h"
+#include "platform/AtomicFile.h"
+#include "model/JsonKit.h"
+#include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFile>

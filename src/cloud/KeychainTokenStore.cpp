@@ -1,6 +1,6 @@
 #include "KeychainTokenStore.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QPointer>
 #include <QTimer>

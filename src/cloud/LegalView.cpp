@@ -1,6 +1,6 @@
 #include "LegalView.h"
 
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QEvent>
 #include <QFrame>

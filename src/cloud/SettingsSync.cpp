@@ -1,11 +1,11 @@
 #include "SettingsSync.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "AuthManager.h"
 #include "ErrorReport.h"
-#include "Preferences.h"
-#include "StoragePaths.h"
-#include "SystemLog.h"
+#include "platform/Preferences.h"
+#include "store/StoragePaths.h"
+#include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BackendClient.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "PushTimer.h"
 #include "StudioSync.h"
 

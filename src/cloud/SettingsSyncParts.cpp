@@ -2,9 +2,9 @@
 // the row's time stamps and the reading of answers.
 #include "SettingsSync.h"
 
-#include "FileNames.h"
-#include "StoragePaths.h"
-#include "SystemLog.h"
+#include "model/FileNames.h"
+#include "store/StoragePaths.h"
+#include "model/SystemLog.h"
 #include "TextTools.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "UpdateChecker.h"
 
 #include "ReleaseRow.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 #include "VersionInfo.h"
 
 UpdateChecker::UpdateChecker(BackendClient &backend, QObject *parent)

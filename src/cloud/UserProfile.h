@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CanvasGeometry.h"
-#include "CustomLayout.h"
+#include "model/CustomLayout.h"
 
 #include <QUuid>
 

@@ -1,6 +1,6 @@
 #include "DesignerStyle.h"
 
-#include "Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QFrame>
 #include <QLabel>

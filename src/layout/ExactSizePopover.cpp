@@ -1,10 +1,10 @@
 #include "ExactSizePopover.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutDesignerState.h"
-#include "PopoverPlacement.h"
+#include "platform/PopoverPlacement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "LayoutCanvas.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "DesignerStyle.h"
 #include "ExactSizePopover.h"
-#include "Fonts.h"
+#include "platform/Fonts.h"
 #include "LayoutDesignerState.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

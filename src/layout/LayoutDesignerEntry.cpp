@@ -1,9 +1,9 @@
 #include "LayoutDesignerEntry.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "LayoutDesignerSheet.h"
 #include "LayoutPresets.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QMenu>
 #include <QToolButton>

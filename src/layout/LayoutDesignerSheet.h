@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomLayout.h"
+#include "model/CustomLayout.h"
 
 #include <QDialog>
 

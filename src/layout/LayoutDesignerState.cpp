@@ -2,7 +2,7 @@
 
 #include "BoxDrag.h"
 #include "LayoutEdits.h"
-#include "Preferences.h"
+#include "platform/Preferences.h"
 
 LayoutDesignerState::LayoutDesignerState(const CustomLayout &layout, Preferences &preferences, QObject *parent)
     : QObject(parent)

@@ -2,7 +2,7 @@
 
 #include "CanvasGeometry.h"
 #include "CanvasResize.h"
-#include "CustomLayout.h"
+#include "model/CustomLayout.h"
 
 #include <QObject>
 #include <QPointF>

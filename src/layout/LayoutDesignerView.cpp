@@ -1,13 +1,13 @@
 #include "LayoutDesignerView.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutCanvas.h"
 #include "LayoutDesignerState.h"
 #include "LayoutSidePanel.h"
 #include "LayoutPresets.h"
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CellShape.h"
-#include "CustomLayout.h"
-#include "ProductKind.h"
+#include "model/CellShape.h"
+#include "model/CustomLayout.h"
+#include "model/ProductKind.h"
 
 #include <QString>
 

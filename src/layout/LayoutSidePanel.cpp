@@ -1,13 +1,13 @@
 #include "LayoutSidePanel.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutDesignerState.h"
 #include "LayoutEdits.h"
 #include "LayoutPresets.h"
-#include "SymbolIcons.h"
-#include "Fonts.h"
+#include "platform/SymbolIcons.h"
+#include "platform/Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "CapsuleLabel.h"
 
-#include "SymbolIcons.h"
+#include "platform/SymbolIcons.h"
 
 #include <QFontMetrics>
 #include <QPainter>

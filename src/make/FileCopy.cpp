@@ -1,7 +1,7 @@
 #include "FileCopy.h"
 
-#include "AtomicFile.h"
-#include "RegularFile.h"
+#include "platform/AtomicFile.h"
+#include "store/RegularFile.h"
 
 #include <QFile>
 

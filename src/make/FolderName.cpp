@@ -1,6 +1,6 @@
 #include "FolderName.h"
 
-#include "SanitizeFileName.h"
+#include "model/SanitizeFileName.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -1,8 +1,8 @@
 #include "MakeButton.h"
 
 #include "MakeStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "ContentStore.h"
-#include "Dialogs.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
 #include "FolderName.h"
 #include "SubfolderKeys.h"
 

@@ -1,12 +1,12 @@
 #include "MakeCopyOptionsPanel.h"
 
-#include "Colour.h"
-#include "ContentStore.h"
-#include "DeleteWhenIdle.h"
+#include "model/Colour.h"
+#include "store/ContentStore.h"
+#include "platform/DeleteWhenIdle.h"
 #include "MakeController.h"
 #include "MakeStyle.h"
 #include "SubfolderKeys.h"
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

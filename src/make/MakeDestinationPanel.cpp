@@ -4,8 +4,8 @@
 #include "MakeController.h"
 #include "MakePreviewCard.h"
 #include "MakeStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "MakeEnvironment.h"
 
-#include "FileReveal.h"
-#include "OrderPDF.h"
+#include "platform/FileReveal.h"
+#include "order/OrderPDF.h"
 
 MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
 {

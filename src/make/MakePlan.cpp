@@ -1,7 +1,7 @@
 #include "MakePlan.h"
 
 #include "MakeRunner.h"
-#include "SanitizeFileName.h"
+#include "model/SanitizeFileName.h"
 #include "SubfolderKeys.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "ImageItem.h"
-#include "TagDef.h"
+#include "model/AppSettings.h"
+#include "model/ImageItem.h"
+#include "model/TagDef.h"
 
 #include <QSet>
 #include <QString>

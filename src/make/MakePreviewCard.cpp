@@ -1,12 +1,12 @@
 #include "MakePreviewCard.h"
 
 #include "CapsuleLabel.h"
-#include "DeleteWhenIdle.h"
+#include "platform/DeleteWhenIdle.h"
 #include "ElidedLabel.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

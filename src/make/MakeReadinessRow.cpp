@@ -4,8 +4,8 @@
 #include "MakeButton.h"
 #include "MakeController.h"
 #include "MakeStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "MakeRunner.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "FileCopy.h"
-#include "FileNames.h"
-#include "SanitizeFileName.h"
+#include "model/FileNames.h"
+#include "model/SanitizeFileName.h"
 #include "SubfolderKeys.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "MakeController.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

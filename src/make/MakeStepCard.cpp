@@ -1,8 +1,8 @@
 #include "MakeStepCard.h"
 
 #include "MakeStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "MakeStyle.h"
 
-#include "ShellStyle.h"
+#include "platform/ShellStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>

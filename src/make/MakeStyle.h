@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QColor>
 #include <QFont>

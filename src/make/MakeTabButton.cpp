@@ -1,8 +1,8 @@
 #include "MakeTabButton.h"
 
 #include "MakeStyle.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "MakeView.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 #include "MakeController.h"
 #include "MakeCopyOptionsPanel.h"
 #include "MakeDestinationPanel.h"

@@ -1,14 +1,14 @@
 #include "SlideshowExportTab.h"
 
-#include "ContentStore.h"
-#include "DeleteWhenIdle.h"
-#include "Dialogs.h"
-#include "FileNames.h"
-#include "SanitizeFileName.h"
-#include "SlidePainting.h"
-#include "StoragePaths.h"
-#include "StudioPicture.h"
-#include "SymbolIcons.h"
+#include "store/ContentStore.h"
+#include "platform/DeleteWhenIdle.h"
+#include "platform/Dialogs.h"
+#include "model/FileNames.h"
+#include "model/SanitizeFileName.h"
+#include "show/SlidePainting.h"
+#include "store/StoragePaths.h"
+#include "store/StudioPicture.h"
+#include "platform/SymbolIcons.h"
 
 #include <QCheckBox>
 #include <QDir>

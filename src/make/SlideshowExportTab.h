@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileReveal.h"
+#include "platform/FileReveal.h"
 #include "SlideshowExporter.h"
 
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "SlideshowExporter.h"
 
 #include "FFmpegHandles.h"
-#include "IntroSlide.h"
-#include "PlaybackTiming.h"
+#include "show/IntroSlide.h"
+#include "show/PlaybackTiming.h"
 #include "RemoveOnExit.h"
 #include "SlideshowAudioSource.h"
 #include "SlideshowFrameRenderer.h"
@@ -10,7 +10,7 @@
 #include "SlideshowSoundtrack.h"
 #include "SlideshowTimeline.h"
 #include "SlideshowVideoWriter.h"
-#include "TemporaryLeftovers.h"
+#include "store/TemporaryLeftovers.h"
 
 #include <QDir>
 #include <QRegularExpression>

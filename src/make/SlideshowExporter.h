@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "ImageItem.h"
+#include "model/AppSettings.h"
+#include "model/ImageItem.h"
 #include "SlideshowExportError.h"
-#include "WelcomeSlide.h"
+#include "model/WelcomeSlide.h"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "SlideshowFrameRenderer.h"
 
-#include "OutsidePicture.h"
-#include "SlidePainting.h"
+#include "store/OutsidePicture.h"
+#include "show/SlidePainting.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImageItem.h"
-#include "IntroSlide.h"
+#include "model/ImageItem.h"
+#include "show/IntroSlide.h"
 #include "SlideshowTimeline.h"
 
 #include <QImage>

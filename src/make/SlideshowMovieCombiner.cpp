@@ -1,6 +1,6 @@
 #include "SlideshowMovieCombiner.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "FFmpegHandles.h"
 #include "SlideshowAudioSource.h"
 #include "SlideshowTimeline.h"

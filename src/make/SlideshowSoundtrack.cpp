@@ -1,8 +1,8 @@
 #include "SlideshowSoundtrack.h"
 
-#include "FileNames.h"
+#include "model/FileNames.h"
 #include "SlideshowTimeline.h"
-#include "SoundtrackPlan.h"
+#include "show/SoundtrackPlan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "SubfolderKeys.h"
 
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <algorithm>
 

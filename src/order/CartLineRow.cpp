@@ -3,8 +3,8 @@
 #include "CurrencySymbol.h"
 #include "ImageWithin.h"
 #include "LocaleNumber.h"
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CartItem.h"
+#include "model/AppSettings.h"
+#include "model/CartItem.h"
 
 #include <QUuid>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "CartTotalsBlock.h"
 
-#include "DeleteWhenIdle.h"
+#include "platform/DeleteWhenIdle.h"
 #include "OrderTexts.h"
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>

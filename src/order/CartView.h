@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CartItem.h"
-#include "CollectionPreset.h"
-#include "FileReveal.h"
+#include "model/CartItem.h"
+#include "model/CollectionPreset.h"
+#include "platform/FileReveal.h"
 
 #include <QDateTime>
 #include <QDialog>

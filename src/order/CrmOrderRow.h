@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CartItem.h"
-#include "JsonKit.h"
-#include "OrderTotals.h"
+#include "model/CartItem.h"
+#include "model/JsonKit.h"
+#include "store/OrderTotals.h"
 
 #include <QString>
 

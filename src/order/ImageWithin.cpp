@@ -1,6 +1,6 @@
 #include "ImageWithin.h"
 
-#include "OutsidePicture.h"
+#include "store/OutsidePicture.h"
 
 QImage readImageWithin(const QString &path, QSize most)
 {

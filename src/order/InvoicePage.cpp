@@ -1,11 +1,11 @@
 #include "InvoicePage.h"
 
-#include "FileNames.h"
+#include "model/FileNames.h"
 #include "ImageWithin.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
 #include "PageText.h"
-#include "TextFormat.h"
+#include "model/TextFormat.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CartItem.h"
-#include "OrderTotals.h"
+#include "model/AppSettings.h"
+#include "model/CartItem.h"
+#include "store/OrderTotals.h"
 
 #include <QSizeF>
 #include <QString>

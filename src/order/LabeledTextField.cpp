@@ -1,6 +1,6 @@
 #include "LabeledTextField.h"
 
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>

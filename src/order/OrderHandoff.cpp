@@ -1,11 +1,11 @@
 #include "OrderHandoff.h"
 
-#include "AuthManager.h"
-#include "BackendClient.h"
-#include "ContentStore.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "store/ContentStore.h"
 #include "OrderXml.h"
-#include "SystemLog.h"
-#include "TemporaryLeftovers.h"
+#include "model/SystemLog.h"
+#include "store/TemporaryLeftovers.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BackendReply.h"
-#include "BackendRequest.h"
+#include "cloud/BackendReply.h"
+#include "cloud/BackendRequest.h"
 #include "CrmOrderRow.h"
 
 #include <QDateTime>

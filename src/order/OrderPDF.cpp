@@ -1,10 +1,10 @@
 #include "OrderPDF.h"
 
-#include "AtomicFile.h"
-#include "ContentStore.h"
+#include "platform/AtomicFile.h"
+#include "store/ContentStore.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
-#include "StoragePaths.h"
+#include "store/StoragePaths.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CartItem.h"
+#include "model/AppSettings.h"
+#include "model/CartItem.h"
 #include "InvoicePage.h"
-#include "OrderTotals.h"
+#include "store/OrderTotals.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "OrderPagination.h"
 
-#include "TextFormat.h"
+#include "model/TextFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "OrderTexts.h"
 
-#include "SanitizeFileName.h"
-#include "TextFormat.h"
+#include "model/SanitizeFileName.h"
+#include "model/TextFormat.h"
 
 #include <cmath>
 

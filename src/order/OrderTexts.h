@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "OrderTotals.h"
+#include "model/AppSettings.h"
+#include "store/OrderTotals.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "OrderXml.h"
 
-#include "AtomicFile.h"
-#include "ContentStore.h"
+#include "platform/AtomicFile.h"
+#include "store/ContentStore.h"
 #include "OrderTexts.h"
-#include "SystemLog.h"
-#include "TextFormat.h"
+#include "model/SystemLog.h"
+#include "model/TextFormat.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CartItem.h"
-#include "ImageItem.h"
+#include "model/AppSettings.h"
+#include "model/CartItem.h"
+#include "model/ImageItem.h"
 
 #include <QDateTime>
 #include <QString>

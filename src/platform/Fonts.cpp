@@ -1,6 +1,6 @@
 #include "Fonts.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QFontDatabase>
 #include <QPainter>

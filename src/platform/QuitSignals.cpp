@@ -1,6 +1,6 @@
 #include "QuitSignals.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "SymbolIcons.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QFile>
 #include <QPainter>

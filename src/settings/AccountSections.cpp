@@ -1,17 +1,17 @@
 #include "AccountSections.h"
 
-#include "AuthManager.h"
-#include "BusyIndicator.h"
+#include "cloud/AuthManager.h"
+#include "platform/BusyIndicator.h"
 #include "FeedbackDraft.h"
-#include "LegalView.h"
-#include "Preferences.h"
+#include "cloud/LegalView.h"
+#include "platform/Preferences.h"
 #include "SettingsConfirm.h"
 #include "SettingsRows.h"
-#include "StudioSync.h"
-#include "SymbolIcons.h"
-#include "Fonts.h"
-#include "TextStyle.h"
-#include "VersionInfo.h"
+#include "cloud/StudioSync.h"
+#include "platform/SymbolIcons.h"
+#include "platform/Fonts.h"
+#include "platform/TextStyle.h"
+#include "cloud/VersionInfo.h"
 
 #include <QFontDatabase>
 #include <QFrame>

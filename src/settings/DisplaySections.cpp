@@ -1,15 +1,15 @@
 #include "DisplaySections.h"
 
-#include "ContentStore.h"
-#include "Dialogs.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
 #include "InchesField.h"
 #include "NumberField.h"
-#include "StudioRanges.h"
+#include "model/StudioRanges.h"
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "StoragePaths.h"
-#include "TextStyle.h"
+#include "store/StoragePaths.h"
+#include "platform/TextStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "FeedbackDraft.h"
 
-#include "AuthManager.h"
-#include "FeedbackSender.h"
+#include "cloud/AuthManager.h"
+#include "cloud/FeedbackSender.h"
 
 #include <QPointer>
 

@@ -1,15 +1,15 @@
 #include "FrameSections.h"
 
 #include "ColourWell.h"
-#include "ContentStore.h"
-#include "Dialogs.h"
-#include "ImageCache.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
+#include "store/ImageCache.h"
 #include "NumberField.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "StoragePaths.h"
+#include "store/StoragePaths.h"
 #include "RefusedFilesAlert.h"
 
 #include <QCheckBox>

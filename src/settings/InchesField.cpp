@@ -2,7 +2,7 @@
 
 #include "NumberField.h"
 #include "SettingsText.h"
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

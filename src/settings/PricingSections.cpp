@@ -1,15 +1,15 @@
 #include "PricingSections.h"
 
-#include "ContentStore.h"
-#include "Dialogs.h"
-#include "ImageWithin.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
+#include "order/ImageWithin.h"
 #include "NumberField.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "StoragePaths.h"
-#include "TextStyle.h"
+#include "store/StoragePaths.h"
+#include "platform/TextStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "ProductSections.h"
 
 #include "ColourWell.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "NumberField.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>

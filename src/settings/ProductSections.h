@@ -2,7 +2,7 @@
 
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
-#include "SizePreset.h"
+#include "model/SizePreset.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "RefusedFilesAlert.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QStringList>
 

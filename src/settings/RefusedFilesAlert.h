@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StudioFiles.h"
+#include "store/StudioFiles.h"
 
 class Dialogs;
 

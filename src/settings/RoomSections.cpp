@@ -1,15 +1,15 @@
 #include "RoomSections.h"
 
-#include "ContentStore.h"
-#include "Dialogs.h"
-#include "RoomCalibrationSheet.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
+#include "buy/RoomCalibrationSheet.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "StoragePaths.h"
-#include "StudioPicture.h"
-#include "TextStyle.h"
+#include "store/StoragePaths.h"
+#include "store/StudioPicture.h"
+#include "platform/TextStyle.h"
 #include "RefusedFilesAlert.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "SettingsBinder.h"
 
-#include "Colour.h"
+#include "model/Colour.h"
 #include "ColourWell.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "NumberField.h"
 
 #include <QAbstractButton>

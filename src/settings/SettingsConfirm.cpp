@@ -1,6 +1,6 @@
 #include "SettingsConfirm.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 bool confirm(Dialogs &dialogs, const QString &title, const QString &message)
 {

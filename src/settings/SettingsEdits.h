@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "LengthUnit.h"
-#include "ProductCategory.h"
+#include "model/AppSettings.h"
+#include "model/LengthUnit.h"
+#include "model/ProductCategory.h"
 
 #include <QString>
 #include <QUuid>

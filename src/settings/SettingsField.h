@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "SettingsEdits.h"
 
 #include <QUuid>

@@ -1,7 +1,7 @@
 #include "SettingsRows.h"
 
-#include "SymbolIcons.h"
-#include "TextStyle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "SettingsSaver.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 SettingsSaver::SettingsSaver(ContentStore &store, QObject *parent)
     : QObject(parent)

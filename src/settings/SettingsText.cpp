@@ -1,6 +1,6 @@
 #include "SettingsText.h"
 
-#include "SoundtrackPlan.h"
+#include "show/SoundtrackPlan.h"
 
 #include <charconv>
 #include <cmath>

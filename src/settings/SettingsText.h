@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "LengthUnit.h"
-#include "MusicTrack.h"
+#include "model/AppSettings.h"
+#include "model/LengthUnit.h"
+#include "model/MusicTrack.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "SettingsView.h"
 
 #include "AccountSections.h"
-#include "AuthManager.h"
+#include "cloud/AuthManager.h"
 #include "DisplaySections.h"
 #include "FeedbackDraft.h"
 #include "FrameSections.h"
@@ -11,7 +11,7 @@
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsSaver.h"
-#include "ShellStyle.h"
+#include "platform/ShellStyle.h"
 #include "ShowAssetSections.h"
 #include "TagSections.h"
 

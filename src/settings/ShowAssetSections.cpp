@@ -1,15 +1,15 @@
 #include "ShowAssetSections.h"
 
-#include "ContentStore.h"
-#include "Dialogs.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "StoragePaths.h"
-#include "StudioPicture.h"
-#include "StudioRanges.h"
-#include "TextStyle.h"
+#include "store/StoragePaths.h"
+#include "store/StudioPicture.h"
+#include "model/StudioRanges.h"
+#include "platform/TextStyle.h"
 #include "RefusedFilesAlert.h"
 
 #include <QCheckBox>

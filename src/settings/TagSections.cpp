@@ -1,7 +1,7 @@
 #include "TagSections.h"
 
 #include "ColourWell.h"
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"

@@ -1,7 +1,7 @@
 #include "AudioManager.h"
 
 #include "SongPlayer.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "CustomerWindow.h"
 
-#include "WindowLevel.h"
+#include "platform/WindowLevel.h"
 
 #include <QCloseEvent>
 #include <QPalette>

@@ -1,12 +1,12 @@
 #include "IngestOnboardingView.h"
 
-#include "ContentStore.h"
-#include "Dialogs.h"
-#include "LabeledTextField.h"
-#include "SanitizeFileName.h"
+#include "store/ContentStore.h"
+#include "platform/Dialogs.h"
+#include "order/LabeledTextField.h"
+#include "model/SanitizeFileName.h"
 #include "ShowSectionRules.h"
-#include "SymbolIcons.h"
-#include "WidgetInk.h"
+#include "platform/SymbolIcons.h"
+#include "platform/WidgetInk.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "IntroSlide.h"
 
-#include "FileNames.h"
+#include "model/FileNames.h"
 
 std::vector<IntroSlide> IntroSlide::fromWelcomeSlides(const std::vector<WelcomeSlide> &slides,
                                                       const QString &customerName, const QString &brandingFolder)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WelcomeSlide.h"
+#include "model/WelcomeSlide.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,10 +1,10 @@
 #include "PlaybackPopover.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 #include "PlaybackTiming.h"
-#include "StoragePaths.h"
-#include "SymbolIcons.h"
-#include "WidgetInk.h"
+#include "store/StoragePaths.h"
+#include "platform/SymbolIcons.h"
+#include "platform/WidgetInk.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "PlaybackTiming.h"
 
-#include "SongDuration.h"
+#include "store/SongDuration.h"
 #include "SoundtrackPlan.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "WelcomeSlide.h"
+#include "model/AppSettings.h"
+#include "model/WelcomeSlide.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "PresentationController.h"
 
 #include "CustomerWindow.h"
-#include "WindowLevel.h"
+#include "platform/WindowLevel.h"
 
 #include <QScreen>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyMonitor.h"
+#include "platform/KeyMonitor.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ShowGridModel.h"
 
-#include "ContentStore.h"
+#include "store/ContentStore.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 
 #include <QAbstractListModel>
 #include <QMultiHash>

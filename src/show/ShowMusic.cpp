@@ -1,6 +1,6 @@
 #include "ShowMusic.h"
 
-#include "FileNames.h"
+#include "model/FileNames.h"
 #include "SoundtrackPlan.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ShowSectionRules.h"
 
-#include "Screens.h"
+#include "platform/Screens.h"
 
 QString screenLabel(int position, QSize frame, bool isMain)
 {

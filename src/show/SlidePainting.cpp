@@ -1,8 +1,8 @@
 #include "SlidePainting.h"
 
-#include "Fonts.h"
-#include "StudioPicture.h"
-#include "SymbolIcons.h"
+#include "platform/Fonts.h"
+#include "store/StudioPicture.h"
+#include "platform/SymbolIcons.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

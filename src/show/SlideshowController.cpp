@@ -1,13 +1,13 @@
 #include "SlideshowController.h"
 
 #include "CustomerWindow.h"
-#include "GlobalKeyGrab.h"
+#include "platform/GlobalKeyGrab.h"
 #include "IntroSlide.h"
 #include "QtScheduler.h"
 #include "QtSongPlayer.h"
 #include "SlideshowView.h"
-#include "StoragePaths.h"
-#include "WindowLevel.h"
+#include "store/StoragePaths.h"
+#include "platform/WindowLevel.h"
 
 #include <QScreen>
 #include <QVBoxLayout>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "AudioManager.h"
-#include "ImageItem.h"
-#include "KeyMonitor.h"
+#include "model/ImageItem.h"
+#include "platform/KeyMonitor.h"
 #include "Scheduler.h"
 #include "ShowMusic.h"
-#include "WelcomeSlide.h"
+#include "model/WelcomeSlide.h"
 
 #include <QObject>
 #include <QPointer>

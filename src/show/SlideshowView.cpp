@@ -1,6 +1,6 @@
 #include "SlideshowView.h"
 
-#include "ImageCache.h"
+#include "store/ImageCache.h"
 #include "SlidePainting.h"
 
 #include <QPainter>

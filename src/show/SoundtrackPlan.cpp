@@ -1,6 +1,6 @@
 #include "SoundtrackPlan.h"
 
-#include "TextFormat.h"
+#include "model/TextFormat.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MusicTrack.h"
+#include "model/MusicTrack.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "CustomerWindow.h"
 #include "StandbyView.h"
-#include "WindowLevel.h"
+#include "platform/WindowLevel.h"
 
 #include <QScreen>
 #include <QVBoxLayout>

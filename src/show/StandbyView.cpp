@@ -1,6 +1,6 @@
 #include "StandbyView.h"
 
-#include "Fonts.h"
+#include "platform/Fonts.h"
 #include "SlidePainting.h"
 
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "Backups.h"
 
 #include "FolioFile.h"
-#include "Preferences.h"
-#include "SanitizeFileName.h"
-#include "TextFormat.h"
+#include "platform/Preferences.h"
+#include "model/SanitizeFileName.h"
+#include "model/TextFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "ContentStore.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "ContainedRemoval.h"
 #include "PresentationScreen.h"
 #include "StoragePaths.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QTimeZone>
 

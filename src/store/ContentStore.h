@@ -1,23 +1,23 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "model/AppSettings.h"
 #include "AutosaveTimer.h"
-#include "CartItem.h"
-#include "CollectionPreset.h"
-#include "CustomLayout.h"
+#include "model/CartItem.h"
+#include "model/CollectionPreset.h"
+#include "model/CustomLayout.h"
 #include "FolioData.h"
 #include "FolioFile.h"
-#include "FrameStyle.h"
+#include "model/FrameStyle.h"
 #include "Globals.h"
 #include "ImageImporter.h"
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 #include "LibraryEncoder.h"
 #include "OrderTotals.h"
-#include "ProductKind.h"
+#include "model/ProductKind.h"
 #include "SafetyNet.h"
 #include "StoreEnvironment.h"
 #include "StudioFiles.h"
-#include "TagDef.h"
+#include "model/TagDef.h"
 
 #include <QDateTime>
 #include <QList>

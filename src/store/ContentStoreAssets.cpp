@@ -3,18 +3,18 @@
 // studio settings.
 #include "ContentStore.h"
 
-#include "AtomicFile.h"
-#include "FileNames.h"
+#include "platform/AtomicFile.h"
+#include "model/FileNames.h"
 #include "ImageImport.h"
 #include "OutsidePicture.h"
-#include "PdfImage.h"
+#include "platform/PdfImage.h"
 #include "RegularFile.h"
 #include "SongDuration.h"
 #include "StoragePaths.h"
 #include "StorageNames.h"
 #include "StudioFiles.h"
-#include "SwatchName.h"
-#include "SystemLog.h"
+#include "model/SwatchName.h"
+#include "model/SystemLog.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,15 +2,15 @@
 // settings, and the normalisation of what is installed.
 #include "ContentStore.h"
 
-#include "AlbumColour.h"
-#include "FileNames.h"
+#include "model/AlbumColour.h"
+#include "model/FileNames.h"
 #include "Persisted.h"
-#include "Preferences.h"
+#include "platform/Preferences.h"
 #include "SetAside.h"
 #include "SongDuration.h"
 #include "StoragePaths.h"
-#include "StudioRanges.h"
-#include "SwatchName.h"
+#include "model/StudioRanges.h"
+#include "model/SwatchName.h"
 
 #include <QFile>
 #include <QFileInfo>

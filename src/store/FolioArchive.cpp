@@ -1,8 +1,8 @@
 #include "FolioArchive.h"
 
-#include "AtomicFile.h"
-#include "FileNames.h"
-#include "JsonKit.h"
+#include "platform/AtomicFile.h"
+#include "model/FileNames.h"
+#include "model/JsonKit.h"
 #include "TemporaryLeftovers.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CartItem.h"
-#include "ImageItem.h"
-#include "JsonKit.h"
-#include "TagDef.h"
+#include "model/CartItem.h"
+#include "model/ImageItem.h"
+#include "model/JsonKit.h"
+#include "model/TagDef.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,11 +1,11 @@
 #include "FolioFile.h"
 
 #include "ContainedRemoval.h"
-#include "FileNames.h"
-#include "JsonKit.h"
+#include "model/FileNames.h"
+#include "model/JsonKit.h"
 #include "RegularFile.h"
 #include "StudioFiles.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFile>

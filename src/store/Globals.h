@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CustomLayout.h"
-#include "FrameStyle.h"
-#include "JsonKit.h"
+#include "model/AppSettings.h"
+#include "model/CustomLayout.h"
+#include "model/FrameStyle.h"
+#include "model/JsonKit.h"
 
 #include <vector>
 

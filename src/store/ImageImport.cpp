@@ -2,9 +2,9 @@
 
 #include "ImageDecode.h"
 #include "JpegFileWriter.h"
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 #include "RegularFile.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QCollator>
 #include <QDir>

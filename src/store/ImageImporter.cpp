@@ -1,7 +1,7 @@
 #include "ImageImporter.h"
 
 #include "ImageImport.h"
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QMutexLocker>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "LibraryEncoder.h"
 
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FolioData.h"
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "Persisted.h"
 
-#include "CartItem.h"
-#include "ImageItem.h"
+#include "model/CartItem.h"
+#include "model/ImageItem.h"
 
 Persisted Persisted::fromJson(const Json &j, const std::string &path)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "CustomLayout.h"
-#include "FrameStyle.h"
+#include "model/AppSettings.h"
+#include "model/CustomLayout.h"
+#include "model/FrameStyle.h"
 #include "Globals.h"
-#include "JsonKit.h"
+#include "model/JsonKit.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "PresentationScreen.h"
 
-#include "Screens.h"
+#include "platform/Screens.h"
 
 std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens,
                                                 std::optional<quint32> selected)

@@ -1,6 +1,6 @@
 #include "SetAside.h"
 
-#include "SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFile>

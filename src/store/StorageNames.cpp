@@ -1,7 +1,7 @@
 #include "StorageNames.h"
 
-#include "FileNames.h"
-#include "JsonKit.h"
+#include "model/FileNames.h"
+#include "model/JsonKit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "StudioFiles.h"
 
-#include "AtomicFile.h"
-#include "FileNames.h"
+#include "platform/AtomicFile.h"
+#include "model/FileNames.h"
 #include "RegularFile.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TemporaryLeftovers.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "AppSection.h"
-#include "ContentViewState.h"
+#include "app/AppSection.h"
+#include "app/ContentViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolioSession.h"
+#include "app/FolioSession.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StudioSync.h"
+#include "cloud/StudioSync.h"
 
 // A studio sync whose status the test sets; counts the syncs asked for.
 class FakeStudioSync : public StudioSync

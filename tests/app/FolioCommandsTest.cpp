@@ -1,8 +1,8 @@
-#include "AppNotifications.h"
-#include "FakeDialogs.h"
+#include "app/AppNotifications.h"
+#include "platform/FakeDialogs.h"
 #include "FakeFolioSession.h"
-#include "FolioCommands.h"
-#include "VersionInfo.h"
+#include "app/FolioCommands.h"
+#include "cloud/VersionInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "HelpTexts.h"
-#include "StandbyRule.h"
+#include "app/HelpTexts.h"
+#include "app/StandbyRule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AppNotifications.h"
+#include "app/AppNotifications.h"
 #include "GrabSupport.h"
-#include "OnboardingView.h"
-#include "QtPrinters.h"
+#include "app/OnboardingView.h"
+#include "support/QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "AppNotifications.h"
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "FolioCommands.h"
-#include "Preferences.h"
-#include "StoragePaths.h"
-#include "StoreEnvironment.h"
-#include "StoreFolioSession.h"
+#include "app/AppNotifications.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "app/FolioCommands.h"
+#include "platform/Preferences.h"
+#include "store/StoragePaths.h"
+#include "store/StoreEnvironment.h"
+#include "app/StoreFolioSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DarkPalette.h"
+#include "support/DarkPalette.h"
 #include "GrabSupport.h"
-#include "UpdateOverlay.h"
+#include "app/UpdateOverlay.h"
 
 #include <QApplication>
 

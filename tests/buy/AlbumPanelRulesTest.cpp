@@ -1,11 +1,11 @@
 // The album panel: colour lookups with their fallbacks, the colour field, the
 // cart line's texts and the preview geometry.
-#include "AlbumColourFieldRules.h"
-#include "AlbumPanelRules.h"
-#include "AlbumPreviewGeometry.h"
-#include "AppSettings.h"
-#include "ContentStore.h"
-#include "StoreFixture.h"
+#include "buy/AlbumColourFieldRules.h"
+#include "buy/AlbumPanelRules.h"
+#include "buy/AlbumPreviewGeometry.h"
+#include "model/AppSettings.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Buy designs put into the store's cart: one saved line per design or per
 // "Print"-tagged photo, each with its own thumbnail file in the cart folder.
-#include "BuyCart.h"
-#include "CartView.h"
-#include "DesignImages.h"
-#include "FakeDialogs.h"
-#include "GrabSupport.h"
-#include "ImageCache.h"
-#include "CartLines.h"
-#include "FileNameOrder.h"
-#include "StoreFixture.h"
+#include "buy/BuyCart.h"
+#include "order/CartView.h"
+#include "buy/DesignImages.h"
+#include "platform/FakeDialogs.h"
+#include "app/GrabSupport.h"
+#include "store/ImageCache.h"
+#include "buy/CartLines.h"
+#include "choose/FileNameOrder.h"
+#include "store/StoreFixture.h"
 
 #include <QApplication>
 #include <QFileInfo>

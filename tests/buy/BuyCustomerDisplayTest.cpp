@@ -1,11 +1,11 @@
-#include "BuyCustomerDisplay.h"
-#include "FocusedField.h"
-#include "KeyMonitor.h"
-#include "OffscreenScreens.h"
-#include "PresentationController.h"
-#include "PresentationProductView.h"
-#include "PresentationRoomView.h"
-#include "Screens.h"
+#include "buy/BuyCustomerDisplay.h"
+#include "support/FocusedField.h"
+#include "platform/KeyMonitor.h"
+#include "support/OffscreenScreens.h"
+#include "show/PresentationController.h"
+#include "buy/PresentationProductView.h"
+#include "buy/PresentationRoomView.h"
+#include "platform/Screens.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,19 +1,19 @@
 // The design rows on the Buy screen over a real store: the controls each kind
 // shows, picking a layout, the sliders and their lock, the "Custom" menu with
 // the designer, and the cluster's popover of own mounts per frame.
-#include "BuyDesignControls.h"
-#include "BuyView.h"
-#include "GrabSupport.h"
-#include "ImageCache.h"
-#include "LayoutDesignerSheet.h"
-#include "LayoutDesignerState.h"
-#include "LayoutDesignerView.h"
-#include "LayoutPresets.h"
-#include "LengthSliderGroup.h"
-#include "RealClick.h"
-#include "StoreFixture.h"
+#include "buy/BuyDesignControls.h"
+#include "buy/BuyView.h"
+#include "app/GrabSupport.h"
+#include "store/ImageCache.h"
+#include "layout/LayoutDesignerSheet.h"
+#include "layout/LayoutDesignerState.h"
+#include "layout/LayoutDesignerView.h"
+#include "layout/LayoutPresets.h"
+#include "buy/LengthSliderGroup.h"
+#include "support/RealClick.h"
+#include "store/StoreFixture.h"
 #include "TestStudio.h"
-#include "TextStyle.h"
+#include "platform/TextStyle.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The Buy photos pane's order and filters, what a click does per category,
 // which photos are outlined, and the texts of layouts and file lists.
-#include "BuyPhotos.h"
-#include "BuyLayouts.h"
-#include "BuyTexts.h"
-#include "FileNameOrder.h"
-#include "GridLayout.h"
-#include "ResolvedCells.h"
+#include "buy/BuyPhotos.h"
+#include "buy/BuyLayouts.h"
+#include "buy/BuyTexts.h"
+#include "choose/FileNameOrder.h"
+#include "model/GridLayout.h"
+#include "model/ResolvedCells.h"
 #include "TestStudio.h"
 
 #include <gtest/gtest.h>

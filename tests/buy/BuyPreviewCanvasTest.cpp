@@ -1,11 +1,11 @@
 // The Buy preview widget: drops, the toolbar's buttons, the crop bar and the
 // mouse drag that swaps two cells.
-#include "BuyPreviewCanvas.h"
-#include "BuyModel.h"
-#include "CropBar.h"
-#include "DropOverlay.h"
-#include "PlacementEdits.h"
-#include "PreviewLayout.h"
+#include "buy/BuyPreviewCanvas.h"
+#include "buy/BuyModel.h"
+#include "buy/CropBar.h"
+#include "buy/DropOverlay.h"
+#include "buy/PlacementEdits.h"
+#include "buy/PreviewLayout.h"
 #include "TestStudio.h"
 
 #include <QDropEvent>

@@ -1,14 +1,14 @@
 // The room view and the customer display as the Buy screen carries them.
-#include "BuyCustomerDisplay.h"
-#include "BuyPreviewCanvas.h"
-#include "BuyView.h"
-#include "DropOverlay.h"
-#include "GrabSupport.h"
-#include "ImageCache.h"
-#include "PreviewRoomDisplay.h"
-#include "RoomButton.h"
-#include "RoomView.h"
-#include "StoreFixture.h"
+#include "buy/BuyCustomerDisplay.h"
+#include "buy/BuyPreviewCanvas.h"
+#include "buy/BuyView.h"
+#include "buy/DropOverlay.h"
+#include "app/GrabSupport.h"
+#include "store/ImageCache.h"
+#include "buy/PreviewRoomDisplay.h"
+#include "buy/RoomButton.h"
+#include "buy/RoomView.h"
+#include "store/StoreFixture.h"
 
 #include <QApplication>
 #include <QDir>

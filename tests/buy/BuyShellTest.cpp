@@ -1,7 +1,7 @@
 // The Buy screen's starting designs, its category rules, the defaults the
 // studio gives the designs, the selected cell's bounds and the pane width.
-#include "BuyShell.h"
-#include "DesignGeometry.h"
+#include "buy/BuyShell.h"
+#include "buy/DesignGeometry.h"
 #include "TestStudio.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The texts of the cart lines made from Buy designs, the size picker's
 // selection, which designs may be added, the "Print"-tagged photos and the
 // rendered cart thumbnail.
-#include "CartLines.h"
-#include "FileNameOrder.h"
+#include "buy/CartLines.h"
+#include "choose/FileNameOrder.h"
 #include "TestStudio.h"
 
 #include <QFileInfo>

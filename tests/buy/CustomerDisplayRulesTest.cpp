@@ -1,4 +1,4 @@
-#include "CustomerDisplayRules.h"
+#include "buy/CustomerDisplayRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The rules of the Buy screen's design rows: Layout menus and tags, picking
 // an entry, the controls of each kind's row, the "Custom" menu and the
 // cluster's own mount per frame.
-#include "BuyLayouts.h"
-#include "DesignControls.h"
-#include "DesignGeometry.h"
+#include "buy/BuyLayouts.h"
+#include "buy/DesignControls.h"
+#include "buy/DesignGeometry.h"
 #include "TestStudio.h"
 
 #include <gtest/gtest.h>

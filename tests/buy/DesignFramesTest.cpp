@@ -1,9 +1,9 @@
 // The frame and mount of the active framed design: current frame, swatch,
 // studio defaults, mount mode and mount style.
-#include "DesignFrames.h"
-#include "Colour.h"
-#include "DesignImages.h"
-#include "ImageCache.h"
+#include "buy/DesignFrames.h"
+#include "model/Colour.h"
+#include "buy/DesignImages.h"
+#include "store/ImageCache.h"
 #include "ProductFixtures.h"
 #include "TestStudio.h"
 

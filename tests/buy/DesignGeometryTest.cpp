@@ -1,8 +1,8 @@
 // Sizes, cells, the cluster's largest picture and the product image of the
 // Buy screen's active design, from the worked examples.
-#include "DesignGeometry.h"
-#include "DesignImages.h"
-#include "ImageCache.h"
+#include "buy/DesignGeometry.h"
+#include "buy/DesignImages.h"
+#include "store/ImageCache.h"
 #include "ProductFixtures.h"
 #include "TestStudio.h"
 

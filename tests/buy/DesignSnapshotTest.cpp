@@ -1,7 +1,7 @@
 // Comparison options: trimming to six, removal, labels and restoring a design.
-#include "AppSettings.h"
-#include "BuyState.h"
-#include "DesignSnapshot.h"
+#include "model/AppSettings.h"
+#include "buy/BuyState.h"
+#include "buy/DesignSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The digital products panel: options offered, the target menu and the cart
 // lines each target adds, over a real store.
-#include "ContentStore.h"
-#include "DigitalPanelRules.h"
-#include "FileNameOrder.h"
-#include "StoreFixture.h"
+#include "store/ContentStore.h"
+#include "buy/DigitalPanelRules.h"
+#include "choose/FileNameOrder.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

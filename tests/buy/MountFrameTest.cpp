@@ -1,10 +1,10 @@
 // The mount layers, the mitred moulding and the blur under them: widths and
 // tile placement as values, and what a rendered framed unit shows at known
 // points at a thumbnail and a large scale.
-#include "FramedUnitView.h"
-#include "ImageBlur.h"
-#include "MitredFrame.h"
-#include "MountLayers.h"
+#include "buy/FramedUnitView.h"
+#include "buy/ImageBlur.h"
+#include "buy/MitredFrame.h"
+#include "buy/MountLayers.h"
 #include "ProductFixtures.h"
 
 #include <QPainter>

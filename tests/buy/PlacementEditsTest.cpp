@@ -1,7 +1,7 @@
 // The placement clamp, the cell operations, the opening aspects, and the drag
 // on the preview that pans a photo or swaps two cells.
-#include "PlacementEdits.h"
-#include "PreviewLayout.h"
+#include "buy/PlacementEdits.h"
+#include "buy/PreviewLayout.h"
 #include "TestStudio.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The preview's scale and placement and the cells that every hit test and
 // drop uses.
-#include "PreviewLayout.h"
-#include "DesignGeometry.h"
-#include "PlacementEdits.h"
+#include "buy/PreviewLayout.h"
+#include "buy/DesignGeometry.h"
+#include "buy/PlacementEdits.h"
 #include "TestStudio.h"
 
 #include <gtest/gtest.h>

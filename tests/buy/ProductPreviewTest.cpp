@@ -1,5 +1,5 @@
 // The widget that shows a product fitted into its area.
-#include "ProductPreview.h"
+#include "buy/ProductPreview.h"
 #include "../app/GrabSupport.h"
 #include "ProductFixtures.h"
 

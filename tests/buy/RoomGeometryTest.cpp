@@ -1,4 +1,4 @@
-#include "RoomGeometry.h"
+#include "buy/RoomGeometry.h"
 
 #include <QImage>
 #include <QImageWriter>

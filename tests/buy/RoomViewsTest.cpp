@@ -1,10 +1,10 @@
-#include "RoomButton.h"
-#include "GrabSupport.h"
-#include "RoomCalibrationCanvas.h"
-#include "RoomCalibrationSheet.h"
-#include "PresentationRoomView.h"
-#include "RoomView.h"
-#include "FlatProductView.h"
+#include "buy/RoomButton.h"
+#include "app/GrabSupport.h"
+#include "buy/RoomCalibrationCanvas.h"
+#include "buy/RoomCalibrationSheet.h"
+#include "buy/PresentationRoomView.h"
+#include "buy/RoomView.h"
+#include "buy/FlatProductView.h"
 
 #include <QApplication>
 #include <QImage>

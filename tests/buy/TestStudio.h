@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignStudio.h"
+#include "buy/DesignStudio.h"
 
 // Studio lists a design test fills in and hands to the geometry as a
 // DesignStudio; the built-in mount colours unless the test changes them.

@@ -1,8 +1,8 @@
-#include "ChooseCommands.h"
+#include "choose/ChooseCommands.h"
 
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "StoreFixture.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

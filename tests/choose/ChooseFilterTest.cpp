@@ -1,6 +1,6 @@
-#include "ChooseFilter.h"
-#include "FileNameOrder.h"
-#include "ImageItem.h"
+#include "choose/ChooseFilter.h"
+#include "choose/FileNameOrder.h"
+#include "model/ImageItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ChooseGridModel.h"
+#include "choose/ChooseGridModel.h"
 
-#include "CompareSession.h"
-#include "ContentStore.h"
-#include "StoreFixture.h"
+#include "choose/CompareSession.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ChooseKeyCommand.h"
+#include "choose/ChooseKeyCommand.h"
 
 #include <gtest/gtest.h>
 

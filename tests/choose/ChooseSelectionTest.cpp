@@ -1,4 +1,4 @@
-#include "ChooseSelection.h"
+#include "choose/ChooseSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "ChooseView.h"
+#include "choose/ChooseView.h"
 
-#include "BucketChip.h"
-#include "ChooseGrid.h"
-#include "ChooseGridModel.h"
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "FilterMenu.h"
-#include "GrabSupport.h"
-#include "KeyMonitor.h"
-#include "QuickTagPanel.h"
-#include "StoreFixture.h"
-#include "ThumbnailLoader.h"
+#include "choose/BucketChip.h"
+#include "choose/ChooseGrid.h"
+#include "choose/ChooseGridModel.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "choose/FilterMenu.h"
+#include "app/GrabSupport.h"
+#include "platform/KeyMonitor.h"
+#include "choose/QuickTagPanel.h"
+#include "store/StoreFixture.h"
+#include "choose/ThumbnailLoader.h"
 
 #include <gtest/gtest.h>
 

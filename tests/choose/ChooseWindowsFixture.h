@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContentStore.h"
-#include "StoreFixture.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

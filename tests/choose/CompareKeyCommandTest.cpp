@@ -1,8 +1,8 @@
-#include "CompareKeyCommand.h"
-#include "CompareActions.h"
-#include "CompareSession.h"
-#include "ContentStore.h"
-#include "StoreFixture.h"
+#include "choose/CompareKeyCommand.h"
+#include "choose/CompareActions.h"
+#include "choose/CompareSession.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

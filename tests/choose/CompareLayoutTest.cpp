@@ -1,4 +1,4 @@
-#include "CompareLayout.h"
+#include "choose/CompareLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ChooseWindowsFixture.h"
-#include "CompareSession.h"
-#include "CompareView.h"
-#include "ReviewerSession.h"
-#include "ReviewerView.h"
+#include "choose/CompareSession.h"
+#include "choose/CompareView.h"
+#include "choose/ReviewerSession.h"
+#include "choose/ReviewerView.h"
 
 #include <gtest/gtest.h>
 

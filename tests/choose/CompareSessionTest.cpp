@@ -1,4 +1,4 @@
-#include "CompareSession.h"
+#include "choose/CompareSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "QuickTag.h"
-#include "ChooseTexts.h"
+#include "choose/QuickTag.h"
+#include "choose/ChooseTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ReviewerKeyCommand.h"
-#include "ReviewerSession.h"
+#include "choose/ReviewerKeyCommand.h"
+#include "choose/ReviewerSession.h"
 
 #include <gtest/gtest.h>
 

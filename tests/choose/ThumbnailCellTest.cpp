@@ -1,13 +1,13 @@
-#include "ChooseCellDelegate.h"
-#include "ChooseGridModel.h"
-#include "CompareSession.h"
-#include "ImageCache.h"
-#include "JpegFixtures.h"
-#include "PhotoContextMenu.h"
-#include "StoreFixture.h"
-#include "TextStyle.h"
-#include "ThumbnailLoader.h"
-#include "ThumbnailView.h"
+#include "choose/ChooseCellDelegate.h"
+#include "choose/ChooseGridModel.h"
+#include "choose/CompareSession.h"
+#include "store/ImageCache.h"
+#include "store/JpegFixtures.h"
+#include "choose/PhotoContextMenu.h"
+#include "store/StoreFixture.h"
+#include "platform/TextStyle.h"
+#include "choose/ThumbnailLoader.h"
+#include "choose/ThumbnailView.h"
 
 #include <gtest/gtest.h>
 

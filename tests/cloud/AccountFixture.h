@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AuthManager.h"
-#include "BackendClient.h"
-#include "ErrorReporter.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "cloud/ErrorReporter.h"
 #include "FakeNetwork.h"
-#include "FileTokenStore.h"
-#include "Preferences.h"
-#include "QtPrinters.h"
+#include "cloud/FileTokenStore.h"
+#include "platform/Preferences.h"
+#include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "AuthAnswer.h"
+#include "cloud/AuthAnswer.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

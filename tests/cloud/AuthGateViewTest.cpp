@@ -1,11 +1,11 @@
 // The sign-in gate: its validity rule, its two forms, and what it sends
 // through the account object.
 #include "AccountFixture.h"
-#include "AuthGateView.h"
-#include "DarkPalette.h"
-#include "FocusRingCheckBox.h"
-#include "GateSubmitButton.h"
-#include "LegalView.h"
+#include "cloud/AuthGateView.h"
+#include "support/DarkPalette.h"
+#include "platform/FocusRingCheckBox.h"
+#include "cloud/GateSubmitButton.h"
+#include "cloud/LegalView.h"
 
 #include "../app/GrabSupport.h"
 

@@ -1,11 +1,11 @@
 // The backend client never follows a redirect: an origin answering 3xx would
 // otherwise pass the key, the user's token and the body (a password or a
 // refresh token) on to wherever it points.
-#include "AuthManager.h"
-#include "BackendClient.h"
-#include "FileTokenStore.h"
-#include "Preferences.h"
-#include "QtPrinters.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "cloud/FileTokenStore.h"
+#include "platform/Preferences.h"
+#include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
 #include <QTest>

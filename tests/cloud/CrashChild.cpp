@@ -1,6 +1,6 @@
 // A process that installs the crash log handler and then dies the way its
 // first argument says; the crash-log tests run it and read the log.
-#include "CrashLog.h"
+#include "cloud/CrashLog.h"
 
 #include <QString>
 

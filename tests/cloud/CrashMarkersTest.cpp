@@ -1,7 +1,7 @@
-#include "CrashMarkers.h"
-#include "ErrorReporter.h"
+#include "cloud/CrashMarkers.h"
+#include "cloud/ErrorReporter.h"
 #include "FakeNetwork.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QProcess>

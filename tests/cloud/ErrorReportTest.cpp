@@ -1,8 +1,8 @@
-#include "ErrorReport.h"
-#include "TextTools.h"
-#include "VersionInfo.h"
+#include "cloud/ErrorReport.h"
+#include "cloud/TextTools.h"
+#include "cloud/VersionInfo.h"
 
-#include "JsonKeys.h"
+#include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
 

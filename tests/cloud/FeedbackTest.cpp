@@ -1,9 +1,9 @@
 // Sending feedback: the request, the answer table, and the local backend's table.
 #include "FakeNetwork.h"
-#include "FeedbackSender.h"
-#include "LocalBackendProcess.h"
-#include "QtPrinters.h"
-#include "VersionInfo.h"
+#include "cloud/FeedbackSender.h"
+#include "localbackend/testing/LocalBackendProcess.h"
+#include "support/QtPrinters.h"
+#include "cloud/VersionInfo.h"
 
 #include <QJsonObject>
 #include <QTest>

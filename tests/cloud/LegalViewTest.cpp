@@ -1,5 +1,5 @@
-#include "DarkPalette.h"
-#include "LegalView.h"
+#include "support/DarkPalette.h"
+#include "cloud/LegalView.h"
 
 #include "../app/GrabSupport.h"
 

@@ -1,11 +1,11 @@
 // The account flows against the local backend program on 127.0.0.1.
-#include "AuthManager.h"
-#include "BackendClient.h"
-#include "ErrorReporter.h"
-#include "FileTokenStore.h"
-#include "LocalBackendProcess.h"
-#include "Preferences.h"
-#include "QtPrinters.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "cloud/ErrorReporter.h"
+#include "cloud/FileTokenStore.h"
+#include "localbackend/testing/LocalBackendProcess.h"
+#include "platform/Preferences.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

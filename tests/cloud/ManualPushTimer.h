@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PushTimer.h"
+#include "cloud/PushTimer.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #include "FakeNetwork.h"
-#include "LogCapture.h"
-#include "QtPrinters.h"
-#include "ReleaseRow.h"
-#include "UpdateChecker.h"
+#include "support/LogCapture.h"
+#include "support/QtPrinters.h"
+#include "cloud/ReleaseRow.h"
+#include "cloud/UpdateChecker.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "AccountFixture.h"
 
-#include "JsonKeys.h"
+#include "support/JsonKeys.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Studio files arrive whole or not at all: the sync against a scripted server
 // that stops sending half way through a body.
 #include "AccountFixture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "ScriptedHttpServer.h"
 #include "StudioComputer.h"
 

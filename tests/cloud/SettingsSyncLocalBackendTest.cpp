@@ -1,8 +1,8 @@
 // The studio settings sync between two computers of one account, against the
 // local backend program on 127.0.0.1.
-#include "LocalBackendProcess.h"
-#include "LogCapture.h"
-#include "QtPrinters.h"
+#include "localbackend/testing/LocalBackendProcess.h"
+#include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 #include "StudioComputer.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The settings sync's pure parts and the form of its requests.
 #include "FakeNetwork.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "StudioComputer.h"
 
 #include <QUrlQuery>

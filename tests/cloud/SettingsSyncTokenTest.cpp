@@ -1,7 +1,7 @@
 // The settings sync when the access token has expired: the local backend run
 // in this process on a clock the test moves.
-#include "BackendServer.h"
-#include "QtPrinters.h"
+#include "localbackend/BackendServer.h"
+#include "support/QtPrinters.h"
 #include "StudioComputer.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "StudioComputer.h"
 
-#include "StoreEnvironment.h"
+#include "store/StoreEnvironment.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AuthManager.h"
-#include "BackendClient.h"
-#include "ContentStore.h"
-#include "FileTokenStore.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "store/ContentStore.h"
+#include "cloud/FileTokenStore.h"
 #include "ManualPushTimer.h"
-#include "Preferences.h"
-#include "SettingsSync.h"
-#include "StoragePaths.h"
+#include "platform/Preferences.h"
+#include "cloud/SettingsSync.h"
+#include "store/StoragePaths.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>

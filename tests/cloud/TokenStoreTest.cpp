@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTest>
 
-#include "KeychainTokenStore.h"
+#include "cloud/KeychainTokenStore.h"
 
 #include <sys/stat.h>
 

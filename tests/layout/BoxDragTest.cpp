@@ -1,4 +1,4 @@
-#include "BoxDrag.h"
+#include "layout/BoxDrag.h"
 #include "LayoutTestCells.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "CanvasGeometry.h"
+#include "layout/CanvasGeometry.h"
 #include "LayoutTestCells.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "CanvasResize.h"
+#include "layout/CanvasResize.h"
 #include "LayoutTestCells.h"
 
 #include <gtest/gtest.h>

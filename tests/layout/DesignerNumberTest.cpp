@@ -1,4 +1,4 @@
-#include "DesignerNumber.h"
+#include "layout/DesignerNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LayoutDesignerState.h"
-#include "LayoutEdits.h"
+#include "layout/LayoutDesignerState.h"
+#include "layout/LayoutEdits.h"
 #include "LayoutTestCells.h"
-#include "Preferences.h"
+#include "platform/Preferences.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

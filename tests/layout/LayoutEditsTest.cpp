@@ -1,5 +1,5 @@
-#include "LayoutEdits.h"
-#include "LayoutPresets.h"
+#include "layout/LayoutEdits.h"
+#include "layout/LayoutPresets.h"
 #include "LayoutTestCells.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomLayout.h"
+#include "model/CustomLayout.h"
 
 // Small builders for the designer's tests.
 inline LayoutCell testCell(double x, double y, double w, double h, double aspectW = 1, double aspectH = 1)

@@ -1,4 +1,4 @@
-#include "FolderName.h"
+#include "make/FolderName.h"
 
 #include <QTimeZone>
 

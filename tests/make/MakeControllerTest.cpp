@@ -1,8 +1,8 @@
-#include "MakeController.h"
+#include "make/MakeController.h"
 
-#include "FakeDialogs.h"
-#include "OrderTexts.h"
-#include "SubfolderKeys.h"
+#include "platform/FakeDialogs.h"
+#include "order/OrderTexts.h"
+#include "make/SubfolderKeys.h"
 
 #include "../store/StoreFixture.h"
 #include "../order/PdfTools.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImageItem.h"
-#include "TagDef.h"
+#include "model/ImageItem.h"
+#include "model/TagDef.h"
 
 #include <QByteArray>
 #include <QString>

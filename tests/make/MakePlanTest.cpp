@@ -1,7 +1,7 @@
-#include "MakePlan.h"
-#include "MakeRunner.h"
-#include "MakeTexts.h"
-#include "SubfolderKeys.h"
+#include "make/MakePlan.h"
+#include "make/MakeRunner.h"
+#include "make/MakeTexts.h"
+#include "make/SubfolderKeys.h"
 
 #include "MakeFixtures.h"
 

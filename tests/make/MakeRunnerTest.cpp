@@ -1,13 +1,13 @@
-#include "AtomicFile.h"
-#include "FileCopy.h"
-#include "MakeRunner.h"
-#include "RegularFile.h"
-#include "SubfolderKeys.h"
+#include "platform/AtomicFile.h"
+#include "make/FileCopy.h"
+#include "make/MakeRunner.h"
+#include "store/RegularFile.h"
+#include "make/SubfolderKeys.h"
 
-#include "FileSizeLimit.h"
-#include "LogCapture.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 #include "MakeFixtures.h"
-#include "TestFifo.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MakeTexts.h"
+#include "make/MakeTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FakeDialogs.h"
-#include "MakeStepCard.h"
-#include "MakeView.h"
-#include "RealClick.h"
-#include "SlideshowExportTab.h"
-#include "StoreFixture.h"
+#include "platform/FakeDialogs.h"
+#include "make/MakeStepCard.h"
+#include "make/MakeView.h"
+#include "support/RealClick.h"
+#include "make/SlideshowExportTab.h"
+#include "store/StoreFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

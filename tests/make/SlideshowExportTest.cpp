@@ -1,9 +1,9 @@
-#include "FFmpegHandles.h"
-#include "SlideshowExporter.h"
-#include "SlideshowMovieCombiner.h"
+#include "make/FFmpegHandles.h"
+#include "make/SlideshowExporter.h"
+#include "make/SlideshowMovieCombiner.h"
 
-#include "FileTimes.h"
-#include "Leftovers.h"
+#include "support/FileTimes.h"
+#include "support/Leftovers.h"
 
 #include <QDir>
 #include <QColor>

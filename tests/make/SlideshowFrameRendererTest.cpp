@@ -1,4 +1,4 @@
-#include "SlideshowFrameRenderer.h"
+#include "make/SlideshowFrameRenderer.h"
 
 #include <QColor>
 #include <QTemporaryDir>

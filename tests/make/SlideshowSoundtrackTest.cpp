@@ -1,4 +1,4 @@
-#include "SlideshowSoundtrack.h"
+#include "make/SlideshowSoundtrack.h"
 
 #include <gtest/gtest.h>
 

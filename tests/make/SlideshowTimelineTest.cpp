@@ -1,4 +1,4 @@
-#include "SlideshowTimeline.h"
+#include "make/SlideshowTimeline.h"
 
 #include <gtest/gtest.h>
 

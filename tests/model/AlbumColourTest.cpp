@@ -1,6 +1,6 @@
-#include "AlbumColour.h"
-#include "AlbumDesign.h"
-#include "JsonKeys.h"
+#include "model/AlbumColour.h"
+#include "model/AlbumDesign.h"
+#include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
 

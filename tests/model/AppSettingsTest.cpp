@@ -1,5 +1,5 @@
-#include "AppSettings.h"
-#include "JsonKeys.h"
+#include "model/AppSettings.h"
+#include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CartItem.h"
-#include "CollectionPreset.h"
-#include "DigitalOption.h"
-#include "JsonKeys.h"
+#include "model/CartItem.h"
+#include "model/CollectionPreset.h"
+#include "model/DigitalOption.h"
+#include "support/JsonKeys.h"
 #include "StrictReadCheck.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Colour.h"
+#include "model/Colour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CustomLayout.h"
-#include "JsonKeys.h"
+#include "model/CustomLayout.h"
+#include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
 

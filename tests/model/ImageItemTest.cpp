@@ -1,5 +1,5 @@
-#include "ImageItem.h"
-#include "JsonKeys.h"
+#include "model/ImageItem.h"
+#include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "JsonKit.h"
-#include "JsonNesting.h"
-#include "TextFormat.h"
-#include "TestSupport.h"
+#include "model/JsonKit.h"
+#include "model/JsonNesting.h"
+#include "model/TextFormat.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ClusterDesign.h"
-#include "CollageDesign.h"
-#include "JsonKeys.h"
+#include "model/ClusterDesign.h"
+#include "model/CollageDesign.h"
+#include "support/JsonKeys.h"
 #include "StrictReadCheck.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ResolvedCells.h"
+#include "model/ResolvedCells.h"
 
 #include <gtest/gtest.h>
 

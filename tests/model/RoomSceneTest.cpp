@@ -1,5 +1,5 @@
-#include "JsonKeys.h"
-#include "RoomScene.h"
+#include "support/JsonKeys.h"
+#include "model/RoomScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "AppSettings.h"
-#include "TestSupport.h"
+#include "model/AppSettings.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

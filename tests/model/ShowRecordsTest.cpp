@@ -1,7 +1,7 @@
-#include "JsonKeys.h"
-#include "MusicTrack.h"
-#include "TagDef.h"
-#include "WelcomeSlide.h"
+#include "support/JsonKeys.h"
+#include "model/MusicTrack.h"
+#include "model/TagDef.h"
+#include "model/WelcomeSlide.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StudioRanges.h"
+#include "model/StudioRanges.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SwatchName.h"
+#include "model/SwatchName.h"
 
 #include <gtest/gtest.h>
 

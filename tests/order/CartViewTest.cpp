@@ -1,13 +1,13 @@
-#include "CartLineRow.h"
-#include "CartTotalsBlock.h"
-#include "CartView.h"
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "LabeledTextField.h"
-#include "OrderXml.h"
-#include "StoreFixture.h"
+#include "order/CartLineRow.h"
+#include "order/CartTotalsBlock.h"
+#include "order/CartView.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "order/LabeledTextField.h"
+#include "order/OrderXml.h"
+#include "store/StoreFixture.h"
 
-#include "GrabSupport.h"
+#include "app/GrabSupport.h"
 
 #include <gtest/gtest.h>
 

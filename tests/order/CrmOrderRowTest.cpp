@@ -1,5 +1,5 @@
 // The row of an order sent to the CRM.
-#include "CrmOrderRow.h"
+#include "order/CrmOrderRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // Sending an order to the CRM: against the local backend on 127.0.0.1 for
 // what the backend keeps, and against a scripted network for the exact
 // requests and the answers the local backend does not give.
-#include "AccountFixture.h"
-#include "FileTimes.h"
-#include "Leftovers.h"
-#include "CartView.h"
-#include "FakeDialogs.h"
-#include "FakeNetwork.h"
-#include "LocalBackendProcess.h"
-#include "LogCapture.h"
-#include "OrderHandoff.h"
-#include "OrderPDF.h"
-#include "OrderXml.h"
-#include "StoreFixture.h"
+#include "cloud/AccountFixture.h"
+#include "support/FileTimes.h"
+#include "support/Leftovers.h"
+#include "order/CartView.h"
+#include "platform/FakeDialogs.h"
+#include "cloud/FakeNetwork.h"
+#include "localbackend/testing/LocalBackendProcess.h"
+#include "support/LogCapture.h"
+#include "order/OrderHandoff.h"
+#include "order/OrderPDF.h"
+#include "order/OrderXml.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

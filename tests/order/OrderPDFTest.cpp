@@ -1,13 +1,13 @@
-#include "ContentStore.h"
-#include "ImageWithin.h"
-#include "InvoicePage.h"
-#include "OrderPDF.h"
-#include "OrderTexts.h"
-#include "PageText.h"
-#include "PdfImage.h"
+#include "store/ContentStore.h"
+#include "order/ImageWithin.h"
+#include "order/InvoicePage.h"
+#include "order/OrderPDF.h"
+#include "order/OrderTexts.h"
+#include "order/PageText.h"
+#include "platform/PdfImage.h"
 #include "PdfTools.h"
-#include "PictureBomb.h"
-#include "StoreFixture.h"
+#include "support/PictureBomb.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

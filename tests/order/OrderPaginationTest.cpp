@@ -1,4 +1,4 @@
-#include "OrderPagination.h"
+#include "order/OrderPagination.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CurrencySymbol.h"
-#include "OrderTexts.h"
-#include "TestSupport.h"
+#include "order/CurrencySymbol.h"
+#include "order/OrderTexts.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

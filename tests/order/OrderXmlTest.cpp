@@ -1,8 +1,8 @@
 // The Light Blue order XML: whole documents byte for byte, the values derived
 // for it, well-formedness with hostile texts, and the atomic file write.
-#include "LogCapture.h"
-#include "OrderTexts.h"
-#include "OrderXml.h"
+#include "support/LogCapture.h"
+#include "order/OrderTexts.h"
+#include "order/OrderXml.h"
 
 #include <gtest/gtest.h>
 

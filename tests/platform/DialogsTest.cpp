@@ -1,6 +1,6 @@
-#include "FakeDialogs.h"
-#include "Preferences.h"
-#include "QtDialogs.h"
+#include "platform/FakeDialogs.h"
+#include "platform/Preferences.h"
+#include "platform/QtDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FileReveal.h"
-#include "QtTryAsserts.h"
+#include "platform/FileReveal.h"
+#include "support/QtTryAsserts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The global Escape on a private X server: a grab on the root window sees
 // Escape while another program's window has the keyboard.
-#include "GlobalKeyGrab.h"
-#include "X11KeyGrab.h"
+#include "platform/GlobalKeyGrab.h"
+#include "platform/X11KeyGrab.h"
 
 #include <gtest/gtest.h>
 

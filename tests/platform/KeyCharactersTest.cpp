@@ -1,4 +1,4 @@
-#include "KeyCharacters.h"
+#include "platform/KeyCharacters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "KeyMonitor.h"
+#include "platform/KeyMonitor.h"
 
-#include "FocusedField.h"
+#include "support/FocusedField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "KeyWindow.h"
-#include "KeyMonitor.h"
-#include "WindowLevel.h"
+#include "platform/KeyWindow.h"
+#include "platform/KeyMonitor.h"
+#include "platform/WindowLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Overlays fading in and out, and a fade taken over by the opposite one.
-#include "OverlayFade.h"
+#include "platform/OverlayFade.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QWidget>

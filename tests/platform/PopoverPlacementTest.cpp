@@ -1,5 +1,5 @@
 // Where a popover opens beside its control, inside the window on its screen.
-#include "PopoverPlacement.h"
+#include "platform/PopoverPlacement.h"
 
 #include <gtest/gtest.h>
 

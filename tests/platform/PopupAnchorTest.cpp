@@ -1,5 +1,5 @@
 // A popup opened from a button: a press on that button only closes it.
-#include "PopupAnchor.h"
+#include "platform/PopupAnchor.h"
 
 #include <QApplication>
 #include <QFrame>

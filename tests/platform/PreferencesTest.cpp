@@ -1,6 +1,6 @@
-#include "Preferences.h"
+#include "platform/Preferences.h"
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "QuitSignals.h"
+#include "platform/QuitSignals.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

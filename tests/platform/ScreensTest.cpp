@@ -1,6 +1,6 @@
-#include "Screens.h"
+#include "platform/Screens.h"
 
-#include "OffscreenScreens.h"
+#include "support/OffscreenScreens.h"
 
 #include <gtest/gtest.h>
 

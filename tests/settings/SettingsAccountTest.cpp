@@ -1,16 +1,16 @@
 // The Account tab against the local backend program on 127.0.0.1: the
 // account rows, the backups stepper, log out, the forced sync directions and
 // feedback.
-#include "AccountSections.h"
-#include "FakeDialogs.h"
-#include "FeedbackDraft.h"
-#include "FeedbackSender.h"
-#include "GrabSupport.h"
-#include "LegalView.h"
-#include "LocalBackendProcess.h"
-#include "SettingsView.h"
-#include "StudioComputer.h"
-#include "VersionInfo.h"
+#include "settings/AccountSections.h"
+#include "platform/FakeDialogs.h"
+#include "settings/FeedbackDraft.h"
+#include "cloud/FeedbackSender.h"
+#include "app/GrabSupport.h"
+#include "cloud/LegalView.h"
+#include "localbackend/testing/LocalBackendProcess.h"
+#include "settings/SettingsView.h"
+#include "cloud/StudioComputer.h"
+#include "cloud/VersionInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "ColourWell.h"
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "JpegFileWriter.h"
-#include "NumberField.h"
-#include "RowList.h"
-#include "SettingsView.h"
+#include "settings/ColourWell.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "store/JpegFileWriter.h"
+#include "settings/NumberField.h"
+#include "settings/RowList.h"
+#include "settings/SettingsView.h"
 
-#include "GrabSupport.h"
-#include "PeakMemory.h"
+#include "app/GrabSupport.h"
+#include "support/PeakMemory.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>

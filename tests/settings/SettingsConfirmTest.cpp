@@ -1,5 +1,5 @@
-#include "SettingsConfirm.h"
-#include "FakeDialogs.h"
+#include "settings/SettingsConfirm.h"
+#include "platform/FakeDialogs.h"
 
 #include <gtest/gtest.h>
 

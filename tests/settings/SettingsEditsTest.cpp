@@ -1,5 +1,5 @@
-#include "SettingsEdits.h"
-#include "SettingsField.h"
+#include "settings/SettingsEdits.h"
+#include "settings/SettingsField.h"
 
 #include <gtest/gtest.h>
 

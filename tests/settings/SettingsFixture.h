@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ContentStore.h"
-#include "FakeDialogs.h"
-#include "SettingsView.h"
-#include "StoreFixture.h"
+#include "store/ContentStore.h"
+#include "platform/FakeDialogs.h"
+#include "settings/SettingsView.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

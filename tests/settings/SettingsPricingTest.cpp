@@ -1,10 +1,10 @@
-#include "NumberField.h"
-#include "PricingSections.h"
-#include "RowList.h"
-#include "SettingsEdits.h"
+#include "settings/NumberField.h"
+#include "settings/PricingSections.h"
+#include "settings/RowList.h"
+#include "settings/SettingsEdits.h"
 
-#include "GrabSupport.h"
-#include "PictureBomb.h"
+#include "app/GrabSupport.h"
+#include "support/PictureBomb.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>

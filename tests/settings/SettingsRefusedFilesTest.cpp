@@ -1,5 +1,5 @@
-#include "RealClick.h"
-#include "TestFifo.h"
+#include "support/RealClick.h"
+#include "support/TestFifo.h"
 
 #include "SettingsFixture.h"
 

@@ -1,10 +1,10 @@
-#include "RealClick.h"
-#include "RoomCalibrationSheet.h"
-#include "RowList.h"
-#include "SettingsText.h"
+#include "support/RealClick.h"
+#include "buy/RoomCalibrationSheet.h"
+#include "settings/RowList.h"
+#include "settings/SettingsText.h"
 
-#include "GrabSupport.h"
-#include "HeicFixtures.h"
+#include "app/GrabSupport.h"
+#include "store/HeicFixtures.h"
 #include "SettingsFixture.h"
 
 #include <gtest/gtest.h>

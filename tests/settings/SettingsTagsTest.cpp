@@ -1,8 +1,8 @@
-#include "Colour.h"
-#include "ColourWell.h"
-#include "RealClick.h"
-#include "RowList.h"
-#include "TagSections.h"
+#include "model/Colour.h"
+#include "settings/ColourWell.h"
+#include "support/RealClick.h"
+#include "settings/RowList.h"
+#include "settings/TagSections.h"
 
 #include "SettingsFixture.h"
 

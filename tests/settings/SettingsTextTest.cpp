@@ -1,6 +1,6 @@
-#include "SettingsText.h"
-#include "SettingsSection.h"
-#include "SettingsTab.h"
+#include "settings/SettingsText.h"
+#include "settings/SettingsSection.h"
+#include "settings/SettingsTab.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AudioManager.h"
+#include "show/AudioManager.h"
 
 #include "FakeSongPlayer.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ManualScheduler.h"
 
 #include <gtest/gtest.h>

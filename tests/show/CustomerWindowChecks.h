@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowLevel.h"
+#include "platform/WindowLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SongPlayer.h"
+#include "show/SongPlayer.h"
 
 #include <QPointer>
 #include <QSet>

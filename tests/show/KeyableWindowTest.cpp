@@ -1,4 +1,4 @@
-#include "KeyableWindow.h"
+#include "show/KeyableWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PlaybackTiming.h"
-#include "ShowSectionRules.h"
-#include "SoundtrackPlan.h"
-#include "StoreFixture.h"
+#include "show/PlaybackTiming.h"
+#include "show/ShowSectionRules.h"
+#include "show/SoundtrackPlan.h"
+#include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 

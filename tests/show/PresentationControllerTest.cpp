@@ -1,9 +1,9 @@
-#include "PresentationController.h"
-#include "WindowLevel.h"
+#include "show/PresentationController.h"
+#include "platform/WindowLevel.h"
 
 #include "CustomerWindowChecks.h"
-#include "FocusedField.h"
-#include "OffscreenScreens.h"
+#include "support/FocusedField.h"
+#include "support/OffscreenScreens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AudioManager.h"
-#include "LogCapture.h"
-#include "QtScheduler.h"
-#include "QtSongPlayer.h"
+#include "show/AudioManager.h"
+#include "support/LogCapture.h"
+#include "show/QtScheduler.h"
+#include "show/QtSongPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SlidePainting.h"
+#include "show/SlidePainting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SlideSequencer.h"
+#include "show/SlideSequencer.h"
 
 #include "ManualScheduler.h"
 

@@ -1,13 +1,13 @@
-#include "SlideshowController.h"
+#include "show/SlideshowController.h"
 
 #include "CustomerWindowChecks.h"
 #include "FakeSongPlayer.h"
-#include "FocusedField.h"
+#include "support/FocusedField.h"
 #include "ManualScheduler.h"
-#include "OffscreenScreens.h"
-#include "QtPrinters.h"
-#include "SlideshowView.h"
-#include "WindowLevel.h"
+#include "support/OffscreenScreens.h"
+#include "support/QtPrinters.h"
+#include "show/SlideshowView.h"
+#include "platform/WindowLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SoundtrackPlan.h"
+#include "show/SoundtrackPlan.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

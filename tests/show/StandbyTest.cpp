@@ -1,10 +1,10 @@
-#include "PresentationController.h"
-#include "StandbyController.h"
-#include "StandbyView.h"
-#include "WindowLevel.h"
+#include "show/PresentationController.h"
+#include "show/StandbyController.h"
+#include "show/StandbyView.h"
+#include "platform/WindowLevel.h"
 
 #include "CustomerWindowChecks.h"
-#include "OffscreenScreens.h"
+#include "support/OffscreenScreens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Backups.h"
-#include "Preferences.h"
+#include "store/Backups.h"
+#include "platform/Preferences.h"
 #include "StoreFixture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "FolioArchive.h"
+#include "store/FolioArchive.h"
 #include "StoreFixture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "FolioData.h"
+#include "store/FolioData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "AtomicFile.h"
-#include "FileTimes.h"
-#include "Leftovers.h"
-#include "FolioFile.h"
-#include "LogCapture.h"
+#include "platform/AtomicFile.h"
+#include "support/FileTimes.h"
+#include "support/Leftovers.h"
+#include "store/FolioFile.h"
+#include "support/LogCapture.h"
 #include "StoreFixture.h"
-#include "TemporaryLeftovers.h"
-#include "QtPrinters.h"
-#include "RegularFile.h"
-#include "TestFifo.h"
+#include "store/TemporaryLeftovers.h"
+#include "support/QtPrinters.h"
+#include "store/RegularFile.h"
+#include "support/TestFifo.h"
 
 #include <QDir>
 #include <QDirIterator>

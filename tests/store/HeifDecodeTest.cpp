@@ -1,11 +1,11 @@
 // HEIC welcome slides and room photos: decoded upright through libheif,
 // refused before decoding when they declare too many pixels.
 #include "HeicFixtures.h"
-#include "HeifDecode.h"
-#include "OutsidePicture.h"
-#include "RegularFile.h"
-#include "StudioPicture.h"
-#include "TestFifo.h"
+#include "store/HeifDecode.h"
+#include "store/OutsidePicture.h"
+#include "store/RegularFile.h"
+#include "store/StudioPicture.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 

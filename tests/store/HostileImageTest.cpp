@@ -1,10 +1,10 @@
-#include "ImageDecode.h"
-#include "ImageImport.h"
+#include "store/ImageDecode.h"
+#include "store/ImageImport.h"
 #include "JpegFixtures.h"
-#include "LogCapture.h"
-#include "OutsidePicture.h"
-#include "PeakMemory.h"
-#include "PictureBomb.h"
+#include "support/LogCapture.h"
+#include "store/OutsidePicture.h"
+#include "support/PeakMemory.h"
+#include "support/PictureBomb.h"
 
 #include <gtest/gtest.h>
 

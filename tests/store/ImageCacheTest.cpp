@@ -1,4 +1,4 @@
-#include "ImageCache.h"
+#include "store/ImageCache.h"
 #include "JpegFixtures.h"
 
 #include <gtest/gtest.h>

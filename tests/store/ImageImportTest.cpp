@@ -1,8 +1,8 @@
-#include "ImageDecode.h"
-#include "ImageImport.h"
+#include "store/ImageDecode.h"
+#include "store/ImageImport.h"
 #include "JpegFixtures.h"
-#include "JsonKit.h"
-#include "LogCapture.h"
+#include "model/JsonKit.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

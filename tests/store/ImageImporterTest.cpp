@@ -1,6 +1,6 @@
-#include "ImageImporter.h"
+#include "store/ImageImporter.h"
 #include "JpegFixtures.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ImageResample.h"
+#include "store/ImageResample.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LibraryEncoder.h"
-#include "JsonKit.h"
+#include "store/LibraryEncoder.h"
+#include "model/JsonKit.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // importing, the image cache) meets a failed allocation: it reports the
 // failure and keeps what the user has.
 #include "FailingAllocator.h"
-#include "ImageCache.h"
-#include "ImageDecode.h"
-#include "ImageImport.h"
+#include "store/ImageCache.h"
+#include "store/ImageDecode.h"
+#include "store/ImageImport.h"
 #include "JpegFixtures.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "FolioFile.h"
+#include "store/FolioFile.h"
 #include "StoreFixture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "AutosaveTimer.h"
-#include "SafetyNet.h"
+#include "store/AutosaveTimer.h"
+#include "store/SafetyNet.h"
 
 #include <QTest>
 

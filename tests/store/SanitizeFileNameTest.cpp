@@ -1,4 +1,4 @@
-#include "SanitizeFileName.h"
+#include "model/SanitizeFileName.h"
 
 #include <gtest/gtest.h>
 

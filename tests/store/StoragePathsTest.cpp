@@ -1,5 +1,5 @@
-#include "StorageNames.h"
-#include "StoragePaths.h"
+#include "store/StorageNames.h"
+#include "store/StoragePaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "AtomicFile.h"
-#include "ContainedRemoval.h"
-#include "FileSizeLimit.h"
-#include "LogCapture.h"
-#include "PresentationScreen.h"
-#include "SetAside.h"
-#include "SongDuration.h"
+#include "platform/AtomicFile.h"
+#include "store/ContainedRemoval.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
+#include "store/PresentationScreen.h"
+#include "store/SetAside.h"
+#include "store/SongDuration.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "FileNames.h"
-#include "StorageNames.h"
+#include "model/FileNames.h"
+#include "store/StorageNames.h"
 
 #include <QDataStream>
 #include <QDir>

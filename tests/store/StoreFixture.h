@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ContentStore.h"
-#include "Preferences.h"
-#include "StoragePaths.h"
-#include "StoreEnvironment.h"
+#include "store/ContentStore.h"
+#include "platform/Preferences.h"
+#include "store/StoragePaths.h"
+#include "store/StoreEnvironment.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "FolioArchive.h"
+#include "store/FolioArchive.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "FolioArchive.h"
-#include "FileSizeLimit.h"
-#include "FolioFile.h"
-#include "LogCapture.h"
+#include "store/FolioArchive.h"
+#include "support/FileSizeLimit.h"
+#include "store/FolioFile.h"
+#include "support/LogCapture.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "AlbumColour.h"
-#include "LogCapture.h"
+#include "model/AlbumColour.h"
+#include "support/LogCapture.h"
 #include "StoreFixture.h"
-#include "FileNames.h"
-#include "StorageNames.h"
+#include "model/FileNames.h"
+#include "store/StorageNames.h"
 
 #include <gtest/gtest.h>
 

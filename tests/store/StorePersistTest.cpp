@@ -1,5 +1,5 @@
-#include "JsonKeys.h"
-#include "LogCapture.h"
+#include "support/JsonKeys.h"
+#include "support/LogCapture.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>

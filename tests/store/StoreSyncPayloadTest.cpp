@@ -1,5 +1,5 @@
 // Installing studio data received from the studio sync.
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "StoreFixture.h"
 
 #include <QFileInfo>

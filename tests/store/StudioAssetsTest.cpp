@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 
-#include "LogCapture.h"
-#include "OutsidePicture.h"
-#include "PdfImage.h"
-#include "TestFifo.h"
+#include "support/LogCapture.h"
+#include "store/OutsidePicture.h"
+#include "platform/PdfImage.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 

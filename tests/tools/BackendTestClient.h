@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocalBackendProcess.h"
+#include "localbackend/testing/LocalBackendProcess.h"
 
 #include <QUrl>
 

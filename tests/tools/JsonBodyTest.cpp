@@ -1,5 +1,5 @@
 // The one parser every request body goes through, and its nesting bound.
-#include "JsonBody.h"
+#include "localbackend/JsonBody.h"
 
 #include <gtest/gtest.h>
 

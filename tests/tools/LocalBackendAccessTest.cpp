@@ -1,6 +1,6 @@
 // The shared access table (backend/access-cases.json) against the local
 // backend: the same cases the migrations' test runs on PostgreSQL.
-#include "AccessTable.h"
+#include "backend/AccessTable.h"
 #include "BackendTestClient.h"
 
 #include <gtest/gtest.h>

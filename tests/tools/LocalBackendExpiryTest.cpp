@@ -1,5 +1,5 @@
 // Token lifetimes of the local backend, run in-process with a settable clock.
-#include "BackendServer.h"
+#include "localbackend/BackendServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BackendTypes.h"
-#include "JsonNesting.h"
+#include "model/JsonNesting.h"
 
 #include <cstddef>
 #include <optional>
