@@ -19,3 +19,15 @@ function(kestova_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
+
+# kestova_add_test_library(<name> SOURCES ... LIBS ...)
+# A fixture or test double that several test programs share, built once and
+# linked by the tests that use it. Its headers are reached from tests/
+# ("store/StoreFixture.h"); LIBS are public, as the headers name their types.
+function(kestova_add_test_library name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${T_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PUBLIC ${T_LIBS} GTest::gtest Qt6::Test PRIVATE ksv_options)
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtTryAsserts.h)
+endfunction()

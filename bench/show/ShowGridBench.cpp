@@ -8,7 +8,7 @@
 //   cmake --build build --target bench_show_grid && QT_QPA_PLATFORM=offscreen build/bench/show/bench_show_grid
 
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "store/ImageCache.h"
 #include "store/ImageImport.h"
 #include "platform/KeyMonitor.h"

@@ -1,5 +1,5 @@
 #include "app/AppNotifications.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "FakeFolioSession.h"
 #include "app/FolioCommands.h"
 #include "cloud/VersionInfo.h"

@@ -1,6 +1,6 @@
 #include "app/AppNotifications.h"
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "app/FolioCommands.h"
 #include "platform/Preferences.h"
 #include "store/StoragePaths.h"

@@ -3,7 +3,7 @@
 #include "buy/BuyCart.h"
 #include "order/CartView.h"
 #include "buy/DesignImages.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "app/GrabSupport.h"
 #include "store/ImageCache.h"
 #include "buy/CartLines.h"

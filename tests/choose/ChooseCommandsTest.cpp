@@ -1,7 +1,7 @@
 #include "choose/ChooseCommands.h"
 
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "choose/ChooseGrid.h"
 #include "choose/ChooseGridModel.h"
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "choose/FilterMenu.h"
 #include "app/GrabSupport.h"
 #include "platform/KeyMonitor.h"

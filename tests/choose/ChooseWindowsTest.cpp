@@ -5,7 +5,7 @@
 #include "choose/CompareView.h"
 #include "choose/CompareWindowController.h"
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "app/GrabSupport.h"
 #include "platform/KeyMonitor.h"
 #include "choose/QuickTagPanel.h"

@@ -1,6 +1,6 @@
 #include "make/MakeController.h"
 
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "order/OrderTexts.h"
 #include "make/SubfolderKeys.h"
 

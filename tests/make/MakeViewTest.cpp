@@ -3,7 +3,7 @@
 #include "make/CapsuleLabel.h"
 #include "store/ContentStore.h"
 #include "make/ElidedLabel.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "make/MakeButton.h"
 #include "make/MakeController.h"
 #include "make/MakeCopyOptionsPanel.h"

@@ -1,4 +1,4 @@
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "make/MakeStepCard.h"
 #include "make/MakeView.h"
 #include "support/RealClick.h"

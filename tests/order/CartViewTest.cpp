@@ -2,7 +2,7 @@
 #include "order/CartTotalsBlock.h"
 #include "order/CartView.h"
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "order/LabeledTextField.h"
 #include "order/OrderXml.h"
 #include "store/StoreFixture.h"

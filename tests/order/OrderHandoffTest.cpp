@@ -5,7 +5,7 @@
 #include "support/FileTimes.h"
 #include "support/Leftovers.h"
 #include "order/CartView.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "cloud/FakeNetwork.h"
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "support/LogCapture.h"

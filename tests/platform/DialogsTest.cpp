@@ -1,4 +1,4 @@
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "platform/Preferences.h"
 #include "platform/QtDialogs.h"
 

@@ -2,7 +2,7 @@
 // account rows, the backups stepper, log out, the forced sync directions and
 // feedback.
 #include "settings/AccountSections.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "settings/FeedbackDraft.h"
 #include "cloud/FeedbackSender.h"
 #include "app/GrabSupport.h"

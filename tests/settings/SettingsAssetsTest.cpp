@@ -1,6 +1,6 @@
 #include "settings/ColourWell.h"
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "store/JpegFileWriter.h"
 #include "settings/NumberField.h"
 #include "settings/RowList.h"

@@ -1,5 +1,5 @@
 #include "settings/SettingsConfirm.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "settings/SettingsView.h"
 #include "store/StoreFixture.h"
 

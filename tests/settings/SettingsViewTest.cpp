@@ -1,7 +1,7 @@
 #include "settings/SettingsView.h"
 #include "settings/ColourWell.h"
 #include "store/ContentStore.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "settings/InchesField.h"
 #include "settings/NumberField.h"
 #include "settings/RowList.h"

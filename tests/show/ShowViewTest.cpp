@@ -1,7 +1,7 @@
 #include "show/ShowView.h"
 
 #include "buy/DropOverlay.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "app/GrabSupport.h"
 #include "show/IngestOnboardingView.h"
 #include "store/JpegFixtures.h"
