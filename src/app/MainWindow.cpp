@@ -37,29 +37,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
-
-namespace {
-
-// The title a section or settings tab shows until its own view takes the pane.
-QWidget *titleView(const QString &title)
-{
-    auto *label = new QLabel(title);
-    QFont font = label->font();
-    font.setPixelSize(26);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setObjectName(QStringLiteral("detailTitle"));
-    return label;
-}
-
-} // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
@@ -165,7 +147,7 @@ void MainWindow::showDetail()
         }
         if (section == AppSection::make)
             return makeSectionView();
-        return section == AppSection::buy ? makeBuyView() : titleView(appSectionLabel(section));
+        return makeBuyView();
     });
 }
 

@@ -29,7 +29,6 @@ public:
 
     AlbumPreviewWidget *preview() const { return m_preview; }
     AlbumColourField *boxField() const { return m_box; }
-    AlbumColourField *spineField() const { return m_spine; }
     AlbumColourField *ribbonField() const { return m_ribbon; }
     QCheckBox *hideRibbon() const { return m_hideRibbon; }
     QPushButton *addButton() const { return m_add; }

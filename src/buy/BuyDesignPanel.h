@@ -43,7 +43,6 @@ public:
     QComboBox *sizePicker() const { return m_size; }
     QToolButton *flipButton() const { return m_flip; }
     QSlider *widthSlider() const { return m_width; }
-    QSlider *heightSlider() const { return m_height; }
     QLabel *widthLabel() const { return m_widthLabel; }
     QPushButton *addAllButton() const { return m_addAll; }
     QPushButton *addToCartButton() const { return m_addToCart; }

@@ -43,10 +43,6 @@ void ChooseMonitors::clearKeyHandler(const QObject *owner)
     keyHandler = {};
 }
 
-bool ChooseMonitors::hasKeyHandler()
-{
-    return bool(keyHandler);
-}
 
 Qt::KeyboardModifiers ChooseMonitors::lastMouseDownModifiers()
 {

@@ -26,6 +26,5 @@ public:
     // Empties the slot when `owner` filled it; with no handler every key
     // passes on.
     static void clearKeyHandler(const QObject *owner);
-    static bool hasKeyHandler();
     static Qt::KeyboardModifiers lastMouseDownModifiers();
 };

@@ -103,7 +103,6 @@ public:
     // The time of this computer's last change of the studio data (or of the
     // row it took over); none before the first.
     std::optional<QDateTime> localModifiedAt() const;
-    const QByteArray &lastKnownData() const { return m_lastKnownData; }
 
     // --- pure helpers ---------------------------------------------------------
     // The payload as JSON with every object's keys sorted; empty on failure.

@@ -22,7 +22,6 @@ public:
 
     DesignerNumberField *widthField() const { return m_width; }
     DesignerNumberField *heightField() const { return m_height; }
-    QPushButton *applyButton() const { return m_apply; }
 
     void apply();
 

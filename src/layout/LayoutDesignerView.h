@@ -37,7 +37,6 @@ public:
     QLineEdit *nameField() const { return m_name; }
     DesignerNumberField *widthField() const;
     DesignerNumberField *heightField() const;
-    QToolButton *presetsButton() const { return m_presets; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
 

@@ -26,13 +26,10 @@ public:
     QToolButton *addButton() const { return m_add; }
     QComboBox *shapePicker() const { return m_shape; }
     QCheckBox *lockSizeBox() const { return m_lockSize; }
-    QCheckBox *snapBox() const { return m_snap; }
     DesignerNumberField *boxWidthField() const { return m_boxW; }
-    DesignerNumberField *boxHeightField() const { return m_boxH; }
     DesignerNumberField *mountField() const { return m_mount; }
     DesignerNumberField *defaultMountField() const { return m_defaultMount; }
     QPushButton *duplicateButton() const { return m_duplicate; }
-    QPushButton *deleteButton() const { return m_delete; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -24,7 +24,6 @@ public:
 
     void refresh();
 
-    QCheckBox *copyOrderedBox() const { return m_copyOrdered; }
     QCheckBox *orderPdfBox() const { return m_orderPdf; }
     QCheckBox *folioBox() const { return m_folio; }
     // The box of a subfolder key ("yes", "tag:<id>"); null when none shows it.

@@ -29,9 +29,7 @@ public:
     QCheckBox *sameAsSourceBox() const { return m_sameAsSource; }
     QWidget *destinationRow() const { return m_destinationRow; }
     ElidedLabel *destinationLabel() const { return m_destination; }
-    QPushButton *chooseButton() const { return m_choose; }
     QLineEdit *templateField() const { return m_template; }
-    QLineEdit *labelField() const { return m_label; }
     QToolButton *tipButton() const { return m_tipButton; }
     QFrame *tipPopover() const { return m_tip; }
     MakePreviewCard *preview() const { return m_preview; }

@@ -18,7 +18,6 @@ public:
     void refresh();
 
     QWidget *foundView() const { return m_found; }
-    QWidget *notFoundView() const { return m_notFound; }
     ElidedLabel *pathLabel() const { return m_path; }
     CapsuleLabel *badge() const { return m_badge; }
     QPushButton *changeButton() const { return m_change; }

@@ -31,7 +31,6 @@ public:
 
     SlideshowExporter &exporter() { return m_exporter; }
     const QSet<QUuid> &excludedWelcomeIDs() const { return m_excluded; }
-    SlideshowExporter::Quality exportQuality() const { return m_quality; }
 
     // The proposed file name for a customer's name: "<name> Slideshow.mp4",
     // or "Slideshow.mp4" when the name is blank.

@@ -23,7 +23,6 @@ public:
     X11KeyGrab &operator=(const X11KeyGrab &) = delete;
 
     bool isGrabbed() const { return !m_grabbed.empty(); }
-    xcb_keycode_t keycode() const { return m_keycode; }
     // A press of the grabbed key that came through the grab (reported on a root window).
     bool isGrabbedPress(const xcb_generic_event_t &event) const;
 

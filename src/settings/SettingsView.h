@@ -38,8 +38,6 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // The shown section with that title, or null.
     QWidget *section(const QString &title) const;
-    // The Account tab's feedback form; null without the account services.
-    FeedbackDraft *feedbackDraft() const { return m_feedback; }
     // The shown section carrying that anchor, or null.
     QWidget *anchorView(const QString &anchor) const;
 

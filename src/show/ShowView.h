@@ -71,7 +71,6 @@ public:
     IngestOnboardingView *folioPrompt() const;
     DropOverlay *dropOverlay() const { return m_dropOverlay; }
     QWidget *emptyState() const { return m_empty; }
-    QToolButton *gearButton() const { return m_gear; }
 
 signals:
     // "More settings…": the settings pane on the display tab, at the intro slides.

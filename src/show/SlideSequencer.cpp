@@ -53,15 +53,7 @@ bool SlideSequencer::introDone() const
     return m_introDone;
 }
 
-std::optional<IntroSlide> SlideSequencer::currentIntro() const
-{
-    return m_currentIntro;
-}
 
-bool SlideSequencer::isCancelled() const
-{
-    return m_cancelled;
-}
 
 SlideSequencer::Frame SlideSequencer::frameAt(double time) const
 {

@@ -47,7 +47,6 @@ public:
     void start();
     // Ends the sequence: no further change and never finished().
     void cancel();
-    bool isCancelled() const;
 
     // The view state.
     int index() const;
@@ -55,7 +54,6 @@ public:
     bool currentVisible() const;
     bool introVisible() const;
     bool introDone() const;
-    std::optional<IntroSlide> currentIntro() const;
 
     Frame frameAt(double time) const;
     // True while an opacity is still moving at time.

@@ -7,7 +7,7 @@
 #include "order/CartView.h"
 #include "store/ContentStore.h"
 #include "app/DetailPane.h"
-#include "platform/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "FakeFolioSession.h"
 #include "FakeStudioSync.h"
 #include "cloud/FeedbackSender.h"
@@ -54,7 +54,6 @@
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,10 +85,7 @@ QString detailTitle(const MainWindow &window)
     QWidget *content = window.detail()->content();
     if (auto *settings = qobject_cast<SettingsView *>(content))
         return settingsTabTitle(settings->tab());
-    auto *label = qobject_cast<QLabel *>(content);
-    if (!label && content)
-        label = content->findChild<QLabel *>(QStringLiteral("detailTitle"));
-    return label ? label->text() : QString();
+    return QString();
 }
 
 bool showsShowSection(const MainWindow &window)
