@@ -19,6 +19,7 @@
 #include "store/ImageCache.h"
 #include "make/MakeView.h"
 #include "platform/OverlayFade.h"
+#include "platform/Palette.h"
 #include "show/PresentationController.h"
 #include "buy/PreviewRoomDisplay.h"
 #include "platform/Screens.h"
@@ -58,8 +59,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     auto *columns = new QHBoxLayout(m_root);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
-    m_sidebar = new Sidebar(services.sync, coral(), m_root);
-    m_detail = new DetailPane(coral(), m_root);
+    m_sidebar = new Sidebar(services.sync, palette::windowCoral(), m_root);
+    m_detail = new DetailPane(palette::windowCoral(), m_root);
     columns->addWidget(m_sidebar);
     columns->addWidget(ShellStyle::hairline(Qt::Vertical, m_root));
     columns->addWidget(m_detail, 1);
@@ -107,11 +108,6 @@ MainWindow::~MainWindow()
     // into it (the Buy screen's customer display asks which screen is the
     // customer's), and past this body the window is only a QWidget.
     delete m_root;
-}
-
-QColor MainWindow::coral()
-{
-    return QColor::fromRgbF(0.93f, 0.49f, 0.36f);
 }
 
 void MainWindow::showState()
@@ -245,7 +241,7 @@ void MainWindow::showUpdate()
     }
     if (update && !m_updateOverlay) {
         m_updateOverlay = new UpdateOverlay(
-            *update, [this] { m_services.updater.setUpdate(std::nullopt); }, coral(), m_root);
+            *update, [this] { m_services.updater.setUpdate(std::nullopt); }, palette::windowCoral(), m_root);
         m_updateOverlay->setGeometry(m_root->rect());
         m_updateOverlay->show();
         fadeIn(*m_updateOverlay);
@@ -270,7 +266,7 @@ void MainWindow::openWelcomeGuide()
             }
         },
         // The guide's accent is the standby screen's coral, a shade off the sidebar's.
-        QColor::fromRgbF(0.933f, 0.49f, 0.361f), m_services.notifications, this);
+        palette::coral(), m_services.notifications, this);
     m_welcomeGuide = guide;
     guide->show();
 }

@@ -63,9 +63,6 @@ public:
     explicit MainWindow(const MainWindowServices &services, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The coral of the sidebar, the wordmark's full stop and the detail glow.
-    static QColor coral();
-
     ContentViewState &state() { return m_state; }
     Sidebar *sidebar() const { return m_sidebar; }
     DetailPane *detail() const { return m_detail; }

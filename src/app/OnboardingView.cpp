@@ -2,6 +2,7 @@
 
 #include "AppNotifications.h"
 #include "platform/Fonts.h"
+#include "platform/Palette.h"
 #include "platform/ShellStyle.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -71,7 +72,7 @@ protected:
         const qreal nameWidth = markMetrics.horizontalAdvance(kName);
         Fonts::drawText(painter, baseline + QPointF(nameWidth, 0), kStop, mark, m_coral);
         const QPointF viewAt = baseline + QPointF(nameWidth + markMetrics.horizontalAdvance(kStop), kViewDrop);
-        Fonts::drawText(painter, viewAt, kView, view, QColor::fromRgbF(0.54f, 0.54f, 0.54f));
+        Fonts::drawText(painter, viewAt, kView, view, palette::wordmarkGrey());
     }
 
 private:

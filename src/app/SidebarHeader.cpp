@@ -1,6 +1,7 @@
 #include "SidebarHeader.h"
 
 #include "platform/Fonts.h"
+#include "platform/Palette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -76,6 +77,5 @@ void SidebarHeader::paintEvent(QPaintEvent *)
     const QFont view = viewFont();
     const QFontMetricsF viewMetrics(view);
     const QRectF viewBox = viewRect();
-    Fonts::drawText(painter, QPointF(viewBox.left(), viewBox.top() + viewMetrics.ascent()), kView, view,
-                    QColor::fromRgbF(0.54f, 0.54f, 0.54f));
+    Fonts::drawText(painter, QPointF(viewBox.left(), viewBox.top() + viewMetrics.ascent()), kView, view, palette::wordmarkGrey());
 }

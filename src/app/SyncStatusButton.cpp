@@ -1,6 +1,7 @@
 #include "SyncStatusButton.h"
 
 #include "HelpTexts.h"
+#include "platform/Palette.h"
 #include "cloud/StudioSync.h"
 
 #include <QVariantAnimation>
@@ -32,7 +33,7 @@ void SyncStatusButton::refresh()
         break;
     case SyncStatus::Kind::error:
         setSymbol(QStringLiteral("exclamationmark.icloud"));
-        setSymbolColour(QColor(255, 149, 0));
+        setSymbolColour(palette::orange());
         break;
     case SyncStatus::Kind::idle:
         setSymbol(QStringLiteral("icloud"));

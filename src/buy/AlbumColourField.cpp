@@ -4,6 +4,7 @@
 #include "AlbumPanelRules.h"
 #include "model/Colour.h"
 #include "store/ImageCache.h"
+#include "platform/Palette.h"
 #include "platform/PopoverPlacement.h"
 #include "platform/SymbolIcons.h"
 #include "platform/Fonts.h"
@@ -35,7 +36,8 @@ AlbumColourField::AlbumColourField(QString swatchesFolder, QWidget *parent)
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton { padding: 6px 10px; border-radius: 8px; text-align: left;"
-                                 " background: palette(base); border: 1px solid rgba(128,128,128,0.25); }"));
+                                 " background: palette(base); border: 1px solid %1; }")
+                      .arg(palette::rgba(palette::grey(), 0.25)));
     setLayoutDirection(Qt::LeftToRight);
     m_popover = new QFrame(this, Qt::Popup);
     m_popover->setObjectName(QStringLiteral("albumColourPopover"));

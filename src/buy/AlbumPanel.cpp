@@ -7,6 +7,7 @@
 #include "model/Colour.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
+#include "platform/Palette.h"
 #include "ProductPanelHeading.h"
 #include "store/StoragePaths.h"
 #include "platform/SymbolIcons.h"
@@ -71,7 +72,8 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("albumCard"));
     card->setStyleSheet(QStringLiteral("#albumCard { background: palette(base); border-radius: 18px;"
-                                       " border: 1.5px solid rgba(10,132,255,0.18); }"));
+                                       " border: 1.5px solid %1; }")
+                            .arg(palette::rgba(palette::cardTint(), 0.18)));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(20, 20, 20, 20);
     cardColumn->setSpacing(16);
@@ -119,8 +121,9 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     priceRow->addStretch(1);
     auto *priceCard = new QFrame(this);
     priceCard->setObjectName(QStringLiteral("albumPriceCard"));
-    priceCard->setStyleSheet(QStringLiteral("#albumPriceCard { background: rgba(10,132,255,0.16); border-radius: 18px;"
-                                            " border: 1.5px solid rgba(10,132,255,0.45); }"));
+    priceCard->setStyleSheet(QStringLiteral("#albumPriceCard { background: %1; border-radius: 18px;"
+                                            " border: 1.5px solid %2; }")
+                                 .arg(palette::rgba(palette::cardTint(), 0.16), palette::rgba(palette::cardTint(), 0.45)));
     auto *priceCardRow = new QHBoxLayout(priceCard);
     priceCardRow->setContentsMargins(16, 16, 16, 16);
     priceCardRow->setSpacing(16);

@@ -1,6 +1,7 @@
 #include "AlbumPreviewWidget.h"
 
 #include "AlbumPanelRules.h"
+#include "platform/Palette.h"
 
 #include <QPainter>
 
@@ -25,7 +26,7 @@ double AlbumPreviewWidget::boxWidth() const
 void AlbumPreviewWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+    painter.fillRect(rect(), palette::lightGrey());
     const double w = boxWidth();
     const QPointF origin((width() - w) / 2, (height() - w * 2 / 3) / 2);
     paintAlbumPreview(painter, origin, w, m_content);

@@ -1,5 +1,6 @@
 #include "BuyCustomerDisplay.h"
 
+#include "platform/Palette.h"
 #include "PresentationProductView.h"
 #include "PresentationRoomView.h"
 #include "RoomGeometry.h"
@@ -19,8 +20,8 @@ BuyCustomerDisplay::BuyCustomerDisplay(
     m_button->setAutoRaise(true);
     m_button->setIconSize(QSize(17, 17));
     m_button->setFixedSize(33 + 24, 33 + 24);
-    m_button->setStyleSheet(
-        QStringLiteral("QToolButton { margin: 12px; border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
+    m_button->setStyleSheet(QStringLiteral("QToolButton { margin: 12px; border-radius: 16px; background: %1; }")
+                                .arg(palette::lightMaterial().name(QColor::HexArgb)));
     connect(m_button, &QToolButton::clicked, this, &BuyCustomerDisplay::toggle);
     updateButton();
 }

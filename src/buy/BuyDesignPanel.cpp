@@ -8,6 +8,7 @@
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
 #include "layout/LayoutDesignerEntry.h"
+#include "platform/Palette.h"
 #include "settings/SegmentedPicker.h"
 #include "platform/SymbolIcons.h"
 #include "WrapRow.h"
@@ -111,8 +112,8 @@ BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, Bu
 
 QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
 {
-    QFrame *cardFrame = card(QStringLiteral("designCard"), QStringLiteral("palette(base)"),
-        QStringLiteral("rgba(10, 132, 255, 0.18)"), this);
+    QFrame *cardFrame
+        = card(QStringLiteral("designCard"), QStringLiteral("palette(base)"), palette::rgba(palette::cardTint(), 0.18), this);
     auto *shadow = new QGraphicsDropShadowEffect(cardFrame);
     shadow->setColor(QColor(0, 0, 0, 31));
     shadow->setBlurRadius(18);
@@ -264,8 +265,8 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
 
 QWidget *BuyDesignPanel::buildActionsCard()
 {
-    QFrame *cardFrame = card(QStringLiteral("actionsCard"), QStringLiteral("rgba(10, 132, 255, 0.16)"),
-        QStringLiteral("rgba(10, 132, 255, 0.45)"), this);
+    QFrame *cardFrame = card(
+        QStringLiteral("actionsCard"), palette::rgba(palette::cardTint(), 0.16), palette::rgba(palette::cardTint(), 0.45), this);
     auto *column = new QVBoxLayout(cardFrame);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);

@@ -4,6 +4,7 @@
 #include "CropBar.h"
 #include "DesignGeometry.h"
 #include "DropOverlay.h"
+#include "platform/Palette.h"
 #include "PlacementEdits.h"
 #include "platform/PopoverPlacement.h"
 #include "platform/PopupAnchor.h"
@@ -241,7 +242,7 @@ void BuyPreviewCanvas::paintEvent(QPaintEvent *event)
     const QSizeF product = geometry.overallSizeInches();
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+        painter.fillRect(rect(), palette::lightGrey());
         if (previewlayout::castsProductShadow(state.designs, studio)) {
             const double p = pointsPerInch();
             previewlayout::paintProductShadow(painter, QRectF(previewlayout::productOrigin(size(), product), product * p));

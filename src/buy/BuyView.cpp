@@ -19,6 +19,7 @@
 #include "layout/LayoutDesignerSheet.h"
 #include "layout/LayoutDesignerState.h"
 #include "layout/LayoutDesignerView.h"
+#include "platform/Palette.h"
 #include "PhotosDivider.h"
 #include "PreviewRoomDisplay.h"
 #include "ProductPanelHeading.h"
@@ -291,7 +292,7 @@ void BuyView::showCompareSheet(bool show)
                 self->m_model.edit([&](BuyState &s) { designsnapshot::restore(s, item.design); });
             close();
         },
-        ProductCompareView::defaultCoral(), dialog));
+        palette::windowCoral(), dialog));
     connect(dialog, &QDialog::finished, this, close);
     m_compareSheet = dialog;
     dialog->open();

@@ -3,6 +3,7 @@
 #include "BuyModel.h"
 #include "platform/DeleteWhenIdle.h"
 #include "DesignSnapshot.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/Fonts.h"
 
@@ -103,7 +104,7 @@ void CompareBar::refresh()
         thumb->setObjectName(QStringLiteral("compareThumbnail"));
         thumb->setFixedSize(thumbSide + 8, thumbSide + 8);
         thumb->setAlignment(Qt::AlignCenter);
-        thumb->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.12); border-radius: 7px;"));
+        thumb->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(palette::rgba(palette::grey(), 0.12)));
         if (!p.image.isNull()) {
             QImage scaled = p.image.scaled(QSize(thumbSide, thumbSide) * devicePixelRatioF(), Qt::KeepAspectRatio,
                                            Qt::SmoothTransformation);

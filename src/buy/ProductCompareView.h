@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSnapshot.h"
+#include "platform/Palette.h"
 
 #include <QColor>
 #include <QWidget>
@@ -17,12 +18,9 @@ class ProductCompareView : public QWidget
 {
     Q_OBJECT
 public:
-    // The coral of the heading's full stop, the labels and the capsules.
-    static QColor defaultCoral() { return QColor::fromRgbF(0.93f, 0.49f, 0.36f); }
-
+    // coral colours the heading's full stop, the labels and the capsules.
     ProductCompareView(std::vector<ComparedProduct> items, QString currency, std::function<void()> onClose,
-                       std::function<void(const ComparedProduct &)> onSelect, QColor coral = defaultCoral(),
-                       QWidget *parent = nullptr);
+        std::function<void(const ComparedProduct &)> onSelect, QColor coral = palette::windowCoral(), QWidget *parent = nullptr);
 
     QPushButton *closeButton() const { return m_close; }
     // The option cards, in order.

@@ -1,5 +1,6 @@
 #include "RoomButton.h"
 
+#include "platform/Palette.h"
 #include "platform/PopupAnchor.h"
 #include "RoomGeometry.h"
 #include "store/StudioPicture.h"
@@ -52,7 +53,8 @@ RoomButton::RoomButton(const QString &roomsFolder, QWidget *parent)
     setToolTip(QStringLiteral("Room view — show product in a room at scale"));
     setIconSize(QSize(17, 17));
     setFixedSize(33, 33);
-    setStyleSheet(QStringLiteral("QToolButton { border-radius: 16px; background: rgba(246, 246, 246, 215); }"));
+    setStyleSheet(QStringLiteral("QToolButton { border-radius: 16px; background: %1; }")
+                      .arg(palette::lightMaterial().name(QColor::HexArgb)));
     connect(this, &QToolButton::clicked, this, &RoomButton::pickerToggled);
     updateLabel();
 }

@@ -1,5 +1,6 @@
 #include "RoomView.h"
 
+#include "platform/Palette.h"
 #include "PreviewLayout.h"
 #include "RoomGeometry.h"
 #include "platform/SymbolIcons.h"
@@ -18,7 +19,8 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     m_header = new QWidget(this);
     m_header->setAttribute(Qt::WA_StyledBackground);
     m_header->setObjectName(QStringLiteral("roomHeader"));
-    m_header->setStyleSheet(QStringLiteral("#roomHeader { background: rgba(246, 246, 246, 215); border-radius: 14px; }"));
+    m_header->setStyleSheet(QStringLiteral("#roomHeader { background: %1; border-radius: 14px; }")
+                                .arg(palette::lightMaterial().name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(12, 7, 12, 7);
     row->setSpacing(8);

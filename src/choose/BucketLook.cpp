@@ -1,14 +1,16 @@
 #include "BucketLook.h"
 
+#include "platform/Palette.h"
+
 QColor BucketLook::colour(Decision decision)
 {
     switch (decision) {
     case Decision::yes:
         return QColor(52, 199, 89);
     case Decision::maybe:
-        return QColor(255, 149, 0);
+        return palette::orange();
     case Decision::no:
-        return QColor(255, 59, 48);
+        return palette::red();
     case Decision::undecided:
         break;
     }

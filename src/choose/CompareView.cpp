@@ -9,6 +9,7 @@
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
 #include "platform/KeyCharacters.h"
+#include "platform/Palette.h"
 #include "QuickTag.h"
 #include "QuickTagPanel.h"
 #include "platform/SymbolIcons.h"
@@ -21,7 +22,6 @@
 #include <QVariantAnimation>
 
 namespace {
-const QColor kPink(255, 45, 85);
 
 QColor captionColour(Decision decision)
 {
@@ -170,7 +170,7 @@ void CompareView::paintEvent(QPaintEvent *)
             const double side = 36 * heart;
             const QRectF at(area.right() - 10 - 18 - side / 2, area.top() + 10 + 18 - side / 2, side, side);
             p.setOpacity(0.9 * std::min(heart, 1.0));
-            p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), kPink, 36, devicePixelRatioF()));
+            p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), palette::pink(), 36, devicePixelRatioF()));
             p.setOpacity(1);
         }
         if (m_session.selectedID() == item.id) {

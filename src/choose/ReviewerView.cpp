@@ -8,6 +8,7 @@
 #include "platform/DeleteWhenIdle.h"
 #include "store/ImageCache.h"
 #include "platform/KeyCharacters.h"
+#include "platform/Palette.h"
 #include "QuickTag.h"
 #include "QuickTagPanel.h"
 #include "ReviewerKeyCommand.h"
@@ -31,20 +32,13 @@
 #include <algorithm>
 
 namespace {
-const QColor kPink(255, 45, 85);
-const QColor kBlue(0, 122, 255);
 constexpr int kLegendWidth = 246;
 constexpr int kLegendColumns = (kLegendWidth + 6) / (54 + 6);
 constexpr int kLegendPadding = 8; // the backing round the legend
 
 QColor tagColour(const TagDef &tag)
 {
-    return tag.colorHex ? colourFromHex(*tag.colorHex) : kBlue;
-}
-
-QString rgba(const QColor &colour, double alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
+    return tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
 }
 
 // A capsule of a symbol and white text on a coloured fill.
@@ -53,7 +47,7 @@ QWidget *chip(const QString &name, const QString &symbol, const QString &text, c
     auto *capsule = new QWidget(parent);
     capsule->setObjectName(name);
     capsule->setAttribute(Qt::WA_StyledBackground);
-    capsule->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 9px; }").arg(name, rgba(fill, alpha)));
+    capsule->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 9px; }").arg(name, palette::rgba(fill, alpha)));
     auto *row = new QHBoxLayout(capsule);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(4);
@@ -368,8 +362,8 @@ void ReviewerView::showTopBar()
             auto *tagChip = new QWidget(m_topBar);
             tagChip->setObjectName(QStringLiteral("reviewerTagChip"));
             tagChip->setAttribute(Qt::WA_StyledBackground);
-            tagChip->setStyleSheet(
-                QStringLiteral("#reviewerTagChip { background: %1; border-radius: 9px; }").arg(rgba(tagColour(tag), 0.7)));
+            tagChip->setStyleSheet(QStringLiteral("#reviewerTagChip { background: %1; border-radius: 9px; }")
+                                       .arg(palette::rgba(tagColour(tag), 0.7)));
             auto *row = new QHBoxLayout(tagChip);
             row->setContentsMargins(8, 3, 8, 3);
             row->setSpacing(5);
@@ -421,7 +415,7 @@ void ReviewerView::showLegend()
     std::vector<Entry> entries { { QStringLiteral("1"), QStringLiteral("Yes"), BucketLook::colour(Decision::yes) },
         { QStringLiteral("2"), QStringLiteral("Maybe"), BucketLook::colour(Decision::maybe) },
         { QStringLiteral("3"), QStringLiteral("No"), BucketLook::colour(Decision::no) },
-        { QStringLiteral("F"), QStringLiteral("♥"), kPink },
+        { QStringLiteral("F"), QStringLiteral("♥"), palette::pink() },
         { QStringLiteral("Q"), QStringLiteral("Quicktag"), palette().color(QPalette::Highlight) } };
     for (const TagDef &tag : m_store.settings().tags) {
         if (!tag.key.isEmpty())
@@ -443,8 +437,8 @@ void ReviewerView::showLegend()
         key->setFont(keyFont);
         key->setAlignment(Qt::AlignCenter);
         key->setFixedSize(40, 28);
-        key->setStyleSheet(
-            QStringLiteral("color: white; background: %1; border-radius: 6px;").arg(rgba(entries[size_t(i)].colour, 0.85)));
+        key->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 6px;")
+                               .arg(palette::rgba(entries[size_t(i)].colour, 0.85)));
         auto *label = new QLabel(entries[size_t(i)].label, cell);
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignCenter);
@@ -478,7 +472,7 @@ void ReviewerView::paintEvent(QPaintEvent *)
         const double heart = 120 * level;
         const QRectF at(width() / 2.0 - heart / 2.0, height() / 2.0 - heart / 2.0, heart, heart);
         p.setOpacity(0.85 * level);
-        p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), kPink, 120, devicePixelRatioF()));
+        p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), palette::pink(), 120, devicePixelRatioF()));
         p.setOpacity(1);
     }
 }

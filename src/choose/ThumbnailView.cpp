@@ -2,6 +2,7 @@
 
 #include "BucketLook.h"
 #include "model/Colour.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 
 #include <QFont>
@@ -34,7 +35,7 @@ QSizeF chipSize(const TagDef &tag, const QFontMetricsF &metrics)
 
 QColor tagColour(const TagDef &tag)
 {
-    return tag.colorHex ? colourFromHex(*tag.colorHex) : QColor(0, 122, 255);
+    return tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
 }
 
 void drawSymbolOnCircle(QPainter &painter, const QRectF &circle, const QString &symbol, const QColor &symbolColour,
@@ -58,7 +59,7 @@ void drawSpinner(QPainter &painter, const QRectF &rect, double phase)
     for (int i = 0; i < spokes; ++i) {
         const double angle = 2 * M_PI * i / spokes;
         const QPointF dir(std::sin(angle), -std::cos(angle));
-        QColor colour(128, 128, 128);
+        QColor colour = palette::grey();
         colour.setAlphaF(0.25 + 0.75 * double((i - lead + spokes) % spokes == 0));
         painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(centre + dir * 3.5, centre + dir * 7);
@@ -109,7 +110,7 @@ void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &i
         // The faintest fill of the foreground colour, under the spinner or
         // round a picture that does not fill the cell.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(128, 128, 128, 26));
+        painter.setBrush(palette::grey(26));
         painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
     }
     if (image.isNull()) {
@@ -131,7 +132,7 @@ void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &i
     painter.setRenderHint(QPainter::Antialiasing);
     const Marks where = marks(rect);
     if (item.isFavorite)
-        drawSymbolOnCircle(painter, where.heart, QStringLiteral("heart.fill"), QColor(255, 45, 85), QColor(0, 0, 0, 89));
+        drawSymbolOnCircle(painter, where.heart, QStringLiteral("heart.fill"), palette::pink(), QColor(0, 0, 0, 89));
     if (!where.chips.isEmpty()) {
         const QFont font = chipFont();
         const QFontMetricsF metrics(font);

@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "GateSubmitButton.h"
 #include "LegalView.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "TextTools.h"
@@ -29,8 +30,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QColor AuthGateView::coral = QColor::fromRgbF(0.93f, 0.49f, 0.36f);
-
 namespace {
 
 // Text sizes of the card, in device-independent pixels.
@@ -40,7 +39,6 @@ constexpr int caption2Size = 10;
 constexpr int wordmarkSize = 30;
 constexpr int statusSymbolSize = 12;
 
-const QColor errorRed = QColor(255, 59, 48);
 const QColor confirmGreen = QColor(40, 205, 65);
 
 QFont sizedFont(int pixelSize)
@@ -242,7 +240,7 @@ void AuthGateView::buildCard()
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(4);
-    auto *wordmark = new Wordmark(coral, header);
+    auto *wordmark = new Wordmark(palette::windowCoral(), header);
     wordmark->setObjectName(QStringLiteral("wordmark"));
     headerColumn->addWidget(wordmark, 0, Qt::AlignHCenter);
     QLabel *subtitle = plainLabel(QStringLiteral("Sign in to continue"), captionSize, header);
@@ -303,7 +301,8 @@ void AuthGateView::buildCard()
     QHBoxLayout *forgotLayout = nullptr;
     m_forgotRow = row(m_card, 0, &forgotLayout);
     m_forgotRow->setObjectName(QStringLiteral("forgotRow"));
-    QPushButton *forgot = linkButton(QStringLiteral("Forgot password?"), QStringLiteral("forgotPassword"), captionSize, coral, m_forgotRow);
+    QPushButton *forgot = linkButton(
+        QStringLiteral("Forgot password?"), QStringLiteral("forgotPassword"), captionSize, palette::windowCoral(), m_forgotRow);
     connect(forgot, &QPushButton::clicked, this, &AuthGateView::forgotPassword);
     forgotLayout->addStretch(1);
     forgotLayout->addWidget(forgot);
@@ -322,7 +321,7 @@ void AuthGateView::buildCard()
     m_agreedToTerms->setAccessibleName(QStringLiteral("I agree to the Terms of Use and Privacy Policy."));
     connect(m_agreedToTerms, &QCheckBox::toggled, this, &AuthGateView::updateSubmit);
     agreeLayout->addWidget(m_agreedToTerms, 0, Qt::AlignTop);
-    const QString accent = coral.name();
+    const QString accent = palette::windowCoral().name();
     auto *sentence = new QLabel(QStringLiteral("I agree to the <span style=\"color:%1\">Terms of Use</span> and "
                                                "<span style=\"color:%1\">Privacy Policy</span>.")
                                     .arg(accent),
@@ -338,8 +337,10 @@ void AuthGateView::buildCard()
     termsColumn->addWidget(agreeRow);
     QHBoxLayout *readLayout = nullptr;
     QWidget *readRow = row(m_termsBlock, 14, &readLayout);
-    QPushButton *readTerms = linkButton(QStringLiteral("Read Terms of Use"), QStringLiteral("readTerms"), caption2Size, coral, readRow);
-    QPushButton *readPrivacy = linkButton(QStringLiteral("Read Privacy Policy"), QStringLiteral("readPrivacy"), caption2Size, coral, readRow);
+    QPushButton *readTerms = linkButton(
+        QStringLiteral("Read Terms of Use"), QStringLiteral("readTerms"), caption2Size, palette::windowCoral(), readRow);
+    QPushButton *readPrivacy = linkButton(
+        QStringLiteral("Read Privacy Policy"), QStringLiteral("readPrivacy"), caption2Size, palette::windowCoral(), readRow);
     connect(readTerms, &QPushButton::clicked, this, [this] { showLegal(LegalDoc::terms); });
     connect(readPrivacy, &QPushButton::clicked, this, [this] { showLegal(LegalDoc::privacy); });
     readLayout->addWidget(readTerms);
@@ -349,12 +350,13 @@ void AuthGateView::buildCard()
     column->addWidget(m_termsBlock);
 
     // The account's messages; each line only while its text is set.
-    m_errorLine = statusLine(QStringLiteral("errorLine"), QStringLiteral("exclamationmark.triangle.fill"), errorRed, &m_errorText, m_card);
+    m_errorLine = statusLine(
+        QStringLiteral("errorLine"), QStringLiteral("exclamationmark.triangle.fill"), palette::red(), &m_errorText, m_card);
     column->addWidget(m_errorLine);
     m_infoLine = statusLine(QStringLiteral("infoLine"), QStringLiteral("checkmark.circle.fill"), confirmGreen, &m_infoText, m_card);
     column->addWidget(m_infoLine);
 
-    m_submit = new GateSubmitButton(coral, m_card);
+    m_submit = new GateSubmitButton(palette::windowCoral(), m_card);
     m_submit->setObjectName(QStringLiteral("submit"));
     connect(m_submit, &QAbstractButton::clicked, this, &AuthGateView::submit);
     column->addWidget(m_submit);
@@ -576,7 +578,7 @@ void AuthGateView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient gradient(0, 0, 0, height());
-    QColor top = coral;
+    QColor top = palette::windowCoral();
     top.setAlphaF(0.22f);
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, QColor(0, 0, 0, qRound(0.55 * 255)));

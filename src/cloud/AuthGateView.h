@@ -60,7 +60,6 @@ public:
     static constexpr int cardWidth = contentWidth + 2 * cardPadding;
     static constexpr int rowSpacing = 16;
     static constexpr qreal cardRadius = 20;
-    static const QColor coral;
 
     AuthGateView(AuthManager &auth, QWidget *parent);
 

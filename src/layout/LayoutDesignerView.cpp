@@ -7,6 +7,7 @@
 #include "LayoutDesignerState.h"
 #include "LayoutSidePanel.h"
 #include "LayoutPresets.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -125,8 +126,8 @@ QWidget *LayoutDesignerView::makeTopBar()
 
     row->addStretch(1);
     m_kindBadge = DesignerStyle::caption(QString(), bar);
-    m_kindBadge->setStyleSheet(QStringLiteral("QLabel { background: rgba(128, 128, 128, 0.18); border-radius: 9px;"
-                                              " padding: 3px 8px; }"));
+    m_kindBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 9px; padding: 3px 8px; }")
+                                   .arg(palette::rgba(palette::grey(), 0.18)));
     row->addWidget(m_kindBadge);
     row->addWidget(DesignerStyle::divider(Qt::Vertical, bar));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
@@ -135,7 +136,7 @@ QWidget *LayoutDesignerView::makeTopBar()
     m_save->setAutoDefault(false);
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
                                          " padding: 4px 14px; } QPushButton:disabled { background: %2; }")
-                              .arg(DesignerStyle::accent(this).name(), QStringLiteral("rgba(128, 128, 128, 0.35)")));
+                              .arg(DesignerStyle::accent(this).name(), palette::rgba(palette::grey(), 0.35)));
     row->addWidget(m_cancel);
     row->addWidget(m_save);
 

@@ -6,6 +6,7 @@
 #include "LayoutDesignerState.h"
 #include "LayoutEdits.h"
 #include "LayoutPresets.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/Fonts.h"
 
@@ -177,9 +178,10 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_add->setIcon(symbolIcon(QStringLiteral("plus.square"), Qt::white, 16));
     m_add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_add->setStyleSheet(QStringLiteral("QToolButton { background: #ff9500; color: white; font-weight: 600;"
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; font-weight: 600;"
                                         " border: none; border-radius: 7px; padding: 6px; }"
-                                        " QToolButton::menu-indicator { image: none; width: 0; }"));
+                                        " QToolButton::menu-indicator { image: none; width: 0; }")
+                             .arg(palette::orange().name()));
     m_add->setMenu(new QMenu(m_add));
     addLayout->addWidget(m_add);
     outer->addWidget(addArea);

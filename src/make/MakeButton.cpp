@@ -1,6 +1,7 @@
 #include "MakeButton.h"
 
 #include "MakeStyle.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -44,7 +45,7 @@ void MakeButton::paintEvent(QPaintEvent *)
     const QRectF face = QRectF(rect()).adjusted(glow, glow, -glow, -glow);
     painter.setPen(Qt::NoPen);
     if (isEnabled()) {
-        QColor shadow = MakeStyle::coral();
+        QColor shadow = palette::coral();
         shadow.setAlphaF(isDown() ? 0.25f : 0.4f);
         MakeStyle::paintShadow(painter, face, 12, shadow, 9, QPointF(0, 4));
         painter.setBrush(MakeStyle::coralGradient(face));

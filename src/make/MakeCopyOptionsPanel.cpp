@@ -5,6 +5,7 @@
 #include "platform/DeleteWhenIdle.h"
 #include "MakeController.h"
 #include "MakeStyle.h"
+#include "platform/Palette.h"
 #include "SubfolderKeys.h"
 #include "platform/TextStyle.h"
 
@@ -23,7 +24,7 @@ constexpr int tagSpacing = 8;
 // A 7 × 7 dot in the tag's colour, blue when it has none.
 QIcon tagDot(const TagDef &tag, qreal devicePixelRatio)
 {
-    const QColor colour = tag.colorHex ? colourFromHex(*tag.colorHex) : QColor(0, 122, 255);
+    const QColor colour = tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
     QPixmap pixmap(QSize(7, 7) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

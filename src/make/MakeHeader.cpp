@@ -1,6 +1,7 @@
 #include "MakeHeader.h"
 
 #include "MakeStyle.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -39,7 +40,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF tile(glow, glow, side, side);
-        QColor shadow = MakeStyle::coral();
+        QColor shadow = palette::coral();
         shadow.setAlphaF(0.45f);
         MakeStyle::paintShadow(painter, tile, 18, shadow, 12, QPointF(0, 5));
         painter.setPen(Qt::NoPen);
@@ -67,7 +68,7 @@ MakeHeader::MakeHeader(QWidget *parent)
     title->setObjectName(QStringLiteral("makeTitle"));
     title->setTextFormat(Qt::RichText);
     title->setFont(MakeStyle::systemFont(36, QFont::Bold));
-    title->setText(QStringLiteral("Make<span style=\"color:%1\">.</span>").arg(MakeStyle::coral().name()));
+    title->setText(QStringLiteral("Make<span style=\"color:%1\">.</span>").arg(palette::coral().name()));
     texts->addWidget(title);
     m_description = TextStyle::plainLabel(QString(), TextStyle::Style::callout, this);
     TextStyle::setTextColour(m_description, TextStyle::secondary(this));

@@ -5,6 +5,7 @@
 #include "ElidedLabel.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -42,7 +43,7 @@ MakePreviewCard::MakePreviewCard(QWidget *parent)
     auto *header = new QHBoxLayout;
     header->setSpacing(7);
     auto *icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), MakeStyle::coral(), 15, devicePixelRatioF()));
+    icon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 15, devicePixelRatioF()));
     header->addWidget(icon);
     QFont nameFont = TextStyle::font(TextStyle::Style::callout);
     nameFont.setWeight(QFont::DemiBold);
@@ -100,7 +101,7 @@ void MakePreviewCard::setPreview(const QString &folderName, const QString &paren
         m_lines->addWidget(nothing);
         return;
     }
-    QColor symbolColour = MakeStyle::coral();
+    QColor symbolColour = palette::coral();
     symbolColour.setAlphaF(0.8f);
     for (const MakePlan::PreviewLine &line : lines) {
         auto *row = new QHBoxLayout;
@@ -142,9 +143,9 @@ void MakePreviewCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = MakeStyle::coral();
+    QColor fill = palette::coral();
     fill.setAlphaF(0.06f);
-    QColor edge = MakeStyle::coral();
+    QColor edge = palette::coral();
     edge.setAlphaF(0.18f);
     painter.setPen(QPen(edge, 1));
     painter.setBrush(fill);

@@ -5,6 +5,7 @@
 #include "MakeController.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -28,7 +29,7 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     auto *folderIcon = new QLabel(m_found);
-    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), MakeStyle::coral(), 16, devicePixelRatioF()));
+    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_path = new ElidedLabel(Qt::ElideMiddle, m_found);
     m_path->setFont(TextStyle::font(TextStyle::Style::callout));

@@ -1,6 +1,7 @@
 #include "MakeStepCard.h"
 
 #include "MakeStyle.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -27,12 +28,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = MakeStyle::coral();
+        QColor fill = palette::coral();
         fill.setAlphaF(0.15f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(QRectF(rect()));
-        painter.setPen(MakeStyle::coral());
+        painter.setPen(palette::coral());
         QFont font = TextStyle::font(TextStyle::Style::caption);
         font.setBold(true);
         painter.setFont(font);

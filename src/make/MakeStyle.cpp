@@ -1,5 +1,6 @@
 #include "MakeStyle.h"
 
+#include "platform/Palette.h"
 #include "platform/ShellStyle.h"
 
 #include <QApplication>
@@ -12,17 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
-QColor MakeStyle::coral()
-{
-    return QColor::fromRgbF(0.933f, 0.49f, 0.361f);
-}
-
 QLinearGradient MakeStyle::coralGradient(const QRectF &rect)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-    QColor faded = coral();
+    QColor faded = palette::coral();
     faded.setAlphaF(0.78f);
-    gradient.setColorAt(0, coral());
+    gradient.setColorAt(0, palette::coral());
     gradient.setColorAt(1, faded);
     return gradient;
 }

@@ -17,9 +17,7 @@ class QWidget;
 class MakeStyle
 {
 public:
-    // The section's accent, sRGB (0.933, 0.49, 0.361).
-    static QColor coral();
-    // The accent fading to 78 % from the top leading to the bottom trailing corner of rect.
+    // The section's accent, coral, fading to 78 % from the top leading to the bottom trailing corner of rect.
     static QLinearGradient coralGradient(const QRectF &rect);
     // A soft shadow under a rounded rectangle: colour spread over radius and
     // moved by offset, drawn as stacked translucent layers.

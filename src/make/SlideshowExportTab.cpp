@@ -4,8 +4,8 @@
 #include "platform/DeleteWhenIdle.h"
 #include "platform/Dialogs.h"
 #include "model/FileNames.h"
+#include "platform/Palette.h"
 #include "model/SanitizeFileName.h"
-#include "show/SlidePainting.h"
 #include "store/StoragePaths.h"
 #include "store/StudioPicture.h"
 #include "platform/SymbolIcons.h"
@@ -42,7 +42,7 @@ QFont headline() { return sized(13, QFont::DemiBold); }
 
 QString colourCss(const QColor &c)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+    return palette::rgba(c, c.alphaF());
 }
 
 QColor withAlpha(QColor c, double alpha)
@@ -103,7 +103,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
                           picture);
         return pixmap;
     }
-    const QColor coral = SlidePainting::coral();
+    const QColor coral = palette::coral();
     painter.fillPath(rounded, withAlpha(coral, 0.1));
     const QString symbol = slide.kind == WelcomeSlide::Kind::customerName ? QStringLiteral("person.text.rectangle")
                                                                           : QStringLiteral("camera.badge.ellipsis");
@@ -122,7 +122,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     , m_reveal(std::move(reveal))
     , m_exporter({store.environment().paths.musicFolder(), store.environment().paths.brandingFolder()})
 {
-    const QColor coral = SlidePainting::coral();
+    const QColor coral = palette::coral();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -156,10 +156,10 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
         segmentRow->addWidget(button, 1);
     }
     // One control of two halves; the chosen half stands out in the base colour.
-    segments->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid rgba(128,128,128,0.35); padding: 4px 8px; background: rgba(128,128,128,0.1);"
-        " color: palette(text); }"
-        "QPushButton:checked { background: palette(base); font-weight: 600; }"));
+    segments->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; padding: 4px 8px; background: %2; color: palette(text); }"
+                       "QPushButton:checked { background: palette(base); font-weight: 600; }")
+            .arg(palette::rgba(palette::grey(), 0.35), palette::rgba(palette::grey(), 0.1)));
     m_hd->setStyleSheet(QStringLiteral("border-top-left-radius: 6px; border-bottom-left-radius: 6px;"));
     m_uhd->setStyleSheet(QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px;"
                                         " border-left: none;"));
@@ -184,11 +184,10 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     m_export->setCursor(Qt::PointingHandCursor);
     m_export->setFlat(true);
     const QColor faded = withAlpha(coral, 0.78);
-    m_export->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; padding: 10px 18px; border: none; border-radius: 11px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }"
-                       "QPushButton:disabled { background: rgba(128,128,128,0.25); }")
-            .arg(colourCss(coral), colourCss(faded)));
+    m_export->setStyleSheet(QStringLiteral("QPushButton { color: white; padding: 10px 18px; border: none; border-radius: 11px;"
+                                           " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }"
+                                           "QPushButton:disabled { background: %3; }")
+                                .arg(colourCss(coral), colourCss(faded), palette::rgba(palette::grey(), 0.25)));
     connect(m_export, &QPushButton::clicked, this, &SlideshowExportTab::exportSlideshow);
     auto *exportRow = new QHBoxLayout;
     exportRow->addWidget(m_export);
@@ -315,8 +314,8 @@ void SlideshowExportTab::rebuildWelcomeList()
     m_noneAll->setFlat(true);
     m_noneAll->setFont(caption());
     m_noneAll->setCursor(Qt::PointingHandCursor);
-    m_noneAll->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }")
-                                 .arg(colourCss(SlidePainting::coral())));
+    m_noneAll->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }").arg(colourCss(palette::coral())));
     connect(m_noneAll, &QPushButton::clicked, this, [this] {
         if (m_excluded.isEmpty()) {
             for (const WelcomeSlide &slide : m_store.settings().welcomeSlides)

@@ -13,6 +13,7 @@
 #include "OrderPDF.h"
 #include "OrderTexts.h"
 #include "OrderXml.h"
+#include "platform/Palette.h"
 #include "platform/ShellStyle.h"
 #include "store/StoreEnvironment.h"
 #include "platform/SymbolIcons.h"
@@ -33,8 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor accent = QColor::fromRgbF(0.93f, 0.49f, 0.36f);
 
 QIcon icon(const QString &symbol, const QWidget *widget)
 {
@@ -270,6 +269,7 @@ QWidget *CartView::makeBottomPanel()
     m_orderPDF->setAutoDefault(false);
     m_orderPDF->setMinimumHeight(32);
     // The prominent button: white on the accent colour, faded while disabled.
+    const QColor accent = palette::windowCoral();
     m_orderPDF->setObjectName(QStringLiteral("orderPDF"));
     m_orderPDF->setStyleSheet(QStringLiteral("QPushButton#orderPDF { background-color: %1; color: white; border: none;"
                                              " border-radius: 6px; padding: 6px 14px; font-weight: 600; }"

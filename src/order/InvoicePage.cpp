@@ -5,6 +5,7 @@
 #include "OrderPagination.h"
 #include "OrderTexts.h"
 #include "PageText.h"
+#include "platform/Palette.h"
 #include "model/TextFormat.h"
 
 #include <QDir>
@@ -36,7 +37,6 @@ constexpr double pixelsPerPoint = 3;
 const QColor primaryColour(29, 29, 31);
 const QColor secondaryColour(134, 134, 139);
 const QColor separatorColour(209, 209, 214);
-const QColor placeholderColour = QColor::fromRgbF(0.9f, 0.9f, 0.9f);
 
 // One element of the page's vertical stack; a flexible space has a minimum
 // height and takes a share of the height left over.
@@ -254,7 +254,7 @@ Block PageLayout::tableRow(const CartItem &line) const
                 } else {
                     QPainterPath box;
                     box.addRoundedRect(item, 3, 3);
-                    p.fillPath(box, placeholderColour);
+                    p.fillPath(box, palette::lightGrey());
                 }
                 x += itemWidth + columnGap;
                 double y = middle - description / 2;

@@ -1,18 +1,13 @@
 #include "AppIcon.h"
 
 #include "Fonts.h"
+#include "Palette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
-
-namespace {
-
-const QColor coral = QColor::fromRgbF(0.93f, 0.49f, 0.36f);
-
-} // namespace
 
 QPixmap AppIcon::pixmap(int size, qreal devicePixelRatio)
 {
@@ -28,7 +23,7 @@ QPixmap AppIcon::pixmap(int size, qreal devicePixelRatio)
     const QRectF square = QRectF(0, 0, size, size).adjusted(size * 0.06, size * 0.06, -size * 0.06, -size * 0.06);
     QPainterPath shape;
     shape.addRoundedRect(square, square.width() * 0.22, square.width() * 0.22);
-    p.fillPath(shape, coral);
+    p.fillPath(shape, palette::windowCoral());
 
     const QFont font = Fonts::roundedFont(square.height() * 0.62, QFont::ExtraBold);
     const QFontMetricsF metrics(font);

@@ -1,5 +1,7 @@
 #include "WidgetInk.h"
 
+#include "platform/Palette.h"
+
 #include <QPalette>
 #include <QWidget>
 
@@ -28,6 +30,6 @@ QFont WidgetInk::sized(const QFont &base, int pixels, QFont::Weight weight)
 QString WidgetInk::prominentButtonStyle(const QColor &accent)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 5px 14px; }"
-                          "QPushButton:disabled { background: rgba(128,128,128,0.35); }")
-        .arg(accent.name());
+                          "QPushButton:disabled { background: %2; }")
+        .arg(accent.name(), palette::rgba(palette::grey(), 0.35));
 }

@@ -4,6 +4,7 @@
 #include "platform/BusyIndicator.h"
 #include "FeedbackDraft.h"
 #include "cloud/LegalView.h"
+#include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "SettingsConfirm.h"
 #include "SettingsRows.h"
@@ -174,7 +175,7 @@ QWidget *AccountSections::account() const
 {
     auto *logOut = new QPushButton(QStringLiteral("Log out"));
     logOut->setObjectName(QStringLiteral("logOut"));
-    logOut->setStyleSheet(QStringLiteral("QPushButton { color: #D93A2B; }"));
+    logOut->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(palette::destructiveRed().name()));
     AuthManager &auth = m_account.auth;
     QObject::connect(logOut, &QPushButton::clicked, logOut, [&auth] {
         auth.signOut();
@@ -207,7 +208,7 @@ QWidget *AccountSections::statusView() const
     const auto refresh = [&sync, busy, icon, text] {
         const SyncStatus status = sync.status();
         const bool error = status.kind == SyncStatus::Kind::error;
-        const QColor colour = error ? QColor(QStringLiteral("#F29D38")) : TextStyle::secondary(text);
+        const QColor colour = error ? palette::warningOrange() : TextStyle::secondary(text);
         QString symbol;
         switch (status.kind) {
         case SyncStatus::Kind::idle:
@@ -289,7 +290,8 @@ QWidget *AccountSections::feedback() const
     editor->setMinimumHeight(90);
     editor->setMaximumHeight(160);
     editor->setTabChangesFocus(true);
-    editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid rgba(128, 128, 128, 60); border-radius: 6px; }"));
+    editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; }")
+                              .arg(palette::grey(60).name(QColor::HexArgb)));
     editor->setPlainText(draft.text());
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [&draft, editor] { draft.setText(editor->toPlainText()); });
 

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "InchesField.h"
 #include "NumberField.h"
+#include "platform/Palette.h"
 #include "model/StudioRanges.h"
 #include "SegmentedPicker.h"
 #include "SettingsRows.h"
@@ -152,7 +153,7 @@ QWidget *DisplaySections::library() const
     auto *removeAll = new QPushButton(QStringLiteral("Remove All Images…"));
     removeAll->setObjectName(QStringLiteral("removeAllImages"));
     QPalette destructive = removeAll->palette();
-    destructive.setColor(QPalette::ButtonText, QColor(QStringLiteral("#D93A2B")));
+    destructive.setColor(QPalette::ButtonText, palette::destructiveRed());
     removeAll->setPalette(destructive);
     QObject::connect(removeAll, &QPushButton::clicked, removeAll, [*this] {
         AlertRequest request;

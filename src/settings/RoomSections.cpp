@@ -2,6 +2,7 @@
 
 #include "store/ContentStore.h"
 #include "platform/Dialogs.h"
+#include "platform/Palette.h"
 #include "buy/RoomCalibrationSheet.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
@@ -83,7 +84,7 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
             return;
         name->setText(shown->name);
         scale->setText(roomScaleText(shown->pixelsPerInch));
-        TextStyle::setTextColour(scale, shown->pixelsPerInch ? TextStyle::secondary(scale) : QColor(QStringLiteral("#F29D38")));
+        TextStyle::setTextColour(scale, shown->pixelsPerInch ? TextStyle::secondary(scale) : palette::warningOrange());
     });
     auto *texts = new QWidget;
     auto *stack = new QVBoxLayout(texts);

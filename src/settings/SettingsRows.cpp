@@ -1,5 +1,6 @@
 #include "SettingsRows.h"
 
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -123,7 +124,7 @@ QToolButton *SettingsRows::borderless(const QString &symbol, bool destructive)
     button->setObjectName(symbol);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    const QColor colour = destructive ? QColor(QStringLiteral("#D93A2B")) : button->palette().color(QPalette::ButtonText);
+    const QColor colour = destructive ? palette::destructiveRed() : button->palette().color(QPalette::ButtonText);
     button->setIcon(symbolIcon(symbol, colour, 16));
     return button;
 }

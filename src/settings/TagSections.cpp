@@ -2,6 +2,7 @@
 
 #include "ColourWell.h"
 #include "store/ContentStore.h"
+#include "platform/Palette.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
@@ -25,7 +26,8 @@ QWidget *TagSections::tagRow(const QUuid &id) const
     m_binder.bindColour(well,
         { [id](const AppSettings &s) {
              const TagDef *tag = findEntry(s.tags, id);
-             return tag && tag->colorHex ? *tag->colorHex : uncolouredHex;
+             // A tag without a colour shows blue in its well (it stores none).
+             return tag && tag->colorHex ? *tag->colorHex : palette::blue().name();
          },
             [id](AppSettings &s, const QString &hex) {
                 if (TagDef *tag = findEntry(s.tags, id))

@@ -13,9 +13,6 @@ class QWidget;
 class TagSections
 {
 public:
-    // What a tag without a colour shows in its well (it stores none).
-    static inline const QString uncolouredHex = QStringLiteral("#007AFF");
-
     explicit TagSections(const SettingsContext &context);
 
     QWidget *tags() const;

@@ -1,6 +1,7 @@
 #include "PlaybackPopover.h"
 
 #include "store/ContentStore.h"
+#include "platform/Palette.h"
 #include "PlaybackTiming.h"
 #include "store/StoragePaths.h"
 #include "platform/SymbolIcons.h"
@@ -76,7 +77,7 @@ QFrame *divider()
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.3);"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(palette::rgba(palette::grey(), 0.3)));
     return line;
 }
 
@@ -227,7 +228,7 @@ QWidget *PlaybackPopover::playbackSection()
             column->addWidget(labelRow(QStringLiteral("wand.and.stars"), text, ink));
             break;
         case AutoTiming::Kind::tooLong:
-            column->addWidget(labelRow(QStringLiteral("exclamationmark.triangle"), text, QColor(255, 59, 48)));
+            column->addWidget(labelRow(QStringLiteral("exclamationmark.triangle"), text, palette::red()));
             break;
         case AutoTiming::Kind::needsMusic:
             column->addWidget(labelRow(QStringLiteral("music.note"), text, ink));

@@ -5,6 +5,7 @@
 #include "buy/DropOverlay.h"
 #include "store/ImageCache.h"
 #include "IngestOnboardingView.h"
+#include "platform/Palette.h"
 #include "PlaybackPopover.h"
 #include "PlaybackTiming.h"
 #include "platform/Screens.h"
@@ -37,7 +38,7 @@ namespace {
 // The bordered prominent look, in the section's coral.
 void makeProminent(QPushButton *button)
 {
-    button->setStyleSheet(WidgetInk::prominentButtonStyle(ShowView::coral()));
+    button->setStyleSheet(WidgetInk::prominentButtonStyle(palette::coral()));
 }
 
 QList<QUrl> localUrls(const QMimeData *mime)
@@ -64,11 +65,6 @@ QList<QUrl> chosenFiles(Dialogs &dialogs, const OpenPanelRequest &request)
 
 } // namespace
 
-QColor ShowView::coral()
-{
-    return QColor::fromRgbF(0.933f, 0.49f, 0.361f);
-}
-
 ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
@@ -91,7 +87,7 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dial
     m_body->addWidget(m_gridPart);
     column->addWidget(m_body, 1);
 
-    m_dropOverlay = new DropOverlay(QStringLiteral("Drop JPGs or folders to import"), coral(), this);
+    m_dropOverlay = new DropOverlay(QStringLiteral("Drop JPGs or folders to import"), palette::coral(), this);
     m_dropOverlay->coverParent();
 
     m_wasImporting = store.isImporting();
@@ -178,7 +174,7 @@ QWidget *ShowView::makeHeader()
     m_play = new QPushButton(symbolIcon(QStringLiteral("play.fill"), Qt::white, 14), QStringLiteral("Play Slideshow"), header);
     makeProminent(m_play);
     connect(m_play, &QPushButton::clicked, this, &ShowView::playSlideshow);
-    m_stop = new QPushButton(symbolIcon(QStringLiteral("stop.fill"), QColor(255, 59, 48), 14), QStringLiteral("Stop"), header);
+    m_stop = new QPushButton(symbolIcon(QStringLiteral("stop.fill"), palette::red(), 14), QStringLiteral("Stop"), header);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_slideshow->stop(); });
     row->addWidget(m_play);
     row->addWidget(m_stop);
@@ -251,7 +247,7 @@ QWidget *ShowView::makeGridPart()
     auto *delegate = new ThumbnailDelegate(
         *m_loader, [this](const QModelIndex &index) { return ThumbnailView{m_model->item(index.row()), false, {}}; }, m_grid);
     delegate->setCornerRadius(6);
-    delegate->setSelectionBorder(coral(), 3);
+    delegate->setSelectionBorder(palette::coral(), 3);
     m_grid->setItemDelegate(delegate);
     connect(m_grid, &ShowGrid::cellSideChanged, this, [delegate](int side) { delegate->setCellSize(QSize(side, side)); });
     delegate->setCellSize(QSize(m_grid->cellSide(), m_grid->cellSide()));
@@ -423,13 +419,16 @@ void ShowView::importingChanged()
     if (!shouldPromptAfterImport(was, now, !m_store.items().empty(), m_store.customerName(), m_didPromptIngest))
         return;
     m_didPromptIngest = true;
-    m_prompt = new IngestOnboardingView(m_store, m_dialogs, coral(), [this] {
-        m_store.persist();
-        if (m_prompt) {
-            m_prompt->hide();
-            m_prompt->deleteLater();
-        }
-    }, this);
+    m_prompt = new IngestOnboardingView(
+        m_store, m_dialogs, palette::coral(),
+        [this] {
+            m_store.persist();
+            if (m_prompt) {
+                m_prompt->hide();
+                m_prompt->deleteLater();
+            }
+        },
+        this);
     m_prompt->show();
 }
 

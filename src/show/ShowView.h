@@ -37,9 +37,6 @@ class ShowView : public QWidget
 {
     Q_OBJECT
 public:
-    // The section's coral.
-    static QColor coral();
-
     ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ShowView() override;
 

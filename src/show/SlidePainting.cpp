@@ -1,6 +1,7 @@
 #include "SlidePainting.h"
 
 #include "platform/Fonts.h"
+#include "platform/Palette.h"
 #include "store/StudioPicture.h"
 #include "platform/SymbolIcons.h"
 
@@ -109,11 +110,6 @@ qreal shorterSide(const QSizeF &size)
 }
 
 } // namespace
-
-QColor coral()
-{
-    return QColor::fromRgbF(0.933f, 0.49f, 0.361f, 1.0f);
-}
 
 QRectF fitRect(const QSizeF &imageSize, const QSizeF &area)
 {
@@ -299,13 +295,13 @@ void paintIntroSlide(QPainter &painter, const QSizeF &size, const IntroSlide &sl
             painter.restore();
             return;
         }
-        paintNoPhotoSlide(painter, size, coral());
+        paintNoPhotoSlide(painter, size, palette::coral());
         return;
     case IntroSlide::Kind::name:
-        paintWelcomeNameSlide(painter, size, slide.name, coral());
+        paintWelcomeNameSlide(painter, size, slide.name, palette::coral());
         return;
     case IntroSlide::Kind::notice:
-        paintNoPhotoSlide(painter, size, coral());
+        paintNoPhotoSlide(painter, size, palette::coral());
         return;
     }
 }

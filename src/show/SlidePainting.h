@@ -18,9 +18,6 @@ class QPainter;
 // shorter side of that area.
 namespace SlidePainting {
 
-// The accent colour of the intro slides.
-QColor coral();
-
 // Where an image of imageSize sits scaled to fit area (aspect kept, centred).
 QRectF fitRect(const QSizeF &imageSize, const QSizeF &area);
 // The image scaled once to fit area at devicePixelRatio, ready to be drawn

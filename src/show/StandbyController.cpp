@@ -1,16 +1,12 @@
 #include "StandbyController.h"
 
 #include "CustomerWindow.h"
+#include "platform/Palette.h"
 #include "StandbyView.h"
 #include "platform/WindowLevel.h"
 
 #include <QScreen>
 #include <QVBoxLayout>
-
-namespace {
-// The accent colour of the standby screen.
-const QColor kCoral = QColor::fromRgbF(0.933f, 0.49f, 0.361f, 1.0f);
-}
 
 StandbyController::StandbyController(QObject *parent)
     : QObject(parent)
@@ -44,7 +40,7 @@ void StandbyController::show(QScreen *screen)
     window->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new StandbyView(kCoral, window));
+    layout->addWidget(new StandbyView(palette::coral(), window));
     // Closed by the window system: let the window go as hide() would.
     connect(window, &CustomerWindow::closedExternally, this, &StandbyController::hide);
 

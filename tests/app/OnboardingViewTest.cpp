@@ -1,6 +1,7 @@
 #include "app/AppNotifications.h"
 #include "GrabSupport.h"
 #include "app/OnboardingView.h"
+#include "platform/Palette.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
@@ -28,8 +29,7 @@ class OnboardingViewTest : public ::testing::Test
 protected:
     AppNotifications m_notifications;
     QStringList m_events;
-    OnboardingView m_view{[this] { m_events << QStringLiteral("close"); }, QColor::fromRgbF(0.933f, 0.49f, 0.361f),
-                          m_notifications};
+    OnboardingView m_view { [this] { m_events << QStringLiteral("close"); }, palette::coral(), m_notifications };
 
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 #include "support/DarkPalette.h"
 #include "GrabSupport.h"
+#include "platform/Palette.h"
 #include "app/UpdateOverlay.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QColor coral = QColor::fromRgbF(0.93f, 0.49f, 0.36f);
 const QUrl httpsLink(QStringLiteral("https://kestova.app/download/1.5"));
 
 UpdateInfo makeInfo(bool forced, std::optional<QUrl> link, std::optional<QString> message = QStringLiteral("Faster export."))
@@ -33,7 +33,8 @@ struct CardUnderTest
         QPalette p = window.palette();
         p.setColor(QPalette::Window, Qt::white);
         window.setPalette(p);
-        overlay = new UpdateOverlay(info, [this] { ++dismissed; }, coral, &window);
+        overlay = new UpdateOverlay(
+            info, [this] { ++dismissed; }, palette::windowCoral(), &window);
         overlay->setLinkOpener([this](const QUrl &url) { opened.push_back(url); });
         overlay->setQuitAction([this] { ++quits; });
         window.show();

@@ -6,6 +6,7 @@
 #include "platform/FocusRingCheckBox.h"
 #include "cloud/GateSubmitButton.h"
 #include "cloud/LegalView.h"
+#include "platform/Palette.h"
 
 #include "../app/GrabSupport.h"
 
@@ -447,15 +448,16 @@ TEST_F(Gate, DrawsTheCardOnTheGradient)
     EXPECT_LT(empty.pixelColor(2, empty.height() - 3).lightness(), windowColour.lightness() / 2 + 10);
     // The card is the window colour; the dimmed bar is half coral.
     EXPECT_TRUE(near(pixel(empty, m_gate->card(), QPoint(AuthGateView::cardWidth / 2, 12)), windowColour));
-    const QColor halfCoral = QColor::fromRgbF((AuthGateView::coral.redF() + windowColour.redF()) / 2,
-                                              (AuthGateView::coral.greenF() + windowColour.greenF()) / 2,
-                                              (AuthGateView::coral.blueF() + windowColour.blueF()) / 2);
+    const QColor halfCoral = QColor::fromRgbF((palette::windowCoral().redF() + windowColour.redF()) / 2,
+        (palette::windowCoral().greenF() + windowColour.greenF()) / 2,
+        (palette::windowCoral().blueF() + windowColour.blueF()) / 2);
     EXPECT_TRUE(near(pixel(empty, submit(), barPoint()), halfCoral)) << pixel(empty, submit(), barPoint()).name().toStdString();
 
     fillSignUp();
     const QImage filled = m_window.grab().toImage();
     keepGrab(QPixmap::fromImage(filled), QStringLiteral("gate-sign-up-filled"));
-    EXPECT_TRUE(near(pixel(filled, submit(), barPoint()), AuthGateView::coral)) << pixel(filled, submit(), barPoint()).name().toStdString();
+    EXPECT_TRUE(near(pixel(filled, submit(), barPoint()), palette::windowCoral()))
+        << pixel(filled, submit(), barPoint()).name().toStdString();
 
     m_server.passwordAccepted = false;
     fillLogIn();
@@ -512,7 +514,7 @@ TEST_F(Gate, FollowsThePaletteAndTheAccent)
     showWindow();
     for (const char *link : {"readTerms", "readPrivacy", "forgotPassword"}) {
         SCOPED_TRACE(link);
-        EXPECT_TRUE(child(link)->styleSheet().contains(AuthGateView::coral.name()));
+        EXPECT_TRUE(child(link)->styleSheet().contains(palette::windowCoral().name()));
     }
     const QPalette dark = ksvtest::darkPalette();
     QApplication::setPalette(dark);

@@ -1,3 +1,4 @@
+#include "platform/Palette.h"
 #include "show/SlidePainting.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +112,8 @@ TEST(SlidePainting, WelcomeSlideShowsTheNameOnlyWhenThereIsOne)
 {
     const QSize size(960, 540);
     auto slide = [&](const QString &name) {
-        return paint(size, [&](QPainter &p, const QSizeF &s) {
-            SlidePainting::paintWelcomeNameSlide(p, s, name, SlidePainting::coral());
-        });
+        return paint(
+            size, [&](QPainter &p, const QSizeF &s) { SlidePainting::paintWelcomeNameSlide(p, s, name, palette::coral()); });
     };
     const QImage withName = slide("Anna Berg");
     const QImage blank = slide("   ");
@@ -136,9 +136,8 @@ TEST(SlidePainting, WelcomeSlideShowsTheNameOnlyWhenThereIsOne)
 TEST(SlidePainting, NoticeSlideDrawsTheStruckCameraAndText)
 {
     const QSize size(960, 540);
-    const QImage notice = paint(size, [](QPainter &p, const QSizeF &s) {
-        SlidePainting::paintNoPhotoSlide(p, s, SlidePainting::coral());
-    });
+    const QImage notice
+        = paint(size, [](QPainter &p, const QSizeF &s) { SlidePainting::paintNoPhotoSlide(p, s, palette::coral()); });
     EXPECT_TRUE(isBlack(notice.pixelColor(5, 5)));
     // The strike-through crosses the camera above the middle.
     const QRect icon(480 - 54, 0, 108, 270);
