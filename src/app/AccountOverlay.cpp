@@ -15,6 +15,7 @@ AccountOverlay::AccountOverlay(AuthManager &auth, QWidget *parent)
     Q_ASSERT(parent);
     parent->installEventFilter(this);
     hide();
+    m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->hide();
     place();
 }

@@ -20,7 +20,6 @@ public:
     void setState(AuthManager::State state);
     AuthManager::State state() const { return m_state; }
 
-    BusyIndicator *progress() const { return m_progress; }
     // The sign-in gate: made afresh each time nobody is signed in, so no typed
     // text survives a sign-out; none otherwise.
     AuthGateView *gate() const { return m_gate; }

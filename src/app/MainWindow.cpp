@@ -60,12 +60,14 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
     m_sidebar = new Sidebar(services.sync, palette::windowCoral(), m_root);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
     m_detail = new DetailPane(palette::windowCoral(), m_root);
     columns->addWidget(m_sidebar);
     columns->addWidget(ShellStyle::hairline(Qt::Vertical, m_root));
     columns->addWidget(m_detail, 1);
     setCentralWidget(m_root);
     m_accountOverlay = new AccountOverlay(services.auth, m_root);
+    m_accountOverlay->setObjectName(QStringLiteral("accountOverlay"));
 
     connect(m_sidebar, &Sidebar::sectionChosen, this, [this](AppSection section) { m_state.chooseSection(section); });
     connect(m_sidebar, &Sidebar::settingsClicked, this, [this] { m_state.openSettings(SettingsTab::products); });

@@ -64,9 +64,7 @@ public:
     ~MainWindow() override;
 
     ContentViewState &state() { return m_state; }
-    Sidebar *sidebar() const { return m_sidebar; }
     DetailPane *detail() const { return m_detail; }
-    AccountOverlay *accountOverlay() const { return m_accountOverlay; }
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
     StandbyController &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }

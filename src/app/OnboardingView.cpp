@@ -187,6 +187,9 @@ QWidget *OnboardingView::makeBody()
                                            QStringLiteral("It appears at the top of the order PDF."));
     QAbstractButton *import = makeStepButton(QStringLiteral("square.and.arrow.down"), QStringLiteral("Import your first photos"),
                                              QStringLiteral("Drag in a folder, or use Import (Ctrl+I)."));
+    products->setObjectName(QStringLiteral("productsStep"));
+    logo->setObjectName(QStringLiteral("logoStep"));
+    import->setObjectName(QStringLiteral("importStep"));
     auto openProducts = [this] { finish([this] { m_notifications.postOpenSettings(SettingsTab::products); }); };
     connect(products, &QAbstractButton::clicked, this, openProducts);
     connect(logo, &QAbstractButton::clicked, this, openProducts);
@@ -252,7 +255,6 @@ QAbstractButton *OnboardingView::makeStepButton(const QString &symbol, const QSt
     chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), TextStyle::tertiary(this), 10, devicePixelRatioF()));
     layout->addWidget(transparentToMouse(chevron));
     button->setMinimumHeight(layout->sizeHint().height());
-    m_steps << button;
     return button;
 }
 
@@ -273,7 +275,6 @@ QWidget *OnboardingView::makeFooter()
                              .arg(m_coral.name()));
     connect(start, &QPushButton::clicked, this, [this] { finish(); });
     layout->addWidget(start);
-    m_getStarted = start;
     return footer;
 }
 

@@ -23,10 +23,6 @@ public:
     OnboardingView(std::function<void()> onClose, const QColor &coral, AppNotifications &notifications,
                    QWidget *parent = nullptr);
 
-    // The three step buttons in order, and "Get started".
-    QList<QAbstractButton *> stepButtons() const { return m_steps; }
-    QAbstractButton *getStartedButton() const { return m_getStarted; }
-
 public slots:
     // Escape closes the guide like "Get started".
     void reject() override;
@@ -42,6 +38,4 @@ private:
     std::function<void()> m_onClose;
     QColor m_coral;
     AppNotifications &m_notifications;
-    QList<QAbstractButton *> m_steps;
-    QAbstractButton *m_getStarted = nullptr;
 };

@@ -31,11 +31,6 @@ public:
     void setAccountHighlighted(bool highlighted);
     void setAccountHelp(const QString &text);
 
-    QListWidget *sectionList() const { return m_list; }
-    SymbolButton *settingsButton() const { return m_settings; }
-    SyncStatusButton *syncButton() const { return m_sync; }
-    SymbolButton *accountButton() const { return m_account; }
-
 signals:
     void sectionChosen(AppSection section);
     void settingsClicked();

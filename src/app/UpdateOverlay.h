@@ -34,7 +34,6 @@ public:
     void setQuitAction(std::function<void()> quit) { m_quit = std::move(quit); }
 
     const UpdateInfo &info() const { return m_info; }
-    QWidget *card() const { return m_card; }
 
     // The link the card offers: the update's download link when it is https.
     static std::optional<QUrl> offeredLink(const UpdateInfo &info);

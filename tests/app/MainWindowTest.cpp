@@ -49,6 +49,7 @@
 #include "support/DarkPalette.h"
 #include "GrabSupport.h"
 #include "support/OffscreenScreens.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -222,9 +223,9 @@ TEST_F(MainWindowTest, MenuCommandsHaveTheirTitlesAndKeys)
 TEST_F(MainWindowTest, AccountOverlayLiesAboveTheUpdateCard)
 {
     // Before the restore: progress over everything.
-    AccountOverlay *account = window().accountOverlay();
+    AccountOverlay *account = child<AccountOverlay>(&window(), "accountOverlay");
     EXPECT_TRUE(account->isVisibleTo(&window()));
-    EXPECT_TRUE(account->progress()->isVisibleTo(account));
+    EXPECT_TRUE(child<BusyIndicator>(account, "progress")->isVisibleTo(account));
     EXPECT_EQ(account->gate(), nullptr);
 
     showAndSettle();
@@ -233,7 +234,7 @@ TEST_F(MainWindowTest, AccountOverlayLiesAboveTheUpdateCard)
     ASSERT_NE(account->gate(), nullptr);
     EXPECT_TRUE(account->gate()->isVisible());
     EXPECT_EQ(account->gate()->geometry(), account->rect());
-    EXPECT_FALSE(account->progress()->isVisible());
+    EXPECT_FALSE(child<BusyIndicator>(account, "progress")->isVisible());
     EXPECT_EQ(account->geometry(), window().centralWidget()->rect());
 
     // An update while nobody is signed in: the card lies under the gate.
@@ -260,23 +261,23 @@ TEST_F(MainWindowTest, AccountOverlayLiesAboveTheUpdateCard)
 TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
 {
     showAndSettle();
-    Sidebar *sidebar = window().sidebar();
+    Sidebar *sidebar = child<Sidebar>(&window(), "sidebar");
     EXPECT_TRUE(showsShowSection(window()));
     EXPECT_EQ(sidebar->selection(), AppSection::show);
 
     // The account button, then the settings button: products even after account.
-    QTest::mouseClick(sidebar->accountButton(), Qt::LeftButton);
+    QTest::mouseClick(child<SymbolButton>(sidebar, "accountButton"), Qt::LeftButton);
     EXPECT_EQ(detailTitle(window()), "Account");
-    EXPECT_TRUE(sidebar->accountButton()->highlighted());
-    EXPECT_FALSE(sidebar->settingsButton()->highlighted());
+    EXPECT_TRUE(child<SymbolButton>(sidebar, "accountButton")->highlighted());
+    EXPECT_FALSE(child<SymbolButton>(sidebar, "settingsButton")->highlighted());
     EXPECT_EQ(sidebar->selection(), std::nullopt);
-    QTest::mouseClick(sidebar->settingsButton(), Qt::LeftButton);
+    QTest::mouseClick(child<SymbolButton>(sidebar, "settingsButton"), Qt::LeftButton);
     EXPECT_EQ(detailTitle(window()), "Products");
-    EXPECT_TRUE(sidebar->settingsButton()->highlighted());
+    EXPECT_TRUE(child<SymbolButton>(sidebar, "settingsButton")->highlighted());
     QPointer<QWidget> pane = window().detail()->content();
 
     // Same identity: the same pane.
-    QTest::mouseClick(sidebar->settingsButton(), Qt::LeftButton);
+    QTest::mouseClick(child<SymbolButton>(sidebar, "settingsButton"), Qt::LeftButton);
     EXPECT_EQ(window().detail()->content(), pane.data());
 
     // The Show section's request: another tab and an anchor, a new pane.
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_TRUE(pane.isNull());
 
     // Choosing the row shown before closes the pane.
-    QListWidget *list = sidebar->sectionList();
+    QListWidget *list = child<QListWidget>(sidebar, "sectionList");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_FALSE(window().state().showingSettings());
     EXPECT_TRUE(showsShowSection(window()));
@@ -302,7 +303,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     EXPECT_TRUE(qobject_cast<BuyView *>(window().detail()->content())); // the Buy screen
     EXPECT_TRUE(window().detail()->content()->findChild<LayoutDesignerEntry *>()); // the way into the designer
     EXPECT_EQ(sidebar->selection(), AppSection::buy);
-    EXPECT_FALSE(sidebar->settingsButton()->highlighted());
+    EXPECT_FALSE(child<SymbolButton>(sidebar, "settingsButton")->highlighted());
 }
 
 TEST_F(MainWindowTest, BuyOpensTheCartSheet)
@@ -352,7 +353,7 @@ TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
 
     // A detour to the settings, and one to Choose and Make without the event
     // loop running in between.
-    QTest::mouseClick(window().sidebar()->settingsButton(), Qt::LeftButton);
+    QTest::mouseClick(child<SymbolButton>(child<Sidebar>(&window(), "sidebar"), "settingsButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window().state().chooseSection(AppSection::buy);
     window().state().chooseSection(AppSection::choose);
@@ -517,31 +518,31 @@ TEST_F(MainWindowTest, SignInPointsTheSyncAtTheAccountAndOpensTheGuideOnce)
 
 TEST_F(MainWindowTest, FooterButtonsExplainThemselves)
 {
-    Sidebar *sidebar = window().sidebar();
-    EXPECT_EQ(sidebar->settingsButton()->toolTip(), "Settings");
-    EXPECT_EQ(sidebar->accountButton()->toolTip(), "Account");
-    EXPECT_EQ(sidebar->syncButton()->toolTip(), "Sync now");
+    Sidebar *sidebar = child<Sidebar>(&window(), "sidebar");
+    EXPECT_EQ(child<SymbolButton>(sidebar, "settingsButton")->toolTip(), "Settings");
+    EXPECT_EQ(child<SymbolButton>(sidebar, "accountButton")->toolTip(), "Account");
+    EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->toolTip(), "Sync now");
 
     storeSession();
     showAndSettle();
-    EXPECT_EQ(sidebar->accountButton()->toolTip(), "Account — anna@studio.example");
+    EXPECT_EQ(child<SymbolButton>(sidebar, "accountButton")->toolTip(), "Account — anna@studio.example");
 
     m_sync.setStatus({SyncStatus::Kind::syncing, {}, {}});
-    EXPECT_EQ(sidebar->syncButton()->toolTip(), "Syncing…");
-    EXPECT_EQ(sidebar->syncButton()->symbol(), "arrow.triangle.2.circlepath");
-    EXPECT_TRUE(sidebar->syncButton()->spinning());
+    EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->toolTip(), "Syncing…");
+    EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->symbol(), "arrow.triangle.2.circlepath");
+    EXPECT_TRUE(child<SyncStatusButton>(sidebar, "syncButton")->spinning());
     m_sync.setStatus({SyncStatus::Kind::error, {}, QStringLiteral("offline")});
-    EXPECT_EQ(sidebar->syncButton()->toolTip(), "Sync failed: offline — click to retry");
-    EXPECT_EQ(sidebar->syncButton()->symbol(), "exclamationmark.icloud");
-    EXPECT_FALSE(sidebar->syncButton()->spinning());
+    EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->toolTip(), "Sync failed: offline — click to retry");
+    EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->symbol(), "exclamationmark.icloud");
+    EXPECT_FALSE(child<SyncStatusButton>(sidebar, "syncButton")->spinning());
 
     // Clicking starts a sync, whatever the status.
     const int before = m_sync.syncs;
-    QTest::mouseClick(sidebar->syncButton(), Qt::LeftButton);
+    QTest::mouseClick(child<SyncStatusButton>(sidebar, "syncButton"), Qt::LeftButton);
     EXPECT_EQ(m_sync.syncs, before + 1);
 
     m_auth.setNeedsAuth();
-    EXPECT_EQ(sidebar->accountButton()->toolTip(), "Account");
+    EXPECT_EQ(child<SymbolButton>(sidebar, "accountButton")->toolTip(), "Account");
 }
 
 TEST_F(MainWindowTest, QuittingBacksUpWhileTheWindowExists)
@@ -559,7 +560,7 @@ TEST_F(MainWindowTest, SidebarLayout)
     EXPECT_EQ(window().minimumSize(), QSize(1000, 680));
     storeSession();
     showAndSettle();
-    Sidebar *sidebar = window().sidebar();
+    Sidebar *sidebar = child<Sidebar>(&window(), "sidebar");
     EXPECT_EQ(sidebar->width(), 200);
     auto *header = sidebar->findChild<SidebarHeader *>();
     ASSERT_NE(header, nullptr);
@@ -569,7 +570,7 @@ TEST_F(MainWindowTest, SidebarLayout)
     EXPECT_LE(header->viewRect().right(), sidebar->width());
     EXPECT_DOUBLE_EQ(header->wordmarkRect().left(), 14);
 
-    QListWidget *list = sidebar->sectionList();
+    QListWidget *list = child<QListWidget>(sidebar, "sectionList");
     ASSERT_EQ(list->count(), 4);
     const QStringList labels{"Show", "Choose", "Buy", "Make"};
     for (int i = 0; i < 4; ++i) {
@@ -594,12 +595,12 @@ TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
     EXPECT_TRUE(guide->isVisible());
     EXPECT_EQ(guide->parentWidget(), &window());
 
-    QTest::mouseClick(guide->getStartedButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(guide, "getStarted"), Qt::LeftButton);
     EXPECT_TRUE(m_preferences.boolValue(StartupTasks::onboardedKey));
     QTRY_COMPARE(window().welcomeGuide(), nullptr);
 
     // The account tab brings it back; the settings stay open underneath.
-    QTest::mouseClick(window().sidebar()->accountButton(), Qt::LeftButton);
+    QTest::mouseClick(child<SymbolButton>(child<Sidebar>(&window(), "sidebar"), "accountButton"), Qt::LeftButton);
     auto *again = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("showWelcomeGuide"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->text(), "Show welcome guide");
@@ -609,7 +610,7 @@ TEST_F(MainWindowTest, WelcomeGuideAfterTheFirstSignInAndFromTheAccountTab)
 
     // "Import your first photos" closes it, then asks the Show section to import.
     QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
-    QAbstractButton *import = window().welcomeGuide()->stepButtons().at(2);
+    QAbstractButton *import = child<QAbstractButton>(window().welcomeGuide(), "importStep");
     QTest::mouseClick(import, Qt::LeftButton);
     EXPECT_EQ(imports.count(), 1);
     QTRY_COMPARE(window().welcomeGuide(), nullptr);
@@ -620,14 +621,14 @@ TEST_F(MainWindowTest, LogOutInTheAccountTabReturnsToTheSignInGate)
     storeSession();
     showAndSettle();
     ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
-    EXPECT_FALSE(window().accountOverlay()->isVisible());
+    EXPECT_FALSE(child<AccountOverlay>(&window(), "accountOverlay")->isVisible());
     window().state().openSettings(SettingsTab::account);
     auto *logOut = window().detail()->content()->findChild<QPushButton *>(QStringLiteral("logOut"));
     ASSERT_NE(logOut, nullptr);
     QTest::mouseClick(logOut, Qt::LeftButton);
     EXPECT_EQ(m_auth.state(), AuthManager::State::needsAuth);
     EXPECT_TRUE(m_tokens.read().accessToken.isEmpty());
-    AccountOverlay *account = window().accountOverlay();
+    AccountOverlay *account = child<AccountOverlay>(&window(), "accountOverlay");
     QTRY_VERIFY(account->isVisible());
     ASSERT_NE(account->gate(), nullptr);
     EXPECT_TRUE(account->gate()->isVisible());
@@ -660,7 +661,7 @@ TEST_F(MainWindowTest, WindowFollowsASwitchToDark)
     showAndSettle();
     const QPalette dark = ksvtest::darkPalette();
     QApplication::setPalette(dark);
-    QListWidget *sections = window().sidebar()->findChild<QListWidget *>();
+    QListWidget *sections = child<Sidebar>(&window(), "sidebar")->findChild<QListWidget *>();
     ASSERT_NE(sections, nullptr);
     const QString text = dark.color(QPalette::WindowText).name(QColor::HexArgb);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sections->styleSheet().contains(text); }));
@@ -746,7 +747,7 @@ TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
     EXPECT_GE(content.height(), MainWindow::minimumHeight);
     EXPECT_EQ(content.center().x(), laptop->availableGeometry().center().x());
     // The footer's buttons are inside the screen.
-    QWidget *account = w.sidebar()->findChild<QWidget *>(QStringLiteral("accountButton"));
+    QWidget *account = child<Sidebar>(&w, "sidebar")->findChild<QWidget *>(QStringLiteral("accountButton"));
     ASSERT_NE(account, nullptr);
     EXPECT_TRUE(laptop->geometry().contains(QRect(account->mapToGlobal(QPoint(0, 0)), account->size())));
 

@@ -3,7 +3,9 @@
 #include "app/OnboardingView.h"
 #include "platform/Palette.h"
 #include "support/QtPrinters.h"
+#include "support/Child.h"
 
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
@@ -69,19 +71,21 @@ TEST_F(OnboardingViewTest, TextsInOrder)
         ASSERT_GE(found, 0) << text.toStdString() << " in order";
         at = found + 1;
     }
-    EXPECT_EQ(m_view.getStartedButton()->text(), "Get started");
+    EXPECT_EQ(child<QAbstractButton>(&m_view, "getStarted")->text(), "Get started");
     EXPECT_EQ(m_view.size(), QSize(OnboardingView::sheetWidth, OnboardingView::sheetHeight));
 }
 
 TEST_F(OnboardingViewTest, EveryButtonClosesFirstThenAsks)
 {
-    const QList<QAbstractButton *> steps = m_view.stepButtons();
-    ASSERT_EQ(steps.size(), 3);
+    const QList<QAbstractButton *> steps{child<QAbstractButton>(&m_view, "productsStep"),
+                                         child<QAbstractButton>(&m_view, "logoStep"),
+                                         child<QAbstractButton>(&m_view, "importStep")};
+    ASSERT_EQ(m_view.findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("Step$"))).size(), 3);
     const std::pair<QAbstractButton *, QStringList> cases[] = {
         {steps[0], {"close", "settings:products"}},
         {steps[1], {"close", "settings:products"}},
         {steps[2], {"close", "import"}},
-        {m_view.getStartedButton(), {"close"}},
+        {child<QAbstractButton>(&m_view, "getStarted"), {"close"}},
     };
     m_view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
@@ -106,6 +110,6 @@ TEST_F(OnboardingViewTest, OnlyTheBodyScrolls)
     EXPECT_LT(body->height(), OnboardingView::sheetHeight - 150);
     EXPECT_GT(body->widget()->sizeHint().height(), body->viewport()->height());
     EXPECT_EQ(m_view.size(), QSize(OnboardingView::sheetWidth, OnboardingView::sheetHeight));
-    EXPECT_TRUE(m_view.getStartedButton()->isVisible());
+    EXPECT_TRUE(child<QAbstractButton>(&m_view, "getStarted")->isVisible());
     keepGrab(m_view.grab(), QStringLiteral("welcome-guide"));
 }

@@ -2,6 +2,7 @@
 #include "GrabSupport.h"
 #include "platform/Palette.h"
 #include "app/UpdateOverlay.h"
+#include "support/Child.h"
 
 #include <QApplication>
 
@@ -40,11 +41,13 @@ struct CardUnderTest
         window.show();
     }
 
+    QWidget *card() const { return child<QWidget>(overlay, "updateCard"); }
+
     // The buttons the card shows, left to right.
     QStringList buttonNames() const
     {
         QStringList names;
-        const QLayout *row = overlay->card()->findChild<QWidget *>(QStringLiteral("buttons"))->layout();
+        const QLayout *row = card()->findChild<QWidget *>(QStringLiteral("buttons"))->layout();
         for (int i = 0; i < row->count(); ++i) {
             if (auto *b = qobject_cast<QPushButton *>(row->itemAt(i)->widget()))
                 names << b->objectName();
@@ -52,8 +55,8 @@ struct CardUnderTest
         return names;
     }
 
-    QPushButton *button(const QString &name) const { return overlay->card()->findChild<QPushButton *>(name); }
-    QString labelText(const QString &name) const { return overlay->card()->findChild<QLabel *>(name)->text(); }
+    QPushButton *button(const QString &name) const { return card()->findChild<QPushButton *>(name); }
+    QString labelText(const QString &name) const { return card()->findChild<QLabel *>(name)->text(); }
 
     QWidget window;
     UpdateOverlay *overlay = nullptr;
@@ -96,7 +99,7 @@ TEST(UpdateOverlay, BackdropClickDismissesOnlyOptional)
         SCOPED_TRACE(forced ? "forced" : "optional");
         CardUnderTest card(makeInfo(forced, httpsLink));
         // On the card, away from its buttons: the card stays.
-        QTest::mouseClick(card.overlay->card(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(card.card(), Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_EQ(card.dismissed, 0);
         // Beside the card.
         QTest::mouseClick(card.overlay, Qt::LeftButton, {}, QPoint(10, 10));
@@ -169,7 +172,7 @@ TEST(UpdateOverlay, CardSitsCentredOverADimmedWindow)
                                       "collage cells. Your settings and Folios carry over.");
         CardUnderTest card(info);
         EXPECT_EQ(card.overlay->geometry(), card.window.rect());
-        const QRect c = card.overlay->card()->geometry();
+        const QRect c = card.card()->geometry();
         EXPECT_EQ(c.width(), UpdateOverlay::cardWidth);
         EXPECT_LE(std::abs(c.center().x() - card.window.rect().center().x()), 1);
         EXPECT_LE(std::abs(c.center().y() - card.window.rect().center().y()), 1);
@@ -181,7 +184,7 @@ TEST(UpdateOverlay, CardSitsCentredOverADimmedWindow)
 
         card.window.resize(1200, 800); // the card follows the window
         EXPECT_EQ(card.overlay->geometry(), card.window.rect());
-        EXPECT_LE(std::abs(card.overlay->card()->geometry().center().x() - 600), 1);
+        EXPECT_LE(std::abs(card.card()->geometry().center().x() - 600), 1);
     }
 }
 
@@ -195,14 +198,14 @@ TEST(UpdateOverlay, StaysReadableWhenTheDesktopTurnsDark)
     t.window.setPalette(QPalette());
     const QPalette dark = ksvtest::darkPalette();
     QApplication::setPalette(dark);
-    QLabel *message = t.overlay->card()->findChild<QLabel *>(QStringLiteral("message"));
-    QLabel *version = t.overlay->card()->findChild<QLabel *>(QStringLiteral("version"));
+    QLabel *message = t.card()->findChild<QLabel *>(QStringLiteral("message"));
+    QLabel *version = t.card()->findChild<QLabel *>(QStringLiteral("version"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return message->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.55f); }))
         << message->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
     EXPECT_EQ(version->palette().color(QPalette::WindowText), ksvtest::textAt(dark, 0.35f));
     EXPECT_TRUE(t.button(QStringLiteral("later"))->styleSheet().contains(dark.color(QPalette::ButtonText).name(QColor::HexArgb)));
     const QImage image = t.window.grab().toImage();
     keepGrab(QPixmap::fromImage(image), QStringLiteral("update-card-dark"));
-    const QPoint inCard = t.overlay->card()->geometry().topLeft() + QPoint(UpdateOverlay::cardWidth / 2, 12);
+    const QPoint inCard = t.card()->geometry().topLeft() + QPoint(UpdateOverlay::cardWidth / 2, 12);
     EXPECT_LT(image.pixelColor(inCard).lightness(), 80);
 }
