@@ -3,7 +3,7 @@
 #include "BuyModel.h"
 #include "CropBar.h"
 #include "DesignGeometry.h"
-#include "DropOverlay.h"
+#include "platform/DropOverlay.h"
 #include "platform/Palette.h"
 #include "PlacementEdits.h"
 #include "platform/PopoverPlacement.h"

@@ -2,7 +2,7 @@
 
 #include "model/AppSettings.h"
 #include "platform/DeleteWhenIdle.h"
-#include "settings/SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 #include "platform/SymbolIcons.h"
 
 #include <QHBoxLayout>

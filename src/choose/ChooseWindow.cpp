@@ -1,7 +1,7 @@
 #include "ChooseWindow.h"
 
-#include "show/CustomerWindow.h"
-#include "show/KeyableWindow.h"
+#include "platform/CustomerWindow.h"
+#include "platform/KeyableWindow.h"
 #include "platform/WindowLevel.h"
 
 #include <QScreen>

@@ -2,7 +2,7 @@
 
 #include "ChooseWindow.h"
 #include "CompareView.h"
-#include "show/KeyableWindow.h"
+#include "platform/KeyableWindow.h"
 
 CompareWindowController::CompareWindowController(QObject *parent)
     : QObject(parent)

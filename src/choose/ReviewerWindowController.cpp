@@ -1,7 +1,7 @@
 #include "ReviewerWindowController.h"
 
 #include "ChooseWindow.h"
-#include "show/KeyableWindow.h"
+#include "platform/KeyableWindow.h"
 #include "ReviewerSession.h"
 #include "ReviewerView.h"
 

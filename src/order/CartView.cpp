@@ -7,7 +7,7 @@
 #include "store/ContentStore.h"
 #include "CurrencySymbol.h"
 #include "platform/Dialogs.h"
-#include "LabeledTextField.h"
+#include "platform/LabeledTextField.h"
 #include "LocaleNumber.h"
 #include "OrderHandoff.h"
 #include "OrderPDF.h"

@@ -6,7 +6,7 @@
 #include "NumberField.h"
 #include "platform/Palette.h"
 #include "model/StudioRanges.h"
-#include "SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
 #include "store/StoragePaths.h"

@@ -8,7 +8,7 @@
 #include "PricingSections.h"
 #include "ProductSections.h"
 #include "RoomSections.h"
-#include "SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsSaver.h"
 #include "platform/ShellStyle.h"

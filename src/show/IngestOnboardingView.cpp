@@ -2,7 +2,7 @@
 
 #include "store/ContentStore.h"
 #include "platform/Dialogs.h"
-#include "order/LabeledTextField.h"
+#include "platform/LabeledTextField.h"
 #include "model/SanitizeFileName.h"
 #include "ShowSectionRules.h"
 #include "platform/SymbolIcons.h"

@@ -1,6 +1,6 @@
 #include "PresentationController.h"
 
-#include "CustomerWindow.h"
+#include "platform/CustomerWindow.h"
 #include "platform/WindowLevel.h"
 
 #include <QScreen>

@@ -2,7 +2,7 @@
 
 #include "store/ContentStore.h"
 #include "platform/Dialogs.h"
-#include "buy/DropOverlay.h"
+#include "platform/DropOverlay.h"
 #include "store/ImageCache.h"
 #include "IngestOnboardingView.h"
 #include "platform/Palette.h"

@@ -1,6 +1,6 @@
 #include "SlideshowController.h"
 
-#include "CustomerWindow.h"
+#include "platform/CustomerWindow.h"
 #include "platform/GlobalKeyGrab.h"
 #include "IntroSlide.h"
 #include "QtScheduler.h"

@@ -1,6 +1,6 @@
 #include "StandbyController.h"
 
-#include "CustomerWindow.h"
+#include "platform/CustomerWindow.h"
 #include "platform/Palette.h"
 #include "StandbyView.h"
 #include "platform/WindowLevel.h"

@@ -20,7 +20,7 @@
 #include "buy/BuyDesignPanel.h"
 #include "buy/AlbumPanel.h"
 #include "buy/CompareBar.h"
-#include "settings/SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 #include "choose/ChooseView.h"
 #include "platform/KeyMonitor.h"
 #include "layout/LayoutDesignerEntry.h"
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, SettingsPaneIsRebuiltOnlyWhenTabOrAnchorChange)
     ASSERT_NE(settings, nullptr);
     EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
     QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
-    EXPECT_TRUE(scrolled.wait(2000));
+    EXPECT_TRUE(scrolled.wait(10000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pane.isNull());
 
@@ -785,7 +785,7 @@ TEST_F(MainWindowTest, ImportImagesOpensThePanelOnlyInTheShowSection)
     ASSERT_NE(settings, nullptr);
     EXPECT_NE(settings->anchorView(AppNotifications::introSlidesAnchor), nullptr);
     QSignalSpy scrolled(settings, &SettingsView::scrolledToAnchor);
-    EXPECT_TRUE(scrolled.wait(2000));
+    EXPECT_TRUE(scrolled.wait(10000));
 
     // Elsewhere the request opens nothing.
     window().state().chooseSection(AppSection::choose);

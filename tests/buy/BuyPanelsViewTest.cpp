@@ -15,7 +15,7 @@
 #include "buy/ProductCompareView.h"
 #include "support/QtTryAsserts.h"
 #include "support/RealClick.h"
-#include "settings/SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 #include "store/StoreFixture.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/BuyModel.h"
 #include "buy/CropBar.h"
-#include "buy/DropOverlay.h"
+#include "platform/DropOverlay.h"
 #include "buy/PlacementEdits.h"
 #include "buy/PreviewLayout.h"
 #include "TestStudio.h"

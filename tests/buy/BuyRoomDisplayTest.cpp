@@ -2,7 +2,7 @@
 #include "buy/BuyCustomerDisplay.h"
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/BuyView.h"
-#include "buy/DropOverlay.h"
+#include "platform/DropOverlay.h"
 #include "app/GrabSupport.h"
 #include "store/ImageCache.h"
 #include "buy/PreviewRoomDisplay.h"

@@ -16,7 +16,7 @@
 #include "buy/PhotosDivider.h"
 #include "buy/PreviewLayout.h"
 #include "support/QtTryAsserts.h"
-#include "settings/SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 #include "store/StoreFixture.h"
 #include "choose/ThumbnailLoader.h"
 

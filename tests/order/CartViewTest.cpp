@@ -3,7 +3,7 @@
 #include "order/CartView.h"
 #include "store/ContentStore.h"
 #include "support/FakeDialogs.h"
-#include "order/LabeledTextField.h"
+#include "platform/LabeledTextField.h"
 #include "order/OrderXml.h"
 #include "store/StoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "show/KeyableWindow.h"
+#include "platform/KeyableWindow.h"
 
 #include <gtest/gtest.h>
 
