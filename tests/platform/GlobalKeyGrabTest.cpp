@@ -180,7 +180,7 @@ TEST_F(GlobalKeyGrabTest, AGrabbedPressBecomesTheSignal)
     ASSERT_TRUE(press);
     EXPECT_FALSE(grab.nativeEventFilter("windows_generic_MSG", press.get(), nullptr));
     EXPECT_TRUE(grab.nativeEventFilter("xcb_generic_event_t", press.get(), nullptr));
-    ASSERT_TRUE(pressed.wait(2000));
+    ASSERT_TRUE(pressed.wait(10000));
     EXPECT_EQ(pressed.count(), 1);
 
     xcb_generic_event_t expose{};

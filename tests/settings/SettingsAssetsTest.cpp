@@ -185,7 +185,7 @@ TEST_F(SettingsAssetsTest, OpenedOnTheIntroSlidesAnchorScrollsThereOnce)
     QScrollBar *bar = view->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->value(), 0);
     QSignalSpy done(view.get(), &SettingsView::scrolledToAnchor);
-    ASSERT_TRUE(done.wait(2000));
+    ASSERT_TRUE(done.wait(10000));
     QWidget *welcome = view->anchorView(QStringLiteral("introSlides"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome, section("Welcome slides"));

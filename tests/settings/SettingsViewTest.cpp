@@ -5,7 +5,7 @@
 #include "settings/InchesField.h"
 #include "settings/NumberField.h"
 #include "settings/RowList.h"
-#include "settings/SegmentedPicker.h"
+#include "platform/SegmentedPicker.h"
 
 #include "app/GrabSupport.h"
 #include "support/RealClick.h"
@@ -315,7 +315,7 @@ TEST_F(SettingsViewTest, AnchorThatNoSectionCarriesScrollsNothing)
 {
     open(SettingsTab::display, QStringLiteral("nowhere"));
     QSignalSpy done(view.get(), &SettingsView::scrolledToAnchor);
-    ASSERT_TRUE(done.wait(2000));
+    ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
 }
 

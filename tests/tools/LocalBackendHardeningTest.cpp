@@ -203,7 +203,9 @@ TEST_F(LocalBackendHardening, OversizedBodiesGet413ByRoute)
         RawHttpConnection connection(port());
         ASSERT_TRUE(connection.isConnected());
         connection.send(rawRequest(d.path, {"Content-Type: application/json", "Content-Length: " + std::to_string(d.length)}));
-        const std::string answer = connection.readAll();
+        // A refused POST waits up to five seconds for the body it drains
+        // before the server closes: wait well past that for the close.
+        const std::string answer = connection.readAll(15000);
         EXPECT_EQ(RawHttpConnection::statusOf(answer), 413) << answer;
         EXPECT_TRUE(connection.closedByPeer());
     }
