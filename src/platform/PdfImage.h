@@ -20,8 +20,13 @@ inline constexpr int kPdfPictureMaxSide = 2048;
 // A page larger than this on either side (the PDF format's own largest
 // page, in points) is refused.
 inline constexpr double kPdfPageMaxPoints = 14400;
-// A page that takes longer than this to draw is refused.
+// A page that takes longer than this to draw is refused. The sanitized build
+// runs several times slower, so it allows longer.
+#ifdef KESTOVA_SANITIZED
+inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit{10000};
+#else
 inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit{2000};
+#endif
 
 struct PdfPicture
 {

@@ -92,7 +92,10 @@ struct ChooseViewTest : ::testing::Test
     {
         ChooseGrid *grid = view->grid();
         const QPoint at = grid->viewport()->mapTo(&window, grid->cellCentre(id(i)));
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, modifiers, at);
+        // mouseDClick sends the whole gesture, press and release twice, with no
+        // pass of the event loop between. A click sent before it would leave
+        // its single click pending while the events are processed, and on a
+        // slow machine the short interval would run out and apply it.
         QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, modifiers, at);
     }
 
