@@ -36,7 +36,7 @@ void DetailPane::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     QLinearGradient glow(0, 0, 0, glowHeight);
-    glow.setColorAt(0.0, ShellStyle::withAlpha(m_coral, 0.1));
-    glow.setColorAt(1.0, ShellStyle::withAlpha(m_coral, 0.0));
+    glow.setColorAt(0.0, shellstyle::withAlpha(m_coral, 0.1));
+    glow.setColorAt(1.0, shellstyle::withAlpha(m_coral, 0.0));
     painter.fillRect(QRectF(0, 0, width(), glowHeight), glow);
 }

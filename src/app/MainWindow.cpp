@@ -63,7 +63,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     m_sidebar->setObjectName(QStringLiteral("sidebar"));
     m_detail = new DetailPane(palette::windowCoral(), m_root);
     columns->addWidget(m_sidebar);
-    columns->addWidget(ShellStyle::hairline(Qt::Vertical, m_root));
+    columns->addWidget(shellstyle::hairline(Qt::Vertical, m_root));
     columns->addWidget(m_detail, 1);
     setCentralWidget(m_root);
     m_accountOverlay = new AccountOverlay(services.auth, m_root);

@@ -27,12 +27,12 @@ constexpr qreal kViewDrop = 2;
 
 QFont wordmarkFont()
 {
-    return Fonts::roundedFont(kWordmarkSize, QFont::Black);
+    return fonts::roundedFont(kWordmarkSize, QFont::Black);
 }
 
 QFont viewFont()
 {
-    QFont font = Fonts::scriptFont(kViewSize);
+    QFont font = fonts::scriptFont(kViewSize);
     font.setWeight(QFont::Bold);
     return font;
 }
@@ -68,22 +68,22 @@ protected:
         const QFontMetricsF viewMetrics(view);
         const qreal ascent = qMax(markMetrics.ascent(), viewMetrics.ascent() - kViewDrop);
         const QPointF baseline(1, 1 + ascent);
-        Fonts::drawText(painter, baseline, kName, mark, TextStyle::primary(this));
+        fonts::drawText(painter, baseline, kName, mark, textstyle::primary(this));
         const qreal nameWidth = markMetrics.horizontalAdvance(kName);
-        Fonts::drawText(painter, baseline + QPointF(nameWidth, 0), kStop, mark, m_coral);
+        fonts::drawText(painter, baseline + QPointF(nameWidth, 0), kStop, mark, m_coral);
         const QPointF viewAt = baseline + QPointF(nameWidth + markMetrics.horizontalAdvance(kStop), kViewDrop);
-        Fonts::drawText(painter, viewAt, kView, view, palette::wordmarkGrey());
+        fonts::drawText(painter, viewAt, kView, view, palette::wordmarkGrey());
     }
 
 private:
     QColor m_coral;
 };
 
-QLabel *textLabel(const QString &text, TextStyle::Style style, const QColor &colour, QWidget *parent)
+QLabel *textLabel(const QString &text, textstyle::Style style, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(TextStyle::font(style));
+    label->setFont(textstyle::font(style));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -100,7 +100,7 @@ QPixmap badgePixmap(const QString &symbol, const QColor &coral, qreal ratio)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ShellStyle::withAlpha(coral, 0.15));
+    painter.setBrush(shellstyle::withAlpha(coral, 0.15));
     painter.drawRoundedRect(QRectF(0, 0, side, side), 10, 10);
     constexpr int symbolSize = 20;
     const QPixmap icon = symbolPixmap(symbol, coral, symbolSize, ratio);
@@ -139,7 +139,7 @@ OnboardingView::OnboardingView(std::function<void()> onClose, const QColor &cora
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(makeBody());
     column->addWidget(scroll, 1);
-    column->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
+    column->addWidget(shellstyle::hairline(Qt::Horizontal, this));
     column->addWidget(makeFooter());
 }
 
@@ -150,8 +150,8 @@ QWidget *OnboardingView::makeHeader()
     layout->setContentsMargins(0, 28, 0, 18);
     layout->setSpacing(6);
     layout->addWidget(new Wordmark(m_coral, header), 0, Qt::AlignHCenter);
-    layout->addWidget(textLabel(QStringLiteral("Your in-person photo sales studio"), TextStyle::Style::callout,
-                                TextStyle::secondary(this), header),
+    layout->addWidget(textLabel(QStringLiteral("Your in-person photo sales studio"), textstyle::Style::callout,
+                                textstyle::secondary(this), header),
                       0, Qt::AlignHCenter);
     return header;
 }
@@ -162,7 +162,7 @@ QWidget *OnboardingView::makeBody()
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(28, 28, 28, 28);
     layout->setSpacing(20);
-    layout->addWidget(textLabel(QStringLiteral("How it works"), TextStyle::Style::headline, TextStyle::primary(this), body));
+    layout->addWidget(textLabel(QStringLiteral("How it works"), textstyle::Style::headline, textstyle::primary(this), body));
     layout->addWidget(makeSectionRow(QStringLiteral("play.rectangle.on.rectangle"), QStringLiteral("Show"),
                                      QStringLiteral("Play a beautiful slideshow for your client on a second screen.")));
     layout->addWidget(makeSectionRow(QStringLiteral("checklist"), QStringLiteral("Choose"),
@@ -176,11 +176,11 @@ QWidget *OnboardingView::makeBody()
     auto *divider = new QWidget(body);
     auto *dividerLayout = new QVBoxLayout(divider);
     dividerLayout->setContentsMargins(0, 4, 0, 4);
-    dividerLayout->addWidget(ShellStyle::hairline(Qt::Horizontal, divider));
+    dividerLayout->addWidget(shellstyle::hairline(Qt::Horizontal, divider));
     layout->addWidget(divider);
 
-    layout->addWidget(textLabel(QStringLiteral("Before your first session"), TextStyle::Style::headline,
-                                TextStyle::primary(this), body));
+    layout->addWidget(textLabel(QStringLiteral("Before your first session"), textstyle::Style::headline,
+                                textstyle::primary(this), body));
     QAbstractButton *products = makeStepButton(QStringLiteral("cart"), QStringLiteral("Set up products & pricing"),
                                                QStringLiteral("Tell Kestova what you sell and for how much."));
     QAbstractButton *logo = makeStepButton(QStringLiteral("photo.badge.plus"), QStringLiteral("Add your logo"),
@@ -215,8 +215,8 @@ QWidget *OnboardingView::makeSectionRow(const QString &symbol, const QString &ti
     layout->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(title, TextStyle::Style::headline, TextStyle::primary(this), row));
-    QLabel *detail = textLabel(text, TextStyle::Style::callout, TextStyle::secondary(this), row);
+    texts->addWidget(textLabel(title, textstyle::Style::headline, textstyle::primary(this), row));
+    QLabel *detail = textLabel(text, textstyle::Style::callout, textstyle::secondary(this), row);
     detail->setWordWrap(true);
     texts->addWidget(detail);
     layout->addLayout(texts, 1);
@@ -230,7 +230,7 @@ QAbstractButton *OnboardingView::makeStepButton(const QString &symbol, const QSt
     button->setAccessibleName(title);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
-    const QColor border = ShellStyle::withAlpha(palette().color(QPalette::WindowText), 0.06);
+    const QColor border = shellstyle::withAlpha(palette().color(QPalette::WindowText), 0.06);
     button->setStyleSheet(QStringLiteral("QPushButton#stepButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
                               .arg(palette().color(QPalette::Base).name(QColor::HexArgb), border.name(QColor::HexArgb)));
     auto *layout = new QHBoxLayout(button);
@@ -243,16 +243,16 @@ QAbstractButton *OnboardingView::makeStepButton(const QString &symbol, const QSt
     layout->addWidget(transparentToMouse(icon));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel *titleLabel = textLabel(title, TextStyle::Style::callout, TextStyle::primary(this), button);
+    QLabel *titleLabel = textLabel(title, textstyle::Style::callout, textstyle::primary(this), button);
     QFont titleFont = titleLabel->font();
     titleFont.setWeight(QFont::Medium);
     titleLabel->setFont(titleFont);
     texts->addWidget(transparentToMouse(titleLabel));
-    texts->addWidget(transparentToMouse(textLabel(text, TextStyle::Style::caption2, TextStyle::secondary(this), button)));
+    texts->addWidget(transparentToMouse(textLabel(text, textstyle::Style::caption2, textstyle::secondary(this), button)));
     layout->addLayout(texts);
     layout->addStretch(1);
     auto *chevron = new QLabel(button);
-    chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), TextStyle::tertiary(this), 10, devicePixelRatioF()));
+    chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), textstyle::tertiary(this), 10, devicePixelRatioF()));
     layout->addWidget(transparentToMouse(chevron));
     button->setMinimumHeight(layout->sizeHint().height());
     return button;
@@ -263,8 +263,8 @@ QWidget *OnboardingView::makeFooter()
     auto *footer = new QWidget(this);
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(textLabel(QStringLiteral("You can reopen this from Settings → Account."), TextStyle::Style::caption2,
-                                TextStyle::tertiary(this), footer));
+    layout->addWidget(textLabel(QStringLiteral("You can reopen this from Settings → Account."), textstyle::Style::caption2,
+                                textstyle::tertiary(this), footer));
     layout->addStretch(1);
     auto *start = new QPushButton(QStringLiteral("Get started"), footer);
     start->setObjectName(QStringLiteral("getStarted"));

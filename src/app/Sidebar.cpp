@@ -56,7 +56,7 @@ Sidebar::Sidebar(StudioSync &sync, const QColor &coral, QWidget *parent)
     auto *footer = new QVBoxLayout;
     footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(4);
-    footer->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
+    footer->addWidget(shellstyle::hairline(Qt::Horizontal, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 6);
@@ -88,8 +88,8 @@ void Sidebar::styleList()
         const auto section = AppSection(row->data(kSectionRole).toInt());
         row->setIcon(symbolIcon(appSectionSymbol(section), symbolColour, kRowSymbolSize));
     }
-    const QColor selected = ShellStyle::withAlpha(text, 0.10);
-    const QColor hover = ShellStyle::withAlpha(text, 0.05);
+    const QColor selected = shellstyle::withAlpha(text, 0.10);
+    const QColor hover = shellstyle::withAlpha(text, 0.05);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 0px 10px; outline: 0; }"
                                          "QListWidget::item { height: 28px; padding-left: 6px; border-radius: 6px;"
                                          " color: %1; }"
@@ -145,9 +145,9 @@ void Sidebar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     QLinearGradient wash(0, 0, 0, height());
-    wash.setColorAt(0.0, ShellStyle::withAlpha(m_coral, 0.10));
-    wash.setColorAt(0.5, ShellStyle::withAlpha(m_coral, 0.02));
-    wash.setColorAt(1.0, ShellStyle::withAlpha(m_coral, 0.0));
+    wash.setColorAt(0.0, shellstyle::withAlpha(m_coral, 0.10));
+    wash.setColorAt(0.5, shellstyle::withAlpha(m_coral, 0.02));
+    wash.setColorAt(1.0, shellstyle::withAlpha(m_coral, 0.0));
     painter.fillRect(rect(), wash);
 }
 

@@ -10,13 +10,13 @@ namespace {
 
 QFont wordmarkFont()
 {
-    return Fonts::roundedFont(SidebarHeader::wordmarkSize, QFont::ExtraBold);
+    return fonts::roundedFont(SidebarHeader::wordmarkSize, QFont::ExtraBold);
 }
 
 QFont viewFont()
 {
     // The script face has no bold cut; the heavier weight makes drawText thicken it.
-    QFont font = Fonts::scriptFont(SidebarHeader::viewSize);
+    QFont font = fonts::scriptFont(SidebarHeader::viewSize);
     font.setWeight(QFont::Black);
     return font;
 }
@@ -71,11 +71,11 @@ void SidebarHeader::paintEvent(QPaintEvent *)
     const QFontMetricsF markMetrics(mark);
     const QRectF markRect = wordmarkRect();
     const QPointF baseline(markRect.left(), markRect.top() + markMetrics.ascent());
-    Fonts::drawText(painter, baseline, kName, mark, palette().color(QPalette::WindowText));
-    Fonts::drawText(painter, baseline + QPointF(markMetrics.horizontalAdvance(kName), 0), kStop, mark, m_coral);
+    fonts::drawText(painter, baseline, kName, mark, palette().color(QPalette::WindowText));
+    fonts::drawText(painter, baseline + QPointF(markMetrics.horizontalAdvance(kName), 0), kStop, mark, m_coral);
 
     const QFont view = viewFont();
     const QFontMetricsF viewMetrics(view);
     const QRectF viewBox = viewRect();
-    Fonts::drawText(painter, QPointF(viewBox.left(), viewBox.top() + viewMetrics.ascent()), kView, view, palette::wordmarkGrey());
+    fonts::drawText(painter, QPointF(viewBox.left(), viewBox.top() + viewMetrics.ascent()), kView, view, palette::wordmarkGrey());
 }

@@ -34,7 +34,7 @@ QColor SymbolButton::symbolColour() const
 {
     if (m_colour.isValid())
         return m_colour;
-    return TextStyle::secondary(this);
+    return textstyle::secondary(this);
 }
 
 void SymbolButton::setHighlighted(bool highlighted)
@@ -61,8 +61,8 @@ void SymbolButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
-    const QColor backing = m_highlighted ? ShellStyle::withAlpha(palette().color(QPalette::Highlight), 0.2)
-                           : isDown()    ? ShellStyle::withAlpha(palette().color(QPalette::WindowText), 0.08)
+    const QColor backing = m_highlighted ? shellstyle::withAlpha(palette().color(QPalette::Highlight), 0.2)
+                           : isDown()    ? shellstyle::withAlpha(palette().color(QPalette::WindowText), 0.08)
                                          : QColor(Qt::transparent);
     if (backing.alpha() > 0) {
         QPainterPath rounded;

@@ -41,7 +41,7 @@ QPushButton *plainButton(const QString &text, const QString &name, QWidget *pare
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(TextStyle::font(TextStyle::Style::body));
+    b->setFont(textstyle::font(textstyle::Style::body));
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -91,7 +91,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
 
     auto *title = new QLabel(info.forced ? QStringLiteral("Update required") : QStringLiteral("Update available"), m_card);
     title->setObjectName(QStringLiteral("title"));
-    QFont titleFont = TextStyle::font(TextStyle::Style::title2);
+    QFont titleFont = textstyle::font(textstyle::Style::title2);
     titleFont.setBold(true);
     title->setFont(titleFont);
     column->addWidget(title, 0, Qt::AlignHCenter);
@@ -99,7 +99,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     auto *message = new QLabel(messageText(info), m_card);
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
-    message->setFont(TextStyle::font(TextStyle::Style::callout));
+    message->setFont(textstyle::font(textstyle::Style::callout));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // As wide as the text needs, up to messageWidth; longer text wraps and the card grows.
@@ -108,14 +108,14 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     for (const QString &line : shown.split(QLatin1Char('\n')))
         widest = std::max(widest, message->fontMetrics().horizontalAdvance(line));
     message->setFixedWidth(std::clamp(widest + 2, 1, messageWidth));
-    TextStyle::setRole(message, TextStyle::Role::secondary);
+    textstyle::setRole(message, textstyle::Role::secondary);
     column->addWidget(message, 0, Qt::AlignHCenter);
 
     auto *version = new QLabel(QStringLiteral("You're on ") + versionLabel(), m_card);
     version->setObjectName(QStringLiteral("version"));
     version->setTextFormat(Qt::PlainText);
-    version->setFont(TextStyle::font(TextStyle::Style::caption2));
-    TextStyle::setRole(version, TextStyle::Role::tertiary);
+    version->setFont(textstyle::font(textstyle::Style::caption2));
+    textstyle::setRole(version, textstyle::Role::tertiary);
     column->addWidget(version, 0, Qt::AlignHCenter);
 
     auto *buttons = new QWidget(m_card);
@@ -132,7 +132,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     if (m_link) {
         auto *download = new QPushButton(QStringLiteral("Download update"), m_card);
         download->setObjectName(QStringLiteral("download"));
-        download->setFont(TextStyle::font(TextStyle::Style::body));
+        download->setFont(textstyle::font(textstyle::Style::body));
         download->setIcon(symbolIcon(QStringLiteral("arrow.down.app"), Qt::white, buttonIconSize));
         download->setIconSize(QSize(buttonIconSize, buttonIconSize));
         download->setStyleSheet(buttonSheet(coral, Qt::white, coral.darker(115), 14 + 6));
@@ -177,7 +177,7 @@ void UpdateOverlay::applyColours()
 {
     for (QPushButton *button : std::as_const(m_plainButtons))
         stylePlainButton(button, palette());
-    TextStyle::restyle(this);
+    textstyle::restyle(this);
 }
 
 void UpdateOverlay::changeEvent(QEvent *event)

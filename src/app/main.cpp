@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Kestova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTOVA_VERSION));
-    QApplication::setWindowIcon(AppIcon::icon());
+    QApplication::setWindowIcon(appicon::icon());
     // Closing the main window ends the program (below), also while a
     // customer-display window is up.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -122,7 +122,7 @@ void AlbumColourField::fillPopover()
         auto *group = new QVBoxLayout;
         group->setSpacing(6);
         auto *heading = new QLabel(material, content);
-        QFont font = Fonts::scaled(heading->font(), 0.85);
+        QFont font = fonts::scaled(heading->font(), 0.85);
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         heading->setForegroundRole(QPalette::PlaceholderText);

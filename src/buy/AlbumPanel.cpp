@@ -135,7 +135,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     priceColumn->addWidget(priceCaption);
     m_price = new QLabel(priceCard);
     m_price->setObjectName(QStringLiteral("albumPrice"));
-    QFont priceFont = Fonts::scaled(m_price->font(), 1.35);
+    QFont priceFont = fonts::scaled(m_price->font(), 1.35);
     priceFont.setBold(true);
     m_price->setFont(priceFont);
     m_price->setAlignment(Qt::AlignRight);

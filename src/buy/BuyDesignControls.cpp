@@ -266,7 +266,7 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
     auto *stack = new QVBoxLayout(m_popover);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    stack->addWidget(TextStyle::plainLabel(QStringLiteral("Mount per frame"), TextStyle::Style::headline, m_popover));
+    stack->addWidget(textstyle::plainLabel(QStringLiteral("Mount per frame"), textstyle::Style::headline, m_popover));
 
     const DesignStudio studio = m_studio();
     const int rows = frameMountRows(DesignGeometry(m_model.state().designs, studio).cellCount());
@@ -280,7 +280,7 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
         line->setSpacing(8);
         auto *number = new QLabel(QString::number(i + 1), row);
         number->setObjectName(QStringLiteral("frameNumber"));
-        QFont numberFont = TextStyle::font(TextStyle::Style::caption);
+        QFont numberFont = textstyle::font(textstyle::Style::caption);
         numberFont.setBold(true);
         number->setFont(numberFont);
         number->setAlignment(Qt::AlignCenter);
@@ -292,8 +292,8 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
         line->addWidget(group);
         auto *width = new QLabel(row);
         width->setObjectName(QStringLiteral("frameMountWidth"));
-        width->setFont(TextStyle::font(TextStyle::Style::caption));
-        TextStyle::setMonospacedDigits(width);
+        width->setFont(textstyle::font(textstyle::Style::caption));
+        textstyle::setMonospacedDigits(width);
         width->setFixedWidth(52);
         width->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(width);

@@ -277,7 +277,7 @@ QWidget *BuyDesignPanel::buildActionsCard()
     caption->setForegroundRole(QPalette::PlaceholderText);
     sizeBox->addWidget(caption);
     m_overall = new QLabel(cardFrame);
-    QFont font = Fonts::scaled(m_overall->font(), 1.5);
+    QFont font = fonts::scaled(m_overall->font(), 1.5);
     font.setBold(true);
     m_overall->setFont(font);
     sizeBox->addWidget(m_overall);

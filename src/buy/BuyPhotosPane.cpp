@@ -204,7 +204,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     m_filterMenu = new FilterMenu(this);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(10, 10, 10, 10);
-    header->addWidget(TextStyle::plainLabel(QStringLiteral("Photos"), TextStyle::Style::headline, this));
+    header->addWidget(textstyle::plainLabel(QStringLiteral("Photos"), textstyle::Style::headline, this));
     header->addStretch(1);
     header->addWidget(m_filterMenu);
     column->addLayout(header);
@@ -214,7 +214,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     for (const std::optional<Decision> bucket : { std::optional<Decision>(), std::optional(Decision::yes),
              std::optional(Decision::maybe), std::optional(Decision::no) }) {
         auto *chip = new BucketChip(bucket, BucketChip::Look::titleOnly, this);
-        QFont caption = TextStyle::font(TextStyle::Style::caption2);
+        QFont caption = textstyle::font(textstyle::Style::caption2);
         caption.setWeight(QFont::Medium);
         chip->setFont(caption);
         connect(chip, &BucketChip::clicked, this,
@@ -237,16 +237,16 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     emptyColumn->addStretch(1);
     auto *symbol = new QLabel(empty);
     symbol->setPixmap(
-        symbolPixmap(QStringLiteral("photo.on.rectangle"), TextStyle::tertiary(this), 30, devicePixelRatioF()));
+        symbolPixmap(QStringLiteral("photo.on.rectangle"), textstyle::tertiary(this), 30, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(symbol);
-    m_emptyTitle = TextStyle::plainLabel(QString(), TextStyle::Style::callout, empty);
+    m_emptyTitle = textstyle::plainLabel(QString(), textstyle::Style::callout, empty);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyTitle);
-    m_emptyMessage = TextStyle::plainLabel(QString(), TextStyle::Style::caption, empty);
+    m_emptyMessage = textstyle::plainLabel(QString(), textstyle::Style::caption, empty);
     m_emptyMessage->setAlignment(Qt::AlignCenter);
     m_emptyMessage->setWordWrap(true);
-    TextStyle::setRole(m_emptyMessage, TextStyle::Role::secondary);
+    textstyle::setRole(m_emptyMessage, textstyle::Role::secondary);
     emptyColumn->addWidget(m_emptyMessage);
     emptyColumn->addStretch(1);
     m_stack->addWidget(empty);

@@ -32,7 +32,7 @@ CompareBar::CompareBar(BuyModel &model, QWidget *parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("compareCount"));
     m_count->setForegroundRole(QPalette::PlaceholderText);
-    const QFont small = Fonts::scaled(m_count->font(), 0.85);
+    const QFont small = fonts::scaled(m_count->font(), 0.85);
     m_count->setFont(small);
     heading->addWidget(m_count);
     heading->addStretch(1);

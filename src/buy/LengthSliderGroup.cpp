@@ -22,7 +22,7 @@ LengthSliderGroup::LengthSliderGroup(
     stack->setSpacing(2);
     m_caption = new QLabel(this);
     QFont font = m_caption->font();
-    m_caption->setFont(Fonts::scaled(m_caption->font(), 0.85));
+    m_caption->setFont(fonts::scaled(m_caption->font(), 0.85));
     stack->addWidget(m_caption, 0, Qt::AlignLeft);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(0, int(std::lround((maximum - minimum) / step)));

@@ -34,9 +34,9 @@ void ProductCompareCard::paintEvent(QPaintEvent *)
     const QRectF inner = card.adjusted(16, 16, -16, -16);
 
     QFont base = font();
-    QFont labelFont = Fonts::scaled(base, 0.85);
+    QFont labelFont = fonts::scaled(base, 0.85);
     labelFont.setWeight(QFont::DemiBold);
-    QFont titleFont = Fonts::scaled(base, 1.35);
+    QFont titleFont = fonts::scaled(base, 1.35);
     titleFont.setWeight(QFont::DemiBold);
     QFont priceFont = titleFont;
     priceFont.setBold(true);

@@ -102,7 +102,7 @@ void RoomButton::showPicker()
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(0);
 
-    const QColor secondary = TextStyle::secondary(this);
+    const QColor secondary = textstyle::secondary(this);
     QWidget *none = makeRow(
         symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()), QStringLiteral("No room"), !m_selected);
     connect(qobject_cast<QPushButton *>(none), &QPushButton::clicked, this, &RoomButton::roomCleared);

@@ -44,7 +44,7 @@ void RoomCalibrationCanvas::paintEvent(QPaintEvent *)
     painter.drawEllipse(*m_start, 5, 5);
     painter.drawEllipse(*m_end, 5, 5);
 
-    QFont font = Fonts::scaled(this->font(), 0.85);
+    QFont font = fonts::scaled(this->font(), 0.85);
     font.setBold(true);
     painter.setFont(font);
     const QString label = QString::asprintf("%.0f px", pixelLength());

@@ -41,16 +41,16 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(
-        TextStyle::plainLabel(QStringLiteral("Calibrate \"%1\"").arg(scene.name), TextStyle::Style::headline, this));
-    QLabel *hint = TextStyle::plainLabel(
-        QStringLiteral("Drag a line over a known distance in the photo."), TextStyle::Style::caption, this);
-    TextStyle::setRole(hint, TextStyle::Role::secondary);
+        textstyle::plainLabel(QStringLiteral("Calibrate \"%1\"").arg(scene.name), textstyle::Style::headline, this));
+    QLabel *hint = textstyle::plainLabel(
+        QStringLiteral("Drag a line over a known distance in the photo."), textstyle::Style::caption, this);
+    textstyle::setRole(hint, textstyle::Role::secondary);
     titles->addWidget(hint);
     header->addLayout(titles);
     header->addStretch();
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_save = new QPushButton(QStringLiteral("Save scale"), this);
-    m_save->setStyleSheet(WidgetInk::prominentButtonStyle(palette().color(QPalette::Highlight)));
+    m_save->setStyleSheet(widgetink::prominentButtonStyle(palette().color(QPalette::Highlight)));
     // Neither button answers Return.
     for (QPushButton *button : { m_cancel, m_save }) {
         button->setAutoDefault(false);
@@ -67,8 +67,8 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     footer->setSpacing(12);
-    m_lineLabel = TextStyle::plainLabel(QString(), TextStyle::Style::caption, this);
-    TextStyle::setRole(m_lineLabel, TextStyle::Role::secondary);
+    m_lineLabel = textstyle::plainLabel(QString(), textstyle::Style::caption, this);
+    textstyle::setRole(m_lineLabel, textstyle::Role::secondary);
     footer->addWidget(m_lineLabel);
     footer->addStretch();
     footer->addWidget(new QLabel(QStringLiteral("Real-world length:"), this));
@@ -78,7 +78,7 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     m_length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footer->addWidget(m_length);
     QLabel *unit = new QLabel(QStringLiteral("inches"), this);
-    TextStyle::setRole(unit, TextStyle::Role::secondary);
+    textstyle::setRole(unit, textstyle::Role::secondary);
     footer->addWidget(unit);
     column->addLayout(footer);
 

@@ -27,7 +27,7 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     auto *house = new QLabel(m_header);
     house->setPixmap(symbolPixmap(QStringLiteral("house.fill"), Qt::black, 12, devicePixelRatioF()));
     row->addWidget(house);
-    QFont nameFont = TextStyle::font(TextStyle::Style::caption);
+    QFont nameFont = textstyle::font(textstyle::Style::caption);
     nameFont.setWeight(QFont::Medium);
     m_roomName = new QLabel(m_header);
     m_roomName->setTextFormat(Qt::PlainText);

@@ -18,7 +18,7 @@ constexpr int symbolSize = 12;
 
 QFont countFont()
 {
-    QFont f = TextStyle::font(TextStyle::Style::caption);
+    QFont f = textstyle::font(textstyle::Style::caption);
     f.setBold(true);
     return f;
 }
@@ -84,18 +84,18 @@ void BucketChip::paintEvent(QPaintEvent *)
     const QColor tint = colour();
     const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal r = capsule.height() / 2;
-    const QColor ink = m_selected ? tint : TextStyle::primary(this);
+    const QColor ink = m_selected ? tint : textstyle::primary(this);
     if (m_look == Look::titleOnly) {
-        p.setPen(QPen(m_selected ? tint : ShellStyle::withAlpha(TextStyle::secondary(this), 0.3), 1));
-        p.setBrush(m_selected ? ShellStyle::withAlpha(tint, 0.25) : QColor(Qt::transparent));
+        p.setPen(QPen(m_selected ? tint : shellstyle::withAlpha(textstyle::secondary(this), 0.3), 1));
+        p.setBrush(m_selected ? shellstyle::withAlpha(tint, 0.25) : QColor(Qt::transparent));
         p.drawRoundedRect(capsule, r, r);
         p.setFont(font());
         p.setPen(ink);
         p.drawText(rect(), Qt::AlignCenter, text());
         return;
     }
-    p.setPen(QPen(m_selected ? ShellStyle::withAlpha(tint, 0.9) : ShellStyle::withAlpha(TextStyle::secondary(this), 0.25), 1));
-    p.setBrush(m_selected ? ShellStyle::withAlpha(tint, 0.22) : QColor(Qt::transparent));
+    p.setPen(QPen(m_selected ? shellstyle::withAlpha(tint, 0.9) : shellstyle::withAlpha(textstyle::secondary(this), 0.25), 1));
+    p.setBrush(m_selected ? shellstyle::withAlpha(tint, 0.22) : QColor(Qt::transparent));
     p.drawRoundedRect(capsule, r, r);
 
     int x = padX;
@@ -115,7 +115,7 @@ void BucketChip::paintEvent(QPaintEvent *)
     const QString digits = QString::number(m_count);
     const QRectF pill(x, mid - (number.height() + 2) / 2.0, number.horizontalAdvance(digits) + 12, number.height() + 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(TextStyle::quaternary(this));
+    p.setBrush(textstyle::quaternary(this));
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     p.setFont(numberFont);
     p.setPen(ink);

@@ -26,7 +26,7 @@ int ChooseCellDelegate::nameLineHeight(const QFontMetrics &metrics)
 
 QSize ChooseCellDelegate::cellSize() const
 {
-    const QFontMetrics metrics(TextStyle::font(TextStyle::Style::caption2));
+    const QFontMetrics metrics(textstyle::font(textstyle::Style::caption2));
     return { m_side, m_side + nameGap + nameLineHeight(metrics) };
 }
 
@@ -68,18 +68,18 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(Qt::NoPen);
         painter->setBrush(accent);
         painter->drawEllipse(badge);
-        QFont bold = TextStyle::font(TextStyle::Style::caption);
+        QFont bold = textstyle::font(textstyle::Style::caption);
         bold.setBold(true);
         painter->setFont(bold);
         painter->setPen(Qt::white);
         painter->drawText(badge, Qt::AlignCenter, QString::number(number));
     }
 
-    const QFont nameFont = TextStyle::font(TextStyle::Style::caption2);
+    const QFont nameFont = textstyle::font(textstyle::Style::caption2);
     const QFontMetrics metrics(nameFont);
     const QRect nameRect(slot.x(), slot.y() + m_side + nameGap, slot.width(), nameLineHeight(metrics));
     painter->setFont(nameFont);
-    painter->setPen(TextStyle::secondary(widget));
+    painter->setPen(textstyle::secondary(widget));
     // On the baseline at the line's ascent, so what hangs below it stays in the cell.
     painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
         metrics.elidedText(item.filename, Qt::ElideMiddle, nameRect.width()));

@@ -45,7 +45,7 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(makeFilterBar());
-    column->addWidget(ShellStyle::hairline(Qt::Horizontal, m_content));
+    column->addWidget(shellstyle::hairline(Qt::Horizontal, m_content));
     m_grid = new ChooseGrid(*m_model, *m_thumbnails, m_content);
     connect(m_thumbnails, &ThumbnailLoader::loaded, m_model, &ChooseGridModel::thumbnailArrived);
     column->addWidget(m_grid, 1);
@@ -108,8 +108,8 @@ QWidget *ChooseView::makeFilterBar()
     auto *compareRow = new QHBoxLayout(m_compareBar);
     compareRow->setContentsMargins(0, 0, 0, 0);
     compareRow->setSpacing(8);
-    m_compareText = TextStyle::plainLabel(QString(), TextStyle::Style::callout, m_compareBar);
-    TextStyle::setTextColour(m_compareText, TextStyle::secondary(m_compareText));
+    m_compareText = textstyle::plainLabel(QString(), textstyle::Style::callout, m_compareBar);
+    textstyle::setTextColour(m_compareText, textstyle::secondary(m_compareText));
     auto *clear = new QPushButton(
         symbolIcon(QStringLiteral("xmark"), palette().color(QPalette::ButtonText), 12), QStringLiteral("Clear"), m_compareBar);
     clear->setObjectName(QStringLiteral("compareClear"));
@@ -137,16 +137,16 @@ QWidget *ChooseView::makeEmptyState()
     column->setSpacing(12);
     column->addStretch(1);
     auto *symbol = new QLabel(view);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("checklist"), TextStyle::tertiary(view), 50, devicePixelRatioF()));
+    symbol->setPixmap(symbolPixmap(QStringLiteral("checklist"), textstyle::tertiary(view), 50, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
-    QLabel *title = TextStyle::plainLabel(QStringLiteral("Nothing to choose yet"), TextStyle::Style::title3, view);
+    QLabel *title = textstyle::plainLabel(QStringLiteral("Nothing to choose yet"), textstyle::Style::title3, view);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    QLabel *body = TextStyle::plainLabel(
+    QLabel *body = textstyle::plainLabel(
         QStringLiteral("Import images in the Show tab first. They'll appear here in filename order for sorting."),
-        TextStyle::Style::callout, view);
-    TextStyle::setTextColour(body, TextStyle::secondary(body));
+        textstyle::Style::callout, view);
+    textstyle::setTextColour(body, textstyle::secondary(body));
     body->setAlignment(Qt::AlignCenter);
     body->setWordWrap(true);
     body->setMaximumWidth(420);
@@ -257,11 +257,11 @@ bool ChooseView::handleKeyDown(const QKeyEvent &event)
     // A key pressed just after a click acts on the photo clicked, not on the
     // selection before it.
     m_grid->applyPendingClick();
-    QWidget *window = KeyWindow::current();
+    QWidget *window = keywindow::current();
     ChooseKeyContext context;
     context.hasKeyWindow = window != nullptr;
-    context.keyWindowLevel = window ? KeyWindow::level(*window) : 0;
-    context.editingText = window && KeyWindow::isEditingText(*window);
+    context.keyWindowLevel = window ? keywindow::level(*window) : 0;
+    context.editingText = window && keywindow::isEditingText(*window);
     context.hasSelection = !m_compare.ids().isEmpty();
     context.studioTags = m_store.settings().tags;
     const ChooseKeyCommand command = ChooseKeyCommand::of({ event.key(), keyCharacters(event), event.modifiers() }, context);

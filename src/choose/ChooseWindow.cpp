@@ -15,7 +15,7 @@ KeyableWindow *make(QScreen &screen, QWidget *content, Qt::WindowFlags flags)
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    WindowLevel::set(*window, WindowLevel::Presentation);
+    windowlevel::set(*window, windowlevel::Presentation);
     CustomerWindow::paintBlack(*window);
     CustomerWindow::cover(*window, screen);
     return window;
@@ -26,7 +26,7 @@ KeyableWindow *ChooseWindow::interactive(QScreen &screen, QWidget *content)
 {
     KeyableWindow *window = make(screen, content, {});
     window->setFocusProxy(content);
-    WindowLevel::orderFront(*window);
+    windowlevel::orderFront(*window);
     window->activateWindow();
     content->setFocus(Qt::ActiveWindowFocusReason);
     return window;
@@ -38,7 +38,7 @@ KeyableWindow *ChooseWindow::mirror(QScreen &screen, QWidget *content)
     window->setFocusPolicy(Qt::NoFocus);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_TransparentForMouseEvents);
-    WindowLevel::orderFront(*window);
+    windowlevel::orderFront(*window);
     return window;
 }
 

@@ -155,7 +155,7 @@ void CompareView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::black);
     const std::vector<ImageItem> shown = photos();
     const QList<QRectF> areas = imageAreas();
-    QFont captionFont = TextStyle::font(TextStyle::Style::caption2);
+    QFont captionFont = textstyle::font(textstyle::Style::caption2);
     m_shownAreas.clear();
     for (size_t i = 0; i < shown.size() && qsizetype(i) < areas.size(); ++i)
         m_shownAreas.insert(shown[i].id, areas[qsizetype(i)]);

@@ -37,7 +37,7 @@ void FilterMenu::setTags(const std::vector<TagDef> &tags)
 void FilterMenu::updateIcon()
 {
     const bool active = m_filter.menuActive();
-    const QColor tint = active ? palette().color(QPalette::Highlight) : TextStyle::secondary(this);
+    const QColor tint = active ? palette().color(QPalette::Highlight) : textstyle::secondary(this);
     setIcon(symbolIcon(
         active ? QStringLiteral("line.3.horizontal.decrease.circle.fill") : QStringLiteral("line.3.horizontal.decrease.circle"),
         tint, 20));

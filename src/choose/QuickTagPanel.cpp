@@ -33,7 +33,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_outline)
-            p.setPen(QPen(ShellStyle::withAlpha(TextStyle::primary(this), 0.08), 1));
+            p.setPen(QPen(shellstyle::withAlpha(textstyle::primary(this), 0.08), 1));
         else
             p.setPen(Qt::NoPen);
         p.setBrush(palette().color(QPalette::Window));
@@ -76,9 +76,9 @@ QuickTagPanel::QuickTagPanel(const QString &countLine, double dim, bool outline,
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     column->addWidget(
-        TextStyle::plainLabel(QStringLiteral("Tag the selected photographs as…"), TextStyle::Style::headline, m_card));
-    QLabel *count = TextStyle::plainLabel(countLine, TextStyle::Style::caption, m_card);
-    TextStyle::setTextColour(count, TextStyle::secondary(count));
+        textstyle::plainLabel(QStringLiteral("Tag the selected photographs as…"), textstyle::Style::headline, m_card));
+    QLabel *count = textstyle::plainLabel(countLine, textstyle::Style::caption, m_card);
+    textstyle::setTextColour(count, textstyle::secondary(count));
     column->addWidget(count);
     m_field = new QLineEdit(m_card);
     m_field->setObjectName(QStringLiteral("quickTagField"));

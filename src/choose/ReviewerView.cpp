@@ -51,7 +51,7 @@ QWidget *chip(const QString &name, const QString &symbol, const QString &text, c
     auto *row = new QHBoxLayout(capsule);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(4);
-    QFont font = TextStyle::font(TextStyle::Style::caption);
+    QFont font = textstyle::font(textstyle::Style::caption);
     font.setWeight(QFont::Medium);
     auto *icon = new QLabel(capsule);
     icon->setPixmap(symbolPixmap(symbol, Qt::white, 12, capsule->devicePixelRatioF()));
@@ -368,7 +368,7 @@ void ReviewerView::showTopBar()
             row->setContentsMargins(8, 3, 8, 3);
             row->setSpacing(5);
             auto *tagName = new QLabel(tag.name, tagChip);
-            QFont font = TextStyle::font(TextStyle::Style::caption);
+            QFont font = textstyle::font(textstyle::Style::caption);
             font.setWeight(QFont::Medium);
             tagName->setFont(font);
             tagName->setStyleSheet(QStringLiteral("color: white;"));
@@ -394,7 +394,7 @@ void ReviewerView::showTopBar()
         auto *count
             = new QLabel(QString::number(m_session.markedIDs().size()) + QStringLiteral(" marked · press Q to tag"), m_topBar);
         count->setObjectName(QStringLiteral("reviewerMarkedCount"));
-        count->setFont(TextStyle::font(TextStyle::Style::caption));
+        count->setFont(textstyle::font(textstyle::Style::caption));
         count->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.7);"));
         m_topRow->addWidget(count);
     }

@@ -103,7 +103,7 @@ public:
     Wordmark(const QColor &dotColour, QWidget *parent)
         : QWidget(parent)
         , m_dotColour(dotColour)
-        , m_font(Fonts::roundedFont(wordmarkSize, QFont::ExtraBold))
+        , m_font(fonts::roundedFont(wordmarkSize, QFont::ExtraBold))
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -123,8 +123,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QFontMetricsF metrics(m_font);
         const QPointF baseline(margin, margin + metrics.ascent());
-        Fonts::drawText(p, baseline, name(), m_font, palette().color(QPalette::WindowText));
-        Fonts::drawText(p, baseline + QPointF(metrics.horizontalAdvance(name()), 0), dot(), m_font, m_dotColour);
+        fonts::drawText(p, baseline, name(), m_font, palette().color(QPalette::WindowText));
+        fonts::drawText(p, baseline + QPointF(metrics.horizontalAdvance(name()), 0), dot(), m_font, m_dotColour);
     }
 
 private:
@@ -245,7 +245,7 @@ void AuthGateView::buildCard()
     headerColumn->addWidget(wordmark, 0, Qt::AlignHCenter);
     QLabel *subtitle = plainLabel(QStringLiteral("Sign in to continue"), captionSize, header);
     subtitle->setObjectName(QStringLiteral("subtitle"));
-    TextStyle::setRole(subtitle, TextStyle::Role::secondary);
+    textstyle::setRole(subtitle, textstyle::Role::secondary);
     headerColumn->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addWidget(header);
 
@@ -365,7 +365,7 @@ void AuthGateView::buildCard()
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setAlignment(Qt::AlignHCenter);
     m_caption->setWordWrap(true);
-    TextStyle::setRole(m_caption, TextStyle::Role::tertiary);
+    textstyle::setRole(m_caption, textstyle::Role::tertiary);
     column->addWidget(m_caption);
 
     // Tab follows the form from top to bottom.
@@ -394,7 +394,7 @@ void AuthGateView::applyColours()
                  textColour(this, 0.22f).name(QColor::HexArgb), palette().color(QPalette::Highlight).name());
     for (QLineEdit *field : {m_firstName, m_lastName, m_company, m_email, m_password})
         field->setStyleSheet(fieldSheet);
-    TextStyle::restyle(this);
+    textstyle::restyle(this);
 }
 
 void AuthGateView::changeEvent(QEvent *event)

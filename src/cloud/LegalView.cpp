@@ -31,10 +31,10 @@ QLabel *markdownLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(LegalView::inlineMarkdownHtml(text), parent);
     label->setTextFormat(Qt::RichText);
-    label->setFont(TextStyle::font(TextStyle::Style::callout));
+    label->setFont(textstyle::font(textstyle::Style::callout));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    TextStyle::setRole(label, TextStyle::Role::primary);
+    textstyle::setRole(label, textstyle::Role::primary);
     return label;
 }
 
@@ -72,14 +72,14 @@ QString LegalView::inlineMarkdownHtml(const QString &text)
 QWidget *LegalView::renderLine(const QString &line, QWidget *parent)
 {
     if (line.startsWith(QLatin1String("# "))) {
-        QFont font = TextStyle::font(TextStyle::Style::title2);
+        QFont font = textstyle::font(textstyle::Style::title2);
         font.setBold(true);
         QWidget *row = padded(plainLabel(line.mid(2), font, nullptr), 4, parent);
         row->setObjectName(QStringLiteral("title"));
         return row;
     }
     if (line.startsWith(QLatin1String("## "))) {
-        QWidget *row = padded(plainLabel(line.mid(3), TextStyle::font(TextStyle::Style::headline), nullptr), 8, parent);
+        QWidget *row = padded(plainLabel(line.mid(3), textstyle::font(textstyle::Style::headline), nullptr), 8, parent);
         row->setObjectName(QStringLiteral("heading"));
         return row;
     }
@@ -89,7 +89,7 @@ QWidget *LegalView::renderLine(const QString &line, QWidget *parent)
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
-        QLabel *mark = plainLabel(QStringLiteral("•"), TextStyle::font(TextStyle::Style::callout), row);
+        QLabel *mark = plainLabel(QStringLiteral("•"), textstyle::font(textstyle::Style::callout), row);
         mark->setWordWrap(false);
         layout->addWidget(mark, 0, Qt::AlignTop);
         layout->addWidget(markdownLabel(line.mid(2), row), 1, Qt::AlignTop);
@@ -124,7 +124,7 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
     auto *header = new QWidget(this);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
-    QLabel *title = plainLabel(legalTitle(doc), TextStyle::font(TextStyle::Style::headline), header);
+    QLabel *title = plainLabel(legalTitle(doc), textstyle::font(textstyle::Style::headline), header);
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setWordWrap(false);
     headerRow->addWidget(title);
@@ -139,7 +139,7 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    TextStyle::setRole(divider, TextStyle::Role::tertiary);
+    textstyle::setRole(divider, textstyle::Role::tertiary);
     stack->addWidget(divider);
 
     auto *scroll = new QScrollArea(this);
@@ -208,7 +208,7 @@ void LegalView::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        TextStyle::restyle(this);
+        textstyle::restyle(this);
 }
 
 void LegalView::paintEvent(QPaintEvent *event)

@@ -30,7 +30,7 @@ QColor tertiaryText(const QWidget *widget)
 QLabel *caption(const QString &text, QWidget *parent, int pointDelta)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(Fonts::shrunk(label->font(), pointDelta, 6));
+    label->setFont(fonts::shrunk(label->font(), pointDelta, 6));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, secondaryText(label));
     label->setPalette(palette);

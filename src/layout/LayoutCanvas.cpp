@@ -31,7 +31,7 @@ QColor withAlpha(QColor c, double alpha)
 
 QFont numberFont(const QFont &base)
 {
-    QFont f = Fonts::shrunk(base, 1, 8);
+    QFont f = fonts::shrunk(base, 1, 8);
     f.setBold(true);
     return f;
 }

@@ -96,7 +96,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_useDefaultMount->setCursor(Qt::PointingHandCursor);
     m_useDefaultMount->setStyleSheet(
         QStringLiteral("QPushButton { border: none; text-align: left; color: %1; }").arg(DesignerStyle::accent(this).name()));
-    m_useDefaultMount->setFont(Fonts::shrunk(m_useDefaultMount->font(), 2, 6));
+    m_useDefaultMount->setFont(fonts::shrunk(m_useDefaultMount->font(), 2, 6));
     mount->addWidget(m_useDefaultMount, 0, Qt::AlignLeft);
     box->addWidget(m_mountBlock);
 

@@ -19,7 +19,7 @@ MakeButton::MakeButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setText(QStringLiteral("Make folder"));
-    setFont(TextStyle::font(TextStyle::Style::headline));
+    setFont(textstyle::font(textstyle::Style::headline));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

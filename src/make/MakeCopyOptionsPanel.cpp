@@ -66,8 +66,8 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
 
     column->addWidget(MakeStyle::divider(this));
 
-    column->addWidget(MakeStyle::label(QStringLiteral("Include a subfolder for…"), TextStyle::Style::caption,
-                              TextStyle::secondary(this), this));
+    column->addWidget(MakeStyle::label(QStringLiteral("Include a subfolder for…"), textstyle::Style::caption,
+                              textstyle::secondary(this), this));
     auto *decisions = new QHBoxLayout;
     decisions->setSpacing(18);
     decisions->addWidget(addSubfolderBox(SubfolderKeys::yes, QStringLiteral("Yes"), this));
@@ -77,14 +77,14 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
     decisions->addStretch(1);
     column->addLayout(decisions);
 
-    m_tagsCaption = MakeStyle::label(QStringLiteral("Tags"), TextStyle::Style::caption2, TextStyle::tertiary(this), this);
+    m_tagsCaption = MakeStyle::label(QStringLiteral("Tags"), textstyle::Style::caption2, textstyle::tertiary(this), this);
     column->addWidget(m_tagsCaption);
     m_tagsGrid = new QWidget(this);
     m_tagsGrid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_tagsLayout = new QGridLayout(m_tagsGrid);
     column->addWidget(m_tagsGrid);
     m_tagsHint = MakeStyle::label(QStringLiteral("Add tags in the Choose reviewer to copy them into subfolders."),
-                         TextStyle::Style::caption2, TextStyle::tertiary(this), this);
+                         textstyle::Style::caption2, textstyle::tertiary(this), this);
     column->addWidget(m_tagsHint);
     refresh();
 }

@@ -70,10 +70,10 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto *folderIcon = new QLabel(m_destinationRow);
-    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder"), TextStyle::secondary(this), 16, devicePixelRatioF()));
+    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder"), textstyle::secondary(this), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_destination = new ElidedLabel(Qt::ElideMiddle, m_destinationRow);
-    m_destination->setFont(TextStyle::font(TextStyle::Style::callout));
+    m_destination->setFont(textstyle::font(textstyle::Style::callout));
     row->addWidget(m_destination, 1);
     m_choose = new QPushButton(QStringLiteral("Choose…"), m_destinationRow);
     row->addWidget(m_choose);
@@ -84,14 +84,14 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
 
     auto *nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(4);
-    nameBlock->addWidget(MakeStyle::label(QStringLiteral("Folder name"), TextStyle::Style::caption, TextStyle::secondary(this), this));
+    nameBlock->addWidget(MakeStyle::label(QStringLiteral("Folder name"), textstyle::Style::caption, textstyle::secondary(this), this));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(8);
     m_template = new QLineEdit(this);
     m_template->setPlaceholderText(QStringLiteral("{customer} {label}"));
     m_template->setAccessibleName(QStringLiteral("Folder name"));
     fields->addWidget(m_template, 1);
-    fields->addWidget(MakeStyle::label(QStringLiteral("Label"), TextStyle::Style::caption, TextStyle::secondary(this), this));
+    fields->addWidget(MakeStyle::label(QStringLiteral("Label"), textstyle::Style::caption, textstyle::secondary(this), this));
     m_label = new QLineEdit(this);
     m_label->setPlaceholderText(QStringLiteral("Order"));
     m_label->setAccessibleName(QStringLiteral("Label"));
@@ -106,11 +106,11 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
 
     auto *tags = new QHBoxLayout;
     tags->setSpacing(4);
-    tags->addWidget(MakeStyle::label(QStringLiteral("Merge tags: {date} · {customer} · {label}"), TextStyle::Style::caption2,
-                                TextStyle::tertiary(this), this));
+    tags->addWidget(MakeStyle::label(QStringLiteral("Merge tags: {date} · {customer} · {label}"), textstyle::Style::caption2,
+                                textstyle::tertiary(this), this));
     m_tipButton = new QToolButton(this);
     m_tipButton->setAutoRaise(true);
-    m_tipButton->setIcon(symbolIcon(QStringLiteral("info.circle"), TextStyle::secondary(this), 12));
+    m_tipButton->setIcon(symbolIcon(QStringLiteral("info.circle"), textstyle::secondary(this), 12));
     m_tipButton->setIconSize(QSize(12, 12));
     m_tipButton->setToolTip(QStringLiteral("Custom date format"));
     tags->addWidget(m_tipButton);
@@ -134,19 +134,19 @@ QFrame *MakeDestinationPanel::makeTip()
     auto *column = new QVBoxLayout(tip);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
-    QFont heading = TextStyle::font(TextStyle::Style::subheadline);
+    QFont heading = textstyle::font(textstyle::Style::subheadline);
     heading.setWeight(QFont::DemiBold);
-    QLabel *title = TextStyle::plainLabel(QStringLiteral("Custom date format"), TextStyle::Style::subheadline, tip);
+    QLabel *title = textstyle::plainLabel(QStringLiteral("Custom date format"), textstyle::Style::subheadline, tip);
     title->setFont(heading);
     column->addWidget(title);
-    column->addWidget(MakeStyle::label(QStringLiteral("Set a date format inline, e.g."), TextStyle::Style::caption,
-                                  TextStyle::secondary(this), tip));
-    QLabel *example = TextStyle::plainLabel(QStringLiteral("{date:dd-MM-yyyy}"), TextStyle::Style::caption, tip);
+    column->addWidget(MakeStyle::label(QStringLiteral("Set a date format inline, e.g."), textstyle::Style::caption,
+                                  textstyle::secondary(this), tip));
+    QLabel *example = textstyle::plainLabel(QStringLiteral("{date:dd-MM-yyyy}"), textstyle::Style::caption, tip);
     example->setFont(MakeStyle::monospacedFont(10));
     column->addWidget(example);
     QLabel *hint = MakeStyle::label(
         QStringLiteral("Any standard date pattern works (dd, MM, yyyy, MMM…). Plain {date} uses yyyy-MM-dd."),
-        TextStyle::Style::caption2, TextStyle::tertiary(this), tip);
+        textstyle::Style::caption2, textstyle::tertiary(this), tip);
     hint->setWordWrap(true);
     column->addWidget(hint);
     return tip;
@@ -181,7 +181,7 @@ void MakeDestinationPanel::refresh()
     m_destinationRow->setVisible(!settings.makeDestSameAsSource);
     const bool hasPath = settings.makeDestinationPath.has_value();
     m_destination->setText(hasPath ? *settings.makeDestinationPath : QStringLiteral("No destination chosen"));
-    TextStyle::setTextColour(m_destination, hasPath ? TextStyle::primary(this) : TextStyle::secondary(this));
+    textstyle::setTextColour(m_destination, hasPath ? textstyle::primary(this) : textstyle::secondary(this));
     showText(m_template, settings.makeFolderTemplate);
     showText(m_label, settings.makeLabel);
 

@@ -70,8 +70,8 @@ MakeHeader::MakeHeader(QWidget *parent)
     title->setFont(MakeStyle::systemFont(36, QFont::Bold));
     title->setText(QStringLiteral("Make<span style=\"color:%1\">.</span>").arg(palette::coral().name()));
     texts->addWidget(title);
-    m_description = TextStyle::plainLabel(QString(), TextStyle::Style::callout, this);
-    TextStyle::setTextColour(m_description, TextStyle::secondary(this));
+    m_description = textstyle::plainLabel(QString(), textstyle::Style::callout, this);
+    textstyle::setTextColour(m_description, textstyle::secondary(this));
     texts->addWidget(m_description);
     row->addLayout(texts);
     row->addStretch(1);

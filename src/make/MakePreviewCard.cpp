@@ -18,7 +18,7 @@ namespace {
 
 QFont mediumCaption2()
 {
-    QFont font = TextStyle::font(TextStyle::Style::caption2);
+    QFont font = textstyle::font(textstyle::Style::caption2);
     font.setWeight(QFont::Medium);
     return font;
 }
@@ -45,7 +45,7 @@ MakePreviewCard::MakePreviewCard(QWidget *parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 15, devicePixelRatioF()));
     header->addWidget(icon);
-    QFont nameFont = TextStyle::font(TextStyle::Style::callout);
+    QFont nameFont = textstyle::font(textstyle::Style::callout);
     nameFont.setWeight(QFont::DemiBold);
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);
@@ -54,13 +54,13 @@ MakePreviewCard::MakePreviewCard(QWidget *parent)
     header->addStretch(1);
     auto *tag = new CapsuleLabel(mediumCaption2(), 7, 2, this);
     tag->setText(QStringLiteral("preview"));
-    tag->setColours(TextStyle::tertiary(this), TextStyle::quaternary(this));
+    tag->setColours(textstyle::tertiary(this), textstyle::quaternary(this));
     header->addWidget(tag);
     column->addLayout(header);
 
     m_parent = new ElidedLabel(Qt::ElideMiddle, this);
-    m_parent->setFont(TextStyle::font(TextStyle::Style::caption2));
-    TextStyle::setTextColour(m_parent, TextStyle::tertiary(this));
+    m_parent->setFont(textstyle::font(textstyle::Style::caption2));
+    textstyle::setTextColour(m_parent, textstyle::tertiary(this));
     column->addWidget(m_parent);
 
     m_lines = new QVBoxLayout;
@@ -96,8 +96,8 @@ void MakePreviewCard::setPreview(const QString &folderName, const QString &paren
         delete item;
     }
     if (lines.empty()) {
-        QLabel *nothing = TextStyle::plainLabel(QStringLiteral("Nothing selected to copy."), TextStyle::Style::caption, this);
-        TextStyle::setTextColour(nothing, TextStyle::tertiary(this));
+        QLabel *nothing = textstyle::plainLabel(QStringLiteral("Nothing selected to copy."), textstyle::Style::caption, this);
+        textstyle::setTextColour(nothing, textstyle::tertiary(this));
         m_lines->addWidget(nothing);
         return;
     }
@@ -110,13 +110,13 @@ void MakePreviewCard::setPreview(const QString &folderName, const QString &paren
         icon->setFixedWidth(14);
         icon->setPixmap(symbolPixmap(lineSymbol(line), symbolColour, 11, devicePixelRatioF()));
         row->addWidget(icon);
-        QLabel *label = TextStyle::plainLabel(line.label, TextStyle::Style::caption, this);
-        TextStyle::setTextColour(label, TextStyle::secondary(this));
+        QLabel *label = textstyle::plainLabel(line.label, textstyle::Style::caption, this);
+        textstyle::setTextColour(label, textstyle::secondary(this));
         row->addWidget(label);
         if (line.count) {
             auto *pill = new CapsuleLabel(mediumCaption2(), 6, 1, this);
             pill->setText(MakeTexts::fileCount(*line.count));
-            pill->setColours(TextStyle::tertiary(this), TextStyle::quaternary(this));
+            pill->setColours(textstyle::tertiary(this), textstyle::quaternary(this));
             row->addWidget(pill);
         }
         row->addStretch(1);

@@ -25,7 +25,7 @@ MakeReadinessRow::MakeReadinessRow(MakeController &controller, QWidget *parent)
     m_progress->setFixedSize(90, 8);
     row->addWidget(m_progress);
     m_status = new ElidedLabel(Qt::ElideRight, this);
-    m_status->setFont(TextStyle::font(TextStyle::Style::callout));
+    m_status->setFont(textstyle::font(textstyle::Style::callout));
     row->addWidget(m_status, 1);
     m_button = new MakeButton(this);
     row->addWidget(m_button);
@@ -52,17 +52,17 @@ void MakeReadinessRow::refresh()
     if (running) {
         showProgress();
         m_status->setText(QStringLiteral("Copying…"));
-        TextStyle::setTextColour(m_status, TextStyle::secondary(this));
+        textstyle::setTextColour(m_status, textstyle::secondary(this));
         return;
     }
     if (canMake) {
         m_icon->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), MakeStyle::green(), 15, devicePixelRatioF()));
         m_status->setText(QStringLiteral("Ready to create this folder"));
-        TextStyle::setTextColour(m_status, TextStyle::secondary(this));
+        textstyle::setTextColour(m_status, textstyle::secondary(this));
     } else {
-        m_icon->setPixmap(symbolPixmap(QStringLiteral("info.circle"), TextStyle::tertiary(this), 15, devicePixelRatioF()));
+        m_icon->setPixmap(symbolPixmap(QStringLiteral("info.circle"), textstyle::tertiary(this), 15, devicePixelRatioF()));
         m_status->setText(m_controller.blockingMessage());
-        TextStyle::setTextColour(m_status, TextStyle::tertiary(this));
+        textstyle::setTextColour(m_status, textstyle::tertiary(this));
     }
 }
 

@@ -32,12 +32,12 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_path = new ElidedLabel(Qt::ElideMiddle, m_found);
-    m_path->setFont(TextStyle::font(TextStyle::Style::callout));
+    m_path->setFont(textstyle::font(textstyle::Style::callout));
     row->addWidget(m_path, 1);
     m_change = new QPushButton(QStringLiteral("Change…"), m_found);
     row->addWidget(m_change);
     foundColumn->addLayout(row);
-    QFont badgeFont = TextStyle::font(TextStyle::Style::caption);
+    QFont badgeFont = textstyle::font(textstyle::Style::caption);
     badgeFont.setWeight(QFont::Medium);
     m_badge = new CapsuleLabel(badgeFont, 10, 5, m_found);
     foundColumn->addWidget(m_badge, 0, Qt::AlignLeft);
@@ -47,9 +47,9 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     auto *notFoundColumn = new QVBoxLayout(m_notFound);
     notFoundColumn->setContentsMargins(0, 0, 0, 0);
     notFoundColumn->setSpacing(14);
-    auto *missing = TextStyle::plainLabel(QStringLiteral("The original files aren't where they were imported from."),
-                                          TextStyle::Style::callout, m_notFound);
-    TextStyle::setTextColour(missing, TextStyle::secondary(this));
+    auto *missing = textstyle::plainLabel(QStringLiteral("The original files aren't where they were imported from."),
+                                          textstyle::Style::callout, m_notFound);
+    textstyle::setTextColour(missing, textstyle::secondary(this));
     missing->setWordWrap(true);
     notFoundColumn->addWidget(missing);
     m_locate = new QPushButton(symbolIcon(QStringLiteral("magnifyingglass"), palette().color(QPalette::ButtonText), 14),

@@ -34,7 +34,7 @@ protected:
         painter.setBrush(fill);
         painter.drawEllipse(QRectF(rect()));
         painter.setPen(palette::coral());
-        QFont font = TextStyle::font(TextStyle::Style::caption);
+        QFont font = textstyle::font(textstyle::Style::caption);
         font.setBold(true);
         painter.setFont(font);
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_step));
@@ -59,9 +59,9 @@ MakeStepCard::MakeStepCard(std::optional<int> step, const QString &symbol, const
     if (step)
         header->addWidget(new StepBadge(*step, this));
     auto *icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(symbol, TextStyle::secondary(this), 15, devicePixelRatioF()));
+    icon->setPixmap(symbolPixmap(symbol, textstyle::secondary(this), 15, devicePixelRatioF()));
     header->addWidget(icon);
-    m_title = TextStyle::plainLabel(title, TextStyle::Style::headline, this);
+    m_title = textstyle::plainLabel(title, textstyle::Style::headline, this);
     header->addWidget(m_title);
     header->addStretch(1);
     column->addLayout(header);
@@ -81,7 +81,7 @@ void MakeStepCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor edge = TextStyle::primary(this);
+    QColor edge = textstyle::primary(this);
     edge.setAlphaF(0.06f);
     painter.setPen(QPen(edge, 1));
     painter.setBrush(palette().color(QPalette::Base));

@@ -71,16 +71,16 @@ QColor MakeStyle::orange()
     return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
 }
 
-QLabel *MakeStyle::label(const QString &text, TextStyle::Style style, const QColor &colour, QWidget *parent)
+QLabel *MakeStyle::label(const QString &text, textstyle::Style style, const QColor &colour, QWidget *parent)
 {
-    QLabel *label = TextStyle::plainLabel(text, style, parent);
-    TextStyle::setTextColour(label, colour);
+    QLabel *label = textstyle::plainLabel(text, style, parent);
+    textstyle::setTextColour(label, colour);
     return label;
 }
 
 QWidget *MakeStyle::divider(QWidget *parent)
 {
-    QWidget *line = ShellStyle::hairline(Qt::Horizontal, parent);
+    QWidget *line = shellstyle::hairline(Qt::Horizontal, parent);
     auto *dim = new QGraphicsOpacityEffect(line);
     dim->setOpacity(0.4);
     line->setGraphicsEffect(dim);

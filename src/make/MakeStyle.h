@@ -32,7 +32,7 @@ public:
     static QColor orange();
 
     // A plain-text label in a text style and colour.
-    static QLabel *label(const QString &text, TextStyle::Style style, const QColor &colour, QWidget *parent);
+    static QLabel *label(const QString &text, textstyle::Style style, const QColor &colour, QWidget *parent);
     // The cards' divider: a hairline at 40 %.
     static QWidget *divider(QWidget *parent);
 };

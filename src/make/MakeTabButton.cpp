@@ -25,7 +25,7 @@ MakeTabButton::MakeTabButton(const QString &symbol, const QString &text, QWidget
 
 QFont MakeTabButton::labelFont() const
 {
-    QFont font = TextStyle::font(TextStyle::Style::callout);
+    QFont font = textstyle::font(textstyle::Style::callout);
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -49,10 +49,10 @@ void MakeTabButton::paintEvent(QPaintEvent *)
         painter.setBrush(MakeStyle::coralGradient(box));
         content = Qt::white;
     } else {
-        QColor faint = TextStyle::primary(this);
+        QColor faint = textstyle::primary(this);
         faint.setAlphaF(0.06f);
         painter.setBrush(faint);
-        content = TextStyle::secondary(this);
+        content = textstyle::secondary(this);
     }
     painter.drawRoundedRect(box, radius, radius);
     painter.drawPixmap(QPointF(paddingX, (height() - symbolSize) / 2.0),

@@ -22,10 +22,10 @@ constexpr int cornerRadius = 14;
 constexpr int pictureRadius = 10;
 constexpr int shadowRoom = 4; // below and beside the card, for its shadow
 
-QLabel *plainLabel(QWidget *parent, TextStyle::Style style, const QColor &colour)
+QLabel *plainLabel(QWidget *parent, textstyle::Style style, const QColor &colour)
 {
-    QLabel *label = TextStyle::plainLabel(QString(), style, parent);
-    TextStyle::setTextColour(label, colour);
+    QLabel *label = textstyle::plainLabel(QString(), style, parent);
+    textstyle::setTextColour(label, colour);
     return label;
 }
 
@@ -54,7 +54,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addStretch(1);
-    const QFont titleFont = withWeight(TextStyle::font(TextStyle::Style::callout), QFont::Medium);
+    const QFont titleFont = withWeight(textstyle::font(textstyle::Style::callout), QFont::Medium);
     if (line.kind == CartLineKind::custom) {
         m_titleField = new QLineEdit(this);
         m_titleField->setFrame(false);
@@ -65,15 +65,15 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
                 [this](const QString &text) { emit titleEdited(m_line.id, text); });
         texts->addWidget(m_titleField);
     } else {
-        m_titleLabel = plainLabel(this, TextStyle::Style::callout, TextStyle::primary(this));
+        m_titleLabel = plainLabel(this, textstyle::Style::callout, textstyle::primary(this));
         m_titleLabel->setFont(titleFont);
         m_titleLabel->setWordWrap(true);
         texts->addWidget(m_titleLabel);
     }
-    m_subtitle = plainLabel(this, TextStyle::Style::caption, TextStyle::secondary(this));
+    m_subtitle = plainLabel(this, textstyle::Style::caption, textstyle::secondary(this));
     m_subtitle->setWordWrap(true);
     texts->addWidget(m_subtitle);
-    m_detail = plainLabel(this, TextStyle::Style::caption2, TextStyle::tertiary(this));
+    m_detail = plainLabel(this, textstyle::Style::caption2, textstyle::tertiary(this));
     // Cut to two lines by showDetail(); the label's own width is what it may take.
     m_detail->setMinimumWidth(1);
     m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -87,13 +87,13 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
 
     auto *amounts = new QVBoxLayout;
     amounts->setSpacing(8);
-    m_total = plainLabel(this, TextStyle::Style::title3, TextStyle::primary(this));
-    m_total->setFont(withWeight(TextStyle::font(TextStyle::Style::title3), QFont::DemiBold));
+    m_total = plainLabel(this, textstyle::Style::title3, textstyle::primary(this));
+    m_total->setFont(withWeight(textstyle::font(textstyle::Style::title3), QFont::DemiBold));
     amounts->addWidget(m_total, 0, Qt::AlignRight);
 
     auto *priceRow = new QHBoxLayout;
     priceRow->setSpacing(3);
-    m_currency = plainLabel(this, TextStyle::Style::callout, TextStyle::secondary(this));
+    m_currency = plainLabel(this, textstyle::Style::callout, textstyle::secondary(this));
     m_price = new QLineEdit(this);
     m_price->setFixedWidth(64);
     m_price->setAlignment(Qt::AlignRight);
@@ -107,7 +107,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
 
     auto *stepper = new QHBoxLayout;
     stepper->setSpacing(4);
-    m_quantity = plainLabel(this, TextStyle::Style::callout, TextStyle::primary(this));
+    m_quantity = plainLabel(this, textstyle::Style::callout, textstyle::primary(this));
     m_decrement = new QToolButton(this);
     m_decrement->setText(QStringLiteral("\u2212"));
     m_decrement->setAccessibleName(QStringLiteral("Decrement"));
@@ -223,10 +223,10 @@ void CartLineRow::showPicture()
         p.drawImage(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
     } else {
         m_shownSymbol = kindSymbol(m_line.kind);
-        p.fillPath(clip, TextStyle::quaternary(this));
+        p.fillPath(clip, textstyle::quaternary(this));
         const int symbol = 22;
         p.drawPixmap(QPointF((pictureSize - symbol) / 2.0, (pictureSize - symbol) / 2.0),
-                     symbolPixmap(m_shownSymbol, TextStyle::secondary(this), symbol, ratio));
+                     symbolPixmap(m_shownSymbol, textstyle::secondary(this), symbol, ratio));
     }
     p.end();
     m_picture->setPixmap(pixmap);

@@ -26,10 +26,10 @@ void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &se
     m_rows.clear();
     int index = 0;
     for (const TotalsRow &row : totalsRows(totals, settings)) {
-        const TextStyle::Style style = row.emphasized ? TextStyle::Style::headline : TextStyle::Style::subheadline;
-        QLabel *label = TextStyle::plainLabel(row.label, style, this);
-        QLabel *amount = TextStyle::plainLabel(settings.priceText(row.amount), style, this);
-        TextStyle::setTextColour(label, row.emphasized ? TextStyle::primary(label) : TextStyle::secondary(label));
+        const textstyle::Style style = row.emphasized ? textstyle::Style::headline : textstyle::Style::subheadline;
+        QLabel *label = textstyle::plainLabel(row.label, style, this);
+        QLabel *amount = textstyle::plainLabel(settings.priceText(row.amount), style, this);
+        textstyle::setTextColour(label, row.emphasized ? textstyle::primary(label) : textstyle::secondary(label));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setFixedWidth(amountWidth);

@@ -64,7 +64,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     column->setSpacing(0);
     column->addWidget(makeHeader());
     column->addWidget(makeCustomerFields());
-    column->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
+    column->addWidget(shellstyle::hairline(Qt::Horizontal, this));
 
     auto *scroll = m_scroll = new CartScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -106,12 +106,12 @@ QWidget *CartView::makeHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 16, 20, 16);
     row->setSpacing(8);
-    auto *title = TextStyle::plainLabel(QStringLiteral("Cart"), TextStyle::Style::title2, header);
+    auto *title = textstyle::plainLabel(QStringLiteral("Cart"), textstyle::Style::title2, header);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    m_count = TextStyle::plainLabel(QString(), TextStyle::Style::callout, header);
-    TextStyle::setTextColour(m_count, TextStyle::secondary(m_count));
+    m_count = textstyle::plainLabel(QString(), textstyle::Style::callout, header);
+    textstyle::setTextColour(m_count, textstyle::secondary(m_count));
     m_done = new QPushButton(QStringLiteral("Done"), header);
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &CartView::reject);
@@ -155,14 +155,14 @@ QWidget *CartView::makeEmptyState()
     column->setContentsMargins(0, 60, 0, 60);
     column->setSpacing(12);
     auto *symbol = new QLabel(m_empty);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("cart"), TextStyle::tertiary(symbol), 44, devicePixelRatioF()));
-    auto *title = TextStyle::plainLabel(QStringLiteral("Your cart is empty"), TextStyle::Style::title3, m_empty);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("cart"), textstyle::tertiary(symbol), 44, devicePixelRatioF()));
+    auto *title = textstyle::plainLabel(QStringLiteral("Your cart is empty"), textstyle::Style::title3, m_empty);
     QFont medium = title->font();
     medium.setWeight(QFont::Medium);
     title->setFont(medium);
-    auto *hint = TextStyle::plainLabel(QStringLiteral("Add a designed product from Buy, or use a collection or custom item below."),
-                            TextStyle::Style::callout, m_empty);
-    TextStyle::setTextColour(hint, TextStyle::secondary(hint));
+    auto *hint = textstyle::plainLabel(QStringLiteral("Add a designed product from Buy, or use a collection or custom item below."),
+                            textstyle::Style::callout, m_empty);
+    textstyle::setTextColour(hint, textstyle::secondary(hint));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
     // Laid out at a set width, a wrapped label knows its height.
@@ -204,7 +204,7 @@ QWidget *CartView::makeBottomPanel()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
-    column->addWidget(ShellStyle::hairline(Qt::Horizontal, panel));
+    column->addWidget(shellstyle::hairline(Qt::Horizontal, panel));
 
     auto *addRow = new QHBoxLayout;
     addRow->setSpacing(10);
@@ -225,10 +225,10 @@ QWidget *CartView::makeBottomPanel()
 
     auto *adjustmentRow = new QHBoxLayout;
     adjustmentRow->setSpacing(6);
-    auto *adjustmentLabel = TextStyle::plainLabel(QStringLiteral("Price adjustment"), TextStyle::Style::caption, panel);
-    TextStyle::setTextColour(adjustmentLabel, TextStyle::secondary(adjustmentLabel));
-    m_adjustmentCurrency = TextStyle::plainLabel(QString(), TextStyle::Style::caption, panel);
-    TextStyle::setTextColour(m_adjustmentCurrency, TextStyle::secondary(m_adjustmentCurrency));
+    auto *adjustmentLabel = textstyle::plainLabel(QStringLiteral("Price adjustment"), textstyle::Style::caption, panel);
+    textstyle::setTextColour(adjustmentLabel, textstyle::secondary(adjustmentLabel));
+    m_adjustmentCurrency = textstyle::plainLabel(QString(), textstyle::Style::caption, panel);
+    textstyle::setTextColour(m_adjustmentCurrency, textstyle::secondary(m_adjustmentCurrency));
     m_adjustment = new QLineEdit(panel);
     m_adjustment->setFixedWidth(80);
     m_adjustment->setAlignment(Qt::AlignRight);

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-QPixmap AppIcon::pixmap(int size, qreal devicePixelRatio)
+QPixmap appicon::pixmap(int size, qreal devicePixelRatio)
 {
     const int device = int(std::ceil(size * devicePixelRatio));
     QPixmap pixmap(device, device);
@@ -25,17 +25,17 @@ QPixmap AppIcon::pixmap(int size, qreal devicePixelRatio)
     shape.addRoundedRect(square, square.width() * 0.22, square.width() * 0.22);
     p.fillPath(shape, palette::windowCoral());
 
-    const QFont font = Fonts::roundedFont(square.height() * 0.62, QFont::ExtraBold);
+    const QFont font = fonts::roundedFont(square.height() * 0.62, QFont::ExtraBold);
     const QFontMetricsF metrics(font);
     const QString text = QStringLiteral("k.");
     const qreal width = metrics.horizontalAdvance(text);
     const QPointF baseline(square.center().x() - width / 2,
                            square.center().y() + (metrics.ascent() - metrics.descent()) / 2);
-    Fonts::drawText(p, baseline, text, font, Qt::white);
+    fonts::drawText(p, baseline, text, font, Qt::white);
     return pixmap;
 }
 
-QIcon AppIcon::icon()
+QIcon appicon::icon()
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})

@@ -9,7 +9,7 @@
 CustomerWindow::CustomerWindow(int level, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    WindowLevel::set(*this, level);
+    windowlevel::set(*this, level);
     paintBlack(*this);
 }
 

@@ -96,7 +96,7 @@ void DropOverlay::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(frame.adjusted(half, half, -half, -half), radius - half, radius - half);
 
     // The label with its symbol, 16 by 10 points of padding, on a light capsule.
-    const QFont font = TextStyle::font(TextStyle::Style::headline);
+    const QFont font = textstyle::font(textstyle::Style::headline);
     const QFontMetricsF metrics(font);
     const qreal gap = 6;
     const QSizeF padding(16, 10);

@@ -59,17 +59,17 @@ QFont sizedFont(const QString &family, qreal size, QFont::Weight weight)
 
 } // namespace
 
-QFont Fonts::roundedFont(qreal size, QFont::Weight weight)
+QFont fonts::roundedFont(qreal size, QFont::Weight weight)
 {
     return sizedFont(roundedFamily(), size, weight);
 }
 
-QFont Fonts::scriptFont(qreal size)
+QFont fonts::scriptFont(qreal size)
 {
     return sizedFont(scriptFamily(), size, QFont::Normal);
 }
 
-QFont Fonts::scaled(QFont font, qreal factor, qreal minimum)
+QFont fonts::scaled(QFont font, qreal factor, qreal minimum)
 {
     if (font.pointSizeF() > 0)
         font.setPointSizeF(std::max(minimum, font.pointSizeF() * factor));
@@ -78,7 +78,7 @@ QFont Fonts::scaled(QFont font, qreal factor, qreal minimum)
     return font;
 }
 
-QFont Fonts::shrunk(QFont font, qreal by, qreal minimum)
+QFont fonts::shrunk(QFont font, qreal by, qreal minimum)
 {
     if (font.pointSizeF() > 0)
         font.setPointSizeF(std::max(minimum, font.pointSizeF() - by));
@@ -87,7 +87,7 @@ QFont Fonts::shrunk(QFont font, qreal by, qreal minimum)
     return font;
 }
 
-QFont Fonts::sizedLike(QFont font, const QFont &like)
+QFont fonts::sizedLike(QFont font, const QFont &like)
 {
     if (like.pointSizeF() > 0)
         font.setPointSizeF(like.pointSizeF());
@@ -96,17 +96,17 @@ QFont Fonts::sizedLike(QFont font, const QFont &like)
     return font;
 }
 
-QString Fonts::roundedFamily()
+QString fonts::roundedFamily()
 {
     return families().rounded;
 }
 
-QString Fonts::scriptFamily()
+QString fonts::scriptFamily()
 {
     return families().script;
 }
 
-void Fonts::drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font,
+void fonts::drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font,
                      const QColor &colour)
 {
     painter.save();

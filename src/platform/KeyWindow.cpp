@@ -9,17 +9,17 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-QWidget *KeyWindow::current()
+QWidget *keywindow::current()
 {
     return QApplication::activeWindow();
 }
 
-int KeyWindow::level(const QWidget &window)
+int keywindow::level(const QWidget &window)
 {
-    return WindowLevel::of(window);
+    return windowlevel::of(window);
 }
 
-bool KeyWindow::isEditingText(const QWidget &window)
+bool keywindow::isEditingText(const QWidget &window)
 {
     const QWidget *focus = window.focusWidget();
     if (!focus || focus->window() != &window)

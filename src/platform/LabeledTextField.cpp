@@ -8,13 +8,13 @@
 
 LabeledTextField::LabeledTextField(const QString &label, const QString &prompt, QWidget *parent)
     : QWidget(parent)
-    , m_caption(TextStyle::plainLabel(label, TextStyle::Style::caption, this))
+    , m_caption(textstyle::plainLabel(label, textstyle::Style::caption, this))
     , m_field(new QLineEdit(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    TextStyle::setTextColour(m_caption, TextStyle::secondary(m_caption));
+    textstyle::setTextColour(m_caption, textstyle::secondary(m_caption));
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(label);
     m_field->setClearButtonEnabled(false);

@@ -53,7 +53,7 @@ constexpr int alertIconSize = 64;
 // The program's icon; a warning carries a caution badge on it.
 QPixmap alertIcon(AlertStyle style, qreal devicePixelRatio)
 {
-    QPixmap icon = AppIcon::pixmap(alertIconSize, devicePixelRatio);
+    QPixmap icon = appicon::pixmap(alertIconSize, devicePixelRatio);
     if (style != AlertStyle::Warning)
         return icon;
     const int badge = alertIconSize / 2;

@@ -17,19 +17,19 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), ShellStyle::withAlpha(palette().color(QPalette::WindowText), 0.12));
+        painter.fillRect(rect(), shellstyle::withAlpha(palette().color(QPalette::WindowText), 0.12));
     }
 };
 
 } // namespace
 
-QColor ShellStyle::withAlpha(QColor colour, qreal alpha)
+QColor shellstyle::withAlpha(QColor colour, qreal alpha)
 {
     colour.setAlphaF(float(alpha));
     return colour;
 }
 
-QWidget *ShellStyle::hairline(Qt::Orientation orientation, QWidget *parent)
+QWidget *shellstyle::hairline(Qt::Orientation orientation, QWidget *parent)
 {
     auto *line = new Hairline(parent);
     if (orientation == Qt::Horizontal)

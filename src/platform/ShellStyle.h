@@ -6,12 +6,12 @@
 class QWidget;
 
 // Small drawing pieces the main window's parts and the sheets share.
-class ShellStyle
-{
-public:
-    // colour at the given opacity.
-    static QColor withAlpha(QColor colour, qreal alpha);
-    // A one-pixel line in the text colour at low opacity, across (horizontal)
-    // or down (vertical) its layout slot.
-    static QWidget *hairline(Qt::Orientation orientation, QWidget *parent);
-};
+namespace shellstyle {
+
+// colour at the given opacity.
+QColor withAlpha(QColor colour, qreal alpha);
+// A one-pixel line in the text colour at low opacity, across (horizontal)
+// or down (vertical) its layout slot.
+QWidget *hairline(Qt::Orientation orientation, QWidget *parent);
+
+} // namespace shellstyle

@@ -12,22 +12,22 @@ namespace {
 
 const char *const roleProperty = "ksvTextRole";
 
-double strength(TextStyle::Role role)
+double strength(textstyle::Role role)
 {
     switch (role) {
-    case TextStyle::Role::primary:
+    case textstyle::Role::primary:
         return 0.85;
-    case TextStyle::Role::secondary:
+    case textstyle::Role::secondary:
         return 0.55;
-    case TextStyle::Role::tertiary:
+    case textstyle::Role::tertiary:
         return 0.35;
-    case TextStyle::Role::quaternary:
+    case textstyle::Role::quaternary:
         return 0.15;
     }
     return 1.0;
 }
 
-QColor roleColour(TextStyle::Role role, const QPalette &palette)
+QColor roleColour(textstyle::Role role, const QPalette &palette)
 {
     QColor c = palette.color(QPalette::WindowText);
     c.setAlphaF(float(strength(role)));
@@ -44,7 +44,7 @@ void paint(QWidget *widget, const QColor &colour)
 
 } // namespace
 
-QFont TextStyle::font(Style style)
+QFont textstyle::font(Style style)
 {
     QFont f = QApplication::font();
     switch (style) {
@@ -75,32 +75,32 @@ QFont TextStyle::font(Style style)
     return f;
 }
 
-QColor TextStyle::colour(Role role, const QWidget *widget)
+QColor textstyle::colour(Role role, const QWidget *widget)
 {
     return roleColour(role, widget->palette());
 }
 
-QColor TextStyle::primary(const QWidget *widget)
+QColor textstyle::primary(const QWidget *widget)
 {
     return colour(Role::primary, widget);
 }
 
-QColor TextStyle::secondary(const QWidget *widget)
+QColor textstyle::secondary(const QWidget *widget)
 {
     return colour(Role::secondary, widget);
 }
 
-QColor TextStyle::tertiary(const QWidget *widget)
+QColor textstyle::tertiary(const QWidget *widget)
 {
     return colour(Role::tertiary, widget);
 }
 
-QColor TextStyle::quaternary(const QWidget *widget)
+QColor textstyle::quaternary(const QWidget *widget)
 {
     return colour(Role::quaternary, widget);
 }
 
-QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
+QLabel *textstyle::plainLabel(const QString &text, Style style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -108,29 +108,29 @@ QLabel *TextStyle::plainLabel(const QString &text, Style style, QWidget *parent)
     return label;
 }
 
-void TextStyle::setMonospacedDigits(QLabel *label)
+void textstyle::setMonospacedDigits(QLabel *label)
 {
     const QFont current = label->font();
-    QFont font = Fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont), current);
+    QFont font = fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont), current);
     font.setWeight(current.weight());
     label->setFont(font);
 }
 
-void TextStyle::setTextColour(QWidget *widget, const QColor &colour)
+void textstyle::setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
-void TextStyle::setRole(QWidget *widget, Role role)
+void textstyle::setRole(QWidget *widget, Role role)
 {
     widget->setProperty(roleProperty, int(role));
     const QWidget *source = widget->parentWidget();
     paint(widget, roleColour(role, source ? source->palette() : QApplication::palette(widget)));
 }
 
-void TextStyle::restyle(QWidget *root)
+void textstyle::restyle(QWidget *root)
 {
     const QPalette base = root->palette();
     const QList<QWidget *> children = root->findChildren<QWidget *>();

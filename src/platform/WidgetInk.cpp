@@ -5,21 +5,21 @@
 #include <QPalette>
 #include <QWidget>
 
-QColor WidgetInk::faded(const QWidget *widget, float alpha)
+QColor widgetink::faded(const QWidget *widget, float alpha)
 {
     QColor ink = widget->palette().color(QPalette::WindowText);
     ink.setAlphaF(alpha);
     return ink;
 }
 
-void WidgetInk::set(QWidget *widget, const QColor &colour)
+void widgetink::set(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
-QFont WidgetInk::sized(const QFont &base, int pixels, QFont::Weight weight)
+QFont widgetink::sized(const QFont &base, int pixels, QFont::Weight weight)
 {
     QFont font = base;
     font.setPixelSize(pixels);
@@ -27,7 +27,7 @@ QFont WidgetInk::sized(const QFont &base, int pixels, QFont::Weight weight)
     return font;
 }
 
-QString WidgetInk::prominentButtonStyle(const QColor &accent)
+QString widgetink::prominentButtonStyle(const QColor &accent)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 5px 14px; }"
                           "QPushButton:disabled { background: %2; }")

@@ -9,19 +9,19 @@ namespace {
 const char *const kLevelProperty = "ksvWindowLevel";
 }
 
-void WindowLevel::set(QWidget &window, int level)
+void windowlevel::set(QWidget &window, int level)
 {
     window.setWindowFlag(Qt::Window, true);
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window.setProperty(kLevelProperty, level);
 }
 
-int WindowLevel::of(const QWidget &window)
+int windowlevel::of(const QWidget &window)
 {
     return window.property(kLevelProperty).toInt();
 }
 
-QList<QWidget *> WindowLevel::raiseOrder(QWidget &window)
+QList<QWidget *> windowlevel::raiseOrder(QWidget &window)
 {
     const int level = of(window);
     QList<QWidget *> above;
@@ -35,7 +35,7 @@ QList<QWidget *> WindowLevel::raiseOrder(QWidget &window)
     return above;
 }
 
-void WindowLevel::orderFront(QWidget &window)
+void windowlevel::orderFront(QWidget &window)
 {
     window.show();
     const QList<QWidget *> order = raiseOrder(window);

@@ -8,19 +8,19 @@ class QWidget;
 // a level stays above ordinary windows; among them a higher level stays above
 // a lower one: bringing a window front raises it and then every visible window
 // of a higher level again.
-class WindowLevel
-{
-public:
-    static constexpr int Standby = 999;
-    static constexpr int Presentation = 1000;
+namespace windowlevel {
 
-    // Makes window a top-level window that stays on top, at level.
-    static void set(QWidget &window, int level);
-    // The level given by set(), or 0.
-    static int of(const QWidget &window);
-    // Shows window and keeps the stacking order described above.
-    static void orderFront(QWidget &window);
-    // The windows orderFront raises, bottom first: window itself, then the
-    // visible windows of higher levels in ascending level.
-    static QList<QWidget *> raiseOrder(QWidget &window);
-};
+constexpr int Standby = 999;
+constexpr int Presentation = 1000;
+
+// Makes window a top-level window that stays on top, at level.
+void set(QWidget &window, int level);
+// The level given by set(), or 0.
+int of(const QWidget &window);
+// Shows window and keeps the stacking order described above.
+void orderFront(QWidget &window);
+// The windows orderFront raises, bottom first: window itself, then the
+// visible windows of higher levels in ascending level.
+QList<QWidget *> raiseOrder(QWidget &window);
+
+} // namespace windowlevel

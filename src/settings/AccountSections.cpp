@@ -45,7 +45,7 @@ QPushButton *linkButton(const QString &title, const QString &name)
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(TextStyle::font(TextStyle::Style::caption));
+    button->setFont(textstyle::font(textstyle::Style::caption));
     button->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; padding: 0; }"));
     return button;
 }
@@ -119,9 +119,9 @@ QWidget *AccountSections::profileRows() const
         rows->layout()->addWidget(valueRow(QStringLiteral("Company"), profile.company, QStringLiteral("profileCompany")));
     auto *syncID = new MiddleElidedLabel(profile.id);
     syncID->setObjectName(QStringLiteral("syncID"));
-    syncID->setFont(Fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont),
-                                         TextStyle::font(TextStyle::Style::caption)));
-    TextStyle::setTextColour(syncID, TextStyle::secondary(syncID));
+    syncID->setFont(fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont),
+                                         textstyle::font(textstyle::Style::caption)));
+    textstyle::setTextColour(syncID, textstyle::secondary(syncID));
     syncID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rows->layout()->addWidget(SettingsRows::labelledRow(QStringLiteral("Sync ID"), syncID));
     rows->layout()->addWidget(SettingsRows::caption(
@@ -208,7 +208,7 @@ QWidget *AccountSections::statusView() const
     const auto refresh = [&sync, busy, icon, text] {
         const SyncStatus status = sync.status();
         const bool error = status.kind == SyncStatus::Kind::error;
-        const QColor colour = error ? palette::warningOrange() : TextStyle::secondary(text);
+        const QColor colour = error ? palette::warningOrange() : textstyle::secondary(text);
         QString symbol;
         switch (status.kind) {
         case SyncStatus::Kind::idle:
@@ -229,7 +229,7 @@ QWidget *AccountSections::statusView() const
             icon->setPixmap(symbolPixmap(symbol, colour, 14, icon->devicePixelRatioF()));
         icon->setProperty("symbol", symbol);
         text->setText(syncStatusText(status));
-        TextStyle::setTextColour(text, colour);
+        textstyle::setTextColour(text, colour);
     };
     refresh();
     QObject::connect(&sync, &StudioSync::statusChanged, view, refresh);
@@ -265,8 +265,8 @@ QWidget *AccountSections::sync() const
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    TextStyle::setTextColour(divider, TextStyle::tertiary(divider));
-    QLabel *forceTitle = TextStyle::plainLabel(QStringLiteral("Force sync direction"), TextStyle::Style::caption, nullptr);
+    textstyle::setTextColour(divider, textstyle::tertiary(divider));
+    QLabel *forceTitle = textstyle::plainLabel(QStringLiteral("Force sync direction"), textstyle::Style::caption, nullptr);
     QFont semibold = forceTitle->font();
     semibold.setWeight(QFont::DemiBold);
     forceTitle->setFont(semibold);

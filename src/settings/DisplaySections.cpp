@@ -78,7 +78,7 @@ QWidget *DisplaySections::folios() const
     divider->setFrameShadow(QFrame::Plain);
     divider->setStyleSheet(QStringLiteral("color: palette(midlight);"));
 
-    QFont heading = TextStyle::font(TextStyle::Style::caption);
+    QFont heading = textstyle::font(textstyle::Style::caption);
     heading.setWeight(QFont::DemiBold);
     auto *backupsTitle = new QLabel(QStringLiteral("Order backups"));
     backupsTitle->setFont(heading);

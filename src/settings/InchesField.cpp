@@ -17,7 +17,7 @@ InchesField::InchesField(const QString &placeholder, QWidget *parent)
     m_field->setPlaceholderText(placeholder);
     m_field->setFixedWidth(60);
     m_unit = new QLabel(this);
-    TextStyle::setTextColour(m_unit, TextStyle::secondary(m_unit));
+    textstyle::setTextColour(m_unit, textstyle::secondary(m_unit));
     row->addWidget(m_field);
     row->addWidget(m_unit);
 }

@@ -147,7 +147,7 @@ QWidget *PricingSections::logoRow() const
     auto *preview = new QLabel;
     preview->setObjectName(QStringLiteral("logoPreview"));
     preview->setTextFormat(Qt::PlainText);
-    const QColor none = TextStyle::secondary(preview);
+    const QColor none = textstyle::secondary(preview);
     m_binder.watch(preview, [&store, preview, none] {
         const qreal ratio = preview->devicePixelRatioF();
         const int height = PricingSections::logoPreviewHeight;
@@ -158,7 +158,7 @@ QWidget *PricingSections::logoRow() const
             const std::optional<QString> &logo = store.settings().logoPath;
             const bool present = logo && QFileInfo(QDir(store.environment().paths.brandingFolder()).filePath(QFileInfo(*logo).fileName())).isFile();
             preview->setText(present ? QStringLiteral("Cannot be read") : QStringLiteral("None"));
-            TextStyle::setTextColour(preview, none);
+            textstyle::setTextColour(preview, none);
             return;
         }
         image = image.scaled(QSize(height * 8, height) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);

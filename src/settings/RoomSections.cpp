@@ -74,9 +74,9 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
         thumbnail->setPixmap(SettingsRows::roundedPicture(image, QSize(54, 36), true, 4, thumbnail->devicePixelRatioF()));
     }
 
-    QLabel *name = TextStyle::plainLabel(QString(), TextStyle::Style::body, nullptr);
+    QLabel *name = textstyle::plainLabel(QString(), textstyle::Style::body, nullptr);
     name->setObjectName(QStringLiteral("name"));
-    QLabel *scale = TextStyle::plainLabel(QString(), TextStyle::Style::caption2, nullptr);
+    QLabel *scale = textstyle::plainLabel(QString(), textstyle::Style::caption2, nullptr);
     scale->setObjectName(QStringLiteral("scale"));
     m_binder.watch(scale, [&store, id, name, scale] {
         const RoomScene *shown = findEntry(store.settings().roomScenes, id);
@@ -84,7 +84,7 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
             return;
         name->setText(shown->name);
         scale->setText(roomScaleText(shown->pixelsPerInch));
-        TextStyle::setTextColour(scale, shown->pixelsPerInch ? TextStyle::secondary(scale) : palette::warningOrange());
+        textstyle::setTextColour(scale, shown->pixelsPerInch ? textstyle::secondary(scale) : palette::warningOrange());
     });
     auto *texts = new QWidget;
     auto *stack = new QVBoxLayout(texts);

@@ -22,7 +22,7 @@ SettingsRows::Section SettingsRows::section(const QString &title, QWidget *paren
     auto *column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *header = TextStyle::plainLabel(title, TextStyle::Style::headline, widget);
+    QLabel *header = textstyle::plainLabel(title, textstyle::Style::headline, widget);
     header->setObjectName(QStringLiteral("sectionTitle"));
     header->setContentsMargins(4, 0, 0, 0);
     column->addWidget(header);
@@ -81,8 +81,8 @@ QWidget *SettingsRows::row(std::initializer_list<QWidget *> items, int spacing)
 
 QLabel *SettingsRows::caption(const QString &text)
 {
-    QLabel *label = TextStyle::plainLabel(text, TextStyle::Style::caption, nullptr);
-    TextStyle::setTextColour(label, TextStyle::secondary(label));
+    QLabel *label = textstyle::plainLabel(text, textstyle::Style::caption, nullptr);
+    textstyle::setTextColour(label, textstyle::secondary(label));
     label->setWordWrap(true);
     return label;
 }
@@ -91,7 +91,7 @@ QLabel *SettingsRows::secondary(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    TextStyle::setTextColour(label, TextStyle::secondary(label));
+    textstyle::setTextColour(label, textstyle::secondary(label));
     return label;
 }
 
@@ -99,7 +99,7 @@ QLabel *SettingsRows::symbol(const QString &name, int width)
 {
     auto *label = new QLabel;
     label->setObjectName(QStringLiteral("symbol:") + name);
-    label->setPixmap(symbolPixmap(name, TextStyle::secondary(label), 18, label->devicePixelRatioF()));
+    label->setPixmap(symbolPixmap(name, textstyle::secondary(label), 18, label->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(width);
     return label;
@@ -136,7 +136,7 @@ QWidget *SettingsRows::sliderRow(QSlider *&slider, QLabel *&valueText, int slide
     valueText = new QLabel;
     valueText->setFixedWidth(textWidth);
     valueText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TextStyle::setMonospacedDigits(valueText);
+    textstyle::setMonospacedDigits(valueText);
     return row({ slider, valueText });
 }
 

@@ -53,7 +53,7 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     pickerRow->addWidget(m_picker);
     pickerRow->addStretch(1);
     column->addLayout(pickerRow);
-    column->addWidget(ShellStyle::hairline(Qt::Horizontal, this));
+    column->addWidget(shellstyle::hairline(Qt::Horizontal, this));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);

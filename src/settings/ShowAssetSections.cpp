@@ -126,9 +126,9 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     QWidget *durationRow = SettingsRows::sliderRow(duration, durationText, 120, 38);
     durationRow->layout()->setSpacing(2);
     duration->setObjectName(QStringLiteral("duration"));
-    durationText->setFont(TextStyle::font(TextStyle::Style::caption));
-    TextStyle::setMonospacedDigits(durationText);
-    TextStyle::setTextColour(durationText, TextStyle::secondary(durationText));
+    durationText->setFont(textstyle::font(textstyle::Style::caption));
+    textstyle::setMonospacedDigits(durationText);
+    textstyle::setTextColour(durationText, textstyle::secondary(durationText));
     m_binder.bindSlider(duration, durationText, StudioRanges::welcomeSlideDuration.min,
         StudioRanges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
@@ -165,10 +165,10 @@ QWidget *ShowAssetSections::introMusicRow() const
         const std::optional<QString> &path = store.settings().welcomeMusicPath;
         if (path) {
             setMiddleElided(song, QFileInfo(*path).fileName(), 260);
-            TextStyle::setTextColour(song, TextStyle::primary(song));
+            textstyle::setTextColour(song, textstyle::primary(song));
         } else {
             setMiddleElided(song, QStringLiteral("Same as slideshow music"), 260);
-            TextStyle::setTextColour(song, TextStyle::secondary(song));
+            textstyle::setTextColour(song, textstyle::secondary(song));
         }
         remove->setVisible(path.has_value());
     });
@@ -231,7 +231,7 @@ QWidget *ShowAssetSections::songRow(const QUuid &id) const
     setMiddleElided(name, track ? track->filename : QString(), 360);
     QLabel *duration = SettingsRows::secondary(QString());
     duration->setObjectName(QStringLiteral("songDuration"));
-    TextStyle::setMonospacedDigits(duration);
+    textstyle::setMonospacedDigits(duration);
     m_binder.watch(duration, [&store, duration, id] {
         if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
             duration->setText(shown->durationText());

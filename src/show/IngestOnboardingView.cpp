@@ -32,7 +32,7 @@ IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs
     column->setSpacing(22);
     setFixedWidth(420);
 
-    const QFont wordFont = WidgetInk::sized(font(), 34, QFont::Black);
+    const QFont wordFont = widgetink::sized(font(), 34, QFont::Black);
     auto *word = new QLabel(QStringLiteral("Kestova<span style=\"color:%1\">.</span>").arg(coral.name()));
     word->setTextFormat(Qt::RichText);
     word->setFont(wordFont);
@@ -41,11 +41,11 @@ IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
     auto *headline = new QLabel(QStringLiteral("New viewing"));
-    headline->setFont(WidgetInk::sized(font(), 13, QFont::DemiBold));
+    headline->setFont(widgetink::sized(font(), 13, QFont::DemiBold));
     auto *count = new QLabel(photosImportedText(qsizetype(store.items().size())));
     count->setObjectName(QStringLiteral("photoCount"));
-    count->setFont(WidgetInk::sized(font(), 10));
-    WidgetInk::set(count, WidgetInk::faded(this, 0.55f));
+    count->setFont(widgetink::sized(font(), 10));
+    widgetink::set(count, widgetink::faded(this, 0.55f));
     titles->addWidget(headline, 0, Qt::AlignHCenter);
     titles->addWidget(count, 0, Qt::AlignHCenter);
     column->addLayout(titles);
@@ -71,7 +71,7 @@ IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs
     m_notNow->setAutoDefault(false);
     m_save = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down"), Qt::white, 16), QStringLiteral("Save Folio"));
     m_save->setMinimumHeight(32);
-    m_save->setStyleSheet(WidgetInk::prominentButtonStyle(coral));
+    m_save->setStyleSheet(widgetink::prominentButtonStyle(coral));
     buttons->addWidget(m_notNow);
     buttons->addStretch(1);
     buttons->addWidget(m_save);

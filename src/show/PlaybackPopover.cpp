@@ -26,15 +26,15 @@ namespace {
 QLabel *headline(const QString &text)
 {
     auto *label = new QLabel(text);
-    label->setFont(WidgetInk::sized(label->font(), 13, QFont::DemiBold));
+    label->setFont(widgetink::sized(label->font(), 13, QFont::DemiBold));
     return label;
 }
 
 QLabel *caption(const QString &text, QWidget *reference)
 {
     auto *label = new QLabel(text);
-    label->setFont(WidgetInk::sized(label->font(), 10));
-    WidgetInk::set(label, WidgetInk::faded(reference, 0.55f));
+    label->setFont(widgetink::sized(label->font(), 10));
+    widgetink::set(label, widgetink::faded(reference, 0.55f));
     label->setWordWrap(true);
     return label;
 }
@@ -55,7 +55,7 @@ QWidget *labelRow(const QString &symbol, const QString &text, const QColor &colo
     line->setSpacing(6);
     line->addWidget(symbolLabel(symbol, colour));
     auto *label = new QLabel(text);
-    WidgetInk::set(label, colour);
+    widgetink::set(label, colour);
     label->setObjectName(QStringLiteral("rowText"));
     line->addWidget(label);
     line->addStretch(1);
@@ -282,7 +282,7 @@ QWidget *PlaybackPopover::musicSection()
     QVBoxLayout *column = nullptr;
     QWidget *box = section(column, 10);
     const AppSettings &settings = m_store.settings();
-    const QColor secondary = WidgetInk::faded(this, 0.55f);
+    const QColor secondary = widgetink::faded(this, 0.55f);
 
     auto *heading = new QWidget;
     auto *headingRow = new QHBoxLayout(heading);

@@ -79,13 +79,13 @@ void PresentationController::present(QWidget *view, QScreen *screen)
         setRootView(view);
         if (m_window) {
             CustomerWindow::cover(*m_window, *screen);
-            WindowLevel::orderFront(*m_window);
+            windowlevel::orderFront(*m_window);
         }
         setPresenting(true);
         return;
     }
 
-    auto *window = new CustomerWindow(WindowLevel::Presentation);
+    auto *window = new CustomerWindow(windowlevel::Presentation);
     // Like the customer display on a Mac: the window comes up without taking
     // the keyboard, which stays with the main window.
     window->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -102,7 +102,7 @@ void PresentationController::present(QWidget *view, QScreen *screen)
     m_hosting = hosting;
     setRootView(view);
     CustomerWindow::cover(*window, *screen);
-    WindowLevel::orderFront(*window);
+    windowlevel::orderFront(*window);
     setPresenting(true);
 
     if (m_keys) {

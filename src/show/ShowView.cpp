@@ -38,7 +38,7 @@ namespace {
 // The bordered prominent look, in the section's coral.
 void makeProminent(QPushButton *button)
 {
-    button->setStyleSheet(WidgetInk::prominentButtonStyle(palette::coral()));
+    button->setStyleSheet(widgetink::prominentButtonStyle(palette::coral()));
 }
 
 QList<QUrl> localUrls(const QMimeData *mime)
@@ -165,8 +165,8 @@ QWidget *ShowView::makeHeader()
     m_progressBar->setFixedWidth(140);
     m_importCaption = new QLabel(m_progress);
     m_importCaption->setObjectName(QStringLiteral("importCaption"));
-    m_importCaption->setFont(WidgetInk::sized(font(), 10));
-    WidgetInk::set(m_importCaption, WidgetInk::faded(this, 0.55f));
+    m_importCaption->setFont(widgetink::sized(font(), 10));
+    widgetink::set(m_importCaption, widgetink::faded(this, 0.55f));
     progressRow->addWidget(m_progressBar);
     progressRow->addWidget(m_importCaption);
     row->addWidget(m_progress);
@@ -189,10 +189,10 @@ QWidget *ShowView::makeEmptyState()
     column->setSpacing(14);
     column->addStretch(1);
     auto *symbol = new QLabel(empty);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle.angled"), WidgetInk::faded(this, 0.3f), 52, devicePixelRatioF()));
+    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle.angled"), widgetink::faded(this, 0.3f), 52, devicePixelRatioF()));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     auto *title = new QLabel(QStringLiteral("No images yet"), empty);
-    title->setFont(WidgetInk::sized(font(), 20));
+    title->setFont(widgetink::sized(font(), 20));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *hint = new QLabel(QStringLiteral("Drag JPGs or a folder here, or use Import. They'll be resized for smooth "
                                            "playback; your originals are never changed."),
@@ -200,10 +200,10 @@ QWidget *ShowView::makeEmptyState()
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
     hint->setFixedWidth(420);
-    hint->setFont(WidgetInk::sized(font(), 12));
+    hint->setFont(widgetink::sized(font(), 12));
     // Its lines' height: the centred column would give it one line only.
     hint->setMinimumHeight(hint->heightForWidth(420));
-    WidgetInk::set(hint, WidgetInk::faded(this, 0.55f));
+    widgetink::set(hint, widgetink::faded(this, 0.55f));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     auto *import = new QPushButton(symbolIcon(QStringLiteral("square.and.arrow.down"), Qt::white, 14),
                                    QStringLiteral("Import Images"), empty);
@@ -224,7 +224,7 @@ QWidget *ShowView::makeGridPart()
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(16, 0, 16, 0);
     auto *title = new QLabel(QStringLiteral("Slideshow order (randomised)"), part);
-    title->setFont(WidgetInk::sized(font(), 13, QFont::DemiBold));
+    title->setFont(widgetink::sized(font(), 13, QFont::DemiBold));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     const QColor ink = palette().color(QPalette::ButtonText);

@@ -60,7 +60,7 @@ NameLines fitName(const QString &name, qreal fullSize, qreal width)
     constexpr int kSteps = 12;
     for (int step = 0; step <= kSteps; ++step) {
         const qreal size = fullSize * (1.0 - 0.5 * step / kSteps);
-        const QFont font = Fonts::roundedFont(size, QFont::Black);
+        const QFont font = fonts::roundedFont(size, QFont::Black);
         bool tooWide = false;
         const QStringList lines = wrapped(name, font, width, &tooWide);
         if (lines.size() <= 2 && !tooWide)
@@ -84,7 +84,7 @@ void paintCentredLine(QPainter &painter, qreal centreX, qreal top, const QString
 {
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(text);
-    Fonts::drawText(painter, QPointF(centreX - width / 2, top + metrics.ascent()), text, font, colour);
+    fonts::drawText(painter, QPointF(centreX - width / 2, top + metrics.ascent()), text, font, colour);
 }
 
 void paintCapsule(QPainter &painter, const QRectF &rect, const QColor &colour)
@@ -98,7 +98,7 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const QColor &colour)
 void paintBottomWordmark(QPainter &painter, const QSizeF &size, qreal m, const QColor &coral)
 {
     const qreal fontSize = 0.03 * m;
-    const QFontMetricsF metrics(Fonts::roundedFont(fontSize, QFont::Black));
+    const QFontMetricsF metrics(fonts::roundedFont(fontSize, QFont::Black));
     const qreal left = (size.width() - wordmarkWidth(fontSize)) / 2;
     const qreal baseline = size.height() - 0.05 * m - metrics.descent();
     paintWordmark(painter, QPointF(left, baseline), fontSize, coral);
@@ -180,16 +180,16 @@ void paintDissolve(QPainter &painter, const QSizeF &size, const QImage &from, co
 
 qreal wordmarkWidth(qreal fontSize)
 {
-    const QFontMetricsF metrics(Fonts::roundedFont(fontSize, QFont::Black));
+    const QFontMetricsF metrics(fonts::roundedFont(fontSize, QFont::Black));
     return metrics.horizontalAdvance(kWordmarkName) + metrics.horizontalAdvance(kWordmarkDot);
 }
 
 void paintWordmark(QPainter &painter, const QPointF &baseline, qreal fontSize, const QColor &coral)
 {
-    const QFont font = Fonts::roundedFont(fontSize, QFont::Black);
+    const QFont font = fonts::roundedFont(fontSize, QFont::Black);
     const QFontMetricsF metrics(font);
-    Fonts::drawText(painter, baseline, kWordmarkName, font, white(0.85));
-    Fonts::drawText(painter, baseline + QPointF(metrics.horizontalAdvance(kWordmarkName), 0), kWordmarkDot, font,
+    fonts::drawText(painter, baseline, kWordmarkName, font, white(0.85));
+    fonts::drawText(painter, baseline + QPointF(metrics.horizontalAdvance(kWordmarkName), 0), kWordmarkDot, font,
                     coral);
 }
 
@@ -205,7 +205,7 @@ void paintWelcomeNameSlide(QPainter &painter, const QSizeF &size, const QString 
     const qreal width = std::max(size.width() - 2 * padding, 1.0);
     const qreal centreX = size.width() / 2;
 
-    const QFont welcomeFont = Fonts::roundedFont(0.05 * m);
+    const QFont welcomeFont = fonts::roundedFont(0.05 * m);
     const qreal welcomeHeight = QFontMetricsF(welcomeFont).height();
     NameLines nameLines;
     qreal nameHeight = 0;
@@ -247,8 +247,8 @@ void paintNoPhotoSlide(QPainter &painter, const QSizeF &size, const QColor &cora
     const qreal centreX = size.width() / 2;
 
     const qreal iconSize = 0.2 * m;
-    const QFont titleFont = Fonts::roundedFont(0.082 * m, QFont::Black);
-    const QFont lineFont = Fonts::roundedFont(0.036 * m);
+    const QFont titleFont = fonts::roundedFont(0.082 * m, QFont::Black);
+    const QFont lineFont = fonts::roundedFont(0.036 * m);
     const qreal titleHeight = QFontMetricsF(titleFont).height();
     const qreal lineHeight = QFontMetricsF(lineFont).height();
     const qreal textSpacing = 0.018 * m;

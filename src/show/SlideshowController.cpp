@@ -103,7 +103,7 @@ void SlideshowController::start(const std::vector<ImageItem> &photos, const AppS
     const double introLength = IntroSlide::musicLength(config.intro, settings.dissolveDuration);
     const double seconds = config.slideDuration;
 
-    auto *window = new CustomerWindow(WindowLevel::Presentation);
+    auto *window = new CustomerWindow(windowlevel::Presentation);
     auto *view = new SlideshowView(photos, std::move(config), m_clock, window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +117,7 @@ void SlideshowController::start(const std::vector<ImageItem> &photos, const AppS
     m_window = window;
     m_view = view;
     CustomerWindow::cover(*window, *screen);
-    WindowLevel::orderFront(*window);
+    windowlevel::orderFront(*window);
     window->activateWindow();
     view->setFocus();
 

@@ -29,11 +29,11 @@ void StandbyController::show(QScreen *screen)
         return;
     if (m_window) {
         CustomerWindow::cover(*m_window, *screen);
-        WindowLevel::orderFront(*m_window);
+        windowlevel::orderFront(*m_window);
         return;
     }
 
-    auto *window = new CustomerWindow(WindowLevel::Standby);
+    auto *window = new CustomerWindow(windowlevel::Standby);
     window->setWindowFlag(Qt::WindowTransparentForInput, true);
     window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -46,7 +46,7 @@ void StandbyController::show(QScreen *screen)
 
     m_window = window;
     CustomerWindow::cover(*window, *screen);
-    WindowLevel::orderFront(*window);
+    windowlevel::orderFront(*window);
 }
 
 void StandbyController::hide()

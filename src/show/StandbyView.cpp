@@ -30,7 +30,7 @@ QColor StandbyView::coral() const
 QRectF StandbyView::wordmarkRect() const
 {
     const Layout layout = layoutFor(size());
-    const QFontMetricsF metrics(Fonts::roundedFont(layout.fontSize, QFont::Black));
+    const QFontMetricsF metrics(fonts::roundedFont(layout.fontSize, QFont::Black));
     const qreal width = SlidePainting::wordmarkWidth(layout.fontSize);
     const qreal height = metrics.height();
     return QRectF(this->width() - layout.margin - width, this->height() - layout.margin - height, width, height);
@@ -43,7 +43,7 @@ void StandbyView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const Layout layout = layoutFor(size());
-    const QFontMetricsF metrics(Fonts::roundedFont(layout.fontSize, QFont::Black));
+    const QFontMetricsF metrics(fonts::roundedFont(layout.fontSize, QFont::Black));
     const QRectF box = wordmarkRect();
     SlidePainting::paintWordmark(painter, QPointF(box.left(), box.top() + metrics.ascent()), layout.fontSize, m_coral);
 }

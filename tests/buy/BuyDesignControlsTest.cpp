@@ -126,7 +126,7 @@ TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
     ASSERT_TRUE(second);
     const QLabel *title = popover->findChildren<QLabel *>().front();
     EXPECT_EQ(title->text(), "Mount per frame");
-    EXPECT_EQ(title->font(), TextStyle::font(TextStyle::Style::headline));
+    EXPECT_EQ(title->font(), textstyle::font(textstyle::Style::headline));
     const QFontMetrics digits(second->findChild<QLabel *>(QStringLiteral("frameMountWidth"))->font());
     EXPECT_EQ(digits.horizontalAdvance(QStringLiteral("1")), digits.horizontalAdvance(QStringLiteral("8")))
         << "the widths line up";

@@ -69,13 +69,13 @@ TEST_F(ChooseWindowsTest, CompareWindowsCoverTheirScreensAboveStandby)
     CompareWindowController compare;
     compare.show(session, *store, *a, b);
 
-    expectCustomerWindow(compare.window(), a, WindowLevel::Presentation);
-    expectCustomerWindow(compare.mirror(), b, WindowLevel::Presentation);
+    expectCustomerWindow(compare.window(), a, windowlevel::Presentation);
+    expectCustomerWindow(compare.mirror(), b, windowlevel::Presentation);
     EXPECT_FALSE(compare.window()->windowFlags().testFlag(Qt::WindowTransparentForInput));
     expectMirror(compare.mirror());
-    EXPECT_GT(WindowLevel::of(*compare.mirror()), WindowLevel::of(*standby.window()));
+    EXPECT_GT(windowlevel::of(*compare.mirror()), windowlevel::of(*standby.window()));
     // Bringing the standby window front raises the mirror over it again.
-    const QList<QWidget *> order = WindowLevel::raiseOrder(*standby.window());
+    const QList<QWidget *> order = windowlevel::raiseOrder(*standby.window());
     EXPECT_GT(order.indexOf(compare.mirror()), order.indexOf(standby.window()));
 
     auto *view = compare.window()->findChild<CompareView *>();
@@ -122,8 +122,8 @@ TEST_F(ChooseWindowsTest, ReviewerOpensOnlyForPhotosAndEscapeClosesBoth)
     ASSERT_TRUE(reviewer.isOpen());
     QPointer<QWidget> window = reviewer.window();
     QPointer<QWidget> mirror = reviewer.mirror();
-    expectCustomerWindow(window, a, WindowLevel::Presentation);
-    expectCustomerWindow(mirror, b, WindowLevel::Presentation);
+    expectCustomerWindow(window, a, windowlevel::Presentation);
+    expectCustomerWindow(mirror, b, windowlevel::Presentation);
     expectMirror(mirror);
 
     // An empty session leaves the open reviewer as it is.

@@ -132,7 +132,7 @@ TEST(ChooseCellDelegate, DrawsAFileNameWithUnderscoresWholeInsideTheCell)
     ChooseCellDelegate delegate(model, thumbnails);
     delegate.setSide(120);
     const QSize cell = delegate.cellSize();
-    const QFontMetrics metrics(TextStyle::font(TextStyle::Style::caption2));
+    const QFontMetrics metrics(textstyle::font(textstyle::Style::caption2));
     EXPECT_GE(cell.height() - delegate.side() - ChooseCellDelegate::nameGap, metrics.height())
         << "the name's line holds the font's ascent and descent";
 
@@ -180,8 +180,8 @@ TEST(ChooseCellDelegate, DrawsAFileNameWithUnderscoresWholeInsideTheCell)
         QImage canvas(cell.width(), metrics.height() * 3, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
-        painter.setFont(TextStyle::font(TextStyle::Style::caption2));
-        painter.setPen(TextStyle::secondary(&grid));
+        painter.setFont(textstyle::font(textstyle::Style::caption2));
+        painter.setPen(textstyle::secondary(&grid));
         painter.drawText(QPointF(2, metrics.height()), name);
         return canvas;
     };

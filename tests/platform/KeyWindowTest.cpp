@@ -30,8 +30,8 @@ TEST(KeyWindow, LevelAndTextEditingOfTheActiveWindow)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(KeyWindow::current(), &window);
-    EXPECT_EQ(KeyWindow::level(window), 0);
+    EXPECT_EQ(keywindow::current(), &window);
+    EXPECT_EQ(keywindow::level(window), 0);
 
     const struct
     {
@@ -42,12 +42,12 @@ TEST(KeyWindow, LevelAndTextEditingOfTheActiveWindow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.focus->metaObject()->className());
         c.focus->setFocus();
-        EXPECT_EQ(KeyWindow::isEditingText(window), c.editing);
+        EXPECT_EQ(keywindow::isEditingText(window), c.editing);
     }
 
     QWidget raised;
-    WindowLevel::set(raised, WindowLevel::Presentation);
-    EXPECT_EQ(KeyWindow::level(raised), WindowLevel::Presentation);
+    windowlevel::set(raised, windowlevel::Presentation);
+    EXPECT_EQ(keywindow::level(raised), windowlevel::Presentation);
 }
 
 TEST(KeyMonitor, MouseHandlersSeePressesAndMayConsumeThem)

@@ -10,26 +10,26 @@ TEST(WindowLevel, HigherLevelsAreRaisedAgainAfterALowerWindow)
     QWidget show;
     QWidget presentation;
     QWidget plain;
-    WindowLevel::set(standby, WindowLevel::Standby);
-    WindowLevel::set(presentation, WindowLevel::Presentation);
-    WindowLevel::set(show, WindowLevel::Presentation);
+    windowlevel::set(standby, windowlevel::Standby);
+    windowlevel::set(presentation, windowlevel::Presentation);
+    windowlevel::set(show, windowlevel::Presentation);
     EXPECT_TRUE(standby.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(standby.isWindow());
-    EXPECT_EQ(WindowLevel::of(standby), 999);
-    EXPECT_EQ(WindowLevel::of(plain), 0);
+    EXPECT_EQ(windowlevel::of(standby), 999);
+    EXPECT_EQ(windowlevel::of(plain), 0);
 
-    WindowLevel::orderFront(presentation);
+    windowlevel::orderFront(presentation);
     plain.show();
-    WindowLevel::orderFront(standby);
+    windowlevel::orderFront(standby);
     // The hidden level-1000 window is left alone.
-    EXPECT_EQ(WindowLevel::raiseOrder(standby), (QList<QWidget *>{&standby, &presentation}));
+    EXPECT_EQ(windowlevel::raiseOrder(standby), (QList<QWidget *>{&standby, &presentation}));
     EXPECT_TRUE(standby.isVisible());
 
-    WindowLevel::orderFront(show);
-    const QList<QWidget *> order = WindowLevel::raiseOrder(standby);
+    windowlevel::orderFront(show);
+    const QList<QWidget *> order = windowlevel::raiseOrder(standby);
     ASSERT_EQ(order.size(), 3);
     EXPECT_EQ(order.first(), &standby);
     EXPECT_TRUE(order.contains(&show) && order.contains(&presentation));
     // Windows of the same level are not raised again over one another.
-    EXPECT_EQ(WindowLevel::raiseOrder(presentation), (QList<QWidget *>{&presentation}));
+    EXPECT_EQ(windowlevel::raiseOrder(presentation), (QList<QWidget *>{&presentation}));
 }

@@ -20,7 +20,7 @@ inline void expectCustomerWindow(const QWidget *window, QScreen *screen, int lev
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(WindowLevel::of(*window), level);
+    EXPECT_EQ(windowlevel::of(*window), level);
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_TRUE(window->autoFillBackground());
 }

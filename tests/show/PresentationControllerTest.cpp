@@ -37,7 +37,7 @@ TEST(PresentationController, PresentsFullScreenOnTheChosenScreen)
     EXPECT_TRUE(presenter.isPresenting());
     ASSERT_EQ(presenting.count(), 1);
     QWidget *window = presenter.window();
-    expectCustomerWindow(window, b, WindowLevel::Presentation);
+    expectCustomerWindow(window, b, windowlevel::Presentation);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_EQ(presenter.rootView(), view);

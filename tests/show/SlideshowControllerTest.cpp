@@ -179,7 +179,7 @@ TEST(SlideshowController, OpensTheShowWindowOnTheCustomerDisplay)
 
     ASSERT_EQ(running.count(), 1);
     EXPECT_TRUE(running.at(0).at(0).toBool());
-    expectCustomerWindow(rig.controller.window(), screenNamed("B"), WindowLevel::Presentation);
+    expectCustomerWindow(rig.controller.window(), screenNamed("B"), windowlevel::Presentation);
     SlideshowView *view = rig.controller.view();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(rig.controller.window()->isAncestorOf(view));

@@ -29,7 +29,7 @@ TEST(StandbyController, CoversTheScreenAndTakesNoInput)
     standby.show(b);
 
     QWidget *window = standby.window();
-    expectCustomerWindow(window, b, WindowLevel::Standby);
+    expectCustomerWindow(window, b, windowlevel::Standby);
     ASSERT_NE(window, nullptr);
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTransparentForInput));
@@ -77,7 +77,7 @@ TEST(StandbyController, PresentationStaysAboveTheStandbyScreen)
     QScreen *b = screenNamed("B");
     presenter.present(new QLabel("design"), b);
     standby.show(b);
-    EXPECT_EQ(WindowLevel::raiseOrder(*standby.window()), (QList<QWidget *>{standby.window(), presenter.window()}));
+    EXPECT_EQ(windowlevel::raiseOrder(*standby.window()), (QList<QWidget *>{standby.window(), presenter.window()}));
 }
 
 TEST(StandbyView, WordmarkFollowsTheShorterSide)
