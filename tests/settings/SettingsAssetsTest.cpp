@@ -184,8 +184,7 @@ TEST_F(SettingsAssetsTest, OpenedOnTheIntroSlidesAnchorScrollsThereOnce)
     open(SettingsTab::display, QStringLiteral("introSlides"), QSize(900, 400));
     QScrollBar *bar = view->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->value(), 0);
-    QSignalSpy done(view.get(), &SettingsView::scrolledToAnchor);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(scrolledToAnchor());
     QWidget *welcome = view->anchorView(QStringLiteral("introSlides"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome, section("Welcome slides"));
@@ -197,7 +196,7 @@ TEST_F(SettingsAssetsTest, OpenedOnTheIntroSlidesAnchorScrollsThereOnce)
     view->setTab(SettingsTab::products);
     view->setTab(SettingsTab::display);
     QCoreApplication::processEvents();
-    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(scrolled->count(), 1);
     EXPECT_LE(bar->value(), before);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -33,6 +34,9 @@ protected:
                 if (std::exchange(failNextOpen, false))
                     failed();
             }, {} }, tab, std::move(scrollTo));
+        // Listening from the start: on a slow machine the scroll can come
+        // while the window is still being exposed.
+        scrolled = std::make_unique<QSignalSpy>(view.get(), &SettingsView::scrolledToAnchor);
         view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -45,6 +49,9 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
+
+    // Whether the pane has scrolled to its anchor, or does within ten seconds.
+    bool scrolledToAnchor() { return scrolled->count() > 0 || scrolled->wait(10000); }
 
     QWidget *section(const char *title) { return view->section(QString::fromUtf8(title)); }
 
@@ -71,4 +78,5 @@ protected:
     // Makes the next folder opening report that nothing could open it.
     bool failNextOpen = false;
     std::unique_ptr<SettingsView> view;
+    std::unique_ptr<QSignalSpy> scrolled;
 };

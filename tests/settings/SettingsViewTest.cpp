@@ -314,8 +314,7 @@ TEST_F(SettingsViewTest, EachTabOpensAtItsTop)
 TEST_F(SettingsViewTest, AnchorThatNoSectionCarriesScrollsNothing)
 {
     open(SettingsTab::display, QStringLiteral("nowhere"));
-    QSignalSpy done(view.get(), &SettingsView::scrolledToAnchor);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(scrolledToAnchor());
     EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
 }
 
