@@ -92,8 +92,13 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connect(&services.store, &ContentStore::selectedDisplayIDChanged, this, &MainWindow::updateStandby);
     connect(&services.screens, &Screens::changed, this, &MainWindow::updateStandby);
 
-    // The quit step of this window: keep a copy of the session's work.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_services.folios.writeBackup(); });
+    // The quit step of this window: the last changes reach their files (the
+    // event loop does not come round again to save them), and a copy of the
+    // session's work is kept.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        m_services.store.flushPendingSave();
+        m_services.folios.writeBackup();
+    });
 
     showState();
     showAccount();

@@ -11,19 +11,6 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-
-template<class T, class Signal>
-void assign(ContentStore *store, T &field, const T &value, Signal signal)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit(store->*signal)();
-}
-
-} // namespace
-
 ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
@@ -33,6 +20,11 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     m_folioWriter.setExpiryTimeout(-1);
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
+    // No delay: a change waits one pass of the event loop at most, so a kill
+    // loses no more than the setters of that pass.
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(0);
+    connect(&m_saveTimer, &QTimer::timeout, this, &ContentStore::flushPendingSave);
     load();
 
     connect(&m_importer, &ImageImporter::importStarted, this, [this] {
@@ -55,33 +47,69 @@ QDateTime ContentStore::now() const
     return m_env.now ? m_env.now() : QDateTime::currentDateTime();
 }
 
-void ContentStore::setItems(const std::vector<ImageItem> &value) { assign(this, m_items, value, &ContentStore::itemsChanged); }
-void ContentStore::setSettings(const AppSettings &value) { assign(this, m_settings, value, &ContentStore::settingsChanged); }
-void ContentStore::setFolioTags(const std::vector<TagDef> &value) { assign(this, m_folioTags, value, &ContentStore::folioTagsChanged); }
-void ContentStore::setShuffledOrder(const std::vector<QUuid> &value) { assign(this, m_shuffledOrder, value, &ContentStore::shuffledOrderChanged); }
-void ContentStore::setSelectedDisplayID(std::optional<quint32> value) { assign(this, m_selectedDisplayID, value, &ContentStore::selectedDisplayIDChanged); }
-void ContentStore::setFrames(const std::vector<FrameStyle> &value) { assign(this, m_frames, value, &ContentStore::framesChanged); }
-void ContentStore::setCart(const std::vector<CartItem> &value) { assign(this, m_cart, value, &ContentStore::cartChanged); }
-void ContentStore::setCustomerName(const QString &value) { assign(this, m_customerName, value, &ContentStore::customerNameChanged); }
-void ContentStore::setCustomerEmail(const QString &value) { assign(this, m_customerEmail, value, &ContentStore::customerEmailChanged); }
-void ContentStore::setCustomerNickname(const QString &value) { assign(this, m_customerNickname, value, &ContentStore::customerNicknameChanged); }
-void ContentStore::setOrderNotes(const QString &value) { assign(this, m_orderNotes, value, &ContentStore::orderNotesChanged); }
+template<class T>
+void ContentStore::assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file)
+{
+    if (field == value)
+        return;
+    field = value;
+    if (file)
+        markUnsaved(*file);
+    emit(this->*changed)();
+}
+
+void ContentStore::setItems(const std::vector<ImageItem> &value) { assign(m_items, value, &ContentStore::itemsChanged, SavedFile::library); }
+void ContentStore::setSettings(const AppSettings &value) { assign(m_settings, value, &ContentStore::settingsChanged, SavedFile::globals); }
+void ContentStore::setFolioTags(const std::vector<TagDef> &value) { assign(m_folioTags, value, &ContentStore::folioTagsChanged, SavedFile::library); }
+void ContentStore::setShuffledOrder(const std::vector<QUuid> &value) { assign(m_shuffledOrder, value, &ContentStore::shuffledOrderChanged, SavedFile::library); }
+void ContentStore::setSelectedDisplayID(std::optional<quint32> value) { assign(m_selectedDisplayID, value, &ContentStore::selectedDisplayIDChanged); }
+void ContentStore::setFrames(const std::vector<FrameStyle> &value) { assign(m_frames, value, &ContentStore::framesChanged, SavedFile::globals); }
+void ContentStore::setCart(const std::vector<CartItem> &value) { assign(m_cart, value, &ContentStore::cartChanged, SavedFile::library); }
+void ContentStore::setCustomerName(const QString &value) { assign(m_customerName, value, &ContentStore::customerNameChanged, SavedFile::library); }
+void ContentStore::setCustomerEmail(const QString &value) { assign(m_customerEmail, value, &ContentStore::customerEmailChanged, SavedFile::library); }
+void ContentStore::setCustomerNickname(const QString &value) { assign(m_customerNickname, value, &ContentStore::customerNicknameChanged, SavedFile::library); }
+void ContentStore::setOrderNotes(const QString &value) { assign(m_orderNotes, value, &ContentStore::orderNotesChanged, SavedFile::library); }
 void ContentStore::setPriceAdjustment(double value)
 {
     // A value that is not a finite number could never be saved; it counts as none.
-    assign(this, m_priceAdjustment, std::isfinite(value) ? value : 0.0, &ContentStore::priceAdjustmentChanged);
+    assign(m_priceAdjustment, std::isfinite(value) ? value : 0.0, &ContentStore::priceAdjustmentChanged, SavedFile::library);
 }
-void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value) { assign(this, m_customLayouts, value, &ContentStore::customLayoutsChanged); }
-void ContentStore::setIsImporting(bool value) { assign(this, m_isImporting, value, &ContentStore::isImportingChanged); }
-void ContentStore::setImportProgress(double value) { assign(this, m_importProgress, value, &ContentStore::importProgressChanged); }
-void ContentStore::setImportTotal(qint64 value) { assign(this, m_importTotal, value, &ContentStore::importTotalChanged); }
-void ContentStore::setCurrentFolioURL(const QUrl &value) { assign(this, m_currentFolioURL, value, &ContentStore::currentFolioURLChanged); }
+void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value) { assign(m_customLayouts, value, &ContentStore::customLayoutsChanged, SavedFile::globals); }
+void ContentStore::setIsImporting(bool value) { assign(m_isImporting, value, &ContentStore::isImportingChanged); }
+void ContentStore::setImportProgress(double value) { assign(m_importProgress, value, &ContentStore::importProgressChanged); }
+void ContentStore::setImportTotal(qint64 value) { assign(m_importTotal, value, &ContentStore::importTotalChanged); }
+void ContentStore::setCurrentFolioURL(const QUrl &value) { assign(m_currentFolioURL, value, &ContentStore::currentFolioURLChanged); }
 
 void ContentStore::persist()
 {
     // Each step runs even when an earlier write failed.
     saveGlobals();
     saveLibrary();
+    finishSave();
+}
+
+void ContentStore::markUnsaved(SavedFile file)
+{
+    (file == SavedFile::globals ? m_globalsUnsaved : m_libraryUnsaved) = true;
+    if (!m_saveTimer.isActive())
+        m_saveTimer.start();
+}
+
+void ContentStore::flushPendingSave()
+{
+    m_saveTimer.stop();
+    if (!m_globalsUnsaved && !m_libraryUnsaved)
+        return;
+    // Each write clears its own mark.
+    if (m_globalsUnsaved)
+        saveGlobals();
+    if (m_libraryUnsaved)
+        saveLibrary();
+    finishSave();
+}
+
+void ContentStore::finishSave()
+{
     markFolioChanged();
     if (m_onGlobalsSaved)
         m_onGlobalsSaved();
@@ -89,6 +117,7 @@ void ContentStore::persist()
 
 void ContentStore::saveGlobals()
 {
+    m_globalsUnsaved = false;
     writeJsonFile(QStringLiteral("saveGlobals"), m_env.paths.globalsFile(), [this] {
         return dumpJson(Globals{m_settings, m_frames, m_customLayouts}.toJson());
     });
@@ -96,6 +125,7 @@ void ContentStore::saveGlobals()
 
 void ContentStore::saveLibrary()
 {
+    m_libraryUnsaved = false;
     writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] {
         // The images go separately: the encoder keeps them as text.
         return m_libraryEncoder.encode(m_items, sessionWithoutImages());

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -37,9 +38,10 @@
 // The one store of the program: the current Folio (images, show order, Folio
 // tags, cart, customer and order fields) and the studio data (settings,
 // frames, custom layouts). Lives on the main thread. Views read the
-// properties and change the store through its operations; every operation
-// that changes saved data ends with persist(). A view that sets a property
-// directly calls persist() afterwards.
+// properties and change the store through its operations or its setters, and
+// never save: the store does. Every operation that changes saved data ends
+// with persist(); a setter that changes a saved property marks its file, and
+// the store writes the marked files at the next pass of the event loop.
 class ContentStore : public QObject
 {
     Q_OBJECT
@@ -87,7 +89,10 @@ public:
     // Empty while the session has no Folio file.
     const QUrl &currentFolioURL() const { return m_currentFolioURL; }
 
-    // Setters notify when the value changes; they do not persist.
+    // Setters notify when the value changes. A change of a saved property is
+    // saved by the store at the next pass of the event loop (see
+    // flushPendingSave()); the import progress, the selected display and the
+    // current Folio are not saved.
     void setItems(const std::vector<ImageItem> &value);
     void setSettings(const AppSettings &value);
     void setFolioTags(const std::vector<TagDef> &value);
@@ -108,24 +113,36 @@ public:
 
     // --- Persistence --------------------------------------------------------
     // In order, every step always: write "globals.json", write "library.json",
-    // mark the Folio changed, call the after-save callback.
+    // mark the Folio changed, call the after-save callback. A save the setters
+    // left pending has nothing more to do.
     void persist();
-    // Atomic writes; a failure is logged and reported, never thrown.
+    // Atomic writes; a failure is logged and reported, never thrown. Each
+    // clears its file's pending mark.
     void saveGlobals();
     void saveLibrary();
+    // The save the setters left pending, now instead of at the next pass of
+    // the event loop: the marked files ("globals.json" for the studio data,
+    // "library.json" for the session), then, as persist(), the Folio marked
+    // changed and the after-save callback. Nothing when no file is marked.
+    // Quitting, and replacing the session, call it first: the event loop may
+    // not come round again, and the old session's save must not land on the
+    // new one.
+    void flushPendingSave();
     // The session as saved in "library.json" and in a Folio's manifest.
     FolioData folioData() const;
 
-    // Called at the end of every persist step; the settings sync installs
-    // itself here.
+    // Called at the end of every persist step and of every pending save; the
+    // settings sync installs itself here.
     void setOnGlobalsSaved(std::function<void()> callback) { m_onGlobalsSaved = std::move(callback); }
     const std::function<void()> &onGlobalsSaved() const { return m_onGlobalsSaved; }
 
     // --- Start-up load steps --------------------------------------------------
+    // They install through the setters and write nothing themselves: the
+    // start-up load writes "globals.json" and leaves "library.json" as it read
+    // it, and the other callers write the file a step changed.
     // Installs studio data (from "globals.json", the older layout or the
     // studio sync): bare file names, "Art Panel" read as "Wall Art", frame
     // names re-parsed, rooms and frames whose files are missing dropped.
-    // Writes nothing.
     void applyGlobals(const Globals &globals);
     // Whether the start-up load found "globals.json" unreadable and set it
     // aside: the studio data now held is a stand-in (built-in defaults or the
@@ -145,7 +162,7 @@ public:
     std::vector<FrameStyle> framesWithSwatch() const;
     std::vector<RoomScene> roomScenesWithPhoto() const;
     // Installs a session: images without a display copy dropped, "undecided"
-    // read as "yes". Writes nothing.
+    // read as "yes".
     void applyFolioData(const FolioData &data);
     // Moves the older single-song setting into the song list.
     void migrateLegacySong();
@@ -299,6 +316,8 @@ public:
     // current Folio, the session counts as saved (unless it changed meanwhile)
     // and the autosave time is set, and then `done` hears whether it worked.
     // Nothing changes when another session was opened or started meanwhile.
+    // A save the setters left pending goes first, so that the changes before
+    // the copy count as saved with it.
     void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
     // Blocks until every Folio write started so far has finished, then runs
     // their completions. Saves still running at quit are finished this way.
@@ -307,14 +326,16 @@ public:
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
     // autosaves over that file. False, with nothing changed, when the file is
-    // neither.
+    // neither. A save the setters left pending for the closing session is
+    // written before the session is replaced.
     bool readFolio(const QUrl &file);
     // "Open Folio…": reads the file first; only when it reads, a backup of the
-    // session being closed, then the opened session replaces it.
+    // session being closed, then the opened session replaces it (after the
+    // closing session's pending save, as in readFolio).
     bool openFolio(const QUrl &file);
-    // "New Folio": a backup of the session being closed, then an empty
-    // session with no current Folio; autosave and backups wait for the next
-    // first decision.
+    // "New Folio": the closing session's pending save and a backup of it,
+    // then an empty session with no current Folio; autosave and backups wait
+    // for the next first decision.
     void newFolio();
 
     // --- Autosave and backups ---------------------------------------------------
@@ -376,7 +397,17 @@ private:
         bool ok = false;
     };
 
+    enum class SavedFile { globals, library };
+
     void load();
+    // Stores the value and notifies when it differs; a saved property marks
+    // its file first, so that a listener's own save leaves nothing pending.
+    template<class T>
+    void assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file = std::nullopt);
+    // Marks the file unsaved and starts the save timer.
+    void markUnsaved(SavedFile file);
+    // What every save ends with: the Folio marked changed, the after-save callback.
+    void finishSave();
     void installStudioData(const Globals &globals, bool dropMissingFiles);
     QStringList assetFolders() const;
     FolioData sessionWithoutImages() const;
@@ -432,6 +463,12 @@ private:
     QDateTime m_lastBackup;
     ImageImporter m_importer;
     LibraryEncoder m_libraryEncoder;
+
+    // Files a setter changed since they were last written; the timer
+    // (single shot, no delay) writes them at the next pass of the event loop.
+    bool m_globalsUnsaved = false;
+    bool m_libraryUnsaved = false;
+    QTimer m_saveTimer;
 
     quint64 m_changeCount = 0;  // markFolioChanged calls
     quint64 m_sessionCount = 0; // sessions opened or started

@@ -59,6 +59,7 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
             done(false);
         return;
     }
+    flushPendingSave();
     const quint64 changes = m_changeCount;
     const quint64 session = m_sessionCount;
     const QString path = destination.toLocalFile();
@@ -87,6 +88,8 @@ std::optional<FolioReadResult> ContentStore::readFolioFile(const QUrl &file) con
 
 void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &file)
 {
+    // Its Folio mark and after-save callback belong to the closing session.
+    flushPendingSave();
     ++m_sessionCount;
     applyFolioData(read.data);
     saveLibrary();
@@ -125,6 +128,7 @@ bool ContentStore::openFolio(const QUrl &file)
 
 void ContentStore::newFolio()
 {
+    flushPendingSave();
     writeBackup();
     // Emptying the order deletes the cart pictures the backup still reads.
     waitForFolioWrites();

@@ -88,6 +88,10 @@ void ContentStore::load()
     m_env.preferences.sync();
     drawMissingLogoPicture();
     saveGlobals();
+    // The session is what "library.json" gave: the load's setters leave
+    // nothing to save.
+    m_libraryUnsaved = false;
+    m_saveTimer.stop();
 }
 
 void ContentStore::applyGlobals(const Globals &globals)

@@ -54,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMenu>
@@ -552,6 +553,24 @@ TEST_F(MainWindowTest, QuittingBacksUpWhileTheWindowExists)
     EXPECT_EQ(m_session.calls, QStringList{"backup"});
     m_window.reset();
     QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    EXPECT_EQ(m_session.calls, QStringList{"backup"});
+}
+
+TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
+{
+    window();
+    AppSettings settings = m_store.settings();
+    settings.companyName = QStringLiteral("Saved at quit");
+    m_store.setSettings(settings);
+    m_store.setCustomerName(QStringLiteral("Walk-in at quit"));
+    // The event loop does not come round again after the quit signal.
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(bytes(m_paths.globalsFile()).contains("Saved at quit"));
+    EXPECT_TRUE(bytes(m_paths.libraryFile()).contains("Walk-in at quit"));
     EXPECT_EQ(m_session.calls, QStringList{"backup"});
 }
 

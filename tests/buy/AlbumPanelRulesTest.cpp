@@ -95,6 +95,7 @@ TEST(AlbumPanel, AddToCartAppendsOneProductLineAndSaves)
     EXPECT_EQ(store->cart()[0].thumbnailPath, "/tmp/thumb.png");
     EXPECT_EQ(store->cart()[1].quantity, 1);
     EXPECT_EQ(store->cart()[1].kind, CartLineKind::product);
+    store->flushPendingSave();
     EXPECT_TRUE(store->folioDirty());
 }
 

@@ -31,7 +31,7 @@ struct ChooseCommandsTest : ::testing::Test
             ids.append(items.back().id);
         }
         store->setItems(items);
-        fx.events.clear();
+        fx.settle(*store);
     }
 
     const ImageItem &item(int i) const { return store->items()[size_t(i)]; }
@@ -108,6 +108,7 @@ TEST_F(ChooseCommandsTest, BlankQuickTagChangesNothing)
     EXPECT_FALSE(commands.applyQuickTag(QStringLiteral(" \t\u00a0"), ids));
     EXPECT_FALSE(commands.applyQuickTag(QStringLiteral("New"), {}));
     EXPECT_TRUE(store->folioTags().empty());
+    store->flushPendingSave();
     EXPECT_EQ(saves(), 0);
 }
 

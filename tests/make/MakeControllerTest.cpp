@@ -74,11 +74,14 @@ protected:
 TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettingsAtOnce)
 {
     m_controller->setSubfolder(SubfolderKeys::maybe, true);
+    m_store->flushPendingSave();
     m_controller->setSubfolder(SubfolderKeys::maybe, true);
+    m_store->flushPendingSave();
     EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString>{SubfolderKeys::maybe});
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("\"maybe\""));
     m_controller->editSettings([](AppSettings &settings) { settings.makeLabel = QStringLiteral("Proofs"); });
+    m_store->flushPendingSave();
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("Proofs"));
     m_controller->setSubfolder(SubfolderKeys::maybe, false);
     EXPECT_TRUE(m_store->settings().makeSubfolders.empty());

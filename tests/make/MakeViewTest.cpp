@@ -153,6 +153,7 @@ TEST_F(MakeViewTest, ACopyOptionIsSavedAtOnce)
     MakeView &make = view();
     clickBox(make.copyOptions()->orderPdfBox());
     EXPECT_TRUE(m_store->settings().makeIncludeOrderPDF);
+    m_store->flushPendingSave();
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile())
                     .simplified()
                     .replace(" ", "")

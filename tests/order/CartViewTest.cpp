@@ -72,6 +72,16 @@ protected:
 
     qsizetype saves() const { return m_fixture.events.count(QStringLiteral("saved")); }
 
+    // Types the text a key at a time, each key followed by the save that the
+    // next pass of the event loop runs, as a person's typing is.
+    void typeKeys(QWidget *field, const QString &text)
+    {
+        for (const QChar key : text) {
+            QTest::keyClicks(field, QString(key));
+            m_store->flushPendingSave();
+        }
+    }
+
     QString thumbnailFile(const QString &name)
     {
         QImage image(90, 60, QImage::Format_RGB32);
@@ -105,6 +115,7 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
     m_store->setCustomerEmail(QStringLiteral("anna@example.com"));
     m_store->setOrderNotes(QStringLiteral("Collect on Friday"));
     m_store->setPriceAdjustment(-10);
+    m_fixture.settle(*m_store);
 
     showActive();
     EXPECT_EQ(view().customerNameField()->text(), "Anna");
@@ -124,18 +135,19 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
         QTest::keyClick(&view(), Qt::Key_Tab);
     QTest::mouseClick(view().doneButton(), Qt::LeftButton);
     EXPECT_EQ(m_closes, 1);
+    m_store->flushPendingSave();
     EXPECT_EQ(saves(), 0);
 }
 
 TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
 {
     showActive();
-    QTest::keyClicks(view().customerNameField()->field(), QStringLiteral("Ann"));
+    typeKeys(view().customerNameField()->field(), QStringLiteral("Ann"));
     EXPECT_EQ(m_store->customerName(), "Ann");
     EXPECT_EQ(saves(), 3);
-    QTest::keyClicks(view().customerEmailField()->field(), QStringLiteral("a@b"));
+    typeKeys(view().customerEmailField()->field(), QStringLiteral("a@b"));
     EXPECT_EQ(m_store->customerEmail(), "a@b");
-    QTest::keyClicks(view().notesField(), QStringLiteral("Hi"));
+    typeKeys(view().notesField(), QStringLiteral("Hi"));
     EXPECT_EQ(m_store->orderNotes(), "Hi");
     EXPECT_EQ(saves(), 8);
 
@@ -145,6 +157,7 @@ TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
         SCOPED_TRACE(typed.toStdString());
         view().adjustmentField()->setText(typed);
         emit view().adjustmentField()->editingFinished();
+        m_store->flushPendingSave();
         EXPECT_EQ(m_store->priceAdjustment(), stored);
         EXPECT_EQ(view().adjustmentField()->text(), QLocale().toString(stored, 'g', QLocale::FloatingPointShortest));
     }
@@ -465,6 +478,7 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
 TEST_F(CartViewTest, EscapeAndReturnClose)
 {
     m_store->setCart({line(QStringLiteral("Print"), 45)});
+    m_fixture.settle(*m_store);
     showActive();
     view().customerNameField()->field()->setFocus();
     QTest::keyClick(&view(), Qt::Key_Return);
@@ -475,5 +489,6 @@ TEST_F(CartViewTest, EscapeAndReturnClose)
     view().customerNameField()->field()->setFocus();
     QTest::keyClick(&view(), Qt::Key_Escape);
     EXPECT_EQ(m_closes, 2);
+    m_store->flushPendingSave();
     EXPECT_EQ(saves(), 0);
 }

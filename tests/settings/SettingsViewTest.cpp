@@ -36,6 +36,7 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
     open(SettingsTab::display);
     for (SettingsTab tab : allSettingsTabs)
         view->setTab(tab);
+    store->flushPendingSave();
     EXPECT_TRUE(fixture.events.isEmpty());
     EXPECT_FALSE(QFile::exists(fixture.paths.globalsFile()));
     EXPECT_FALSE(store->folioDirty());
@@ -49,6 +50,7 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
     ASSERT_NE(toggle, nullptr);
     toggle->click();
     EXPECT_TRUE(store->settings().autoSlideshow);
+    store->flushPendingSave();
     EXPECT_EQ(fixture.events, QStringList { "saved" });
     EXPECT_TRUE(store->folioDirty());
     const QByteArray saved = StoreFixture::readBytes(fixture.paths.globalsFile());
@@ -57,7 +59,9 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
     // Each slider step saves.
     auto *dissolve = child<QSlider>(section("Slideshow"), QStringLiteral("Dissolve speed"));
     dissolve->setValue(dissolve->value() + 1);
+    store->flushPendingSave();
     dissolve->setValue(dissolve->value() + 1);
+    store->flushPendingSave();
     EXPECT_DOUBLE_EQ(store->settings().dissolveDuration, 2.2);
     EXPECT_EQ(fixture.events.size(), 3);
 }
@@ -136,7 +140,7 @@ TEST_F(SettingsViewTest, ProductsOnBuyRefusesToSwitchOffTheLastCategory)
     AppSettings settings = store->settings();
     settings.enabledProductCategories = { QStringLiteral("Print") };
     store->setSettings(settings);
-    fixture.events.clear();
+    fixture.settle(*store);
     open(SettingsTab::products);
     QWidget *products = section("Products on Buy");
     auto *print = child<QCheckBox>(products, QStringLiteral("enabled:Print"));
@@ -146,6 +150,7 @@ TEST_F(SettingsViewTest, ProductsOnBuyRefusesToSwitchOffTheLastCategory)
     print->click();
     EXPECT_TRUE(print->isChecked());
     EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString> { "Print" });
+    store->flushPendingSave();
     EXPECT_TRUE(fixture.events.isEmpty());
 
     album->click();

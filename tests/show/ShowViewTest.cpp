@@ -140,6 +140,7 @@ TEST_F(ShowViewTest, ImportCaptionAndSettingsAreSaved)
     AppSettings settings = m_store->settings();
     settings.slideDuration = 7.5;
     m_store->setSettings(settings);
+    m_store->flushPendingSave();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
 }
 
@@ -289,6 +290,7 @@ TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
     QTest::keyClicks(fields[2]->field(), QStringLiteral("The Lees"));
     m_fixture.events.clear();
     QTest::mouseClick(prompt->notNowButton(), Qt::LeftButton);
+    m_store->flushPendingSave();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     QTRY_VERIFY(view().folioPrompt() == nullptr);
     EXPECT_EQ(m_store->customerEmail(), QStringLiteral("ann@example.com"));

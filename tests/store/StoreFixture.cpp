@@ -35,6 +35,12 @@ std::unique_ptr<ContentStore> StoreFixture::makeObservedStore()
     return store;
 }
 
+void StoreFixture::settle(ContentStore &store)
+{
+    store.flushPendingSave();
+    events.clear();
+}
+
 QStringList StoreFixture::migrationFlags()
 {
     return {

@@ -28,6 +28,9 @@ struct StoreFixture
     std::unique_ptr<ContentStore> makeStore();
     // A store whose after-save callback records "saved".
     std::unique_ptr<ContentStore> makeObservedStore();
+    // Writes what the setup's setters left to save and forgets the events so
+    // far: what is recorded from here on is the test's own.
+    void settle(ContentStore &store);
 
     // Marks every one-time migration as done, so a load changes nothing by them.
     void setAllMigrationFlags();

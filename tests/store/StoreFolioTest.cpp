@@ -76,6 +76,7 @@ TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
     const auto other = there.makeObservedStore();
     other->setItems({ there.makeImage(QStringLiteral("theirs.jpg")) });
     other->setCustomerName(QStringLiteral("Bo"));
+    there.settle(*other);
     ASSERT_TRUE(other->readFolio(url));
 
     const FolioData written = store->folioData();

@@ -87,6 +87,7 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     // Later changes of the setting leave the running import alone.
     settings.displayMaxDimension = 2560;
     store->setSettings(settings);
+    f.settle(*store);
     ASSERT_TRUE(waitUntilIdle(*store));
 
     EXPECT_EQ(filenames(store->items()),
@@ -135,6 +136,7 @@ TEST(StoreImport, AnImportWhereEveryFileFailsStillReshufflesAndSaves)
     const auto store = f.makeObservedStore();
     const ImageItem earlier = f.makeImage(QStringLiteral("earlier.jpg"));
     store->setItems({ earlier });
+    f.settle(*store);
     const QString broken = f.makeFile(f.tmp.path() + QStringLiteral("/photos"), QStringLiteral("broken.jpg"), "no");
 
     store->importImages({ QUrl::fromLocalFile(broken) });
