@@ -103,7 +103,6 @@ void addToCart(ContentStore &store, const AlbumLine &line, const QString &thumbn
     std::vector<CartItem> cart = store.cart();
     cart.push_back(std::move(item));
     store.setCart(cart);
-    store.persist();
 }
 
 } // namespace albumpanel

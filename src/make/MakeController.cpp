@@ -18,13 +18,9 @@ MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnviro
     , m_dialogs(dialogs)
     , m_env(std::move(environment))
 {
-    // The section's controls edit the studio settings in place; whatever
-    // changes them while the section is up is saved at once.
-    connect(&store, &ContentStore::settingsChanged, this, [this] {
-        m_store.persist();
-        emit changed();
-    });
-    for (const auto signal : {&ContentStore::itemsChanged, &ContentStore::cartChanged, &ContentStore::folioTagsChanged,
+    // The section's controls edit the studio settings in place; the store
+    // saves them.
+    for (const auto signal : {&ContentStore::settingsChanged, &ContentStore::itemsChanged, &ContentStore::cartChanged, &ContentStore::folioTagsChanged,
                               &ContentStore::customerNameChanged})
         connect(&store, signal, this, &MakeController::changed);
     connect(&m_watcher, &QFutureWatcher<RunOutcome>::progressValueChanged, this, [this](int done) {
@@ -151,7 +147,7 @@ void MakeController::editSettings(const std::function<void(AppSettings &)> &edit
 {
     AppSettings settings = m_store.settings();
     edit(settings);
-    m_store.setSettings(settings); // saved by the settingsChanged connection
+    m_store.setSettings(settings);
 }
 
 bool MakeController::hasSubfolder(const QString &key) const

@@ -132,18 +132,17 @@ QWidget *CartView::makeCustomerFields()
     m_customerEmail = new LabeledTextField(QStringLiteral("Email"), QStringLiteral("name@example.com"), fields);
     row->addWidget(m_customerName, 1);
     row->addWidget(m_customerEmail, 1);
-    // Typing saves with every keystroke; showing the stored values saves nothing.
+    // Typing saves with every keystroke (the store saves what its setters
+    // change); showing the stored values saves nothing.
     connect(m_customerName, &LabeledTextField::textEdited, this, [this](const QString &text) {
         if (text == m_store.customerName())
             return;
         m_store.setCustomerName(text);
-        m_store.persist();
     });
     connect(m_customerEmail, &LabeledTextField::textEdited, this, [this](const QString &text) {
         if (text == m_store.customerEmail())
             return;
         m_store.setCustomerEmail(text);
-        m_store.persist();
     });
     return fields;
 }
@@ -193,7 +192,6 @@ QWidget *CartView::makeNotesCard()
         if (text == m_store.orderNotes())
             return;
         m_store.setOrderNotes(text);
-        m_store.persist();
     });
     return card;
 }
@@ -390,7 +388,6 @@ void CartView::commitAdjustment()
         return;
     }
     m_store.setPriceAdjustment(*value);
-    m_store.persist();
 }
 
 void CartView::chooseCollection(const CollectionPreset &preset)

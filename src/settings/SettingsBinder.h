@@ -23,7 +23,7 @@ struct AppSettings;
 
 // Ties the settings pane's controls to the store's settings: a control shows
 // its field when made and again after every change of the store's settings, and the user's edits go back into the store's
-// settings. The store is saved by the pane, not here. A binder is a small value: the controls' handlers keep their own copies, so
+// settings. The store saves what they change. A binder is a small value: the controls' handlers keep their own copies, so
 // it may go before they do.
 class SettingsBinder
 {

@@ -10,7 +10,6 @@
 #include "RoomSections.h"
 #include "platform/SegmentedPicker.h"
 #include "SettingsRows.h"
-#include "SettingsSaver.h"
 #include "platform/ShellStyle.h"
 #include "ShowAssetSections.h"
 #include "TagSections.h"
@@ -26,7 +25,6 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     , m_context(context)
     , m_tab(tab)
     , m_scrollTo(std::move(scrollTo))
-    , m_saver(new SettingsSaver(context.store, this))
 {
     if (context.account) {
         m_feedback = new FeedbackDraft(context.account->feedback, context.account->auth, this);

@@ -14,11 +14,10 @@ class FeedbackDraft;
 class QScrollArea;
 class QVBoxLayout;
 class SegmentedPicker;
-class SettingsSaver;
 
 // The settings pane: a tab picker over one scrolling form that holds the
-// sections of the chosen tab. It edits the store's studio settings in place
-// and saves after every change. Opened with an anchor, it scrolls that
+// sections of the chosen tab. It edits the store's studio settings in place;
+// the store saves every change. Opened with an anchor, it scrolls that
 // section to the top shortly after it is first shown.
 class SettingsView : public QWidget
 {
@@ -56,7 +55,6 @@ private:
     SettingsContext m_context;
     SettingsTab m_tab;
     std::optional<QString> m_scrollTo;
-    SettingsSaver *m_saver = nullptr;
     FeedbackDraft *m_feedback = nullptr; // with the account services only
     SegmentedPicker *m_picker = nullptr;
     QScrollArea *m_scroll = nullptr;

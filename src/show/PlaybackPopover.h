@@ -12,7 +12,7 @@ class QVBoxLayout;
 // The Show section's playback settings, opened from the gear of the grid's
 // title row: pace or Auto timing, dissolve, the intro slides ticked for this
 // viewing, and the songs with their volume. Every control but the intro
-// ticks writes the store's settings at once (the section saves them); the
+// ticks writes the store's settings at once (the store saves them); the
 // ticks live in the section and are never saved. The contents follow the
 // settings live.
 class PlaybackPopover : public QFrame

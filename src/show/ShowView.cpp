@@ -98,12 +98,7 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dial
     connect(&store, &ContentStore::itemsChanged, this, itemsChanged);
     connect(&store, &ContentStore::itemsAppended, this, itemsChanged);
     connect(&store, &ContentStore::itemsRemoved, this, itemsChanged);
-    connect(&store, &ContentStore::settingsChanged, this, [this] {
-        // Changes from the popover, the settings pane or the studio sync
-        // are saved here.
-        m_store.persist();
-        updateHeader();
-    });
+    connect(&store, &ContentStore::settingsChanged, this, &ShowView::updateHeader);
     connect(&store, &ContentStore::isImportingChanged, this, &ShowView::importingChanged);
     connect(&store, &ContentStore::importProgressChanged, this, &ShowView::updateHeader);
     connect(&store, &ContentStore::importTotalChanged, this, &ShowView::updateHeader);
@@ -422,7 +417,6 @@ void ShowView::importingChanged()
     m_prompt = new IngestOnboardingView(
         m_store, m_dialogs, palette::coral(),
         [this] {
-            m_store.persist();
             if (m_prompt) {
                 m_prompt->hide();
                 m_prompt->deleteLater();
