@@ -837,7 +837,7 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
         buy->model().edit(change);
         settleLayouts();
         keepGrab(window().grab(), QStringLiteral("buy-smallest-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
-        QWidget *card = buy->designPanel()->designCard();
+        QWidget *card = child<QWidget>(child<BuyDesignPanel>(buy, "designPanel"), "designCard");
         if (card->isVisible()) {
             EXPECT_GE(card->height(), card->heightForWidth(card->width())) << "the card is not squeezed";
             const QRect inside = card->contentsRect();
@@ -853,7 +853,7 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
             }
             EXPECT_GT(checked, 5);
         } else {
-            AlbumPanel *album = buy->albumPanel();
+            AlbumPanel *album = child<AlbumPanel>(buy, "albumPanel");
             ASSERT_TRUE(album->isVisible());
             QWidget *albumCard = album->findChild<QWidget *>(QStringLiteral("albumCard"));
             ASSERT_TRUE(albumCard);
