@@ -125,7 +125,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     EXPECT_FALSE(QFile::exists(photo));
     EXPECT_EQ(count->text(), QStringLiteral("2 rooms"));
 
-    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
     QCoreApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("settings-rooms"));
 }
