@@ -26,7 +26,6 @@ public:
     bool isOpen() const;
     // Shows the popover (always opens, never toggles).
     void open();
-    QFrame *popover() const { return m_popover; }
 
     // One swatch picture: the texture filling the shape, else the hex colour.
     static QPixmap swatch(const AlbumColour &colour, const QString &swatchesFolder, int size, double radius,

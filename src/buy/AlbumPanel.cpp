@@ -58,6 +58,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_preview = new AlbumPreviewWidget(this);
+    m_preview->setObjectName(QStringLiteral("albumPreview"));
     column->addWidget(m_preview, 1);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -113,6 +114,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     std::tie(m_ribbon, ribbon) = field(QStringLiteral("Ribbon"), QStringLiteral("albumRibbonColour"));
     m_ribbon->setGraphicsEffect(new QGraphicsOpacityEffect(m_ribbon));
     m_hideRibbon = new QCheckBox(QStringLiteral("Hide ribbon"), ribbon->parentWidget());
+    m_hideRibbon->setObjectName(QStringLiteral("hideRibbon"));
     ribbon->addWidget(m_hideRibbon);
     cardColumn->addWidget(colours);
     controls->addWidget(card);

@@ -27,12 +27,7 @@ public:
     AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
                QWidget *parent = nullptr);
 
-    AlbumPreviewWidget *preview() const { return m_preview; }
-    AlbumColourField *boxField() const { return m_box; }
-    AlbumColourField *ribbonField() const { return m_ribbon; }
-    QCheckBox *hideRibbon() const { return m_hideRibbon; }
     QPushButton *addButton() const { return m_add; }
-    QLabel *coverText() const { return m_coverText; }
 
     // The drawing's content from the design and the studio's colours.
     AlbumPreviewContent previewContent() const;

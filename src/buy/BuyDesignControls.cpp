@@ -52,6 +52,7 @@ BuyDesignControls::BuyDesignControls(BuyModel &model, ContentStore &store, std::
     stack->setContentsMargins(16, 0, 16, 12);
     stack->setSpacing(6);
     m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("heading"));
     QFont font = m_heading->font();
     font.setWeight(QFont::DemiBold);
     m_heading->setFont(font);

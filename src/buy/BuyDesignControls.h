@@ -29,7 +29,6 @@ public:
         std::function<void(const CustomLayout &)> editLayout, QWidget *parent = nullptr);
     ~BuyDesignControls() override;
 
-    QLabel *heading() const { return m_heading; }
     // Off when the row sits in a section that has its own heading.
     void setHeadingShown(bool shown);
     // The per-frame mount popover while it is open.

@@ -98,6 +98,7 @@ BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, Bu
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
     m_designCard = buildDesignCard(preferences);
+    m_designCard->setObjectName(QStringLiteral("designCard"));
     row->addWidget(m_designCard, 0, Qt::AlignTop);
     m_actionsCard = buildActionsCard();
     row->addWidget(m_actionsCard, 1, Qt::AlignTop);
@@ -135,6 +136,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     pickers->setObjectName(QStringLiteral("framePickers"));
     pickers->addItem(section(QStringLiteral("Type"), row, m_framedSection));
     m_type = new SegmentedPicker({ QStringLiteral("Single"), QStringLiteral("Collage"), QStringLiteral("Cluster") }, m_framedSection);
+    m_type->setObjectName(QStringLiteral("typePicker"));
     m_type->setMaximumWidth(260);
     row->addWidget(m_type);
     connect(m_type, &SegmentedPicker::indexChosen, this, [this](int index) {
@@ -145,9 +147,11 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     QBoxLayout *frameRow = nullptr;
     pickers->addItem(section(QStringLiteral("Frame"), frameRow, m_framedSection, nullptr, 8));
     m_frame = new QComboBox(m_framedSection);
+    m_frame->setObjectName(QStringLiteral("framePicker"));
     m_frame->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     frameRow->addWidget(m_frame);
     m_noFrames = new QLabel(QStringLiteral("No frames — add them in Settings (Ctrl+,)"), m_framedSection);
+    m_noFrames->setObjectName(QStringLiteral("noFramesLabel"));
     m_noFrames->setForegroundRole(QPalette::PlaceholderText);
     m_noFrames->setWordWrap(true);
     frameRow->addWidget(m_noFrames);
@@ -161,6 +165,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     pickers->addItem(section(QStringLiteral("Mount"), mountRow, m_framedSection, nullptr, 10));
     m_mountMode = new SegmentedPicker({ QStringLiteral("No mount"), QStringLiteral("Single"), QStringLiteral("Double") },
         m_framedSection);
+    m_mountMode->setObjectName(QStringLiteral("mountPicker"));
     m_mountMode->setMinimumWidth(210);
     mountRow->addWidget(m_mountMode);
     // The mount's colour is an item of its own, level with the mount's kind,
@@ -173,9 +178,11 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     colourRow->setContentsMargins(0, headingRoom, 0, 0);
     colourRow->setSpacing(10);
     m_swatch = new QLabel(colourBox);
+    m_swatch->setObjectName(QStringLiteral("mountSwatch"));
     m_swatch->setFixedSize(19, 19);
     colourRow->addWidget(m_swatch);
     m_colour = new QComboBox(colourBox);
+    m_colour->setObjectName(QStringLiteral("colourPicker"));
     m_colour->setMaximumWidth(170);
     colourRow->addWidget(m_colour);
     pickers->addItem(colourBox);
@@ -213,6 +220,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     presetRow->setSpacing(12);
     sizeWrap->addItem(presetBox);
     m_size = new QComboBox(presetBox);
+    m_size->setObjectName(QStringLiteral("sizePicker"));
     m_size->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     presetRow->addWidget(m_size);
     connect(m_size, &QComboBox::activated, this, [this](int index) {
@@ -220,6 +228,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
         m_model.edit([tag](BuyState &s) { cartlines::setSizePresetSelection(s.designs.currentFlat(), tag); });
     });
     m_flip = new QToolButton(presetBox);
+    m_flip->setObjectName(QStringLiteral("flipButton"));
     m_flip->setIcon(symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 16));
     m_flip->setToolTip(QStringLiteral("Flip orientation"));
     presetRow->addWidget(m_flip);
@@ -245,9 +254,12 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
         });
     };
     sideControl(m_widthLabel, m_width, true);
+    m_widthLabel->setObjectName(QStringLiteral("widthLabel"));
+    m_width->setObjectName(QStringLiteral("widthSlider"));
     sideControl(m_heightLabel, m_height, false);
     row->addStretch(1);
     m_addAll = new QPushButton(m_sizeSection);
+    m_addAll->setObjectName(QStringLiteral("addAllButton"));
     m_addAll->setIcon(symbolIcon(QStringLiteral("rectangle.stack.badge.plus"), palette().color(QPalette::ButtonText), 16));
     m_addAll->setToolTip(QStringLiteral("Adds a print for every photo tagged “Print”, each sized to match its orientation."));
     sizeColumn->addWidget(m_addAll, 0, Qt::AlignLeft);
@@ -277,6 +289,7 @@ QWidget *BuyDesignPanel::buildActionsCard()
     caption->setForegroundRole(QPalette::PlaceholderText);
     sizeBox->addWidget(caption);
     m_overall = new QLabel(cardFrame);
+    m_overall->setObjectName(QStringLiteral("overallSizeLabel"));
     QFont font = fonts::scaled(m_overall->font(), 1.5);
     font.setBold(true);
     m_overall->setFont(font);

@@ -34,23 +34,8 @@ public:
     BuyDesignPanel(ContentStore &store, Preferences &preferences, BuyModel &model, std::function<DesignStudio()> studio,
         std::function<void()> openCart, QWidget *parent = nullptr);
 
-    SegmentedPicker *typePicker() const { return m_type; }
-    QComboBox *framePicker() const { return m_frame; }
-    QLabel *noFramesLabel() const { return m_noFrames; }
-    SegmentedPicker *mountPicker() const { return m_mountMode; }
-    QLabel *mountSwatch() const { return m_swatch; }
-    QComboBox *colourPicker() const { return m_colour; }
-    QComboBox *sizePicker() const { return m_size; }
-    QToolButton *flipButton() const { return m_flip; }
-    QSlider *widthSlider() const { return m_width; }
-    QLabel *widthLabel() const { return m_widthLabel; }
-    QPushButton *addAllButton() const { return m_addAll; }
-    QPushButton *addToCartButton() const { return m_addToCart; }
-    QPushButton *addToCompareButton() const { return m_addToCompare; }
     // Puts the compare bar at the foot of the actions card.
     void setCompareBar(QWidget *bar);
-    QLabel *overallSizeLabel() const { return m_overall; }
-    QWidget *designCard() const { return m_designCard; }
 
     // Shows the current state and store in every control.
     void refresh();

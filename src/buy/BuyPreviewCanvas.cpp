@@ -85,6 +85,7 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     stack->setContentsMargins(0, 0, 0, 4);
     stack->setSpacing(8);
     m_layoutButton = floatingButton(QStringLiteral("pencil"), QStringLiteral("Edit or duplicate this layout"), m_toolbar);
+    m_layoutButton->setObjectName(QStringLiteral("layoutButton"));
     m_layoutButton->setPopupMode(QToolButton::InstantPopup);
     m_layoutButton->setMenu(new QMenu(m_layoutButton));
     stack->addWidget(m_layoutButton, 0, Qt::AlignHCenter);
@@ -93,6 +94,7 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     auto *cropPadding = new QVBoxLayout(m_cropSlot);
     cropPadding->setContentsMargins(12, 12, 12, 12);
     m_cropButton = floatingButton(QStringLiteral("crop"), QStringLiteral("Crop — zoom this image in the frame"), m_cropSlot);
+    m_cropButton->setObjectName(QStringLiteral("cropButton"));
     cropPadding->addWidget(m_cropButton);
     stack->addWidget(m_cropSlot, 0, Qt::AlignHCenter);
     keepPlaceWhenHidden(m_layoutButton);
@@ -105,11 +107,13 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
     m_marks->installEventFilter(this);
 
     m_cropPopover = new QFrame(this, Qt::Popup);
+    m_cropPopover->setObjectName(QStringLiteral("cropPopover"));
     closeOnlyOnAnchorPress(m_cropPopover, m_cropButton);
     m_cropPopover->setFrameShape(QFrame::StyledPanel);
     auto *popoverRow = new QVBoxLayout(m_cropPopover);
     popoverRow->setContentsMargins(0, 0, 0, 0);
     m_cropBar = new CropBar(m_cropPopover);
+    m_cropBar->setObjectName(QStringLiteral("cropBar"));
     popoverRow->addWidget(m_cropBar);
 
     connect(
@@ -145,11 +149,6 @@ void BuyPreviewCanvas::insertToolbarItem(int index, QWidget *item)
 QMenu *BuyPreviewCanvas::layoutMenu() const
 {
     return m_layoutButton->menu();
-}
-
-QWidget *BuyPreviewCanvas::cropPopover() const
-{
-    return m_cropPopover;
 }
 
 QString BuyPreviewCanvas::dropHoverText() const

@@ -29,16 +29,11 @@ public:
 
     BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget *parent = nullptr);
 
-    QToolButton *layoutButton() const { return m_layoutButton; }
     // Puts item into the toolbar's column at index (0 is the top).
     void insertToolbarItem(int index, QWidget *item);
     // Takes a widget to lie above the drop sign, the drag highlight and the
     // frame numbers, and below the toolbar (the room view's header).
     void setHeader(QWidget *header);
-    QToolButton *cropButton() const { return m_cropButton; }
-    // The popover that holds the crop bar.
-    QWidget *cropPopover() const;
-    CropBar *cropBar() const { return m_cropBar; }
     // The layout button's menu; its owner fills it when it is about to show.
     QMenu *layoutMenu() const;
     // The text of the drop hover for the current design.

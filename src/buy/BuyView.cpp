@@ -54,8 +54,10 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     row->setSpacing(0);
 
     m_photos = new BuyPhotosPane(store, m_model, cache, this);
+    m_photos->setObjectName(QStringLiteral("photosPane"));
     row->addWidget(m_photos);
     m_divider = new PhotosDivider(this);
+    m_divider->setObjectName(QStringLiteral("divider"));
     row->addWidget(m_divider);
 
     // The category picker stands above every category's panel, so it never
@@ -83,6 +85,7 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     column->setSpacing(0);
     m_preview = new BuyPreviewCanvas(
         m_model, [this] { return studio(); }, previewColumn);
+    m_preview->setObjectName(QStringLiteral("previewCanvas"));
     column->addWidget(m_preview, 1);
     m_roomDisplay = new PreviewRoomDisplay(m_model, *m_preview, store, [this] { return studio(); });
     auto *line = new QFrame(previewColumn);
@@ -92,20 +95,25 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     column->addWidget(line);
 
     m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, askForCart, previewColumn);
+    m_designPanel->setObjectName(QStringLiteral("designPanel"));
     column->addWidget(m_designPanel);
     connect(m_designPanel, &BuyDesignPanel::addToCompareRequested, this, &BuyView::addToCompare);
     m_compareBar = new CompareBar(m_model, previewColumn);
+    m_compareBar->setObjectName(QStringLiteral("compareBar"));
     m_designPanel->setCompareBar(m_compareBar);
     m_designControls = new BuyDesignControls(
         m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
         previewColumn);
+    m_designControls->setObjectName(QStringLiteral("designControls"));
     m_designControls->setHeadingShown(false); // the panel's section has the heading
     m_designPanel->setLayoutControls(m_designControls);
     m_area->addWidget(previewColumn);
 
     m_albumPanel = new AlbumPanel(store, m_model, cache, askForCart, m_area);
+    m_albumPanel->setObjectName(QStringLiteral("albumPanel"));
     m_area->addWidget(m_albumPanel);
     m_digitalPanel = new DigitalPanel(store, m_model, askForCart, m_area);
+    m_digitalPanel->setObjectName(QStringLiteral("digitalPanel"));
     m_area->addWidget(m_digitalPanel);
     row->addWidget(categoryColumn, 1);
 

@@ -49,19 +49,10 @@ public:
 
     BuyModel &model() { return m_model; }
     DesignStudio studio() const;
-    BuyPhotosPane *photosPane() const { return m_photos; }
-    PhotosDivider *divider() const { return m_divider; }
-    BuyPreviewCanvas *preview() const { return m_preview; }
     // The room view and the customer display of the preview.
     PreviewRoomDisplay *roomDisplay() const { return m_roomDisplay; }
-    BuyDesignPanel *designPanel() const { return m_designPanel; }
     SegmentedPicker *categoryPicker() const;
-    // The active kind's design row.
-    BuyDesignControls *designControls() const { return m_designControls; }
 
-    AlbumPanel *albumPanel() const { return m_albumPanel; }
-    DigitalPanel *digitalPanel() const { return m_digitalPanel; }
-    CompareBar *compareBar() const { return m_compareBar; }
     // The open side-by-side comparison; null while it is closed.
     QWidget *compareSheet() const { return m_compareSheet; }
 

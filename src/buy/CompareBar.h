@@ -16,9 +16,6 @@ class CompareBar : public QWidget
 public:
     explicit CompareBar(BuyModel &model, QWidget *parent = nullptr);
 
-    QLabel *countLabel() const { return m_count; }
-    QPushButton *clearButton() const { return m_clear; }
-    QPushButton *sideBySideButton() const { return m_sideBySide; }
 
 private:
     void refresh();

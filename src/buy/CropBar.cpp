@@ -33,6 +33,7 @@ CropBar::CropBar(QWidget *parent)
     row->setSpacing(10);
     row->addWidget(magnifier(QStringLiteral("minus.magnifyingglass"), this));
     m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("cropSlider"));
     m_slider->setRange(1 * steps, 4 * steps);
     m_slider->setFixedWidth(170);
     row->addWidget(m_slider);
@@ -42,6 +43,7 @@ CropBar::CropBar(QWidget *parent)
     line->setFixedHeight(18);
     row->addWidget(line);
     m_reset = new QPushButton(QStringLiteral("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("resetButton"));
     row->addWidget(m_reset);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) { emit zoomChanged(double(value) / steps); });
     connect(m_reset, &QPushButton::clicked, this, &CropBar::resetRequested);

@@ -16,8 +16,6 @@ public:
     // Shows a zoom without announcing it.
     void setZoom(double zoom);
     double zoom() const;
-    QSlider *slider() const { return m_slider; }
-    QPushButton *resetButton() const { return m_reset; }
 
 signals:
     void zoomChanged(double zoom);

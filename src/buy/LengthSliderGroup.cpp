@@ -25,6 +25,7 @@ LengthSliderGroup::LengthSliderGroup(
     m_caption->setFont(fonts::scaled(m_caption->font(), 0.85));
     stack->addWidget(m_caption, 0, Qt::AlignLeft);
     m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("slider"));
     m_slider->setRange(0, int(std::lround((maximum - minimum) / step)));
     m_slider->setFixedWidth(width);
     stack->addWidget(m_slider, 0, Qt::AlignLeft);

@@ -22,7 +22,6 @@ public:
     double value() const;
     // Disabled groups are drawn at 0.4 opacity.
     void setLocked(bool locked);
-    QSlider *slider() const { return m_slider; }
     QLabel *caption() const { return m_caption; }
 
 signals:

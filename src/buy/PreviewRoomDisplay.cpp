@@ -23,10 +23,12 @@ PreviewRoomDisplay::PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas
     const QString roomsFolder = store.environment().paths.roomsFolder();
     // Below the preview's overlays and toolbar; drops fall through to the preview.
     m_roomView = new RoomView(roomsFolder, &canvas);
+    m_roomView->setObjectName(QStringLiteral("roomView"));
     m_roomView->lower();
     m_roomView->hide();
     canvas.setHeader(m_roomView->header());
     m_roomButton = new RoomButton(roomsFolder);
+    m_roomButton->setObjectName(QStringLiteral("roomButton"));
     canvas.insertToolbarItem(1, m_roomButton);
     canvas.installEventFilter(this);
 

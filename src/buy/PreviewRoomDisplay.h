@@ -26,8 +26,6 @@ public:
 
     PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas, ContentStore &store, StudioSource studio);
 
-    RoomButton *roomButton() const { return m_roomButton; }
-    RoomView *roomView() const { return m_roomView; }
     // Null until a presenter is attached.
     BuyCustomerDisplay *customerDisplay() const { return m_display; }
     // Puts the customer-display button into the toolbar; the display shows

@@ -49,7 +49,9 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     header->addLayout(titles);
     header->addStretch();
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_save = new QPushButton(QStringLiteral("Save scale"), this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setStyleSheet(widgetink::prominentButtonStyle(palette().color(QPalette::Highlight)));
     // Neither button answers Return.
     for (QPushButton *button : { m_cancel, m_save }) {
@@ -61,6 +63,7 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     column->addWidget(divider(this));
 
     m_canvas = new RoomCalibrationCanvas(RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
+    m_canvas->setObjectName(QStringLiteral("canvas"));
     column->addWidget(m_canvas, 1);
     column->addWidget(divider(this));
 
@@ -68,11 +71,13 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     footer->setContentsMargins(16, 16, 16, 16);
     footer->setSpacing(12);
     m_lineLabel = textstyle::plainLabel(QString(), textstyle::Style::caption, this);
+    m_lineLabel->setObjectName(QStringLiteral("lineLabel"));
     textstyle::setRole(m_lineLabel, textstyle::Role::secondary);
     footer->addWidget(m_lineLabel);
     footer->addStretch();
     footer->addWidget(new QLabel(QStringLiteral("Real-world length:"), this));
     m_length = new QLineEdit(QStringLiteral("1"), this);
+    m_length->setObjectName(QStringLiteral("lengthField"));
     m_length->setPlaceholderText(QStringLiteral("inches"));
     m_length->setFixedWidth(70);
     m_length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

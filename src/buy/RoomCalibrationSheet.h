@@ -19,11 +19,6 @@ class RoomCalibrationSheet : public QDialog
 public:
     RoomCalibrationSheet(const RoomScene &scene, const QString &roomsFolder, QWidget *parent = nullptr);
 
-    RoomCalibrationCanvas *canvas() const { return m_canvas; }
-    QLineEdit *lengthField() const { return m_length; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *lineLabel() const { return m_lineLabel; }
 
     // Escape and Cancel ask the caller to close the sheet.
     void reject() override;

@@ -34,6 +34,7 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     m_roomName->setFont(nameFont);
     row->addWidget(m_roomName);
     m_exit = new QToolButton(m_header);
+    m_exit->setObjectName(QStringLiteral("exitButton"));
     m_exit->setAutoRaise(true);
     m_exit->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(0, 0, 0, 140), 14));
     m_exit->setIconSize(QSize(14, 14));

@@ -36,7 +36,6 @@ public:
     // Points per real inch of the room as drawn now; 0 without the room drawn.
     double pointsPerInch() const;
     QWidget *header() const { return m_header; }
-    QToolButton *exitButton() const { return m_exit; }
 
     QSize sizeHint() const override { return { 800, 600 }; }
 

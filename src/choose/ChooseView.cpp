@@ -109,6 +109,7 @@ QWidget *ChooseView::makeFilterBar()
     compareRow->setContentsMargins(0, 0, 0, 0);
     compareRow->setSpacing(8);
     m_compareText = textstyle::plainLabel(QString(), textstyle::Style::callout, m_compareBar);
+    m_compareText->setObjectName(QStringLiteral("compareText"));
     textstyle::setTextColour(m_compareText, textstyle::secondary(m_compareText));
     auto *clear = new QPushButton(
         symbolIcon(QStringLiteral("xmark"), palette().color(QPalette::ButtonText), 12), QStringLiteral("Clear"), m_compareBar);

@@ -42,9 +42,6 @@ public:
     ChooseGrid *grid() const { return m_grid; }
     FilterMenu *filterMenu() const { return m_filterMenu; }
     BucketChip *chip(std::optional<Decision> bucket) const;
-    QWidget *compareBar() const { return m_compareBar; }
-    QLabel *compareText() const { return m_compareText; }
-    QWidget *emptyState() const { return m_empty; }
     QuickTagPanel *quickTagPanel() const { return m_quickTag; }
 
     const ChooseFilter &filter() const;

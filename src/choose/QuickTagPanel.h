@@ -25,7 +25,6 @@ public:
     static bool dismiss(QPointer<QuickTagPanel> &panel);
 
     QLineEdit *field() const { return m_field; }
-    QPushButton *tagButton() const { return m_tag; }
 
 signals:
     // Return in the field or the Tag button, with the text as typed.

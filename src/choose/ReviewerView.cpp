@@ -147,8 +147,11 @@ void ReviewerView::makeControls()
     auto *nav = new QHBoxLayout;
     nav->setSpacing(10);
     m_back = navButton(QStringLiteral("chevron.left"), bottom);
+    m_back->setObjectName(QStringLiteral("backButton"));
     m_forward = navButton(QStringLiteral("chevron.right"), bottom);
+    m_forward->setObjectName(QStringLiteral("forwardButton"));
     m_close = new QPushButton(symbolIcon(QStringLiteral("xmark"), Qt::white, 12), QStringLiteral("Close"), bottom);
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,0.18); border: none; "
                                           "border-radius: 14px; padding: 7px 12px; }"));

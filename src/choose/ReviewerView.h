@@ -48,11 +48,6 @@ public:
 
     // The heart's scale and opacity now.
     double heartLevel() const;
-    QWidget *topBar() const { return m_topBar; }
-    QWidget *legend() const { return m_legend; }
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *forwardButton() const { return m_forward; }
-    QPushButton *closeButton() const { return m_close; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -79,8 +79,6 @@ public:
     std::optional<LegalDoc> showingLegal() const { return m_showingLegal; }
     QDialog *legalSheet() const { return m_legalSheet; }
 
-    QWidget *card() const { return m_card; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -36,8 +36,10 @@ ExactSizePopover::ExactSizePopover(LayoutDesignerState &state, const ContentStor
     auto *fields = new QHBoxLayout;
     fields->setSpacing(4);
     m_width = new DesignerNumberField(60, Qt::AlignRight, this);
+    m_width->setObjectName(QStringLiteral("widthField"));
     m_width->setPlaceholderText(QStringLiteral("W"));
     m_height = new DesignerNumberField(60, Qt::AlignRight, this);
+    m_height->setObjectName(QStringLiteral("heightField"));
     m_height->setPlaceholderText(QStringLiteral("H"));
     m_width->setValue(state.editBoxW());
     m_height->setValue(state.editBoxH());

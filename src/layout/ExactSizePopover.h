@@ -20,8 +20,6 @@ public:
     // Shows the popover under (or, without room, above) the given screen rectangle.
     void showPointingAt(const QRect &globalAnchor);
 
-    DesignerNumberField *widthField() const { return m_width; }
-    DesignerNumberField *heightField() const { return m_height; }
 
     void apply();
 

@@ -17,6 +17,7 @@ LayoutDesignerEntry::LayoutDesignerEntry(ContentStore &store, Preferences &prefe
     auto *row = new QVBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("menuButton"));
     m_button->setText(QStringLiteral("Custom"));
     m_button->setIcon(symbolIcon(QStringLiteral("square.grid.3x3.topleft.filled"), palette().color(QPalette::ButtonText), 16));
     m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

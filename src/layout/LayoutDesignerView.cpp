@@ -35,7 +35,9 @@ LayoutDesignerView::LayoutDesignerView(
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_sidePanel = new LayoutSidePanel(*m_state, store, this);
+    m_sidePanel->setObjectName(QStringLiteral("sidePanel"));
     m_canvas = new LayoutCanvas(*m_state, store, this);
+    m_canvas->setObjectName(QStringLiteral("canvas"));
     body->addWidget(m_sidePanel);
     body->addWidget(DesignerStyle::divider(Qt::Vertical, this, 0));
     body->addWidget(m_canvas, 1);
@@ -74,6 +76,7 @@ QWidget *LayoutDesignerView::makeTopBar()
     row->setSpacing(12);
 
     m_name = new QLineEdit(bar);
+    m_name->setObjectName(QStringLiteral("nameField"));
     m_name->setPlaceholderText(QStringLiteral("Layout name"));
     m_name->setFixedWidth(220);
     row->addWidget(m_name);
@@ -131,8 +134,10 @@ QWidget *LayoutDesignerView::makeTopBar()
     row->addWidget(m_kindBadge);
     row->addWidget(DesignerStyle::divider(Qt::Vertical, bar));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
     m_save = new QPushButton(QStringLiteral("Save"), bar);
+    m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setAutoDefault(false);
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
                                          " padding: 4px 14px; } QPushButton:disabled { background: %2; }")

@@ -32,13 +32,8 @@ public:
     ~LayoutDesignerView() override;
 
     LayoutDesignerState &state() const { return *m_state; }
-    LayoutCanvas *canvas() const { return m_canvas; }
-    LayoutSidePanel *sidePanel() const { return m_sidePanel; }
-    QLineEdit *nameField() const { return m_name; }
     DesignerNumberField *widthField() const;
     DesignerNumberField *heightField() const;
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
     // Save: the working copy exactly as edited.

@@ -75,6 +75,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     auto *shape = column(m_shapeBlock, 6);
     shape->addWidget(DesignerStyle::caption(QStringLiteral("Shape"), m_shapeBlock, 0));
     m_shape = new QComboBox(m_shapeBlock);
+    m_shape->setObjectName(QStringLiteral("shapePicker"));
     m_shape->setAccessibleName(QStringLiteral("Shape"));
     for (const CellShape s : cellShapesInOrder())
         m_shape->addItem(cellShapeTitle(s), int(s));
@@ -87,6 +88,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     mountRow->addWidget(DesignerStyle::caption(QStringLiteral("Mount"), m_mountBlock, 0));
     mountRow->addStretch(1);
     m_mount = new DesignerNumberField(50, Qt::AlignRight, m_mountBlock);
+    m_mount->setObjectName(QStringLiteral("mountField"));
     mountRow->addWidget(m_mount);
     m_mountUnit = DesignerStyle::caption(QString(), m_mountBlock, 0);
     mountRow->addWidget(m_mountUnit);
@@ -107,6 +109,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     auto *sizeRow = new QHBoxLayout;
     sizeRow->setSpacing(4);
     m_boxW = new DesignerNumberField(54, Qt::AlignRight, m_sizeBlock);
+    m_boxW->setObjectName(QStringLiteral("boxWidthField"));
     m_boxW->setPlaceholderText(QStringLiteral("W"));
     m_boxH = new DesignerNumberField(54, Qt::AlignRight, m_sizeBlock);
     m_boxH->setPlaceholderText(QStringLiteral("H"));
@@ -128,6 +131,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     const QColor text = palette().color(QPalette::ButtonText);
     m_duplicate
         = new QPushButton(symbolIcon(QStringLiteral("plus.square.on.square"), text, 14), QStringLiteral("Duplicate"), boxSection);
+    m_duplicate->setObjectName(QStringLiteral("duplicateButton"));
     m_delete = new QPushButton(symbolIcon(QStringLiteral("trash"), QColor(Qt::red), 14), QStringLiteral("Delete"), boxSection);
     m_delete->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #d70015; }"));
     buttons->addWidget(m_duplicate);
@@ -143,6 +147,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     auto *lay = column(layoutSection, 8);
     lay->addWidget(sectionTitle(QStringLiteral("Layout"), layoutSection));
     m_lockSize = new QCheckBox(QStringLiteral("Lock size"), layoutSection);
+    m_lockSize->setObjectName(QStringLiteral("lockSizeBox"));
     m_lockSize->setToolTip(QStringLiteral("Fix the real-world size — it can't be resized in the Buy designer."));
     lay->addWidget(m_lockSize);
     m_transparent = new QCheckBox(QStringLiteral("Transparent bg"), layoutSection);
@@ -158,6 +163,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     dm->addWidget(DesignerStyle::caption(QStringLiteral("Default mount"), defaultMountRow, 0));
     dm->addStretch(1);
     m_defaultMount = new DesignerNumberField(50, Qt::AlignRight, defaultMountRow);
+    m_defaultMount->setObjectName(QStringLiteral("defaultMountField"));
     dm->addWidget(m_defaultMount);
     m_defaultMountUnit = DesignerStyle::caption(QString(), defaultMountRow, 0);
     dm->addWidget(m_defaultMountUnit);
@@ -174,6 +180,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     auto *addLayout = new QVBoxLayout(addArea);
     addLayout->setContentsMargins(14, 14, 14, 14);
     m_add = new QToolButton(addArea);
+    m_add->setObjectName(QStringLiteral("addButton"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_add->setIcon(symbolIcon(QStringLiteral("plus.square"), Qt::white, 16));

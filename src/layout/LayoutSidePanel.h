@@ -23,13 +23,6 @@ public:
 
     LayoutSidePanel(LayoutDesignerState &state, const ContentStore &store, QWidget *parent = nullptr);
 
-    QToolButton *addButton() const { return m_add; }
-    QComboBox *shapePicker() const { return m_shape; }
-    QCheckBox *lockSizeBox() const { return m_lockSize; }
-    DesignerNumberField *boxWidthField() const { return m_boxW; }
-    DesignerNumberField *mountField() const { return m_mount; }
-    DesignerNumberField *defaultMountField() const { return m_defaultMount; }
-    QPushButton *duplicateButton() const { return m_duplicate; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

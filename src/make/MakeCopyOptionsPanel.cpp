@@ -54,7 +54,9 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
 
     m_copyOrdered = new QCheckBox(QStringLiteral("Copy ordered images into the folder"), this);
     m_orderPdf = new QCheckBox(QStringLiteral("Include a copy of the order PDF"), this);
+    m_orderPdf->setObjectName(QStringLiteral("orderPdfBox"));
     m_folio = new QCheckBox(QStringLiteral("Include a copy of the Folio (.qfo)"), this);
+    m_folio->setObjectName(QStringLiteral("folioBox"));
     for (QCheckBox *box : {m_copyOrdered, m_orderPdf, m_folio})
         column->addWidget(box);
     connect(m_copyOrdered, &QCheckBox::toggled, this,
@@ -85,6 +87,7 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
     column->addWidget(m_tagsGrid);
     m_tagsHint = MakeStyle::label(QStringLiteral("Add tags in the Choose reviewer to copy them into subfolders."),
                          textstyle::Style::caption2, textstyle::tertiary(this), this);
+    m_tagsHint->setObjectName(QStringLiteral("tagsHint"));
     column->addWidget(m_tagsHint);
     refresh();
 }

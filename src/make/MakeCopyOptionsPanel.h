@@ -24,11 +24,8 @@ public:
 
     void refresh();
 
-    QCheckBox *orderPdfBox() const { return m_orderPdf; }
-    QCheckBox *folioBox() const { return m_folio; }
     // The box of a subfolder key ("yes", "tag:<id>"); null when none shows it.
     QCheckBox *subfolderBox(const QString &key) const;
-    QLabel *tagsHint() const { return m_tagsHint; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -61,11 +61,13 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     column->setSpacing(14);
 
     m_sameAsSource = new QCheckBox(QStringLiteral("Inside the source folder"), this);
+    m_sameAsSource->setObjectName(QStringLiteral("sameAsSourceBox"));
     column->addWidget(m_sameAsSource);
     connect(m_sameAsSource, &QCheckBox::toggled, this,
             [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeDestSameAsSource = on; }); });
 
     m_destinationRow = new QWidget(this);
+    m_destinationRow->setObjectName(QStringLiteral("destinationRow"));
     auto *row = new QHBoxLayout(m_destinationRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -73,6 +75,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder"), textstyle::secondary(this), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_destination = new ElidedLabel(Qt::ElideMiddle, m_destinationRow);
+    m_destination->setObjectName(QStringLiteral("destinationLabel"));
     m_destination->setFont(textstyle::font(textstyle::Style::callout));
     row->addWidget(m_destination, 1);
     m_choose = new QPushButton(QStringLiteral("Choose…"), m_destinationRow);
@@ -88,6 +91,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     auto *fields = new QHBoxLayout;
     fields->setSpacing(8);
     m_template = new QLineEdit(this);
+    m_template->setObjectName(QStringLiteral("templateField"));
     m_template->setPlaceholderText(QStringLiteral("{customer} {label}"));
     m_template->setAccessibleName(QStringLiteral("Folder name"));
     fields->addWidget(m_template, 1);
@@ -109,6 +113,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     tags->addWidget(MakeStyle::label(QStringLiteral("Merge tags: {date} · {customer} · {label}"), textstyle::Style::caption2,
                                 textstyle::tertiary(this), this));
     m_tipButton = new QToolButton(this);
+    m_tipButton->setObjectName(QStringLiteral("tipButton"));
     m_tipButton->setAutoRaise(true);
     m_tipButton->setIcon(symbolIcon(QStringLiteral("info.circle"), textstyle::secondary(this), 12));
     m_tipButton->setIconSize(QSize(12, 12));
@@ -121,6 +126,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     m_tip = makeTip();
 
     m_preview = new MakePreviewCard(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
     column->addWidget(m_preview);
     refresh();
 }

@@ -26,13 +26,6 @@ public:
     bool showDateTip() const;
     void setShowDateTip(bool show);
 
-    QCheckBox *sameAsSourceBox() const { return m_sameAsSource; }
-    QWidget *destinationRow() const { return m_destinationRow; }
-    ElidedLabel *destinationLabel() const { return m_destination; }
-    QLineEdit *templateField() const { return m_template; }
-    QToolButton *tipButton() const { return m_tipButton; }
-    QFrame *tipPopover() const { return m_tip; }
-    MakePreviewCard *preview() const { return m_preview; }
 
 private:
     QFrame *makeTip();

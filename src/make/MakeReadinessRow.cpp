@@ -28,6 +28,7 @@ MakeReadinessRow::MakeReadinessRow(MakeController &controller, QWidget *parent)
     m_status->setFont(textstyle::font(textstyle::Style::callout));
     row->addWidget(m_status, 1);
     m_button = new MakeButton(this);
+    m_button->setObjectName(QStringLiteral("makeButton"));
     row->addWidget(m_button);
 
     connect(m_button, &MakeButton::clicked, &controller, &MakeController::runMake);

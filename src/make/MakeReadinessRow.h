@@ -21,7 +21,6 @@ public:
     // The status text shown ("Copying…", "Ready to create this folder", or why not).
     QString statusText() const;
     QProgressBar *progress() const { return m_progress; }
-    MakeButton *makeButton() const { return m_button; }
 
 private:
     void showProgress();

@@ -23,6 +23,7 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     stack->setSpacing(0);
 
     m_found = new QWidget(this);
+    m_found->setObjectName(QStringLiteral("foundView"));
     auto *foundColumn = new QVBoxLayout(m_found);
     foundColumn->setContentsMargins(0, 0, 0, 0);
     foundColumn->setSpacing(14);
@@ -32,14 +33,17 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_path = new ElidedLabel(Qt::ElideMiddle, m_found);
+    m_path->setObjectName(QStringLiteral("pathLabel"));
     m_path->setFont(textstyle::font(textstyle::Style::callout));
     row->addWidget(m_path, 1);
     m_change = new QPushButton(QStringLiteral("Change…"), m_found);
+    m_change->setObjectName(QStringLiteral("changeButton"));
     row->addWidget(m_change);
     foundColumn->addLayout(row);
     QFont badgeFont = textstyle::font(textstyle::Style::caption);
     badgeFont.setWeight(QFont::Medium);
     m_badge = new CapsuleLabel(badgeFont, 10, 5, m_found);
+    m_badge->setObjectName(QStringLiteral("badge"));
     foundColumn->addWidget(m_badge, 0, Qt::AlignLeft);
     stack->addWidget(m_found);
 
@@ -54,6 +58,7 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     notFoundColumn->addWidget(missing);
     m_locate = new QPushButton(symbolIcon(QStringLiteral("magnifyingglass"), palette().color(QPalette::ButtonText), 14),
                                QStringLiteral("Locate original images…"), m_notFound);
+    m_locate->setObjectName(QStringLiteral("locateButton"));
     notFoundColumn->addWidget(m_locate, 0, Qt::AlignLeft);
     stack->addWidget(m_notFound);
 

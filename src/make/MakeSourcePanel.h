@@ -17,11 +17,6 @@ public:
 
     void refresh();
 
-    QWidget *foundView() const { return m_found; }
-    ElidedLabel *pathLabel() const { return m_path; }
-    CapsuleLabel *badge() const { return m_badge; }
-    QPushButton *changeButton() const { return m_change; }
-    QPushButton *locateButton() const { return m_locate; }
 
 private:
     MakeController &m_controller;

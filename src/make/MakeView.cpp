@@ -44,7 +44,9 @@ MakeView::MakeView(ContentStore &store, Dialogs &dialogs, MakeEnvironment enviro
     column->addWidget(m_header);
     column->addWidget(makeTabSwitcher());
     m_filesPage = makeFilesPage();
+    m_filesPage->setObjectName(QStringLiteral("filesPage"));
     m_slideshowPage = makeSlideshowPage();
+    m_slideshowPage->setObjectName(QStringLiteral("slideshowPage"));
     column->addWidget(m_filesPage);
     column->addWidget(m_slideshowPage);
     column->addStretch(1);
@@ -59,16 +61,6 @@ MakeView::MakeView(ContentStore &store, Dialogs &dialogs, MakeEnvironment enviro
 }
 
 MakeView::~MakeView() = default;
-
-QWidget *MakeView::filesPage() const
-{
-    return m_filesPage;
-}
-
-QWidget *MakeView::slideshowPage() const
-{
-    return m_slideshowPage;
-}
 
 QWidget *MakeView::makeTabSwitcher()
 {
@@ -95,20 +87,24 @@ MakeCardColumn *MakeView::makeFilesPage()
 
     auto *sourceCard = new MakeStepCard(1, QStringLiteral("photo.on.rectangle.angled"), QStringLiteral("Source folder"), page);
     m_source = new MakeSourcePanel(*m_controller, sourceCard);
+    m_source->setObjectName(QStringLiteral("sourcePanel"));
     sourceCard->content()->addWidget(m_source);
     column->addWidget(sourceCard);
 
     auto *copyCard = new MakeStepCard(2, QStringLiteral("doc.on.doc.fill"), QStringLiteral("What to copy"), page);
     m_copyOptions = new MakeCopyOptionsPanel(*m_controller, copyCard);
+    m_copyOptions->setObjectName(QStringLiteral("copyOptions"));
     copyCard->content()->addWidget(m_copyOptions);
     column->addWidget(copyCard);
 
     auto *destinationCard = new MakeStepCard(3, QStringLiteral("folder.badge.plus"), QStringLiteral("Destination"), page);
     m_destination = new MakeDestinationPanel(*m_controller, destinationCard);
+    m_destination->setObjectName(QStringLiteral("destination"));
     destinationCard->content()->addWidget(m_destination);
     column->addWidget(destinationCard);
 
     m_readiness = new MakeReadinessRow(*m_controller, page);
+    m_readiness->setObjectName(QStringLiteral("readinessRow"));
     column->addWidget(m_readiness);
     return page;
 }
@@ -119,6 +115,7 @@ MakeCardColumn *MakeView::makeSlideshowPage()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 16); // room for the card's shadow
     m_slideshowCard = new MakeStepCard(std::nullopt, QStringLiteral("film.fill"), QStringLiteral("Export slideshow video"), page);
+    m_slideshowCard->setObjectName(QStringLiteral("slideshowCard"));
     column->addWidget(m_slideshowCard);
     setSlideshowContent(new QWidget(m_slideshowCard));
     return page;

@@ -48,13 +48,6 @@ public:
     MakeController &controller() const { return *m_controller; }
     MakeHeader *header() const { return m_header; }
     MakeTabButton *tabButton(MakeTab tab) const { return m_tabButtons.at(tab); }
-    QWidget *filesPage() const;
-    QWidget *slideshowPage() const;
-    MakeStepCard *slideshowCard() const { return m_slideshowCard; }
-    MakeSourcePanel *sourcePanel() const { return m_source; }
-    MakeCopyOptionsPanel *copyOptions() const { return m_copyOptions; }
-    MakeDestinationPanel *destination() const { return m_destination; }
-    MakeReadinessRow *readinessRow() const { return m_readiness; }
 
 private:
     QWidget *makeTabSwitcher();

@@ -46,6 +46,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     row->setSpacing(14);
 
     m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setFixedSize(pictureSize, pictureSize);
     row->addWidget(m_picture, 0, Qt::AlignVCenter);
 
@@ -57,6 +58,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     const QFont titleFont = withWeight(textstyle::font(textstyle::Style::callout), QFont::Medium);
     if (line.kind == CartLineKind::custom) {
         m_titleField = new QLineEdit(this);
+        m_titleField->setObjectName(QStringLiteral("titleField"));
         m_titleField->setFrame(false);
         m_titleField->setPlaceholderText(QStringLiteral("Item name"));
         m_titleField->setFont(titleFont);
@@ -66,6 +68,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
         texts->addWidget(m_titleField);
     } else {
         m_titleLabel = plainLabel(this, textstyle::Style::callout, textstyle::primary(this));
+        m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
         m_titleLabel->setFont(titleFont);
         m_titleLabel->setWordWrap(true);
         texts->addWidget(m_titleLabel);
@@ -74,6 +77,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     m_subtitle->setWordWrap(true);
     texts->addWidget(m_subtitle);
     m_detail = plainLabel(this, textstyle::Style::caption2, textstyle::tertiary(this));
+    m_detail->setObjectName(QStringLiteral("detailLabel"));
     // Cut to two lines by showDetail(); the label's own width is what it may take.
     m_detail->setMinimumWidth(1);
     m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -88,6 +92,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     auto *amounts = new QVBoxLayout;
     amounts->setSpacing(8);
     m_total = plainLabel(this, textstyle::Style::title3, textstyle::primary(this));
+    m_total->setObjectName(QStringLiteral("totalLabel"));
     m_total->setFont(withWeight(textstyle::font(textstyle::Style::title3), QFont::DemiBold));
     amounts->addWidget(m_total, 0, Qt::AlignRight);
 
@@ -95,6 +100,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     priceRow->setSpacing(3);
     m_currency = plainLabel(this, textstyle::Style::callout, textstyle::secondary(this));
     m_price = new QLineEdit(this);
+    m_price->setObjectName(QStringLiteral("priceField"));
     m_price->setFixedWidth(64);
     m_price->setAlignment(Qt::AlignRight);
     m_price->setPlaceholderText(QStringLiteral("0"));
@@ -108,10 +114,13 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     auto *stepper = new QHBoxLayout;
     stepper->setSpacing(4);
     m_quantity = plainLabel(this, textstyle::Style::callout, textstyle::primary(this));
+    m_quantity->setObjectName(QStringLiteral("quantityLabel"));
     m_decrement = new QToolButton(this);
+    m_decrement->setObjectName(QStringLiteral("decrementButton"));
     m_decrement->setText(QStringLiteral("\u2212"));
     m_decrement->setAccessibleName(QStringLiteral("Decrement"));
     m_increment = new QToolButton(this);
+    m_increment->setObjectName(QStringLiteral("incrementButton"));
     m_increment->setText(QStringLiteral("+"));
     m_increment->setAccessibleName(QStringLiteral("Increment"));
     connect(m_increment, &QToolButton::clicked, this, [this] { emit quantityChosen(m_line.id, m_line.quantity + 1); });

@@ -30,15 +30,6 @@ public:
     // The symbol drawn for a line without a readable picture.
     static QString kindSymbol(CartLineKind kind);
 
-    QLabel *picture() const { return m_picture; }
-    QLineEdit *titleField() const { return m_titleField; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *detailLabel() const { return m_detail; }
-    QLabel *totalLabel() const { return m_total; }
-    QLineEdit *priceField() const { return m_price; }
-    QLabel *quantityLabel() const { return m_quantity; }
-    QToolButton *decrementButton() const { return m_decrement; }
-    QToolButton *incrementButton() const { return m_increment; }
     // The symbol shown instead of a picture, or empty while a picture shows.
     const QString &shownSymbol() const { return m_shownSymbol; }
 

@@ -67,6 +67,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     column->addWidget(shellstyle::hairline(Qt::Horizontal, this));
 
     auto *scroll = m_scroll = new CartScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("lineList"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,8 +112,10 @@ QWidget *CartView::makeHeader()
     bold.setBold(true);
     title->setFont(bold);
     m_count = textstyle::plainLabel(QString(), textstyle::Style::callout, header);
+    m_count->setObjectName(QStringLiteral("countLabel"));
     textstyle::setTextColour(m_count, textstyle::secondary(m_count));
     m_done = new QPushButton(QStringLiteral("Done"), header);
+    m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &CartView::reject);
     row->addWidget(title, 0, Qt::AlignBaseline);
@@ -129,7 +132,9 @@ QWidget *CartView::makeCustomerFields()
     row->setContentsMargins(16, 0, 16, 12);
     row->setSpacing(12);
     m_customerName = new LabeledTextField(QStringLiteral("Customer name"), QStringLiteral("Full name"), fields);
+    m_customerName->setObjectName(QStringLiteral("customerNameField"));
     m_customerEmail = new LabeledTextField(QStringLiteral("Email"), QStringLiteral("name@example.com"), fields);
+    m_customerEmail->setObjectName(QStringLiteral("customerEmailField"));
     row->addWidget(m_customerName, 1);
     row->addWidget(m_customerEmail, 1);
     // Typing saves with every keystroke (the store saves what its setters
@@ -150,6 +155,7 @@ QWidget *CartView::makeCustomerFields()
 QWidget *CartView::makeEmptyState()
 {
     m_empty = new QWidget(this);
+    m_empty->setObjectName(QStringLiteral("emptyState"));
     auto *column = new QVBoxLayout(m_empty);
     column->setContentsMargins(0, 60, 0, 60);
     column->setSpacing(12);
@@ -182,6 +188,7 @@ QWidget *CartView::makeNotesCard()
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
     m_notes = new QPlainTextEdit(card);
+    m_notes->setObjectName(QStringLiteral("notesField"));
     m_notes->setPlaceholderText(QStringLiteral("Notes for this order\u2026"));
     m_notes->setTabChangesFocus(true);
     m_notes->setAccessibleName(QStringLiteral("Notes"));
@@ -207,6 +214,7 @@ QWidget *CartView::makeBottomPanel()
     auto *addRow = new QHBoxLayout;
     addRow->setSpacing(10);
     m_addCollection = new QToolButton(panel);
+    m_addCollection->setObjectName(QStringLiteral("collectionButton"));
     m_addCollection->setText(QStringLiteral("Add Collection"));
     m_addCollection->setIcon(icon(QStringLiteral("shippingbox"), m_addCollection));
     m_addCollection->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -214,6 +222,7 @@ QWidget *CartView::makeBottomPanel()
     m_collectionMenu = new QMenu(m_addCollection);
     m_addCollection->setMenu(m_collectionMenu);
     m_customItem = new QPushButton(icon(QStringLiteral("plus.circle"), panel), QStringLiteral("Custom Item"), panel);
+    m_customItem->setObjectName(QStringLiteral("customItemButton"));
     m_customItem->setAutoDefault(false);
     connect(m_customItem, &QPushButton::clicked, this, [this] { m_store.addCustomItem(); });
     addRow->addWidget(m_addCollection);
@@ -228,6 +237,7 @@ QWidget *CartView::makeBottomPanel()
     m_adjustmentCurrency = textstyle::plainLabel(QString(), textstyle::Style::caption, panel);
     textstyle::setTextColour(m_adjustmentCurrency, textstyle::secondary(m_adjustmentCurrency));
     m_adjustment = new QLineEdit(panel);
+    m_adjustment->setObjectName(QStringLiteral("adjustmentField"));
     m_adjustment->setFixedWidth(80);
     m_adjustment->setAlignment(Qt::AlignRight);
     m_adjustment->setPlaceholderText(QStringLiteral("0"));
@@ -241,6 +251,7 @@ QWidget *CartView::makeBottomPanel()
 
     auto *totalsRow = new QHBoxLayout;
     m_totals = new CartTotalsBlock(panel);
+    m_totals->setObjectName(QStringLiteral("totalsBlock"));
     totalsRow->addStretch(1);
     totalsRow->addWidget(m_totals);
     column->addLayout(totalsRow);
@@ -250,6 +261,7 @@ QWidget *CartView::makeBottomPanel()
     m_sendingIndicator = new BusyIndicator(panel, BusyIndicator::smallDiameter);
     m_sendingIndicator->hide();
     m_export = new QToolButton(panel);
+    m_export->setObjectName(QStringLiteral("exportButton"));
     m_export->setText(QStringLiteral("Export"));
     m_export->setIcon(icon(QStringLiteral("square.and.arrow.up"), m_export));
     m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -258,8 +270,10 @@ QWidget *CartView::makeBottomPanel()
     auto *exportMenu = new QMenu(m_export);
     m_lightBlue = exportMenu->addAction(icon(QStringLiteral("square.and.arrow.up"), m_export),
                                         QStringLiteral("Light Blue (ProSelect)\u2026"));
+    m_lightBlue->setObjectName(QStringLiteral("lightBlueAction"));
     connect(m_lightBlue, &QAction::triggered, this, &CartView::exportLightBlue);
     m_sendToCRM = exportMenu->addAction(icon(QStringLiteral("paperplane"), m_export), QStringLiteral("Send to Kestova CRM"));
+    m_sendToCRM->setObjectName(QStringLiteral("sendToCRMAction"));
     m_sendToCRM->setEnabled(false); // until the hand-off is handed in
     connect(m_sendToCRM, &QAction::triggered, this, &CartView::sendToCRM);
     m_export->setMenu(exportMenu);

@@ -78,22 +78,6 @@ public:
     const std::optional<CartItem> &pendingRemoval() const { return m_pendingRemoval; }
 
     CartLineRow *row(const QUuid &lineID) const { return m_rows.value(lineID); }
-    QLabel *countLabel() const { return m_count; }
-    // The scrolling list of lines, the notes under them.
-    QScrollArea *lineList() const { return m_scroll; }
-    QPushButton *doneButton() const { return m_done; }
-    LabeledTextField *customerNameField() const { return m_customerName; }
-    LabeledTextField *customerEmailField() const { return m_customerEmail; }
-    QPlainTextEdit *notesField() const { return m_notes; }
-    QLineEdit *adjustmentField() const { return m_adjustment; }
-    QToolButton *collectionButton() const { return m_addCollection; }
-    QPushButton *customItemButton() const { return m_customItem; }
-    CartTotalsBlock *totalsBlock() const { return m_totals; }
-    QToolButton *exportButton() const { return m_export; }
-    QAction *lightBlueAction() const { return m_lightBlue; }
-    QAction *sendToCRMAction() const { return m_sendToCRM; }
-    QPushButton *orderPDFButton() const { return m_orderPDF; }
-    QWidget *emptyState() const { return m_empty; }
 
 public slots:
     void reject() override;

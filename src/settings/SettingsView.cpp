@@ -54,6 +54,7 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
     column->addWidget(shellstyle::hairline(Qt::Horizontal, this));
 
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     // The detail pane's glow shows through the form.

@@ -33,8 +33,6 @@ public:
     // Shows the tab's sections from the top of the form.
     void setTab(SettingsTab tab);
 
-    SegmentedPicker *tabPicker() const { return m_picker; }
-    QScrollArea *scrollArea() const { return m_scroll; }
     // The shown section with that title, or null.
     QWidget *section(const QString &title) const;
     // The shown section carrying that anchor, or null.

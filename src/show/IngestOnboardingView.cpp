@@ -53,6 +53,7 @@ IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs
     auto *fields = new QVBoxLayout;
     fields->setSpacing(12);
     m_name = new LabeledTextField(QStringLiteral("Customer name"), QStringLiteral("Full name"));
+    m_name->setObjectName(QStringLiteral("nameField"));
     m_name->setText(store.customerName());
     auto *email = new LabeledTextField(QStringLiteral("Email (optional)"), QStringLiteral("name@example.com"));
     email->setText(store.customerEmail());
@@ -68,8 +69,10 @@ IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs
 
     auto *buttons = new QHBoxLayout;
     m_notNow = new QPushButton(QStringLiteral("Not now"));
+    m_notNow->setObjectName(QStringLiteral("notNowButton"));
     m_notNow->setAutoDefault(false);
     m_save = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down"), Qt::white, 16), QStringLiteral("Save Folio"));
+    m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setMinimumHeight(32);
     m_save->setStyleSheet(widgetink::prominentButtonStyle(coral));
     buttons->addWidget(m_notNow);

@@ -20,10 +20,6 @@ public:
     IngestOnboardingView(ContentStore &store, Dialogs &dialogs, const QColor &coral, std::function<void()> onClose,
                          QWidget *parent = nullptr);
 
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *notNowButton() const { return m_notNow; }
-    LabeledTextField *nameField() const { return m_name; }
-
     // "Save Folio": a save panel proposing the cleaned name; a failed write
     // is told in the Folio alert and the sheet stays open.
     void saveFolio();

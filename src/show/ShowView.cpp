@@ -167,9 +167,11 @@ QWidget *ShowView::makeHeader()
     row->addWidget(m_progress);
 
     m_play = new QPushButton(symbolIcon(QStringLiteral("play.fill"), Qt::white, 14), QStringLiteral("Play Slideshow"), header);
+    m_play->setObjectName(QStringLiteral("playButton"));
     makeProminent(m_play);
     connect(m_play, &QPushButton::clicked, this, &ShowView::playSlideshow);
     m_stop = new QPushButton(symbolIcon(QStringLiteral("stop.fill"), palette::red(), 14), QStringLiteral("Stop"), header);
+    m_stop->setObjectName(QStringLiteral("stopButton"));
     connect(m_stop, &QPushButton::clicked, this, [this] { m_slideshow->stop(); });
     row->addWidget(m_play);
     row->addWidget(m_stop);

@@ -58,16 +58,11 @@ public:
     const QSet<QUuid> &disabledWelcomeIDs() const { return m_disabledWelcomeIDs; }
 
     // Widgets, for the window's tests.
-    QComboBox *displayPicker() const { return m_picker; }
-    QPushButton *playButton() const { return m_play; }
-    QPushButton *stopButton() const { return m_stop; }
-    QLabel *importCaption() const { return m_importCaption; }
     ShowGrid *grid() const { return m_grid; }
     ShowGridModel *gridModel() const { return m_model; }
     PlaybackPopover *settingsPopover() const;
     IngestOnboardingView *folioPrompt() const;
     DropOverlay *dropOverlay() const { return m_dropOverlay; }
-    QWidget *emptyState() const { return m_empty; }
 
 signals:
     // "More settings…": the settings pane on the display tab, at the intro slides.

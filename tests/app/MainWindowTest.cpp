@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_TRUE(buy->model().state().showCart);
     window().openCart(); // one sheet at a time
     EXPECT_EQ(window().cartSheet(), sheet.data());
-    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(window().cartSheet(), nullptr);
@@ -410,20 +410,20 @@ TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
     window().openCart();
     QPointer<CartView> sheet = window().cartSheet();
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(sheet->sendToCRMAction()->isEnabled());
+    ASSERT_TRUE(child<QAction>(sheet, "sendToCRMAction")->isEnabled());
 
     // Sent while the sheet is open: the sheet tells.
-    sheet->sendToCRMAction()->trigger();
-    EXPECT_FALSE(sheet->exportButton()->isEnabled());
+    child<QAction>(sheet, "sendToCRMAction")->trigger();
+    EXPECT_FALSE(child<QToolButton>(sheet, "exportButton")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.alerts.size() == 1u; }));
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Couldn't send to CRM: no backend in tests");
-    EXPECT_TRUE(sheet->exportButton()->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(sheet, "exportButton")->isEnabled());
 
     // Closed while sending: the main window tells, once.
-    sheet->sendToCRMAction()->trigger();
+    child<QAction>(sheet, "sendToCRMAction")->trigger();
     ASSERT_TRUE(m_handoff.sending());
-    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_handoff.sending(); }));
@@ -856,7 +856,7 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
         buy->model().edit(change);
         settleLayouts();
         keepGrab(window().grab(), QStringLiteral("buy-smallest-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
-        QWidget *card = buy->designPanel()->designCard();
+        QWidget *card = child<QWidget>(child<BuyDesignPanel>(buy, "designPanel"), "designCard");
         if (card->isVisible()) {
             EXPECT_GE(card->height(), card->heightForWidth(card->width())) << "the card is not squeezed";
             const QRect inside = card->contentsRect();
@@ -872,7 +872,7 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
             }
             EXPECT_GT(checked, 5);
         } else {
-            AlbumPanel *album = buy->albumPanel();
+            AlbumPanel *album = child<AlbumPanel>(buy, "albumPanel");
             ASSERT_TRUE(album->isVisible());
             QWidget *albumCard = album->findChild<QWidget *>(QStringLiteral("albumCard"));
             ASSERT_TRUE(albumCard);

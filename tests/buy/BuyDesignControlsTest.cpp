@@ -14,6 +14,7 @@
 #include "store/StoreFixture.h"
 #include "TestStudio.h"
 #include "platform/TextStyle.h"
+#include "support/Child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,7 +48,8 @@ protected:
 
     static LengthSliderGroup *group(BuyView &view, Control control)
     {
-        return view.designControls()->findChild<LengthSliderGroup *>(QStringLiteral("control%1").arg(int(control)));
+        return child<BuyDesignControls>(&view, "designControls")
+            ->findChild<LengthSliderGroup *>(QStringLiteral("control%1").arg(int(control)));
     }
 
     static QDialog *openDialog()
@@ -76,13 +78,13 @@ TEST_F(BuyDesignControlsTest, EachKindShowsItsRowAndPickingALayoutAppliesIt)
 {
     const CustomLayout locked = storedLayout(ProductKind::collage, "Stairs", 2, true);
     const auto view = makeView();
-    BuyDesignControls *controls = view->designControls();
-    EXPECT_EQ(controls->heading()->text(), "Shape");
+    BuyDesignControls *controls = child<BuyDesignControls>(view, "designControls");
+    EXPECT_EQ(child<QLabel>(controls, "heading")->text(), "Shape");
     EXPECT_TRUE(group(*view, Control::imageSize));
     EXPECT_FALSE(controls->findChild<QComboBox *>(QStringLiteral("layoutMenu")));
 
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
-    EXPECT_EQ(controls->heading()->text(), "Layout");
+    EXPECT_EQ(child<QLabel>(controls, "heading")->text(), "Layout");
     auto *menu = controls->findChild<QComboBox *>(QStringLiteral("layoutMenu"));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->currentText(), "4 grid");
@@ -97,7 +99,7 @@ TEST_F(BuyDesignControlsTest, EachKindShowsItsRowAndPickingALayoutAppliesIt)
     LengthSliderGroup *overall = group(*view, Control::overall);
     ASSERT_TRUE(overall);
     EXPECT_FALSE(overall->isEnabled());
-    EXPECT_EQ(overall->slider()->width(), 150);
+    EXPECT_EQ(child<QSlider>(overall, "slider")->width(), 150);
 }
 
 TEST_F(BuyDesignControlsTest, SlidersWriteTheDesignAndTheCaptionFollows)
@@ -106,7 +108,7 @@ TEST_F(BuyDesignControlsTest, SlidersWriteTheDesignAndTheCaptionFollows)
     LengthSliderGroup *mount = group(*view, Control::mount);
     ASSERT_TRUE(mount);
     EXPECT_EQ(mount->caption()->text(), "Mount  2.0 in");
-    mount->slider()->setValue(mount->slider()->value() + 2); // two steps of 0.25
+    child<QSlider>(mount, "slider")->setValue(child<QSlider>(mount, "slider")->value() + 2); // two steps of 0.25
     EXPECT_EQ(view->model().state().designs.single.mountInches, 2.5);
     EXPECT_EQ(mount->caption()->text(), "Mount  2.5 in");
     EXPECT_EQ(group(*view, Control::mount), mount); // the same slider keeps the drag
@@ -116,11 +118,12 @@ TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
 {
     const auto view = makeView();
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::cluster; });
-    auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
+    auto *button
+        = child<BuyDesignControls>(view, "designControls")->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
     ASSERT_TRUE(button);
     ASSERT_TRUE(realClick(button));
     EXPECT_TRUE(view->model().state().showFrameMounts);
-    QFrame *popover = view->designControls()->frameMountsPopover();
+    QFrame *popover = child<BuyDesignControls>(view, "designControls")->frameMountsPopover();
     ASSERT_TRUE(popover);
     QWidget *second = popover->findChild<QWidget *>(QStringLiteral("frameMountRow1"));
     ASSERT_TRUE(second);
@@ -146,20 +149,20 @@ TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view->model().state().showFrameMounts);
-    EXPECT_FALSE(view->designControls()->frameMountsPopover()) << "closing deleted it";
+    EXPECT_FALSE(child<BuyDesignControls>(view, "designControls")->frameMountsPopover()) << "closing deleted it";
 
     // The same button opens a fresh popover.
     ASSERT_TRUE(realClick(button));
     EXPECT_TRUE(view->model().state().showFrameMounts);
-    ASSERT_TRUE(view->designControls()->frameMountsPopover());
-    EXPECT_TRUE(view->designControls()->frameMountsPopover()->isVisible());
+    ASSERT_TRUE(child<BuyDesignControls>(view, "designControls")->frameMountsPopover());
+    EXPECT_TRUE(child<BuyDesignControls>(view, "designControls")->frameMountsPopover()->isVisible());
 }
 
 TEST_F(BuyDesignControlsTest, CustomMenuOpensTheDesignerAndSavingUsesTheLayout)
 {
     const auto view = makeView();
     view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::artPanel; });
-    auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("customLayoutMenu"));
+    auto *button = child<BuyDesignControls>(view, "designControls")->findChild<QToolButton *>(QStringLiteral("customLayoutMenu"));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->toolTip(), "Create, edit, duplicate or delete a custom layout");
     emit button->menu()->aboutToShow();
@@ -173,20 +176,22 @@ TEST_F(BuyDesignControlsTest, CustomMenuOpensTheDesignerAndSavingUsesTheLayout)
     EXPECT_EQ(designer.state().layout().aspectW, 3);
     EXPECT_EQ(designer.state().layout().cells.size(), 2u);
     designer.state().setName(QStringLiteral("Hall"));
-    designer.saveButton()->click();
+    child<QPushButton>(&designer, "saveButton")->click();
     ASSERT_EQ(store->customLayouts().size(), 1u);
     const CustomLayout saved = store->customLayouts().front();
     EXPECT_EQ(saved.kind, ProductKind::artPanel);
     EXPECT_EQ(view->model().state().designs.artPanel.customLayoutID, saved.id);
 
     // Duplicate, then delete at once.
-    view->designControls()->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::duplicate);
+    child<BuyDesignControls>(view, "designControls")
+        ->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::duplicate);
     ASSERT_EQ(store->customLayouts().size(), 2u);
     EXPECT_EQ(store->customLayouts().back().name, saved.name + " copy");
     if (QDialog *copyDialog = openDialog())
         copyDialog->reject();
     EXPECT_EQ(view->model().state().designs.artPanel.customLayoutID, store->customLayouts().back().id);
-    view->designControls()->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::remove);
+    child<BuyDesignControls>(view, "designControls")
+        ->runCustomCommand(ProductKind::artPanel, designcontrols::CustomCommand::remove);
     EXPECT_EQ(store->customLayouts().size(), 1u);
     EXPECT_FALSE(view->model().state().designs.artPanel.customLayoutID);
 }
@@ -195,8 +200,10 @@ TEST_F(BuyDesignControlsTest, MenusFollowTheDesignAndAPickThatRebuildsTheRowIsSa
 {
     const auto view = makeView();
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
-    auto layoutMenu = [&] { return view->designControls()->findChild<QComboBox *>(QStringLiteral("layoutMenu")); };
-    auto aspectMenu = [&] { return view->designControls()->findChild<QComboBox *>(QStringLiteral("aspectMenu")); };
+    auto layoutMenu
+        = [&] { return child<BuyDesignControls>(view, "designControls")->findChild<QComboBox *>(QStringLiteral("layoutMenu")); };
+    auto aspectMenu
+        = [&] { return child<BuyDesignControls>(view, "designControls")->findChild<QComboBox *>(QStringLiteral("aspectMenu")); };
     ASSERT_TRUE(layoutMenu() && aspectMenu());
     QComboBox *before = layoutMenu();
 
@@ -224,7 +231,8 @@ TEST_F(BuyDesignControlsTest, MenusFollowTheDesignAndAPickThatRebuildsTheRowIsSa
 
     // The cluster's per-frame button sits beside "Mount (all)".
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::cluster; });
-    auto *button = view->designControls()->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
+    auto *button
+        = child<BuyDesignControls>(view, "designControls")->findChild<QToolButton *>(QStringLiteral("frameMountsButton"));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->parentWidget()->objectName(), QStringLiteral("mountGroup"));
     EXPECT_TRUE(button->parentWidget()->findChild<LengthSliderGroup *>());
@@ -241,7 +249,7 @@ TEST_F(BuyDesignControlsTest, RowOfEachKind)
     };
     for (const auto &[name, setUp] : kinds) {
         view->model().edit(setUp);
-        QWidget *controls = view->designControls();
+        QWidget *controls = child<BuyDesignControls>(view, "designControls");
         QWidget *row = controls->findChild<QWidget *>(QStringLiteral("designRow"));
         ASSERT_TRUE(row);
         EXPECT_GT(row->sizeHint().width(), 300) << name; // the whole row, not squeezed
@@ -253,7 +261,7 @@ TEST_F(BuyDesignControlsTest, RowOfEachKind)
         s.designs.category = ProductCategory::framed;
         s.designs.framedKind = ProductKind::cluster;
     });
-    QWidget *row = view->designControls()->findChild<QWidget *>(QStringLiteral("designRow"));
+    QWidget *row = child<BuyDesignControls>(view, "designControls")->findChild<QWidget *>(QStringLiteral("designRow"));
     const int oneLine = row->heightForWidth(row->sizeHint().width());
     row->resize(320, row->heightForWidth(320));
     EXPECT_GT(row->height(), oneLine);

@@ -17,6 +17,7 @@
 #include "support/RealClick.h"
 #include "platform/SegmentedPicker.h"
 #include "store/StoreFixture.h"
+#include "support/Child.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,7 +87,7 @@ TEST_F(BuyPanelsViewTest, DigitalPanelCardsMenuAndCart)
     const ImageItem picked = photo("IMG_0042.jpg", Qt::darkCyan);
     photo("IMG_0001.jpg", Qt::darkRed);
     const auto view = makeView(ProductCategory::digital);
-    DigitalPanel *panel = view->digitalPanel();
+    DigitalPanel *panel = child<DigitalPanel>(view, "digitalPanel");
     ASSERT_TRUE(panel->isVisible());
 
     QToolButton *menuButton = panel->findChild<QToolButton *>("digitalAddMenu");
@@ -135,30 +136,32 @@ TEST_F(BuyPanelsViewTest, AlbumPanelCoverColoursAndCartLine)
     settings.albumPrice = 300;
     store->setSettings(settings);
     const auto view = makeView(ProductCategory::album);
-    AlbumPanel *panel = view->albumPanel();
+    AlbumPanel *panel = child<AlbumPanel>(view, "albumPanel");
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->coverText()->text(), "Click a photo on the left to set the cover");
+    EXPECT_EQ(child<QLabel>(panel, "albumCoverText")->text(), "Click a photo on the left to set the cover");
     EXPECT_FALSE(panel->addButton()->isEnabled());
 
     const ImageItem cover = photo("IMG_7.jpg", QColor(200, 120, 60));
     view->model().edit([&](BuyState &s) { s.album.coverImageID = cover.id; });
-    EXPECT_EQ(panel->coverText()->text(), "IMG_7.jpg");
+    EXPECT_EQ(child<QLabel>(panel, "albumCoverText")->text(), "IMG_7.jpg");
     EXPECT_TRUE(panel->addButton()->isEnabled());
     EXPECT_FALSE(panel->previewContent().cover.isNull());
 
     // Choosing a swatch in the popover sets the design and closes it.
-    panel->boxField()->click();
-    ASSERT_TRUE(panel->boxField()->isOpen());
-    const auto swatches = panel->boxField()->popover()->findChildren<QToolButton *>("albumSwatch");
+    child<AlbumColourField>(panel, "albumBoxColour")->click();
+    ASSERT_TRUE(child<AlbumColourField>(panel, "albumBoxColour")->isOpen());
+    const auto swatches = child<QFrame>(child<AlbumColourField>(panel, "albumBoxColour"), "albumColourPopover")
+                              ->findChildren<QToolButton *>("albumSwatch");
     ASSERT_EQ(swatches.size(), int(settings.albumColours.size()));
-    keepGrab(panel->boxField()->popover()->grab(), "buy-album-colour-popover");
+    keepGrab(child<QFrame>(child<AlbumColourField>(panel, "albumBoxColour"), "albumColourPopover")->grab(),
+        "buy-album-colour-popover");
     swatches[2]->click();
-    EXPECT_FALSE(panel->boxField()->isOpen());
+    EXPECT_FALSE(child<AlbumColourField>(panel, "albumBoxColour")->isOpen());
     EXPECT_EQ(view->model().state().album.boxColourID, settings.albumColours[2].id);
 
-    panel->hideRibbon()->click();
+    child<QCheckBox>(panel, "hideRibbon")->click();
     EXPECT_TRUE(view->model().state().album.hideRibbon);
-    EXPECT_FALSE(panel->ribbonField()->isEnabled());
+    EXPECT_FALSE(child<AlbumColourField>(panel, "albumRibbonColour")->isEnabled());
     EXPECT_FALSE(panel->previewContent().showRibbon);
     keepGrab(view->grab(), "buy-album-panel");
 
@@ -198,13 +201,13 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     const ImageItem a = photo("IMG_1.jpg", Qt::darkBlue);
     const auto view = makeView(ProductCategory::print);
     view->model().edit([&](BuyState &s) { s.designs.printDesign.placement.imageID = a.id; });
-    CompareBar *bar = view->compareBar();
+    CompareBar *bar = child<CompareBar>(view, "compareBar");
     EXPECT_FALSE(bar->isVisible());
 
     view->addToCompare();
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->countLabel()->text(), "Compare 1");
-    EXPECT_FALSE(bar->sideBySideButton()->isEnabled());
+    EXPECT_EQ(child<QLabel>(bar, "compareCount")->text(), "Compare 1");
+    EXPECT_FALSE(child<QPushButton>(bar, "compareSideBySide")->isEnabled());
     ASSERT_EQ(view->model().state().compareItems.size(), 1u);
     EXPECT_FALSE(view->model().state().compareItems[0].image.isNull());
 
@@ -213,7 +216,7 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
         s.designs.category = ProductCategory::framed;
         s.designs.framedKind = ProductKind::collage;
     });
-    EXPECT_FALSE(view->designPanel()->addToCompareButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(child<BuyDesignPanel>(view, "designPanel"), "addToCompare")->isEnabled());
     view->addToCompare();
     EXPECT_EQ(view->model().state().compareItems.size(), 1u);
 
@@ -223,10 +226,10 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
         s.designs.canvasDesign.widthInches = 30;
     });
     view->addToCompare();
-    EXPECT_TRUE(bar->sideBySideButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(bar, "compareSideBySide")->isEnabled());
     keepGrab(view->grab(), "buy-compare-bar");
 
-    bar->sideBySideButton()->click();
+    child<QPushButton>(bar, "compareSideBySide")->click();
     ASSERT_TRUE(view->compareSheet());
     auto *sheet = view->compareSheet()->findChild<ProductCompareView *>();
     ASSERT_TRUE(sheet);
@@ -251,10 +254,10 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     ASSERT_EQ(removes.size(), 2);
     // The remove button's own thumbnail goes with the click.
     ASSERT_TRUE(realClick(removes[0]));
-    EXPECT_EQ(bar->countLabel()->text(), "Compare 1");
+    EXPECT_EQ(child<QLabel>(bar, "compareCount")->text(), "Compare 1");
     EXPECT_EQ(bar->findChildren<QToolButton *>("compareRemove").size(), 1);
-    EXPECT_FALSE(bar->sideBySideButton()->isEnabled());
-    bar->clearButton()->click();
+    EXPECT_FALSE(child<QPushButton>(bar, "compareSideBySide")->isEnabled());
+    child<QPushButton>(bar, "compareClear")->click();
     EXPECT_FALSE(bar->isVisible());
 }
 
@@ -321,13 +324,13 @@ TEST_F(BuyPanelsViewTest, CompareBarDoesNotMoveTheDesignRow)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return QRect(w->mapTo(view.get(), QPoint(0, 0)), w->size());
     };
-    const QRect row = placeOf(view->designPanel());
+    const QRect row = placeOf(child<BuyDesignPanel>(view, "designPanel"));
     const QRect button = placeOf(addToCart);
     view->model().edit([](BuyState &s) { s.compareItems = { ComparedProduct {} }; });
-    ASSERT_TRUE(view->compareBar()->isVisible());
+    ASSERT_TRUE(child<CompareBar>(view, "compareBar")->isVisible());
     keepGrab(view->grab(), QStringLiteral("buy-compare-bar"));
-    EXPECT_EQ(placeOf(view->designPanel()), row);
+    EXPECT_EQ(placeOf(child<BuyDesignPanel>(view, "designPanel")), row);
     EXPECT_EQ(placeOf(addToCart), button);
     view->model().edit([](BuyState &s) { s.compareItems.clear(); });
-    EXPECT_EQ(placeOf(view->designPanel()), row);
+    EXPECT_EQ(placeOf(child<BuyDesignPanel>(view, "designPanel")), row);
 }

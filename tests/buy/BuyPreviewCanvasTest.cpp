@@ -7,6 +7,7 @@
 #include "buy/PlacementEdits.h"
 #include "buy/PreviewLayout.h"
 #include "TestStudio.h"
+#include "support/Child.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -63,22 +64,23 @@ protected:
 TEST_F(PreviewCanvas, KeepsItsSizeAndShowsTheToolbarForTheDesign)
 {
     EXPECT_EQ(model.state().previewSize, QSizeF(600, 400));
-    EXPECT_FALSE(canvas->layoutButton()->isVisible());
-    EXPECT_FALSE(canvas->cropButton()->isVisible());
+    EXPECT_FALSE(child<QToolButton>(canvas, "layoutButton")->isVisible());
+    EXPECT_FALSE(child<QToolButton>(canvas, "cropButton")->isVisible());
     EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto the image"));
 
     EXPECT_FALSE(drop(uuidText(data.items[0].id) + QStringLiteral("\nmore"), { 300, 200 })) << "one id, nothing else";
     EXPECT_TRUE(drop(uuidText(data.items[0].id), { 300, 200 }));
     EXPECT_EQ(model.state().designs.single.placement.imageID, data.items[0].id);
-    EXPECT_TRUE(canvas->cropButton()->isVisible());
+    EXPECT_TRUE(child<QToolButton>(canvas, "cropButton")->isVisible());
     // The crop circle with its own 12 points of padding, 4 more below the toolbar.
-    const QRect crop(canvas->cropButton()->mapTo(canvas.get(), QPoint(0, 0)), canvas->cropButton()->size());
+    const QRect crop(child<QToolButton>(canvas, "cropButton")->mapTo(canvas.get(), QPoint(0, 0)),
+        child<QToolButton>(canvas, "cropButton")->size());
     EXPECT_EQ(canvas->width() - 1 - crop.right(), 12);
     EXPECT_EQ(canvas->height() - 1 - crop.bottom(), 16);
 
     model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
-    EXPECT_TRUE(canvas->layoutButton()->isVisible());
-    EXPECT_FALSE(canvas->cropButton()->isVisible()); // cell 0 of the collage is empty
+    EXPECT_TRUE(child<QToolButton>(canvas, "layoutButton")->isVisible());
+    EXPECT_FALSE(child<QToolButton>(canvas, "cropButton")->isVisible()); // cell 0 of the collage is empty
     EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto a cell"));
     EXPECT_FALSE(drop(QStringLiteral("not a photo"), { 300, 200 }));
 
@@ -98,34 +100,35 @@ TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
     model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
     ASSERT_TRUE(drop(uuidText(data.items[0].id), cells()[1].rect.center()));
     EXPECT_EQ(model.state().selectedCell, 1);
-    canvas->cropButton()->click();
+    child<QToolButton>(canvas, "cropButton")->click();
     EXPECT_TRUE(model.state().showCropBar);
-    EXPECT_TRUE(canvas->cropPopover()->isVisible());
-    canvas->cropBar()->slider()->setValue(250);
+    EXPECT_TRUE(child<QWidget>(canvas, "cropPopover")->isVisible());
+    child<QSlider>(child<CropBar>(canvas, "cropBar"), "cropSlider")->setValue(250);
     EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 2.5);
-    canvas->cropBar()->slider()->setValue(900); // beyond the range: the slider holds 4
+    child<QSlider>(child<CropBar>(canvas, "cropBar"), "cropSlider")->setValue(900); // beyond the range: the slider holds 4
     EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 4);
-    canvas->cropBar()->resetButton()->click();
+    child<QPushButton>(child<CropBar>(canvas, "cropBar"), "resetButton")->click();
     EXPECT_EQ(model.state().designs.collage.placements[1], (Placement { data.items[0].id, 1, 0, 0 }));
-    EXPECT_DOUBLE_EQ(canvas->cropBar()->zoom(), 1);
+    EXPECT_DOUBLE_EQ(child<CropBar>(canvas, "cropBar")->zoom(), 1);
 
     // Selecting an empty cell takes the button and its popover away.
     model.edit([](BuyState &s) { s.selectedCell = 0; });
-    EXPECT_FALSE(canvas->cropButton()->isVisible());
-    EXPECT_FALSE(canvas->cropPopover()->isVisible());
+    EXPECT_FALSE(child<QToolButton>(canvas, "cropButton")->isVisible());
+    EXPECT_FALSE(child<QWidget>(canvas, "cropPopover")->isVisible());
     EXPECT_FALSE(model.state().showCropBar);
     model.edit([](BuyState &s) { s.selectedCell = 1; });
-    EXPECT_FALSE(canvas->cropPopover()->isVisible());
+    EXPECT_FALSE(child<QWidget>(canvas, "cropPopover")->isVisible());
     // Dismissed from outside: the state follows.
-    canvas->cropButton()->click();
-    EXPECT_TRUE(canvas->cropPopover()->isVisible());
-    canvas->cropPopover()->hide();
+    child<QToolButton>(canvas, "cropButton")->click();
+    EXPECT_TRUE(child<QWidget>(canvas, "cropPopover")->isVisible());
+    child<QWidget>(canvas, "cropPopover")->hide();
     EXPECT_FALSE(model.state().showCropBar);
 
     // Only the button's circle takes a click, not the corners of its square.
-    QTest::mouseClick(canvas->cropButton(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(child<QToolButton>(canvas, "cropButton"), Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_FALSE(model.state().showCropBar);
-    QTest::mouseClick(canvas->cropButton(), Qt::LeftButton, {}, canvas->cropButton()->rect().center());
+    QTest::mouseClick(
+        child<QToolButton>(canvas, "cropButton"), Qt::LeftButton, {}, child<QToolButton>(canvas, "cropButton")->rect().center());
     EXPECT_TRUE(model.state().showCropBar);
 }
 

@@ -9,6 +9,7 @@
 #include "buy/RoomButton.h"
 #include "buy/RoomView.h"
 #include "store/StoreFixture.h"
+#include "support/Child.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,10 +76,11 @@ protected:
 TEST_F(BuyRoomDisplayTest, ThePreviewsButtonsKeepTheirPlacesWhateverTheDesign)
 {
     const auto view = makeView();
-    BuyPreviewCanvas *canvas = view->preview();
-    const std::vector<std::pair<const char *, QWidget *>> buttons { { "layout", canvas->layoutButton() },
+    BuyPreviewCanvas *canvas = child<BuyPreviewCanvas>(view, "previewCanvas");
+    const std::vector<std::pair<const char *, QWidget *>> buttons { { "layout", child<QToolButton>(canvas, "layoutButton") },
         { "display", view->roomDisplay()->customerDisplay()->button() },
-        { "room", static_cast<QWidget *>(view->roomDisplay()->roomButton()) }, { "crop", canvas->cropButton() } };
+        { "room", static_cast<QWidget *>(child<RoomButton>(view, "roomButton")) },
+        { "crop", child<QToolButton>(canvas, "cropButton") } };
     std::map<std::string, QPoint> places;
     std::map<std::string, int> seen;
     const QUuid photo = QUuid::createUuid();
@@ -117,7 +119,7 @@ TEST_F(BuyRoomDisplayTest, ThePreviewsButtonsKeepTheirPlacesWhateverTheDesign)
 TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
 {
     const auto view = makeView();
-    RoomButton *button = view->roomDisplay()->roomButton();
+    RoomButton *button = child<RoomButton>(view, "roomButton");
     ASSERT_FALSE(button->isHidden()) << "a calibrated room is offered";
     button->click();
     EXPECT_TRUE(view->model().state().showRoomPicker);
@@ -141,17 +143,20 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
 
     // The room's header lies above a drop sign and below the toolbar.
     view->model().edit([](BuyState &s) { s.previewDropTargeted = true; });
-    const QObjectList layers = view->preview()->children();
-    QWidget *header = view->roomDisplay()->roomView()->header();
-    ASSERT_TRUE(view->preview()->dropOverlay());
+    const QObjectList layers = child<BuyPreviewCanvas>(view, "previewCanvas")->children();
+    QWidget *header = child<RoomView>(view, "roomView")->header();
+    ASSERT_TRUE(child<BuyPreviewCanvas>(view, "previewCanvas")->dropOverlay());
     EXPECT_TRUE(header->isVisible());
-    EXPECT_GT(layers.indexOf(static_cast<QObject *>(header)), layers.indexOf(static_cast<QObject *>(view->preview()->dropOverlay())));
-    EXPECT_LT(layers.indexOf(static_cast<QObject *>(header)), layers.indexOf(static_cast<QObject *>(view->preview()->layoutButton()->parentWidget())));
+    EXPECT_GT(layers.indexOf(static_cast<QObject *>(header)),
+        layers.indexOf(static_cast<QObject *>(child<BuyPreviewCanvas>(view, "previewCanvas")->dropOverlay())));
+    EXPECT_LT(layers.indexOf(static_cast<QObject *>(header)),
+        layers.indexOf(static_cast<QObject *>(
+            child<QToolButton>(child<BuyPreviewCanvas>(view, "previewCanvas"), "layoutButton")->parentWidget())));
     view->model().edit([](BuyState &s) { s.previewDropTargeted = false; });
-    RoomView *roomView = view->roomDisplay()->roomView();
+    RoomView *roomView = child<RoomView>(view, "roomView");
     EXPECT_TRUE(roomView->isVisible());
     EXPECT_TRUE(roomView->showsRoom());
-    EXPECT_EQ(roomView->size(), view->preview()->size());
+    EXPECT_EQ(roomView->size(), child<BuyPreviewCanvas>(view, "previewCanvas")->size());
 
     const QPointF centre = QRectF(roomView->rect()).center();
     const auto send = [&](QEvent::Type type, const QPointF &at) {
@@ -170,7 +175,7 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_EQ(view->model().state().roomOffset, QSizeF(80, 20)) << "the second drag starts where the first ended";
     EXPECT_EQ(roomView->roomOffset(), QSizeF(80, 20));
 
-    roomView->exitButton()->click();
+    child<QToolButton>(roomView->header(), "exitButton")->click();
     EXPECT_FALSE(view->model().state().selectedRoom);
     EXPECT_EQ(view->model().state().roomOffset, QSizeF(0, 0));
     EXPECT_FALSE(roomView->isVisible());
@@ -187,7 +192,8 @@ TEST_F(BuyRoomDisplayTest, TheCustomerDisplayFollowsTheDesignAndGoesWithThePrevi
     const auto view = makeView();
     BuyCustomerDisplay *display = view->roomDisplay()->customerDisplay();
     ASSERT_TRUE(display);
-    EXPECT_EQ(display->button()->parentWidget()->parentWidget(), view->preview()) << "in the preview's toolbar";
+    EXPECT_EQ(display->button()->parentWidget()->parentWidget(), child<BuyPreviewCanvas>(view, "previewCanvas"))
+        << "in the preview's toolbar";
 
     view->model().edit([](BuyState &s) { s.designs.printDesign.widthInches = 12; });
     EXPECT_EQ(presents + refreshes, 0) << "nothing is refreshed while not presenting";

@@ -19,6 +19,7 @@
 #include "platform/SegmentedPicker.h"
 #include "store/StoreFixture.h"
 #include "choose/ThumbnailLoader.h"
+#include "support/Child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,12 +87,12 @@ TEST_F(BuyViewTest, PaneWidthIsClampedOnOpenAndStoredOnlyWhenTheDragEnds)
     for (const auto &[stored, shown] : std::vector<std::pair<double, int>> { { 100, 200 }, { 1000, 460 }, { 300, 300 } }) {
         fixture.prefs.setValue(BuyView::photosWidthKey, stored);
         const auto view = makeView();
-        EXPECT_EQ(view->photosPane()->width(), shown) << stored;
+        EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->width(), shown) << stored;
     }
     fixture.prefs.remove(BuyView::photosWidthKey);
     const auto view = makeView();
-    EXPECT_EQ(view->photosPane()->width(), 260);
-    PhotosDivider *divider = view->divider();
+    EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->width(), 260);
+    PhotosDivider *divider = child<PhotosDivider>(view, "divider");
     mouse(divider, QEvent::MouseButtonPress, { 4, 100 });
     mouse(divider, QEvent::MouseMove, { 504, 100 });
     EXPECT_EQ(view->model().state().photosWidth, 460);
@@ -100,7 +101,7 @@ TEST_F(BuyViewTest, PaneWidthIsClampedOnOpenAndStoredOnlyWhenTheDragEnds)
     EXPECT_FALSE(fixture.prefs.contains(BuyView::photosWidthKey));
     mouse(divider, QEvent::MouseButtonRelease, { -36, 100 });
     EXPECT_EQ(fixture.prefs.value(BuyView::photosWidthKey).toDouble(), 220);
-    EXPECT_EQ(view->photosPane()->width(), 220);
+    EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->width(), 220);
 }
 
 TEST_F(BuyViewTest, FollowsTheEnabledCategoriesAndTheStudioDefaults)
@@ -130,13 +131,13 @@ TEST_F(BuyViewTest, FollowsTheEnabledCategoriesAndTheStudioDefaults)
 TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
 {
     auto view = makeView();
-    EXPECT_EQ(view->photosPane()->emptyTitle(), QStringLiteral("No images"));
+    EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->emptyTitle(), QStringLiteral("No images"));
 
     ImageItem b = photo(QStringLiteral("IMG_10.jpg"), Qt::darkCyan);
     ImageItem a = photo(QStringLiteral("img_2.jpg"), Qt::darkRed);
     a.decision = Decision::maybe;
     store->setItems({ b, a });
-    BuyPhotosModel *photos = view->photosPane()->photos();
+    BuyPhotosModel *photos = child<BuyPhotosPane>(view, "photosPane")->photos();
     ASSERT_EQ(photos->rowCount(), 2);
     EXPECT_EQ(photos->photo(photos->index(0))->filename, QStringLiteral("img_2.jpg"));
     EXPECT_EQ(photos->index(0).data(Qt::ToolTipRole).toString(),
@@ -144,20 +145,21 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     std::unique_ptr<QMimeData> mime(photos->mimeData({ photos->index(1) }));
     EXPECT_EQ(mime->text(), b.id.toString(QUuid::WithoutBraces).toUpper());
 
-    view->photosPane()->chip(Decision::no)->click();
-    EXPECT_EQ(view->photosPane()->emptyTitle(), QStringLiteral("Nothing here"));
-    view->photosPane()->chip(Decision::maybe)->click();
+    child<BuyPhotosPane>(view, "photosPane")->chip(Decision::no)->click();
+    EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->emptyTitle(), QStringLiteral("Nothing here"));
+    child<BuyPhotosPane>(view, "photosPane")->chip(Decision::maybe)->click();
     ASSERT_EQ(photos->rowCount(), 1);
-    view->photosPane()->chip(std::nullopt)->click();
+    child<BuyPhotosPane>(view, "photosPane")->chip(std::nullopt)->click();
     ASSERT_EQ(photos->rowCount(), 2);
 
     // The four chips stay on one line in the narrowest pane.
     view->model().edit([](BuyState &s) { s.photosWidth = BuyState::photosWidthMin; });
     view->layout()->activate();
-    EXPECT_EQ(view->photosPane()->chip(std::nullopt)->y(), view->photosPane()->chip(Decision::no)->y());
+    EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->chip(std::nullopt)->y(),
+        child<BuyPhotosPane>(view, "photosPane")->chip(Decision::no)->y());
 
     // At every pane width the cells widen to fill the row, whatever is left over.
-    BuyPhotosGrid *grid = view->photosPane()->grid();
+    BuyPhotosGrid *grid = child<BuyPhotosPane>(view, "photosPane")->grid();
     for (int width = int(BuyState::photosWidthMin); width <= int(BuyState::photosWidthMax); ++width) {
         view->model().edit([width](BuyState &s) { s.photosWidth = width; });
         view->layout()->activate();
@@ -192,7 +194,7 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
     view->model().edit([&](BuyState &s) { s.designs.single.placement.imageID = items[1].id; });
     EXPECT_EQ(view->model().state().designs.single.frameID, frame.id);
     view->grab(); // asks for the thumbnails
-    QTRY_COMPARE(view->photosPane()->thumbnails()->pendingCount(), 0);
+    QTRY_COMPARE(child<BuyPhotosPane>(view, "photosPane")->thumbnails()->pendingCount(), 0);
     QApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("buy-framed-single"));
 
@@ -202,8 +204,8 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
             s.designs.collage.setCellImage(items[size_t(i)].id, i);
         s.dragTargetCell = 2;
     });
-    EXPECT_TRUE(view->preview()->layoutButton()->isVisible());
-    EXPECT_TRUE(view->preview()->cropButton()->isVisible());
+    EXPECT_TRUE(child<QToolButton>(child<BuyPreviewCanvas>(view, "previewCanvas"), "layoutButton")->isVisible());
+    EXPECT_TRUE(child<QToolButton>(child<BuyPreviewCanvas>(view, "previewCanvas"), "cropButton")->isVisible());
     keepGrab(view->grab(), QStringLiteral("buy-collage"));
     view->model().edit([&](BuyState &s) {
         s.dragTargetCell.reset();
@@ -222,7 +224,7 @@ TEST_F(BuyViewTest, TheDesignerSheetFollowsTheEditingLayout)
 {
     const auto view = makeView();
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
-    QMenu *menu = view->preview()->layoutMenu();
+    QMenu *menu = child<BuyPreviewCanvas>(view, "previewCanvas")->layoutMenu();
     emit menu->aboutToShow();
     menu->actions().at(0)->trigger(); // "Edit layout…" on the grid preset
     ASSERT_TRUE(view->model().state().editingLayout);
@@ -256,7 +258,7 @@ TEST_F(BuyViewTest, TheDesignerSheetFollowsTheEditingLayout)
     view->editLayout(fromPreset);
     LayoutDesignerView &designer = *view->layoutSheet()->view();
     designer.state().setName(QStringLiteral("Hallway"));
-    designer.saveButton()->click();
+    child<QPushButton>(&designer, "saveButton")->click();
     ASSERT_EQ(store->customLayouts().size(), 1u);
     EXPECT_EQ(store->customLayouts().front().name, QStringLiteral("Hallway"));
     EXPECT_EQ(view->model().state().designs.collage.customLayoutID, fromPreset.id);
@@ -268,7 +270,7 @@ TEST_F(BuyViewTest, LayoutMenuDuplicatesAndDeletesTheDesignsLayout)
 {
     const auto view = makeView();
     view->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
-    QMenu *menu = view->preview()->layoutMenu();
+    QMenu *menu = child<BuyPreviewCanvas>(view, "previewCanvas")->layoutMenu();
     emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 2); // no delete on a grid preset
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Duplicate layout"));
@@ -306,7 +308,7 @@ TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
     view->resize(800, 650);
     QWidget *bar = view->findChild<QWidget *>(QStringLiteral("productBar"));
     ASSERT_NE(bar, nullptr);
-    BuyDesignPanel *design = view->designPanel();
+    BuyDesignPanel *design = child<BuyDesignPanel>(view, "designPanel");
     QWidget *actions = design->findChild<QWidget *>(QStringLiteral("actionsCard"));
     ASSERT_NE(actions, nullptr);
     QTRY_VERIFY(view->model().state().rowWidth > 0 && view->model().state().rowWidth < 560);
@@ -333,7 +335,7 @@ TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isCompact());
     EXPECT_EQ(picker->segments()->segment(5)->toolTip(), QStringLiteral("Digital"));
-    EXPECT_LT(design->designCard()->geometry().right(), actions->geometry().left());
+    EXPECT_LT(child<QWidget>(design, "designCard")->geometry().right(), actions->geometry().left());
 
     // In a wide window the names come back.
     view->resize(1600, 800);
@@ -344,10 +346,10 @@ TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
 TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
 {
     const auto view = makeView();
-    BuyDesignPanel *panel = view->designPanel();
+    BuyDesignPanel *panel = child<BuyDesignPanel>(view, "designPanel");
     panel->resize(1046, panel->height()); // a row of 1014 points inside the padding
     EXPECT_EQ(view->model().state().rowWidth, 1014);
-    EXPECT_EQ(panel->designCard()->width(), 740);
+    EXPECT_EQ(child<QWidget>(panel, "designCard")->width(), 740);
     // Type, Frame, Mount and the mount's colour side by side in a wide card,
     // one under the other in a narrow one.
     auto *pickers = panel->findChild<QWidget *>(QStringLiteral("framePickers"));
@@ -361,9 +363,9 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     for (size_t i = 1; i < sections.size(); ++i)
         EXPECT_GT(sections[i]->y(), sections[i - 1]->geometry().bottom());
     // No frames: only the text under "Frame"; the mount picker still works.
-    EXPECT_TRUE(panel->noFramesLabel()->isVisible());
-    EXPECT_FALSE(panel->framePicker()->isVisible());
-    EXPECT_FALSE(panel->addToCartButton()->isEnabled());
+    EXPECT_TRUE(child<QLabel>(panel, "noFramesLabel")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(panel, "framePicker")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(panel, "addToCart")->isEnabled());
 
     AppSettings settings = store->settings();
     settings.units = LengthUnit::centimetres;
@@ -376,7 +378,7 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     ash.widthInchesParsed = 1.5;
     ash.widthInchesOverride = 2;
     store->setFrames({ oak, ash });
-    QComboBox *frames = panel->framePicker();
+    QComboBox *frames = child<QComboBox>(panel, "framePicker");
     ASSERT_TRUE(frames->isVisible());
     ASSERT_EQ(frames->count(), 3);
     EXPECT_EQ(frames->itemText(0), QStringLiteral("No frame"));
@@ -390,31 +392,31 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     EXPECT_EQ(view->model().state().designs.single.frameID, ash.id);
 
     // Mount: "No mount" hides the colour; "Single" gives 2 inches back.
-    panel->mountPicker()->segment(0)->click();
+    child<SegmentedPicker>(panel, "mountPicker")->segment(0)->click();
     EXPECT_EQ(view->model().state().designs.single.mountInches, 0);
-    EXPECT_FALSE(panel->colourPicker()->isVisible());
-    EXPECT_FALSE(panel->mountSwatch()->isVisible());
-    panel->mountPicker()->segment(1)->click();
+    EXPECT_FALSE(child<QComboBox>(panel, "colourPicker")->isVisible());
+    EXPECT_FALSE(child<QLabel>(panel, "mountSwatch")->isVisible());
+    child<SegmentedPicker>(panel, "mountPicker")->segment(1)->click();
     EXPECT_EQ(view->model().state().designs.single.mountInches, 2);
-    EXPECT_TRUE(panel->colourPicker()->isVisible());
-    EXPECT_TRUE(panel->mountSwatch()->isVisible());
+    EXPECT_TRUE(child<QComboBox>(panel, "colourPicker")->isVisible());
+    EXPECT_TRUE(child<QLabel>(panel, "mountSwatch")->isVisible());
     view->model().edit([](BuyState &s) { s.designs.single.mountColourID = QUuid::createUuid(); });
-    EXPECT_FALSE(panel->mountSwatch()->isVisible());
-    EXPECT_EQ(panel->colourPicker()->currentIndex(), -1);
-    panel->mountPicker()->segment(2)->click();
+    EXPECT_FALSE(child<QLabel>(panel, "mountSwatch")->isVisible());
+    EXPECT_EQ(child<QComboBox>(panel, "colourPicker")->currentIndex(), -1);
+    child<SegmentedPicker>(panel, "mountPicker")->segment(2)->click();
     EXPECT_TRUE(view->model().state().designs.single.doubleMount);
 
     // The type picker switches the design the pickers edit.
-    panel->typePicker()->segment(1)->click();
+    child<SegmentedPicker>(panel, "typePicker")->segment(1)->click();
     EXPECT_EQ(view->model().state().designs.framedKind, ProductKind::collage);
     EXPECT_EQ(frames->currentIndex(), 1); // the collage's own default frame
 
     const ImageItem a = photo(QStringLiteral("a.jpg"), Qt::darkCyan);
     store->setItems({ a });
-    EXPECT_FALSE(panel->addToCartButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(panel, "addToCart")->isEnabled());
     view->model().edit([&](BuyState &s) { s.designs.collage.setCellImage(a.id, 3); });
-    ASSERT_TRUE(panel->addToCartButton()->isEnabled());
-    panel->addToCartButton()->click();
+    ASSERT_TRUE(child<QPushButton>(panel, "addToCart")->isEnabled());
+    child<QPushButton>(panel, "addToCart")->click();
     ASSERT_EQ(store->cart().size(), 1u);
     EXPECT_EQ(store->cart().front().title, QStringLiteral("Collage · 4 grid · Oak frame"));
     EXPECT_EQ(cartOpened, 1);
@@ -437,49 +439,49 @@ TEST_F(BuyViewTest, DesignPanelSizeSectionOfPrintsAndCanvases)
     store->setItems({ tall, wide, untagged });
 
     const auto view = makeView();
-    BuyDesignPanel *panel = view->designPanel();
+    BuyDesignPanel *panel = child<BuyDesignPanel>(view, "designPanel");
     SegmentedPicker *categories = view->categoryPicker();
     ASSERT_EQ(categories->count(), 6);
     EXPECT_EQ(categories->segment(1)->text(), QStringLiteral("Prints"));
     categories->segment(1)->click();
     EXPECT_EQ(view->model().state().designs.category, ProductCategory::print);
-    EXPECT_FALSE(panel->framePicker()->isVisible());
+    EXPECT_FALSE(child<QComboBox>(panel, "framePicker")->isVisible());
 
-    QComboBox *sizes = panel->sizePicker();
+    QComboBox *sizes = child<QComboBox>(panel, "sizePicker");
     ASSERT_TRUE(sizes->isVisible());
     ASSERT_EQ(sizes->count(), 4);
     EXPECT_EQ(sizes->itemText(0), QStringLiteral("10.0 × 8.0 in"));
     EXPECT_EQ(sizes->itemText(3), QStringLiteral("Custom"));
     EXPECT_EQ(sizes->currentIndex(), 0);
-    panel->flipButton()->click();
+    child<QToolButton>(panel, "flipButton")->click();
     EXPECT_EQ(sizes->currentText(), QStringLiteral("Custom"));
     sizes->activated(3);
     EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 8);
     sizes->activated(2);
     EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 8);
     EXPECT_EQ(view->model().state().designs.printDesign.heightInches, 6);
-    EXPECT_EQ(panel->overallSizeLabel()->text(), QStringLiteral("8.0 × 6.0 in"));
+    EXPECT_EQ(child<QLabel>(panel, "overallSizeLabel")->text(), QStringLiteral("8.0 × 6.0 in"));
 
-    panel->widthSlider()->setValue(1000);
+    child<QSlider>(panel, "widthSlider")->setValue(1000);
     EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 60);
-    EXPECT_EQ(panel->widthLabel()->text(), QStringLiteral("W  60.0 in"));
-    panel->widthSlider()->setValue(0);
+    EXPECT_EQ(child<QLabel>(panel, "widthLabel")->text(), QStringLiteral("W  60.0 in"));
+    child<QSlider>(panel, "widthSlider")->setValue(0);
     EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 4);
 
-    ASSERT_TRUE(panel->addAllButton()->isVisible());
-    EXPECT_EQ(panel->addAllButton()->text(), QStringLiteral("Add all “Print”-tagged (2) at this size"));
-    panel->addAllButton()->click();
+    ASSERT_TRUE(child<QPushButton>(panel, "addAllButton")->isVisible());
+    EXPECT_EQ(child<QPushButton>(panel, "addAllButton")->text(), QStringLiteral("Add all “Print”-tagged (2) at this size"));
+    child<QPushButton>(panel, "addAllButton")->click();
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_EQ(store->cart()[0].detail, QStringLiteral("Image: IMG_2.jpg"));
     EXPECT_EQ(store->cart()[1].detail, QStringLiteral("Image: IMG_10.jpg"));
     EXPECT_EQ(cartOpened, 1);
 
     categories->segment(2)->click(); // canvas never offers it
-    EXPECT_FALSE(panel->addAllButton()->isVisible());
+    EXPECT_FALSE(child<QPushButton>(panel, "addAllButton")->isVisible());
     EXPECT_EQ(sizes->itemText(0), QStringLiteral("20.0 × 20.0 in"));
-    EXPECT_FALSE(panel->addToCartButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(panel, "addToCart")->isEnabled());
     view->model().edit([&](BuyState &s) { s.designs.canvasDesign.placement.imageID = untagged.id; });
-    EXPECT_TRUE(panel->addToCartButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(panel, "addToCart")->isEnabled());
     QApplication::processEvents(); // lays out the panel's shown and hidden sections
     keepGrab(view->grab(), QStringLiteral("buy-canvas-panel"));
 }

@@ -5,6 +5,7 @@
 #include "buy/PresentationRoomView.h"
 #include "buy/RoomView.h"
 #include "buy/FlatProductView.h"
+#include "support/Child.h"
 
 #include <QApplication>
 #include <QImage>
@@ -85,28 +86,28 @@ TEST(RoomCalibrationSheet, SavesTheScaleOnlyForALineAndAReadableLength)
     sheet.resize(1000, 700);
     sheet.show();
     QSignalSpy saved(&sheet, &RoomCalibrationSheet::saved);
-    EXPECT_EQ(sheet.lengthField()->text(), "1");
-    EXPECT_FALSE(sheet.saveButton()->isEnabled());
-    EXPECT_TRUE(sheet.lineLabel()->isHidden());
+    EXPECT_EQ(child<QLineEdit>(&sheet, "lengthField")->text(), "1");
+    EXPECT_FALSE(child<QPushButton>(&sheet, "saveButton")->isEnabled());
+    EXPECT_TRUE(child<QLabel>(&sheet, "lineLabel")->isHidden());
 
-    drag(sheet.canvas(), { 100, 100 }, { 400, 100 });
-    ASSERT_TRUE(sheet.canvas()->hasLine());
-    const double pixels = sheet.canvas()->pixelLength();
+    drag(child<RoomCalibrationCanvas>(&sheet, "canvas"), { 100, 100 }, { 400, 100 });
+    ASSERT_TRUE(child<RoomCalibrationCanvas>(&sheet, "canvas")->hasLine());
+    const double pixels = child<RoomCalibrationCanvas>(&sheet, "canvas")->pixelLength();
     EXPECT_GT(pixels, 300);
-    EXPECT_EQ(sheet.lineLabel()->text(), QString::asprintf("Line: %.0f image pixels", pixels));
-    EXPECT_TRUE(sheet.saveButton()->isEnabled());
+    EXPECT_EQ(child<QLabel>(&sheet, "lineLabel")->text(), QString::asprintf("Line: %.0f image pixels", pixels));
+    EXPECT_TRUE(child<QPushButton>(&sheet, "saveButton")->isEnabled());
 
     for (const char *refused : { "36 in", " 36", "36,5", "0", "-4", "" }) {
         SCOPED_TRACE(refused);
-        sheet.lengthField()->setText(refused);
-        EXPECT_FALSE(sheet.saveButton()->isEnabled());
+        child<QLineEdit>(&sheet, "lengthField")->setText(refused);
+        EXPECT_FALSE(child<QPushButton>(&sheet, "saveButton")->isEnabled());
         sheet.save();
         EXPECT_EQ(saved.count(), 0);
     }
 
-    sheet.lengthField()->setText("36");
-    ASSERT_TRUE(sheet.saveButton()->isEnabled());
-    sheet.saveButton()->click();
+    child<QLineEdit>(&sheet, "lengthField")->setText("36");
+    ASSERT_TRUE(child<QPushButton>(&sheet, "saveButton")->isEnabled());
+    child<QPushButton>(&sheet, "saveButton")->click();
     ASSERT_EQ(saved.count(), 1);
     const auto scene = saved.at(0).at(0).value<RoomScene>();
     EXPECT_DOUBLE_EQ(*scene.pixelsPerInch, pixels / 36);
@@ -121,7 +122,7 @@ TEST(RoomCalibrationSheet, CancelAndEscapeLeaveClosingToTheCaller)
     RoomCalibrationSheet sheet(rooms.scene, rooms.dir.path());
     sheet.show();
     QSignalSpy cancelled(&sheet, &RoomCalibrationSheet::cancelled);
-    sheet.cancelButton()->click();
+    child<QPushButton>(&sheet, "cancelButton")->click();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&sheet, &escape);
     EXPECT_EQ(cancelled.count(), 2);
@@ -137,11 +138,11 @@ TEST(RoomCalibrationSheet, AnUnreadablePhotoGivesNoScale)
     RoomCalibrationSheet sheet(scene, dir.path());
     sheet.resize(1000, 700);
     sheet.show();
-    drag(sheet.canvas(), { 100, 100 }, { 400, 100 });
-    ASSERT_TRUE(sheet.canvas()->hasLine());
-    EXPECT_EQ(sheet.canvas()->pixelLength(), 0);
-    EXPECT_EQ(sheet.lineLabel()->text(), "Line: 0 image pixels");
-    EXPECT_FALSE(sheet.saveButton()->isEnabled()) << "a scale of 0 is never saved";
+    drag(child<RoomCalibrationCanvas>(&sheet, "canvas"), { 100, 100 }, { 400, 100 });
+    ASSERT_TRUE(child<RoomCalibrationCanvas>(&sheet, "canvas")->hasLine());
+    EXPECT_EQ(child<RoomCalibrationCanvas>(&sheet, "canvas")->pixelLength(), 0);
+    EXPECT_EQ(child<QLabel>(&sheet, "lineLabel")->text(), "Line: 0 image pixels");
+    EXPECT_FALSE(child<QPushButton>(&sheet, "saveButton")->isEnabled()) << "a scale of 0 is never saved";
 }
 
 TEST(RoomView, DrawsTheRoomAtTrueScaleAndReportsDrags)
@@ -184,7 +185,7 @@ TEST(RoomView, DrawsTheRoomAtTrueScaleAndReportsDrags)
     EXPECT_EQ(drawn.pixelColor(700, 360), plain.pixelColor(700, 360)) << "and nowhere far from it";
 
     QSignalSpy exited(&view, &RoomView::roomExited);
-    view.exitButton()->click();
+    child<QToolButton>(&view, "exitButton")->click();
     EXPECT_EQ(exited.count(), 1);
     view.setRoom(std::nullopt);
     EXPECT_TRUE(view.header()->isHidden());

@@ -11,6 +11,7 @@
 #include "choose/QuickTagPanel.h"
 #include "store/StoreFixture.h"
 #include "choose/ThumbnailLoader.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
     QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(1), id(3) }));
     EXPECT_EQ(view->selectionAnchor(), id(3));
     EXPECT_EQ(view->model().selectionNumber(3), 2);
-    EXPECT_EQ(view->compareText()->text(), "Comparing 2");
+    EXPECT_EQ(child<QLabel>(view, "compareText")->text(), "Comparing 2");
 
     clickCell(5, Qt::ShiftModifier);
     QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(3), id(4), id(5) }));
@@ -180,7 +181,7 @@ TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
     // Clear keeps the anchor: a shift-click still makes a range from it.
     view->findChild<QPushButton *>(QStringLiteral("compareClear"))->click();
     EXPECT_TRUE(view->compare().ids().isEmpty());
-    EXPECT_FALSE(view->compareBar()->isVisible());
+    EXPECT_FALSE(child<QWidget>(view, "compareBar")->isVisible());
     clickCell(1, Qt::ShiftModifier);
     QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(1), id(2), id(3) }));
 
@@ -282,11 +283,11 @@ TEST_F(ChooseViewTest, QuickTagTagsTheWholeSelection)
     QuickTagPanel *panel = view->quickTagPanel();
     QTRY_VERIFY(panel->field()->hasFocus());
     EXPECT_TRUE(panel->field()->text().isEmpty()); // the Q itself was consumed
-    EXPECT_FALSE(panel->tagButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(panel, "quickTagButton")->isEnabled());
     EXPECT_NE(panel->findChild<QLabel *>(), nullptr);
 
     QTest::keyClicks(panel->field(), QStringLiteral(" Mum's pick "));
-    EXPECT_TRUE(panel->tagButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(panel, "quickTagButton")->isEnabled());
     QTest::keyClick(panel->field(), Qt::Key_Return);
     QTRY_VERIFY(view->quickTagPanel() == nullptr);
     ASSERT_EQ(store->folioTags().size(), 1u);
@@ -338,14 +339,14 @@ TEST_F(ChooseViewTest, QuickTagDimsTheWholeWindowAndGoesWithTheSection)
 
 TEST_F(ChooseViewTest, EmptyFolioShowsTheEmptyState)
 {
-    EXPECT_FALSE(view->emptyState()->isVisible());
+    EXPECT_FALSE(child<QWidget>(view, "chooseEmpty")->isVisible());
     ChooseFilter none;
     none.bucket = Decision::no;
     none.favoritesOnly = true;
     view->setFilter(none);
-    EXPECT_FALSE(view->emptyState()->isVisible());
+    EXPECT_FALSE(child<QWidget>(view, "chooseEmpty")->isVisible());
     store->setItems({});
-    EXPECT_TRUE(view->emptyState()->isVisible());
+    EXPECT_TRUE(child<QWidget>(view, "chooseEmpty")->isVisible());
 }
 
 TEST_F(ChooseViewTest, Screenshot)
@@ -388,7 +389,7 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
     layout->addWidget(view);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(view->emptyState()->isVisible());
+    EXPECT_TRUE(child<QWidget>(view, "chooseEmpty")->isVisible());
 
     const QString folder = fx.tmp.path() + QStringLiteral("/shoot");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -408,7 +409,7 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
     EXPECT_GT(appended.count(), 0);
 
     ASSERT_EQ(view->model().rowCount(), 9);
-    EXPECT_FALSE(view->emptyState()->isVisible());
+    EXPECT_FALSE(child<QWidget>(view, "chooseEmpty")->isVisible());
     EXPECT_EQ(view->model().itemAt(0).filename, "IMG_5.jpg");
     EXPECT_EQ(view->model().itemAt(1).filename, "IMG_10.jpg");
     EXPECT_EQ(view->model().itemAt(8).filename, "IMG_45.jpg");

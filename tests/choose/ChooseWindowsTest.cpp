@@ -19,6 +19,7 @@
 
 #include "show/CustomerWindowChecks.h"
 #include "support/OffscreenScreens.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +277,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
     ReviewerView view(*store, session, true, [&closed] { ++closed; });
     view.resize(1280, 800);
     view.show();
-    EXPECT_TRUE(view.forwardButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&view, "forwardButton")->isEnabled());
     QTest::keyClick(&view, Qt::Key_P);
     EXPECT_TRUE(hasTag(3));
     QTest::keyClick(&view, Qt::Key_P);
@@ -302,7 +303,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
         QTest::keyClick(&view, Qt::Key_Left);
     QTest::keyClick(&view, Qt::Key_Left);
     EXPECT_EQ(session.index(), 0);
-    EXPECT_FALSE(view.backButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&view, "backButton")->isEnabled());
 }
 
 TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
@@ -315,7 +316,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
     view.resize(1280, 800);
     view.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QWidget *legend = view.legend();
+    QWidget *legend = child<QWidget>(&view, "reviewerLegend");
     const QRect area(legend->mapTo(&view, QPoint(0, 0)), legend->size());
     ASSERT_TRUE(view.photoRect().contains(QPointF(area.left() + 4, area.center().y())));
     const QImage drawn = view.grab().toImage();

@@ -3,6 +3,7 @@
 #include "choose/CompareView.h"
 #include "choose/ReviewerSession.h"
 #include "choose/ReviewerView.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST_F(CompareLookTest, Screenshots)
         reviewerImage.save(folder + QStringLiteral("/reviewer.png"));
     ReviewerView mirror(*store, session, false, [] {});
     mirror.resize(1280, 800);
-    EXPECT_EQ(mirror.topBar(), nullptr);
+    EXPECT_EQ(mirror.findChild<QWidget *>("reviewerTopBar"), nullptr);
     if (!folder.isEmpty())
         mirror.grab().toImage().save(folder + QStringLiteral("/reviewer-mirror.png"));
 }

@@ -418,7 +418,7 @@ TEST_F(Gate, CoversItsParentAndCentresTheCard)
     showWindow();
     m_window.resize(1200, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->geometry() == m_window.rect(); }));
-    const QRect card = m_gate->card()->geometry();
+    const QRect card = child("card")->geometry();
     EXPECT_EQ(card.width(), AuthGateView::cardWidth);
     EXPECT_EQ(card.center().x(), m_window.rect().center().x());
     EXPECT_NEAR(card.center().y(), m_window.rect().center().y(), 1);
@@ -447,7 +447,7 @@ TEST_F(Gate, DrawsTheCardOnTheGradient)
     EXPECT_GT(top.red(), top.blue() + 10);
     EXPECT_LT(empty.pixelColor(2, empty.height() - 3).lightness(), windowColour.lightness() / 2 + 10);
     // The card is the window colour; the dimmed bar is half coral.
-    EXPECT_TRUE(near(pixel(empty, m_gate->card(), QPoint(AuthGateView::cardWidth / 2, 12)), windowColour));
+    EXPECT_TRUE(near(pixel(empty, child("card"), QPoint(AuthGateView::cardWidth / 2, 12)), windowColour));
     const QColor halfCoral = QColor::fromRgbF((palette::windowCoral().redF() + windowColour.redF()) / 2,
         (palette::windowCoral().greenF() + windowColour.greenF()) / 2,
         (palette::windowCoral().blueF() + windowColour.blueF()) / 2);
@@ -465,7 +465,8 @@ TEST_F(Gate, DrawsTheCardOnTheGradient)
     const QImage busy = m_window.grab().toImage();
     keepGrab(QPixmap::fromImage(busy), QStringLiteral("gate-log-in-busy"));
     ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->card()->geometry().height() == m_gate->card()->layout()->heightForWidth(AuthGateView::cardWidth); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return child("card")->geometry().height() == child("card")->layout()->heightForWidth(AuthGateView::cardWidth); }));
     const QImage failed = m_window.grab().toImage();
     keepGrab(QPixmap::fromImage(failed), QStringLiteral("gate-log-in-error"));
     // The error line's symbol is red.
@@ -487,24 +488,24 @@ TEST_F(Gate, StatusLinesKeepTheCardsTopEdgeStill)
 {
     showWindow();
     fillLogIn();
-    const int top = m_gate->card()->geometry().top();
-    const int height = m_gate->card()->height();
+    const int top = child("card")->geometry().top();
+    const int height = child("card")->height();
     const QPoint submitAt = submit()->mapTo(&m_window, QPoint(0, 0));
     m_server.passwordAccepted = false;
     QTest::mouseClick(submit(), Qt::LeftButton);
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(shown("errorLine"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->card()->height() > height; }));
-    EXPECT_EQ(m_gate->card()->geometry().top(), top);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child("card")->height() > height; }));
+    EXPECT_EQ(child("card")->geometry().top(), top);
     EXPECT_EQ(child("password")->mapTo(&m_window, QPoint(0, 0)).y(), field("password")->mapTo(&m_window, QPoint(0, 0)).y());
     // The button moved down by the error line only.
     EXPECT_GT(submit()->mapTo(&m_window, QPoint(0, 0)).y(), submitAt.y());
 
     // On a window too low for the grown card it moves up rather than out.
-    m_window.resize(1000, m_gate->card()->height() + 10);
+    m_window.resize(1000, child("card")->height() + 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->geometry() == m_window.rect(); }));
-    EXPECT_LE(m_gate->card()->geometry().bottom(), m_gate->rect().bottom());
-    EXPECT_GE(m_gate->card()->geometry().top(), 0);
+    EXPECT_LE(child("card")->geometry().bottom(), m_gate->rect().bottom());
+    EXPECT_GE(child("card")->geometry().top(), 0);
 }
 
 // The desktop switches to dark while the gate is up: the texts and fields
@@ -530,7 +531,7 @@ TEST_F(Gate, FollowsThePaletteAndTheAccent)
     const QImage image = m_window.grab().toImage();
     keepGrab(QPixmap::fromImage(image), QStringLiteral("gate-dark"));
     // The card's face is the dark window colour.
-    const QColor face = image.pixelColor(m_gate->card()->mapTo(&m_window, QPoint(AuthGateView::cardWidth / 2, 12)));
+    const QColor face = image.pixelColor(child("card")->mapTo(&m_window, QPoint(AuthGateView::cardWidth / 2, 12)));
     EXPECT_LT(face.lightness(), 80);
 }
 

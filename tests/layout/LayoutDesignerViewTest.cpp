@@ -9,6 +9,7 @@
 #include "layout/LayoutSidePanel.h"
 #include "LayoutTestCells.h"
 #include "store/StoreFixture.h"
+#include "support/Child.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,7 +61,7 @@ protected:
     static QPointF boxCentre(const LayoutDesignerView &view, int index)
     {
         const LayoutCell &cell = view.state().layout().cells[size_t(index)];
-        return view.canvas()->geometry().boxFrame(cell).center();
+        return child<LayoutCanvas>(&view, "canvas")->geometry().boxFrame(cell).center();
     }
 
     static void type(QLineEdit *field, const QString &text)
@@ -83,12 +84,12 @@ TEST_F(DesignerViewTest, DraggingABoxMovesItAndSaveHandsItBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QSignalSpy saved(&view, &LayoutDesignerView::saveRequested);
 
-    const CanvasGeometry g = view.canvas()->geometry();
-    drag(view.canvas(), boxCentre(view, 0), 0.1 * g.dispW, 0.05 * g.dispH);
+    const CanvasGeometry g = child<LayoutCanvas>(&view, "canvas")->geometry();
+    drag(child<LayoutCanvas>(&view, "canvas"), boxCentre(view, 0), 0.1 * g.dispW, 0.05 * g.dispH);
     EXPECT_EQ(view.state().selected(), layout.cells[0].id);
     EXPECT_FALSE(view.state().isMoving(layout.cells[0].id));
 
-    view.saveButton()->click();
+    child<QPushButton>(&view, "saveButton")->click();
     ASSERT_EQ(saved.count(), 1);
     const auto result = saved.takeFirst().at(0).value<CustomLayout>();
     EXPECT_NEAR(result.cells[0].x, 0.2, 1e-9);
@@ -106,23 +107,25 @@ TEST_F(DesignerViewTest, ShortMovesAreClicksAndHandlesResize)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     // Under the drag threshold: a click that selects and moves nothing.
-    drag(view.canvas(), boxCentre(view, 0), 6, 6);
+    drag(child<LayoutCanvas>(&view, "canvas"), boxCentre(view, 0), 6, 6);
     EXPECT_EQ(view.state().selected(), layout.cells[0].id);
     EXPECT_EQ(view.state().layout().cells[0].x, 0.1);
 
     // The selected box's right handle resizes it; Snap is on and the canvas edge is far.
-    const CanvasGeometry g = view.canvas()->geometry();
+    const CanvasGeometry g = child<LayoutCanvas>(&view, "canvas")->geometry();
     const QRectF handle = CanvasGeometry::handleRect(g.boxFrame(view.state().layout().cells[0]), CellHandle::right);
-    drag(view.canvas(), handle.center(), 0.2 * g.dispW, 0);
+    drag(child<LayoutCanvas>(&view, "canvas"), handle.center(), 0.2 * g.dispW, 0);
     EXPECT_NEAR(view.state().layout().cells[0].w, 0.5, 1e-9);
     EXPECT_NEAR(view.state().layout().cells[0].x, 0.1, 1e-9);
 
     // A click on the empty canvas clears the selection; outside the canvas it does not.
-    mouse(view.canvas(), QEvent::MouseButtonPress, QPointF(g.originX + g.dispW - 5, g.originY + g.dispH - 5));
-    mouse(view.canvas(), QEvent::MouseButtonRelease, QPointF(g.originX + g.dispW - 5, g.originY + g.dispH - 5), Qt::NoButton);
+    mouse(child<LayoutCanvas>(&view, "canvas"), QEvent::MouseButtonPress,
+        QPointF(g.originX + g.dispW - 5, g.originY + g.dispH - 5));
+    mouse(child<LayoutCanvas>(&view, "canvas"), QEvent::MouseButtonRelease,
+        QPointF(g.originX + g.dispW - 5, g.originY + g.dispH - 5), Qt::NoButton);
     EXPECT_FALSE(view.state().selected());
     view.state().select(layout.cells[0].id);
-    mouse(view.canvas(), QEvent::MouseButtonPress, QPointF(2, 2));
+    mouse(child<LayoutCanvas>(&view, "canvas"), QEvent::MouseButtonPress, QPointF(2, 2));
     EXPECT_EQ(view.state().selected(), layout.cells[0].id);
 }
 
@@ -132,8 +135,8 @@ TEST_F(DesignerViewTest, CanvasHandleResizesTheCanvas)
     LayoutDesignerView view(layout, *store, fixture.prefs);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const CanvasGeometry g = view.canvas()->geometry();
-    drag(view.canvas(), g.canvasHandleRect(CanvasEdge::right).center(), g.dispW / 3, 0);
+    const CanvasGeometry g = child<LayoutCanvas>(&view, "canvas")->geometry();
+    drag(child<LayoutCanvas>(&view, "canvas"), g.canvasHandleRect(CanvasEdge::right).center(), g.dispW / 3, 0);
     EXPECT_EQ(view.state().layout().aspectW, 4); // one unit wider, rounded at the end
     EXPECT_EQ(view.state().layout().aspectH, 2);
     EXPECT_NEAR(view.state().layout().cells[0].x, 0.15, 1e-9);
@@ -150,20 +153,21 @@ TEST_F(DesignerViewTest, SaveRuleAndCancel)
     QSignalSpy cancelled(&view, &LayoutDesignerView::cancelRequested);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-    EXPECT_FALSE(view.saveButton()->isEnabled());
-    view.nameField()->setFocus();
-    QTest::keyClicks(view.nameField(), QStringLiteral("  "));
-    EXPECT_FALSE(view.saveButton()->isEnabled());
-    QTest::keyClicks(view.nameField(), QStringLiteral("Wall "));
+    EXPECT_FALSE(child<QPushButton>(&view, "saveButton")->isEnabled());
+    child<QLineEdit>(&view, "nameField")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(&view, "nameField"), QStringLiteral("  "));
+    EXPECT_FALSE(child<QPushButton>(&view, "saveButton")->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(&view, "nameField"), QStringLiteral("Wall "));
     EXPECT_EQ(view.state().layout().name, QStringLiteral("  Wall ")); // follows the typing, untrimmed
-    EXPECT_TRUE(view.saveButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&view, "saveButton")->isEnabled());
     // Return in a number field commits it and presses no button (Duplicate, Delete, Save).
     view.state().select(layout.cells[0].id);
-    QTest::mouseClick(view.sidePanel()->duplicateButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(child<LayoutSidePanel>(&view, "sidePanel"), "duplicateButton"), Qt::LeftButton);
     ASSERT_EQ(view.state().layout().cells.size(), 2u);
-    view.sidePanel()->defaultMountField()->setFocus();
-    view.sidePanel()->defaultMountField()->selectAll();
-    QTest::keyClicks(view.sidePanel()->defaultMountField(), QStringLiteral("2"));
+    child<DesignerNumberField>(child<LayoutSidePanel>(&view, "sidePanel"), "defaultMountField")->setFocus();
+    child<DesignerNumberField>(child<LayoutSidePanel>(&view, "sidePanel"), "defaultMountField")->selectAll();
+    QTest::keyClicks(
+        child<DesignerNumberField>(child<LayoutSidePanel>(&view, "sidePanel"), "defaultMountField"), QStringLiteral("2"));
     QTest::keyClick(sheet.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(view.state().layout().defaultMountInches, 2);
     EXPECT_EQ(view.state().layout().cells.size(), 2u);
@@ -174,9 +178,9 @@ TEST_F(DesignerViewTest, SaveRuleAndCancel)
         view.state().select(cell.id);
         view.state().deleteSelected();
     }
-    EXPECT_FALSE(view.saveButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&view, "saveButton")->isEnabled());
 
-    view.nameField()->setFocus();
+    child<QLineEdit>(&view, "nameField")->setFocus();
     QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape); // through the window, as typed
 
     EXPECT_EQ(cancelled.count(), 1);
@@ -191,20 +195,20 @@ TEST_F(DesignerViewTest, DeleteKeyOnTheCanvas)
     LayoutDesignerView view(layout, *store, fixture.prefs);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    drag(view.canvas(), boxCentre(view, 1), 0, 0);
-    EXPECT_TRUE(view.canvas()->hasFocus());
-    QTest::keyClick(view.canvas(), Qt::Key_Backspace);
+    drag(child<LayoutCanvas>(&view, "canvas"), boxCentre(view, 1), 0, 0);
+    EXPECT_TRUE(child<LayoutCanvas>(&view, "canvas")->hasFocus());
+    QTest::keyClick(child<LayoutCanvas>(&view, "canvas"), Qt::Key_Backspace);
     ASSERT_EQ(view.state().layout().cells.size(), 1u);
     EXPECT_EQ(view.state().layout().cells[0].id, layout.cells[0].id);
-    QTest::keyClick(view.canvas(), Qt::Key_Delete); // nothing selected: passed on
+    QTest::keyClick(child<LayoutCanvas>(&view, "canvas"), Qt::Key_Delete); // nothing selected: passed on
     EXPECT_EQ(view.state().layout().cells.size(), 1u);
 
     // In a text field Delete edits the text.
-    view.nameField()->setFocus();
+    child<QLineEdit>(&view, "nameField")->setFocus();
     view.state().select(layout.cells[0].id);
-    view.nameField()->setFocus();
-    view.nameField()->end(false);
-    QTest::keyClick(view.nameField(), Qt::Key_Backspace);
+    child<QLineEdit>(&view, "nameField")->setFocus();
+    child<QLineEdit>(&view, "nameField")->end(false);
+    QTest::keyClick(child<QLineEdit>(&view, "nameField"), Qt::Key_Backspace);
     EXPECT_EQ(view.state().layout().name, QStringLiteral("Tes"));
     EXPECT_EQ(view.state().layout().cells.size(), 1u);
 }
@@ -231,7 +235,7 @@ TEST_F(DesignerViewTest, LockedSizeFieldsUseTheDisplayUnit)
     EXPECT_EQ(view.state().layout().lockedWidthInches, 10);
 
     // Unlocked, the fields hold the proportions as typed.
-    view.sidePanel()->lockSizeBox()->click();
+    child<QCheckBox>(child<LayoutSidePanel>(&view, "sidePanel"), "lockSizeBox")->click();
     EXPECT_FALSE(view.state().layout().lockSize);
     type(view.widthField(), QStringLiteral("0"));
     EXPECT_EQ(view.state().layout().aspectW, 0);
@@ -259,20 +263,20 @@ TEST_F(DesignerViewTest, SidePanelShowsWhatTheKindAndLockAllow)
         layout.lockSize = c.locked;
         LayoutDesignerView view(layout, *store, fixture.prefs);
         view.show();
-        LayoutSidePanel *panel = view.sidePanel();
-        EXPECT_FALSE(panel->duplicateButton()->isEnabled());
-        EXPECT_FALSE(panel->shapePicker()->isVisible());
+        LayoutSidePanel *panel = child<LayoutSidePanel>(&view, "sidePanel");
+        EXPECT_FALSE(child<QPushButton>(panel, "duplicateButton")->isEnabled());
+        EXPECT_FALSE(child<QComboBox>(panel, "shapePicker")->isVisible());
         view.state().select(layout.cells[0].id);
-        EXPECT_TRUE(panel->duplicateButton()->isEnabled());
-        EXPECT_EQ(panel->shapePicker()->isVisible(), c.shape);
-        EXPECT_EQ(panel->mountField()->isVisible(), c.mount);
-        EXPECT_EQ(panel->boxWidthField()->isVisible(), c.size);
+        EXPECT_TRUE(child<QPushButton>(panel, "duplicateButton")->isEnabled());
+        EXPECT_EQ(child<QComboBox>(panel, "shapePicker")->isVisible(), c.shape);
+        EXPECT_EQ(child<DesignerNumberField>(panel, "mountField")->isVisible(), c.mount);
+        EXPECT_EQ(child<DesignerNumberField>(panel, "boxWidthField")->isVisible(), c.size);
         EXPECT_EQ(panel->findChild<QCheckBox *>(QString(), Qt::FindChildrenRecursively) != nullptr, true);
         bool transparentShown = false;
         for (QCheckBox *box : panel->findChildren<QCheckBox *>())
             transparentShown |= box->text() == QStringLiteral("Transparent bg") && box->isVisible();
         EXPECT_EQ(transparentShown, c.transparent);
-        EXPECT_EQ(panel->addButton()->text(), c.add);
+        EXPECT_EQ(child<QToolButton>(panel, "addButton")->text(), c.add);
     }
 }
 
@@ -285,14 +289,14 @@ TEST_F(DesignerViewTest, ClusterMountFieldAndAddMenu)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     view.state().select(layout.cells[0].id);
-    DesignerNumberField *mount = view.sidePanel()->mountField();
+    DesignerNumberField *mount = child<DesignerNumberField>(child<LayoutSidePanel>(&view, "sidePanel"), "mountField");
     EXPECT_EQ(mount->text(), QStringLiteral("3.81"));
     type(mount, QStringLiteral("5.08"));
     EXPECT_DOUBLE_EQ(*view.state().layout().cells[0].mountInches, 2);
     view.state().useDefaultMount();
     EXPECT_FALSE(view.state().layout().cells[0].mountInches);
 
-    const QList<QAction *> items = view.sidePanel()->addButton()->menu()->actions();
+    const QList<QAction *> items = child<QToolButton>(child<LayoutSidePanel>(&view, "sidePanel"), "addButton")->menu()->actions();
     ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[1]->text(), QStringLiteral("Portrait 3:4"));
     items[1]->trigger();
@@ -309,29 +313,29 @@ TEST_F(DesignerViewTest, ExactSizePopoverFromTheSizeTag)
     LayoutDesignerView view(layout, *store, fixture.prefs);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    const auto tag = view.canvas()->sizeTagRect(view.state().layout().cells[0]);
+    const auto tag = child<LayoutCanvas>(&view, "canvas")->sizeTagRect(view.state().layout().cells[0]);
     ASSERT_TRUE(tag);
-    mouse(view.canvas(), QEvent::MouseButtonPress, tag->center());
-    mouse(view.canvas(), QEvent::MouseButtonRelease, tag->center(), Qt::NoButton);
-    mouse(view.canvas(), QEvent::MouseButtonDblClick, tag->center());
-    ExactSizePopover *popover = view.canvas()->popover();
+    mouse(child<LayoutCanvas>(&view, "canvas"), QEvent::MouseButtonPress, tag->center());
+    mouse(child<LayoutCanvas>(&view, "canvas"), QEvent::MouseButtonRelease, tag->center(), Qt::NoButton);
+    mouse(child<LayoutCanvas>(&view, "canvas"), QEvent::MouseButtonDblClick, tag->center());
+    ExactSizePopover *popover = child<LayoutCanvas>(&view, "canvas")->popover();
     ASSERT_TRUE(popover);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
-    EXPECT_EQ(popover->widthField()->text(), QStringLiteral("22.86"));
-    EXPECT_EQ(popover->heightField()->text(), QStringLiteral("25.4"));
-    popover->widthField()->setFocus();
-    popover->widthField()->selectAll();
-    QTest::keyClicks(popover->widthField(), QStringLiteral("15"));
-    popover->heightField()->setFocus();
-    popover->heightField()->selectAll();
-    QTest::keyClicks(popover->heightField(), QStringLiteral("10"));
-    QTest::keyClick(popover->heightField(), Qt::Key_Return);
+    EXPECT_EQ(child<DesignerNumberField>(popover, "widthField")->text(), QStringLiteral("22.86"));
+    EXPECT_EQ(child<DesignerNumberField>(popover, "heightField")->text(), QStringLiteral("25.4"));
+    child<DesignerNumberField>(popover, "widthField")->setFocus();
+    child<DesignerNumberField>(popover, "widthField")->selectAll();
+    QTest::keyClicks(child<DesignerNumberField>(popover, "widthField"), QStringLiteral("15"));
+    child<DesignerNumberField>(popover, "heightField")->setFocus();
+    child<DesignerNumberField>(popover, "heightField")->selectAll();
+    QTest::keyClicks(child<DesignerNumberField>(popover, "heightField"), QStringLiteral("10"));
+    QTest::keyClick(child<DesignerNumberField>(popover, "heightField"), Qt::Key_Return);
     EXPECT_FALSE(view.state().editingCellID());
     const LayoutCell &cell = view.state().layout().cells[0];
     EXPECT_NEAR(cell.aspectW, 15 / 2.54, 1e-9);
     EXPECT_NEAR(cell.w, 15 / 2.54 / 30, 1e-9);
     EXPECT_NEAR(cell.h, 10 / 2.54 / 20, 1e-9);
-    QTRY_VERIFY(!view.canvas()->popover());
+    QTRY_VERIFY(!child<LayoutCanvas>(&view, "canvas")->popover());
 }
 
 TEST_F(DesignerViewTest, EntryOpensTheSheetAndStoresTheSavedLayout)
@@ -339,7 +343,7 @@ TEST_F(DesignerViewTest, EntryOpensTheSheetAndStoresTheSavedLayout)
     QWidget window;
     auto *entry = new LayoutDesignerEntry(*store, fixture.prefs, &window);
     window.show();
-    const QList<QAction *> items = entry->menuButton()->menu()->actions();
+    const QList<QAction *> items = child<QToolButton>(entry, "menuButton")->menu()->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), QStringLiteral("New custom collage…"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("New custom wall art…"));
@@ -352,14 +356,14 @@ TEST_F(DesignerViewTest, EntryOpensTheSheetAndStoresTheSavedLayout)
     EXPECT_EQ(view.state().layout().kind, ProductKind::artPanel);
     EXPECT_EQ(view.state().layout().cells.size(), 2u);
     view.state().setName(QStringLiteral("Trio"));
-    view.saveButton()->click();
+    child<QPushButton>(&view, "saveButton")->click();
     ASSERT_EQ(store->customLayouts().size(), 1u);
     EXPECT_EQ(store->customLayouts()[0].name, QStringLiteral("Trio"));
     EXPECT_EQ(store->customLayouts()[0].kind, ProductKind::artPanel);
     QTRY_VERIFY(!window.findChild<LayoutDesignerSheet *>());
 
-    entry->menuButton()->menu()->aboutToShow();
-    const QList<QAction *> again = entry->menuButton()->menu()->actions();
+    child<QToolButton>(entry, "menuButton")->menu()->aboutToShow();
+    const QList<QAction *> again = child<QToolButton>(entry, "menuButton")->menu()->actions();
     ASSERT_EQ(again.size(), 5);
     EXPECT_EQ(again[4]->text(), QStringLiteral("Edit “Trio”…"));
 }

@@ -19,6 +19,7 @@
 #include "../app/GrabSupport.h"
 #include "../store/StoreFixture.h"
 #include "MakeFixtures.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -123,27 +124,27 @@ TEST_F(MakeViewTest, OpensOnExportFilesAndSwitchesTabs)
     EXPECT_EQ(make.header()->description(), QStringLiteral("Organise this order's files into a tidy folder after a sale."));
     EXPECT_EQ(make.header()->symbol(), QStringLiteral("shippingbox.fill"));
     QStringList titles;
-    for (const MakeStepCard *card : make.filesPage()->findChildren<MakeStepCard *>(Qt::FindDirectChildrenOnly))
+    for (const MakeStepCard *card : child<QWidget>(&make, "filesPage")->findChildren<MakeStepCard *>(Qt::FindDirectChildrenOnly))
         titles.append(card->title());
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Source folder"), QStringLiteral("What to copy"),
                                    QStringLiteral("Destination")}));
-    EXPECT_TRUE(make.readinessRow()->isVisible());
-    EXPECT_FALSE(make.slideshowPage()->isVisible());
+    EXPECT_TRUE(child<MakeReadinessRow>(&make, "readinessRow")->isVisible());
+    EXPECT_FALSE(child<QWidget>(&make, "slideshowPage")->isVisible());
 
     QTest::mouseClick(make.tabButton(MakeTab::slideshow), Qt::LeftButton);
     EXPECT_EQ(make.makeTab(), MakeTab::slideshow);
     EXPECT_EQ(make.header()->description(),
               QStringLiteral("Export the Show as a video to send or share with the client."));
     EXPECT_EQ(make.header()->symbol(), QStringLiteral("film.fill"));
-    EXPECT_FALSE(make.filesPage()->isVisible());
-    EXPECT_TRUE(make.slideshowCard()->isVisible());
-    EXPECT_EQ(make.slideshowCard()->title(), QStringLiteral("Export slideshow video"));
+    EXPECT_FALSE(child<QWidget>(&make, "filesPage")->isVisible());
+    EXPECT_TRUE(child<MakeStepCard>(&make, "slideshowCard")->isVisible());
+    EXPECT_EQ(child<MakeStepCard>(&make, "slideshowCard")->title(), QStringLiteral("Export slideshow video"));
     EXPECT_FALSE(make.tabButton(MakeTab::files)->isChecked());
 
     auto *content = new QWidget;
     make.setSlideshowContent(content);
     EXPECT_EQ(make.slideshowContent(), content);
-    EXPECT_EQ(content->parentWidget(), make.slideshowCard());
+    EXPECT_EQ(content->parentWidget(), child<MakeStepCard>(&make, "slideshowCard"));
     EXPECT_TRUE(content->isVisible());
     keepSettledGrab(make, QStringLiteral("make-slideshow-tab"));
 }
@@ -151,15 +152,15 @@ TEST_F(MakeViewTest, OpensOnExportFilesAndSwitchesTabs)
 TEST_F(MakeViewTest, ACopyOptionIsSavedAtOnce)
 {
     MakeView &make = view();
-    clickBox(make.copyOptions()->orderPdfBox());
+    clickBox(child<QCheckBox>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "orderPdfBox"));
     EXPECT_TRUE(m_store->settings().makeIncludeOrderPDF);
     m_store->flushPendingSave();
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile())
                     .simplified()
                     .replace(" ", "")
                     .contains("\"makeIncludeOrderPDF\":true"));
-    clickBox(make.copyOptions()->subfolderBox(SubfolderKeys::maybe));
-    clickBox(make.copyOptions()->subfolderBox(SubfolderKeys::yes));
+    clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(SubfolderKeys::maybe));
+    clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(SubfolderKeys::yes));
     EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{SubfolderKeys::maybe, SubfolderKeys::yes}));
 }
 
@@ -169,52 +170,56 @@ TEST_F(MakeViewTest, WithoutOriginalsItOffersToLocateThem)
     settings.tags.clear(); // no studio tags: the hint shows
     m_store->setSettings(settings);
     MakeView &make = view();
-    EXPECT_FALSE(make.sourcePanel()->foundView()->isVisible());
-    EXPECT_TRUE(make.sourcePanel()->locateButton()->isVisible());
-    EXPECT_TRUE(make.copyOptions()->tagsHint()->isVisible());
-    EXPECT_FALSE(make.destination()->preview()->isVisible());
-    EXPECT_EQ(make.readinessRow()->statusText(), QStringLiteral("Choose a destination folder."));
-    EXPECT_FALSE(make.readinessRow()->makeButton()->isEnabled());
+    EXPECT_FALSE(child<QWidget>(child<MakeSourcePanel>(&make, "sourcePanel"), "foundView")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(child<MakeSourcePanel>(&make, "sourcePanel"), "locateButton")->isVisible());
+    EXPECT_TRUE(child<QLabel>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "tagsHint")->isVisible());
+    EXPECT_FALSE(child<MakePreviewCard>(child<MakeDestinationPanel>(&make, "destination"), "preview")->isVisible());
+    EXPECT_EQ(child<MakeReadinessRow>(&make, "readinessRow")->statusText(), QStringLiteral("Choose a destination folder."));
+    EXPECT_FALSE(child<MakeButton>(child<MakeReadinessRow>(&make, "readinessRow"), "makeButton")->isEnabled());
 
     setUpOrder();
-    EXPECT_TRUE(make.sourcePanel()->foundView()->isVisible());
-    EXPECT_EQ(make.sourcePanel()->pathLabel()->text(), source());
-    EXPECT_EQ(make.sourcePanel()->badge()->text(), QStringLiteral("All 3 ordered images found here"));
-    EXPECT_EQ(make.sourcePanel()->badge()->symbol(), QStringLiteral("checkmark.circle.fill"));
-    EXPECT_FALSE(make.copyOptions()->tagsHint()->isVisible());
+    EXPECT_TRUE(child<QWidget>(child<MakeSourcePanel>(&make, "sourcePanel"), "foundView")->isVisible());
+    EXPECT_EQ(child<ElidedLabel>(child<MakeSourcePanel>(&make, "sourcePanel"), "pathLabel")->text(), source());
+    EXPECT_EQ(child<CapsuleLabel>(child<MakeSourcePanel>(&make, "sourcePanel"), "badge")->text(),
+        QStringLiteral("All 3 ordered images found here"));
+    EXPECT_EQ(child<CapsuleLabel>(child<MakeSourcePanel>(&make, "sourcePanel"), "badge")->symbol(),
+        QStringLiteral("checkmark.circle.fill"));
+    EXPECT_FALSE(child<QLabel>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "tagsHint")->isVisible());
 }
 
 TEST_F(MakeViewTest, TheFolderNameFollowsTheFieldsAndThePreviewTheOptions)
 {
     setUpOrder();
     MakeView &make = view();
-    MakeDestinationPanel *destination = make.destination();
-    EXPECT_EQ(destination->preview()->folderName(), QStringLiteral("Jane Smith Order"));
-    EXPECT_EQ(destination->preview()->parentPath(), source());
-    EXPECT_EQ(destination->preview()->lineTexts(), QStringList{QStringLiteral("Ordered images (folder root) · 3 files")});
+    MakeDestinationPanel *destination = child<MakeDestinationPanel>(&make, "destination");
+    EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->folderName(), QStringLiteral("Jane Smith Order"));
+    EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->parentPath(), source());
+    EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->lineTexts(),
+        QStringList { QStringLiteral("Ordered images (folder root) · 3 files") });
 
-    destination->templateField()->selectAll();
-    QTest::keyClicks(destination->templateField(), QStringLiteral("{date:d MMM yyyy} {customer}"));
+    child<QLineEdit>(destination, "templateField")->selectAll();
+    QTest::keyClicks(child<QLineEdit>(destination, "templateField"), QStringLiteral("{date:d MMM yyyy} {customer}"));
     EXPECT_EQ(m_store->settings().makeFolderTemplate, QStringLiteral("{date:d MMM yyyy} {customer}"));
-    EXPECT_EQ(destination->preview()->folderName(), QStringLiteral("2 Jan 2026 Jane Smith"));
+    EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->folderName(), QStringLiteral("2 Jan 2026 Jane Smith"));
 
-    QCheckBox *album = make.copyOptions()->subfolderBox(SubfolderKeys::tagKey(m_store->folioTags()[0].id));
+    QCheckBox *album
+        = child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(SubfolderKeys::tagKey(m_store->folioTags()[0].id));
     ASSERT_TRUE(album);
     clickBox(album);
-    clickBox(make.copyOptions()->folioBox());
-    EXPECT_EQ(destination->preview()->lineTexts(),
+    clickBox(child<QCheckBox>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "folioBox"));
+    EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->lineTexts(),
               (QStringList{QStringLiteral("Ordered images (folder root) · 3 files"), QStringLiteral("Album/ · 2 files"),
                            QStringLiteral("2 Jan 2026 Jane Smith.qfo")}));
 
-    clickBox(destination->sameAsSourceBox());
-    EXPECT_TRUE(destination->destinationRow()->isVisible());
-    EXPECT_EQ(destination->destinationLabel()->text(), QStringLiteral("No destination chosen"));
-    EXPECT_FALSE(destination->preview()->isVisible());
+    clickBox(child<QCheckBox>(destination, "sameAsSourceBox"));
+    EXPECT_TRUE(child<QWidget>(destination, "destinationRow")->isVisible());
+    EXPECT_EQ(child<ElidedLabel>(destination, "destinationLabel")->text(), QStringLiteral("No destination chosen"));
+    EXPECT_FALSE(child<MakePreviewCard>(destination, "preview")->isVisible());
 
-    QTest::mouseClick(destination->tipButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(destination, "tipButton"), Qt::LeftButton);
     EXPECT_TRUE(destination->showDateTip());
-    keepSettledGrab(*destination->tipPopover(), QStringLiteral("make-date-tip"));
-    destination->tipPopover()->hide();
+    keepSettledGrab(*child<QFrame>(destination, "makeDateTip"), QStringLiteral("make-date-tip"));
+    child<QFrame>(destination, "makeDateTip")->hide();
     EXPECT_FALSE(destination->showDateTip());
 }
 
@@ -222,16 +227,16 @@ TEST_F(MakeViewTest, MakeFolderRunsAndReportsInTheAlert)
 {
     setUpOrder();
     MakeView &make = view();
-    MakeReadinessRow *row = make.readinessRow();
+    MakeReadinessRow *row = child<MakeReadinessRow>(&make, "readinessRow");
     EXPECT_EQ(row->statusText(), QStringLiteral("Ready to create this folder"));
-    ASSERT_TRUE(row->makeButton()->isEnabled());
+    ASSERT_TRUE(child<MakeButton>(row, "makeButton")->isEnabled());
     keepSettledGrab(make, QStringLiteral("make-export-files"));
 
     QSignalSpy finished(&make.controller(), &MakeController::runFinished);
-    QTest::mouseClick(row->makeButton(), Qt::LeftButton);
+    QTest::mouseClick(child<MakeButton>(row, "makeButton"), Qt::LeftButton);
     EXPECT_EQ(row->statusText(), QStringLiteral("Copying…"));
     EXPECT_TRUE(row->progress()->isVisible());
-    EXPECT_FALSE(row->makeButton()->isEnabled());
+    EXPECT_FALSE(child<MakeButton>(row, "makeButton")->isEnabled());
     ASSERT_TRUE(finished.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Make"));
@@ -250,7 +255,7 @@ TEST_F(MakeViewTest, AFolderNoFileManagerShowsIsNamedInTheAlert)
     setUpOrder();
     MakeView &make = view();
     QSignalSpy finished(&make.controller(), &MakeController::runFinished);
-    QTest::mouseClick(make.readinessRow()->makeButton(), Qt::LeftButton);
+    QTest::mouseClick(child<MakeButton>(child<MakeReadinessRow>(&make, "readinessRow"), "makeButton"), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     ASSERT_EQ(m_revealFailures.size(), 1u);
@@ -267,10 +272,10 @@ TEST_F(MakeViewTest, ARejectedFolderIsExplainedInTheAlert)
     setUpOrder();
     MakeView &make = view();
     m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
-    QTest::mouseClick(make.sourcePanel()->changeButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(child<MakeSourcePanel>(&make, "sourcePanel"), "changeButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     EXPECT_TRUE(m_dialogs.alerts[0].informativeText.startsWith(QStringLiteral("That folder doesn't match this order")));
-    EXPECT_EQ(make.sourcePanel()->pathLabel()->text(), source());
+    EXPECT_EQ(child<ElidedLabel>(child<MakeSourcePanel>(&make, "sourcePanel"), "pathLabel")->text(), source());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/RealClick.h"
 #include "make/SlideshowExportTab.h"
 #include "store/StoreFixture.h"
+#include "support/Child.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,7 +144,7 @@ TEST_F(SlideshowExportTabTest, SitsInTheMakeSectionsSlideshowCard)
     view.setMakeTab(MakeTab::slideshow);
     view.resize(820, 640);
     view.show();
-    EXPECT_TRUE(view.slideshowCard()->isAncestorOf(tab));
+    EXPECT_TRUE(child<MakeStepCard>(&view, "slideshowCard")->isAncestorOf(tab));
     EXPECT_TRUE(tab->isVisible());
     // For looking at: KESTOVA_GRAB_SECTION=<file.png> keeps a picture of the section.
     if (qEnvironmentVariableIsSet("KESTOVA_GRAB_SECTION"))

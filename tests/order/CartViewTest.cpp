@@ -8,6 +8,7 @@
 #include "store/StoreFixture.h"
 
 #include "app/GrabSupport.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,14 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
     m_fixture.settle(*m_store);
 
     showActive();
-    EXPECT_EQ(view().customerNameField()->text(), "Anna");
-    EXPECT_EQ(view().customerEmailField()->text(), "anna@example.com");
-    EXPECT_EQ(view().notesField()->toPlainText(), "Collect on Friday");
-    EXPECT_EQ(view().adjustmentField()->text(), "-10");
-    EXPECT_EQ(view().countLabel()->text(), "2 items");
-    EXPECT_TRUE(view().emptyState()->isHidden());
+    EXPECT_EQ(child<LabeledTextField>(&view(), "customerNameField")->text(), "Anna");
+    EXPECT_EQ(child<LabeledTextField>(&view(), "customerEmailField")->text(), "anna@example.com");
+    EXPECT_EQ(child<QPlainTextEdit>(&view(), "notesField")->toPlainText(), "Collect on Friday");
+    EXPECT_EQ(child<QLineEdit>(&view(), "adjustmentField")->text(), "-10");
+    EXPECT_EQ(child<QLabel>(&view(), "countLabel")->text(), "2 items");
+    EXPECT_TRUE(child<QWidget>(&view(), "emptyState")->isHidden());
     // The long detail is cut after its second line.
-    const QString detail = view().row(canvas.id)->detailLabel()->text();
+    const QString detail = child<QLabel>(view().row(canvas.id), "detailLabel")->text();
     EXPECT_EQ(detail.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(detail.endsWith(QChar(0x2026)));
     EXPECT_TRUE(detail.startsWith(QStringLiteral("IMG_0001.jpg")));
@@ -133,7 +134,7 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
     // Moving the focus through every field hands nothing over.
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(&view(), Qt::Key_Tab);
-    QTest::mouseClick(view().doneButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "doneButton"), Qt::LeftButton);
     EXPECT_EQ(m_closes, 1);
     m_store->flushPendingSave();
     EXPECT_EQ(saves(), 0);
@@ -142,12 +143,12 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
 TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
 {
     showActive();
-    typeKeys(view().customerNameField()->field(), QStringLiteral("Ann"));
+    typeKeys(child<LabeledTextField>(&view(), "customerNameField")->field(), QStringLiteral("Ann"));
     EXPECT_EQ(m_store->customerName(), "Ann");
     EXPECT_EQ(saves(), 3);
-    typeKeys(view().customerEmailField()->field(), QStringLiteral("a@b"));
+    typeKeys(child<LabeledTextField>(&view(), "customerEmailField")->field(), QStringLiteral("a@b"));
     EXPECT_EQ(m_store->customerEmail(), "a@b");
-    typeKeys(view().notesField(), QStringLiteral("Hi"));
+    typeKeys(child<QPlainTextEdit>(&view(), "notesField"), QStringLiteral("Hi"));
     EXPECT_EQ(m_store->orderNotes(), "Hi");
     EXPECT_EQ(saves(), 8);
 
@@ -155,11 +156,12 @@ TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
         {"-12.5", -12.5}, {"abc", -12.5}, {"inf", -12.5}, {"1,250", 1250}, {"0", 0}};
     for (const auto &[typed, stored] : entries) {
         SCOPED_TRACE(typed.toStdString());
-        view().adjustmentField()->setText(typed);
-        emit view().adjustmentField()->editingFinished();
+        child<QLineEdit>(&view(), "adjustmentField")->setText(typed);
+        emit child<QLineEdit>(&view(), "adjustmentField")->editingFinished();
         m_store->flushPendingSave();
         EXPECT_EQ(m_store->priceAdjustment(), stored);
-        EXPECT_EQ(view().adjustmentField()->text(), QLocale().toString(stored, 'g', QLocale::FloatingPointShortest));
+        EXPECT_EQ(child<QLineEdit>(&view(), "adjustmentField")->text(),
+            QLocale().toString(stored, 'g', QLocale::FloatingPointShortest));
     }
     EXPECT_EQ(saves(), 11); // the three numbers that changed the adjustment
 
@@ -177,17 +179,17 @@ TEST_F(CartViewTest, TotalsBlock)
     m_store->setSettings(settings);
     m_store->setCart({line(QStringLiteral("A"), 100, 2), line(QStringLiteral("B"), 50)});
     m_store->setPriceAdjustment(-50);
-    EXPECT_EQ(view().totalsBlock()->rowTexts(),
+    EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
               (QStringList{"Items|£250.00", "Adjustment|-£50.00", "Subtotal (ex VAT)|£166.67", "VAT @ 20%|£33.33",
                            "Total (incl VAT)|£200.00"}));
     m_store->setPriceAdjustment(-500);
-    EXPECT_EQ(view().totalsBlock()->rowTexts(),
+    EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
               (QStringList{"Items|£250.00", "Adjustment|-£500.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00",
                            "Total (incl VAT)|£0.00"}));
     m_store->setCart({});
-    EXPECT_TRUE(view().totalsBlock()->isHidden());
-    EXPECT_FALSE(view().emptyState()->isHidden());
-    EXPECT_TRUE(view().countLabel()->isHidden());
+    EXPECT_TRUE(child<CartTotalsBlock>(&view(), "totalsBlock")->isHidden());
+    EXPECT_FALSE(child<QWidget>(&view(), "emptyState")->isHidden());
+    EXPECT_TRUE(child<QLabel>(&view(), "countLabel")->isHidden());
 }
 
 TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
@@ -197,25 +199,25 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
     m_store->setCart({print});
     CartLineRow *row = view().row(print.id);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->quantityLabel()->text(), "Qty 2");
-    QTest::mouseClick(row->incrementButton(), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(row, "quantityLabel")->text(), "Qty 2");
+    QTest::mouseClick(child<QToolButton>(row, "incrementButton"), Qt::LeftButton);
     EXPECT_EQ(m_store->cart()[0].quantity, 3);
-    EXPECT_EQ(row->totalLabel()->text(), "£136.50");
-    QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
-    QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(row, "totalLabel")->text(), "£136.50");
+    QTest::mouseClick(child<QToolButton>(row, "decrementButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(row, "decrementButton"), Qt::LeftButton);
     EXPECT_EQ(m_store->cart()[0].quantity, 1);
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     // "Keep", then a dialog closed otherwise, then "Remove".
     m_dialogs.alertAnswers = {1, -1, 0};
     for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(row, "decrementButton"), Qt::LeftButton);
         ASSERT_EQ(m_store->cart().size(), 1u);
         EXPECT_EQ(m_store->cart()[0].quantity, 1);
         EXPECT_FALSE(view().pendingRemoval());
     }
     const qsizetype before = saves();
-    QTest::mouseClick(row->decrementButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(row, "decrementButton"), Qt::LeftButton);
     EXPECT_TRUE(m_store->cart().empty());
     EXPECT_FALSE(QFile::exists(print.thumbnailPath));
     EXPECT_EQ(saves(), before + 1);
@@ -240,7 +242,7 @@ TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
     settings.collections = {CollectionPreset{QUuid::createUuid(), QStringLiteral("Wall set"), 1200},
                             CollectionPreset{QUuid::createUuid(), QStringLiteral("Prints & frames"), 300}};
     m_store->setSettings(settings);
-    const QList<QAction *> entries = view().collectionButton()->menu()->actions();
+    const QList<QAction *> entries = child<QToolButton>(&view(), "collectionButton")->menu()->actions();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->text(), "Wall set \u2014 £1,200.00");
     EXPECT_EQ(entries[1]->text(), "Prints && frames \u2014 £300.00");
@@ -268,7 +270,7 @@ TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
 
     settings.collections.clear();
     m_store->setSettings(settings);
-    const QList<QAction *> none = view().collectionButton()->menu()->actions();
+    const QList<QAction *> none = child<QToolButton>(&view(), "collectionButton")->menu()->actions();
     ASSERT_EQ(none.size(), 1);
     EXPECT_FALSE(none[0]->isEnabled());
     EXPECT_EQ(none[0]->text(), "No collections \u2014 add them in Settings (Ctrl+,)");
@@ -278,8 +280,8 @@ TEST_F(CartViewTest, CustomItemsAndTheirTitles)
 {
     showActive();
     keepGrab(view().grab(), QStringLiteral("cart-sheet-empty"));
-    QTest::mouseClick(view().customItemButton(), Qt::LeftButton);
-    QTest::mouseClick(view().customItemButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "customItemButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "customItemButton"), Qt::LeftButton);
     ASSERT_EQ(m_store->cart().size(), 2u);
     const CartItem custom = m_store->cart()[0];
     EXPECT_EQ(custom.title, "Custom item");
@@ -287,9 +289,9 @@ TEST_F(CartViewTest, CustomItemsAndTheirTitles)
     EXPECT_NE(custom.id, m_store->cart()[1].id);
 
     CartLineRow *row = view().row(custom.id);
-    ASSERT_TRUE(row && row->titleField());
+    ASSERT_TRUE(row && child<QLineEdit>(row, "titleField"));
     EXPECT_EQ(row->shownSymbol(), "tag");
-    QLineEdit *title = row->titleField();
+    QLineEdit *title = child<QLineEdit>(row, "titleField");
     title->setFocus();
     title->selectAll();
     QTest::keyClicks(title, QStringLiteral("Mount"));
@@ -308,7 +310,7 @@ TEST_F(CartViewTest, UnitPriceEntry)
 {
     const CartItem print = line(QStringLiteral("Print"), 45);
     m_store->setCart({print});
-    QLineEdit *price = view().row(print.id)->priceField();
+    QLineEdit *price = child<QLineEdit>(view().row(print.id), "priceField");
     EXPECT_EQ(price->text(), "45");
     const std::vector<std::pair<QString, double>> entries{{"-20", 0}, {"abc", 0}, {"12.5", 12.5}, {"", 12.5}};
     for (const auto &[typed, stored] : entries) {
@@ -327,7 +329,7 @@ TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
         lines.push_back(line(QStringLiteral("Print %1").arg(i + 1), 10 + i));
     m_store->setCart(lines);
     showActive();
-    QScrollArea *list = view().lineList();
+    QScrollArea *list = child<QScrollArea>(&view(), "lineList");
     QScrollBar *bar = list->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the list must scroll for this test";
     QWidget *viewport = list->viewport();
@@ -338,7 +340,7 @@ TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
     // The fourth line sits just above the list's lower edge; a price typed
     // and Tab: the focus moves on within view, the list stays.
     CartLineRow *row = view().row(lines[3].id);
-    QLineEdit *price = row->priceField();
+    QLineEdit *price = child<QLineEdit>(row, "priceField");
     const int rowBottom = row->mapTo(list->widget(), QPoint(0, row->height())).y();
     bar->setValue(rowBottom - viewport->height() + 10);
     ASSERT_TRUE(shown(row));
@@ -355,10 +357,10 @@ TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
     EXPECT_EQ(bar->value(), before);
 
     // A field out of view is scrolled to.
-    QLineEdit *last = view().row(lines.back().id)->priceField();
+    QLineEdit *last = child<QLineEdit>(view().row(lines.back().id), "priceField");
     bar->setValue(0);
     ASSERT_FALSE(shown(last));
-    view().row(lines[lines.size() - 2].id)->priceField()->setFocus(Qt::MouseFocusReason);
+    child<QLineEdit>(view().row(lines[lines.size() - 2].id), "priceField")->setFocus(Qt::MouseFocusReason);
     for (int i = 0; i < 8 && QApplication::focusWidget() != last; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), last);
@@ -377,38 +379,38 @@ TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
     m_store->setCart({bold, gone, collection, digital});
 
     CartLineRow *boldRow = view().row(bold.id);
-    EXPECT_EQ(boldRow->titleLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(boldRow->titleLabel()->text(), "<b>Bold</b> & co");
-    EXPECT_EQ(boldRow->titleField(), nullptr);
+    EXPECT_EQ(child<QLabel>(boldRow, "titleLabel")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(child<QLabel>(boldRow, "titleLabel")->text(), "<b>Bold</b> & co");
+    EXPECT_EQ(boldRow->findChild<QLineEdit *>("titleField"), nullptr);
     EXPECT_EQ(boldRow->shownSymbol(), "");
     EXPECT_EQ(view().row(gone.id)->shownSymbol(), "tag");
     EXPECT_EQ(view().row(collection.id)->shownSymbol(), "shippingbox");
     EXPECT_EQ(view().row(digital.id)->shownSymbol(), "arrow.down.doc");
-    EXPECT_EQ(view().countLabel()->text(), "4 items");
+    EXPECT_EQ(child<QLabel>(&view(), "countLabel")->text(), "4 items");
     m_store->setCart({digital});
-    EXPECT_EQ(view().countLabel()->text(), "1 item");
+    EXPECT_EQ(child<QLabel>(&view(), "countLabel")->text(), "1 item");
 }
 
 TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
 {
-    EXPECT_FALSE(view().orderPDFButton()->isEnabled());
-    EXPECT_FALSE(view().exportButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&view(), "orderPDF")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(&view(), "exportButton")->isEnabled());
     m_store->setCart({line(QStringLiteral("Print"), 45)});
     m_store->setCustomerName(QStringLiteral("  Anna Smith "));
-    EXPECT_TRUE(view().orderPDFButton()->isEnabled());
-    EXPECT_TRUE(view().exportButton()->isEnabled());
-    EXPECT_EQ(view().exportButton()->menu()->actions(),
-              (QList<QAction *>{view().lightBlueAction(), view().sendToCRMAction()}));
-    EXPECT_TRUE(view().lightBlueAction()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&view(), "orderPDF")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(&view(), "exportButton")->isEnabled());
+    EXPECT_EQ(child<QToolButton>(&view(), "exportButton")->menu()->actions(),
+              (QList<QAction *>{child<QAction>(&view(), "lightBlueAction"), child<QAction>(&view(), "sendToCRMAction")}));
+    EXPECT_TRUE(child<QAction>(&view(), "lightBlueAction")->isEnabled());
     // Without the program's hand-off there is nothing to send with.
-    EXPECT_FALSE(view().sendToCRMAction()->isEnabled());
+    EXPECT_FALSE(child<QAction>(&view(), "sendToCRMAction")->isEnabled());
     view().setSendingToCRM(true);
-    EXPECT_FALSE(view().exportButton()->isEnabled());
-    EXPECT_TRUE(view().orderPDFButton()->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(&view(), "exportButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&view(), "orderPDF")->isEnabled());
     view().setSendingToCRM(false);
 
     // Cancelled: nothing written, nothing said.
-    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].proposedName, "Order - Anna Smith 2026-01-02.pdf");
     EXPECT_EQ(m_dialogs.saveRequests[0].message, "Save the order PDF");
@@ -417,13 +419,13 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
 
     const QString path = m_fixture.tmp.filePath(QStringLiteral("Anna.pdf"));
     m_dialogs.saveAnswers = {path};
-    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     m_dialogs.saveAnswers = {m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.pdf"))};
-    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
@@ -433,7 +435,7 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     // Nothing on this desktop opens PDFs: the sheet says where the file is.
     m_openFails = true;
     m_dialogs.saveAnswers = {path};
-    QTest::mouseClick(view().orderPDFButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     EXPECT_EQ(m_opened.size(), 2);
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[1].informativeText,
@@ -449,10 +451,10 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
     m_store->setCart({print});
     m_store->setCustomerName(QStringLiteral(" Anna/Smith "));
     view();
-    ASSERT_TRUE(view().lightBlueAction()->isEnabled());
+    ASSERT_TRUE(child<QAction>(&view(), "lightBlueAction")->isEnabled());
 
     // Cancelled: nothing written, nothing said.
-    view().lightBlueAction()->trigger();
+    child<QAction>(&view(), "lightBlueAction")->trigger();
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].proposedName, "Order - Anna Smith 2026-01-02.xml");
     EXPECT_EQ(m_dialogs.saveRequests[0].message, "Export the order as a Light Blue / ProSelect XML");
@@ -461,14 +463,14 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
 
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
     m_dialogs.saveAnswers = {path};
-    view().lightBlueAction()->trigger();
+    child<QAction>(&view(), "lightBlueAction")->trigger();
     EXPECT_EQ(StoreFixture::readBytes(path), exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
     EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
     EXPECT_TRUE(m_dialogs.alerts.empty());
     EXPECT_TRUE(m_opened.isEmpty());
 
     m_dialogs.saveAnswers = {m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.xml"))};
-    view().lightBlueAction()->trigger();
+    child<QAction>(&view(), "lightBlueAction")->trigger();
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the Light Blue export could not be created.");
@@ -480,13 +482,13 @@ TEST_F(CartViewTest, EscapeAndReturnClose)
     m_store->setCart({line(QStringLiteral("Print"), 45)});
     m_fixture.settle(*m_store);
     showActive();
-    view().customerNameField()->field()->setFocus();
+    child<LabeledTextField>(&view(), "customerNameField")->field()->setFocus();
     QTest::keyClick(&view(), Qt::Key_Return);
     EXPECT_EQ(m_closes, 0);
-    view().doneButton()->setFocus();
+    child<QPushButton>(&view(), "doneButton")->setFocus();
     QTest::keyClick(&view(), Qt::Key_Return);
     EXPECT_EQ(m_closes, 1);
-    view().customerNameField()->field()->setFocus();
+    child<LabeledTextField>(&view(), "customerNameField")->field()->setFocus();
     QTest::keyClick(&view(), Qt::Key_Escape);
     EXPECT_EQ(m_closes, 2);
     m_store->flushPendingSave();

@@ -13,6 +13,7 @@
 #include "order/OrderPDF.h"
 #include "order/OrderXml.h"
 #include "store/StoreFixture.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -313,12 +314,12 @@ TEST_F(OrderHandoffLocalBackend, ClosingTheCartWhileSendingLosesNothing)
     auto sheet = std::make_unique<CartView>(*m_studio->store, dialogs, [] {});
     sheet->setOrderHandoff(&m_studio->handoff);
     sheet->show();
-    ASSERT_TRUE(sheet->sendToCRMAction()->isEnabled());
+    ASSERT_TRUE(child<QAction>(sheet, "sendToCRMAction")->isEnabled());
 
     QSignalSpy finished(&m_studio->handoff, &OrderHandoff::finished);
-    sheet->sendToCRMAction()->trigger();
+    child<QAction>(sheet, "sendToCRMAction")->trigger();
     ASSERT_TRUE(m_studio->handoff.sending());
-    EXPECT_FALSE(sheet->exportButton()->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(sheet, "exportButton")->isEnabled());
     // One send at a time.
     EXPECT_FALSE(m_studio->handoff.send(m_studio->now));
     sheet.reset();
@@ -328,7 +329,7 @@ TEST_F(OrderHandoffLocalBackend, ClosingTheCartWhileSendingLosesNothing)
     late.setOrderHandoff(&m_studio->handoff);
     late.show();
     EXPECT_TRUE(late.sendingToCRM());
-    EXPECT_FALSE(late.exportButton()->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(&late, "exportButton")->isEnabled());
 
     ASSERT_TRUE(finished.wait(60'000));
     EXPECT_EQ(finished.size(), 1);
@@ -336,7 +337,7 @@ TEST_F(OrderHandoffLocalBackend, ClosingTheCartWhileSendingLosesNothing)
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "Order");
     EXPECT_EQ(dialogs.alerts[0].informativeText, OrderHandoff::sentText);
-    EXPECT_TRUE(late.exportButton()->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(&late, "exportButton")->isEnabled());
     m_studio->expectTemporaryFilesGone();
     EXPECT_EQ(onlyRow(*m_backend)[QStringLiteral("owner_id")].toString(), m_studio->userID());
 }

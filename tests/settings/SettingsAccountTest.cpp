@@ -11,6 +11,7 @@
 #include "settings/SettingsView.h"
 #include "cloud/StudioComputer.h"
 #include "cloud/VersionInfo.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST_F(SettingsAccountTest, Grabs)
 {
     ASSERT_TRUE(m_a->signUp(kEmail));
     open(*m_a, *m_feedback);
-    m_view->resize(900, m_view->scrollArea()->widget()->sizeHint().height() + 80);
+    m_view->resize(900, child<QScrollArea>(QStringLiteral("scrollArea"))->widget()->sizeHint().height() + 80);
     QCoreApplication::processEvents();
     keepGrab(m_view->grab(), QStringLiteral("settings-account"));
 }

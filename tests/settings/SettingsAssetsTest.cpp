@@ -9,6 +9,7 @@
 #include "app/GrabSupport.h"
 #include "support/PeakMemory.h"
 #include "SettingsFixture.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -182,14 +183,14 @@ TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
 TEST_F(SettingsAssetsTest, OpenedOnTheIntroSlidesAnchorScrollsThereOnce)
 {
     open(SettingsTab::display, QStringLiteral("introSlides"), QSize(900, 400));
-    QScrollBar *bar = view->scrollArea()->verticalScrollBar();
+    QScrollBar *bar = child<QScrollArea>(view, "scrollArea")->verticalScrollBar();
     EXPECT_EQ(bar->value(), 0);
     ASSERT_TRUE(scrolledToAnchor());
     QWidget *welcome = view->anchorView(QStringLiteral("introSlides"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome, section("Welcome slides"));
     EXPECT_GT(bar->value(), 0);
-    EXPECT_EQ(welcome->mapTo(view->scrollArea()->viewport(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(welcome->mapTo(child<QScrollArea>(view, "scrollArea")->viewport(), QPoint(0, 0)).y(), 0);
 
     // Switching tabs scrolls nothing.
     const int before = bar->value();
@@ -326,7 +327,7 @@ TEST_F(SettingsAssetsTest, Grabs)
     });
     for (SettingsTab tab : { SettingsTab::products, SettingsTab::display }) {
         open(tab);
-        view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+        view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();
         keepGrab(view->grab(), QStringLiteral("settings-assets-") + settingsTabTitle(tab).left(7).toLower());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ContentStore.h"
+#include "support/Child.h"
 #include "support/FakeDialogs.h"
 #include "settings/SettingsView.h"
 #include "store/StoreFixture.h"
@@ -41,13 +42,6 @@ protected:
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return *view;
-    }
-
-    template <typename T> T *child(QWidget *parent, const QString &name)
-    {
-        T *found = parent ? parent->findChild<T *>(name) : nullptr;
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
     }
 
     // Whether the pane has scrolled to its anchor, or does within ten seconds.

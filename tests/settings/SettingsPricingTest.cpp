@@ -6,6 +6,7 @@
 #include "app/GrabSupport.h"
 #include "support/PictureBomb.h"
 #include "SettingsFixture.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -221,11 +222,11 @@ TEST_F(SettingsPricingTest, Grabs)
         s.orderFooterText = QStringLiteral("Payment due on ordering.\nPrints take ten working days.");
     });
     open(SettingsTab::pricing);
-    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
     QCoreApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("settings-pricing"));
     open(SettingsTab::display);
-    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
     QCoreApplication::processEvents();
     keepGrab(section("Tags (Choose)")->grab(), QStringLiteral("settings-tags"));
 }

@@ -6,6 +6,7 @@
 #include "app/GrabSupport.h"
 #include "store/HeicFixtures.h"
 #include "SettingsFixture.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     auto *sheet = view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Room Calibration"));
-    sheet->cancelButton()->click();
+    child<QPushButton>(sheet, "cancelButton")->click();
     QTRY_VERIFY(view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration")) == nullptr);
     EXPECT_FALSE(store->settings().roomScenes[0].pixelsPerInch.has_value());
 
@@ -124,7 +125,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     EXPECT_FALSE(QFile::exists(photo));
     EXPECT_EQ(count->text(), QStringLiteral("2 rooms"));
 
-    view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+    view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
     QCoreApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("settings-rooms"));
 }

@@ -10,6 +10,7 @@
 #include "app/GrabSupport.h"
 #include "support/RealClick.h"
 #include "SettingsFixture.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)
     open(SettingsTab::products);
     EXPECT_NE(section("Products on Buy"), nullptr);
     EXPECT_EQ(section("Measurements"), nullptr);
-    view->tabPicker()->segment(3)->click();
+    child<SegmentedPicker>(view, "settingsTabs")->segment(3)->click();
     EXPECT_EQ(view->tab(), SettingsTab::display);
     EXPECT_NE(section("Measurements"), nullptr);
     EXPECT_EQ(section("Products on Buy"), nullptr);
@@ -303,12 +304,12 @@ TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)
 TEST_F(SettingsViewTest, EachTabOpensAtItsTop)
 {
     open(SettingsTab::display, std::nullopt, { 900, 400 });
-    QScrollBar *bar = view->scrollArea()->verticalScrollBar();
+    QScrollBar *bar = child<QScrollArea>(view, "scrollArea")->verticalScrollBar();
     for (SettingsTab next : { SettingsTab::products, SettingsTab::account, SettingsTab::display }) {
         SCOPED_TRACE(settingsTabTitle(next).toStdString());
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
-        QPushButton *segment = view->tabPicker()->segment(static_cast<int>(next));
+        QPushButton *segment = child<SegmentedPicker>(view, "settingsTabs")->segment(static_cast<int>(next));
         QTest::mouseClick(segment, Qt::LeftButton, {}, segment->rect().center());
         ASSERT_EQ(view->tab(), next);
         QCoreApplication::sendPostedEvents();
@@ -320,7 +321,7 @@ TEST_F(SettingsViewTest, AnchorThatNoSectionCarriesScrollsNothing)
 {
     open(SettingsTab::display, QStringLiteral("nowhere"));
     ASSERT_TRUE(scrolledToAnchor());
-    EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(child<QScrollArea>(view, "scrollArea")->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(SettingsViewTest, Grabs)
@@ -330,7 +331,7 @@ TEST_F(SettingsViewTest, Grabs)
     store->setSettings(settings);
     for (SettingsTab tab : { SettingsTab::products, SettingsTab::display }) {
         open(tab);
-        view->resize(900, view->scrollArea()->widget()->sizeHint().height() + 80);
+        view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();
         keepGrab(view->grab(), QStringLiteral("settings-") + settingsTabTitle(tab).left(7).toLower());
     }

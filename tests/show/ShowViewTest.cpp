@@ -13,6 +13,7 @@
 #include "show/ShowGridModel.h"
 #include "show/SlideshowController.h"
 #include "store/StoreFixture.h"
+#include "support/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -85,32 +86,32 @@ protected:
 TEST_F(ShowViewTest, ButtonsFollowPhotosAutoTimingAndTheShow)
 {
     // No photos: the empty state and a disabled Play.
-    EXPECT_TRUE(view().emptyState()->isVisible());
-    EXPECT_FALSE(view().playButton()->isEnabled());
-    EXPECT_FALSE(view().stopButton()->isVisible());
+    EXPECT_TRUE(child<QWidget>(&view(), "emptyState")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(&view(), "playButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&view(), "stopButton")->isVisible());
 
     addPhotos(3);
-    EXPECT_FALSE(view().emptyState()->isVisible());
+    EXPECT_FALSE(child<QWidget>(&view(), "emptyState")->isVisible());
     EXPECT_TRUE(view().grid()->isVisible());
     EXPECT_EQ(view().gridModel()->rowCount(), 3);
-    EXPECT_TRUE(view().playButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&view(), "playButton")->isEnabled());
 
     // Auto timing without a song: Play stays disabled.
     AppSettings settings = m_store->settings();
     settings.autoSlideshow = true;
     m_store->setSettings(settings);
-    EXPECT_FALSE(view().playButton()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&view(), "playButton")->isEnabled());
     settings.autoSlideshow = false;
     m_store->setSettings(settings);
 
     // Play opens the show on the second display; Stop takes its place.
     view().playSlideshow();
     ASSERT_TRUE(view().slideshow().isRunning());
-    EXPECT_TRUE(view().stopButton()->isVisible());
-    EXPECT_FALSE(view().playButton()->isVisible());
-    QTest::mouseClick(view().stopButton(), Qt::LeftButton);
+    EXPECT_TRUE(child<QPushButton>(&view(), "stopButton")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(&view(), "playButton")->isVisible());
+    QTest::mouseClick(child<QPushButton>(&view(), "stopButton"), Qt::LeftButton);
     EXPECT_FALSE(view().slideshow().isRunning());
-    EXPECT_TRUE(view().playButton()->isVisible());
+    EXPECT_TRUE(child<QPushButton>(&view(), "playButton")->isVisible());
 }
 
 TEST_F(ShowViewTest, DisplayPickerDefaultsToTheSecondScreen)
@@ -118,7 +119,7 @@ TEST_F(ShowViewTest, DisplayPickerDefaultsToTheSecondScreen)
     view();
     ASSERT_EQ(m_screens.ids().size(), 3u);
     EXPECT_EQ(m_store->selectedDisplayID(), m_screens.ids()[1]);
-    QComboBox *picker = view().displayPicker();
+    QComboBox *picker = child<QComboBox>(&view(), "displayPicker");
     ASSERT_EQ(picker->count(), 3);
     EXPECT_TRUE(picker->itemText(0).endsWith(QStringLiteral(" (main)")));
     EXPECT_EQ(picker->currentIndex(), 1);
@@ -132,8 +133,8 @@ TEST_F(ShowViewTest, ImportCaptionAndSettingsAreSaved)
     m_store->setImportTotal(12);
     m_store->setImportProgress(0.5);
     m_store->setIsImporting(true);
-    EXPECT_TRUE(view().importCaption()->isVisible());
-    EXPECT_EQ(view().importCaption()->text(), QStringLiteral("Importing… 6/12"));
+    EXPECT_TRUE(child<QLabel>(&view(), "importCaption")->isVisible());
+    EXPECT_EQ(child<QLabel>(&view(), "importCaption")->text(), QStringLiteral("Importing… 6/12"));
     m_store->setIsImporting(false);
 
     m_fixture.events.clear();
@@ -209,17 +210,17 @@ TEST_F(ShowViewTest, FolioPromptAfterTheFirstImportOnly)
     EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("photoCount"))->text(), QStringLiteral("2 photos imported"));
 
     // Blank names keep Save disabled.
-    EXPECT_FALSE(prompt->saveButton()->isEnabled());
-    QTest::keyClicks(prompt->nameField()->field(), QStringLiteral(" \t"));
-    EXPECT_FALSE(prompt->saveButton()->isEnabled());
-    prompt->nameField()->field()->clear();
-    QTest::keyClicks(prompt->nameField()->field(), QStringLiteral("Ann/Lee "));
+    EXPECT_FALSE(child<QPushButton>(prompt, "saveButton")->isEnabled());
+    QTest::keyClicks(child<LabeledTextField>(prompt, "nameField")->field(), QStringLiteral(" \t"));
+    EXPECT_FALSE(child<QPushButton>(prompt, "saveButton")->isEnabled());
+    child<LabeledTextField>(prompt, "nameField")->field()->clear();
+    QTest::keyClicks(child<LabeledTextField>(prompt, "nameField")->field(), QStringLiteral("Ann/Lee "));
     EXPECT_EQ(m_store->customerName(), QStringLiteral("Ann/Lee "));
-    EXPECT_TRUE(prompt->saveButton()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(prompt, "saveButton")->isEnabled());
 
     // A save that fails says so and leaves the prompt open.
     m_dialogs.saveAnswers = {m_fixture.tmp.path() + QStringLiteral("/no/such/folder/Ann.qfo")};
-    QTest::mouseClick(prompt->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(prompt, "saveButton"), Qt::LeftButton);
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].proposedName, QStringLiteral("Ann Lee.qfo"));
     // The archive is written on the store's worker: the alert follows.
@@ -232,7 +233,7 @@ TEST_F(ShowViewTest, FolioPromptAfterTheFirstImportOnly)
     // A save that works closes it; a second import asks no more.
     const QString good = m_fixture.tmp.path() + QStringLiteral("/Ann Lee.qfo");
     m_dialogs.saveAnswers = {good};
-    QTest::mouseClick(prompt->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(prompt, "saveButton"), Qt::LeftButton);
     QTRY_VERIFY(view().folioPrompt() == nullptr);
     EXPECT_TRUE(QFileInfo::exists(good));
     m_store->setCustomerName({});
@@ -289,7 +290,7 @@ TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
     QTest::keyClicks(fields[1]->field(), QStringLiteral("ann@example.com"));
     QTest::keyClicks(fields[2]->field(), QStringLiteral("The Lees"));
     m_fixture.events.clear();
-    QTest::mouseClick(prompt->notNowButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(prompt, "notNowButton"), Qt::LeftButton);
     m_store->flushPendingSave();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     QTRY_VERIFY(view().folioPrompt() == nullptr);

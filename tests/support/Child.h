@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -27,4 +28,10 @@ T *child(const QObject *parent, const QString &name)
         throw std::runtime_error(std::to_string(found.size()) + " of " + std::string(type) + " \"" +
                                  name.toStdString() + "\" in " + where);
     return found.first();
+}
+
+template <class T, class Parent>
+T *child(const std::unique_ptr<Parent> &parent, const QString &name)
+{
+    return child<T>(parent.get(), name);
 }
