@@ -174,7 +174,7 @@ QWidget *MainWindow::makeBuyView()
                                  [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
                                  [presenter](QWidget *content) { presenter->setRootView(content); },
                                  [presenter] { presenter->dismiss(); } },
-        [this] { return CustomerDisplayRules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
+        [this] { return customerdisplayrules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
     connect(presenter, &PresentationController::isPresentingChanged, display->customerDisplay(),
         &BuyCustomerDisplay::updateButton);
     connect(&m_services.screens, &Screens::changed, display->customerDisplay(), &BuyCustomerDisplay::updateButton);

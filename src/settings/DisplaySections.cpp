@@ -54,21 +54,21 @@ QWidget *DisplaySections::slideshow() const
     auto *autoToggle = new QCheckBox(QStringLiteral("Auto (match song length)"));
     m_binder.bindCheck(autoToggle, settingsMember(&AppSettings::autoSlideshow));
 
-    QWidget *autoRows = SettingsRows::column({ sliderRow(QStringLiteral("Fastest per slide"), StudioRanges::autoMinPerSlide.min, StudioRanges::autoMinPerSlide.max, 0.1, secondsText, 50,
+    QWidget *autoRows = SettingsRows::column({ sliderRow(QStringLiteral("Fastest per slide"), studioranges::autoMinPerSlide.min, studioranges::autoMinPerSlide.max, 0.1, secondsText, 50,
                                                    settingsMember(&AppSettings::autoMinPerSlide)),
         sliderRow(
-            QStringLiteral("Slowest per slide"), StudioRanges::autoMaxPerSlide.min, StudioRanges::autoMaxPerSlide.max, 0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
+            QStringLiteral("Slowest per slide"), studioranges::autoMaxPerSlide.min, studioranges::autoMaxPerSlide.max, 0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
         SettingsRows::caption(
             QStringLiteral("Auto times the show so it matches the song. If that needs to be faster than the fastest, it shows "
                            "“Too long”. If slower than the slowest, it runs at 1 s per slide and fades the song out early.")) });
     m_binder.bindVisible(autoRows, [](const AppSettings &s) { return s.autoSlideshow; });
     QWidget *manualRow = sliderRow(
-        QStringLiteral("Time per slide"), StudioRanges::slideDuration.min, StudioRanges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
+        QStringLiteral("Time per slide"), studioranges::slideDuration.min, studioranges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
     m_binder.bindVisible(manualRow, [](const AppSettings &s) { return !s.autoSlideshow; });
 
     return SettingsRows::column({ autoToggle, autoRows, manualRow,
         sliderRow(
-            QStringLiteral("Dissolve speed"), StudioRanges::dissolveDuration.min, StudioRanges::dissolveDuration.max, 0.1, secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
+            QStringLiteral("Dissolve speed"), studioranges::dissolveDuration.min, studioranges::dissolveDuration.max, 0.1, secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
 }
 
 QWidget *DisplaySections::folios() const
@@ -99,7 +99,7 @@ QWidget *DisplaySections::folios() const
         });
     });
 
-    return SettingsRows::column({ sliderRow(QStringLiteral("Auto-save every"), StudioRanges::autosaveMinutes.min, StudioRanges::autosaveMinutes.max, 0.5, autosaveText, 56,
+    return SettingsRows::column({ sliderRow(QStringLiteral("Auto-save every"), studioranges::autosaveMinutes.min, studioranges::autosaveMinutes.max, 0.5, autosaveText, 56,
                                       settingsMember(&AppSettings::autosaveMinutes)),
         SettingsRows::caption(
             QStringLiteral("Once you start sorting photos into buckets, the current Folio is re-saved automatically on this "

@@ -129,8 +129,8 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     durationText->setFont(textstyle::font(textstyle::Style::caption));
     textstyle::setMonospacedDigits(durationText);
     textstyle::setTextColour(durationText, textstyle::secondary(durationText));
-    m_binder.bindSlider(duration, durationText, StudioRanges::welcomeSlideDuration.min,
-        StudioRanges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
+    m_binder.bindSlider(duration, durationText, studioranges::welcomeSlideDuration.min,
+        studioranges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
     // Moves and removals go through the store, which also deletes the slide's image.
     QToolButton *up = SettingsRows::borderless(QStringLiteral("chevron.up"));
@@ -275,7 +275,7 @@ QWidget *ShowAssetSections::music() const
     QWidget *volumeRow = SettingsRows::sliderRow(volume, volumeLabel, 220, 50);
     volume->setObjectName(QStringLiteral("volume"));
     // No step of its own: a hundredth is finer than the percentage shown.
-    m_binder.bindSlider(volume, volumeLabel, StudioRanges::musicVolume.min, StudioRanges::musicVolume.max, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
+    m_binder.bindSlider(volume, volumeLabel, studioranges::musicVolume.min, studioranges::musicVolume.max, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
     return SettingsRows::column({ rows, total, empty, SettingsRows::row({ add, nullptr }),
         SettingsRows::labelledRow(QStringLiteral("Volume"), volumeRow) });
 }

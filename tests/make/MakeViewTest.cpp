@@ -157,9 +157,9 @@ TEST_F(MakeViewTest, ACopyOptionIsSavedAtOnce)
                     .simplified()
                     .replace(" ", "")
                     .contains("\"makeIncludeOrderPDF\":true"));
-    clickBox(make.copyOptions()->subfolderBox(SubfolderKeys::maybe));
-    clickBox(make.copyOptions()->subfolderBox(SubfolderKeys::yes));
-    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{SubfolderKeys::maybe, SubfolderKeys::yes}));
+    clickBox(make.copyOptions()->subfolderBox(subfolderkeys::maybe));
+    clickBox(make.copyOptions()->subfolderBox(subfolderkeys::yes));
+    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{subfolderkeys::maybe, subfolderkeys::yes}));
 }
 
 TEST_F(MakeViewTest, WithoutOriginalsItOffersToLocateThem)
@@ -197,7 +197,7 @@ TEST_F(MakeViewTest, TheFolderNameFollowsTheFieldsAndThePreviewTheOptions)
     EXPECT_EQ(m_store->settings().makeFolderTemplate, QStringLiteral("{date:d MMM yyyy} {customer}"));
     EXPECT_EQ(destination->preview()->folderName(), QStringLiteral("2 Jan 2026 Jane Smith"));
 
-    QCheckBox *album = make.copyOptions()->subfolderBox(SubfolderKeys::tagKey(m_store->folioTags()[0].id));
+    QCheckBox *album = make.copyOptions()->subfolderBox(subfolderkeys::tagKey(m_store->folioTags()[0].id));
     ASSERT_TRUE(album);
     clickBox(album);
     clickBox(make.copyOptions()->folioBox());
