@@ -53,7 +53,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
-    AppMenu::install(*menuBar(), services.commands);
+    appmenu::install(*menuBar(), services.commands);
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);
