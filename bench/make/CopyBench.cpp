@@ -7,7 +7,7 @@
 // folder under PATH (default the system temporary folder), then copies them
 // into an order folder with three subfolders: every image at the root and
 // into "Yes", "No" or "Maybe" by its decision (a third each), 2 × N copies.
-// Each round times the copy engine (MakeRunner::run) and cp doing the same
+// Each round times the copy engine (makerunner::run) and cp doing the same
 // copies (one cp per folder, the files as arguments), in turn first, each
 // into a fresh folder on the same file system, with the file system synced
 // before each timing. Prints both throughputs, in MB/s of copied bytes, and
@@ -132,9 +132,9 @@ int main(int argc, char **argv)
     QSet<QUuid> ordered;
     for (const ImageItem &item : items)
         ordered.insert(item.id);
-    MakeRunner::Options copyOptions;
+    makerunner::Options copyOptions;
     copyOptions.copyOrdered = true;
-    copyOptions.subfolders = {SubfolderKeys::yes, SubfolderKeys::no, SubfolderKeys::maybe};
+    copyOptions.subfolders = {subfolderkeys::yes, subfolderkeys::no, subfolderkeys::maybe};
     const double copiedMB = 2.0 * options.count * options.megabytes;
     std::printf("%d originals of %d MB, %d copies (%.0f MB) per run, %d rounds\n", options.count, options.megabytes,
                 2 * options.count, copiedMB, options.rounds);
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         syncFileSystem(root.path());
         QElapsedTimer timer;
         timer.start();
-        const auto result = MakeRunner::run(items, ordered, {}, source, engineFolder, copyOptions);
+        const auto result = makerunner::run(items, ordered, {}, source, engineFolder, copyOptions);
         Timing timing{timer.nsecsElapsed() / 1e9, 0};
         syncFileSystem(root.path());
         timing.durable = timer.nsecsElapsed() / 1e9;

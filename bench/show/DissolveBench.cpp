@@ -38,8 +38,8 @@ void run(const QSize &frameSize, int frames)
 
     QElapsedTimer prep;
     prep.start();
-    const QImage from = SlidePainting::fitted(landscape, QSizeF(frameSize));
-    const QImage to = SlidePainting::fitted(portrait, QSizeF(frameSize));
+    const QImage from = slidepainting::fitted(landscape, QSizeF(frameSize));
+    const QImage to = slidepainting::fitted(portrait, QSizeF(frameSize));
     const double prepMs = double(prep.nsecsElapsed()) / 1e6;
 
     QImage frame(frameSize, QImage::Format_RGB32);
@@ -48,7 +48,7 @@ void run(const QSize &frameSize, int frames)
         QElapsedTimer timer;
         timer.start();
         QPainter painter(&frame);
-        SlidePainting::paintDissolve(painter, QSizeF(frameSize), from, to, double(i + 1) / (frames + 1));
+        slidepainting::paintDissolve(painter, QSizeF(frameSize), from, to, double(i + 1) / (frames + 1));
         painter.end();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         total += ms;

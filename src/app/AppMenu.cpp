@@ -21,7 +21,7 @@ QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys,
 
 } // namespace
 
-void AppMenu::install(QMenuBar &bar, FolioCommands &commands)
+void appmenu::install(QMenuBar &bar, FolioCommands &commands)
 {
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });

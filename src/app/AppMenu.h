@@ -7,8 +7,8 @@ class QObject;
 // The menu bar: the application menu ("Check for Updates…", "Settings…",
 // quitting) and the File menu with the Folio commands and "Import Images…".
 // None of the commands is ever disabled.
-class AppMenu
-{
-public:
-    static void install(QMenuBar &bar, FolioCommands &commands);
-};
+namespace appmenu {
+
+void install(QMenuBar &bar, FolioCommands &commands);
+
+} // namespace appmenu

@@ -53,7 +53,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
-    AppMenu::install(*menuBar(), services.commands);
+    appmenu::install(*menuBar(), services.commands);
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);
@@ -179,7 +179,7 @@ QWidget *MainWindow::makeBuyView()
                                  [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
                                  [presenter](QWidget *content) { presenter->setRootView(content); },
                                  [presenter] { presenter->dismiss(); } },
-        [this] { return CustomerDisplayRules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
+        [this] { return customerdisplayrules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
     connect(presenter, &PresentationController::isPresentingChanged, display->customerDisplay(),
         &BuyCustomerDisplay::updateButton);
     connect(&m_services.screens, &Screens::changed, display->customerDisplay(), &BuyCustomerDisplay::updateButton);

@@ -65,8 +65,8 @@ private:
         if (!available.isEmpty()) {
             const QMargins frame(content.left() - framed.left(), content.top() - framed.top(),
                                  framed.right() - content.right(), framed.bottom() - content.bottom());
-            m_window.setMinimumSize(WindowPlacement::fittingMinimum(available, m_window.minimumSize(), frame));
-            const QRect fitted = WindowPlacement::fitFrame(available, content, frame);
+            m_window.setMinimumSize(windowplacement::fittingMinimum(available, m_window.minimumSize(), frame));
+            const QRect fitted = windowplacement::fitFrame(available, content, frame);
             if (fitted != content)
                 m_window.setGeometry(fitted);
         }
@@ -88,7 +88,7 @@ private:
 
 } // namespace
 
-QRect WindowPlacement::fitFrame(const QRect &available, const QRect &content, const QMargins &frame)
+QRect windowplacement::fitFrame(const QRect &available, const QRect &content, const QMargins &frame)
 {
     const QSize size = content.size().boundedTo(roomInside(available, frame));
     QRect framed(content.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
@@ -104,12 +104,12 @@ QRect WindowPlacement::fitFrame(const QRect &available, const QRect &content, co
     return QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), size);
 }
 
-QSize WindowPlacement::fittingMinimum(const QRect &available, const QSize &minimum, const QMargins &frame)
+QSize windowplacement::fittingMinimum(const QRect &available, const QSize &minimum, const QMargins &frame)
 {
     return minimum.boundedTo(roomInside(available, frame));
 }
 
-QRect WindowPlacement::firstGeometry(const QRect &available, const QSize &preferred, const QSize &minimum,
+QRect windowplacement::firstGeometry(const QRect &available, const QSize &preferred, const QSize &minimum,
                                      const QMargins &frame)
 {
     const QSize room = roomInside(available, frame);
@@ -120,7 +120,7 @@ QRect WindowPlacement::firstGeometry(const QRect &available, const QSize &prefer
     return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);
 }
 
-void WindowPlacement::place(QWidget &window, QScreen *screen, Preferences &preferences)
+void windowplacement::place(QWidget &window, QScreen *screen, Preferences &preferences)
 {
     const QSize wanted = window.minimumSize();
     const QRect available = screen ? screen->availableGeometry() : QRect();
@@ -139,7 +139,7 @@ void WindowPlacement::place(QWidget &window, QScreen *screen, Preferences &prefe
     window.setGeometry(firstGeometry(available, preferredSize, wanted, assumedFrame));
 }
 
-void WindowPlacement::remember(const QWidget &window, Preferences &preferences)
+void windowplacement::remember(const QWidget &window, Preferences &preferences)
 {
     preferences.setValue(geometryKey, window.saveGeometry());
 }

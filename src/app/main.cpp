@@ -108,9 +108,9 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&markers] { markers.removeSessionLock(); });
 
     // Where it was last time, else fitted to the screen it opens on.
-    WindowPlacement::place(window, QGuiApplication::primaryScreen(), preferences);
+    windowplacement::place(window, QGuiApplication::primaryScreen(), preferences);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [&window, &preferences] { WindowPlacement::remember(window, preferences); });
+                     [&window, &preferences] { windowplacement::remember(window, preferences); });
     window.show();
     return app.exec();
 }

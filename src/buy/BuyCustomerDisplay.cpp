@@ -28,11 +28,11 @@ BuyCustomerDisplay::BuyCustomerDisplay(
 
 QWidget *BuyCustomerDisplay::makeView(const Content &content)
 {
-    if (!content.room || !RoomGeometry::isCalibrated(*content.room))
+    if (!content.room || !roomgeometry::isCalibrated(*content.room))
         return new PresentationProductView(content.productImage);
-    return new PresentationRoomView(RoomGeometry::roomPhotoPath(content.roomsFolder, content.room->filename),
+    return new PresentationRoomView(roomgeometry::roomPhotoPath(content.roomsFolder, content.room->filename),
         *content.room->pixelsPerInch, content.productImage, content.productInches,
-        RoomGeometry::offsetFraction(content.roomOffset, content.previewSize));
+        roomgeometry::offsetFraction(content.roomOffset, content.previewSize));
 }
 
 void BuyCustomerDisplay::toggle()
@@ -45,7 +45,7 @@ void BuyCustomerDisplay::toggle()
     updateButton();
 }
 
-void BuyCustomerDisplay::setKey(const CustomerDisplayRules::Key &key)
+void BuyCustomerDisplay::setKey(const customerdisplayrules::Key &key)
 {
     if (m_key == key)
         return;
@@ -68,6 +68,6 @@ void BuyCustomerDisplay::updateButton()
         = presenting ? m_button->palette().color(QPalette::Highlight) : m_button->palette().color(QPalette::WindowText);
     m_button->setIcon(symbolIcon(
         presenting ? QStringLiteral("rectangle.on.rectangle.fill") : QStringLiteral("rectangle.on.rectangle"), ink, 17));
-    m_button->setToolTip(CustomerDisplayRules::buttonHelp(hasScreen, presenting));
+    m_button->setToolTip(customerdisplayrules::buttonHelp(hasScreen, presenting));
     m_button->setEnabled(hasScreen);
 }

@@ -55,7 +55,7 @@ public:
     void toggle();
     // A new key while presenting shows the content afresh; an equal key, or
     // any key while not presenting, does nothing.
-    void setKey(const CustomerDisplayRules::Key &key);
+    void setKey(const customerdisplayrules::Key &key);
     // The preview went away: the display is taken down.
     void dismiss();
     // Refreshes the button's symbol, colour, help and enabled state; call it
@@ -67,5 +67,5 @@ private:
     ScreenSource m_customerScreen;
     ContentSource m_content;
     QToolButton *m_button = nullptr;
-    std::optional<CustomerDisplayRules::Key> m_key;
+    std::optional<customerdisplayrules::Key> m_key;
 };

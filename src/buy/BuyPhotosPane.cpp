@@ -269,7 +269,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
         if (!item)
             return;
         QMenu menu;
-        PhotoContextMenu::fill(menu, *item, m_store);
+        photocontextmenu::fill(menu, *item, m_store);
         menu.exec(m_grid->viewport()->mapToGlobal(at));
     });
     m_stack->addWidget(m_grid);

@@ -32,7 +32,7 @@ std::vector<RoomScene> calibratedRooms(const AppSettings &settings)
 {
     std::vector<RoomScene> rooms;
     std::copy_if(settings.roomScenes.begin(), settings.roomScenes.end(), std::back_inserter(rooms),
-        [](const RoomScene &room) { return RoomGeometry::isCalibrated(room); });
+        [](const RoomScene &room) { return roomgeometry::isCalibrated(room); });
     return rooms;
 }
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace CustomerDisplayRules {
+namespace customerdisplayrules {
 
 std::optional<qsizetype> customerScreenIndex(
     const std::vector<quint32> &ids, std::optional<qsizetype> mainIndex, std::optional<quint32> presentationScreen)
@@ -65,4 +65,4 @@ Key key(const BuyDesigns &designs, const std::optional<RoomScene> &room, const Q
     return k;
 }
 
-} // namespace CustomerDisplayRules
+} // namespace customerdisplayrules

@@ -14,7 +14,7 @@ class Screens;
 #include <vector>
 
 // What the Buy screen's customer display shows, where, and when it refreshes.
-namespace CustomerDisplayRules {
+namespace customerdisplayrules {
 
 // The long side, in points, of the product image shown to the client.
 constexpr double productLongSide = 1100;
@@ -54,4 +54,4 @@ struct Key
 
 Key key(const BuyDesigns &designs, const std::optional<RoomScene> &room, const QSizeF &roomOffset);
 
-} // namespace CustomerDisplayRules
+} // namespace customerdisplayrules

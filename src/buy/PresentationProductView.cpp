@@ -18,7 +18,7 @@ PresentationProductView::PresentationProductView(QImage image, QWidget *parent)
 
 QRectF PresentationProductView::imageRect(const QSizeF &imageSize, const QSizeF &view)
 {
-    return RoomGeometry::fittedRect(imageSize, QRectF(QPointF(), view).adjusted(padding, padding, -padding, -padding));
+    return roomgeometry::fittedRect(imageSize, QRectF(QPointF(), view).adjusted(padding, padding, -padding, -padding));
 }
 
 void PresentationProductView::paintEvent(QPaintEvent *)

@@ -8,7 +8,7 @@ PresentationRoomView::PresentationRoomView(const QString &roomPhoto, double room
     const QSizeF &productInches, const QSizeF &offsetFraction, QWidget *parent)
     : QWidget(parent)
     // Read when the content is built; every refresh of the display builds it afresh.
-    , m_photo(RoomGeometry::readPhoto(roomPhoto))
+    , m_photo(roomgeometry::readPhoto(roomPhoto))
     , m_roomPPI(roomPPI)
     , m_product(std::move(productImage))
     , m_productInches(productInches)
@@ -20,7 +20,7 @@ QRectF PresentationRoomView::productRect() const
 {
     if (m_photo.isNull() || m_product.isNull())
         return {};
-    const QRectF frame = RoomGeometry::customerProductFrame(
+    const QRectF frame = roomgeometry::customerProductFrame(
         QSizeF(size()), QSizeF(m_photo.size()), m_roomPPI, m_productInches, m_offsetFraction);
     // The image keeps its proportions inside the frame.
     const QSizeF fitted = m_product.deviceIndependentSize().scaled(frame.size(), Qt::KeepAspectRatio);
@@ -36,7 +36,7 @@ void PresentationRoomView::paintEvent(QPaintEvent *)
     if (m_photo.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
+    painter.drawImage(roomgeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
     const QRectF product = productRect();
     if (product.isEmpty())
         return;

@@ -103,7 +103,7 @@ void PreviewRoomDisplay::refresh()
     // The picker hangs from the button, which shows only with rooms to offer.
     m_roomButton->setPickerShown(state.showRoomPicker && !m_roomButton->isHidden());
     if (m_display)
-        m_display->setKey(CustomerDisplayRules::key(state.designs, state.selectedRoom, state.roomOffset));
+        m_display->setKey(customerdisplayrules::key(state.designs, state.selectedRoom, state.roomOffset));
 }
 
 BuyCustomerDisplay::Content PreviewRoomDisplay::content() const
@@ -112,7 +112,7 @@ BuyCustomerDisplay::Content PreviewRoomDisplay::content() const
     const DesignStudio studio = m_studio();
     const DesignGeometry geometry(state.designs, studio);
     BuyCustomerDisplay::Content content;
-    content.productImage = geometry.productImage(CustomerDisplayRules::productLongSide);
+    content.productImage = geometry.productImage(customerdisplayrules::productLongSide);
     content.productInches = geometry.overallSizeInches();
     content.room = state.selectedRoom;
     content.roomsFolder = m_store.environment().paths.roomsFolder();

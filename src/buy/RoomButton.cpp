@@ -113,7 +113,7 @@ void RoomButton::showPicker()
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
     for (const RoomScene &room : m_rooms) {
-        QWidget *row = makeRow(roomThumbnail(RoomGeometry::roomPhotoPath(m_roomsFolder, room.filename), devicePixelRatioF()),
+        QWidget *row = makeRow(roomThumbnail(roomgeometry::roomPhotoPath(m_roomsFolder, room.filename), devicePixelRatioF()),
             room.name, m_selected == room.id);
         connect(qobject_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, room] { emit roomChosen(room); });
         column->addWidget(row);

@@ -22,7 +22,7 @@ double RoomCalibrationCanvas::pixelLength(const QSizeF &size) const
 {
     if (!hasLine() || m_photo.isNull())
         return 0;
-    return RoomGeometry::imagePixelLength(*m_start, *m_end, QSizeF(m_photo.size()), size);
+    return roomgeometry::imagePixelLength(*m_start, *m_end, QSizeF(m_photo.size()), size);
 }
 
 void RoomCalibrationCanvas::paintEvent(QPaintEvent *)
@@ -32,7 +32,7 @@ void RoomCalibrationCanvas::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), QColor::fromRgbF(0.12f, 0.12f, 0.12f));
     if (!m_photo.isNull())
-        painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
+        painter.drawImage(roomgeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
     if (!hasLine())
         return;
 

@@ -62,7 +62,7 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     column->addLayout(header);
     column->addWidget(divider(this));
 
-    m_canvas = new RoomCalibrationCanvas(RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
+    m_canvas = new RoomCalibrationCanvas(roomgeometry::readPhoto(roomgeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
     m_canvas->setObjectName(QStringLiteral("canvas"));
     column->addWidget(m_canvas, 1);
     column->addWidget(divider(this));
@@ -103,7 +103,7 @@ void RoomCalibrationSheet::save()
 {
     if (!m_canvas->hasLine())
         return;
-    if (const std::optional<RoomScene> updated = RoomGeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()))
+    if (const std::optional<RoomScene> updated = roomgeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()))
         emit saved(*updated);
 }
 
@@ -114,5 +114,5 @@ void RoomCalibrationSheet::refresh()
     if (line)
         m_lineLabel->setText(QString::asprintf("Line: %.0f image pixels", m_canvas->pixelLength()));
     // A line measuring 0 (an unreadable photo) would save a scale of 0.
-    m_save->setEnabled(line && RoomGeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()));
+    m_save->setEnabled(line && roomgeometry::calibrated(m_scene, m_canvas->pixelLength(), m_length->text()));
 }

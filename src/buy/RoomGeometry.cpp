@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace RoomGeometry {
+namespace roomgeometry {
 
 QString roomPhotoPath(const QString &roomsFolder, const QString &filename)
 {
@@ -103,4 +103,4 @@ QRectF customerProductFrame(
     return rect;
 }
 
-} // namespace RoomGeometry
+} // namespace roomgeometry

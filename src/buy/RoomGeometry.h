@@ -13,7 +13,7 @@
 // Measures shared by the room calibration, the room view and the customer
 // room view. A room photo is always measured by its pixel size with its
 // orientation applied, so a length calibrated in one is drawn true in the others.
-namespace RoomGeometry {
+namespace roomgeometry {
 
 // The file of a room photo in roomsFolder: only the last component of
 // filename is used, so a stored name cannot point outside the folder. Empty for
@@ -56,4 +56,4 @@ QSizeF offsetFraction(const QSizeF &roomOffset, const QSizeF &previewSize);
 QRectF customerProductFrame(
     const QSizeF &view, const QSizeF &imageSize, double roomPPI, const QSizeF &productInches, const QSizeF &offsetFraction);
 
-} // namespace RoomGeometry
+} // namespace roomgeometry

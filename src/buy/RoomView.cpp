@@ -55,7 +55,7 @@ void RoomView::setProduct(ProductPreview::Drawing drawing, bool shadow)
 void RoomView::setRoom(const std::optional<RoomScene> &room)
 {
     m_room = room;
-    m_photo = room ? RoomGeometry::readPhoto(RoomGeometry::roomPhotoPath(m_roomsFolder, room->filename)) : QImage();
+    m_photo = room ? roomgeometry::readPhoto(roomgeometry::roomPhotoPath(m_roomsFolder, room->filename)) : QImage();
     if (room)
         m_roomName->setText(room->name);
     m_header->setVisible(room.has_value());
@@ -73,14 +73,14 @@ void RoomView::setRoomOffset(const QSizeF &offset)
 
 bool RoomView::showsRoom() const
 {
-    return m_room && RoomGeometry::isCalibrated(*m_room) && !m_photo.isNull();
+    return m_room && roomgeometry::isCalibrated(*m_room) && !m_photo.isNull();
 }
 
 double RoomView::pointsPerInch() const
 {
     if (!showsRoom())
         return 0;
-    return RoomGeometry::roomPointsPerInch(*m_room->pixelsPerInch, QSizeF(m_photo.size()), QSizeF(size()));
+    return roomgeometry::roomPointsPerInch(*m_room->pixelsPerInch, QSizeF(m_photo.size()), QSizeF(size()));
 }
 
 void RoomView::paintEvent(QPaintEvent *)
@@ -93,7 +93,7 @@ void RoomView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The bands beside the photo stay empty: the window's own ground.
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.drawImage(RoomGeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
+    painter.drawImage(roomgeometry::fittedRect(QSizeF(m_photo.size()), QRectF(rect())), m_photo);
     const double ppi = pointsPerInch();
     if (!m_drawing || ppi <= 0)
         return;

@@ -34,7 +34,7 @@ BucketChip::BucketChip(std::optional<Decision> bucket, Look look, QWidget *paren
     , m_bucket(bucket)
     , m_look(look)
 {
-    setText(bucket ? BucketLook::label(*bucket) : QStringLiteral("All"));
+    setText(bucket ? bucketlook::label(*bucket) : QStringLiteral("All"));
     setObjectName(QStringLiteral("chip") + text());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -60,7 +60,7 @@ void BucketChip::setSelected(bool selected)
 QColor BucketChip::colour() const
 {
     // The All chip takes the accent colour.
-    return m_bucket ? BucketLook::colour(*m_bucket) : palette().color(QPalette::Highlight);
+    return m_bucket ? bucketlook::colour(*m_bucket) : palette().color(QPalette::Highlight);
 }
 
 QSize BucketChip::sizeHint() const
@@ -101,7 +101,7 @@ void BucketChip::paintEvent(QPaintEvent *)
     int x = padX;
     const int mid = height() / 2;
     if (m_bucket) {
-        p.drawPixmap(x, mid - symbolSize / 2, symbolPixmap(BucketLook::symbol(*m_bucket), ink, symbolSize, devicePixelRatioF()));
+        p.drawPixmap(x, mid - symbolSize / 2, symbolPixmap(bucketlook::symbol(*m_bucket), ink, symbolSize, devicePixelRatioF()));
         x += symbolSize + spacing;
     }
     const QFontMetrics label(font());

@@ -2,7 +2,7 @@
 
 #include "platform/Palette.h"
 
-QColor BucketLook::colour(Decision decision)
+QColor bucketlook::colour(Decision decision)
 {
     switch (decision) {
     case Decision::yes:
@@ -17,7 +17,7 @@ QColor BucketLook::colour(Decision decision)
     return QColor(142, 142, 147);
 }
 
-QString BucketLook::symbol(Decision decision)
+QString bucketlook::symbol(Decision decision)
 {
     switch (decision) {
     case Decision::yes:
@@ -32,7 +32,7 @@ QString BucketLook::symbol(Decision decision)
     return QStringLiteral("questionmark.circle");
 }
 
-QString BucketLook::label(Decision decision)
+QString bucketlook::label(Decision decision)
 {
     switch (decision) {
     case Decision::yes:

@@ -8,11 +8,11 @@
 // How a review bucket looks everywhere: yes green with a check, maybe orange
 // with a half circle, no red with a cross; undecided has a question mark in
 // menus and no badge.
-class BucketLook
-{
-public:
-    static QColor colour(Decision decision);
-    static QString symbol(Decision decision);
-    // "Undecided", "Yes", "Maybe", "No".
-    static QString label(Decision decision);
-};
+namespace bucketlook {
+
+QColor colour(Decision decision);
+QString symbol(Decision decision);
+// "Undecided", "Yes", "Maybe", "No".
+QString label(Decision decision);
+
+} // namespace bucketlook

@@ -70,10 +70,10 @@ void ChooseCommands::toggleTag(const TagDef &tag, const QList<QUuid> &ids)
 
 std::optional<TagDef> ChooseCommands::applyQuickTag(const QString &typed, const QList<QUuid> &ids)
 {
-    const QString name = QuickTag::name(typed);
+    const QString name = quicktag::name(typed);
     if (name.isEmpty() || ids.isEmpty())
         return std::nullopt;
-    const std::optional<TagDef> known = QuickTag::match(m_store.allTags(), name);
+    const std::optional<TagDef> known = quicktag::match(m_store.allTags(), name);
     const TagDef used = known ? *known : m_store.addFolioTag(name);
     QList<QUuid> lacking;
     std::copy_if(ids.begin(), ids.end(), std::back_inserter(lacking), [&](const QUuid &id) { return !hasTag(id, used); });
@@ -88,8 +88,8 @@ bool ChooseCommands::confirmRemoval(Dialogs &dialogs, const QList<QUuid> &ids)
     if (targets.isEmpty())
         return false;
     AlertRequest request;
-    request.title = ChooseTexts::removalMessage(targets.size());
-    request.informativeText = ChooseTexts::removalInformativeText();
+    request.title = choosetexts::removalMessage(targets.size());
+    request.informativeText = choosetexts::removalInformativeText();
     request.buttons = { QStringLiteral("Remove"), QStringLiteral("Cancel") };
     request.style = AlertStyle::Warning;
     if (dialogs.alert(request) != 0)

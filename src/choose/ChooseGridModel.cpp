@@ -41,7 +41,7 @@ QVariant ChooseGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return item.filename;
     case Qt::ToolTipRole:
-        return ChooseTexts::cellToolTip();
+        return choosetexts::cellToolTip();
     case IdRole:
         return item.id;
     case SelectionNumberRole:

@@ -7,12 +7,12 @@
 
 namespace {
 QPointer<KeyMonitor> installedOn;
-ChooseMonitors::KeyHandler keyHandler;
+choosemonitors::KeyHandler keyHandler;
 const QObject *keyHandlerOwner = nullptr;
 Qt::KeyboardModifiers lastModifiers;
 } // namespace
 
-void ChooseMonitors::install(KeyMonitor &monitor)
+void choosemonitors::install(KeyMonitor &monitor)
 {
     if (installedOn == &monitor)
         return;
@@ -29,13 +29,13 @@ void ChooseMonitors::install(KeyMonitor &monitor)
     });
 }
 
-void ChooseMonitors::setKeyHandler(const QObject *owner, KeyHandler handler)
+void choosemonitors::setKeyHandler(const QObject *owner, KeyHandler handler)
 {
     keyHandlerOwner = owner;
     keyHandler = std::move(handler);
 }
 
-void ChooseMonitors::clearKeyHandler(const QObject *owner)
+void choosemonitors::clearKeyHandler(const QObject *owner)
 {
     if (owner != keyHandlerOwner)
         return;
@@ -44,7 +44,7 @@ void ChooseMonitors::clearKeyHandler(const QObject *owner)
 }
 
 
-Qt::KeyboardModifiers ChooseMonitors::lastMouseDownModifiers()
+Qt::KeyboardModifiers choosemonitors::lastMouseDownModifiers()
 {
     return lastModifiers;
 }

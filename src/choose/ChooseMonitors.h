@@ -14,17 +14,17 @@ class KeyMonitor;
 // the latest left mouse-button press, which decide what a click on a cell
 // means even once the click is told later. Installed once on the program's
 // key monitor and never removed.
-class ChooseMonitors
-{
-public:
-    using KeyHandler = std::function<bool(const QKeyEvent &)>;
+namespace choosemonitors {
 
-    // Installs both watchers unless they are installed on this monitor already.
-    static void install(KeyMonitor &monitor);
-    // The handler of the section shown; `owner` is the section.
-    static void setKeyHandler(const QObject *owner, KeyHandler handler);
-    // Empties the slot when `owner` filled it; with no handler every key
-    // passes on.
-    static void clearKeyHandler(const QObject *owner);
-    static Qt::KeyboardModifiers lastMouseDownModifiers();
-};
+using KeyHandler = std::function<bool(const QKeyEvent &)>;
+
+// Installs both watchers unless they are installed on this monitor already.
+void install(KeyMonitor &monitor);
+// The handler of the section shown; `owner` is the section.
+void setKeyHandler(const QObject *owner, KeyHandler handler);
+// Empties the slot when `owner` filled it; with no handler every key
+// passes on.
+void clearKeyHandler(const QObject *owner);
+Qt::KeyboardModifiers lastMouseDownModifiers();
+
+} // namespace choosemonitors

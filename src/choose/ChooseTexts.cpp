@@ -1,32 +1,32 @@
 #include "ChooseTexts.h"
 
-QString ChooseTexts::removalMessage(qsizetype count)
+QString choosetexts::removalMessage(qsizetype count)
 {
     if (count == 1)
         return QStringLiteral("Remove this photo from the folio?");
     return QStringLiteral("Remove %1 photos from the folio?").arg(count);
 }
 
-QString ChooseTexts::removalInformativeText()
+QString choosetexts::removalInformativeText()
 {
     return QStringLiteral("They'll be removed from Choose, Show and the cart. Your original files are not deleted.");
 }
 
-QString ChooseTexts::compareBarText(qsizetype count)
+QString choosetexts::compareBarText(qsizetype count)
 {
     if (count >= 2)
         return QStringLiteral("Comparing %1").arg(count);
     return QStringLiteral("Ctrl-click one more to compare");
 }
 
-QString ChooseTexts::cellToolTip()
+QString choosetexts::cellToolTip()
 {
     return QStringLiteral("Click a photo (1), Ctrl-click to add more (2, 3…), shift-click for a range. "
                           "1/2/3 bucket · F ♥ · Q quick-tag. Double-click to review/compare · "
                           "right-click for bucket/tags");
 }
 
-QString ChooseTexts::menuText(QString name)
+QString choosetexts::menuText(QString name)
 {
     return name.replace(u'&', QStringLiteral("&&"));
 }

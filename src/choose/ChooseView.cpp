@@ -61,7 +61,7 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
             return;
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        PhotoContextMenu::fill(*menu, m_model->itemAt(row), m_store);
+        photocontextmenu::fill(*menu, m_model->itemAt(row), m_store);
         menu->popup(at);
     });
 
@@ -78,7 +78,7 @@ ChooseView::~ChooseView()
 {
     // Leaving the section: keys go back to the rest of the program, and the
     // quick-tag panel, which lies on the window, goes with the section.
-    ChooseMonitors::clearKeyHandler(this);
+    choosemonitors::clearKeyHandler(this);
     closeQuickTag();
 }
 
@@ -194,7 +194,7 @@ void ChooseView::showCompareBar()
 {
     const qsizetype count = m_compare.ids().size();
     m_compareBar->setVisible(count > 0);
-    m_compareText->setText(ChooseTexts::compareBarText(count));
+    m_compareText->setText(choosetexts::compareBarText(count));
     if (count != m_shownCount && count <= 1)
         emit compareEnded();
     m_shownCount = count;
@@ -209,14 +209,14 @@ void ChooseView::setSelection(const QList<QUuid> &ids, const std::optional<QUuid
 void ChooseView::click(const QUuid &id)
 {
     const ChooseSelection now { m_compare.ids(), m_anchor };
-    const ChooseSelection next = now.click(id, ChooseMonitors::lastMouseDownModifiers(), m_model->visibleIDs());
+    const ChooseSelection next = now.click(id, choosemonitors::lastMouseDownModifiers(), m_model->visibleIDs());
     setSelection(next.ids, next.anchor);
 }
 
 void ChooseView::doubleClick(const QUuid &id)
 {
     const ChooseSelection now { m_compare.ids(), m_anchor };
-    const ChooseSelection next = now.doubleClick(id, ChooseMonitors::lastMouseDownModifiers(), m_model->visibleIDs());
+    const ChooseSelection next = now.doubleClick(id, choosemonitors::lastMouseDownModifiers(), m_model->visibleIDs());
     setSelection(next.ids, next.anchor);
     if (next.opens() == ChooseSelection::Opens::compare)
         emit compareRequested();
@@ -338,14 +338,14 @@ void ChooseView::applyQuickTag(const QString &typed)
 void ChooseView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ChooseMonitors::setKeyHandler(this, [this](const QKeyEvent &key) { return handleKeyDown(key); });
-    ChooseMonitors::install(m_keys);
+    choosemonitors::setKeyHandler(this, [this](const QKeyEvent &key) { return handleKeyDown(key); });
+    choosemonitors::install(m_keys);
 }
 
 void ChooseView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    ChooseMonitors::clearKeyHandler(this);
+    choosemonitors::clearKeyHandler(this);
     closeQuickTag();
 }
 

@@ -22,7 +22,7 @@ KeyableWindow *make(QScreen &screen, QWidget *content, Qt::WindowFlags flags)
 }
 } // namespace
 
-KeyableWindow *ChooseWindow::interactive(QScreen &screen, QWidget *content)
+KeyableWindow *choosewindow::interactive(QScreen &screen, QWidget *content)
 {
     KeyableWindow *window = make(screen, content, {});
     window->setFocusProxy(content);
@@ -32,7 +32,7 @@ KeyableWindow *ChooseWindow::interactive(QScreen &screen, QWidget *content)
     return window;
 }
 
-KeyableWindow *ChooseWindow::mirror(QScreen &screen, QWidget *content)
+KeyableWindow *choosewindow::mirror(QScreen &screen, QWidget *content)
 {
     KeyableWindow *window = make(screen, content, Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     window->setFocusPolicy(Qt::NoFocus);
@@ -42,7 +42,7 @@ KeyableWindow *ChooseWindow::mirror(QScreen &screen, QWidget *content)
     return window;
 }
 
-void ChooseWindow::takeDown(QWidget *window)
+void choosewindow::takeDown(QWidget *window)
 {
     if (!window)
         return;

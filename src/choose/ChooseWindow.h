@@ -9,11 +9,11 @@ class QWidget;
 // above the standby screen. The interactive copy becomes the active window
 // and gives its content the focus; the mirror never takes focus or clicks, so
 // the mouse reaches whatever lies beneath it.
-class ChooseWindow
-{
-public:
-    static KeyableWindow *interactive(QScreen &screen, QWidget *content);
-    static KeyableWindow *mirror(QScreen &screen, QWidget *content);
-    // Hides and deletes the window; harmless for null.
-    static void takeDown(QWidget *window);
-};
+namespace choosewindow {
+
+KeyableWindow *interactive(QScreen &screen, QWidget *content);
+KeyableWindow *mirror(QScreen &screen, QWidget *content);
+// Hides and deletes the window; harmless for null.
+void takeDown(QWidget *window);
+
+} // namespace choosewindow

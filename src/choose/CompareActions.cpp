@@ -5,7 +5,7 @@
 
 #include <optional>
 
-void CompareActions::decide(ContentStore &store, CompareSession &session, Decision decision, const QUuid &id)
+void compareactions::decide(ContentStore &store, CompareSession &session, Decision decision, const QUuid &id)
 {
     std::optional<Decision> before;
     for (const ImageItem &item : store.items()) {
@@ -22,7 +22,7 @@ void CompareActions::decide(ContentStore &store, CompareSession &session, Decisi
     session.remove(id);
 }
 
-void CompareActions::end(CompareSession &session)
+void compareactions::end(CompareSession &session)
 {
     session.clear();
 }

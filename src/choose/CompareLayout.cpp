@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-int CompareLayout::columnCount(QSizeF area, qsizetype count, double meanAspect, double spacing, double chrome)
+int comparelayout::columnCount(QSizeF area, qsizetype count, double meanAspect, double spacing, double chrome)
 {
     if (count < 2)
         return 1;
@@ -28,7 +28,7 @@ int CompareLayout::columnCount(QSizeF area, qsizetype count, double meanAspect, 
     return best;
 }
 
-double CompareLayout::meanAspectRatio(const QList<QSizeF> &sizes)
+double comparelayout::meanAspectRatio(const QList<QSizeF> &sizes)
 {
     double sum = 0;
     int n = 0;
@@ -41,7 +41,7 @@ double CompareLayout::meanAspectRatio(const QList<QSizeF> &sizes)
     return n == 0 ? 1.0 : sum / n;
 }
 
-QList<QList<qsizetype>> CompareLayout::rows(qsizetype count, int columns)
+QList<QList<qsizetype>> comparelayout::rows(qsizetype count, int columns)
 {
     const qsizetype k = std::max(columns, 1);
     QList<QList<qsizetype>> out;
@@ -56,7 +56,7 @@ QList<QList<qsizetype>> CompareLayout::rows(qsizetype count, int columns)
     return out;
 }
 
-QList<CompareLayout::Cell> CompareLayout::cells(QSizeF area, qsizetype count, int columns)
+QList<comparelayout::Cell> comparelayout::cells(QSizeF area, qsizetype count, int columns)
 {
     const QList<QList<qsizetype>> grid = rows(count, columns);
     const double r = double(grid.size());
@@ -80,7 +80,7 @@ QList<CompareLayout::Cell> CompareLayout::cells(QSizeF area, qsizetype count, in
     return out;
 }
 
-QRectF CompareLayout::aspectFit(QSizeF image, const QRectF &box)
+QRectF comparelayout::aspectFit(QSizeF image, const QRectF &box)
 {
     if (image.isEmpty() || box.isEmpty())
         return {};

@@ -25,7 +25,7 @@ namespace {
 
 QColor captionColour(Decision decision)
 {
-    return decision == Decision::undecided ? QColor(Qt::white) : BucketLook::colour(decision);
+    return decision == Decision::undecided ? QColor(Qt::white) : bucketlook::colour(decision);
 }
 } // namespace
 
@@ -84,14 +84,14 @@ int CompareView::columnCount() const
     QList<QSizeF> sizes;
     for (const ImageItem &item : shown)
         sizes.append(QSizeF(ImageCache::shared().image(item.displayPath).size()));
-    return CompareLayout::columnCount(QSizeF(size()), qsizetype(shown.size()), CompareLayout::meanAspectRatio(sizes));
+    return comparelayout::columnCount(QSizeF(size()), qsizetype(shown.size()), comparelayout::meanAspectRatio(sizes));
 }
 
 QList<QRectF> CompareView::imageAreas() const
 {
     const qsizetype count = qsizetype(photos().size());
     QList<QRectF> out;
-    for (const CompareLayout::Cell &cell : CompareLayout::cells(QSizeF(size()), count, columnCount())) {
+    for (const comparelayout::Cell &cell : comparelayout::cells(QSizeF(size()), count, columnCount())) {
         if (cell.photo >= 0)
             out.append(cell.image);
     }
@@ -164,7 +164,7 @@ void CompareView::paintEvent(QPaintEvent *)
         const QRectF area = drawnArea(item.id);
         const QImage image = ImageCache::shared().image(item.displayPath);
         if (!image.isNull())
-            p.drawImage(CompareLayout::aspectFit(QSizeF(image.size()), area), image);
+            p.drawImage(comparelayout::aspectFit(QSizeF(image.size()), area), image);
         const double heart = heartLevel(item);
         if (heart > 0) {
             const double side = 36 * heart;
@@ -178,8 +178,8 @@ void CompareView::paintEvent(QPaintEvent *)
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(area.adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
         }
-        const QRectF caption(area.left(), area.bottom() + CompareLayout::captionGap, area.width(),
-            CompareLayout::cellChromeHeight - CompareLayout::captionGap);
+        const QRectF caption(area.left(), area.bottom() + comparelayout::captionGap, area.width(),
+            comparelayout::cellChromeHeight - comparelayout::captionGap);
         p.setFont(captionFont);
         p.setPen(captionColour(item.decision));
         const QString text = p.fontMetrics().elidedText(item.filename, Qt::ElideMiddle, int(caption.width()));
@@ -221,10 +221,10 @@ bool CompareView::keyPress(int key, const QString &characters)
         openQuickTag();
         break;
     case CompareKeyCommand::Action::end:
-        CompareActions::end(m_session);
+        compareactions::end(m_session);
         break;
     case CompareKeyCommand::Action::decide:
-        CompareActions::decide(m_store, m_session, command.decision, *picked);
+        compareactions::decide(m_store, m_session, command.decision, *picked);
         break;
     case CompareKeyCommand::Action::favourite:
         m_store.toggleFavorite(*picked);
@@ -258,7 +258,7 @@ void CompareView::openQuickTag()
     if (!m_interactive)
         return;
     closeQuickTag();
-    m_quickTag = QuickTagPanel::fullScreen(QuickTag::targetLine(quickTagTargetCount()), this);
+    m_quickTag = QuickTagPanel::fullScreen(quicktag::targetLine(quickTagTargetCount()), this);
     connect(m_quickTag, &QuickTagPanel::applied, this, &CompareView::applyQuickTag);
     connect(m_quickTag, &QuickTagPanel::cancelled, this, &CompareView::closeQuickTag);
 }

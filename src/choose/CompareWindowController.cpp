@@ -20,15 +20,15 @@ CompareWindowController::~CompareWindowController()
 void CompareWindowController::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
 {
     if (!m_window)
-        m_window = ChooseWindow::interactive(screen, new CompareView(store, session, true));
+        m_window = choosewindow::interactive(screen, new CompareView(store, session, true));
     if (!m_mirror && mirrorScreen && mirrorScreen != &screen)
-        m_mirror = ChooseWindow::mirror(*mirrorScreen, new CompareView(store, session, false));
+        m_mirror = choosewindow::mirror(*mirrorScreen, new CompareView(store, session, false));
 }
 
 void CompareWindowController::close()
 {
-    ChooseWindow::takeDown(m_window);
+    choosewindow::takeDown(m_window);
     m_window = nullptr;
-    ChooseWindow::takeDown(m_mirror);
+    choosewindow::takeDown(m_mirror);
     m_mirror = nullptr;
 }

@@ -69,7 +69,7 @@ void FilterMenu::rebuild()
     if (!m_tags.empty()) {
         m_menu->addSeparator();
         for (const TagDef &tag : m_tags) {
-            QAction *toggle = m_menu->addAction(ChooseTexts::menuText(tag.name));
+            QAction *toggle = m_menu->addAction(choosetexts::menuText(tag.name));
             toggle->setCheckable(true);
             toggle->setChecked(m_filter.tags.contains(tag.id));
             const QUuid id = tag.id;

@@ -18,13 +18,13 @@ QIcon menuIcon(const QString &symbol)
 
 } // namespace
 
-void PhotoContextMenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &store)
+void photocontextmenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &store)
 {
     const QUuid id = photo.id;
     QMenu *bucketMenu = menu.addMenu(QStringLiteral("Bucket"));
     for (const Decision decision : {Decision::undecided, Decision::yes, Decision::maybe, Decision::no}) {
-        const QString symbol = decision == photo.decision ? QStringLiteral("checkmark") : BucketLook::symbol(decision);
-        bucketMenu->addAction(menuIcon(symbol), BucketLook::label(decision),
+        const QString symbol = decision == photo.decision ? QStringLiteral("checkmark") : bucketlook::symbol(decision);
+        bucketMenu->addAction(menuIcon(symbol), bucketlook::label(decision),
                               [&store, decision, id] { store.setDecision(decision, id); });
     }
 
@@ -43,6 +43,6 @@ void PhotoContextMenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
         const QUuid tagID = tag.id;
         // The name as it is: "&" would otherwise mark a shortcut letter.
         menu.addAction(menuIcon(carries ? QStringLiteral("checkmark") : QStringLiteral("tag")),
-                       ChooseTexts::menuText(tag.name), [&store, tagID, id] { store.toggleTag(tagID, id); });
+                       choosetexts::menuText(tag.name), [&store, tagID, id] { store.toggleTag(tagID, id); });
     }
 }

@@ -8,9 +8,9 @@ class QMenu;
 // The right-click menu of one photo in the Choose and Buy grids: its bucket,
 // the favourite toggle and one toggle per tag, each acting through the store.
 // Build it afresh each time the menu opens, from the photo as it stands.
-class PhotoContextMenu
-{
-public:
-    // Adds the entries to menu; the actions act on photo's id.
-    static void fill(QMenu &menu, const ImageItem &photo, ContentStore &store);
-};
+namespace photocontextmenu {
+
+// Adds the entries to menu; the actions act on photo's id.
+void fill(QMenu &menu, const ImageItem &photo, ContentStore &store);
+
+} // namespace photocontextmenu

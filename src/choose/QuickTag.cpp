@@ -9,7 +9,7 @@ bool isBlank(QChar c)
 }
 } // namespace
 
-QString QuickTag::name(const QString &typed)
+QString quicktag::name(const QString &typed)
 {
     qsizetype first = 0;
     qsizetype last = typed.size();
@@ -20,7 +20,7 @@ QString QuickTag::name(const QString &typed)
     return typed.mid(first, last - first);
 }
 
-std::optional<TagDef> QuickTag::match(const std::vector<TagDef> &tags, const QString &name)
+std::optional<TagDef> quicktag::match(const std::vector<TagDef> &tags, const QString &name)
 {
     const QCollator collator = userCollator();
     for (const TagDef &tag : tags) {
@@ -30,12 +30,12 @@ std::optional<TagDef> QuickTag::match(const std::vector<TagDef> &tags, const QSt
     return std::nullopt;
 }
 
-QString QuickTag::countLine(qsizetype count)
+QString quicktag::countLine(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" photo selected") : QStringLiteral(" photos selected"));
 }
 
-QString QuickTag::targetLine(qsizetype count)
+QString quicktag::targetLine(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" photo") : QStringLiteral(" photos"));
 }

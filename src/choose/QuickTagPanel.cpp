@@ -47,7 +47,7 @@ private:
 } // namespace
 
 QuickTagPanel::QuickTagPanel(qsizetype selectionCount, QWidget *parent)
-    : QuickTagPanel(QuickTag::countLine(selectionCount), 0.4, true, parent)
+    : QuickTagPanel(quicktag::countLine(selectionCount), 0.4, true, parent)
 {
 }
 
@@ -97,7 +97,7 @@ QuickTagPanel::QuickTagPanel(const QString &countLine, double dim, bool outline,
     column->addLayout(buttons);
 
     connect(m_field, &QLineEdit::textChanged, this,
-        [this](const QString &text) { m_tag->setEnabled(!QuickTag::name(text).isEmpty()); });
+        [this](const QString &text) { m_tag->setEnabled(!quicktag::name(text).isEmpty()); });
     // Return in the field closes the panel also with an empty name.
     connect(m_field, &QLineEdit::returnPressed, this, [this] { emit applied(m_field->text()); });
     connect(m_tag, &QPushButton::clicked, this, [this] { emit applied(m_field->text()); });

@@ -190,7 +190,7 @@ QImage ReviewerView::currentImage() const
 QRectF ReviewerView::photoRect() const
 {
     const QImage image = currentImage();
-    return image.isNull() ? QRectF() : CompareLayout::aspectFit(QSizeF(image.size()), QRectF(rect()));
+    return image.isNull() ? QRectF() : comparelayout::aspectFit(QSizeF(image.size()), QRectF(rect()));
 }
 
 void ReviewerView::next()
@@ -283,7 +283,7 @@ void ReviewerView::openQuickTag()
     if (!m_interactive)
         return;
     closeQuickTag();
-    m_quickTag = QuickTagPanel::fullScreen(QuickTag::targetLine(quickTagTargetCount()), this);
+    m_quickTag = QuickTagPanel::fullScreen(quicktag::targetLine(quickTagTargetCount()), this);
     connect(m_quickTag, &QuickTagPanel::applied, this, &ReviewerView::applyQuickTag);
     connect(m_quickTag, &QuickTagPanel::cancelled, this, &ReviewerView::closeQuickTag);
 }
@@ -358,8 +358,8 @@ void ReviewerView::showTopBar()
         counter->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.6);"));
         m_topRow->addWidget(counter);
         if (item->decision != Decision::undecided) {
-            m_topRow->addWidget(chip(QStringLiteral("reviewerDecisionChip"), BucketLook::symbol(item->decision),
-                BucketLook::label(item->decision), Qt::white, 0.15, m_topBar));
+            m_topRow->addWidget(chip(QStringLiteral("reviewerDecisionChip"), bucketlook::symbol(item->decision),
+                bucketlook::label(item->decision), Qt::white, 0.15, m_topBar));
         }
         for (const TagDef &tag : m_store.tagsForImage(*item)) {
             auto *tagChip = new QWidget(m_topBar);
@@ -415,9 +415,9 @@ void ReviewerView::showLegend()
         QString label;
         QColor colour;
     };
-    std::vector<Entry> entries { { QStringLiteral("1"), QStringLiteral("Yes"), BucketLook::colour(Decision::yes) },
-        { QStringLiteral("2"), QStringLiteral("Maybe"), BucketLook::colour(Decision::maybe) },
-        { QStringLiteral("3"), QStringLiteral("No"), BucketLook::colour(Decision::no) },
+    std::vector<Entry> entries { { QStringLiteral("1"), QStringLiteral("Yes"), bucketlook::colour(Decision::yes) },
+        { QStringLiteral("2"), QStringLiteral("Maybe"), bucketlook::colour(Decision::maybe) },
+        { QStringLiteral("3"), QStringLiteral("No"), bucketlook::colour(Decision::no) },
         { QStringLiteral("F"), QStringLiteral("♥"), palette::pink() },
         { QStringLiteral("Q"), QStringLiteral("Quicktag"), palette().color(QPalette::Highlight) } };
     for (const TagDef &tag : m_store.settings().tags) {
@@ -469,7 +469,7 @@ void ReviewerView::paintEvent(QPaintEvent *)
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No image"));
         return;
     }
-    p.drawImage(CompareLayout::aspectFit(QSizeF(image.size()), QRectF(rect())), image);
+    p.drawImage(comparelayout::aspectFit(QSizeF(image.size()), QRectF(rect())), image);
     const double level = heartLevel();
     if (level > 0) {
         const double heart = 120 * level;

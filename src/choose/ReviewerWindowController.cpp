@@ -37,9 +37,9 @@ void ReviewerWindowController::open(ReviewerSession *session, ContentStore &stor
                 self->close();
         });
     };
-    m_window = ChooseWindow::interactive(screen, new ReviewerView(store, *session, true, onClose));
+    m_window = choosewindow::interactive(screen, new ReviewerView(store, *session, true, onClose));
     if (mirrorScreen && mirrorScreen != &screen)
-        m_mirror = ChooseWindow::mirror(*mirrorScreen, new ReviewerView(store, *session, false, [] {}));
+        m_mirror = choosewindow::mirror(*mirrorScreen, new ReviewerView(store, *session, false, [] {}));
     m_isOpen = true;
     emit isOpenChanged(true);
 }
@@ -48,9 +48,9 @@ void ReviewerWindowController::close()
 {
     if (!m_isOpen && !m_window && !m_mirror)
         return;
-    ChooseWindow::takeDown(m_window);
+    choosewindow::takeDown(m_window);
     m_window = nullptr;
-    ChooseWindow::takeDown(m_mirror);
+    choosewindow::takeDown(m_mirror);
     m_mirror = nullptr;
     // The session goes with the windows whose views observe it.
     if (m_session)

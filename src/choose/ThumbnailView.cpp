@@ -152,9 +152,9 @@ void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &i
         }
     }
     if (!where.badge.isEmpty()) {
-        QColor fill = BucketLook::colour(item.decision);
+        QColor fill = bucketlook::colour(item.decision);
         fill.setAlphaF(0.85f);
-        drawSymbolOnCircle(painter, where.badge, BucketLook::symbol(item.decision), Qt::white, fill);
+        drawSymbolOnCircle(painter, where.badge, bucketlook::symbol(item.decision), Qt::white, fill);
     }
     painter.restore();
 }

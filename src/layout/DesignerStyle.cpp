@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
-namespace DesignerStyle {
+namespace designerstyle {
 
 QColor accent(const QWidget *widget)
 {
@@ -60,4 +60,4 @@ double unitFactor(const AppSettings &settings)
     return lengthUnitFactor(settings.units);
 }
 
-} // namespace DesignerStyle
+} // namespace designerstyle

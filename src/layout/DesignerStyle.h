@@ -9,7 +9,7 @@ class QLabel;
 class QWidget;
 
 // Drawing pieces the designer's widgets share.
-namespace DesignerStyle {
+namespace designerstyle {
 
 // The platform's accent colour.
 QColor accent(const QWidget *widget);
@@ -26,4 +26,4 @@ QWidget *divider(Qt::Orientation orientation, QWidget *parent, int height = 20);
 QString unitText(const AppSettings &settings);
 double unitFactor(const AppSettings &settings);
 
-} // namespace DesignerStyle
+} // namespace designerstyle

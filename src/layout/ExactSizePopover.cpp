@@ -44,9 +44,9 @@ ExactSizePopover::ExactSizePopover(LayoutDesignerState &state, const ContentStor
     m_width->setValue(state.editBoxW());
     m_height->setValue(state.editBoxH());
     fields->addWidget(m_width);
-    fields->addWidget(DesignerStyle::caption(QStringLiteral("×"), this, 0));
+    fields->addWidget(designerstyle::caption(QStringLiteral("×"), this, 0));
     fields->addWidget(m_height);
-    fields->addWidget(DesignerStyle::caption(DesignerStyle::unitText(store.settings()), this, 0));
+    fields->addWidget(designerstyle::caption(designerstyle::unitText(store.settings()), this, 0));
     fields->addStretch(1);
     column->addLayout(fields);
 
@@ -55,7 +55,7 @@ ExactSizePopover::ExactSizePopover(LayoutDesignerState &state, const ContentStor
     m_apply = new QPushButton(QStringLiteral("Apply"), this);
     m_apply->setDefault(true);
     m_apply->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 5px; padding: 4px 12px; }")
-                               .arg(DesignerStyle::accent(this).name()));
+                               .arg(designerstyle::accent(this).name()));
     buttons->addWidget(m_apply);
     column->addLayout(buttons);
 
@@ -93,7 +93,7 @@ void ExactSizePopover::apply()
     m_width->commit();
     m_height->commit();
     m_applied = true;
-    m_state.applyExactSize(m_cellID, DesignerStyle::unitFactor(m_store.settings()));
+    m_state.applyExactSize(m_cellID, designerstyle::unitFactor(m_store.settings()));
     close();
 }
 

@@ -79,7 +79,7 @@ QString LayoutCanvas::sizeTagText(const LayoutCell &cell) const
     const AppSettings &settings = m_store.settings();
     const CustomLayout &l = m_state.layout();
     return settings.lengthNumberText(cell.w * l.lockedWidthInches) + QStringLiteral(" × ")
-        + settings.lengthNumberText(cell.h * l.lockedHeightInches) + QLatin1Char(' ') + DesignerStyle::unitText(settings);
+        + settings.lengthNumberText(cell.h * l.lockedHeightInches) + QLatin1Char(' ') + designerstyle::unitText(settings);
 }
 
 std::optional<QRectF> LayoutCanvas::sizeTagRect(const LayoutCell &cell) const
@@ -121,7 +121,7 @@ void LayoutCanvas::paintBox(QPainter &painter, const CanvasGeometry &g, const La
 {
     const QRectF frame = g.boxFrame(cell);
     const bool selected = m_state.selected() == cell.id;
-    const QColor accent = DesignerStyle::accent(this);
+    const QColor accent = designerstyle::accent(this);
 
     QPainterPath outline;
     switch (cell.shape) {
@@ -298,7 +298,7 @@ void LayoutCanvas::openPopover(const QUuid &id)
     const auto tag = cell ? sizeTagRect(*cell) : std::nullopt;
     if (!tag)
         return;
-    m_state.openExactSize(id, DesignerStyle::unitFactor(m_store.settings()));
+    m_state.openExactSize(id, designerstyle::unitFactor(m_store.settings()));
     if (m_popover)
         m_popover->close();
     m_popover = new ExactSizePopover(m_state, m_store, id, this);

@@ -30,7 +30,7 @@ LayoutDesignerView::LayoutDesignerView(
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->addWidget(makeTopBar());
-    rows->addWidget(DesignerStyle::divider(Qt::Horizontal, this));
+    rows->addWidget(designerstyle::divider(Qt::Horizontal, this));
 
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
@@ -39,7 +39,7 @@ LayoutDesignerView::LayoutDesignerView(
     m_canvas = new LayoutCanvas(*m_state, store, this);
     m_canvas->setObjectName(QStringLiteral("canvas"));
     body->addWidget(m_sidePanel);
-    body->addWidget(DesignerStyle::divider(Qt::Vertical, this, 0));
+    body->addWidget(designerstyle::divider(Qt::Vertical, this, 0));
     body->addWidget(m_canvas, 1);
     rows->addLayout(body, 1);
 
@@ -65,7 +65,7 @@ DesignerNumberField *LayoutDesignerView::heightField() const
 
 double LayoutDesignerView::factor() const
 {
-    return DesignerStyle::unitFactor(m_store.settings());
+    return designerstyle::unitFactor(m_store.settings());
 }
 
 QWidget *LayoutDesignerView::makeTopBar()
@@ -80,8 +80,8 @@ QWidget *LayoutDesignerView::makeTopBar()
     m_name->setPlaceholderText(QStringLiteral("Layout name"));
     m_name->setFixedWidth(220);
     row->addWidget(m_name);
-    row->addWidget(DesignerStyle::divider(Qt::Vertical, bar));
-    m_sizeCaption = DesignerStyle::caption(QString(), bar);
+    row->addWidget(designerstyle::divider(Qt::Vertical, bar));
+    m_sizeCaption = designerstyle::caption(QString(), bar);
     row->addWidget(m_sizeCaption);
 
     // Lock size on: the real size, typed in the display unit.
@@ -93,9 +93,9 @@ QWidget *LayoutDesignerView::makeTopBar()
     m_lockedW->setPlaceholderText(QStringLiteral("W"));
     m_lockedH = new DesignerNumberField(50, Qt::AlignRight, m_lockedFields);
     m_lockedH->setPlaceholderText(QStringLiteral("H"));
-    m_unit = DesignerStyle::caption(QString(), m_lockedFields);
+    m_unit = designerstyle::caption(QString(), m_lockedFields);
     locked->addWidget(m_lockedW);
-    locked->addWidget(DesignerStyle::caption(QStringLiteral("×"), m_lockedFields, 0));
+    locked->addWidget(designerstyle::caption(QStringLiteral("×"), m_lockedFields, 0));
     locked->addWidget(m_lockedH);
     locked->addWidget(m_unit);
     row->addWidget(m_lockedFields);
@@ -121,18 +121,18 @@ QWidget *LayoutDesignerView::makeTopBar()
         presetMenu->addAction(preset.name, this, [this, preset] { m_state->applyCanvasPreset(preset.w, preset.h); });
     m_presets->setMenu(presetMenu);
     ratio->addWidget(m_ratioW);
-    ratio->addWidget(DesignerStyle::caption(QStringLiteral(":"), m_ratioFields, 0));
+    ratio->addWidget(designerstyle::caption(QStringLiteral(":"), m_ratioFields, 0));
     ratio->addWidget(m_ratioH);
     ratio->addWidget(swap);
     ratio->addWidget(m_presets);
     row->addWidget(m_ratioFields);
 
     row->addStretch(1);
-    m_kindBadge = DesignerStyle::caption(QString(), bar);
+    m_kindBadge = designerstyle::caption(QString(), bar);
     m_kindBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 9px; padding: 3px 8px; }")
                                    .arg(palette::rgba(palette::grey(), 0.18)));
     row->addWidget(m_kindBadge);
-    row->addWidget(DesignerStyle::divider(Qt::Vertical, bar));
+    row->addWidget(designerstyle::divider(Qt::Vertical, bar));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
@@ -141,7 +141,7 @@ QWidget *LayoutDesignerView::makeTopBar()
     m_save->setAutoDefault(false);
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
                                          " padding: 4px 14px; } QPushButton:disabled { background: %2; }")
-                              .arg(DesignerStyle::accent(this).name(), palette::rgba(palette::grey(), 0.35)));
+                              .arg(designerstyle::accent(this).name(), palette::rgba(palette::grey(), 0.35)));
     row->addWidget(m_cancel);
     row->addWidget(m_save);
 
@@ -173,7 +173,7 @@ void LayoutDesignerView::refresh()
     m_ratioFields->setVisible(!layout.lockSize);
     m_lockedW->setValue(layout.lockedWidthInches * f);
     m_lockedH->setValue(layout.lockedHeightInches * f);
-    m_unit->setText(DesignerStyle::unitText(m_store.settings()));
+    m_unit->setText(designerstyle::unitText(m_store.settings()));
     m_ratioW->setValue(layout.aspectW);
     m_ratioH->setValue(layout.aspectH);
     m_kindBadge->setText(layoutKindBadge(layout.kind));

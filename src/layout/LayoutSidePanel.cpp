@@ -26,7 +26,7 @@ namespace {
 
 QLabel *sectionTitle(const QString &text, QWidget *parent)
 {
-    QLabel *label = DesignerStyle::caption(text.toUpper(), parent, 2);
+    QLabel *label = designerstyle::caption(text.toUpper(), parent, 2);
     QFont font = label->font();
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
@@ -68,12 +68,12 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     auto *boxSection = new QWidget(content);
     auto *box = column(boxSection, 8);
     box->addWidget(sectionTitle(QStringLiteral("Selected box"), boxSection));
-    m_nothingSelected = DesignerStyle::caption(QStringLiteral("Click a box to edit it."), boxSection);
+    m_nothingSelected = designerstyle::caption(QStringLiteral("Click a box to edit it."), boxSection);
     box->addWidget(m_nothingSelected);
 
     m_shapeBlock = new QWidget(boxSection);
     auto *shape = column(m_shapeBlock, 6);
-    shape->addWidget(DesignerStyle::caption(QStringLiteral("Shape"), m_shapeBlock, 0));
+    shape->addWidget(designerstyle::caption(QStringLiteral("Shape"), m_shapeBlock, 0));
     m_shape = new QComboBox(m_shapeBlock);
     m_shape->setObjectName(QStringLiteral("shapePicker"));
     m_shape->setAccessibleName(QStringLiteral("Shape"));
@@ -85,26 +85,26 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_mountBlock = new QWidget(boxSection);
     auto *mount = column(m_mountBlock, 4);
     auto *mountRow = new QHBoxLayout;
-    mountRow->addWidget(DesignerStyle::caption(QStringLiteral("Mount"), m_mountBlock, 0));
+    mountRow->addWidget(designerstyle::caption(QStringLiteral("Mount"), m_mountBlock, 0));
     mountRow->addStretch(1);
     m_mount = new DesignerNumberField(50, Qt::AlignRight, m_mountBlock);
     m_mount->setObjectName(QStringLiteral("mountField"));
     mountRow->addWidget(m_mount);
-    m_mountUnit = DesignerStyle::caption(QString(), m_mountBlock, 0);
+    m_mountUnit = designerstyle::caption(QString(), m_mountBlock, 0);
     mountRow->addWidget(m_mountUnit);
     mount->addLayout(mountRow);
     m_useDefaultMount = new QPushButton(QStringLiteral("Use default mount"), m_mountBlock);
     m_useDefaultMount->setFlat(true);
     m_useDefaultMount->setCursor(Qt::PointingHandCursor);
     m_useDefaultMount->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; text-align: left; color: %1; }").arg(DesignerStyle::accent(this).name()));
+        QStringLiteral("QPushButton { border: none; text-align: left; color: %1; }").arg(designerstyle::accent(this).name()));
     m_useDefaultMount->setFont(fonts::shrunk(m_useDefaultMount->font(), 2, 6));
     mount->addWidget(m_useDefaultMount, 0, Qt::AlignLeft);
     box->addWidget(m_mountBlock);
 
     m_sizeBlock = new QWidget(boxSection);
     auto *size = column(m_sizeBlock, 4);
-    m_sizeCaption = DesignerStyle::caption(QString(), m_sizeBlock, 0);
+    m_sizeCaption = designerstyle::caption(QString(), m_sizeBlock, 0);
     size->addWidget(m_sizeCaption);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->setSpacing(4);
@@ -114,13 +114,13 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_boxH = new DesignerNumberField(54, Qt::AlignRight, m_sizeBlock);
     m_boxH->setPlaceholderText(QStringLiteral("H"));
     sizeRow->addWidget(m_boxW);
-    sizeRow->addWidget(DesignerStyle::caption(QStringLiteral("×"), m_sizeBlock, 0));
+    sizeRow->addWidget(designerstyle::caption(QStringLiteral("×"), m_sizeBlock, 0));
     sizeRow->addWidget(m_boxH);
     sizeRow->addStretch(1);
     size->addLayout(sizeRow);
-    auto *note = DesignerStyle::caption(QStringLiteral("Type an exact size instead of dragging."), m_sizeBlock, 2);
+    auto *note = designerstyle::caption(QStringLiteral("Type an exact size instead of dragging."), m_sizeBlock, 2);
     QPalette notePalette = note->palette();
-    notePalette.setColor(QPalette::WindowText, DesignerStyle::tertiaryText(this));
+    notePalette.setColor(QPalette::WindowText, designerstyle::tertiaryText(this));
     note->setPalette(notePalette);
     note->setWordWrap(true);
     size->addWidget(note);
@@ -140,7 +140,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     box->addLayout(buttons);
     stack->addWidget(boxSection);
 
-    stack->addWidget(DesignerStyle::divider(Qt::Horizontal, content));
+    stack->addWidget(designerstyle::divider(Qt::Horizontal, content));
 
     // Section "Layout".
     auto *layoutSection = new QWidget(content);
@@ -160,20 +160,20 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     defaultMountRow->setToolTip(QStringLiteral("The mount width applied to the frames when this layout is used in Buy."));
     auto *dm = new QHBoxLayout(defaultMountRow);
     dm->setContentsMargins(0, 0, 0, 0);
-    dm->addWidget(DesignerStyle::caption(QStringLiteral("Default mount"), defaultMountRow, 0));
+    dm->addWidget(designerstyle::caption(QStringLiteral("Default mount"), defaultMountRow, 0));
     dm->addStretch(1);
     m_defaultMount = new DesignerNumberField(50, Qt::AlignRight, defaultMountRow);
     m_defaultMount->setObjectName(QStringLiteral("defaultMountField"));
     dm->addWidget(m_defaultMount);
-    m_defaultMountUnit = DesignerStyle::caption(QString(), defaultMountRow, 0);
+    m_defaultMountUnit = designerstyle::caption(QString(), defaultMountRow, 0);
     dm->addWidget(m_defaultMountUnit);
     lay->addWidget(defaultMountRow);
-    m_cellCount = DesignerStyle::caption(QString(), layoutSection);
+    m_cellCount = designerstyle::caption(QString(), layoutSection);
     lay->addWidget(m_cellCount);
     stack->addWidget(layoutSection);
     stack->addStretch(1);
 
-    outer->addWidget(DesignerStyle::divider(Qt::Horizontal, this));
+    outer->addWidget(designerstyle::divider(Qt::Horizontal, this));
 
     // The add menu.
     auto *addArea = new QWidget(this);
@@ -212,7 +212,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
 
 double LayoutSidePanel::factor() const
 {
-    return DesignerStyle::unitFactor(m_store.settings());
+    return designerstyle::unitFactor(m_store.settings());
 }
 
 void LayoutSidePanel::rebuildAddMenu()
@@ -241,7 +241,7 @@ void LayoutSidePanel::refresh()
     const CustomLayout &layout = m_state.layout();
     const AppSettings &settings = m_store.settings();
     const double f = factor();
-    const QString unit = DesignerStyle::unitText(settings);
+    const QString unit = designerstyle::unitText(settings);
     const bool cluster = layout.kind == ProductKind::cluster;
     const std::optional<QUuid> &selected = m_state.selected();
     const LayoutCell *cell = m_state.selectedCell();

@@ -47,8 +47,8 @@ void MakeButton::paintEvent(QPaintEvent *)
     if (isEnabled()) {
         QColor shadow = palette::coral();
         shadow.setAlphaF(isDown() ? 0.25f : 0.4f);
-        MakeStyle::paintShadow(painter, face, 12, shadow, 9, QPointF(0, 4));
-        painter.setBrush(MakeStyle::coralGradient(face));
+        makestyle::paintShadow(painter, face, 12, shadow, 9, QPointF(0, 4));
+        painter.setBrush(makestyle::coralGradient(face));
     } else {
         painter.setBrush(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.25f));
     }

@@ -52,27 +52,27 @@ QDateTime MakeController::now() const
 
 std::vector<ImageItem> MakeController::orderedItems() const
 {
-    return MakePlan::orderedItems(m_store.items(), m_store.orderedImageIDs());
+    return makeplan::orderedItems(m_store.items(), m_store.orderedImageIDs());
 }
 
 std::optional<QString> MakeController::sourceFolder() const
 {
-    return MakePlan::sourceFolder(m_locatedSource, orderedItems(), m_store.items());
+    return makeplan::sourceFolder(m_locatedSource, orderedItems(), m_store.items());
 }
 
-std::optional<MakePlan::SourceCheck> MakeController::sourceCheck() const
+std::optional<makeplan::SourceCheck> MakeController::sourceCheck() const
 {
-    return MakePlan::sourceCheck(sourceFolder(), orderedItems());
+    return makeplan::sourceCheck(sourceFolder(), orderedItems());
 }
 
 bool MakeController::sourceVerified() const
 {
-    return MakePlan::isVerified(sourceCheck());
+    return makeplan::isVerified(sourceCheck());
 }
 
 std::optional<QString> MakeController::destinationBase() const
 {
-    return MakePlan::destinationBase(settings(), sourceFolder());
+    return makeplan::destinationBase(settings(), sourceFolder());
 }
 
 QString MakeController::folderName() const
@@ -88,19 +88,19 @@ std::optional<QString> MakeController::orderFolderPath() const
     return QDir(*base).filePath(folderName());
 }
 
-std::vector<MakePlan::PreviewLine> MakeController::previewLines() const
+std::vector<makeplan::PreviewLine> MakeController::previewLines() const
 {
-    return MakePlan::previewLines(settings(), m_store.items(), int(orderedItems().size()), m_store.allTags(),
+    return makeplan::previewLines(settings(), m_store.items(), int(orderedItems().size()), m_store.allTags(),
                                   folderName());
 }
 
-MakePlan::Readiness MakeController::readiness() const
+makeplan::Readiness MakeController::readiness() const
 {
-    MakePlan::Readiness readiness;
+    makeplan::Readiness readiness;
     readiness.running = m_running;
     readiness.hasOrderFolder = destinationBase().has_value();
-    readiness.hasCopySelection = MakePlan::hasCopySelection(settings());
-    readiness.hasAnyOutput = MakePlan::hasAnyOutput(settings());
+    readiness.hasCopySelection = makeplan::hasCopySelection(settings());
+    readiness.hasAnyOutput = makeplan::hasAnyOutput(settings());
     // The file checks only matter when something is to be copied.
     readiness.sourceVerified = readiness.hasCopySelection && readiness.hasOrderFolder && sourceVerified();
     return readiness;
@@ -127,13 +127,13 @@ void MakeController::locateOriginals()
     QStringList names;
     for (const ImageItem &image : orderedItems())
         names.append(image.filename);
-    const int present = MakeRunner::countPresent(names, *chosen);
+    const int present = makerunner::countPresent(names, *chosen);
     if (present == names.size()) {
         m_locatedSource = chosen;
         emit changed();
         return;
     }
-    setResultMessage(MakeTexts::locateRejection(present, int(names.size())));
+    setResultMessage(maketexts::locateRejection(present, int(names.size())));
 }
 
 void MakeController::chooseDestination()
@@ -159,8 +159,8 @@ bool MakeController::hasSubfolder(const QString &key) const
 void MakeController::setSubfolder(const QString &key, bool on)
 {
     editSettings([&key, on](AppSettings &settings) {
-        settings.makeSubfolders = on ? SubfolderKeys::withKey(std::move(settings.makeSubfolders), key)
-                                     : SubfolderKeys::withoutKey(std::move(settings.makeSubfolders), key);
+        settings.makeSubfolders = on ? subfolderkeys::withKey(std::move(settings.makeSubfolders), key)
+                                     : subfolderkeys::withoutKey(std::move(settings.makeSubfolders), key);
     });
 }
 
@@ -185,21 +185,21 @@ void MakeController::runMake()
     const std::vector<ImageItem> items = m_store.items();
     const QSet<QUuid> orderedIDs = m_store.orderedImageIDs();
     const std::vector<TagDef> tags = m_store.allTags();
-    MakeRunner::Options options;
+    makerunner::Options options;
     options.copyOrdered = settings().makeCopyOrdered;
     for (const QString &key : settings().makeSubfolders)
         options.subfolders.insert(key);
 
     m_runFolder = *folder;
     m_progressDone = 0;
-    m_progressTotal = MakeRunner::plannedCopies(items, orderedIDs, tags, options);
+    m_progressTotal = makerunner::plannedCopies(items, orderedIDs, tags, options);
     setRunning(true);
     emit progressChanged();
     const QString destination = *folder;
     m_watcher.setFuture(QtConcurrent::run([items, orderedIDs, tags, source, destination,
                                            options](QPromise<RunOutcome> &promise) {
         RunOutcome outcome;
-        outcome.result = MakeRunner::run(items, orderedIDs, tags, source, destination, options, &outcome.error,
+        outcome.result = makerunner::run(items, orderedIDs, tags, source, destination, options, &outcome.error,
                                          [&promise](int done, int total) {
                                              promise.setProgressRange(0, total);
                                              promise.setProgressValue(done);
@@ -217,15 +217,15 @@ void MakeController::onRunDone()
         return;
     }
     setRunning(false);
-    setResultMessage(MakeTexts::runFailure(outcome.error));
+    setResultMessage(maketexts::runFailure(outcome.error));
     emit runFinished();
 }
 
-void MakeController::finishMake(const QString &folder, const MakeRunner::Result &result)
+void MakeController::finishMake(const QString &folder, const makerunner::Result &result)
 {
-    writeExtras(folder, [this, folder, result](const MakeTexts::Extras &extras) {
+    writeExtras(folder, [this, folder, result](const maketexts::Extras &extras) {
         setRunning(false);
-        setResultMessage(MakeTexts::runMessage(result, extras));
+        setResultMessage(maketexts::runMessage(result, extras));
         if (m_env.reveal) {
             m_env.reveal(folder, [guard = QPointer<MakeController>(this), folder] {
                 if (guard)
@@ -243,9 +243,9 @@ void MakeController::revealFailed(const QString &folder)
     setResultMessage(m_resultMessage ? *m_resultMessage + QStringLiteral("\n\n") + where : where);
 }
 
-void MakeController::writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done)
+void MakeController::writeExtras(const QString &folder, std::function<void(const maketexts::Extras &)> done)
 {
-    MakeTexts::Extras extras;
+    maketexts::Extras extras;
     const QDateTime moment = now();
     // Named afresh: the template's inputs may have changed during the copy.
     const QString name = ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel,

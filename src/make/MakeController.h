@@ -46,13 +46,13 @@ public:
     // --- Derived values (computed afresh on each call) ----------------------
     std::vector<ImageItem> orderedItems() const;
     std::optional<QString> sourceFolder() const;
-    std::optional<MakePlan::SourceCheck> sourceCheck() const;
+    std::optional<makeplan::SourceCheck> sourceCheck() const;
     bool sourceVerified() const;
     std::optional<QString> destinationBase() const;
     QString folderName() const;
     std::optional<QString> orderFolderPath() const;
-    std::vector<MakePlan::PreviewLine> previewLines() const;
-    MakePlan::Readiness readiness() const;
+    std::vector<makeplan::PreviewLine> previewLines() const;
+    makeplan::Readiness readiness() const;
     bool canMake() const { return readiness().canMake(); }
     QString blockingMessage() const { return readiness().blockingMessage(); }
 
@@ -82,7 +82,7 @@ signals:
 private:
     struct RunOutcome
     {
-        std::optional<MakeRunner::Result> result;
+        std::optional<makerunner::Result> result;
         QString error;
     };
 
@@ -91,11 +91,11 @@ private:
     std::optional<QString> chooseFolder(const QString &message);
     void setRunning(bool running);
     void onRunDone();
-    void finishMake(const QString &folder, const MakeRunner::Result &result);
+    void finishMake(const QString &folder, const makerunner::Result &result);
     // No file manager showed the made folder: the message says where it is.
     void revealFailed(const QString &folder);
     // Writes the order PDF and the Folio copy, then hands `done` what was saved.
-    void writeExtras(const QString &folder, std::function<void(const MakeTexts::Extras &)> done);
+    void writeExtras(const QString &folder, std::function<void(const maketexts::Extras &)> done);
 
     ContentStore &m_store;
     Dialogs &m_dialogs;

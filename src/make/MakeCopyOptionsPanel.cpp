@@ -66,26 +66,26 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
     connect(m_folio, &QCheckBox::toggled, this,
             [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeIncludeFolio = on; }); });
 
-    column->addWidget(MakeStyle::divider(this));
+    column->addWidget(makestyle::divider(this));
 
-    column->addWidget(MakeStyle::label(QStringLiteral("Include a subfolder for…"), textstyle::Style::caption,
+    column->addWidget(makestyle::label(QStringLiteral("Include a subfolder for…"), textstyle::Style::caption,
                               textstyle::secondary(this), this));
     auto *decisions = new QHBoxLayout;
     decisions->setSpacing(18);
-    decisions->addWidget(addSubfolderBox(SubfolderKeys::yes, QStringLiteral("Yes"), this));
-    decisions->addWidget(addSubfolderBox(SubfolderKeys::maybe, QStringLiteral("Maybe"), this));
-    decisions->addWidget(addSubfolderBox(SubfolderKeys::no, QStringLiteral("No"), this));
-    decisions->addWidget(addSubfolderBox(SubfolderKeys::favourite, QStringLiteral("Favourites"), this));
+    decisions->addWidget(addSubfolderBox(subfolderkeys::yes, QStringLiteral("Yes"), this));
+    decisions->addWidget(addSubfolderBox(subfolderkeys::maybe, QStringLiteral("Maybe"), this));
+    decisions->addWidget(addSubfolderBox(subfolderkeys::no, QStringLiteral("No"), this));
+    decisions->addWidget(addSubfolderBox(subfolderkeys::favourite, QStringLiteral("Favourites"), this));
     decisions->addStretch(1);
     column->addLayout(decisions);
 
-    m_tagsCaption = MakeStyle::label(QStringLiteral("Tags"), textstyle::Style::caption2, textstyle::tertiary(this), this);
+    m_tagsCaption = makestyle::label(QStringLiteral("Tags"), textstyle::Style::caption2, textstyle::tertiary(this), this);
     column->addWidget(m_tagsCaption);
     m_tagsGrid = new QWidget(this);
     m_tagsGrid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_tagsLayout = new QGridLayout(m_tagsGrid);
     column->addWidget(m_tagsGrid);
-    m_tagsHint = MakeStyle::label(QStringLiteral("Add tags in the Choose reviewer to copy them into subfolders."),
+    m_tagsHint = makestyle::label(QStringLiteral("Add tags in the Choose reviewer to copy them into subfolders."),
                          textstyle::Style::caption2, textstyle::tertiary(this), this);
     m_tagsHint->setObjectName(QStringLiteral("tagsHint"));
     column->addWidget(m_tagsHint);
@@ -134,7 +134,7 @@ void MakeCopyOptionsPanel::rebuildTags(const std::vector<TagDef> &tags)
     for (const TagDef &tag : tags) {
         QString text = tag.name;
         text.replace(QLatin1Char('&'), QStringLiteral("&&")); // "&" is no shortcut mark here
-        QCheckBox *box = addSubfolderBox(SubfolderKeys::tagKey(tag.id), text, m_tagsGrid);
+        QCheckBox *box = addSubfolderBox(subfolderkeys::tagKey(tag.id), text, m_tagsGrid);
         box->setIcon(tagDot(tag, devicePixelRatioF()));
         box->setIconSize(QSize(7, 7));
         box->setMinimumWidth(tagColumnWidth);

@@ -83,11 +83,11 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     column->addWidget(m_destinationRow);
     connect(m_choose, &QPushButton::clicked, &controller, &MakeController::chooseDestination);
 
-    column->addWidget(MakeStyle::divider(this));
+    column->addWidget(makestyle::divider(this));
 
     auto *nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(4);
-    nameBlock->addWidget(MakeStyle::label(QStringLiteral("Folder name"), textstyle::Style::caption, textstyle::secondary(this), this));
+    nameBlock->addWidget(makestyle::label(QStringLiteral("Folder name"), textstyle::Style::caption, textstyle::secondary(this), this));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(8);
     m_template = new QLineEdit(this);
@@ -95,7 +95,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     m_template->setPlaceholderText(QStringLiteral("{customer} {label}"));
     m_template->setAccessibleName(QStringLiteral("Folder name"));
     fields->addWidget(m_template, 1);
-    fields->addWidget(MakeStyle::label(QStringLiteral("Label"), textstyle::Style::caption, textstyle::secondary(this), this));
+    fields->addWidget(makestyle::label(QStringLiteral("Label"), textstyle::Style::caption, textstyle::secondary(this), this));
     m_label = new QLineEdit(this);
     m_label->setPlaceholderText(QStringLiteral("Order"));
     m_label->setAccessibleName(QStringLiteral("Label"));
@@ -110,7 +110,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
 
     auto *tags = new QHBoxLayout;
     tags->setSpacing(4);
-    tags->addWidget(MakeStyle::label(QStringLiteral("Merge tags: {date} · {customer} · {label}"), textstyle::Style::caption2,
+    tags->addWidget(makestyle::label(QStringLiteral("Merge tags: {date} · {customer} · {label}"), textstyle::Style::caption2,
                                 textstyle::tertiary(this), this));
     m_tipButton = new QToolButton(this);
     m_tipButton->setObjectName(QStringLiteral("tipButton"));
@@ -145,12 +145,12 @@ QFrame *MakeDestinationPanel::makeTip()
     QLabel *title = textstyle::plainLabel(QStringLiteral("Custom date format"), textstyle::Style::subheadline, tip);
     title->setFont(heading);
     column->addWidget(title);
-    column->addWidget(MakeStyle::label(QStringLiteral("Set a date format inline, e.g."), textstyle::Style::caption,
+    column->addWidget(makestyle::label(QStringLiteral("Set a date format inline, e.g."), textstyle::Style::caption,
                                   textstyle::secondary(this), tip));
     QLabel *example = textstyle::plainLabel(QStringLiteral("{date:dd-MM-yyyy}"), textstyle::Style::caption, tip);
-    example->setFont(MakeStyle::monospacedFont(10));
+    example->setFont(makestyle::monospacedFont(10));
     column->addWidget(example);
-    QLabel *hint = MakeStyle::label(
+    QLabel *hint = makestyle::label(
         QStringLiteral("Any standard date pattern works (dd, MM, yyyy, MMM…). Plain {date} uses yyyy-MM-dd."),
         textstyle::Style::caption2, textstyle::tertiary(this), tip);
     hint->setWordWrap(true);

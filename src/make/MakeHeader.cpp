@@ -42,9 +42,9 @@ protected:
         const QRectF tile(glow, glow, side, side);
         QColor shadow = palette::coral();
         shadow.setAlphaF(0.45f);
-        MakeStyle::paintShadow(painter, tile, 18, shadow, 12, QPointF(0, 5));
+        makestyle::paintShadow(painter, tile, 18, shadow, 12, QPointF(0, 5));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(MakeStyle::coralGradient(tile));
+        painter.setBrush(makestyle::coralGradient(tile));
         painter.drawRoundedRect(tile, 18, 18);
         const int size = 28;
         painter.drawPixmap(QPointF(tile.center().x() - size / 2.0, tile.center().y() - size / 2.0),
@@ -67,7 +67,7 @@ MakeHeader::MakeHeader(QWidget *parent)
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("makeTitle"));
     title->setTextFormat(Qt::RichText);
-    title->setFont(MakeStyle::systemFont(36, QFont::Bold));
+    title->setFont(makestyle::systemFont(36, QFont::Bold));
     title->setText(QStringLiteral("Make<span style=\"color:%1\">.</span>").arg(palette::coral().name()));
     texts->addWidget(title);
     m_description = textstyle::plainLabel(QString(), textstyle::Style::callout, this);

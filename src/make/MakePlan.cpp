@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-namespace MakePlan {
+namespace makeplan {
 
 namespace {
 
@@ -37,9 +37,9 @@ std::optional<QString> sourceFolder(const std::optional<QString> &located, const
 {
     if (located)
         return located;
-    if (std::optional<QString> folder = MakeRunner::originalsFolder(ordered))
+    if (std::optional<QString> folder = makerunner::originalsFolder(ordered))
         return folder;
-    return MakeRunner::originalsFolder(items);
+    return makerunner::originalsFolder(items);
 }
 
 std::optional<SourceCheck> sourceCheck(const std::optional<QString> &source, const std::vector<ImageItem> &ordered)
@@ -49,7 +49,7 @@ std::optional<SourceCheck> sourceCheck(const std::optional<QString> &source, con
     QStringList names;
     for (const ImageItem &image : ordered)
         names.append(image.filename);
-    return SourceCheck{MakeRunner::countPresent(names, *source), int(names.size())};
+    return SourceCheck{makerunner::countPresent(names, *source), int(names.size())};
 }
 
 bool isVerified(const std::optional<SourceCheck> &check)
@@ -74,18 +74,18 @@ std::vector<PreviewLine> previewLines(const AppSettings &settings, const std::ve
     if (settings.makeCopyOrdered)
         lines.push_back({QStringLiteral("Ordered images (folder root)"), orderedCount});
     // The preview lists the decisions as yes, maybe, no.
-    const std::array<SubfolderKeys::DecisionFolder, 3> &decisions = SubfolderKeys::decisionFolders();
+    const std::array<subfolderkeys::DecisionFolder, 3> &decisions = subfolderkeys::decisionFolders();
     for (const int row : {0, 2, 1}) {
-        const SubfolderKeys::DecisionFolder &folder = decisions[size_t(row)];
+        const subfolderkeys::DecisionFolder &folder = decisions[size_t(row)];
         if (contains(keys, folder.key))
             lines.push_back({folder.folderName + QLatin1Char('/'),
                              countImages(items, [&folder](const ImageItem &i) { return i.decision == folder.decision; })});
     }
-    if (contains(keys, SubfolderKeys::favourite))
-        lines.push_back({SubfolderKeys::favouritesFolderName + QLatin1Char('/'),
+    if (contains(keys, subfolderkeys::favourite))
+        lines.push_back({subfolderkeys::favouritesFolderName + QLatin1Char('/'),
                          countImages(items, [](const ImageItem &i) { return i.isFavorite; })});
     for (const TagDef &tag : tags) {
-        if (!contains(keys, SubfolderKeys::tagKey(tag.id)))
+        if (!contains(keys, subfolderkeys::tagKey(tag.id)))
             continue;
         const int count = countImages(items, [&tag](const ImageItem &i) {
             return std::find(i.tagIDs.begin(), i.tagIDs.end(), tag.id) != i.tagIDs.end();
@@ -129,4 +129,4 @@ QString Readiness::blockingMessage() const
     return QStringLiteral("Not ready yet.");
 }
 
-} // namespace MakePlan
+} // namespace makeplan

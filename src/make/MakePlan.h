@@ -14,7 +14,7 @@
 // The planning of an order folder from plain values: which images the order
 // holds, where their originals are and whether they are all there, where the
 // folder goes, what it will hold and whether it can be made now.
-namespace MakePlan {
+namespace makeplan {
 
 // The session's images, in stored order, that some cart line names; each once.
 std::vector<ImageItem> orderedItems(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs);
@@ -73,4 +73,4 @@ struct Readiness
     QString blockingMessage() const;
 };
 
-} // namespace MakePlan
+} // namespace makeplan

@@ -23,7 +23,7 @@ QFont mediumCaption2()
     return font;
 }
 
-QString lineSymbol(const MakePlan::PreviewLine &line)
+QString lineSymbol(const makeplan::PreviewLine &line)
 {
     if (line.label.endsWith(QLatin1Char('/')))
         return QStringLiteral("folder");
@@ -70,13 +70,13 @@ MakePreviewCard::MakePreviewCard(QWidget *parent)
 }
 
 void MakePreviewCard::setPreview(const QString &folderName, const QString &parentPath,
-                                 const std::vector<MakePlan::PreviewLine> &lines)
+                                 const std::vector<makeplan::PreviewLine> &lines)
 {
     m_name->setText(folderName);
     m_parent->setText(parentPath);
     QStringList texts;
-    for (const MakePlan::PreviewLine &line : lines)
-        texts.append(line.count ? line.label + QStringLiteral(" · ") + MakeTexts::fileCount(*line.count) : line.label);
+    for (const makeplan::PreviewLine &line : lines)
+        texts.append(line.count ? line.label + QStringLiteral(" · ") + maketexts::fileCount(*line.count) : line.label);
     if (lines.empty())
         texts.append(QStringLiteral("Nothing selected to copy."));
     if (texts == m_lineTexts)
@@ -103,7 +103,7 @@ void MakePreviewCard::setPreview(const QString &folderName, const QString &paren
     }
     QColor symbolColour = palette::coral();
     symbolColour.setAlphaF(0.8f);
-    for (const MakePlan::PreviewLine &line : lines) {
+    for (const makeplan::PreviewLine &line : lines) {
         auto *row = new QHBoxLayout;
         row->setSpacing(7);
         auto *icon = new QLabel(this);
@@ -115,7 +115,7 @@ void MakePreviewCard::setPreview(const QString &folderName, const QString &paren
         row->addWidget(label);
         if (line.count) {
             auto *pill = new CapsuleLabel(mediumCaption2(), 6, 1, this);
-            pill->setText(MakeTexts::fileCount(*line.count));
+            pill->setText(maketexts::fileCount(*line.count));
             pill->setColours(textstyle::tertiary(this), textstyle::quaternary(this));
             row->addWidget(pill);
         }

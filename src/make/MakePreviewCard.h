@@ -20,7 +20,7 @@ public:
     explicit MakePreviewCard(QWidget *parent = nullptr);
 
     void setPreview(const QString &folderName, const QString &parentPath,
-                    const std::vector<MakePlan::PreviewLine> &lines);
+                    const std::vector<makeplan::PreviewLine> &lines);
 
     QString folderName() const;
     QString parentPath() const;

@@ -57,7 +57,7 @@ void MakeReadinessRow::refresh()
         return;
     }
     if (canMake) {
-        m_icon->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), MakeStyle::green(), 15, devicePixelRatioF()));
+        m_icon->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), makestyle::green(), 15, devicePixelRatioF()));
         m_status->setText(QStringLiteral("Ready to create this folder"));
         textstyle::setTextColour(m_status, textstyle::secondary(this));
     } else {

@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace MakeRunner {
+namespace makerunner {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::vector<CopyJob> planJobs(const std::vector<ImageItem> &items, const QSet<QU
                 jobs.push_back({&image, QString()});
         }
     }
-    for (const SubfolderKeys::DecisionFolder &row : SubfolderKeys::decisionFolders()) {
+    for (const subfolderkeys::DecisionFolder &row : subfolderkeys::decisionFolders()) {
         if (!options.subfolders.contains(row.key))
             continue;
         for (const ImageItem &image : items) {
@@ -50,14 +50,14 @@ std::vector<CopyJob> planJobs(const std::vector<ImageItem> &items, const QSet<QU
                 jobs.push_back({&image, row.folderName});
         }
     }
-    if (options.subfolders.contains(SubfolderKeys::favourite)) {
+    if (options.subfolders.contains(subfolderkeys::favourite)) {
         for (const ImageItem &image : items) {
             if (image.isFavorite)
-                jobs.push_back({&image, SubfolderKeys::favouritesFolderName});
+                jobs.push_back({&image, subfolderkeys::favouritesFolderName});
         }
     }
     for (const TagDef &tag : tags) {
-        if (!options.subfolders.contains(SubfolderKeys::tagKey(tag.id)))
+        if (!options.subfolders.contains(subfolderkeys::tagKey(tag.id)))
             continue;
         // Never empty, never "." or "..", never holding a slash: it stays inside the order folder.
         const QString folder = sanitizeFileName(tag.name);
@@ -217,4 +217,4 @@ std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid>
     return result;
 }
 
-} // namespace MakeRunner
+} // namespace makerunner

@@ -16,7 +16,7 @@
 // folder and every image of a chosen decision, favourite or tag group into a
 // subfolder, and finds and checks the folder of the originals. Stateless; the
 // run works only on the values handed to it, so it may run on any thread.
-namespace MakeRunner {
+namespace makerunner {
 
 // Copies are written under temporary names of this kind (see AtomicFile)
 // and renamed over their targets once whole.
@@ -67,4 +67,4 @@ std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid>
                           const std::vector<TagDef> &tags, const QString &source, const QString &destination,
                           const Options &options, QString *error = nullptr, const Progress &progress = {});
 
-} // namespace MakeRunner
+} // namespace makerunner

@@ -75,12 +75,12 @@ void MakeSourcePanel::refresh()
     if (!source)
         return;
     m_path->setText(*source);
-    const std::optional<MakePlan::SourceCheck> check = m_controller.sourceCheck();
-    const bool verified = MakePlan::isVerified(check);
-    const QColor colour = verified ? MakeStyle::green() : MakeStyle::orange();
+    const std::optional<makeplan::SourceCheck> check = m_controller.sourceCheck();
+    const bool verified = makeplan::isVerified(check);
+    const QColor colour = verified ? makestyle::green() : makestyle::orange();
     QColor fill = colour;
     fill.setAlphaF(0.12f);
-    m_badge->setText(MakeTexts::sourceBadge(check.value_or(MakePlan::SourceCheck{}), verified));
+    m_badge->setText(maketexts::sourceBadge(check.value_or(makeplan::SourceCheck{}), verified));
     m_badge->setSymbol(verified ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill"));
     m_badge->setColours(colour, fill);
 }

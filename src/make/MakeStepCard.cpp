@@ -93,7 +93,7 @@ void MakeCardColumn::paintEvent(QPaintEvent *)
     QPainter painter(this);
     for (const MakeStepCard *card : findChildren<MakeStepCard *>(Qt::FindDirectChildrenOnly)) {
         if (card->isVisible())
-            MakeStyle::paintShadow(painter, card->geometry(), MakeStepCard::cornerRadius, QColor(0, 0, 0, 15), 10,
+            makestyle::paintShadow(painter, card->geometry(), MakeStepCard::cornerRadius, QColor(0, 0, 0, 15), 10,
                                    QPointF(0, 4));
     }
 }

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-QLinearGradient MakeStyle::coralGradient(const QRectF &rect)
+QLinearGradient makestyle::coralGradient(const QRectF &rect)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
     QColor faded = palette::coral();
@@ -23,7 +23,7 @@ QLinearGradient MakeStyle::coralGradient(const QRectF &rect)
     return gradient;
 }
 
-void MakeStyle::paintShadow(QPainter &painter, const QRectF &rect, qreal cornerRadius, const QColor &colour,
+void makestyle::paintShadow(QPainter &painter, const QRectF &rect, qreal cornerRadius, const QColor &colour,
                             qreal radius, QPointF offset)
 {
     if (rect.isEmpty() || colour.alpha() == 0)
@@ -46,7 +46,7 @@ void MakeStyle::paintShadow(QPainter &painter, const QRectF &rect, qreal cornerR
     painter.restore();
 }
 
-QFont MakeStyle::systemFont(int pixelSize, QFont::Weight weight)
+QFont makestyle::systemFont(int pixelSize, QFont::Weight weight)
 {
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
@@ -54,31 +54,31 @@ QFont MakeStyle::systemFont(int pixelSize, QFont::Weight weight)
     return font;
 }
 
-QFont MakeStyle::monospacedFont(int pixelSize)
+QFont makestyle::monospacedFont(int pixelSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(pixelSize);
     return font;
 }
 
-QColor MakeStyle::green()
+QColor makestyle::green()
 {
     return QColor::fromRgbF(0.2f, 0.69f, 0.35f);
 }
 
-QColor MakeStyle::orange()
+QColor makestyle::orange()
 {
     return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
 }
 
-QLabel *MakeStyle::label(const QString &text, textstyle::Style style, const QColor &colour, QWidget *parent)
+QLabel *makestyle::label(const QString &text, textstyle::Style style, const QColor &colour, QWidget *parent)
 {
     QLabel *label = textstyle::plainLabel(text, style, parent);
     textstyle::setTextColour(label, colour);
     return label;
 }
 
-QWidget *MakeStyle::divider(QWidget *parent)
+QWidget *makestyle::divider(QWidget *parent)
 {
     QWidget *line = shellstyle::hairline(Qt::Horizontal, parent);
     auto *dim = new QGraphicsOpacityEffect(line);

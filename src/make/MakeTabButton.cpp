@@ -46,7 +46,7 @@ void MakeTabButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     QColor content;
     if (isChecked()) {
-        painter.setBrush(MakeStyle::coralGradient(box));
+        painter.setBrush(makestyle::coralGradient(box));
         content = Qt::white;
     } else {
         QColor faint = textstyle::primary(this);

@@ -1,6 +1,6 @@
 #include "MakeTexts.h"
 
-namespace MakeTexts {
+namespace maketexts {
 
 namespace {
 
@@ -11,7 +11,7 @@ QString plural(int count)
 
 } // namespace
 
-QString sourceBadge(const MakePlan::SourceCheck &check, bool verified)
+QString sourceBadge(const makeplan::SourceCheck &check, bool verified)
 {
     if (verified)
         return QStringLiteral("All %1 ordered image%2 found here").arg(check.total).arg(plural(check.total));
@@ -31,7 +31,7 @@ QString fileCount(int count)
     return QStringLiteral("%1 file%2").arg(count).arg(plural(count));
 }
 
-QString runMessage(const MakeRunner::Result &result, const Extras &extras)
+QString runMessage(const makerunner::Result &result, const Extras &extras)
 {
     QString message = QStringLiteral("Copied %1 file%2 to:\n%3").arg(result.copied).arg(plural(result.copied), result.destination);
     const QString paragraph = QStringLiteral("\n\n");
@@ -53,4 +53,4 @@ QString runFailure(const QString &error)
     return QStringLiteral("Couldn't complete: ") + error;
 }
 
-} // namespace MakeTexts
+} // namespace maketexts

@@ -7,11 +7,11 @@
 #include <QStringList>
 
 // The texts of the Make section that are built from numbers.
-namespace MakeTexts {
+namespace maketexts {
 
 // The source badge: "All 3 ordered images found here" when verified, else
 // "Mismatch — 1 of 3 ordered images found".
-QString sourceBadge(const MakePlan::SourceCheck &check, bool verified);
+QString sourceBadge(const makeplan::SourceCheck &check, bool verified);
 
 // The alert when a located folder lacks some ordered files.
 QString locateRejection(int present, int total);
@@ -30,9 +30,9 @@ struct Extras
 
 // The message after a run: the copies and the folder, the extras saved, the
 // files not found, then the copies and extras that failed, one paragraph each.
-QString runMessage(const MakeRunner::Result &result, const Extras &extras);
+QString runMessage(const makerunner::Result &result, const Extras &extras);
 
 // The message when the order folder could not be made.
 QString runFailure(const QString &error);
 
-} // namespace MakeTexts
+} // namespace maketexts

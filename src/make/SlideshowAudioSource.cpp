@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr std::int64_t kSamplesPerTick = SlideshowAudioSource::sampleRate / SlideshowSoundtrack::timescale;
+constexpr std::int64_t kSamplesPerTick = SlideshowAudioSource::sampleRate / slideshowsoundtrack::timescale;
 
 } // namespace
 
-SlideshowAudioSource::SlideshowAudioSource(std::vector<SlideshowSoundtrack::Placed> pieces, std::int64_t totalSamples)
+SlideshowAudioSource::SlideshowAudioSource(std::vector<slideshowsoundtrack::Placed> pieces, std::int64_t totalSamples)
     : m_pieces(std::move(pieces))
     , m_total(totalSamples)
     , m_decoded(av_frame_alloc())

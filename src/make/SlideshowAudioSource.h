@@ -15,7 +15,7 @@ public:
     static constexpr int sampleRate = 48000;
 
     // pieces in time order, not overlapping; the stream ends at totalSamples.
-    SlideshowAudioSource(std::vector<SlideshowSoundtrack::Placed> pieces, std::int64_t totalSamples);
+    SlideshowAudioSource(std::vector<slideshowsoundtrack::Placed> pieces, std::int64_t totalSamples);
     ~SlideshowAudioSource();
 
     // Fills up to count samples into the two planes; returns how many (0 at the end).
@@ -31,7 +31,7 @@ private:
     // Decodes more of the current song into the FIFO; false at its end.
     bool decodeMore();
 
-    std::vector<SlideshowSoundtrack::Placed> m_pieces;
+    std::vector<slideshowsoundtrack::Placed> m_pieces;
     std::int64_t m_total = 0;
     std::int64_t m_position = 0;
     std::size_t m_next = 0; // the piece to open or being played

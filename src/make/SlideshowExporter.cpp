@@ -96,9 +96,9 @@ std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, 
     report(0.9, QStringLiteral("Adding music…"));
     const SlideshowTimeline &timeline = job.timeline;
     const auto music =
-        SlideshowSoundtrack::plan(job.settings, job.musicFolder, job.includeIntro, timeline.introLength,
+        slideshowsoundtrack::plan(job.settings, job.musicFolder, job.includeIntro, timeline.introLength,
                                   timeline.photoLength, timeline.totalLength, &SlideshowAudioSource::probe);
-    if (auto failure = SlideshowMovieCombiner::combine(movie, music, timeline.totalLength, job.destination, abort))
+    if (auto failure = slideshowmoviecombiner::combine(movie, music, timeline.totalLength, job.destination, abort))
         return abort.load() ? Error{Error::Kind::cancelled, {}} : Error{Error::Kind::export_, *failure};
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ QImage SlideshowFrameRenderer::renderIntro(const IntroSlide &slide, QSize size)
         return {};
     image.fill(Qt::black);
     QPainter painter(&image);
-    SlidePainting::paintIntroSlide(painter, QSizeF(size), slide, SlidePainting::introPicture(slide));
+    slidepainting::paintIntroSlide(painter, QSizeF(size), slide, slidepainting::introPicture(slide));
     return image;
 }
 
@@ -56,7 +56,7 @@ QImage SlideshowFrameRenderer::picture(const SlideshowTimeline::Source &src)
         decoded = loadPhoto(photo.displayPath, largest);
     if (decoded.isNull())
         return {}; // tried again on the next frame
-    QImage prepared = SlidePainting::fitted(decoded, QSizeF(m_size));
+    QImage prepared = slidepainting::fitted(decoded, QSizeF(m_size));
     m_cache[src.index] = prepared;
     return prepared;
 }
@@ -85,7 +85,7 @@ void SlideshowFrameRenderer::render(std::int64_t n, QImage &frame)
         upperOpacity = opacity;
     }
     QPainter painter(&frame);
-    SlidePainting::paintDissolve(painter, QSizeF(m_size), lower, upper, upperOpacity);
+    slidepainting::paintDissolve(painter, QSizeF(m_size), lower, upper, upperOpacity);
     painter.end();
 
     if (!segment.layers.empty() && segment.layers.front().src.kind == SlideshowTimeline::Source::Kind::photo) {

@@ -98,7 +98,7 @@ std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, Sli
 }
 
 // Writes the movie with its soundtrack at partial (which exists, empty).
-std::optional<QString> writeCombined(const QString &movie, const std::vector<SlideshowSoundtrack::Placed> &music,
+std::optional<QString> writeCombined(const QString &movie, const std::vector<slideshowsoundtrack::Placed> &music,
                                      double totalLength, const QString &partial, const std::atomic<bool> &abort)
 {
     const ffmpeg::InputContext input = ffmpeg::openInput(movie);
@@ -126,14 +126,14 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<Sli
     // The soundtrack ends where its music does: welcome music alone stops with
     // the welcome instead of running on as silence to the end of the video.
     // The video is never longer than its frames allow; held there before rounding.
-    static_assert(SlideshowAudioSource::sampleRate % SlideshowSoundtrack::timescale == 0);
+    static_assert(SlideshowAudioSource::sampleRate % slideshowsoundtrack::timescale == 0);
     const double heldLength = std::isnan(totalLength) ? 0.0
                                                       : std::clamp(totalLength, 0.0,
                                                                    double(SlideshowTimeline::maxFrameCount) / SlideshowTimeline::fps);
     const std::int64_t totalSamples = std::llround(heldLength * SlideshowAudioSource::sampleRate);
     const std::int64_t musicSamples = std::min(
         totalSamples,
-        SlideshowSoundtrack::endTicks(music) * (SlideshowAudioSource::sampleRate / SlideshowSoundtrack::timescale));
+        slideshowsoundtrack::endTicks(music) * (SlideshowAudioSource::sampleRate / slideshowsoundtrack::timescale));
     std::optional<AudioOut> audio;
     std::optional<SlideshowAudioSource> source;
     if (musicSamples > 0) {
@@ -199,8 +199,8 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<Sli
 
 } // namespace
 
-std::optional<QString> SlideshowMovieCombiner::combine(const QString &movie,
-                                                       const std::vector<SlideshowSoundtrack::Placed> &music,
+std::optional<QString> slideshowmoviecombiner::combine(const QString &movie,
+                                                       const std::vector<slideshowsoundtrack::Placed> &music,
                                                        double totalLength, const QString &destination,
                                                        const std::atomic<bool> &abort)
 {

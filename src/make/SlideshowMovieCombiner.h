@@ -12,12 +12,11 @@
 // into an MPEG-4 file with its index at the front. The file is written beside
 // the destination under a temporary name and renamed over it only when
 // complete, so a failure never touches a file already there.
-class SlideshowMovieCombiner
-{
-public:
-    // Returns the message of the export error, or nullopt on success. abort
-    // stops the work (the exporter going away), leaving no file behind.
-    static std::optional<QString> combine(const QString &movie, const std::vector<SlideshowSoundtrack::Placed> &music,
-                                          double totalLength, const QString &destination,
-                                          const std::atomic<bool> &abort);
-};
+namespace slideshowmoviecombiner {
+
+// Returns the message of the export error, or nullopt on success. abort
+// stops the work (the exporter going away), leaving no file behind.
+std::optional<QString> combine(const QString &movie, const std::vector<slideshowsoundtrack::Placed> &music, double totalLength,
+    const QString &destination, const std::atomic<bool> &abort);
+
+} // namespace slideshowmoviecombiner

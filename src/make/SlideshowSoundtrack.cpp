@@ -10,11 +10,11 @@
 namespace {
 
 constexpr int kMaxSongs = 500;
-const std::int64_t kShortestPiece = SlideshowSoundtrack::ticks(0.02);
+const std::int64_t kShortestPiece = slideshowsoundtrack::ticks(0.02);
 
 // Lays the songs of `paths` and names each piece by its file.
-void append(std::vector<SlideshowSoundtrack::Placed> &out, const std::vector<QString> &paths, double start,
-            double length, const SlideshowSoundtrack::Probe &probe)
+void append(std::vector<slideshowsoundtrack::Placed> &out, const std::vector<QString> &paths, double start,
+            double length, const slideshowsoundtrack::Probe &probe)
 {
     if (paths.empty() || length <= 0.05)
         return;
@@ -22,20 +22,20 @@ void append(std::vector<SlideshowSoundtrack::Placed> &out, const std::vector<QSt
     durations.reserve(paths.size());
     for (const QString &path : paths)
         durations.push_back(path.isEmpty() ? std::nullopt : probe(path));
-    for (const auto &piece : SlideshowSoundtrack::layout(durations, start, length))
+    for (const auto &piece : slideshowsoundtrack::layout(durations, start, length))
         out.push_back({paths[std::size_t(piece.song)], piece.start, piece.length});
 }
 
 } // namespace
 
-std::int64_t SlideshowSoundtrack::ticks(double seconds)
+std::int64_t slideshowsoundtrack::ticks(double seconds)
 {
     // Held to a day either way before rounding, so the value always has an integer.
     const double held = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -SlideshowTimeline::timeCeiling, SlideshowTimeline::timeCeiling);
     return std::int64_t(std::llround(held * double(timescale)));
 }
 
-std::int64_t SlideshowSoundtrack::endTicks(const std::vector<Placed> &music)
+std::int64_t slideshowsoundtrack::endTicks(const std::vector<Placed> &music)
 {
     std::int64_t end = 0;
     for (const Placed &piece : music)
@@ -43,7 +43,7 @@ std::int64_t SlideshowSoundtrack::endTicks(const std::vector<Placed> &music)
     return end;
 }
 
-std::vector<SlideshowSoundtrack::Piece> SlideshowSoundtrack::layout(const std::vector<std::optional<double>> &durations,
+std::vector<slideshowsoundtrack::Piece> slideshowsoundtrack::layout(const std::vector<std::optional<double>> &durations,
                                                                     double start, double length)
 {
     std::vector<Piece> pieces;
@@ -67,7 +67,7 @@ std::vector<SlideshowSoundtrack::Piece> SlideshowSoundtrack::layout(const std::v
     return pieces;
 }
 
-std::vector<SlideshowSoundtrack::Placed> SlideshowSoundtrack::plan(const AppSettings &settings,
+std::vector<slideshowsoundtrack::Placed> slideshowsoundtrack::plan(const AppSettings &settings,
                                                                    const QString &musicFolder, bool includeIntro,
                                                                    double introLength, double photoLength,
                                                                    double totalLength, const Probe &probe)

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace SubfolderKeys {
+namespace subfolderkeys {
 
 const std::array<DecisionFolder, 3> &decisionFolders()
 {
@@ -34,4 +34,4 @@ std::vector<QString> withoutKey(std::vector<QString> keys, const QString &key)
     return keys;
 }
 
-} // namespace SubfolderKeys
+} // namespace subfolderkeys

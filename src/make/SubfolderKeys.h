@@ -10,7 +10,7 @@
 
 // The keys of the order folder's subfolders as the studio settings keep them
 // ("makeSubfolders"): "yes", "no", "maybe", "favourite" and "tag:" + a tag id.
-namespace SubfolderKeys {
+namespace subfolderkeys {
 
 inline const QString yes = QStringLiteral("yes");
 inline const QString no = QStringLiteral("no");
@@ -38,4 +38,4 @@ std::vector<QString> withKey(std::vector<QString> keys, const QString &key);
 // keys without any entry equal to key; the others keep their order.
 std::vector<QString> withoutKey(std::vector<QString> keys, const QString &key);
 
-} // namespace SubfolderKeys
+} // namespace subfolderkeys

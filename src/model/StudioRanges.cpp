@@ -22,7 +22,7 @@ double finiteOrZero(double amount)
 
 AppSettings withinStudioRanges(AppSettings s)
 {
-    using namespace StudioRanges;
+    using namespace studioranges;
     const AppSettings d;
     s.slideDuration = slideDuration.hold(s.slideDuration, d.slideDuration);
     s.dissolveDuration = dissolveDuration.hold(s.dissolveDuration, d.dissolveDuration);
@@ -64,16 +64,16 @@ AppSettings withinStudioRanges(AppSettings s)
 std::vector<FrameStyle> withinStudioRanges(std::vector<FrameStyle> frames)
 {
     for (FrameStyle &frame : frames) {
-        frame.widthInchesParsed = StudioRanges::lengthInches.hold(frame.widthInchesParsed, 0);
+        frame.widthInchesParsed = studioranges::lengthInches.hold(frame.widthInchesParsed, 0);
         if (frame.widthInchesOverride)
-            frame.widthInchesOverride = StudioRanges::lengthInches.hold(*frame.widthInchesOverride, 0);
+            frame.widthInchesOverride = studioranges::lengthInches.hold(*frame.widthInchesOverride, 0);
     }
     return frames;
 }
 
 std::vector<CustomLayout> withinStudioRanges(std::vector<CustomLayout> layouts)
 {
-    using namespace StudioRanges;
+    using namespace studioranges;
     for (CustomLayout &layout : layouts) {
         layout.aspectW = proportion.hold(layout.aspectW, 1);
         layout.aspectH = proportion.hold(layout.aspectH, 1);

@@ -20,7 +20,7 @@ struct NumberRange
 // The ranges of the studio's numbers. The sliders of the settings pane offer
 // exactly these; typed lengths, margins and rates have none in the pane, and
 // theirs are wide enough for any real studio.
-namespace StudioRanges {
+namespace studioranges {
 inline constexpr NumberRange slideDuration{1.0, 20.0};     // seconds
 inline constexpr NumberRange dissolveDuration{0.2, 6.0};   // seconds
 inline constexpr NumberRange autoMinPerSlide{0.3, 2.0};    // seconds
@@ -38,7 +38,7 @@ inline constexpr NumberRange ratePercent{0.0, 100.0};
 inline constexpr NumberRange boxFraction{0.02, 1.0};
 inline constexpr NumberRange proportion{0.01, 1000.0};
 inline constexpr NumberRange lockedInches{0.5, 1000.0};
-} // namespace StudioRanges
+} // namespace studioranges
 
 // Every number of the settings held to its range (prices only made finite),
 // as installed from "globals.json" or the studio sync.

@@ -31,7 +31,6 @@ QString scriptFamily();
 
 // Draws text with its baseline starting at baseline. The rounded face stops
 // at Bold, so heavier weights are drawn thicker by outlining the glyphs.
-void drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font,
-                     const QColor &colour);
+void drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font, const QColor &colour);
 
 } // namespace fonts

@@ -35,7 +35,7 @@ QWidget *valueRow(const QString &label, const QString &value, const QString &nam
     auto *text = new QLabel(value);
     text->setTextFormat(Qt::PlainText);
     text->setObjectName(name);
-    return SettingsRows::labelledRow(label, text);
+    return settingsrows::labelledRow(label, text);
 }
 
 // A link-style button in the caption font.
@@ -108,7 +108,7 @@ QString AccountSections::syncStatusText(const SyncStatus &status)
 
 QWidget *AccountSections::profileRows() const
 {
-    QWidget *rows = SettingsRows::column({});
+    QWidget *rows = settingsrows::column({});
     const AuthManager &auth = m_account.auth;
     if (auth.state() != AuthManager::State::authenticated || !auth.profile())
         return rows;
@@ -123,8 +123,8 @@ QWidget *AccountSections::profileRows() const
                                          textstyle::font(textstyle::Style::caption)));
     textstyle::setTextColour(syncID, textstyle::secondary(syncID));
     syncID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rows->layout()->addWidget(SettingsRows::labelledRow(QStringLiteral("Sync ID"), syncID));
-    rows->layout()->addWidget(SettingsRows::caption(
+    rows->layout()->addWidget(settingsrows::labelledRow(QStringLiteral("Sync ID"), syncID));
+    rows->layout()->addWidget(settingsrows::caption(
         QStringLiteral("Both Macs must show the SAME Sync ID to share data. If they differ, you have separate accounts — "
                        "log out and log in with the same email/password on both.")));
     return rows;
@@ -147,7 +147,7 @@ QWidget *AccountSections::backupStepper() const
         preferences.setValue(backupKeepKey, value);
         title->setText(backupKeepText(value));
     });
-    return SettingsRows::row({ title, nullptr, stepper });
+    return settingsrows::row({ title, nullptr, stepper });
 }
 
 QWidget *AccountSections::links() const
@@ -168,7 +168,7 @@ QWidget *AccountSections::links() const
         if (showWelcome)
             showWelcome();
     });
-    return SettingsRows::row({ privacy, terms, guide, nullptr }, 14);
+    return settingsrows::row({ privacy, terms, guide, nullptr }, 14);
 }
 
 QWidget *AccountSections::account() const
@@ -181,11 +181,11 @@ QWidget *AccountSections::account() const
         auth.signOut();
         auth.setNeedsAuth();
     });
-    return SettingsRows::column({ profileRows(), backupStepper(),
-        SettingsRows::caption(QStringLiteral("Timestamped backups of each order are saved in your Documents (Kestova Backups). "
+    return settingsrows::column({ profileRows(), backupStepper(),
+        settingsrows::caption(QStringLiteral("Timestamped backups of each order are saved in your Documents (Kestova Backups). "
                                              "Older ones beyond this number are removed.")),
         valueRow(QStringLiteral("Version"), versionLabel(), QStringLiteral("version")), links(),
-        SettingsRows::row({ logOut, nullptr }) });
+        settingsrows::row({ logOut, nullptr }) });
 }
 
 QWidget *AccountSections::statusView() const
@@ -245,7 +245,7 @@ QWidget *AccountSections::sync() const
     QObject::connect(syncNow, &QPushButton::clicked, syncNow, [&sync] { sync.sync(); });
 
     QPushButton *upload
-        = SettingsRows::symbolTitleButton(QStringLiteral("Upload this Mac → cloud"), QStringLiteral("icloud.and.arrow.up"));
+        = settingsrows::symbolTitleButton(QStringLiteral("Upload this Mac → cloud"), QStringLiteral("icloud.and.arrow.up"));
     upload->setObjectName(QStringLiteral("forceUpload"));
     QObject::connect(upload, &QPushButton::clicked, upload, [&sync, &dialogs] {
         if (confirm(dialogs, QStringLiteral("Upload to cloud?"),
@@ -254,7 +254,7 @@ QWidget *AccountSections::sync() const
             sync.forceUpload();
     });
     QPushButton *download
-        = SettingsRows::symbolTitleButton(QStringLiteral("Download cloud → this Mac"), QStringLiteral("icloud.and.arrow.down"));
+        = settingsrows::symbolTitleButton(QStringLiteral("Download cloud → this Mac"), QStringLiteral("icloud.and.arrow.down"));
     download->setObjectName(QStringLiteral("forceDownload"));
     QObject::connect(download, &QPushButton::clicked, download, [&sync, &dialogs] {
         if (confirm(dialogs, QStringLiteral("Download from cloud?"),
@@ -271,13 +271,13 @@ QWidget *AccountSections::sync() const
     semibold.setWeight(QFont::DemiBold);
     forceTitle->setFont(semibold);
 
-    return SettingsRows::column(
-        { SettingsRows::labelledRow(QStringLiteral("Status"), statusView()), SettingsRows::row({ syncNow, nullptr }),
-            SettingsRows::caption(QStringLiteral(
+    return settingsrows::column(
+        { settingsrows::labelledRow(QStringLiteral("Status"), statusView()), settingsrows::row({ syncNow, nullptr }),
+            settingsrows::caption(QStringLiteral(
                 "Pricing, frames, mounts, room images, tags, slideshow settings and other preferences are shared across every "
                 "machine in the studio. Photos and per-client folios stay on this Mac.")),
-            divider, forceTitle, SettingsRows::row({ upload, download, nullptr }),
-            SettingsRows::caption(QStringLiteral(
+            divider, forceTitle, settingsrows::row({ upload, download, nullptr }),
+            settingsrows::caption(QStringLiteral(
                 "Use these if a change isn't appearing. Upload makes THIS Mac the master copy (overwrites the cloud). Download "
                 "replaces this Mac's settings with the cloud copy. Both ignore timestamps.")) });
 }
@@ -295,7 +295,7 @@ QWidget *AccountSections::feedback() const
     editor->setPlainText(draft.text());
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [&draft, editor] { draft.setText(editor->toPlainText()); });
 
-    QLabel *message = SettingsRows::caption(QString());
+    QLabel *message = settingsrows::caption(QString());
     message->setObjectName(QStringLiteral("feedbackMessage"));
 
     auto *button = new QPushButton;
@@ -329,7 +329,7 @@ QWidget *AccountSections::feedback() const
     refresh();
     QObject::connect(&draft, &FeedbackDraft::changed, editor, refresh);
 
-    return SettingsRows::column(
-        { SettingsRows::caption(QStringLiteral("Tell us what's working, what's broken, or what you'd love to see.")), editor,
-            message, SettingsRows::row({ nullptr, button }) });
+    return settingsrows::column(
+        { settingsrows::caption(QStringLiteral("Tell us what's working, what's broken, or what you'd love to see.")), editor,
+            message, settingsrows::row({ nullptr, button }) });
 }

@@ -33,8 +33,8 @@ QWidget *DisplaySections::units() const
     m_binder.watch(picker, [*this, picker] { picker->setCurrentIndex(static_cast<int>(m_binder.settings().units)); });
     QObject::connect(picker, &SegmentedPicker::indexChosen, picker,
         [*this](int index) { m_binder.edit([index](AppSettings &s) { s.units = static_cast<LengthUnit>(index); }); });
-    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Units"), picker),
-        SettingsRows::caption(
+    return settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Units"), picker),
+        settingsrows::caption(
             QStringLiteral("Sizes are shown and entered in this unit across the app. Stored values stay in inches.")) });
 }
 
@@ -43,10 +43,10 @@ QWidget *DisplaySections::sliderRow(const QString &label, double min, double max
 {
     QSlider *slider = nullptr;
     QLabel *valueText = nullptr;
-    QWidget *content = SettingsRows::sliderRow(slider, valueText, 220, textWidth);
+    QWidget *content = settingsrows::sliderRow(slider, valueText, 220, textWidth);
     slider->setObjectName(label);
     m_binder.bindSlider(slider, valueText, min, max, step, text, field);
-    return SettingsRows::labelledRow(label, content);
+    return settingsrows::labelledRow(label, content);
 }
 
 QWidget *DisplaySections::slideshow() const
@@ -54,21 +54,21 @@ QWidget *DisplaySections::slideshow() const
     auto *autoToggle = new QCheckBox(QStringLiteral("Auto (match song length)"));
     m_binder.bindCheck(autoToggle, settingsMember(&AppSettings::autoSlideshow));
 
-    QWidget *autoRows = SettingsRows::column({ sliderRow(QStringLiteral("Fastest per slide"), StudioRanges::autoMinPerSlide.min, StudioRanges::autoMinPerSlide.max, 0.1, secondsText, 50,
+    QWidget *autoRows = settingsrows::column({ sliderRow(QStringLiteral("Fastest per slide"), studioranges::autoMinPerSlide.min, studioranges::autoMinPerSlide.max, 0.1, secondsText, 50,
                                                    settingsMember(&AppSettings::autoMinPerSlide)),
         sliderRow(
-            QStringLiteral("Slowest per slide"), StudioRanges::autoMaxPerSlide.min, StudioRanges::autoMaxPerSlide.max, 0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
-        SettingsRows::caption(
+            QStringLiteral("Slowest per slide"), studioranges::autoMaxPerSlide.min, studioranges::autoMaxPerSlide.max, 0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
+        settingsrows::caption(
             QStringLiteral("Auto times the show so it matches the song. If that needs to be faster than the fastest, it shows "
                            "“Too long”. If slower than the slowest, it runs at 1 s per slide and fades the song out early.")) });
     m_binder.bindVisible(autoRows, [](const AppSettings &s) { return s.autoSlideshow; });
     QWidget *manualRow = sliderRow(
-        QStringLiteral("Time per slide"), StudioRanges::slideDuration.min, StudioRanges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
+        QStringLiteral("Time per slide"), studioranges::slideDuration.min, studioranges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
     m_binder.bindVisible(manualRow, [](const AppSettings &s) { return !s.autoSlideshow; });
 
-    return SettingsRows::column({ autoToggle, autoRows, manualRow,
+    return settingsrows::column({ autoToggle, autoRows, manualRow,
         sliderRow(
-            QStringLiteral("Dissolve speed"), StudioRanges::dissolveDuration.min, StudioRanges::dissolveDuration.max, 0.1, secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
+            QStringLiteral("Dissolve speed"), studioranges::dissolveDuration.min, studioranges::dissolveDuration.max, 0.1, secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
 }
 
 QWidget *DisplaySections::folios() const
@@ -99,16 +99,16 @@ QWidget *DisplaySections::folios() const
         });
     });
 
-    return SettingsRows::column({ sliderRow(QStringLiteral("Auto-save every"), StudioRanges::autosaveMinutes.min, StudioRanges::autosaveMinutes.max, 0.5, autosaveText, 56,
+    return settingsrows::column({ sliderRow(QStringLiteral("Auto-save every"), studioranges::autosaveMinutes.min, studioranges::autosaveMinutes.max, 0.5, autosaveText, 56,
                                       settingsMember(&AppSettings::autosaveMinutes)),
-        SettingsRows::caption(
+        settingsrows::caption(
             QStringLiteral("Once you start sorting photos into buckets, the current Folio is re-saved automatically on this "
                            "interval — after you've saved it once (Ctrl+S). Set to 0 to turn off.")),
         divider, backupsTitle,
-        SettingsRows::caption(QStringLiteral("Kestova keeps timestamped backups of each order on this computer (in "
+        settingsrows::caption(QStringLiteral("Kestova keeps timestamped backups of each order on this computer (in "
                                              "your Documents), so a crash or starting a new folio never loses a "
                                              "sale.")),
-        SettingsRows::row({ backUp, openBackups, nullptr }) });
+        settingsrows::row({ backUp, openBackups, nullptr }) });
 }
 
 QWidget *DisplaySections::inchesRow(const QString &label, double AppSettings::*inches, const QString &placeholder) const
@@ -117,12 +117,12 @@ QWidget *DisplaySections::inchesRow(const QString &label, double AppSettings::*i
     field->setObjectName(label);
     m_binder.bindNumber(field->field(), lengthField(settingsMember(inches)));
     m_binder.bindLabel(field->unitLabel(), [](const AppSettings &s) { return unitText(s.units); });
-    return SettingsRows::labelledRow(label, field);
+    return settingsrows::labelledRow(label, field);
 }
 
 QWidget *DisplaySections::compare() const
 {
-    return SettingsRows::column(
+    return settingsrows::column(
         { inchesRow(QStringLiteral("Screen width"), &AppSettings::screenWidthInches, QStringLiteral("24")),
             inchesRow(QStringLiteral("Minimum picture size"), &AppSettings::minPictureSizeInches, QStringLiteral("4")) });
 }
@@ -137,8 +137,8 @@ QWidget *DisplaySections::import() const
     m_binder.bindChoice(size,
         { [](const AppSettings &s) { return QVariant(s.displayMaxDimension); },
             [](AppSettings &s, const QVariant &v) { s.displayMaxDimension = v.toInt(); } });
-    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Display copy size (longest edge)"), size),
-        SettingsRows::caption(QStringLiteral("Larger copies look sharper on big displays but use more disk and "
+    return settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Display copy size (longest edge)"), size),
+        settingsrows::caption(QStringLiteral("Larger copies look sharper on big displays but use more disk and "
                                              "memory. Affects images imported from now on.")) });
 }
 
@@ -165,6 +165,6 @@ QWidget *DisplaySections::library() const
         if (m_context.dialogs.alert(request) == 0)
             m_context.store.clearLibrary();
     });
-    return SettingsRows::column(
-        { SettingsRows::labelledRow(QStringLiteral("Imported images"), count), SettingsRows::row({ removeAll, nullptr }) });
+    return settingsrows::column(
+        { settingsrows::labelledRow(QStringLiteral("Imported images"), count), settingsrows::row({ removeAll, nullptr }) });
 }

@@ -69,10 +69,10 @@ QWidget *FrameSections::mountRow(const QUuid &id) const
                 if (MountColour *mount = findEntry(s.mountColours, id))
                     setKeyline(*mount, on);
             } });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
         [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.mountColours, id); }); });
-    return SettingsRows::row({ well, name, keyline, remove }, 8);
+    return settingsrows::row({ well, name, keyline, remove }, 8);
 }
 
 QWidget *FrameSections::mounts() const
@@ -95,20 +95,20 @@ QWidget *FrameSections::mounts() const
     m_binder.bindChoice(style,
         { [](const AppSettings &s) { return QVariant(s.defaultDoubleMount); },
             [](AppSettings &s, const QVariant &value) { s.defaultDoubleMount = value.toBool(); } });
-    QWidget *pickers = SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Default mount"), defaultMount),
-        SettingsRows::labelledRow(QStringLiteral("Default mount style"), style) });
+    QWidget *pickers = settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Default mount"), defaultMount),
+        settingsrows::labelledRow(QStringLiteral("Default mount style"), style) });
     m_binder.bindVisible(pickers, [](const AppSettings &s) { return !s.mountColours.empty(); });
-    QLabel *empty = SettingsRows::caption(QStringLiteral("Add mount-board colours selectable in the Buy designer."));
+    QLabel *empty = settingsrows::caption(QStringLiteral("Add mount-board colours selectable in the Buy designer."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.mountColours.empty(); });
 
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().mountColours); },
         [*this](const QUuid &id) { return mountRow(id); });
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add mount colour"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add mount colour"));
     QObject::connect(add, &QPushButton::clicked, add,
         [*this] { m_binder.edit([](AppSettings &s) { s.mountColours.push_back(newMountColour()); }); });
-    return SettingsRows::column({ pickers, empty, rows, SettingsRows::row({ add, nullptr }),
-        SettingsRows::caption(QStringLiteral("The keyline option draws a thin white line at the picture opening "
+    return settingsrows::column({ pickers, empty, rows, settingsrows::row({ add, nullptr }),
+        settingsrows::caption(QStringLiteral("The keyline option draws a thin white line at the picture opening "
                                              "(e.g. \"Black with white keyline\"). Double mount is chosen "
                                              "per-product in Buy.")) });
 }
@@ -126,7 +126,7 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     if (image.isNull())
         swatch->hide();
     else
-        swatch->setPixmap(SettingsRows::roundedPicture(image, QSize(38, 38), true, 4, swatch->devicePixelRatioF()));
+        swatch->setPixmap(settingsrows::roundedPicture(image, QSize(38, 38), true, 4, swatch->devicePixelRatioF()));
 
     auto *name = new QLabel(frame ? frame->name : QString());
     name->setTextFormat(Qt::PlainText);
@@ -141,11 +141,11 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     m_binder.watch(width, showWidth);
     QObject::connect(width, &NumberField::valueCommitted, width,
         [&store, id](double typed) { store.setFrameWidthOverride(id, inchesFromDisplay(typed, store.settings().units)); });
-    QLabel *unit = SettingsRows::secondary(QString());
+    QLabel *unit = settingsrows::secondary(QString());
     m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeFrame(id); });
-    return SettingsRows::row({ swatch, name, nullptr, width, unit, remove }, 10);
+    return settingsrows::row({ swatch, name, nullptr, width, unit, remove }, 10);
 }
 
 void FrameSections::importSwatches() const
@@ -189,10 +189,10 @@ QWidget *FrameSections::frames() const
             return items;
         },
         SettingsBinder::Source::frames);
-    QWidget *picker = SettingsRows::labelledRow(QStringLiteral("Default frame"), defaultFrame);
+    QWidget *picker = settingsrows::labelledRow(QStringLiteral("Default frame"), defaultFrame);
     auto *rows = new RowList(
         m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); }, true);
-    QLabel *empty = SettingsRows::caption(QStringLiteral("Import moulding swatches (files or a folder). The width is "
+    QLabel *empty = settingsrows::caption(QStringLiteral("Import moulding swatches (files or a folder). The width is "
                                                          "read from each filename (…_1.5in.jpg) and can be edited "
                                                          "here."));
     m_binder.watch(
@@ -202,5 +202,5 @@ QWidget *FrameSections::frames() const
             empty->setVisible(store.frames().empty());
         },
         SettingsBinder::Source::frames);
-    return SettingsRows::column({ SettingsRows::row({ count, nullptr, import }), picker, rows, empty });
+    return settingsrows::column({ settingsrows::row({ count, nullptr, import }), picker, rows, empty });
 }

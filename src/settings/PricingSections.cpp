@@ -80,16 +80,16 @@ QWidget *PricingSections::pricing() const
     rate->setFixedWidth(70);
     m_binder.bindNumber(rate, settingsMember(&AppSettings::vatRatePercent));
     QWidget *rateRow
-        = SettingsRows::labelledRow(QString(), SettingsRows::row({ rate, SettingsRows::secondary(QStringLiteral("%")) }));
+        = settingsrows::labelledRow(QString(), settingsrows::row({ rate, settingsrows::secondary(QStringLiteral("%")) }));
     auto *rateLabel = rateRow->findChild<QLabel *>(QStringLiteral("rowLabel"));
     m_binder.bindLabel(rateLabel, [](const AppSettings &s) { return taxLabel(s) + QStringLiteral(" rate"); });
 
-    QLabel *caption = SettingsRows::caption(QString());
+    QLabel *caption = settingsrows::caption(QString());
     caption->setObjectName(QStringLiteral("taxCaption"));
     m_binder.bindLabel(caption, [](const AppSettings &s) { return taxCaption(s); });
 
-    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Currency"), currency),
-        SettingsRows::labelledRow(QStringLiteral("Tax label"), label), rateRow, caption });
+    return settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Currency"), currency),
+        settingsrows::labelledRow(QStringLiteral("Tax label"), label), rateRow, caption });
 }
 
 QWidget *PricingSections::collectionRow(const QUuid &id) const
@@ -105,29 +105,29 @@ QWidget *PricingSections::collectionRow(const QUuid &id) const
     price->setObjectName(QStringLiteral("price"));
     price->setFixedWidth(130);
     m_binder.bindNumber(price, entryMember(list, id, &CollectionPreset::price));
-    QLabel *currency = SettingsRows::caption(QString());
+    QLabel *currency = settingsrows::caption(QString());
     currency->setWordWrap(false);
     m_binder.bindLabel(currency, [](const AppSettings &s) { return s.currencyCode; });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
         [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.collections, id); }); });
-    return SettingsRows::row({ SettingsRows::secondary(QStringLiteral("Name")), name,
-                                 SettingsRows::secondary(QStringLiteral("Price")), price, currency, nullptr, remove },
+    return settingsrows::row({ settingsrows::secondary(QStringLiteral("Name")), name,
+                                 settingsrows::secondary(QStringLiteral("Price")), price, currency, nullptr, remove },
         8);
 }
 
 QWidget *PricingSections::collections() const
 {
     QLabel *empty
-        = SettingsRows::caption(QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
+        = settingsrows::caption(QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.collections.empty(); });
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().collections); },
         [*this](const QUuid &id) { return collectionRow(id); });
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add Collection"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add Collection"));
     QObject::connect(add, &QPushButton::clicked, add,
         [*this] { m_binder.edit([](AppSettings &s) { s.collections.push_back(newCollectionPreset()); }); });
-    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }) });
+    return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }) });
 }
 
 QImage PricingSections::logoPreview(const ContentStore &store, QSize size)
@@ -168,7 +168,7 @@ QWidget *PricingSections::logoRow() const
     });
     auto *choose = new QPushButton(QStringLiteral("Choose…"));
     choose->setObjectName(QStringLiteral("chooseLogo"));
-    auto *refusal = SettingsRows::caption(QString());
+    auto *refusal = settingsrows::caption(QString());
     refusal->setObjectName(QStringLiteral("logoRefusal"));
     refusal->hide();
     QObject::connect(choose, &QPushButton::clicked, choose, [*this, refusal] {
@@ -180,8 +180,8 @@ QWidget *PricingSections::logoRow() const
     remove->setObjectName(QStringLiteral("removeLogo"));
     m_binder.bindVisible(remove, [](const AppSettings &s) { return s.logoPath.has_value(); });
     QObject::connect(remove, &QPushButton::clicked, remove, [&store] { store.removeLogo(); });
-    return SettingsRows::column(
-        { SettingsRows::labelledRow(QStringLiteral("Logo"), SettingsRows::row({ preview, choose, remove })), refusal });
+    return settingsrows::column(
+        { settingsrows::labelledRow(QStringLiteral("Logo"), settingsrows::row({ preview, choose, remove })), refusal });
 }
 
 std::optional<QString> PricingSections::chooseLogo() const
@@ -205,7 +205,7 @@ QWidget *PricingSections::millimetreField(const QString &name, double AppSetting
     field->setPlaceholderText(QStringLiteral("0"));
     field->setFixedWidth(60);
     m_binder.bindNumber(field, settingsMember(member));
-    return SettingsRows::row({ field, SettingsRows::secondary(QStringLiteral("mm")) });
+    return settingsrows::row({ field, settingsrows::secondary(QStringLiteral("mm")) });
 }
 
 QWidget *PricingSections::orderPDF() const
@@ -217,8 +217,8 @@ QWidget *PricingSections::orderPDF() const
     company->setObjectName(QStringLiteral("companyName"));
     company->setPlaceholderText(QStringLiteral("e.g. Ostrandel"));
     m_binder.bindText(company, settingsMember(&AppSettings::companyName));
-    QWidget *companyRow = SettingsRows::labelledRow(QStringLiteral("Company name"), company);
-    QLabel *companyCaption = SettingsRows::caption(QStringLiteral("Shown at the top of the order when there's no logo."));
+    QWidget *companyRow = settingsrows::labelledRow(QStringLiteral("Company name"), company);
+    QLabel *companyCaption = settingsrows::caption(QStringLiteral("Shown at the top of the order when there's no logo."));
     for (QWidget *each : { companyRow, static_cast<QWidget *>(companyCaption) })
         m_binder.bindVisible(each, [](const AppSettings &s) { return s.showCompanyName; });
 
@@ -243,18 +243,18 @@ QWidget *PricingSections::orderPDF() const
         m_binder.edit([&text](AppSettings &s) { s.orderFooterText = text; });
         fitLines(footer, 2, 6);
     });
-    QWidget *footerGroup = SettingsRows::column({ SettingsRows::caption(QStringLiteral("Footer text (T&Cs)")), footer });
+    QWidget *footerGroup = settingsrows::column({ settingsrows::caption(QStringLiteral("Footer text (T&Cs)")), footer });
     footerGroup->layout()->setSpacing(4);
 
-    return SettingsRows::column({ logoRow(),
-        SettingsRows::labelledRow(
+    return settingsrows::column({ logoRow(),
+        settingsrows::labelledRow(
             QStringLiteral("Logo margin"), millimetreField(QStringLiteral("logoMargin"), &AppSettings::logoMarginMM)),
         showCompany, companyRow, companyCaption, showCustomer,
-        SettingsRows::caption(QStringLiteral("Prints “Prepared for …” on the first page of the order only.")), footerGroup,
-        SettingsRows::labelledRow(QStringLiteral("Letterhead top spacer"),
+        settingsrows::caption(QStringLiteral("Prints “Prepared for …” on the first page of the order only.")), footerGroup,
+        settingsrows::labelledRow(QStringLiteral("Letterhead top spacer"),
             millimetreField(QStringLiteral("letterheadTop"), &AppSettings::letterheadTopMM)),
-        SettingsRows::labelledRow(QStringLiteral("Letterhead bottom spacer"),
+        settingsrows::labelledRow(QStringLiteral("Letterhead bottom spacer"),
             millimetreField(QStringLiteral("letterheadBottom"), &AppSettings::letterheadBottomMM)),
-        SettingsRows::caption(
+        settingsrows::caption(
             QStringLiteral("Spacers leave blank space at the top/bottom of every page for pre-printed letter-headed paper.")) });
 }

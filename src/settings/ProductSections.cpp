@@ -52,7 +52,7 @@ ProductSections::ProductSections(const SettingsContext &context)
 
 QWidget *ProductSections::products() const
 {
-    QWidget *rows = SettingsRows::column({});
+    QWidget *rows = settingsrows::column({});
     for (ProductCategory category : categories) {
         const QString key = QString::fromLatin1(jsonkit::enumText(category));
         auto *toggle = new QCheckBox;
@@ -71,9 +71,9 @@ QWidget *ProductSections::products() const
             { [category](const AppSettings &s) { return categoryName(s, category); },
                 [category](AppSettings &s, const QString &text) { setCategoryName(s, category, text); } });
         rows->layout()->addWidget(
-            SettingsRows::row({ toggle, SettingsRows::symbol(categorySymbol(category), 18), name, nullptr }, 10));
+            settingsrows::row({ toggle, settingsrows::symbol(categorySymbol(category), 18), name, nullptr }, 10));
     }
-    rows->layout()->addWidget(SettingsRows::caption(
+    rows->layout()->addWidget(settingsrows::caption(
         QStringLiteral("Choose which product types appear in the Buy designer, and rename them. The default name is "
                        "shown when the field is left blank. At least one must stay on.")));
     return rows;
@@ -81,7 +81,7 @@ QWidget *ProductSections::products() const
 
 QLabel *ProductSections::currencyText(bool caption) const
 {
-    QLabel *label = caption ? SettingsRows::caption(QString()) : SettingsRows::secondary(QString());
+    QLabel *label = caption ? settingsrows::caption(QString()) : settingsrows::secondary(QString());
     label->setWordWrap(false);
     m_binder.bindLabel(label, [](const AppSettings &s) { return s.currencyCode; });
     return label;
@@ -109,11 +109,11 @@ QWidget *ProductSections::digitalRow(const QUuid &id) const
     price->setPlaceholderText(QStringLiteral("Price"));
     price->setFixedWidth(70);
     m_binder.bindNumber(price, entryMember(list, id, &DigitalOption::price));
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
         [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.digitalOptions, id); }); });
 
-    QWidget *row = SettingsRows::row({ enabled, name, perImage, price, currencyText(true), remove }, 8);
+    QWidget *row = settingsrows::row({ enabled, name, perImage, price, currencyText(true), remove }, 8);
     // A switched-off option stays in the list, dimmed.
     auto *opacity = new QGraphicsOpacityEffect(row);
     row->setGraphicsEffect(opacity);
@@ -126,16 +126,16 @@ QWidget *ProductSections::digitalRow(const QUuid &id) const
 
 QWidget *ProductSections::digital() const
 {
-    QLabel *empty = SettingsRows::caption(QStringLiteral("Add digital products selectable in the Buy designer."));
+    QLabel *empty = settingsrows::caption(QStringLiteral("Add digital products selectable in the Buy designer."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.digitalOptions.empty(); });
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().digitalOptions); },
         [*this](const QUuid &id) { return digitalRow(id); });
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add digital option"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add digital option"));
     QObject::connect(add, &QPushButton::clicked, add,
         [*this] { m_binder.edit([](AppSettings &s) { s.digitalOptions.push_back(newDigitalOption()); }); });
-    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }),
-        SettingsRows::caption(QStringLiteral("“Per photo” options add a Digital File line for each chosen photo. "
+    return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }),
+        settingsrows::caption(QStringLiteral("“Per photo” options add a Digital File line for each chosen photo. "
                                              "Others (e.g. Slideshow, low-res files) add a single line.")) });
 }
 
@@ -149,10 +149,10 @@ QWidget *ProductSections::albumColourRow(const QUuid &id) const
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(QStringLiteral("Name"));
     m_binder.bindText(name, entryMember(list, id, &AlbumColour::name));
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
         [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.albumColours, id); }); });
-    return SettingsRows::row({ well, name, remove }, 8);
+    return settingsrows::row({ well, name, remove }, 8);
 }
 
 QWidget *ProductSections::album() const
@@ -171,13 +171,13 @@ QWidget *ProductSections::album() const
     auto *colours = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().albumColours); },
         [*this](const QUuid &id) { return albumColourRow(id); });
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add cover colour"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add cover colour"));
     QObject::connect(add, &QPushButton::clicked, add,
         [*this] { m_binder.edit([](AppSettings &s) { s.albumColours.push_back(newAlbumColour()); }); });
-    return SettingsRows::column({ SettingsRows::labelledRow(QStringLiteral("Album name"), name),
-        SettingsRows::labelledRow(QStringLiteral("Price"), SettingsRows::row({ price, currencyText(false) })), colours,
-        SettingsRows::row({ add, nullptr }),
-        SettingsRows::caption(
+    return settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Album name"), name),
+        settingsrows::labelledRow(QStringLiteral("Price"), settingsrows::row({ price, currencyText(false) })), colours,
+        settingsrows::row({ add, nullptr }),
+        settingsrows::caption(
             QStringLiteral("Cover material colours selectable for the box and spine in the Buy album designer.")) });
 }
 
@@ -191,26 +191,26 @@ QWidget *ProductSections::sizeRow(std::vector<SizePreset> AppSettings::*list, co
         m_binder.bindNumber(field, lengthField(entryMember(list, id, member)));
         return field;
     };
-    QLabel *unit = SettingsRows::secondary(QString());
+    QLabel *unit = settingsrows::secondary(QString());
     m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
         [*this, list, id] { m_binder.edit([&](AppSettings &s) { removeEntries(s.*list, id); }); });
-    return SettingsRows::row(
-        { lengthEdit(QStringLiteral("W"), &SizePreset::widthInches), SettingsRows::secondary(QStringLiteral("×")),
+    return settingsrows::row(
+        { lengthEdit(QStringLiteral("W"), &SizePreset::widthInches), settingsrows::secondary(QStringLiteral("×")),
             lengthEdit(QStringLiteral("H"), &SizePreset::heightInches), unit, nullptr, remove },
         6);
 }
 
 QWidget *ProductSections::sizeList(std::vector<SizePreset> AppSettings::*list) const
 {
-    QLabel *empty = SettingsRows::caption(QStringLiteral("Add standard sizes (inches) selectable in the Buy designer."));
+    QLabel *empty = settingsrows::caption(QStringLiteral("Add standard sizes (inches) selectable in the Buy designer."));
     m_binder.bindVisible(empty, [list](const AppSettings &s) { return (s.*list).empty(); });
     auto *rows = new RowList(
         m_binder, [*this, list] { return entryIDs(m_binder.settings().*list); },
         [*this, list](const QUuid &id) { return sizeRow(list, id); });
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add size"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add size"));
     QObject::connect(add, &QPushButton::clicked, add,
         [*this, list] { m_binder.edit([list](AppSettings &s) { (s.*list).push_back(newSizePreset()); }); });
-    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }) });
+    return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }) });
 }

@@ -71,7 +71,7 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
         thumbnail = new QLabel;
         thumbnail->setObjectName(QStringLiteral("thumbnail"));
         thumbnail->setFixedSize(54, 36);
-        thumbnail->setPixmap(SettingsRows::roundedPicture(image, QSize(54, 36), true, 4, thumbnail->devicePixelRatioF()));
+        thumbnail->setPixmap(settingsrows::roundedPicture(image, QSize(54, 36), true, 4, thumbnail->devicePixelRatioF()));
     }
 
     QLabel *name = textstyle::plainLabel(QString(), textstyle::Style::body, nullptr);
@@ -96,11 +96,11 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
     auto *calibrate = new QPushButton(QStringLiteral("Calibrate…"));
     calibrate->setObjectName(QStringLiteral("calibrate"));
     QObject::connect(calibrate, &QPushButton::clicked, calibrate, [*this, id, calibrate] { this->calibrate(id, calibrate); });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeRoomScene(id); });
     if (thumbnail)
-        return SettingsRows::row({ thumbnail, texts, nullptr, calibrate, remove }, 10);
-    return SettingsRows::row({ texts, nullptr, calibrate, remove }, 10);
+        return settingsrows::row({ thumbnail, texts, nullptr, calibrate, remove }, 10);
+    return settingsrows::row({ texts, nullptr, calibrate, remove }, 10);
 }
 
 QWidget *RoomSections::rooms() const
@@ -112,11 +112,11 @@ QWidget *RoomSections::rooms() const
     import->setObjectName(QStringLiteral("importRooms"));
     QObject::connect(import, &QPushButton::clicked, import, [*this] { importRooms(); });
 
-    QLabel *empty = SettingsRows::caption(
+    QLabel *empty = settingsrows::caption(
         QStringLiteral("Import room photos to visualise products at scale in the Buy designer. After importing, use "
                        "Calibrate to draw a reference line and set the scale."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.roomScenes.empty(); });
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().roomScenes); }, [*this](const QUuid &id) { return roomRow(id); });
-    return SettingsRows::column({ SettingsRows::row({ count, nullptr, import }), rows, empty });
+    return settingsrows::column({ settingsrows::row({ count, nullptr, import }), rows, empty });
 }

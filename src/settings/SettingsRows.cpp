@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsRows::Section SettingsRows::section(const QString &title, QWidget *parent)
+settingsrows::Section settingsrows::section(const QString &title, QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(QStringLiteral("section:") + title);
@@ -38,7 +38,7 @@ SettingsRows::Section SettingsRows::section(const QString &title, QWidget *paren
     return { widget, rows };
 }
 
-QWidget *SettingsRows::column(std::initializer_list<QWidget *> items)
+QWidget *settingsrows::column(std::initializer_list<QWidget *> items)
 {
     auto *widget = new QWidget;
     auto *stack = new QVBoxLayout(widget);
@@ -49,7 +49,7 @@ QWidget *SettingsRows::column(std::initializer_list<QWidget *> items)
     return widget;
 }
 
-QWidget *SettingsRows::labelledRow(const QString &label, QWidget *content)
+QWidget *settingsrows::labelledRow(const QString &label, QWidget *content)
 {
     auto *widget = new QWidget;
     auto *line = new QHBoxLayout(widget);
@@ -63,7 +63,7 @@ QWidget *SettingsRows::labelledRow(const QString &label, QWidget *content)
     return widget;
 }
 
-QWidget *SettingsRows::row(std::initializer_list<QWidget *> items, int spacing)
+QWidget *settingsrows::row(std::initializer_list<QWidget *> items, int spacing)
 {
     auto *widget = new QWidget;
     auto *line = new QHBoxLayout(widget);
@@ -79,7 +79,7 @@ QWidget *SettingsRows::row(std::initializer_list<QWidget *> items, int spacing)
     return widget;
 }
 
-QLabel *SettingsRows::caption(const QString &text)
+QLabel *settingsrows::caption(const QString &text)
 {
     QLabel *label = textstyle::plainLabel(text, textstyle::Style::caption, nullptr);
     textstyle::setTextColour(label, textstyle::secondary(label));
@@ -87,7 +87,7 @@ QLabel *SettingsRows::caption(const QString &text)
     return label;
 }
 
-QLabel *SettingsRows::secondary(const QString &text)
+QLabel *settingsrows::secondary(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -95,7 +95,7 @@ QLabel *SettingsRows::secondary(const QString &text)
     return label;
 }
 
-QLabel *SettingsRows::symbol(const QString &name, int width)
+QLabel *settingsrows::symbol(const QString &name, int width)
 {
     auto *label = new QLabel;
     label->setObjectName(QStringLiteral("symbol:") + name);
@@ -105,12 +105,12 @@ QLabel *SettingsRows::symbol(const QString &name, int width)
     return label;
 }
 
-QPushButton *SettingsRows::addButton(const QString &title)
+QPushButton *settingsrows::addButton(const QString &title)
 {
     return symbolTitleButton(title, QStringLiteral("plus"));
 }
 
-QPushButton *SettingsRows::symbolTitleButton(const QString &title, const QString &symbol)
+QPushButton *settingsrows::symbolTitleButton(const QString &title, const QString &symbol)
 {
     auto *button = new QPushButton(title);
     button->setIcon(symbolIcon(symbol, button->palette().color(QPalette::ButtonText), 16));
@@ -118,7 +118,7 @@ QPushButton *SettingsRows::symbolTitleButton(const QString &title, const QString
     return button;
 }
 
-QToolButton *SettingsRows::borderless(const QString &symbol, bool destructive)
+QToolButton *settingsrows::borderless(const QString &symbol, bool destructive)
 {
     auto *button = new QToolButton;
     button->setObjectName(symbol);
@@ -129,7 +129,7 @@ QToolButton *SettingsRows::borderless(const QString &symbol, bool destructive)
     return button;
 }
 
-QWidget *SettingsRows::sliderRow(QSlider *&slider, QLabel *&valueText, int sliderWidth, int textWidth)
+QWidget *settingsrows::sliderRow(QSlider *&slider, QLabel *&valueText, int sliderWidth, int textWidth)
 {
     slider = new QSlider(Qt::Horizontal);
     slider->setFixedWidth(sliderWidth);
@@ -140,7 +140,7 @@ QWidget *SettingsRows::sliderRow(QSlider *&slider, QLabel *&valueText, int slide
     return row({ slider, valueText });
 }
 
-QPixmap SettingsRows::roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius, qreal devicePixelRatio)
+QPixmap settingsrows::roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius, qreal devicePixelRatio)
 {
     const QSize pixels = size * devicePixelRatio;
     const QImage scaled

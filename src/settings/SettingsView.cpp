@@ -101,7 +101,7 @@ void SettingsView::buildForm()
         QWidget *rows = sectionRows(section);
         if (!rows)
             continue;
-        SettingsRows::Section box = SettingsRows::section(settingsSectionTitle(section), m_form);
+        settingsrows::Section box = settingsrows::section(settingsSectionTitle(section), m_form);
         box.widget->setProperty("anchor", settingsSectionAnchor(section));
         box.rows->addWidget(rows);
         m_formLayout->addWidget(box.widget);

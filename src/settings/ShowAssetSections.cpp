@@ -105,13 +105,13 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     }
     QLabel *picture = nullptr;
     if (image.isNull()) {
-        picture = SettingsRows::symbol(slideSymbol(kind), 56);
+        picture = settingsrows::symbol(slideSymbol(kind), 56);
     } else {
         picture = new QLabel;
         picture->setObjectName(QStringLiteral("picture"));
         picture->setFixedSize(shown);
         picture->setAlignment(Qt::AlignCenter);
-        picture->setPixmap(SettingsRows::roundedPicture(image, shown, false, 4, ratio));
+        picture->setPixmap(settingsrows::roundedPicture(image, shown, false, 4, ratio));
     }
 
     const auto list = &AppSettings::welcomeSlides;
@@ -123,26 +123,26 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
 
     QSlider *duration = nullptr;
     QLabel *durationText = nullptr;
-    QWidget *durationRow = SettingsRows::sliderRow(duration, durationText, 120, 38);
+    QWidget *durationRow = settingsrows::sliderRow(duration, durationText, 120, 38);
     durationRow->layout()->setSpacing(2);
     duration->setObjectName(QStringLiteral("duration"));
     durationText->setFont(textstyle::font(textstyle::Style::caption));
     textstyle::setMonospacedDigits(durationText);
     textstyle::setTextColour(durationText, textstyle::secondary(durationText));
-    m_binder.bindSlider(duration, durationText, StudioRanges::welcomeSlideDuration.min,
-        StudioRanges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
+    m_binder.bindSlider(duration, durationText, studioranges::welcomeSlideDuration.min,
+        studioranges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
     // Moves and removals go through the store, which also deletes the slide's image.
-    QToolButton *up = SettingsRows::borderless(QStringLiteral("chevron.up"));
+    QToolButton *up = settingsrows::borderless(QStringLiteral("chevron.up"));
     QObject::connect(up, &QToolButton::clicked, up, [&store, id] { store.moveWelcomeSlide(id, -1); });
-    QToolButton *down = SettingsRows::borderless(QStringLiteral("chevron.down"));
+    QToolButton *down = settingsrows::borderless(QStringLiteral("chevron.down"));
     QObject::connect(down, &QToolButton::clicked, down, [&store, id] { store.moveWelcomeSlide(id, +1); });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] {
         if (const WelcomeSlide *shown = findEntry(store.settings().welcomeSlides, id))
             store.removeWelcomeSlide(WelcomeSlide(*shown));
     });
-    return SettingsRows::row({ picture, name, nullptr, durationRow, up, down, remove }, 10);
+    return settingsrows::row({ picture, name, nullptr, durationRow, up, down, remove }, 10);
 }
 
 QWidget *ShowAssetSections::introMusicRow() const
@@ -172,8 +172,8 @@ QWidget *ShowAssetSections::introMusicRow() const
         }
         remove->setVisible(path.has_value());
     });
-    return SettingsRows::labelledRow(QStringLiteral("Intro music"),
-        SettingsRows::row({ SettingsRows::symbol(QStringLiteral("music.note"), 18), song, chooseSong, remove }, 8));
+    return settingsrows::labelledRow(QStringLiteral("Intro music"),
+        settingsrows::row({ settingsrows::symbol(QStringLiteral("music.note"), 18), song, chooseSong, remove }, 8));
 }
 
 QWidget *ShowAssetSections::welcomeSlides() const
@@ -183,14 +183,14 @@ QWidget *ShowAssetSections::welcomeSlides() const
     play->setObjectName(QStringLiteral("showWelcomeSlides"));
     m_binder.bindCheck(play, settingsMember(&AppSettings::showWelcomeSlides));
 
-    QLabel *empty = SettingsRows::caption(
+    QLabel *empty = settingsrows::caption(
         QStringLiteral("Add a few slides to play (with your music) like a short movie intro before the photos."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.welcomeSlides.empty(); });
     auto *rows = new RowList(
         m_binder, [&store] { return entryIDs(store.settings().welcomeSlides); },
         [*this](const QUuid &id) { return slideRow(id); });
 
-    QPushButton *addImages = SettingsRows::symbolTitleButton(QStringLiteral("Add image slides…"), QStringLiteral("photo"));
+    QPushButton *addImages = settingsrows::symbolTitleButton(QStringLiteral("Add image slides…"), QStringLiteral("photo"));
     addImages->setObjectName(QStringLiteral("addImageSlides"));
     QObject::connect(addImages, &QPushButton::clicked, addImages, [*this] {
         const QList<QUrl> chosen
@@ -200,25 +200,25 @@ QWidget *ShowAssetSections::welcomeSlides() const
             alertRefusedFiles(m_context.dialogs, m_context.store.importWelcomeSlides(chosen));
     });
     QPushButton *addName
-        = SettingsRows::symbolTitleButton(QStringLiteral("Add customer-name slide"), QStringLiteral("person.text.rectangle"));
+        = settingsrows::symbolTitleButton(QStringLiteral("Add customer-name slide"), QStringLiteral("person.text.rectangle"));
     addName->setObjectName(QStringLiteral("addCustomerNameSlide"));
     QObject::connect(
         addName, &QPushButton::clicked, addName, [&store] { store.addWelcomeSlide(WelcomeSlide::Kind::customerName); });
     QPushButton *addNotice
-        = SettingsRows::symbolTitleButton(QStringLiteral("Add “no photography” slide"), QStringLiteral("camera.badge.ellipsis"));
+        = settingsrows::symbolTitleButton(QStringLiteral("Add “no photography” slide"), QStringLiteral("camera.badge.ellipsis"));
     addNotice->setObjectName(QStringLiteral("addNoticeSlide"));
     QObject::connect(
         addNotice, &QPushButton::clicked, addNotice, [&store] { store.addWelcomeSlide(WelcomeSlide::Kind::notice); });
 
     QWidget *body
-        = SettingsRows::column({ empty, rows, SettingsRows::row({ addImages, addName, addNotice, nullptr }), introMusicRow(),
-            SettingsRows::caption(QStringLiteral(
+        = settingsrows::column({ empty, rows, settingsrows::row({ addImages, addName, addNotice, nullptr }), introMusicRow(),
+            settingsrows::caption(QStringLiteral(
                 "Slides play top-to-bottom, full-screen. Set separate intro music to play during the welcome slides (the "
                 "slideshow music then takes over for the photos); leave it unset to use the slideshow music throughout. "
                 "The customer-name slide uses the name set on the Show page. Syncs across machines.")) });
     body->setObjectName(QStringLiteral("welcomeSlidesBody"));
     m_binder.bindVisible(body, [](const AppSettings &s) { return s.showWelcomeSlides; });
-    return SettingsRows::column({ play, body });
+    return settingsrows::column({ play, body });
 }
 
 QWidget *ShowAssetSections::songRow(const QUuid &id) const
@@ -229,19 +229,19 @@ QWidget *ShowAssetSections::songRow(const QUuid &id) const
     name->setObjectName(QStringLiteral("songName"));
     name->setTextFormat(Qt::PlainText);
     setMiddleElided(name, track ? track->filename : QString(), 360);
-    QLabel *duration = SettingsRows::secondary(QString());
+    QLabel *duration = settingsrows::secondary(QString());
     duration->setObjectName(QStringLiteral("songDuration"));
     textstyle::setMonospacedDigits(duration);
     m_binder.watch(duration, [&store, duration, id] {
         if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
             duration->setText(shown->durationText());
     });
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] {
         if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
             store.removeMusicTrack(MusicTrack(*shown));
     });
-    return SettingsRows::row({ SettingsRows::symbol(QStringLiteral("music.note"), 16), name, nullptr, duration, remove }, 10);
+    return settingsrows::row({ settingsrows::symbol(QStringLiteral("music.note"), 16), name, nullptr, duration, remove }, 10);
 }
 
 QWidget *ShowAssetSections::music() const
@@ -249,7 +249,7 @@ QWidget *ShowAssetSections::music() const
     ContentStore &store = m_context.store;
     auto *rows = new RowList(
         m_binder, [&store] { return entryIDs(store.settings().musicTracks); }, [*this](const QUuid &id) { return songRow(id); });
-    QLabel *total = SettingsRows::caption(QString());
+    QLabel *total = settingsrows::caption(QString());
     total->setObjectName(QStringLiteral("musicTotal"));
     m_binder.watch(total, [&store, total] {
         const std::vector<MusicTrack> &tracks = store.settings().musicTracks;
@@ -257,12 +257,12 @@ QWidget *ShowAssetSections::music() const
         if (!tracks.empty())
             total->setText(musicTotalText(tracks));
     });
-    QLabel *empty = SettingsRows::caption(
+    QLabel *empty = settingsrows::caption(
         QStringLiteral("No songs added yet. Upload a few — the slideshow picks the song that best matches the show "
                        "length, and chains to the next when one isn't long enough (without repeating a song)."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.musicTracks.empty(); });
 
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add songs…"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add songs…"));
     add->setObjectName(QStringLiteral("addSongs"));
     QObject::connect(add, &QPushButton::clicked, add, [*this] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose songs for the slideshow soundtrack"), true, songFilters);
@@ -272,10 +272,10 @@ QWidget *ShowAssetSections::music() const
 
     QSlider *volume = nullptr;
     QLabel *volumeLabel = nullptr;
-    QWidget *volumeRow = SettingsRows::sliderRow(volume, volumeLabel, 220, 50);
+    QWidget *volumeRow = settingsrows::sliderRow(volume, volumeLabel, 220, 50);
     volume->setObjectName(QStringLiteral("volume"));
     // No step of its own: a hundredth is finer than the percentage shown.
-    m_binder.bindSlider(volume, volumeLabel, StudioRanges::musicVolume.min, StudioRanges::musicVolume.max, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
-    return SettingsRows::column({ rows, total, empty, SettingsRows::row({ add, nullptr }),
-        SettingsRows::labelledRow(QStringLiteral("Volume"), volumeRow) });
+    m_binder.bindSlider(volume, volumeLabel, studioranges::musicVolume.min, studioranges::musicVolume.max, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
+    return settingsrows::column({ rows, total, empty, settingsrows::row({ add, nullptr }),
+        settingsrows::labelledRow(QStringLiteral("Volume"), volumeRow) });
 }

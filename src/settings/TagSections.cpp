@@ -59,25 +59,25 @@ QWidget *TagSections::tagRow(const QUuid &id) const
             key->setText(stored);
     });
 
-    QToolButton *remove = SettingsRows::trashButton();
+    QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
         [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.tags, id); }); });
-    QLabel *keyTitle = SettingsRows::caption(QStringLiteral("Key"));
+    QLabel *keyTitle = settingsrows::caption(QStringLiteral("Key"));
     keyTitle->setWordWrap(false);
-    return SettingsRows::row({ well, name, keyTitle, key, remove }, 8);
+    return settingsrows::row({ well, name, keyTitle, key, remove }, 8);
 }
 
 QWidget *TagSections::tags() const
 {
     QLabel *empty
-        = SettingsRows::caption(QStringLiteral("Add tags with a single-key shortcut to apply them in the Choose reviewer."));
+        = settingsrows::caption(QStringLiteral("Add tags with a single-key shortcut to apply them in the Choose reviewer."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.tags.empty(); });
     auto *rows = new RowList(
         m_binder, [*this] { return entryIDs(m_binder.settings().tags); }, [*this](const QUuid &id) { return tagRow(id); });
-    QPushButton *add = SettingsRows::addButton(QStringLiteral("Add tag"));
+    QPushButton *add = settingsrows::addButton(QStringLiteral("Add tag"));
     QObject::connect(
         add, &QPushButton::clicked, add, [*this] { m_binder.edit([](AppSettings &s) { s.tags.push_back(newTagDef()); }); });
-    return SettingsRows::column({ empty, rows, SettingsRows::row({ add, nullptr }),
-        SettingsRows::caption(
+    return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }),
+        settingsrows::caption(
             QStringLiteral("In the Choose reviewer, press a tag's key to apply/remove it. Avoid 1, 2, 3 and F (reserved).")) });
 }

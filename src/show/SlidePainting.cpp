@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SlidePainting {
+namespace slidepainting {
 
 namespace {
 
@@ -322,4 +322,4 @@ void paintShowFrame(QPainter &painter, const QSizeF &size, const SlideSequencer:
     painter.restore();
 }
 
-} // namespace SlidePainting
+} // namespace slidepainting

@@ -16,7 +16,7 @@ class QPainter;
 // frames of the exported video. Every function paints the whole area of the
 // given size from (0, 0), on black; sizes of the slide designs follow m, the
 // shorter side of that area.
-namespace SlidePainting {
+namespace slidepainting {
 
 // Where an image of imageSize sits scaled to fit area (aspect kept, centred).
 QRectF fitRect(const QSizeF &imageSize, const QSizeF &area);
@@ -57,4 +57,4 @@ void paintIntroSlide(QPainter &painter, const QSizeF &size, const IntroSlide &sl
 void paintShowFrame(QPainter &painter, const QSizeF &size, const SlideSequencer::Frame &frame,
                     const QImage &lowerPicture, const QImage &upperPicture, const QImage &introImage);
 
-} // namespace SlidePainting
+} // namespace slidepainting

@@ -107,7 +107,7 @@ const QImage &SlideshowView::photoAt(int index)
         QImage picture;
         // A photo whose display copy cannot be read stays black for its turn.
         if (index >= 0 && index < int(m_photos.size()))
-            picture = SlidePainting::fitted(ImageCache::shared().image(m_photos[size_t(index)].displayPath),
+            picture = slidepainting::fitted(ImageCache::shared().image(m_photos[size_t(index)].displayPath),
                                             QSizeF(size()), ratio);
         it = m_prepared.insert(index, picture);
     }
@@ -122,7 +122,7 @@ const QImage &SlideshowView::introImage(const IntroSlide &slide)
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::black);
         QPainter painter(&image);
-        SlidePainting::paintIntroSlide(painter, QSizeF(size()), slide, SlidePainting::introPicture(slide));
+        slidepainting::paintIntroSlide(painter, QSizeF(size()), slide, slidepainting::introPicture(slide));
         painter.end();
         m_introImage = image;
         m_introId = slide.id;
@@ -137,5 +137,5 @@ void SlideshowView::paintEvent(QPaintEvent *)
     const QImage upper = photoAt(frame.upperIndex);
     const QImage intro = frame.intro ? introImage(*frame.intro) : QImage();
     QPainter painter(this);
-    SlidePainting::paintShowFrame(painter, QSizeF(size()), frame, lower, upper, intro);
+    slidepainting::paintShowFrame(painter, QSizeF(size()), frame, lower, upper, intro);
 }

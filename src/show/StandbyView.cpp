@@ -31,7 +31,7 @@ QRectF StandbyView::wordmarkRect() const
 {
     const Layout layout = layoutFor(size());
     const QFontMetricsF metrics(fonts::roundedFont(layout.fontSize, QFont::Black));
-    const qreal width = SlidePainting::wordmarkWidth(layout.fontSize);
+    const qreal width = slidepainting::wordmarkWidth(layout.fontSize);
     const qreal height = metrics.height();
     return QRectF(this->width() - layout.margin - width, this->height() - layout.margin - height, width, height);
 }
@@ -45,5 +45,5 @@ void StandbyView::paintEvent(QPaintEvent *)
     const Layout layout = layoutFor(size());
     const QFontMetricsF metrics(fonts::roundedFont(layout.fontSize, QFont::Black));
     const QRectF box = wordmarkRect();
-    SlidePainting::paintWordmark(painter, QPointF(box.left(), box.top() + metrics.ascent()), layout.fontSize, m_coral);
+    slidepainting::paintWordmark(painter, QPointF(box.left(), box.top() + metrics.ascent()), layout.fontSize, m_coral);
 }

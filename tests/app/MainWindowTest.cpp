@@ -695,7 +695,7 @@ TEST_F(MainWindowTest, WindowFollowsASwitchToDark)
 TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
 {
     const QSize minimum(1000, 680);
-    const QMargins frame = WindowPlacement::assumedFrame;
+    const QMargins frame = windowplacement::assumedFrame;
     struct Case
     {
         const char *name;
@@ -712,10 +712,10 @@ TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect r = WindowPlacement::firstGeometry(c.available, WindowPlacement::preferredSize, minimum, frame);
+        const QRect r = windowplacement::firstGeometry(c.available, windowplacement::preferredSize, minimum, frame);
         EXPECT_EQ(r, c.expected);
         EXPECT_TRUE(c.available.contains(r.marginsAdded(frame)));
-        EXPECT_EQ(WindowPlacement::fittingMinimum(c.available, minimum, frame), c.fittingMinimum);
+        EXPECT_EQ(windowplacement::fittingMinimum(c.available, minimum, frame), c.fittingMinimum);
     }
 }
 
@@ -741,7 +741,7 @@ TEST(WindowPlacement, FitFrameKeepsTheWholeFrameInsideTheArea)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect fitted = WindowPlacement::fitFrame(c.available, c.content, openbox);
+        const QRect fitted = windowplacement::fitFrame(c.available, c.content, openbox);
         EXPECT_EQ(fitted, c.expected);
         EXPECT_TRUE(c.available.contains(fitted.marginsAdded(openbox)));
     }
@@ -757,11 +757,11 @@ TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
     ASSERT_TRUE(QTest::qWaitFor([&] { return laptop->availableGeometry() == QRect(0, 0, 1366, 768); }));
 
     MainWindow &w = window();
-    WindowPlacement::place(w, laptop, m_preferences);
+    windowplacement::place(w, laptop, m_preferences);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect content = w.geometry();
-    EXPECT_TRUE(laptop->availableGeometry().contains(content.marginsAdded(WindowPlacement::assumedFrame)));
+    EXPECT_TRUE(laptop->availableGeometry().contains(content.marginsAdded(windowplacement::assumedFrame)));
     EXPECT_GE(content.width(), MainWindow::minimumWidth);
     EXPECT_GE(content.height(), MainWindow::minimumHeight);
     EXPECT_EQ(content.center().x(), laptop->availableGeometry().center().x());
@@ -774,11 +774,11 @@ TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
     const QRect moved(60, 50, 1100, 700);
     w.setGeometry(moved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
-    WindowPlacement::remember(w, m_preferences);
+    windowplacement::remember(w, m_preferences);
     m_window.reset();
 
     MainWindow &again = window();
-    WindowPlacement::place(again, laptop, m_preferences);
+    windowplacement::place(again, laptop, m_preferences);
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.geometry(), moved);

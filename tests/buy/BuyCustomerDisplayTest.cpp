@@ -29,7 +29,7 @@ struct CustomerDisplayFixture
               { [this] { return presenter.isPresenting(); },
                   [this](QWidget *view, QScreen *screen) { presenter.present(view, screen); },
                   [this](QWidget *view) { presenter.setRootView(view); }, [this] { presenter.dismiss(); } },
-              [this] { return CustomerDisplayRules::customerScreen(screens, presentationScreen); }, [this] { return content; },
+              [this] { return customerdisplayrules::customerScreen(screens, presentationScreen); }, [this] { return content; },
               &host)
     {
         QObject::connect(&presenter, &PresentationController::isPresentingChanged, &display, &BuyCustomerDisplay::updateButton);
@@ -53,10 +53,10 @@ struct CustomerDisplayFixture
 TEST(BuyCustomerDisplay, ChoosesTheClientsScreen)
 {
     Screens screens;
-    EXPECT_EQ(CustomerDisplayRules::customerScreen(screens, std::nullopt), screenNamed("B"));
-    EXPECT_EQ(CustomerDisplayRules::customerScreen(screens, screens.idOf(screenNamed("C"))), screenNamed("C"));
+    EXPECT_EQ(customerdisplayrules::customerScreen(screens, std::nullopt), screenNamed("B"));
+    EXPECT_EQ(customerdisplayrules::customerScreen(screens, screens.idOf(screenNamed("C"))), screenNamed("C"));
     // The main screen is never the client's.
-    EXPECT_EQ(CustomerDisplayRules::customerScreen(screens, screens.idOf(screenNamed("A"))), screenNamed("B"));
+    EXPECT_EQ(customerdisplayrules::customerScreen(screens, screens.idOf(screenNamed("A"))), screenNamed("B"));
 }
 
 TEST(BuyCustomerDisplay, PresentsOnTheCustomerScreenAndTogglesTheButton)
@@ -82,20 +82,20 @@ TEST(BuyCustomerDisplay, RefreshesOnlyOnANewKeyWhilePresenting)
 {
     CustomerDisplayFixture d;
     BuyDesigns designs;
-    d.display.setKey(CustomerDisplayRules::key(designs, std::nullopt, { 0, 0 }));
+    d.display.setKey(customerdisplayrules::key(designs, std::nullopt, { 0, 0 }));
     d.display.toggle();
     QPointer<QWidget> shown = d.presenter.rootView();
 
-    d.display.setKey(CustomerDisplayRules::key(designs, std::nullopt, { 0.6, 0 }));
+    d.display.setKey(customerdisplayrules::key(designs, std::nullopt, { 0.6, 0 }));
     EXPECT_EQ(d.presenter.rootView(), shown.data()) << "the same whole points";
-    d.display.setKey(CustomerDisplayRules::key(designs, std::nullopt, { 1.2, 0 }));
+    d.display.setKey(customerdisplayrules::key(designs, std::nullopt, { 1.2, 0 }));
     EXPECT_NE(d.presenter.rootView(), shown.data());
     EXPECT_EQ(d.presenter.window()->screen(), screenNamed("B")) << "the window stays where it is";
 
     d.display.dismiss();
     EXPECT_FALSE(d.presenter.isPresenting());
     designs.category = ProductCategory::canvas;
-    d.display.setKey(CustomerDisplayRules::key(designs, std::nullopt, { 1.2, 0 }));
+    d.display.setKey(customerdisplayrules::key(designs, std::nullopt, { 1.2, 0 }));
     EXPECT_FALSE(d.presenter.isPresenting()) << "a change does not bring the display back";
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace CustomerDisplayRules;
+using namespace customerdisplayrules;
 
 TEST(CustomerDisplayRules, ChoosesTheClientsScreen)
 {

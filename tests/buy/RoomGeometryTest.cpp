@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace RoomGeometry;
+using namespace roomgeometry;
 
 TEST(RoomGeometry, ParsesWholeCLocaleNumbersOnly)
 {

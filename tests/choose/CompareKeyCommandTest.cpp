@@ -71,14 +71,14 @@ struct CompareActionsTest : ::testing::Test
 
 TEST_F(CompareActionsTest, TheSameBucketKeepsThePhoto)
 {
-    CompareActions::decide(*store, session, Decision::maybe, ids[0]);
+    compareactions::decide(*store, session, Decision::maybe, ids[0]);
     EXPECT_EQ(session.ids(), ids);
     EXPECT_EQ(session.selectedID(), ids[0]);
 }
 
 TEST_F(CompareActionsTest, ANewBucketTakesThePhotoOut)
 {
-    CompareActions::decide(*store, session, Decision::yes, ids[0]);
+    compareactions::decide(*store, session, Decision::yes, ids[0]);
     EXPECT_EQ(store->items()[0].decision, Decision::yes);
     EXPECT_EQ(session.ids(), (QList<QUuid> { ids[1], ids[2] }));
     EXPECT_FALSE(session.selectedID().has_value());
@@ -89,14 +89,14 @@ TEST_F(CompareActionsTest, APhotoGoneFromTheFolioLeaves)
     const QUuid gone = QUuid::createUuid();
     session.setIds({ ids[1], gone });
     session.setSelectedID(gone);
-    CompareActions::decide(*store, session, Decision::no, gone);
+    compareactions::decide(*store, session, Decision::no, gone);
     EXPECT_EQ(session.ids(), QList<QUuid> { ids[1] });
     EXPECT_FALSE(session.selectedID().has_value());
 }
 
 TEST_F(CompareActionsTest, EscapeEndsTheComparison)
 {
-    CompareActions::end(session);
+    compareactions::end(session);
     EXPECT_TRUE(session.ids().isEmpty());
     EXPECT_FALSE(session.selectedID().has_value());
 }

@@ -28,32 +28,32 @@ TEST(CompareLayoutTest, ColumnCountShowsThePhotosLargest)
         { "four tall photos in landscape", { 1920, 1080 }, 4, 2.0 / 3.0, 4 },
     };
     for (const ColumnCase &c : cases)
-        EXPECT_EQ(CompareLayout::columnCount(c.area, c.count, c.aspect), c.columns) << c.name;
+        EXPECT_EQ(comparelayout::columnCount(c.area, c.count, c.aspect), c.columns) << c.name;
 }
 
 TEST(CompareLayoutTest, MeanAspectSkipsUnreadableImages)
 {
-    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({ QSizeF(300, 200), QSizeF(), QSizeF(100, 100), QSizeF(0, 50) }), 1.25);
-    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({}), 1.0);
-    EXPECT_DOUBLE_EQ(CompareLayout::meanAspectRatio({ QSizeF(0, 0) }), 1.0);
+    EXPECT_DOUBLE_EQ(comparelayout::meanAspectRatio({ QSizeF(300, 200), QSizeF(), QSizeF(100, 100), QSizeF(0, 50) }), 1.25);
+    EXPECT_DOUBLE_EQ(comparelayout::meanAspectRatio({}), 1.0);
+    EXPECT_DOUBLE_EQ(comparelayout::meanAspectRatio({ QSizeF(0, 0) }), 1.0);
 }
 
 TEST(CompareLayoutTest, RowsArePaddedWithEmptySlots)
 {
-    const QList<QList<qsizetype>> five = CompareLayout::rows(5, 3);
+    const QList<QList<qsizetype>> five = comparelayout::rows(5, 3);
     ASSERT_EQ(five.size(), 2);
     EXPECT_EQ(five[0], (QList<qsizetype> { 0, 1, 2 }));
     EXPECT_EQ(five[1], (QList<qsizetype> { 3, 4, -1 }));
-    EXPECT_EQ(CompareLayout::rows(0, 3), (QList<QList<qsizetype>> { { -1 } }));
-    EXPECT_EQ(CompareLayout::rows(2, 0), (QList<QList<qsizetype>> { { 0 }, { 1 } }));
+    EXPECT_EQ(comparelayout::rows(0, 3), (QList<QList<qsizetype>> { { -1 } }));
+    EXPECT_EQ(comparelayout::rows(2, 0), (QList<QList<qsizetype>> { { 0 }, { 1 } }));
 }
 
 TEST(CompareLayoutTest, EverySlotIsEquallyLarge)
 {
-    const QList<CompareLayout::Cell> cells = CompareLayout::cells({ 1000, 600 }, 5, 3);
+    const QList<comparelayout::Cell> cells = comparelayout::cells({ 1000, 600 }, 5, 3);
     ASSERT_EQ(cells.size(), 6);
     EXPECT_EQ(cells[5].photo, -1);
-    for (const CompareLayout::Cell &c : cells) {
+    for (const comparelayout::Cell &c : cells) {
         EXPECT_DOUBLE_EQ(c.slot.width(), cells[0].slot.width());
         EXPECT_DOUBLE_EQ(c.slot.height(), cells[0].slot.height());
     }
@@ -67,8 +67,8 @@ TEST(CompareLayoutTest, EverySlotIsEquallyLarge)
 
 TEST(CompareLayoutTest, AspectFitCentresInsideTheBox)
 {
-    EXPECT_EQ(CompareLayout::aspectFit({ 300, 200 }, QRectF(0, 0, 300, 300)), QRectF(0, 50, 300, 200));
-    EXPECT_TRUE(CompareLayout::aspectFit({}, QRectF(0, 0, 300, 300)).isNull());
+    EXPECT_EQ(comparelayout::aspectFit({ 300, 200 }, QRectF(0, 0, 300, 300)), QRectF(0, 50, 300, 200));
+    EXPECT_TRUE(comparelayout::aspectFit({}, QRectF(0, 0, 300, 300)).isNull());
 }
 
 } // namespace

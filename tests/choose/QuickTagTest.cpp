@@ -20,7 +20,7 @@ TEST(QuickTag, NameIsTrimmedOfBlanksOfEveryKindButNotOfLineBreaks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(QuickTag::name(c.typed), c.name);
+        EXPECT_EQ(quicktag::name(c.typed), c.name);
     }
 }
 
@@ -35,28 +35,28 @@ TEST(QuickTag, MatchIgnoresCaseAndPrefersTheFirstTag)
     other.name = QStringLiteral("Wäll");
     const std::vector<TagDef> tags = { studio, folio, other };
 
-    EXPECT_EQ(QuickTag::match(tags, QStringLiteral("WALL ART")), studio);
-    EXPECT_EQ(QuickTag::match({ folio, studio }, QStringLiteral("Wall art")), folio);
-    EXPECT_EQ(QuickTag::match(tags, QStringLiteral("WÄLL")), other);
+    EXPECT_EQ(quicktag::match(tags, QStringLiteral("WALL ART")), studio);
+    EXPECT_EQ(quicktag::match({ folio, studio }, QStringLiteral("Wall art")), folio);
+    EXPECT_EQ(quicktag::match(tags, QStringLiteral("WÄLL")), other);
     // Accents are letters of their own.
-    EXPECT_EQ(QuickTag::match(tags, QStringLiteral("Wall")), std::nullopt);
-    EXPECT_EQ(QuickTag::match({}, QStringLiteral("Wall Art")), std::nullopt);
+    EXPECT_EQ(quicktag::match(tags, QStringLiteral("Wall")), std::nullopt);
+    EXPECT_EQ(quicktag::match({}, QStringLiteral("Wall Art")), std::nullopt);
 }
 
 TEST(QuickTag, CountLine)
 {
-    EXPECT_EQ(QuickTag::countLine(1), "1 photo selected");
-    EXPECT_EQ(QuickTag::countLine(0), "0 photos selected");
-    EXPECT_EQ(QuickTag::countLine(12), "12 photos selected");
+    EXPECT_EQ(quicktag::countLine(1), "1 photo selected");
+    EXPECT_EQ(quicktag::countLine(0), "0 photos selected");
+    EXPECT_EQ(quicktag::countLine(12), "12 photos selected");
 }
 
 TEST(ChooseTexts, RemovalAndCompareTexts)
 {
-    EXPECT_EQ(ChooseTexts::removalMessage(1), "Remove this photo from the folio?");
-    EXPECT_EQ(ChooseTexts::removalMessage(2), "Remove 2 photos from the folio?");
-    EXPECT_EQ(ChooseTexts::removalMessage(1500), "Remove 1500 photos from the folio?");
-    EXPECT_EQ(ChooseTexts::removalInformativeText(),
+    EXPECT_EQ(choosetexts::removalMessage(1), "Remove this photo from the folio?");
+    EXPECT_EQ(choosetexts::removalMessage(2), "Remove 2 photos from the folio?");
+    EXPECT_EQ(choosetexts::removalMessage(1500), "Remove 1500 photos from the folio?");
+    EXPECT_EQ(choosetexts::removalInformativeText(),
         "They'll be removed from Choose, Show and the cart. Your original files are not deleted.");
-    EXPECT_EQ(ChooseTexts::compareBarText(1), "Ctrl-click one more to compare");
-    EXPECT_EQ(ChooseTexts::compareBarText(3), "Comparing 3");
+    EXPECT_EQ(choosetexts::compareBarText(1), "Ctrl-click one more to compare");
+    EXPECT_EQ(choosetexts::compareBarText(3), "Comparing 3");
 }

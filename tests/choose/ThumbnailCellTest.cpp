@@ -209,7 +209,7 @@ TEST(PhotoContextMenu, BucketsFavouriteAndTags)
     store->setItems({photo});
 
     QMenu plain;
-    PhotoContextMenu::fill(plain, photo, *store);
+    photocontextmenu::fill(plain, photo, *store);
     EXPECT_EQ(titles(plain), (QStringList{QStringLiteral("Bucket"), QStringLiteral("Favourite")}));
     QMenu *bucket = plain.actions()[0]->menu();
     ASSERT_NE(bucket, nullptr);
@@ -222,7 +222,7 @@ TEST(PhotoContextMenu, BucketsFavouriteAndTags)
 
     const TagDef folioTag = store->addFolioTag(QStringLiteral("Album"));
     QMenu tagged;
-    PhotoContextMenu::fill(tagged, store->items()[0], *store);
+    photocontextmenu::fill(tagged, store->items()[0], *store);
     EXPECT_EQ(titles(tagged), (QStringList{QStringLiteral("Bucket"), QStringLiteral("Remove favourite"),
                                            QStringLiteral("-"), QStringLiteral("Album")}));
     tagged.actions()[3]->trigger();
@@ -231,7 +231,7 @@ TEST(PhotoContextMenu, BucketsFavouriteAndTags)
     // A name with "&" is shown as it is, not as a shortcut letter.
     store->addFolioTag(QStringLiteral("Mum & Dad"));
     QMenu named;
-    PhotoContextMenu::fill(named, store->items()[0], *store);
+    photocontextmenu::fill(named, store->items()[0], *store);
     EXPECT_EQ(named.actions().last()->text(), QStringLiteral("Mum && Dad"));
     EXPECT_EQ(named.actions().last()->iconText(), QStringLiteral("Mum & Dad"));
 }

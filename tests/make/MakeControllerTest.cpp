@@ -73,17 +73,17 @@ protected:
 
 TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettingsAtOnce)
 {
-    m_controller->setSubfolder(SubfolderKeys::maybe, true);
+    m_controller->setSubfolder(subfolderkeys::maybe, true);
     m_store->flushPendingSave();
-    m_controller->setSubfolder(SubfolderKeys::maybe, true);
+    m_controller->setSubfolder(subfolderkeys::maybe, true);
     m_store->flushPendingSave();
-    EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString>{SubfolderKeys::maybe});
+    EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString>{subfolderkeys::maybe});
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("\"maybe\""));
     m_controller->editSettings([](AppSettings &settings) { settings.makeLabel = QStringLiteral("Proofs"); });
     m_store->flushPendingSave();
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("Proofs"));
-    m_controller->setSubfolder(SubfolderKeys::maybe, false);
+    m_controller->setSubfolder(subfolderkeys::maybe, false);
     EXPECT_TRUE(m_store->settings().makeSubfolders.empty());
 }
 
@@ -105,7 +105,7 @@ TEST_F(MakeControllerTest, LocatingTheOriginals)
 
     m_dialogs.openAnswers.push_back({moved});
     m_controller->locateOriginals();
-    EXPECT_EQ(m_controller->resultMessage(), MakeTexts::locateRejection(3, 5));
+    EXPECT_EQ(m_controller->resultMessage(), maketexts::locateRejection(3, 5));
     EXPECT_EQ(m_controller->locatedSource(), std::nullopt);
     EXPECT_EQ(m_controller->sourceFolder(), source());
 
@@ -114,7 +114,7 @@ TEST_F(MakeControllerTest, LocatingTheOriginals)
     m_dialogs.openAnswers.push_back({moved});
     m_controller->locateOriginals();
     EXPECT_EQ(m_controller->sourceFolder(), moved);
-    EXPECT_EQ(m_controller->sourceCheck(), (MakePlan::SourceCheck{5, 5}));
+    EXPECT_EQ(m_controller->sourceCheck(), (makeplan::SourceCheck{5, 5}));
 }
 
 TEST_F(MakeControllerTest, AnEmptyCartAcceptsAnyFolder)
@@ -122,7 +122,7 @@ TEST_F(MakeControllerTest, AnEmptyCartAcceptsAnyFolder)
     m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
     m_controller->locateOriginals();
     EXPECT_EQ(m_controller->locatedSource(), m_fixture.tmp.path());
-    EXPECT_EQ(m_controller->sourceCheck(), (MakePlan::SourceCheck{0, 0}));
+    EXPECT_EQ(m_controller->sourceCheck(), (makeplan::SourceCheck{0, 0}));
     EXPECT_FALSE(m_controller->sourceVerified());
 }
 
@@ -145,7 +145,7 @@ TEST_F(MakeControllerTest, ARunCopiesWritesTheExtrasReportsAndReveals)
     items[2].decision = Decision::no;
     m_store->setItems(items);
     m_controller->editSettings([](AppSettings &settings) {
-        settings.makeSubfolders = {SubfolderKeys::yes};
+        settings.makeSubfolders = {subfolderkeys::yes};
         settings.makeIncludeOrderPDF = true;
         settings.makeIncludeFolio = true;
     });
@@ -191,7 +191,7 @@ TEST_F(MakeControllerTest, FilesAbsentFromTheSourceAreCounted)
     m_store->setItems(items);
     QFile::remove(source() + QStringLiteral("/b.jpg"));
     QFile::remove(source() + QStringLiteral("/c.jpg"));
-    m_controller->setSubfolder(SubfolderKeys::no, true);
+    m_controller->setSubfolder(subfolderkeys::no, true);
     runAndWait();
     EXPECT_EQ(m_controller->resultMessage(), QStringLiteral("Copied 1 file to:\n") + source()
                                                  + QStringLiteral("/Jane Smith Order\n\n2 file(s) were not found in "

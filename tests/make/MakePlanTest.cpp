@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 
 using namespace maketest;
-using MakePlan::PreviewLine;
-using MakePlan::Readiness;
+using makeplan::PreviewLine;
+using makeplan::Readiness;
 
 namespace {
 
@@ -46,28 +46,28 @@ TEST(MakePlanTest, ReadinessAndItsMessage)
 TEST(MakePlanTest, SelectionsFromSettings)
 {
     AppSettings settings;
-    EXPECT_TRUE(MakePlan::hasCopySelection(settings)); // copy ordered is on by default
+    EXPECT_TRUE(makeplan::hasCopySelection(settings)); // copy ordered is on by default
     settings.makeCopyOrdered = false;
-    EXPECT_FALSE(MakePlan::hasAnyOutput(settings));
+    EXPECT_FALSE(makeplan::hasAnyOutput(settings));
     settings.makeIncludeFolio = true;
-    EXPECT_TRUE(MakePlan::hasAnyOutput(settings));
-    EXPECT_FALSE(MakePlan::hasCopySelection(settings));
-    settings.makeSubfolders = {SubfolderKeys::maybe};
-    EXPECT_TRUE(MakePlan::hasCopySelection(settings));
+    EXPECT_TRUE(makeplan::hasAnyOutput(settings));
+    EXPECT_FALSE(makeplan::hasCopySelection(settings));
+    settings.makeSubfolders = {subfolderkeys::maybe};
+    EXPECT_TRUE(makeplan::hasCopySelection(settings));
 }
 
 TEST(MakePlanTest, DestinationBase)
 {
     AppSettings settings;
     const std::optional<QString> source = QStringLiteral("/photos/shoot");
-    EXPECT_EQ(MakePlan::destinationBase(settings, source), source);
-    EXPECT_EQ(MakePlan::destinationBase(settings, std::nullopt), std::nullopt);
+    EXPECT_EQ(makeplan::destinationBase(settings, source), source);
+    EXPECT_EQ(makeplan::destinationBase(settings, std::nullopt), std::nullopt);
     settings.makeDestSameAsSource = false;
-    EXPECT_EQ(MakePlan::destinationBase(settings, source), std::nullopt);
+    EXPECT_EQ(makeplan::destinationBase(settings, source), std::nullopt);
     settings.makeDestinationPath = QString();
-    EXPECT_EQ(MakePlan::destinationBase(settings, source), std::nullopt);
+    EXPECT_EQ(makeplan::destinationBase(settings, source), std::nullopt);
     settings.makeDestinationPath = QStringLiteral("/orders");
-    EXPECT_EQ(MakePlan::destinationBase(settings, std::nullopt), QStringLiteral("/orders"));
+    EXPECT_EQ(makeplan::destinationBase(settings, std::nullopt), QStringLiteral("/orders"));
 }
 
 TEST(MakePlanTest, PreviewLinesInTheirFixedOrder)
@@ -81,8 +81,8 @@ TEST(MakePlanTest, PreviewLinesInTheirFixedOrder)
         image(QStringLiteral("c.jpg"), Decision::undecided),
     };
     AppSettings settings;
-    settings.makeSubfolders = {SubfolderKeys::tagKey(albumToo.id), SubfolderKeys::no, SubfolderKeys::favourite,
-                               SubfolderKeys::tagKey(album.id), SubfolderKeys::maybe, SubfolderKeys::yes,
+    settings.makeSubfolders = {subfolderkeys::tagKey(albumToo.id), subfolderkeys::no, subfolderkeys::favourite,
+                               subfolderkeys::tagKey(album.id), subfolderkeys::maybe, subfolderkeys::yes,
                                QStringLiteral("tag:00000000-0000-0000-0000-000000000000")};
     settings.makeIncludeOrderPDF = true;
     settings.makeIncludeFolio = true;
@@ -97,14 +97,14 @@ TEST(MakePlanTest, PreviewLinesInTheirFixedOrder)
         {QStringLiteral("Jane Order.pdf"), std::nullopt},
         {QStringLiteral("Jane Order.qfo"), std::nullopt},
     };
-    EXPECT_EQ(MakePlan::previewLines(settings, items, 2, {album, unused, albumToo}, QStringLiteral("Jane Order")),
+    EXPECT_EQ(makeplan::previewLines(settings, items, 2, {album, unused, albumToo}, QStringLiteral("Jane Order")),
               expected);
 
     settings.makeCopyOrdered = false;
     settings.makeSubfolders.clear();
     settings.makeIncludeOrderPDF = false;
     settings.makeIncludeFolio = false;
-    EXPECT_TRUE(MakePlan::previewLines(settings, items, 2, {}, QStringLiteral("x")).empty());
+    EXPECT_TRUE(makeplan::previewLines(settings, items, 2, {}, QStringLiteral("x")).empty());
 }
 
 TEST(MakePlanTest, OrderedItemsOnceInStoredOrder)
@@ -112,7 +112,7 @@ TEST(MakePlanTest, OrderedItemsOnceInStoredOrder)
     const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg")), image(QStringLiteral("b.jpg")),
                                           image(QStringLiteral("c.jpg"))};
     const QSet<QUuid> ordered = {items[2].id, items[0].id, QUuid::createUuid()};
-    const std::vector<ImageItem> got = MakePlan::orderedItems(items, ordered);
+    const std::vector<ImageItem> got = makeplan::orderedItems(items, ordered);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].filename, QStringLiteral("a.jpg"));
     EXPECT_EQ(got[1].filename, QStringLiteral("c.jpg"));
@@ -123,7 +123,7 @@ struct SourceCase
     const char *what;
     QStringList orderedNames;
     bool hasSource;
-    std::optional<MakePlan::SourceCheck> check;
+    std::optional<makeplan::SourceCheck> check;
     bool verified;
     const char *badge;
 };
@@ -138,21 +138,21 @@ TEST(MakePlanTest, SourceCheckAndBadge)
 
     const SourceCase cases[] = {
         {"no source folder", {QStringLiteral("a.jpg")}, false, std::nullopt, false, ""},
-        {"empty order", {}, true, MakePlan::SourceCheck{0, 0}, false, "Mismatch \u2014 0 of 0 ordered images found"},
-        {"one present", {QStringLiteral("a.jpg")}, true, MakePlan::SourceCheck{1, 1}, true,
+        {"empty order", {}, true, makeplan::SourceCheck{0, 0}, false, "Mismatch \u2014 0 of 0 ordered images found"},
+        {"one present", {QStringLiteral("a.jpg")}, true, makeplan::SourceCheck{1, 1}, true,
          "All 1 ordered image found here"},
         {"all three", {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, true,
-         MakePlan::SourceCheck{3, 3}, true, "All 3 ordered images found here"},
+         makeplan::SourceCheck{3, 3}, true, "All 3 ordered images found here"},
         {"same name twice counts twice", {QStringLiteral("a.jpg"), QStringLiteral("a.jpg"), QStringLiteral("x.jpg")},
-         true, MakePlan::SourceCheck{2, 3}, false, "Mismatch \u2014 2 of 3 ordered images found"},
-        {"renamed original is missing", {QStringLiteral("A.JPG")}, true, MakePlan::SourceCheck{0, 1}, false,
+         true, makeplan::SourceCheck{2, 3}, false, "Mismatch \u2014 2 of 3 ordered images found"},
+        {"renamed original is missing", {QStringLiteral("A.JPG")}, true, makeplan::SourceCheck{0, 1}, false,
          "Mismatch \u2014 0 of 1 ordered images found"},
-        {"a path uses its last component", {QStringLiteral("/elsewhere/b.jpg")}, true, MakePlan::SourceCheck{1, 1},
+        {"a path uses its last component", {QStringLiteral("/elsewhere/b.jpg")}, true, makeplan::SourceCheck{1, 1},
          true, "All 1 ordered image found here"},
-        {"no way out of the folder", {QStringLiteral("../outside.jpg")}, true, MakePlan::SourceCheck{0, 1}, false,
+        {"no way out of the folder", {QStringLiteral("../outside.jpg")}, true, makeplan::SourceCheck{0, 1}, false,
          "Mismatch \u2014 0 of 1 ordered images found"},
         {"dots never name a file", {QStringLiteral(".."), QStringLiteral("."), QString()}, true,
-         MakePlan::SourceCheck{0, 3}, false, "Mismatch \u2014 0 of 3 ordered images found"},
+         makeplan::SourceCheck{0, 3}, false, "Mismatch \u2014 0 of 3 ordered images found"},
     };
     for (const SourceCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,11 +160,11 @@ TEST(MakePlanTest, SourceCheckAndBadge)
         for (const QString &name : c.orderedNames)
             ordered.push_back(image(name));
         const std::optional<QString> folder = c.hasSource ? std::optional<QString>(source) : std::nullopt;
-        const std::optional<MakePlan::SourceCheck> check = MakePlan::sourceCheck(folder, ordered);
+        const std::optional<makeplan::SourceCheck> check = makeplan::sourceCheck(folder, ordered);
         EXPECT_EQ(check, c.check);
-        EXPECT_EQ(MakePlan::isVerified(check), c.verified);
+        EXPECT_EQ(makeplan::isVerified(check), c.verified);
         if (check) {
-            EXPECT_EQ(MakeTexts::sourceBadge(*check, c.verified), QString::fromUtf8(c.badge));
+            EXPECT_EQ(maketexts::sourceBadge(*check, c.verified), QString::fromUtf8(c.badge));
         }
     }
 }
@@ -181,12 +181,12 @@ TEST(MakePlanTest, SourceFolderFromTheFirstExistingOriginal)
         image(QStringLiteral("b.jpg"), Decision::yes, false, {}, second),
         image(QStringLiteral("a.jpg"), Decision::yes, false, {}, first),
     };
-    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {}, items), second);
-    EXPECT_EQ(MakePlan::sourceFolder(QStringLiteral("/located"), {items[2]}, items), QStringLiteral("/located"));
-    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {}, {items[0]}), std::nullopt);
+    EXPECT_EQ(makeplan::sourceFolder(std::nullopt, {}, items), second);
+    EXPECT_EQ(makeplan::sourceFolder(QStringLiteral("/located"), {items[2]}, items), QStringLiteral("/located"));
+    EXPECT_EQ(makeplan::sourceFolder(std::nullopt, {}, {items[0]}), std::nullopt);
     // A folder of the image's name is no original.
     QDir().mkpath(first + QStringLiteral("/dir.jpg"));
-    EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, {}, {image(QStringLiteral("dir.jpg"), Decision::yes, false, {}, first)}),
+    EXPECT_EQ(makeplan::sourceFolder(std::nullopt, {}, {image(QStringLiteral("dir.jpg"), Decision::yes, false, {}, first)}),
               std::nullopt);
 }
 
@@ -221,13 +221,13 @@ TEST(MakePlanTest, SourceFolderOfTheOrderedImagesFirst)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MakePlan::sourceFolder(std::nullopt, c.ordered, items), c.source);
+        EXPECT_EQ(makeplan::sourceFolder(std::nullopt, c.ordered, items), c.source);
     }
 }
 
 TEST(MakePlanTest, SubfolderKeyEdits)
 {
-    using namespace SubfolderKeys;
+    using namespace subfolderkeys;
     std::vector<QString> keys;
     keys = withKey(keys, maybe);
     keys = withKey(keys, yes);

@@ -34,10 +34,10 @@ protected:
     // A file in the source folder whose bytes are its name.
     void addOriginal(const QString &name) { writeFile(source() + u'/' + name, name.toUtf8()); }
 
-    std::optional<MakeRunner::Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
-                                          const MakeRunner::Options &options, const std::vector<TagDef> &tags = {})
+    std::optional<makerunner::Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
+                                          const makerunner::Options &options, const std::vector<TagDef> &tags = {})
     {
-        return MakeRunner::run(items, ordered, tags, source(), destination(), options, &m_error);
+        return makerunner::run(items, ordered, tags, source(), destination(), options, &m_error);
     }
 
     QTemporaryDir m_dir;
@@ -59,12 +59,12 @@ TEST_F(MakeRunnerTest, OptionsMakeTheTree)
     };
     for (const ImageItem &item : items)
         addOriginal(item.filename);
-    MakeRunner::Options options;
-    options.subfolders = {SubfolderKeys::yes,       SubfolderKeys::no,
-                          SubfolderKeys::maybe,     SubfolderKeys::favourite,
-                          SubfolderKeys::tagKey(slash.id), SubfolderKeys::tagKey(questions.id),
-                          SubfolderKeys::tagKey(spaced.id), SubfolderKeys::tagKey(dots.id),
-                          SubfolderKeys::tagKey(QUuid::createUuid()), QStringLiteral("undecided")};
+    makerunner::Options options;
+    options.subfolders = {subfolderkeys::yes,       subfolderkeys::no,
+                          subfolderkeys::maybe,     subfolderkeys::favourite,
+                          subfolderkeys::tagKey(slash.id), subfolderkeys::tagKey(questions.id),
+                          subfolderkeys::tagKey(spaced.id), subfolderkeys::tagKey(dots.id),
+                          subfolderkeys::tagKey(QUuid::createUuid()), QStringLiteral("undecided")};
 
     const auto result = run(items, {items[0].id, items[3].id, QUuid::createUuid()}, options,
                             {slash, questions, spaced, unchosen, dots});
@@ -81,7 +81,7 @@ TEST_F(MakeRunnerTest, OptionsMakeTheTree)
     EXPECT_EQ(filesUnder(destination()), expected);
     EXPECT_EQ(result->copied, expected.size() + 1); // dots-only tag shares "Untitled": c.jpg copied twice there
     EXPECT_EQ(readFile(destination() + QStringLiteral("/Wedding Party/a.jpg")), QByteArray("a.jpg"));
-    EXPECT_EQ(MakeRunner::plannedCopies(items, {items[0].id, items[3].id}, {slash, questions, spaced, unchosen, dots},
+    EXPECT_EQ(makerunner::plannedCopies(items, {items[0].id, items[3].id}, {slash, questions, spaced, unchosen, dots},
                                         options),
               result->copied);
 }
@@ -90,7 +90,7 @@ TEST_F(MakeRunnerTest, NothingChosenMakesOnlyTheFolder)
 {
     addOriginal(QStringLiteral("a.jpg"));
     const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
-    MakeRunner::Options options;
+    makerunner::Options options;
     options.copyOrdered = false;
     const auto result = run(items, {items[0].id}, options);
     ASSERT_TRUE(result);
@@ -107,8 +107,8 @@ TEST_F(MakeRunnerTest, MissingNamesOnceSortedAndNoEmptySubfolder)
         image(QStringLiteral("b2.jpg")), image(QStringLiteral("b10.jpg")), image(QStringLiteral("B3.jpg"), Decision::no),
         image(QStringLiteral("here.jpg"), Decision::maybe), image(QStringLiteral("..")),
     };
-    MakeRunner::Options options;
-    options.subfolders = {SubfolderKeys::yes, SubfolderKeys::no};
+    makerunner::Options options;
+    options.subfolders = {subfolderkeys::yes, subfolderkeys::no};
     const auto result = run(items, {items[0].id, items[1].id, items[4].id}, options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 0);
@@ -159,8 +159,8 @@ TEST_F(MakeRunnerTest, LinksInTheOrderFolderLeadNowhere)
     ASSERT_TRUE(QFile::link(outside() + QStringLiteral("/victim.jpg"), destination() + QStringLiteral("/a.jpg")));
     ASSERT_TRUE(QFile::link(outside(), destination() + QStringLiteral("/Yes")));
     const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
-    MakeRunner::Options options;
-    options.subfolders = {SubfolderKeys::yes};
+    makerunner::Options options;
+    options.subfolders = {subfolderkeys::yes};
     const auto result = run(items, {items[0].id}, options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 1);
@@ -213,7 +213,7 @@ TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
     writeFile(source() + QStringLiteral("/big.jpg"), QByteArray(64 * 1024, 'x'));
     writeFile(destination() + QStringLiteral("/big.jpg"), "earlier run");
     const std::vector<ImageItem> items = {image(QStringLiteral("big.jpg"))};
-    std::optional<MakeRunner::Result> result;
+    std::optional<makerunner::Result> result;
     {
         // The disk fills after the first 4 KB of the copy.
         const FileSizeLimit full(4096);
@@ -229,7 +229,7 @@ TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
 
 TEST_F(MakeRunnerTest, TheNextRunRemovesTheTemporaryCopiesOfAKilledRun)
 {
-    const QString prefix = AtomicFile::temporaryPrefix(MakeRunner::temporaryKind);
+    const QString prefix = AtomicFile::temporaryPrefix(makerunner::temporaryKind);
     const QStringList leftovers{prefix + QStringLiteral("0123456789abcdef.part"),
                                 QStringLiteral("Yes/") + prefix + QStringLiteral("fedcba9876543210.part")};
     const QStringList kept{prefix + QStringLiteral("notes.part"), QStringLiteral("Yes/holiday.part"),
@@ -255,7 +255,7 @@ TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
 
     QString error;
     EXPECT_FALSE(copyRegularFile(source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"),
-                                 MakeRunner::temporaryKind, &error));
+                                 makerunner::temporaryKind, &error));
     EXPECT_EQ(error, notRegularFileText());
 
     const std::vector<ImageItem> items = {image(QStringLiteral("pipe.jpg")), image(QStringLiteral("a.jpg"))};
@@ -296,10 +296,10 @@ TEST_F(MakeRunnerTest, ReportsProgressPerCopy)
     addOriginal(QStringLiteral("a.jpg"));
     const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"), Decision::yes, true),
                                           image(QStringLiteral("gone.jpg"))};
-    MakeRunner::Options options;
-    options.subfolders = {SubfolderKeys::favourite};
+    makerunner::Options options;
+    options.subfolders = {subfolderkeys::favourite};
     std::vector<std::pair<int, int>> calls;
-    const auto result = MakeRunner::run(items, {items[0].id, items[1].id}, {}, source(), destination(), options, nullptr,
+    const auto result = makerunner::run(items, {items[0].id, items[1].id}, {}, source(), destination(), options, nullptr,
                                         [&calls](int done, int total) { calls.emplace_back(done, total); });
     ASSERT_TRUE(result);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -307,11 +307,11 @@ TEST_F(MakeRunnerTest, ReportsProgressPerCopy)
 
 TEST(MakeRunnerNames, SourceName)
 {
-    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral("a.jpg")), QStringLiteral("a.jpg"));
-    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral("/Volumes/Card/DCIM/a.jpg")), QStringLiteral("a.jpg"));
-    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral("x/..")), std::nullopt);
-    EXPECT_EQ(MakeRunner::sourceName(QStringLiteral(".")), std::nullopt);
-    EXPECT_EQ(MakeRunner::sourceName(QString()), std::nullopt);
+    EXPECT_EQ(makerunner::sourceName(QStringLiteral("a.jpg")), QStringLiteral("a.jpg"));
+    EXPECT_EQ(makerunner::sourceName(QStringLiteral("/Volumes/Card/DCIM/a.jpg")), QStringLiteral("a.jpg"));
+    EXPECT_EQ(makerunner::sourceName(QStringLiteral("x/..")), std::nullopt);
+    EXPECT_EQ(makerunner::sourceName(QStringLiteral(".")), std::nullopt);
+    EXPECT_EQ(makerunner::sourceName(QString()), std::nullopt);
 }
 
 } // namespace

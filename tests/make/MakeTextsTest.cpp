@@ -10,7 +10,7 @@ struct MessageCase
     int copied;
     int failed;
     int missing;
-    MakeTexts::Extras extras;
+    maketexts::Extras extras;
     const char *expected;
 };
 
@@ -30,25 +30,25 @@ TEST(MakeTextsTest, RunMessage)
     };
     for (const MessageCase &c : cases) {
         SCOPED_TRACE(c.what);
-        MakeRunner::Result result;
+        makerunner::Result result;
         result.copied = c.copied;
         result.failed = c.failed;
         for (int i = 0; i < c.missing; ++i)
             result.missing.append(QStringLiteral("m%1.jpg").arg(i));
         result.destination = QStringLiteral("/o/Jane Order");
-        EXPECT_EQ(MakeTexts::runMessage(result, c.extras).toStdString(), std::string(c.expected));
+        EXPECT_EQ(maketexts::runMessage(result, c.extras).toStdString(), std::string(c.expected));
     }
 }
 
 TEST(MakeTextsTest, OtherTexts)
 {
-    EXPECT_EQ(MakeTexts::locateRejection(3, 5),
+    EXPECT_EQ(maketexts::locateRejection(3, 5),
               QStringLiteral("That folder doesn't match this order \u2014 only 3 of 5 of the ordered images were found "
                              "there (checked by filename). Please choose the correct source folder."));
-    EXPECT_EQ(MakeTexts::fileCount(1), QStringLiteral("1 file"));
-    EXPECT_EQ(MakeTexts::fileCount(0), QStringLiteral("0 files"));
-    EXPECT_EQ(MakeTexts::fileCount(1200), QStringLiteral("1200 files"));
-    EXPECT_EQ(MakeTexts::runFailure(QStringLiteral("no room")), QStringLiteral("Couldn't complete: no room"));
+    EXPECT_EQ(maketexts::fileCount(1), QStringLiteral("1 file"));
+    EXPECT_EQ(maketexts::fileCount(0), QStringLiteral("0 files"));
+    EXPECT_EQ(maketexts::fileCount(1200), QStringLiteral("1200 files"));
+    EXPECT_EQ(maketexts::runFailure(QStringLiteral("no room")), QStringLiteral("Couldn't complete: no room"));
 }
 
 } // namespace

@@ -159,9 +159,9 @@ TEST_F(MakeViewTest, ACopyOptionIsSavedAtOnce)
                     .simplified()
                     .replace(" ", "")
                     .contains("\"makeIncludeOrderPDF\":true"));
-    clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(SubfolderKeys::maybe));
-    clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(SubfolderKeys::yes));
-    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{SubfolderKeys::maybe, SubfolderKeys::yes}));
+    clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(subfolderkeys::maybe));
+    clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(subfolderkeys::yes));
+    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{subfolderkeys::maybe, subfolderkeys::yes}));
 }
 
 TEST_F(MakeViewTest, WithoutOriginalsItOffersToLocateThem)
@@ -203,7 +203,7 @@ TEST_F(MakeViewTest, TheFolderNameFollowsTheFieldsAndThePreviewTheOptions)
     EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->folderName(), QStringLiteral("2 Jan 2026 Jane Smith"));
 
     QCheckBox *album
-        = child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(SubfolderKeys::tagKey(m_store->folioTags()[0].id));
+        = child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(subfolderkeys::tagKey(m_store->folioTags()[0].id));
     ASSERT_TRUE(album);
     clickBox(album);
     clickBox(child<QCheckBox>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "folioBox"));

@@ -422,7 +422,7 @@ TEST_F(SlideshowExport, MovieWithoutVideoFailsAndKeepsTheDestination)
     }
     writeTone(m_root.filePath("music/tone.wav"), 1.0);
     const std::atomic<bool> abort(false);
-    const auto failure = SlideshowMovieCombiner::combine(
+    const auto failure = slideshowmoviecombiner::combine(
         movie, {{m_root.filePath("music/tone.wav"), 0, 300}}, 0.5, out, abort);
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, QStringLiteral("no video track"));

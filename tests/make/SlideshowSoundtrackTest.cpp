@@ -6,8 +6,8 @@
 
 namespace {
 
-using Piece = SlideshowSoundtrack::Piece;
-using Placed = SlideshowSoundtrack::Placed;
+using Piece = slideshowsoundtrack::Piece;
+using Placed = slideshowsoundtrack::Placed;
 
 TEST(SlideshowSoundtrack, LayoutTable)
 {
@@ -34,18 +34,18 @@ TEST(SlideshowSoundtrack, LayoutTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SlideshowSoundtrack::layout(c.durations, c.start, c.length), c.expected);
+        EXPECT_EQ(slideshowsoundtrack::layout(c.durations, c.start, c.length), c.expected);
     }
 }
 
 TEST(SlideshowSoundtrack, AtMostFiveHundredSongsAreTried)
 {
     // 0.03 s pieces would need 3,334 songs to fill 100 s.
-    const auto pieces = SlideshowSoundtrack::layout({0.03}, 0, 100);
+    const auto pieces = slideshowsoundtrack::layout({0.03}, 0, 100);
     ASSERT_EQ(pieces.size(), 500u);
     EXPECT_EQ(pieces.back().start, 499 * 18);
     // Skipped songs count towards the bound too.
-    EXPECT_EQ(SlideshowSoundtrack::layout({std::nullopt, 0.03}, 0, 100).size(), 250u);
+    EXPECT_EQ(slideshowsoundtrack::layout({std::nullopt, 0.03}, 0, 100).size(), 250u);
 }
 
 struct Fixture
@@ -53,7 +53,7 @@ struct Fixture
     AppSettings settings;
     std::map<QString, double> durations{{"/m/welcome.mp3", 4}, {"/m/show.mp3", 60}, {"/m/a.mp3", 20},
                                         {"/m/legacy.mp3", 100}};
-    SlideshowSoundtrack::Probe probe = [this](const QString &path) -> std::optional<double> {
+    slideshowsoundtrack::Probe probe = [this](const QString &path) -> std::optional<double> {
         const auto found = durations.find(path);
         return found == durations.end() ? std::nullopt : std::optional<double>(found->second);
     };
@@ -69,7 +69,7 @@ TEST(SlideshowSoundtrack, WelcomeSongUnderTheIntroThenTheShowSongs)
 {
     Fixture f;
     // One welcome slide of 6 s, three photos of 5 s with 1-s crossfades.
-    const auto placed = SlideshowSoundtrack::plan(f.settings, "/m", true, 10, 17, 27, f.probe);
+    const auto placed = slideshowsoundtrack::plan(f.settings, "/m", true, 10, 17, 27, f.probe);
     EXPECT_EQ(placed, (std::vector<Placed>{{"/m/welcome.mp3", 0, 2400},
                                            {"/m/welcome.mp3", 2400, 2400},
                                            {"/m/welcome.mp3", 4800, 1200},
@@ -117,7 +117,7 @@ TEST(SlideshowSoundtrack, PlanBranches)
         SCOPED_TRACE(c.name);
         Fixture f;
         c.change(f);
-        EXPECT_EQ(SlideshowSoundtrack::plan(f.settings, "/m", c.includeIntro, c.intro, 27 - c.intro, 27, f.probe),
+        EXPECT_EQ(slideshowsoundtrack::plan(f.settings, "/m", c.includeIntro, c.intro, 27 - c.intro, 27, f.probe),
                   c.expected);
     }
 }

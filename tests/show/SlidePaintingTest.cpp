@@ -74,9 +74,9 @@ TEST(SlidePainting, FitsPicturesCentredInTheArea)
         {{0, 100}, {200, 200}, {}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(SlidePainting::fitRect(c.image, c.area), c.fit);
+        EXPECT_EQ(slidepainting::fitRect(c.image, c.area), c.fit);
     }
-    const QImage prepared = SlidePainting::fitted(solid({1600, 1600}, Qt::red), QSizeF(1920, 1080), 2.0);
+    const QImage prepared = slidepainting::fitted(solid({1600, 1600}, Qt::red), QSizeF(1920, 1080), 2.0);
     EXPECT_EQ(prepared.size(), QSize(2160, 2160));
     EXPECT_EQ(prepared.deviceIndependentSize(), QSizeF(1080, 1080));
 }
@@ -85,13 +85,13 @@ TEST(SlidePainting, DissolvesTheNewPhotoOverTheOld)
 {
     const QSize size(400, 200);
     // Old: a wide red photo filling the width; new: a square blue one.
-    const QImage from = SlidePainting::fitted(solid({800, 200}, Qt::red), QSizeF(size));
-    const QImage to = SlidePainting::fitted(solid({100, 100}, Qt::blue), QSizeF(size));
+    const QImage from = slidepainting::fitted(solid({800, 200}, Qt::red), QSizeF(size));
+    const QImage to = slidepainting::fitted(solid({100, 100}, Qt::blue), QSizeF(size));
     const QPoint centre(200, 100), side(20, 100);
     for (const double progress : {0.0, 0.5, 1.0}) {
         SCOPED_TRACE(progress);
         const QImage frame = paint(size, [&](QPainter &p, const QSizeF &s) {
-            SlidePainting::paintDissolve(p, s, from, to, progress);
+            slidepainting::paintDissolve(p, s, from, to, progress);
         });
         const QColor mid = frame.pixelColor(centre);
         EXPECT_NEAR(mid.red(), 255 * (1 - progress), 2);
@@ -103,7 +103,7 @@ TEST(SlidePainting, DissolvesTheNewPhotoOverTheOld)
     }
     // Above and below the photos: black ground, never the canvas.
     const QImage frame = paint(size, [&](QPainter &p, const QSizeF &s) {
-        SlidePainting::paintDissolve(p, s, QImage(), QImage(), 0.3);
+        slidepainting::paintDissolve(p, s, QImage(), QImage(), 0.3);
     });
     EXPECT_EQ(countPixels(frame, frame.rect(), isBlack), size.width() * size.height());
 }
@@ -113,7 +113,7 @@ TEST(SlidePainting, WelcomeSlideShowsTheNameOnlyWhenThereIsOne)
     const QSize size(960, 540);
     auto slide = [&](const QString &name) {
         return paint(
-            size, [&](QPainter &p, const QSizeF &s) { SlidePainting::paintWelcomeNameSlide(p, s, name, palette::coral()); });
+            size, [&](QPainter &p, const QSizeF &s) { slidepainting::paintWelcomeNameSlide(p, s, name, palette::coral()); });
     };
     const QImage withName = slide("Anna Berg");
     const QImage blank = slide("   ");
@@ -137,7 +137,7 @@ TEST(SlidePainting, NoticeSlideDrawsTheStruckCameraAndText)
 {
     const QSize size(960, 540);
     const QImage notice
-        = paint(size, [](QPainter &p, const QSizeF &s) { SlidePainting::paintNoPhotoSlide(p, s, palette::coral()); });
+        = paint(size, [](QPainter &p, const QSizeF &s) { slidepainting::paintNoPhotoSlide(p, s, palette::coral()); });
     EXPECT_TRUE(isBlack(notice.pixelColor(5, 5)));
     // The strike-through crosses the camera above the middle.
     const QRect icon(480 - 54, 0, 108, 270);
@@ -155,7 +155,7 @@ TEST(SlidePainting, ImageSlidesShowThePictureOrTheNoticeWithoutOne)
     const QSize size(640, 360);
     auto draw = [&](const IntroSlide &slide) {
         return paint(size, [&](QPainter &p, const QSizeF &s) {
-            SlidePainting::paintIntroSlide(p, s, slide, SlidePainting::introPicture(slide));
+            slidepainting::paintIntroSlide(p, s, slide, slidepainting::introPicture(slide));
         });
     };
     IntroSlide image;
@@ -179,7 +179,7 @@ TEST(SlidePainting, ImageSlidesShowThePictureOrTheNoticeWithoutOne)
 TEST(SlidePainting, ShowFrameLaysTheIntroCoverOverThePhotos)
 {
     const QSize size(320, 180);
-    const QImage photo = SlidePainting::fitted(solid({320, 180}, Qt::red), QSizeF(size));
+    const QImage photo = slidepainting::fitted(solid({320, 180}, Qt::red), QSizeF(size));
     const QImage intro = solid(size, Qt::green);
     auto frameWith = [&](double cover, double introOpacity) {
         SlideSequencer::Frame f;
@@ -189,7 +189,7 @@ TEST(SlidePainting, ShowFrameLaysTheIntroCoverOverThePhotos)
             f.intro = IntroSlide{};
         f.introOpacity = introOpacity;
         return paint(size, [&](QPainter &p, const QSizeF &s) {
-            SlidePainting::paintShowFrame(p, s, f, photo, photo, intro);
+            slidepainting::paintShowFrame(p, s, f, photo, photo, intro);
         });
     };
     EXPECT_EQ(frameWith(0, 0).pixelColor(160, 90), QColor(Qt::red));
