@@ -1,6 +1,6 @@
 // The widget that shows a product fitted into its area.
 #include "buy/ProductPreview.h"
-#include "../app/GrabSupport.h"
+#include "app/GrabSupport.h"
 #include "ProductFixtures.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "cloud/LegalView.h"
 #include "platform/Palette.h"
 
-#include "../app/GrabSupport.h"
+#include "app/GrabSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>

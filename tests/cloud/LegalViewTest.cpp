@@ -1,7 +1,7 @@
 #include "support/DarkPalette.h"
 #include "cloud/LegalView.h"
 
-#include "../app/GrabSupport.h"
+#include "app/GrabSupport.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "order/OrderTexts.h"
 #include "make/SubfolderKeys.h"
 
-#include "../store/StoreFixture.h"
-#include "../order/PdfTools.h"
+#include "store/StoreFixture.h"
+#include "order/PdfTools.h"
 #include "MakeFixtures.h"
 
 #include <gtest/gtest.h>

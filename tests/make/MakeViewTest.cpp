@@ -16,8 +16,8 @@
 #include "make/MakeTabButton.h"
 #include "make/SubfolderKeys.h"
 
-#include "../app/GrabSupport.h"
-#include "../store/StoreFixture.h"
+#include "app/GrabSupport.h"
+#include "store/StoreFixture.h"
 #include "MakeFixtures.h"
 #include "support/Child.h"
 
