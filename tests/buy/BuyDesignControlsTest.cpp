@@ -176,7 +176,7 @@ TEST_F(BuyDesignControlsTest, CustomMenuOpensTheDesignerAndSavingUsesTheLayout)
     EXPECT_EQ(designer.state().layout().aspectW, 3);
     EXPECT_EQ(designer.state().layout().cells.size(), 2u);
     designer.state().setName(QStringLiteral("Hall"));
-    child<QPushButton>(&designer, "saveButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(&designer, "saveButton")));
     ASSERT_EQ(store->customLayouts().size(), 1u);
     const CustomLayout saved = store->customLayouts().front();
     EXPECT_EQ(saved.kind, ProductKind::artPanel);

@@ -241,7 +241,7 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     keepGrab(view->compareSheet()->grab(), "buy-compare-sheet");
 
     view->model().edit([&](BuyState &s) { s.designs.canvasDesign.widthInches = 12; s.selectedCell = 2; });
-    sheet->cards()[1]->click();
+    ASSERT_TRUE(realClick(sheet->cards()[1]));
     QTRY_VERIFY(!view->compareSheet());
     const BuyState &state = view->model().state();
     EXPECT_FALSE(state.showCompare);
@@ -257,7 +257,7 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     EXPECT_EQ(child<QLabel>(bar, "compareCount")->text(), "Compare 1");
     EXPECT_EQ(bar->findChildren<QToolButton *>("compareRemove").size(), 1);
     EXPECT_FALSE(child<QPushButton>(bar, "compareSideBySide")->isEnabled());
-    child<QPushButton>(bar, "compareClear")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(bar, "compareClear")));
     EXPECT_FALSE(bar->isVisible());
 }
 

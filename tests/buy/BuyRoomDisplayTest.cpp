@@ -10,6 +10,7 @@
 #include "buy/RoomView.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,7 +135,7 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_FALSE(view->model().state().showRoomPicker);
     button->click();
     ASSERT_TRUE(button->picker());
-    button->picker()->findChildren<QPushButton *>().at(1)->click();
+    ASSERT_TRUE(realClick(button->picker()->findChildren<QPushButton *>().at(1)));
     EXPECT_FALSE(view->model().state().showRoomPicker) << "choosing closes the picker";
     EXPECT_FALSE(button->picker() && button->picker()->isVisible());
 
@@ -175,7 +176,7 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_EQ(view->model().state().roomOffset, QSizeF(80, 20)) << "the second drag starts where the first ended";
     EXPECT_EQ(roomView->roomOffset(), QSizeF(80, 20));
 
-    child<QToolButton>(roomView->header(), "exitButton")->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(roomView->header(), "exitButton")));
     EXPECT_FALSE(view->model().state().selectedRoom);
     EXPECT_EQ(view->model().state().roomOffset, QSizeF(0, 0));
     EXPECT_FALSE(roomView->isVisible());
@@ -198,7 +199,7 @@ TEST_F(BuyRoomDisplayTest, TheCustomerDisplayFollowsTheDesignAndGoesWithThePrevi
     view->model().edit([](BuyState &s) { s.designs.printDesign.widthInches = 12; });
     EXPECT_EQ(presents + refreshes, 0) << "nothing is refreshed while not presenting";
 
-    display->button()->click();
+    ASSERT_TRUE(realClick(display->button()));
     ASSERT_EQ(presents, 1);
     view->model().edit([](BuyState &s) { s.designs.category = ProductCategory::canvas; });
     EXPECT_EQ(refreshes, 1);

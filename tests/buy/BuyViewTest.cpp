@@ -20,6 +20,7 @@
 #include "store/StoreFixture.h"
 #include "choose/ThumbnailLoader.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -258,7 +259,7 @@ TEST_F(BuyViewTest, TheDesignerSheetFollowsTheEditingLayout)
     view->editLayout(fromPreset);
     LayoutDesignerView &designer = *view->layoutSheet()->view();
     designer.state().setName(QStringLiteral("Hallway"));
-    child<QPushButton>(&designer, "saveButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(&designer, "saveButton")));
     ASSERT_EQ(store->customLayouts().size(), 1u);
     EXPECT_EQ(store->customLayouts().front().name, QStringLiteral("Hallway"));
     EXPECT_EQ(view->model().state().designs.collage.customLayoutID, fromPreset.id);

@@ -12,6 +12,7 @@
 #include "store/StoreFixture.h"
 #include "choose/ThumbnailLoader.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST_F(ChooseViewTest, ClicksSelectAndNumberTheCells)
     QTRY_COMPARE(view->compare().ids(), (QList<QUuid> { id(3), id(4), id(5) }));
 
     // Clear keeps the anchor: a shift-click still makes a range from it.
-    view->findChild<QPushButton *>(QStringLiteral("compareClear"))->click();
+    ASSERT_TRUE(realClick(view->findChild<QPushButton *>(QStringLiteral("compareClear"))));
     EXPECT_TRUE(view->compare().ids().isEmpty());
     EXPECT_FALSE(child<QWidget>(view, "compareBar")->isVisible());
     clickCell(1, Qt::ShiftModifier);

@@ -10,6 +10,7 @@
 #include "LayoutTestCells.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -356,7 +357,7 @@ TEST_F(DesignerViewTest, EntryOpensTheSheetAndStoresTheSavedLayout)
     EXPECT_EQ(view.state().layout().kind, ProductKind::artPanel);
     EXPECT_EQ(view.state().layout().cells.size(), 2u);
     view.state().setName(QStringLiteral("Trio"));
-    child<QPushButton>(&view, "saveButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(&view, "saveButton")));
     ASSERT_EQ(store->customLayouts().size(), 1u);
     EXPECT_EQ(store->customLayouts()[0].name, QStringLiteral("Trio"));
     EXPECT_EQ(store->customLayouts()[0].kind, ProductKind::artPanel);

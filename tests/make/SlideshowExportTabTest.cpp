@@ -172,7 +172,7 @@ TEST_F(SlideshowExportTabTest, ExportRevealsTheFile)
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
     QPushButton *exportButton = button(tab, "Export video…");
     tab.show();
-    exportButton->click();
+    ASSERT_TRUE(realClick(exportButton));
     EXPECT_TRUE(tab.exporter().isExporting());
     EXPECT_TRUE(exportButton->isHidden()) << "the progress row takes the button's place";
     EXPECT_FALSE(tab.findChild<QProgressBar *>()->isHidden());
@@ -192,7 +192,7 @@ TEST_F(SlideshowExportTabTest, CancelShowsNoMessage)
     SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
     QSignalSpy finished(&tab.exporter(), &SlideshowExporter::finished);
-    button(tab, "Export video…")->click();
+    ASSERT_TRUE(realClick(button(tab, "Export video…")));
     button(tab, "Cancel")->click();
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(messages.count(), 0);
@@ -206,7 +206,7 @@ TEST_F(SlideshowExportTabTest, FailureGoesToTheSectionAlert)
     dialogs.saveAnswers.push_back(fixture.tmp.filePath("no such folder/show.mp4"));
     SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
-    button(tab, "Export video…")->click();
+    ASSERT_TRUE(realClick(button(tab, "Export video…")));
     ASSERT_TRUE(messages.wait(60000));
     EXPECT_TRUE(messages.at(0).at(0).toString().startsWith("Couldn't export the video: The export failed: "));
     EXPECT_TRUE(revealed.isEmpty());

@@ -12,6 +12,7 @@
 #include "cloud/StudioComputer.h"
 #include "cloud/VersionInfo.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(SettingsAccountTest, AccountRowsFollowTheSignInAndLogOutSignsOut)
     EXPECT_EQ(legal->doc(), LegalDoc::terms);
     legal->close();
 
-    child<QPushButton>(QStringLiteral("logOut"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("logOut"))));
     EXPECT_EQ(m_a->auth->state(), AuthManager::State::needsAuth);
     EXPECT_TRUE(m_a->tokens->read().accessToken.isEmpty());
     EXPECT_FALSE(m_a->auth->loadCachedProfile().has_value());

@@ -10,6 +10,7 @@
 #include "support/PeakMemory.h"
 #include "SettingsFixture.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +92,11 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
             list.push_back(slide.kind);
         return list;
     };
-    child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.up"))->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.up"))));
     EXPECT_EQ(kinds(), (std::vector { WelcomeSlide::Kind::notice, WelcomeSlide::Kind::customerName }));
-    child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.down"))->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[0], QStringLiteral("chevron.down"))));
     EXPECT_EQ(kinds(), (std::vector { WelcomeSlide::Kind::customerName, WelcomeSlide::Kind::notice }));
-    child<QToolButton>(rows->rows()[1], QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[1], QStringLiteral("trash"))));
     EXPECT_EQ(kinds(), std::vector { WelcomeSlide::Kind::customerName });
 
     // The panel's images become image slides; a cancelled panel changes nothing.
@@ -143,7 +144,7 @@ TEST_F(SettingsAssetsTest, MusicListsSongsWithTheirTotalAndVolume)
     EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("songName"))->text(), "first.wav");
     EXPECT_EQ(child<QLabel>(rows->rows()[1], QStringLiteral("songDuration"))->text(), "0:35");
 
-    child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))));
     EXPECT_EQ(store->settings().musicTracks.size(), 1u);
     EXPECT_EQ(total->text(), "1 songs · 0:35 total");
 
@@ -174,7 +175,7 @@ TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
     // Shortened in the middle to fit; the whole name is its tooltip.
     EXPECT_EQ(song->toolTip(), QFileInfo(*store->settings().welcomeMusicPath).fileName());
     EXPECT_TRUE(remove->isVisible());
-    remove->click();
+    ASSERT_TRUE(realClick(remove));
     EXPECT_EQ(store->settings().welcomeMusicPath, std::nullopt);
     EXPECT_EQ(song->text(), "Same as slideshow music");
     EXPECT_FALSE(remove->isVisible());
@@ -241,7 +242,7 @@ TEST_F(SettingsAssetsTest, MountColoursWithTheirDefaultsAndKeyline)
     EXPECT_EQ(store->settings().defaultMountColourID, added.id);
 
     // Removing the default colour leaves its id.
-    child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))));
     EXPECT_TRUE(store->settings().mountColours.empty());
     EXPECT_EQ(store->settings().defaultMountColourID, added.id);
     EXPECT_FALSE(defaultMount->isVisible());
@@ -299,7 +300,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
 
     const QString swatchFile = QDir(fixture.paths.framesFolder()).filePath(store->frames()[0].swatchPath);
     EXPECT_TRUE(QFile::exists(swatchFile));
-    child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))));
     EXPECT_EQ(count->text(), "0 frames");
     EXPECT_FALSE(QFile::exists(swatchFile));
     EXPECT_FALSE(defaultFrame->isVisible());

@@ -7,6 +7,7 @@
 #include "support/PictureBomb.h"
 #include "SettingsFixture.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_F(SettingsPricingTest, CollectionsAddEditAndRemoveByID)
     EXPECT_EQ(store->settings().collections[1].price, 450.0);
 
     const QUuid kept = store->settings().collections[1].id;
-    rows->rows()[0]->findChild<QToolButton *>(QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(rows->rows()[0]->findChild<QToolButton *>(QStringLiteral("trash"))));
     ASSERT_EQ(store->settings().collections.size(), 1u);
     EXPECT_EQ(store->settings().collections[0].id, kept);
     EXPECT_EQ(store->settings().collections[0].name, QStringLiteral("Gold"));
@@ -203,7 +204,7 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     EXPECT_EQ(preview->text(), QStringLiteral("None"));
     EXPECT_TRUE(remove->isVisible());
 
-    remove->click();
+    ASSERT_TRUE(realClick(remove));
     EXPECT_FALSE(store->settings().logoPath.has_value());
     EXPECT_EQ(preview->text(), QStringLiteral("None"));
     EXPECT_FALSE(remove->isVisible());

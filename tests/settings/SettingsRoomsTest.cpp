@@ -99,15 +99,15 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("thumbnail")), nullptr);
 
     // Calibrate…: Cancel changes nothing, Save stores the scale.
-    child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))));
     auto *sheet = view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Room Calibration"));
-    child<QPushButton>(sheet, "cancelButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(sheet, "cancelButton")));
     QTRY_VERIFY(view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration")) == nullptr);
     EXPECT_FALSE(store->settings().roomScenes[0].pixelsPerInch.has_value());
 
-    child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))));
     sheet = view->window()->findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
     ASSERT_NE(sheet, nullptr);
     RoomScene calibrated = store->settings().roomScenes[0];

@@ -213,7 +213,7 @@ TEST_F(SettingsViewTest, SizeListsAddAndRemoveRowsInTheDisplayUnit)
 
     // Both rows show the same size; the trash removes only its own.
     const QUuid second = store->settings().printSizes[1].id;
-    rows->rows()[0]->findChild<QToolButton *>(QStringLiteral("trash"))->click();
+    ASSERT_TRUE(realClick(rows->rows()[0]->findChild<QToolButton *>(QStringLiteral("trash"))));
     ASSERT_EQ(store->settings().printSizes.size(), 1u);
     EXPECT_EQ(store->settings().printSizes[0].id, second);
     EXPECT_EQ(rows->rows().size(), 1u);
