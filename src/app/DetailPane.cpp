@@ -1,5 +1,6 @@
 #include "DetailPane.h"
 
+#include "platform/DeleteWhenIdle.h"
 #include "platform/ShellStyle.h"
 
 #include <QLinearGradient>
@@ -17,11 +18,7 @@ DetailPane::DetailPane(const QColor &coral, QWidget *parent)
 
 void DetailPane::replace(const QString &key, QWidget *content)
 {
-    if (m_content) {
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    deleteWhenIdle(m_content);
     m_key = key;
     m_content = content;
     if (m_content) {

@@ -1,5 +1,6 @@
 #include "MakeView.h"
 
+#include "platform/DeleteWhenIdle.h"
 #include "platform/Dialogs.h"
 #include "MakeController.h"
 #include "MakeCopyOptionsPanel.h"
@@ -123,10 +124,7 @@ MakeCardColumn *MakeView::makeSlideshowPage()
 
 void MakeView::setSlideshowContent(QWidget *content)
 {
-    if (m_slideshowContent) {
-        m_slideshowCard->content()->removeWidget(m_slideshowContent);
-        m_slideshowContent->deleteLater();
-    }
+    deleteWhenIdle(m_slideshowContent);
     m_slideshowContent = content;
     if (content) {
         content->setParent(m_slideshowCard);

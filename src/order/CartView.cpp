@@ -6,6 +6,7 @@
 #include "CartTotalsBlock.h"
 #include "store/ContentStore.h"
 #include "CurrencySymbol.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/Dialogs.h"
 #include "platform/LabeledTextField.h"
 #include "LocaleNumber.h"
@@ -354,10 +355,8 @@ void CartView::showCart()
         rows.insert(line.id, row);
     }
     // Rows of lines that left the cart; one of them may be inside its own click.
-    for (CartLineRow *gone : std::as_const(m_rows)) {
-        gone->hide();
-        gone->deleteLater();
-    }
+    for (CartLineRow *gone : std::as_const(m_rows))
+        deleteWhenIdle(gone);
     m_rows = rows;
 
     m_totals->setVisible(n > 0);

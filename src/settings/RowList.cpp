@@ -1,5 +1,6 @@
 #include "RowList.h"
 
+#include "platform/DeleteWhenIdle.h"
 #include "SettingsBinder.h"
 
 #include <QVBoxLayout>
@@ -24,11 +25,8 @@ void RowList::refresh()
         return;
     m_built = true;
     // A row may be the sender of the change (its delete button): it goes later.
-    for (QWidget *row : m_rows) {
-        row->hide();
-        m_layout->removeWidget(row);
-        row->deleteLater();
-    }
+    for (QWidget *row : m_rows)
+        deleteWhenIdle(row);
     m_rows.clear();
     for (const QUuid &id : ids) {
         QWidget *row = m_makeRow(id);

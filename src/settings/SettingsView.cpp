@@ -2,6 +2,7 @@
 
 #include "AccountSections.h"
 #include "cloud/AuthManager.h"
+#include "platform/DeleteWhenIdle.h"
 #include "DisplaySections.h"
 #include "FeedbackDraft.h"
 #include "FrameSections.h"
@@ -91,10 +92,7 @@ void SettingsView::buildForm()
     // The old sections may hold the control that asked for the switch.
     m_sections.clear();
     while (QLayoutItem *item = m_formLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        deleteWhenIdle(item->widget());
         delete item;
     }
     for (SettingsSection section : settingsSections(m_tab)) {

@@ -1,6 +1,7 @@
 #include "PlaybackPopover.h"
 
 #include "store/ContentStore.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/Palette.h"
 #include "PlaybackTiming.h"
 #include "store/StoragePaths.h"
@@ -188,10 +189,7 @@ void PlaybackPopover::rebuild()
 {
     m_built = m_store.settings();
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        deleteWhenIdle(item->widget());
         delete item;
     }
     for (QWidget *part : {playbackSection(), static_cast<QWidget *>(divider()), introSection(),
