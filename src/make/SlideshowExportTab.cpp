@@ -290,7 +290,6 @@ void SlideshowExportTab::rebuild()
 void SlideshowExportTab::rebuildWelcomeList()
 {
     while (QLayoutItem *item = m_welcomeBox->takeAt(0)) {
-        // A button of the old list may be the sender.
         deleteWhenIdle(item->widget());
         delete item;
     }

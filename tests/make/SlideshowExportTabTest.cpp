@@ -118,7 +118,7 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     EXPECT_TRUE(hasLabel(tab, "· " + store->customerDisplayName()));
     ASSERT_EQ(tab.findChildren<QCheckBox *>().size(), 2);
 
-    // Each rebuilds the list that holds it.
+    // None and All check or uncheck every slide in place.
     ASSERT_TRUE(realClick(button(tab, "None")));
     EXPECT_EQ(tab.excludedWelcomeIDs(), (QSet<QUuid>{name.id, notice.id}));
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
