@@ -50,6 +50,7 @@
 #include "GrabSupport.h"
 #include "support/OffscreenScreens.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -390,7 +391,7 @@ TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
     BuyCustomerDisplay *display = buy->roomDisplay()->customerDisplay();
     ASSERT_TRUE(display);
     ASSERT_TRUE(display->button()->isEnabled());
-    display->button()->click();
+    ASSERT_TRUE(realClick(display->button()));
     auto *presenter = buy->findChild<PresentationController *>();
     ASSERT_TRUE(presenter);
     ASSERT_TRUE(presenter->isPresenting());

@@ -6,6 +6,7 @@
 #include "buy/PresentationProductView.h"
 #include "buy/PresentationRoomView.h"
 #include "platform/Screens.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QImage>
@@ -66,14 +67,14 @@ TEST(BuyCustomerDisplay, PresentsOnTheCustomerScreenAndTogglesTheButton)
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->toolTip(), "Show this on the customer display");
 
-    button->click();
+    ASSERT_TRUE(realClick(button));
     ASSERT_TRUE(d.presenter.isPresenting());
     EXPECT_EQ(d.presenter.window()->screen(), screenNamed("B"));
     EXPECT_EQ(d.presenter.window()->geometry(), screenNamed("B")->geometry());
     EXPECT_TRUE(qobject_cast<PresentationProductView *>(d.presenter.rootView()));
     EXPECT_EQ(button->toolTip(), "Stop showing on the customer display");
 
-    button->click();
+    ASSERT_TRUE(realClick(button));
     EXPECT_FALSE(d.presenter.isPresenting());
     EXPECT_EQ(button->toolTip(), "Show this on the customer display");
 }

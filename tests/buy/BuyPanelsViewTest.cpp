@@ -148,24 +148,24 @@ TEST_F(BuyPanelsViewTest, AlbumPanelCoverColoursAndCartLine)
     EXPECT_FALSE(panel->previewContent().cover.isNull());
 
     // Choosing a swatch in the popover sets the design and closes it.
-    child<AlbumColourField>(panel, "albumBoxColour")->click();
+    ASSERT_TRUE(realClick(child<AlbumColourField>(panel, "albumBoxColour")));
     ASSERT_TRUE(child<AlbumColourField>(panel, "albumBoxColour")->isOpen());
     const auto swatches = child<QFrame>(child<AlbumColourField>(panel, "albumBoxColour"), "albumColourPopover")
                               ->findChildren<QToolButton *>("albumSwatch");
     ASSERT_EQ(swatches.size(), int(settings.albumColours.size()));
     keepGrab(child<QFrame>(child<AlbumColourField>(panel, "albumBoxColour"), "albumColourPopover")->grab(),
         "buy-album-colour-popover");
-    swatches[2]->click();
+    ASSERT_TRUE(realClick(swatches[2]));
     EXPECT_FALSE(child<AlbumColourField>(panel, "albumBoxColour")->isOpen());
     EXPECT_EQ(view->model().state().album.boxColourID, settings.albumColours[2].id);
 
-    child<QCheckBox>(panel, "hideRibbon")->click();
+    ASSERT_TRUE(realClick(child<QCheckBox>(panel, "hideRibbon")));
     EXPECT_TRUE(view->model().state().album.hideRibbon);
     EXPECT_FALSE(child<AlbumColourField>(panel, "albumRibbonColour")->isEnabled());
     EXPECT_FALSE(panel->previewContent().showRibbon);
     keepGrab(view->grab(), "buy-album-panel");
 
-    panel->addButton()->click();
+    ASSERT_TRUE(realClick(panel->addButton()));
     ASSERT_EQ(store->cart().size(), 1u);
     const CartItem &line = store->cart()[0];
     EXPECT_EQ(line.title, "Go Book album · 30×20cm");
@@ -229,7 +229,7 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     EXPECT_TRUE(child<QPushButton>(bar, "compareSideBySide")->isEnabled());
     keepGrab(view->grab(), "buy-compare-bar");
 
-    child<QPushButton>(bar, "compareSideBySide")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(bar, "compareSideBySide")));
     ASSERT_TRUE(view->compareSheet());
     auto *sheet = view->compareSheet()->findChild<ProductCompareView *>();
     ASSERT_TRUE(sheet);

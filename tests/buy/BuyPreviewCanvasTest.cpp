@@ -8,6 +8,7 @@
 #include "buy/PreviewLayout.h"
 #include "TestStudio.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -100,14 +101,14 @@ TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
     model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
     ASSERT_TRUE(drop(uuidText(data.items[0].id), cells()[1].rect.center()));
     EXPECT_EQ(model.state().selectedCell, 1);
-    child<QToolButton>(canvas, "cropButton")->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(canvas, "cropButton")));
     EXPECT_TRUE(model.state().showCropBar);
     EXPECT_TRUE(child<QWidget>(canvas, "cropPopover")->isVisible());
     child<QSlider>(child<CropBar>(canvas, "cropBar"), "cropSlider")->setValue(250);
     EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 2.5);
     child<QSlider>(child<CropBar>(canvas, "cropBar"), "cropSlider")->setValue(900); // beyond the range: the slider holds 4
     EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[1].zoom, 4);
-    child<QPushButton>(child<CropBar>(canvas, "cropBar"), "resetButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(child<CropBar>(canvas, "cropBar"), "resetButton")));
     EXPECT_EQ(model.state().designs.collage.placements[1], (Placement { data.items[0].id, 1, 0, 0 }));
     EXPECT_DOUBLE_EQ(child<CropBar>(canvas, "cropBar")->zoom(), 1);
 
@@ -119,7 +120,7 @@ TEST_F(PreviewCanvas, CropBarZoomsAndResetsTheSelectedCell)
     model.edit([](BuyState &s) { s.selectedCell = 1; });
     EXPECT_FALSE(child<QWidget>(canvas, "cropPopover")->isVisible());
     // Dismissed from outside: the state follows.
-    child<QToolButton>(canvas, "cropButton")->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(canvas, "cropButton")));
     EXPECT_TRUE(child<QWidget>(canvas, "cropPopover")->isVisible());
     child<QWidget>(canvas, "cropPopover")->hide();
     EXPECT_FALSE(model.state().showCropBar);

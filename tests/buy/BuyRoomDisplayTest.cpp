@@ -122,18 +122,18 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     const auto view = makeView();
     RoomButton *button = child<RoomButton>(view, "roomButton");
     ASSERT_FALSE(button->isHidden()) << "a calibrated room is offered";
-    button->click();
+    ASSERT_TRUE(realClick(button));
     EXPECT_TRUE(view->model().state().showRoomPicker);
     ASSERT_TRUE(button->picker());
-    button->click();
+    ASSERT_TRUE(realClick(button));
     EXPECT_FALSE(view->model().state().showRoomPicker) << "the button closes the open picker";
     EXPECT_FALSE(button->picker());
-    button->click();
+    ASSERT_TRUE(realClick(button));
     ASSERT_TRUE(button->picker());
     button->picker()->close(); // a click elsewhere
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view->model().state().showRoomPicker);
-    button->click();
+    ASSERT_TRUE(realClick(button));
     ASSERT_TRUE(button->picker());
     ASSERT_TRUE(realClick(button->picker()->findChildren<QPushButton *>().at(1)));
     EXPECT_FALSE(view->model().state().showRoomPicker) << "choosing closes the picker";

@@ -146,11 +146,11 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     std::unique_ptr<QMimeData> mime(photos->mimeData({ photos->index(1) }));
     EXPECT_EQ(mime->text(), b.id.toString(QUuid::WithoutBraces).toUpper());
 
-    child<BuyPhotosPane>(view, "photosPane")->chip(Decision::no)->click();
+    ASSERT_TRUE(realClick(child<BuyPhotosPane>(view, "photosPane")->chip(Decision::no)));
     EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->emptyTitle(), QStringLiteral("Nothing here"));
-    child<BuyPhotosPane>(view, "photosPane")->chip(Decision::maybe)->click();
+    ASSERT_TRUE(realClick(child<BuyPhotosPane>(view, "photosPane")->chip(Decision::maybe)));
     ASSERT_EQ(photos->rowCount(), 1);
-    child<BuyPhotosPane>(view, "photosPane")->chip(std::nullopt)->click();
+    ASSERT_TRUE(realClick(child<BuyPhotosPane>(view, "photosPane")->chip(std::nullopt)));
     ASSERT_EQ(photos->rowCount(), 2);
 
     // The four chips stay on one line in the narrowest pane.
@@ -176,7 +176,7 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     EXPECT_TRUE(photos->index(1).data(BuyPhotosModel::highlightRole).toBool()); // outlined
 
     // The cart button opens the window's cart.
-    view->findChild<QPushButton *>(QStringLiteral("viewCart"))->click();
+    ASSERT_TRUE(realClick(view->findChild<QPushButton *>(QStringLiteral("viewCart"))));
     EXPECT_EQ(cartOpened, 1);
 }
 
@@ -393,22 +393,22 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     EXPECT_EQ(view->model().state().designs.single.frameID, ash.id);
 
     // Mount: "No mount" hides the colour; "Single" gives 2 inches back.
-    child<SegmentedPicker>(panel, "mountPicker")->segment(0)->click();
+    ASSERT_TRUE(realClick(child<SegmentedPicker>(panel, "mountPicker")->segment(0)));
     EXPECT_EQ(view->model().state().designs.single.mountInches, 0);
     EXPECT_FALSE(child<QComboBox>(panel, "colourPicker")->isVisible());
     EXPECT_FALSE(child<QLabel>(panel, "mountSwatch")->isVisible());
-    child<SegmentedPicker>(panel, "mountPicker")->segment(1)->click();
+    ASSERT_TRUE(realClick(child<SegmentedPicker>(panel, "mountPicker")->segment(1)));
     EXPECT_EQ(view->model().state().designs.single.mountInches, 2);
     EXPECT_TRUE(child<QComboBox>(panel, "colourPicker")->isVisible());
     EXPECT_TRUE(child<QLabel>(panel, "mountSwatch")->isVisible());
     view->model().edit([](BuyState &s) { s.designs.single.mountColourID = QUuid::createUuid(); });
     EXPECT_FALSE(child<QLabel>(panel, "mountSwatch")->isVisible());
     EXPECT_EQ(child<QComboBox>(panel, "colourPicker")->currentIndex(), -1);
-    child<SegmentedPicker>(panel, "mountPicker")->segment(2)->click();
+    ASSERT_TRUE(realClick(child<SegmentedPicker>(panel, "mountPicker")->segment(2)));
     EXPECT_TRUE(view->model().state().designs.single.doubleMount);
 
     // The type picker switches the design the pickers edit.
-    child<SegmentedPicker>(panel, "typePicker")->segment(1)->click();
+    ASSERT_TRUE(realClick(child<SegmentedPicker>(panel, "typePicker")->segment(1)));
     EXPECT_EQ(view->model().state().designs.framedKind, ProductKind::collage);
     EXPECT_EQ(frames->currentIndex(), 1); // the collage's own default frame
 
@@ -417,7 +417,7 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     EXPECT_FALSE(child<QPushButton>(panel, "addToCart")->isEnabled());
     view->model().edit([&](BuyState &s) { s.designs.collage.setCellImage(a.id, 3); });
     ASSERT_TRUE(child<QPushButton>(panel, "addToCart")->isEnabled());
-    child<QPushButton>(panel, "addToCart")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(panel, "addToCart")));
     ASSERT_EQ(store->cart().size(), 1u);
     EXPECT_EQ(store->cart().front().title, QStringLiteral("Collage · 4 grid · Oak frame"));
     EXPECT_EQ(cartOpened, 1);
@@ -444,7 +444,7 @@ TEST_F(BuyViewTest, DesignPanelSizeSectionOfPrintsAndCanvases)
     SegmentedPicker *categories = view->categoryPicker();
     ASSERT_EQ(categories->count(), 6);
     EXPECT_EQ(categories->segment(1)->text(), QStringLiteral("Prints"));
-    categories->segment(1)->click();
+    ASSERT_TRUE(realClick(categories->segment(1)));
     EXPECT_EQ(view->model().state().designs.category, ProductCategory::print);
     EXPECT_FALSE(child<QComboBox>(panel, "framePicker")->isVisible());
 
@@ -454,7 +454,7 @@ TEST_F(BuyViewTest, DesignPanelSizeSectionOfPrintsAndCanvases)
     EXPECT_EQ(sizes->itemText(0), QStringLiteral("10.0 × 8.0 in"));
     EXPECT_EQ(sizes->itemText(3), QStringLiteral("Custom"));
     EXPECT_EQ(sizes->currentIndex(), 0);
-    child<QToolButton>(panel, "flipButton")->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(panel, "flipButton")));
     EXPECT_EQ(sizes->currentText(), QStringLiteral("Custom"));
     sizes->activated(3);
     EXPECT_EQ(view->model().state().designs.printDesign.widthInches, 8);
@@ -471,13 +471,13 @@ TEST_F(BuyViewTest, DesignPanelSizeSectionOfPrintsAndCanvases)
 
     ASSERT_TRUE(child<QPushButton>(panel, "addAllButton")->isVisible());
     EXPECT_EQ(child<QPushButton>(panel, "addAllButton")->text(), QStringLiteral("Add all “Print”-tagged (2) at this size"));
-    child<QPushButton>(panel, "addAllButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(panel, "addAllButton")));
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_EQ(store->cart()[0].detail, QStringLiteral("Image: IMG_2.jpg"));
     EXPECT_EQ(store->cart()[1].detail, QStringLiteral("Image: IMG_10.jpg"));
     EXPECT_EQ(cartOpened, 1);
 
-    categories->segment(2)->click(); // canvas never offers it
+    ASSERT_TRUE(realClick(categories->segment(2))); // canvas never offers it
     EXPECT_FALSE(child<QPushButton>(panel, "addAllButton")->isVisible());
     EXPECT_EQ(sizes->itemText(0), QStringLiteral("20.0 × 20.0 in"));
     EXPECT_FALSE(child<QPushButton>(panel, "addToCart")->isEnabled());

@@ -6,6 +6,7 @@
 #include "buy/RoomView.h"
 #include "buy/FlatProductView.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QImage>
@@ -107,7 +108,7 @@ TEST(RoomCalibrationSheet, SavesTheScaleOnlyForALineAndAReadableLength)
 
     child<QLineEdit>(&sheet, "lengthField")->setText("36");
     ASSERT_TRUE(child<QPushButton>(&sheet, "saveButton")->isEnabled());
-    child<QPushButton>(&sheet, "saveButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(&sheet, "saveButton")));
     ASSERT_EQ(saved.count(), 1);
     const auto scene = saved.at(0).at(0).value<RoomScene>();
     EXPECT_DOUBLE_EQ(*scene.pixelsPerInch, pixels / 36);
@@ -122,7 +123,7 @@ TEST(RoomCalibrationSheet, CancelAndEscapeLeaveClosingToTheCaller)
     RoomCalibrationSheet sheet(rooms.scene, rooms.dir.path());
     sheet.show();
     QSignalSpy cancelled(&sheet, &RoomCalibrationSheet::cancelled);
-    child<QPushButton>(&sheet, "cancelButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(&sheet, "cancelButton")));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&sheet, &escape);
     EXPECT_EQ(cancelled.count(), 2);
@@ -185,7 +186,7 @@ TEST(RoomView, DrawsTheRoomAtTrueScaleAndReportsDrags)
     EXPECT_EQ(drawn.pixelColor(700, 360), plain.pixelColor(700, 360)) << "and nowhere far from it";
 
     QSignalSpy exited(&view, &RoomView::roomExited);
-    child<QToolButton>(&view, "exitButton")->click();
+    ASSERT_TRUE(realClick(child<QToolButton>(&view, "exitButton")));
     EXPECT_EQ(exited.count(), 1);
     view.setRoom(std::nullopt);
     EXPECT_TRUE(view.header()->isHidden());
@@ -252,7 +253,7 @@ TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
     QSignalSpy toggled(button, &RoomButton::pickerToggled);
     QSignalSpy dismissed(button, &RoomButton::pickerDismissed);
 
-    button->click();
+    ASSERT_TRUE(realClick(button));
     EXPECT_EQ(toggled.count(), 1);
     EXPECT_FALSE(button->picker()) << "the owner opens it";
     button->setPickerShown(true);
@@ -269,10 +270,10 @@ TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
     EXPECT_EQ(texts(rows[1]), QStringList({ "▣", "Lounge" }));
     EXPECT_EQ(texts(rows[2]), QStringList({ "Gone", "✓" })) << "no thumbnail without a readable photo";
 
-    rows[1]->click();
+    ASSERT_TRUE(realClick(rows[1]));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).value<RoomScene>().id, rooms.scene.id);
-    button->picker()->findChildren<QPushButton *>().first()->click();
+    ASSERT_TRUE(realClick(button->picker()->findChildren<QPushButton *>().first()));
     EXPECT_EQ(cleared.count(), 1);
     button->setPickerShown(false);
     QTRY_VERIFY(!button->picker());

@@ -126,10 +126,10 @@ TEST_F(ChooseViewTest, ChipsCountTheWholeFolioAndFilterByBucket)
     EXPECT_EQ(view->chip(Decision::no)->count(), 1);
     EXPECT_TRUE(view->chip(std::nullopt)->isSelected());
 
-    view->chip(Decision::maybe)->click();
+    ASSERT_TRUE(realClick(view->chip(Decision::maybe)));
     EXPECT_EQ(view->model().rowCount(), 1);
     EXPECT_TRUE(view->chip(Decision::maybe)->isSelected());
-    view->chip(Decision::maybe)->click();
+    ASSERT_TRUE(realClick(view->chip(Decision::maybe)));
     EXPECT_EQ(view->filter().bucket, Decision::maybe);
 
     ChooseFilter favourites = view->filter();

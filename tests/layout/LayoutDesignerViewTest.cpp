@@ -90,7 +90,7 @@ TEST_F(DesignerViewTest, DraggingABoxMovesItAndSaveHandsItBack)
     EXPECT_EQ(view.state().selected(), layout.cells[0].id);
     EXPECT_FALSE(view.state().isMoving(layout.cells[0].id));
 
-    child<QPushButton>(&view, "saveButton")->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(&view, "saveButton")));
     ASSERT_EQ(saved.count(), 1);
     const auto result = saved.takeFirst().at(0).value<CustomLayout>();
     EXPECT_NEAR(result.cells[0].x, 0.2, 1e-9);
@@ -236,7 +236,7 @@ TEST_F(DesignerViewTest, LockedSizeFieldsUseTheDisplayUnit)
     EXPECT_EQ(view.state().layout().lockedWidthInches, 10);
 
     // Unlocked, the fields hold the proportions as typed.
-    child<QCheckBox>(child<LayoutSidePanel>(&view, "sidePanel"), "lockSizeBox")->click();
+    ASSERT_TRUE(realClick(child<QCheckBox>(child<LayoutSidePanel>(&view, "sidePanel"), "lockSizeBox")));
     EXPECT_FALSE(view.state().layout().lockSize);
     type(view.widthField(), QStringLiteral("0"));
     EXPECT_EQ(view.state().layout().aspectW, 0);

@@ -156,7 +156,7 @@ TEST_F(SlideshowExportTabTest, SavePanelCancelledDoesNothing)
     addPhoto();
     store->setCustomerName("  ");
     SlideshowExportTab tab(*store, dialogs, [this](const QString &path, const RevealFailed &) { revealed << path; });
-    button(tab, "Export video…")->click();
+    ASSERT_TRUE(realClick(button(tab, "Export video…")));
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].message, "Save the slideshow video");
     EXPECT_EQ(dialogs.saveRequests[0].proposedName, "Slideshow.mp4");
@@ -193,7 +193,7 @@ TEST_F(SlideshowExportTabTest, CancelShowsNoMessage)
     QSignalSpy messages(&tab, &SlideshowExportTab::messageRequested);
     QSignalSpy finished(&tab.exporter(), &SlideshowExporter::finished);
     ASSERT_TRUE(realClick(button(tab, "Export video…")));
-    button(tab, "Cancel")->click();
+    ASSERT_TRUE(realClick(button(tab, "Cancel")));
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(revealed.isEmpty());

@@ -1,6 +1,7 @@
 #include "support/FakeDialogs.h"
 #include "platform/Preferences.h"
 #include "platform/QtDialogs.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,11 @@ TEST(QtDialogs, AlertReturnsTheIndexOfTheChosenButton)
         EXPECT_EQ(box.text(), "Remove this photo from the folio?");
         EXPECT_EQ(box.informativeText(), "Your original file is not deleted.");
         EXPECT_EQ(box.defaultButton(), buttonWithText(box, "Remove"));
-        buttonWithText(box, "Cancel")->click();
+        ASSERT_TRUE(realClick(buttonWithText(box, "Cancel")));
     });
     EXPECT_EQ(dialogs.alert(request), 1);
 
-    whenAlertShows([](QMessageBox &box) { buttonWithText(box, "Remove")->click(); });
+    whenAlertShows([](QMessageBox &box) { ASSERT_TRUE(realClick(buttonWithText(box, "Remove"))); });
     EXPECT_EQ(dialogs.alert(request), 0);
 
     // Escape answers "Cancel".
@@ -131,7 +132,7 @@ TEST(QtDialogs, AlertShowsNamesAsPlainText)
         // "&" in a button is a character, not a shortcut mark.
         ASSERT_EQ(box.buttons().size(), 2);
         EXPECT_EQ(box.buttons().first()->text(), "Keep prices && add");
-        box.buttons().first()->click();
+        ASSERT_TRUE(realClick(box.buttons().first()));
     });
     EXPECT_EQ(dialogs.alert({"Remove <b>Anna</b>", "Remove \u201c<b>Print</b>\u201d from the cart?",
                              {"Keep prices & add", "Cancel"}}),

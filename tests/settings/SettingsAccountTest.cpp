@@ -105,9 +105,9 @@ TEST_F(SettingsAccountTest, AccountRowsFollowTheSignInAndLogOutSignsOut)
     EXPECT_TRUE(syncID->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(child<QLabel>(QStringLiteral("version"))->text(), versionLabel());
 
-    child<QPushButton>(QStringLiteral("showWelcomeGuide"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("showWelcomeGuide"))));
     EXPECT_EQ(m_welcomes, 1);
-    child<QPushButton>(QStringLiteral("termsOfUse"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("termsOfUse"))));
     auto *legal = m_view->window()->findChild<LegalView *>();
     ASSERT_NE(legal, nullptr);
     EXPECT_EQ(legal->doc(), LegalDoc::terms);
@@ -153,7 +153,7 @@ TEST_F(SettingsAccountTest, ForcedDirectionsAskFirstAndRunAgainstTheBackend)
     ASSERT_NE(statusText, nullptr);
 
     // Sync Now runs a sync that the status row follows.
-    child<QPushButton>(QStringLiteral("syncNow"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("syncNow"))));
     ASSERT_TRUE(syncSettled(*m_a));
     EXPECT_EQ(m_a->sync->status().kind, SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
     EXPECT_EQ(statusText->text(), AccountSections::syncStatusText(m_a->sync->status()));
@@ -165,14 +165,14 @@ TEST_F(SettingsAccountTest, ForcedDirectionsAskFirstAndRunAgainstTheBackend)
     // Cancel starts nothing.
     const SyncStatus before = m_a->sync->status();
     m_dialogs.alertAnswers = { 1 };
-    child<QPushButton>(QStringLiteral("forceUpload"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("forceUpload"))));
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Upload to cloud?"));
     EXPECT_EQ(m_a->sync->status(), before);
     EXPECT_EQ(rowCompany(id), QStringLiteral("Between"));
 
     m_dialogs.alertAnswers = { 0 };
-    child<QPushButton>(QStringLiteral("forceUpload"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("forceUpload"))));
     ASSERT_TRUE(syncSettled(*m_a));
     EXPECT_EQ(m_a->sync->status().kind, SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
     EXPECT_EQ(rowCompany(id), QStringLiteral("Here"));
@@ -183,7 +183,7 @@ TEST_F(SettingsAccountTest, ForcedDirectionsAskFirstAndRunAgainstTheBackend)
     ASSERT_TRUE(other.run(&SettingsSync::forceUpload));
     ASSERT_EQ(rowCompany(id), QStringLiteral("There"));
     m_dialogs.alertAnswers = { 0 };
-    child<QPushButton>(QStringLiteral("forceDownload"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("forceDownload"))));
     EXPECT_EQ(m_dialogs.alerts.back().title, QStringLiteral("Download from cloud?"));
     ASSERT_TRUE(syncSettled(*m_a));
     EXPECT_EQ(m_a->store->settings().companyName, QStringLiteral("There"));
@@ -203,7 +203,7 @@ TEST_F(SettingsAccountTest, FeedbackIsSentWithTheProfileOrKeptOnFailure)
     editor->setPlainText(QStringLiteral("\n"));
     EXPECT_TRUE(send->isEnabled());
     editor->setPlainText(QStringLiteral("  Love the slideshow\nthanks\t"));
-    send->click();
+    ASSERT_TRUE(realClick(send));
     EXPECT_FALSE(send->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(message->isVisible(), 30'000);
     EXPECT_EQ(message->text(), FeedbackDraft::sentText);
@@ -224,7 +224,7 @@ TEST_F(SettingsAccountTest, FeedbackIsSentWithTheProfileOrKeptOnFailure)
     message = child<QLabel>(QStringLiteral("feedbackMessage"));
     EXPECT_FALSE(message->isVisible());
     editor->setPlainText(QStringLiteral("Crashes on import"));
-    send->click();
+    ASSERT_TRUE(realClick(send));
     QTRY_VERIFY_WITH_TIMEOUT(message->isVisible(), 30'000);
     EXPECT_EQ(message->text(), FeedbackDraft::failedText);
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("Crashes on import"));

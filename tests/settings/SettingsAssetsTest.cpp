@@ -48,7 +48,7 @@ TEST_F(SettingsAssetsTest, WelcomeSlidesShowOnlyTheSwitchWhileItIsOff)
     QWidget *welcome = section("Welcome slides");
     auto *body = child<QWidget>(welcome, QStringLiteral("welcomeSlidesBody"));
     EXPECT_FALSE(body->isVisible());
-    child<QCheckBox>(welcome, QStringLiteral("showWelcomeSlides"))->click();
+    ASSERT_TRUE(realClick(child<QCheckBox>(welcome, QStringLiteral("showWelcomeSlides"))));
     EXPECT_TRUE(body->isVisible());
     EXPECT_EQ(welcome->findChild<RowList *>()->rows().size(), 1u);
     EXPECT_EQ(child<QLabel>(welcome, QStringLiteral("introSong"))->text(), "intro.mp3");
@@ -70,8 +70,8 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
     EXPECT_EQ(child<QLabel>(welcome, QStringLiteral("introSong"))->text(), "Same as slideshow music");
     EXPECT_FALSE(child<QPushButton>(welcome, QStringLiteral("removeIntroMusic"))->isVisible());
 
-    child<QPushButton>(welcome, QStringLiteral("addNoticeSlide"))->click();
-    child<QPushButton>(welcome, QStringLiteral("addCustomerNameSlide"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addNoticeSlide"))));
+    ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addCustomerNameSlide"))));
     EXPECT_FALSE(empty->isVisible());
     auto *rows = welcome->findChild<RowList *>();
     ASSERT_EQ(rows->rows().size(), 2u);
@@ -100,7 +100,7 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
     EXPECT_EQ(kinds(), std::vector { WelcomeSlide::Kind::customerName });
 
     // The panel's images become image slides; a cancelled panel changes nothing.
-    child<QPushButton>(welcome, QStringLiteral("addImageSlides"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addImageSlides"))));
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].message, "Choose welcome slide images (ideally matching your display's aspect ratio)");
     EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
@@ -111,7 +111,7 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(picture));
     dialogs.openAnswers = { { picture } };
-    child<QPushButton>(welcome, QStringLiteral("addImageSlides"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addImageSlides"))));
     ASSERT_EQ(store->settings().welcomeSlides.size(), 2u);
     ASSERT_EQ(rows->rows().size(), 2u);
     EXPECT_NE(rows->rows()[1]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
@@ -134,7 +134,7 @@ TEST_F(SettingsAssetsTest, MusicListsSongsWithTheirTotalAndVolume)
     StoreFixture::writeBytes(first, StoreFixture::wavFile(8000, 8000 * 30));
     StoreFixture::writeBytes(second, StoreFixture::wavFile(8000, 8000 * 35));
     dialogs.openAnswers = { { first, second } };
-    child<QPushButton>(music, QStringLiteral("addSongs"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(music, QStringLiteral("addSongs"))));
     EXPECT_EQ(dialogs.openRequests.back().message, "Choose songs for the slideshow soundtrack");
     ASSERT_EQ(store->settings().musicTracks.size(), 2u);
     EXPECT_TRUE(total->isVisible());
@@ -161,7 +161,7 @@ TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
     auto *remove = child<QPushButton>(welcome, QStringLiteral("removeIntroMusic"));
     auto *chooseSong = child<QPushButton>(welcome, QStringLiteral("chooseIntroMusic"));
 
-    chooseSong->click(); // cancelled
+    ASSERT_TRUE(realClick(chooseSong)); // cancelled
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].message, "Choose intro music for the welcome slides");
     EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
@@ -170,7 +170,7 @@ TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
     const QString file = fixture.tmp.filePath(QStringLiteral("Entrance.wav"));
     StoreFixture::writeBytes(file, StoreFixture::wavFile(8000, 8000 * 3));
     dialogs.openAnswers = { { file } };
-    chooseSong->click();
+    ASSERT_TRUE(realClick(chooseSong));
     ASSERT_TRUE(store->settings().welcomeMusicPath.has_value());
     // Shortened in the middle to fit; the whole name is its tooltip.
     EXPECT_EQ(song->toolTip(), QFileInfo(*store->settings().welcomeMusicPath).fileName());
@@ -215,7 +215,7 @@ TEST_F(SettingsAssetsTest, MountColoursWithTheirDefaultsAndKeyline)
             add = button;
     }
     ASSERT_NE(add, nullptr);
-    add->click();
+    ASSERT_TRUE(realClick(add));
     EXPECT_TRUE(defaultMount->isVisible());
     EXPECT_EQ(defaultMount->currentText(), "First in list");
     ASSERT_EQ(defaultMount->count(), 2);
@@ -227,9 +227,9 @@ TEST_F(SettingsAssetsTest, MountColoursWithTheirDefaultsAndKeyline)
     auto *rows = mounts->findChild<RowList *>();
     auto *keyline = child<QCheckBox>(rows->rows()[0], QStringLiteral("keyline"));
     EXPECT_FALSE(keyline->isChecked());
-    keyline->click();
+    ASSERT_TRUE(realClick(keyline));
     EXPECT_EQ(store->settings().mountColours[0].keylineHex, QStringLiteral("#FFFFFF"));
-    keyline->click();
+    ASSERT_TRUE(realClick(keyline));
     EXPECT_EQ(store->settings().mountColours[0].keylineHex, std::nullopt);
     EXPECT_FALSE(StoreFixture::readBytes(fixture.paths.globalsFile()).contains("keylineHex"));
 
@@ -259,7 +259,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     EXPECT_FALSE(defaultFrame->isVisible());
 
     auto *import = child<QPushButton>(frames, QStringLiteral("importSwatches"));
-    import->click(); // cancelled
+    ASSERT_TRUE(realClick(import)); // cancelled
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_TRUE(dialogs.openRequests[0].chooseFolders);
     EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
@@ -272,7 +272,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     ASSERT_TRUE(swatch.save(folder + QStringLiteral("/oak_1.5in.jpg")));
     fixture.makeFile(folder, QStringLiteral("notes.txt"));
     dialogs.openAnswers = { { folder } };
-    import->click();
+    ASSERT_TRUE(realClick(import));
     EXPECT_EQ(count->text(), "1 frame");
     EXPECT_TRUE(defaultFrame->isVisible());
     ASSERT_EQ(store->frames().size(), 1u);
@@ -295,7 +295,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
 
     // The same folder again adds nothing.
     dialogs.openAnswers = { { folder } };
-    import->click();
+    ASSERT_TRUE(realClick(import));
     EXPECT_EQ(count->text(), "1 frame");
 
     const QString swatchFile = QDir(fixture.paths.framesFolder()).filePath(store->frames()[0].swatchPath);

@@ -105,8 +105,8 @@ TEST_F(SettingsPricingTest, CollectionsAddEditAndRemoveByID)
     EXPECT_TRUE(hint->isVisible());
     QPushButton *add = buttonWithText(collections, QStringLiteral("Add Collection"));
     ASSERT_NE(add, nullptr);
-    add->click();
-    add->click();
+    ASSERT_TRUE(realClick(add));
+    ASSERT_TRUE(realClick(add));
     const std::vector<CollectionPreset> &presets = store->settings().collections;
     ASSERT_EQ(presets.size(), 2u);
     EXPECT_FALSE(hint->isVisible());
@@ -142,11 +142,11 @@ TEST_F(SettingsPricingTest, CompanyNameHidesWithItsToggleAndKeepsItsText)
     auto *company = child<QLineEdit>(pdf, QStringLiteral("companyName"));
     ASSERT_TRUE(toggle && company);
     EXPECT_TRUE(company->isVisible());
-    toggle->click();
+    ASSERT_TRUE(realClick(toggle));
     EXPECT_FALSE(store->settings().showCompanyName);
     EXPECT_FALSE(company->isVisible());
     EXPECT_EQ(store->settings().companyName, QStringLiteral("Ostrandel"));
-    toggle->click();
+    ASSERT_TRUE(realClick(toggle));
     EXPECT_TRUE(company->isVisible());
     EXPECT_EQ(company->text(), QStringLiteral("Ostrandel"));
 
@@ -178,7 +178,7 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     EXPECT_FALSE(remove->isVisible());
 
     dialogs.openAnswers.push_back({ png });
-    child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))));
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].message, QStringLiteral("Choose a logo image for the order PDF"));
     EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
@@ -189,7 +189,7 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     EXPECT_TRUE(remove->isVisible());
 
     dialogs.openAnswers.push_back({ pdf });
-    child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))));
     ASSERT_TRUE(store->settings().logoPath.has_value());
     EXPECT_TRUE(store->settings().logoPath->endsWith(QStringLiteral(".pdf")));
     const QImage shown = preview->pixmap().toImage();

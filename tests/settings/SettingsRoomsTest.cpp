@@ -67,7 +67,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     EXPECT_TRUE(caption->isVisible());
 
     // A cancelled panel changes nothing.
-    child<QPushButton>(rooms, QStringLiteral("importRooms"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(rooms, QStringLiteral("importRooms"))));
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].message, QStringLiteral("Choose room photos for in-situ product visualisation"));
     EXPECT_TRUE(dialogs.openRequests[0].multipleSelection);
@@ -83,7 +83,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     }
     QFile::remove(fixture.tmp.filePath(QStringLiteral("missing.jpg")));
     dialogs.openAnswers.push_back(files);
-    child<QPushButton>(rooms, QStringLiteral("importRooms"))->click();
+    ASSERT_TRUE(realClick(child<QPushButton>(rooms, QStringLiteral("importRooms"))));
     const std::vector<RoomScene> &scenes = store->settings().roomScenes;
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(scenes[0].name, QStringLiteral("living room wall"));

@@ -38,7 +38,7 @@ TEST_F(SettingsTagsTest, AddedTagsTakeKeysAndColoursAndRemoveInPlace)
     }
     ASSERT_NE(add, nullptr);
     for (int i = 0; i < 3; ++i)
-        add->click();
+        ASSERT_TRUE(realClick(add));
     EXPECT_FALSE(hint->isVisible());
     auto *rows = tags->findChild<RowList *>();
     ASSERT_EQ(rows->rows().size(), 3u);

@@ -49,7 +49,7 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
             toggle = box;
     }
     ASSERT_NE(toggle, nullptr);
-    toggle->click();
+    ASSERT_TRUE(realClick(toggle));
     EXPECT_TRUE(store->settings().autoSlideshow);
     store->flushPendingSave();
     EXPECT_EQ(fixture.events, QStringList { "saved" });
@@ -105,12 +105,12 @@ TEST_F(SettingsViewTest, InchesFieldsShowTheUnitAndSnapBackOnRefusedText)
     EXPECT_EQ(screen->field()->text(), "24");
     EXPECT_EQ(screen->unitLabel()->text(), "in");
 
-    units->segment(2)->click();
+    ASSERT_TRUE(realClick(units->segment(2)));
     EXPECT_EQ(store->settings().units, LengthUnit::millimetres);
     EXPECT_EQ(screen->field()->text(), "609.5999999999999");
     EXPECT_EQ(minimum->field()->text(), "101.6");
     EXPECT_EQ(screen->unitLabel()->text(), "mm");
-    units->segment(1)->click();
+    ASSERT_TRUE(realClick(units->segment(1)));
     EXPECT_EQ(screen->field()->text(), "60.96");
     EXPECT_EQ(store->settings().screenWidthInches, 24.0);
 
@@ -128,10 +128,13 @@ TEST_F(SettingsViewTest, InchesFieldsShowTheUnitAndSnapBackOnRefusedText)
     EXPECT_DOUBLE_EQ(store->settings().screenWidthInches, -3 / 2.54);
     EXPECT_EQ(screen->field()->text(), "-3");
 
-    // The field being edited keeps its text while the unit changes; the other follows.
+    // The field being edited keeps its text while the unit changes (here from
+    // the studio sync: a press on the picker would take the focus); the other follows.
     screen->field()->setFocus();
     screen->field()->setText(QStringLiteral("12"));
-    units->segment(0)->click();
+    AppSettings inches = store->settings();
+    inches.units = LengthUnit::inches;
+    store->setSettings(inches);
     EXPECT_EQ(screen->field()->text(), "12");
     EXPECT_EQ(minimum->field()->text(), "4");
 }
@@ -148,14 +151,14 @@ TEST_F(SettingsViewTest, ProductsOnBuyRefusesToSwitchOffTheLastCategory)
     auto *album = child<QCheckBox>(products, QStringLiteral("enabled:Album"));
     EXPECT_TRUE(print->isChecked());
     EXPECT_FALSE(album->isChecked());
-    print->click();
+    ASSERT_TRUE(realClick(print));
     EXPECT_TRUE(print->isChecked());
     EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString> { "Print" });
     store->flushPendingSave();
     EXPECT_TRUE(fixture.events.isEmpty());
 
-    album->click();
-    print->click();
+    ASSERT_TRUE(realClick(album));
+    ASSERT_TRUE(realClick(print));
     EXPECT_FALSE(print->isChecked());
     EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString> { "Album" });
 
@@ -197,8 +200,8 @@ TEST_F(SettingsViewTest, SizeListsAddAndRemoveRowsInTheDisplayUnit)
             add = button;
     }
     ASSERT_NE(add, nullptr);
-    add->click();
-    add->click();
+    ASSERT_TRUE(realClick(add));
+    ASSERT_TRUE(realClick(add));
     ASSERT_EQ(rows->rows().size(), 2u);
     EXPECT_FALSE(caption->isVisible());
     auto *width = child<NumberField>(rows->rows()[0], QStringLiteral("W"));
@@ -226,7 +229,7 @@ TEST_F(SettingsViewTest, DigitalOptionsDimWhenOffAndAlbumColoursTakeTheChosenCol
     auto *rows = digital->findChild<RowList *>();
     ASSERT_FALSE(rows->rows().empty());
     const QUuid first = store->settings().digitalOptions[0].id;
-    child<QCheckBox>(rows->rows()[0], QStringLiteral("enabled"))->click();
+    ASSERT_TRUE(realClick(child<QCheckBox>(rows->rows()[0], QStringLiteral("enabled"))));
     EXPECT_FALSE(store->settings().digitalOptions[0].enabled);
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(rows->rows()[0]->graphicsEffect());
     ASSERT_NE(effect, nullptr);
@@ -254,7 +257,7 @@ TEST_F(SettingsViewTest, RemoveAllImagesAsksFirstAndKeepsTheCart)
     auto *remove = child<QPushButton>(library, QStringLiteral("removeAllImages"));
 
     dialogs.alertAnswers = { 1 };
-    remove->click();
+    ASSERT_TRUE(realClick(remove));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "Remove all imported images?");
     EXPECT_EQ(dialogs.alerts[0].buttons, (QStringList { "Remove All", "Cancel" }));
@@ -262,7 +265,7 @@ TEST_F(SettingsViewTest, RemoveAllImagesAsksFirstAndKeepsTheCart)
     EXPECT_EQ(store->items().size(), 2u);
 
     dialogs.alertAnswers = { 0 };
-    remove->click();
+    ASSERT_TRUE(realClick(remove));
     EXPECT_TRUE(store->items().empty());
     EXPECT_EQ(count->text(), "0");
     EXPECT_EQ(store->cart(), std::vector<CartItem> { line });
@@ -294,7 +297,7 @@ TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)
     open(SettingsTab::products);
     EXPECT_NE(section("Products on Buy"), nullptr);
     EXPECT_EQ(section("Measurements"), nullptr);
-    child<SegmentedPicker>(view, "settingsTabs")->segment(3)->click();
+    ASSERT_TRUE(realClick(child<SegmentedPicker>(view, "settingsTabs")->segment(3)));
     EXPECT_EQ(view->tab(), SettingsTab::display);
     EXPECT_NE(section("Measurements"), nullptr);
     EXPECT_EQ(section("Products on Buy"), nullptr);
