@@ -9,6 +9,7 @@
 #include "order/CartView.h"
 #include "choose/ChooseView.h"
 #include "choose/ChooseWindows.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/Dialogs.h"
 #include "platform/FileReveal.h"
 #include "order/OrderHandoff.h"
@@ -242,8 +243,7 @@ void MainWindow::showUpdate()
     const std::optional<UpdateInfo> &update = m_services.updater.update();
     if (m_updateOverlay && (!update || m_updateOverlay->info() != *update)) {
         // The card may be inside its own click handling.
-        m_updateOverlay->hide();
-        m_updateOverlay->deleteLater();
+        deleteWhenIdle(m_updateOverlay);
         m_updateOverlay = nullptr;
     }
     if (update && !m_updateOverlay) {

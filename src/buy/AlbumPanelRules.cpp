@@ -97,12 +97,9 @@ void addToCart(ContentStore &store, const AlbumLine &line, const QString &thumbn
     item.detail = line.detail;
     item.thumbnailPath = thumbnailPath;
     item.price = line.price;
-    item.quantity = 1;
     item.kind = CartLineKind::product;
     item.imageIDs = line.imageIDs;
-    std::vector<CartItem> cart = store.cart();
-    cart.push_back(std::move(item));
-    store.setCart(cart);
+    store.addCartLine(item);
 }
 
 } // namespace albumpanel

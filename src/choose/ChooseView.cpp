@@ -322,11 +322,7 @@ void ChooseView::openQuickTag()
 
 void ChooseView::closeQuickTag()
 {
-    if (m_quickTag) {
-        m_quickTag->hide();
-        m_quickTag->deleteLater();
-        m_quickTag = nullptr;
-    }
+    QuickTagPanel::dismiss(m_quickTag);
 }
 
 void ChooseView::applyQuickTag(const QString &typed)

@@ -1,6 +1,7 @@
 #include "QuickTagPanel.h"
 
 #include "QuickTag.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/ShellStyle.h"
 #include "platform/TextStyle.h"
 
@@ -114,8 +115,7 @@ bool QuickTagPanel::dismiss(QPointer<QuickTagPanel> &panel)
 {
     if (!panel)
         return false;
-    panel->hide();
-    panel->deleteLater();
+    deleteWhenIdle(panel);
     panel = nullptr;
     return true;
 }

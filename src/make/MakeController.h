@@ -62,7 +62,8 @@ public:
     void locateOriginals();
     // Asks for the folder to make order folders in.
     void chooseDestination();
-    // Edits the studio settings in place; the change is saved at once.
+    // Edits the studio settings in place; the store saves the change at the
+    // next pass of the event loop.
     void editSettings(const std::function<void(AppSettings &)> &edit);
     bool hasSubfolder(const QString &key) const;
     void setSubfolder(const QString &key, bool on);

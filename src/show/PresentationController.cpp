@@ -1,6 +1,7 @@
 #include "PresentationController.h"
 
 #include "platform/CustomerWindow.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/WindowLevel.h"
 
 #include <QScreen>
@@ -59,11 +60,7 @@ void PresentationController::setRootView(QWidget *view)
     }
     if (view == m_rootView)
         return;
-    if (m_rootView) {
-        m_hosting->layout()->removeWidget(m_rootView);
-        m_rootView->hide();
-        m_rootView->deleteLater();
-    }
+    deleteWhenIdle(m_rootView);
     m_rootView = view;
     if (view)
         m_hosting->layout()->addWidget(view);

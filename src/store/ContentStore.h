@@ -406,7 +406,8 @@ private:
     void assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file = std::nullopt);
     // Marks the file unsaved and starts the save timer.
     void markUnsaved(SavedFile file);
-    // What every save ends with: the Folio marked changed, the after-save callback.
+    // What persist() and a pending save end with: the Folio marked changed,
+    // the after-save callback.
     void finishSave();
     void installStudioData(const Globals &globals, bool dropMissingFiles);
     QStringList assetFolders() const;
