@@ -33,6 +33,7 @@ TEST_F(CompareLookTest, Screenshots)
     ReviewerView reviewer(*store, session, true, [] {});
     reviewer.resize(1280, 800);
     reviewer.show();
+    EXPECT_NE(reviewer.findChild<QWidget *>("reviewerTopBar"), nullptr);
     const QImage reviewerImage = reviewer.grab().toImage();
     EXPECT_FALSE(reviewerImage.isNull());
     if (!folder.isEmpty())

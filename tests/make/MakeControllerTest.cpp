@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<MakeController> m_controller;
 };
 
-TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettingsAtOnce)
+TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettings)
 {
     m_controller->setSubfolder(subfolderkeys::maybe, true);
     m_store->flushPendingSave();

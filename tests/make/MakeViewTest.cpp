@@ -149,7 +149,7 @@ TEST_F(MakeViewTest, OpensOnExportFilesAndSwitchesTabs)
     keepSettledGrab(make, QStringLiteral("make-slideshow-tab"));
 }
 
-TEST_F(MakeViewTest, ACopyOptionIsSavedAtOnce)
+TEST_F(MakeViewTest, ACopyOptionIsSaved)
 {
     MakeView &make = view();
     clickBox(child<QCheckBox>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "orderPdfBox"));

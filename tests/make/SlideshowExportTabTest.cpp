@@ -7,7 +7,9 @@
 #include "support/Child.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -119,6 +121,9 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     ASSERT_EQ(tab.findChildren<QCheckBox *>().size(), 2);
 
     // None and All check or uncheck every slide in place.
+    QList<QPointer<QCheckBox>> boxes;
+    for (QCheckBox *box : tab.findChildren<QCheckBox *>())
+        boxes.append(box);
     ASSERT_TRUE(realClick(button(tab, "None")));
     EXPECT_EQ(tab.excludedWelcomeIDs(), (QSet<QUuid>{name.id, notice.id}));
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
@@ -127,6 +132,9 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     EXPECT_TRUE(tab.excludedWelcomeIDs().isEmpty());
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
         EXPECT_TRUE(box->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QCheckBox> &box : boxes)
+        EXPECT_FALSE(box.isNull());
     tab.findChildren<QCheckBox *>().front()->setChecked(false);
     EXPECT_EQ(tab.excludedWelcomeIDs(), QSet<QUuid>{name.id});
     EXPECT_NE(button(tab, "All"), nullptr);

@@ -80,7 +80,9 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     QSignalSpy wholeList(store.get(), &ContentStore::itemsChanged);
     QSignalSpy importing(store.get(), &ContentStore::isImportingChanged);
 
+    f.settle(*store);
     store->importImages({ QUrl::fromLocalFile(photos) });
+    EXPECT_TRUE(f.events.isEmpty()) << "an import saves only once it is over";
     EXPECT_TRUE(store->isImporting());
     EXPECT_EQ(store->importTotal(), 5);
     EXPECT_EQ(store->importProgress(), 0.0);

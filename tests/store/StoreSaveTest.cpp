@@ -73,36 +73,76 @@ TEST(StoreSave, ASetterChangeIsSavedAtTheNextPassWithoutAnyListener)
     {
         const char *name;
         std::function<void(ContentStore &)> change;
-        std::function<bool(const StoreFixture &)> onDisk;
+        bool inGlobals; // "globals.json", else "library.json"
+        QByteArray written;
     };
+    const QUuid shown = QUuid::fromString(QStringLiteral("{6f1c2a4e-8d3b-4c7a-9e21-5b0d7c3f9a18}"));
     const std::vector<Case> cases {
-        { "settings", [](ContentStore &s) { s.setSettings(withCompany(s, QStringLiteral("Lumen Studio"))); },
-            [](const StoreFixture &f) { return StoreFixture::readBytes(f.paths.globalsFile()).contains("Lumen Studio"); } },
+        { "settings", [](ContentStore &s) { s.setSettings(withCompany(s, QStringLiteral("Lumen Studio"))); }, true,
+            "Lumen Studio" },
         { "frames",
             [](ContentStore &s) {
                 FrameStyle oak;
                 oak.name = QStringLiteral("Oak");
                 s.setFrames({ oak });
             },
-            [](const StoreFixture &f) { return StoreFixture::readBytes(f.paths.globalsFile()).contains("\"Oak\""); } },
-        { "cart", [](ContentStore &s) { s.setCart({ cartLine(QStringLiteral("Canvas")) }); },
-            [](const StoreFixture &f) { return StoreFixture::readBytes(f.paths.libraryFile()).contains("Canvas"); } },
-        { "customer name", [](ContentStore &s) { s.setCustomerName(QStringLiteral("Ann Lee")); },
-            [](const StoreFixture &f) { return StoreFixture::readBytes(f.paths.libraryFile()).contains("Ann Lee"); } },
+            true, "\"Oak\"" },
+        { "custom layouts",
+            [](ContentStore &s) {
+                CustomLayout trio;
+                trio.name = QStringLiteral("Trio wall");
+                s.setCustomLayouts({ trio });
+            },
+            true, "Trio wall" },
+        { "images",
+            [](ContentStore &s) {
+                ImageItem image;
+                image.filename = QStringLiteral("ann-lee-01.jpg");
+                s.setItems({ image });
+            },
+            false, "ann-lee-01.jpg" },
+        { "folio tags",
+            [](ContentStore &s) {
+                TagDef tag;
+                tag.name = QStringLiteral("Favourites");
+                s.setFolioTags({ tag });
+            },
+            false, "Favourites" },
+        { "show order", [shown](ContentStore &s) { s.setShuffledOrder({ shown }); }, false,
+            shown.toString(QUuid::WithoutBraces).toUpper().toLatin1() },
+        { "cart", [](ContentStore &s) { s.setCart({ cartLine(QStringLiteral("Canvas")) }); }, false, "Canvas" },
+        { "customer name", [](ContentStore &s) { s.setCustomerName(QStringLiteral("Ann Lee")); }, false, "Ann Lee" },
+        { "customer e-mail", [](ContentStore &s) { s.setCustomerEmail(QStringLiteral("ann@example.com")); }, false,
+            "ann@example.com" },
+        { "nickname", [](ContentStore &s) { s.setCustomerNickname(QStringLiteral("Annie")); }, false, "Annie" },
+        { "order notes", [](ContentStore &s) { s.setOrderNotes(QStringLiteral("Matt finish")); }, false,
+            "Matt finish" },
+        { "price adjustment", [](ContentStore &s) { s.setPriceAdjustment(-12.5); }, false, "-12.5" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StoreFixture f;
         const auto store = f.makeObservedStore();
+        const QString file = c.inGlobals ? f.paths.globalsFile() : f.paths.libraryFile();
         c.change(*store);
         // Not written inside the setter: the next pass of the event loop does it.
-        EXPECT_FALSE(c.onDisk(f));
+        EXPECT_FALSE(StoreFixture::readBytes(file).contains(c.written));
         EXPECT_TRUE(f.events.isEmpty());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(c.onDisk(f));
+        EXPECT_TRUE(StoreFixture::readBytes(file).contains(c.written));
         EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
         EXPECT_TRUE(store->folioDirty());
     }
+
+    // The save comes round again for every later change, not only the first.
+    StoreFixture f;
+    const auto store = f.makeObservedStore();
+    store->setCustomerName(QStringLiteral("Ann"));
+    QCoreApplication::processEvents();
+    store->setCustomerName(QStringLiteral("Beth"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Beth"));
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
 }
 
 TEST(StoreSave, ChangesWithinOnePassAreOneWriteOfTheChangedFilesOnly)
