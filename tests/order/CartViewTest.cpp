@@ -9,6 +9,7 @@
 
 #include "app/GrabSupport.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,8 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
         EXPECT_FALSE(view().pendingRemoval());
     }
     const qsizetype before = saves();
-    QTest::mouseClick(child<QToolButton>(row, "decrementButton"), Qt::LeftButton);
+    // The last unit's minus takes away the row that holds it.
+    ASSERT_TRUE(realClick(child<QToolButton>(row, "decrementButton")));
     EXPECT_TRUE(m_store->cart().empty());
     EXPECT_FALSE(QFile::exists(print.thumbnailPath));
     EXPECT_EQ(saves(), before + 1);
