@@ -34,9 +34,10 @@ class QVBoxLayout;
 // The cart sheet: the order's lines, the customer's name and e-mail,
 // collections and custom items, notes, a price adjustment, the totals with
 // tax and the ways the order leaves the program. It keeps no copy of the
-// order: every edit goes to the store at once, which saves it at the next pass
-// of the event loop, while opening the sheet saves nothing. It closes only through onClose (Done,
-// Return outside a field, Escape or the window's close button).
+// order: every edit goes to the store at once, which saves it at the next
+// pass of the event loop, while opening the sheet saves nothing. It closes
+// only through onClose (Done, Return outside a field, Escape or the window's
+// close button).
 class CartView : public QDialog
 {
     Q_OBJECT

@@ -128,8 +128,9 @@ TEST_F(SettingsViewTest, InchesFieldsShowTheUnitAndSnapBackOnRefusedText)
     EXPECT_DOUBLE_EQ(store->settings().screenWidthInches, -3 / 2.54);
     EXPECT_EQ(screen->field()->text(), "-3");
 
-    // The field being edited keeps its text while the unit changes (here from
-    // the studio sync: a press on the picker would take the focus); the other follows.
+    // The field being edited keeps its text while the unit changes (here through
+    // the store, as the studio sync changes it: a press on the picker would
+    // take the focus); the other follows.
     screen->field()->setFocus();
     screen->field()->setText(QStringLiteral("12"));
     AppSettings inches = store->settings();
