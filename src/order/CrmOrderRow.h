@@ -20,7 +20,7 @@ struct CrmOrder
     QString notes;
     double priceAdjustment = 0; // as stored, not clamped
     QString lightBlueXml;
-    std::optional<QString> pdfPath; // "incoming-orders/<object name>" once the PDF is up
+    std::optional<QString> pdfPath; // "incoming-orders/<user id>/<object name>" once the PDF is up
 };
 
 // title, subtitle, detail, kind, price, quantity and line_total of one cart line.

@@ -37,6 +37,11 @@ QString newUuidText()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+QString objectKey(const QString &userId, const QString &objectName)
+{
+    return userId + QLatin1Char('/') + objectName;
+}
+
 std::optional<QByteArray> readWhole(const QString &path)
 {
     QFile file(path);
@@ -67,11 +72,14 @@ int OrderHandoff::removeLeftovers(const QString &tempFolder, const QDateTime &no
     return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now.addSecs(-3600));
 }
 
-BackendRequest OrderHandoff::uploadRequest(const QByteArray &pdf, const QString &objectName) const
+BackendRequest OrderHandoff::uploadRequest(const QByteArray &pdf, const QString &userId, const QString &objectName) const
 {
     // Every object name is new, so nothing is ever replaced.
-    BackendRequest r = m_backend.createObject(bucket, objectName, pdf, QStringLiteral("application/pdf"));
+    BackendRequest r = m_backend.createObject(bucket, objectKey(userId, objectName), pdf, QStringLiteral("application/pdf"));
     r.request.setTransferTimeout(m_requestTimeoutMs);
+    // Without the sender's id there is no folder the backend would take the PDF into.
+    if (!r.refused() && !BackendClient::isUuidText(userId))
+        r.refusal = QStringLiteral("Not signed in.");
     return r;
 }
 
@@ -119,14 +127,16 @@ bool OrderHandoff::send(const QDateTime &now)
 void OrderHandoff::upload(const QByteArray &pdf)
 {
     const QString objectName = newUuidText() + QStringLiteral(".pdf");
-    m_auth.sendAuthorized([this, pdf, objectName] { return uploadRequest(pdf, objectName); }, m_run->context.get(),
-                          [this, objectName](const BackendReply &reply) {
-                              if (const std::optional<QString> problem = reply.problem())
-                                  logSystem(uploadFailedLog + *problem);
-                              else
-                                  m_run->order.pdfPath = bucket + QLatin1Char('/') + objectName;
-                              insert();
-                          });
+    const QString userId = m_auth.profile() ? m_auth.profile()->id : QString();
+    m_auth.sendAuthorized([this, pdf, userId, objectName] { return uploadRequest(pdf, userId, objectName); },
+        m_run->context.get(),
+        [this, userId, objectName](const BackendReply &reply) {
+            if (const std::optional<QString> problem = reply.problem())
+                logSystem(uploadFailedLog + *problem);
+            else
+                m_run->order.pdfPath = bucket + QLatin1Char('/') + objectKey(userId, objectName);
+            insert();
+        });
 }
 
 void OrderHandoff::insert()

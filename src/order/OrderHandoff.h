@@ -17,9 +17,9 @@ class BackendClient;
 class ContentStore;
 
 // Sends the current order to the Kestova CRM: the order PDF into the
-// "incoming-orders" bucket, then one row with the customer, the lines, the
-// totals, the notes and the Light Blue XML into "incoming_orders", where the
-// order service picks it up. Both requests carry the signed-in user's token,
+// signed-in user's folder of the "incoming-orders" bucket, then one row with
+// the customer, the lines, the totals, the notes and the Light Blue XML into
+// "incoming_orders", where the order service picks it up. Both requests carry the signed-in user's token,
 // so every order belongs to the studio that sent it.
 //
 // It lives as long as the program, not as long as the cart sheet: closing the
@@ -58,7 +58,10 @@ public:
     bool send(const QDateTime &now = QDateTime::currentDateTime());
 
     // The two requests, without the user's token (added when they are sent).
-    BackendRequest uploadRequest(const QByteArray &pdf, const QString &objectName) const;
+    // The PDF goes to "<user id>/<object name>": the sender's own folder, the
+    // only one the backend lets the sender drop a PDF into, and the one the
+    // row's pdf_path must name. The upload is refused without a user id.
+    BackendRequest uploadRequest(const QByteArray &pdf, const QString &userId, const QString &objectName) const;
     // Refused when the row holds a number JSON cannot carry.
     BackendRequest insertRequest(const Json &row) const;
 

@@ -235,14 +235,16 @@ TEST_F(OrderHandoffLocalBackend, TheOrderAndItsPdfArriveUnderTheStudiosName)
     EXPECT_EQ(row[QStringLiteral("lightblue_xml")].toString(),
               exportOrderXML(orderXmlInput(*m_studio->store, m_studio->now)));
 
-    // The PDF is the order PDF, under a fresh name of its own.
+    // The PDF is the order PDF, under a fresh name of its own in the studio's
+    // folder, the only one the backend takes its PDFs into.
     const QString pdfPath = row[QStringLiteral("pdf_path")].toString();
-    ASSERT_TRUE(pdfPath.startsWith(QStringLiteral("incoming-orders/")));
-    const QString objectName = pdfPath.mid(16);
+    const QString folder = m_studio->userID() + QLatin1Char('/');
+    ASSERT_TRUE(pdfPath.startsWith(QStringLiteral("incoming-orders/") + folder)) << pdfPath.toStdString();
+    const QString objectName = pdfPath.section(QLatin1Char('/'), 2);
     EXPECT_TRUE(kObjectName.match(objectName).hasMatch()) << objectName.toStdString();
     EXPECT_NE(objectName, QFileInfo(m_studio->pdfPaths.front()).fileName());
     EXPECT_TRUE(m_studio->writtenPdf.startsWith("%PDF-"));
-    EXPECT_EQ(m_backend->object(OrderHandoff::bucket, objectName), m_studio->writtenPdf);
+    EXPECT_EQ(m_backend->object(OrderHandoff::bucket, folder + objectName), m_studio->writtenPdf);
     EXPECT_TRUE(log.lines().filter(QStringLiteral("Kestova:")).isEmpty()) << log.lines().join('\n').toStdString();
 
     // The store was only read.
@@ -402,7 +404,9 @@ TEST_F(OrderHandoffRequests, UploadThenInsertWithTheUsersToken)
     EXPECT_EQ(upload.method, "POST");
     EXPECT_EQ(upload.url.host(), "backend.example.test");
     const QString objectName = upload.url.path().section(QLatin1Char('/'), -1);
-    EXPECT_EQ(upload.url.path(), QStringLiteral("/storage/v1/object/incoming-orders/") + objectName);
+    const QString key = m_studio.userID() + QLatin1Char('/') + objectName;
+    EXPECT_EQ(m_studio.userID(), fakeids::user);
+    EXPECT_EQ(upload.url.path(), QStringLiteral("/storage/v1/object/incoming-orders/") + key);
     EXPECT_TRUE(kObjectName.match(objectName).hasMatch()) << objectName.toStdString();
     EXPECT_EQ(upload.headers.value("Content-Type"), "application/pdf");
     EXPECT_FALSE(upload.headers.contains("x-upsert"));
@@ -420,7 +424,7 @@ TEST_F(OrderHandoffRequests, UploadThenInsertWithTheUsersToken)
     }
     const Json row = parseJson(insert.body);
     EXPECT_EQ(row.size(), 9u);
-    EXPECT_EQ(row["pdf_path"], ("incoming-orders/" + objectName).toStdString());
+    EXPECT_EQ(row["pdf_path"], ("incoming-orders/" + key).toStdString());
     EXPECT_EQ(row["items"].size(), 3u);
     EXPECT_EQ(row["totals"].size(), 6u);
     EXPECT_EQ(row["status"], "pending");
