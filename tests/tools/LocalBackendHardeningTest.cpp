@@ -118,7 +118,7 @@ TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
     // Order PDFs come from signed-in studios only.
     const auto ada = api.signUp("ada@example.com");
     ASSERT_FALSE(ada.accessToken.empty());
-    const std::string key = newId() + "/order.pdf";
+    const std::string key = ada.userId + "/order.pdf";
     auto res = api.post("/storage/v1/object/incoming-orders/" + key, api.headers(ada.accessToken), cacheField + filePart + end,
                         multipartType);
     ASSERT_TRUE(res);
@@ -140,7 +140,7 @@ TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.name);
-        const std::string refusedKey = newId() + "/order.pdf";
+        const std::string refusedKey = ada.userId + "/" + newId() + ".pdf";
         res = api.post("/storage/v1/object/incoming-orders/" + refusedKey, api.headers(ada.accessToken), r.body, multipartType);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
@@ -184,8 +184,7 @@ TEST_F(LocalBackendHardening, CompressedBodiesAreRefusedUnread)
 
 TEST_F(LocalBackendHardening, OversizedBodiesGet413ByRoute)
 {
-    const std::string folder = newId();
-    const std::string storageKey = "/storage/v1/object/incoming-orders/" + folder;
+    const std::string storageKey = "/storage/v1/object/incoming-orders/" + newId();
     // Declared lengths are refused before a byte of the body is read.
     struct Declared
     {
@@ -236,10 +235,12 @@ TEST_F(LocalBackendHardening, OversizedBodiesGet413ByRoute)
     EXPECT_EQ(res->status, 201);
     const std::string file(2 * kMiB, 'p');
     const auto ada = api.signUp("ada@example.com");
-    res = api.post(storageKey + "/order.pdf", api.headers(ada.accessToken), file, "application/pdf");
+    // Into the sender's own folder, the only one that takes her PDFs.
+    res = api.post(
+        "/storage/v1/object/incoming-orders/" + ada.userId + "/order.pdf", api.headers(ada.accessToken), file, "application/pdf");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    const auto stored = backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(folder + "/order.pdf"));
+    const auto stored = backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(ada.userId + "/order.pdf"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), qsizetype(file.size()));
 }

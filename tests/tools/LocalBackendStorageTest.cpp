@@ -104,7 +104,9 @@ TEST_F(LocalBackendStorage, StudioFilesBelongToTheUserNamedByTheirFolder)
 
 TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffBySignedInUsersButNotReadOrReplaced)
 {
-    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".pdf");
+    // Into the sender's own folder, the only one that takes the sender's PDFs.
+    const QString name = QString::fromStdString(ada.userId) + QLatin1Char('/')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".pdf");
     const std::string path = "incoming-orders/" + name.toStdString();
     // Only a studio that is signed in may drop an order off.
     EXPECT_EQ(upload(path, "%PDF-1.4 anonymous", {}, false, "application/pdf"), 403);
@@ -117,7 +119,8 @@ TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffBySignedInUsersButNotReadOrR
         ASSERT_TRUE(read);
         EXPECT_EQ(read->status, 404);
         EXPECT_EQ(upload(path, "%PDF-1.4 forged", bearer, true, "application/pdf"), 403);
-        EXPECT_EQ(upload(path, "%PDF-1.4 forged", bearer, false, "application/pdf"), bearer.empty() ? 403 : 409);
+        // Only the sender may drop off in her folder, and not over her own PDF.
+        EXPECT_EQ(upload(path, "%PDF-1.4 forged", bearer, false, "application/pdf"), bearer == ada.accessToken ? 409 : 403);
     }
     EXPECT_EQ(backend.object(QStringLiteral("incoming-orders"), name), QByteArray("%PDF-1.4 order"));
 }

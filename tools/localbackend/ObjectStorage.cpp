@@ -31,23 +31,26 @@ Reply storageError(int status, const std::string &error, const std::string &mess
     return jsonReply(status, Json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}});
 }
 
-std::string firstPart(const std::string &key)
+// Whether the key lies in a folder named after the signed-in caller: a key
+// that is only the caller's id is no folder.
+bool inOwnFolder(const Caller &c, const std::string &key)
 {
-    return key.substr(0, key.find('/'));
+    const size_t slash = key.find('/');
+    return c.role == Caller::Role::user && slash != std::string::npos && key.compare(0, slash, c.userId) == 0;
 }
 
 enum class Access { read, create, replace };
 
-// Studio files live under "<user id>/..." and belong to that user; order PDFs
-// may be dropped off by any signed-in user but only the service reads or
-// replaces them.
+// Studio files live under "<user id>/..." and belong to that user. Order PDFs
+// live under "<user id>/..." too: only that user drops them off, and only the
+// service reads or replaces them.
 bool allowed(Bucket b, const Caller &c, const std::string &key, Access access)
 {
     if (c.role == Caller::Role::service)
         return true;
     if (b == Bucket::incomingOrders)
-        return access == Access::create && c.role == Caller::Role::user;
-    return b == Bucket::userAssets && c.role == Caller::Role::user && c.userId == firstPart(key);
+        return access == Access::create && inOwnFolder(c, key);
+    return b == Bucket::userAssets && inOwnFolder(c, key);
 }
 
 // The checks every request starts with; an answer when they refuse it.

@@ -134,6 +134,31 @@ bool holdsNul(const Json &value)
     return false;
 }
 
+// What a sender may put in an order: the status "pending" (given when left
+// out) and, when there is a PDF, one file of the sender's own folder of
+// "incoming-orders", the only folder the sender can drop a PDF into. The
+// order service takes both at their word.
+bool orderFromItsSender(Json &row, const Caller &caller)
+{
+    auto status = row.find("status");
+    if (status == row.end())
+        row["status"] = "pending";
+    else if (!(status->is_string() && status->get<std::string>() == "pending"))
+        return false;
+
+    auto pdfPath = row.find("pdf_path");
+    if (pdfPath == row.end() || pdfPath->is_null())
+        return true;
+    if (!pdfPath->is_string())
+        return false;
+    const std::string folder = "incoming-orders/" + caller.userId + "/";
+    const std::string &path = pdfPath->get_ref<const std::string &>();
+    if (path.compare(0, folder.size(), folder) != 0)
+        return false;
+    const std::string name = path.substr(folder.size());
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 struct Filter
 {
     std::string column;
@@ -242,6 +267,9 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
             if (owner != row.end() && !(owner->is_string() && owner->get<std::string>() == caller.userId))
                 return refused(*t, caller);
             row["owner_id"] = caller.userId;
+            // incoming_orders is the one table with this policy.
+            if (!orderFromItsSender(row, caller))
+                return refused(*t, caller);
         }
         auto id = row.find("id");
         if (id == row.end() || id->is_null()) {
