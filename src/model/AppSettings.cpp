@@ -1,11 +1,13 @@
 #include "AppSettings.h"
 
 #include "FileNames.h"
+#include "Money.h"
 #include "TextFormat.h"
 
 #include <unicode/currunit.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/ucurr.h>
 
 namespace {
 
@@ -121,9 +123,35 @@ QString AppSettings::categoryDisplayName(ProductCategory category) const
 
 QString AppSettings::priceText(double amount, const QLocale &locale) const
 {
-    if (const auto text = currencyText(amount, currencyCode, locale))
+    // Rounded here by the program's own rule, so the formatter (which rounds
+    // halves to even) always finds the digits it shows.
+    const double rounded = roundedAmount(amount);
+    if (const auto text = currencyText(rounded, currencyCode, locale))
         return *text;
-    return formatFixed(amount, 2);
+    return formatFixed(rounded, 2);
+}
+
+int AppSettings::moneyDecimals() const
+{
+    if (!isCurrencyCode(currencyCode))
+        return 2;
+    const std::u16string code = currencyCode.toUpper().toStdU16String();
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t places = ucurr_getDefaultFractionDigits(code.c_str(), &status);
+    return U_FAILURE(status) ? 2 : places;
+}
+
+double AppSettings::roundedAmount(double amount) const
+{
+    return roundedMoney(amount, moneyDecimals());
+}
+
+double AppSettings::vatIn(double amount) const
+{
+    const double r = vatRatePercent / 100;
+    // The share r ÷ (1 + r) is below 1 for any rate, so the tax of a finite
+    // amount is finite however large the rate.
+    return r > 0 ? roundedAmount(amount * (r / (1 + r))) : 0.0;
 }
 
 QString AppSettings::lengthNumberText(double inches) const

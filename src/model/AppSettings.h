@@ -93,8 +93,20 @@ struct AppSettings
     QString categoryDisplayName(ProductCategory category) const;
 
     // The amount as currency text for currencyCode in the given locale (the
-    // user's by default); "%.2f" when no currency text can be made.
+    // user's by default); "%.2f" when no currency text can be made. The
+    // amount is rounded by roundedAmount first.
     QString priceText(double amount, const QLocale &locale = QLocale()) const;
+
+    // The places of currencyCode's minor unit as the currency formatter shows
+    // them (2 for GBP, 0 for JPY); 2 when the code names no currency.
+    int moneyDecimals() const;
+    // The amount rounded to those places by the one rule of model/Money.h.
+    double roundedAmount(double amount) const;
+    // The tax that a tax-inclusive amount holds at vatRatePercent, rounded as
+    // roundedAmount does: amount × r ÷ (1 + r) with r = vatRatePercent ÷ 100
+    // when r is above 0, else 0. The order totals and the order XML take
+    // every tax from here, so one amount always shows one tax.
+    double vatIn(double amount) const;
 
     // A length in inches shown in the chosen unit, with and without the unit
     // ("25.4 cm", "25.4"); never depends on the locale.

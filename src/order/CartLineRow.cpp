@@ -3,6 +3,7 @@
 #include "CurrencySymbol.h"
 #include "ImageWithin.h"
 #include "LocaleNumber.h"
+#include "model/Money.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -123,7 +124,10 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     m_increment->setObjectName(QStringLiteral("incrementButton"));
     m_increment->setText(QStringLiteral("+"));
     m_increment->setAccessibleName(QStringLiteral("Increment"));
-    connect(m_increment, &QToolButton::clicked, this, [this] { emit quantityChosen(m_line.id, m_line.quantity + 1); });
+    connect(m_increment, &QToolButton::clicked, this, [this] {
+        if (m_line.quantity < maxCartQuantity)
+            emit quantityChosen(m_line.id, m_line.quantity + 1);
+    });
     connect(m_decrement, &QToolButton::clicked, this, [this] {
         if (m_line.quantity > 1)
             emit quantityChosen(m_line.id, m_line.quantity - 1);
@@ -173,6 +177,7 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
     if (!m_price->hasFocus() || parseLocaleNumber(m_price->text()) == line.price)
         m_price->setText(localeNumberText(line.price));
     m_quantity->setText(QStringLiteral("Qty %1").arg(line.quantity));
+    m_increment->setEnabled(line.quantity < maxCartQuantity);
     showPicture();
 }
 

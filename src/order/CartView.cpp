@@ -481,7 +481,7 @@ void CartView::exportLightBlue()
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (!writeOrderXML(exportOrderXML(orderXmlInput(m_store, at)), *path))
+    if (!writeOrderXML(orderXmlInput(m_store, at), *path))
         setExportMessage(QStringLiteral("Sorry \u2014 the Light Blue export could not be created."));
 }
 

@@ -1,8 +1,8 @@
 #include "LocaleNumber.h"
 
-#include <QLocale>
+#include "model/Money.h"
 
-#include <cmath>
+#include <QLocale>
 
 QString localeNumberText(double value)
 {
@@ -13,8 +13,9 @@ std::optional<double> parseLocaleNumber(const QString &text)
 {
     bool ok = false;
     const double value = QLocale().toDouble(text.trimmed(), &ok);
-    // Infinity and NaN would make an order no file could hold.
-    if (!ok || !std::isfinite(value))
+    // Infinity and NaN would make an order no file could hold, and so would
+    // the products and sums of an amount beyond the bounds.
+    if (!ok || !isEnterableAmount(value))
         return std::nullopt;
-    return value;
+    return value + 0.0; // never −0
 }

@@ -3,6 +3,7 @@
 #include "cloud/BackendReply.h"
 #include "cloud/BackendRequest.h"
 #include "CrmOrderRow.h"
+#include "OrderTexts.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -37,7 +38,7 @@ public:
     static inline const QString table = QStringLiteral("incoming_orders");
     static inline const QString sentText = QStringLiteral("Sent to CRM — finalise it there next time you log in.");
     static inline const QString failedText = QStringLiteral("Couldn't send to CRM: ");
-    static inline const QString notFiniteText = QStringLiteral("The order holds an amount that is not a finite number.");
+    static inline const QString &notFiniteText = notFiniteAmountText;
     static inline const QString uploadFailedLog = QStringLiteral("CRM PDF upload failed (continuing without it): ");
     static inline const QString tooLargeText = QStringLiteral("The order is too large for Kestova CRM.");
     static inline const QString noAnswerText = QStringLiteral("Kestova CRM did not answer.");

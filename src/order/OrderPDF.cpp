@@ -4,6 +4,7 @@
 #include "store/ContentStore.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
+#include "model/SystemLog.h"
 #include "store/StoragePaths.h"
 
 #include <QPageLayout>
@@ -62,6 +63,13 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
 {
     if (path.isEmpty())
         return false;
+    for (const InvoicePage &page : pages) {
+        const OrderTotals &t = page.totals;
+        if (!orderAmountsFinite(page.rows, {t.items, t.adjustment, t.net, t.vat, t.gross})) {
+            logFailure(QStringLiteral("Order PDF"), notFiniteAmountText);
+            return false;
+        }
+    }
     // The callers say what failed; nothing half-written ever takes the name.
     return !writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
         QPdfWriter writer(&device);

@@ -3,6 +3,7 @@
 #include "model/SanitizeFileName.h"
 #include "model/TextFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString orderDayText(const QDateTime &now)
@@ -64,4 +65,13 @@ std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &
     rows.push_back({label + QStringLiteral(" @ ") + vatRateText(settings.vatRatePercent), totals.vat, false});
     rows.push_back({QStringLiteral("Total (incl ") + label + QLatin1Char(')'), totals.gross, true});
     return rows;
+}
+
+bool orderAmountsFinite(const std::vector<CartItem> &lines, std::initializer_list<double> amounts)
+{
+    const auto finite = [](double amount) { return std::isfinite(amount); };
+    return std::all_of(amounts.begin(), amounts.end(), finite)
+        && std::all_of(lines.begin(), lines.end(), [&](const CartItem &line) {
+               return finite(line.price) && finite(double(line.quantity) * line.price);
+           });
 }

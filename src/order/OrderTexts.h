@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/AppSettings.h"
+#include "model/CartItem.h"
 #include "store/OrderTotals.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 // The texts of one order, shared by the cart sheet and every document that
@@ -44,3 +46,10 @@ struct TotalsRow
 // Items, the adjustment (only when it is not 0), the subtotal without tax,
 // the tax and the total.
 std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &settings);
+
+// Why an order document is refused: no file can hold an amount that is not a
+// finite number. The store's bounds keep its orders finite; the documents
+// check anyway, as the hand-off does.
+inline const QString notFiniteAmountText = QStringLiteral("The order holds an amount that is not a finite number.");
+// Whether each line's unit price and total and each of the amounts is a finite number.
+bool orderAmountsFinite(const std::vector<CartItem> &lines, std::initializer_list<double> amounts);

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "store/ContentStore.h"
 #include "OrderTexts.h"
+#include "model/Money.h"
 #include "model/SystemLog.h"
 #include "model/TextFormat.h"
 
@@ -20,11 +21,12 @@ QString tabs(int count)
     return QString(count, QLatin1Char('\t'));
 }
 
-// "%.2f" as C prints it: the exact binary value rounded to two decimals (so
-// 3.125, stored exactly, gives "3.12"), a full stop, no grouping.
-QString money(double amount)
+// "%.2f" as C prints it (a full stop, no grouping) of the amount rounded by
+// the program's one rule to the currency's minor unit, and to cents where
+// that unit is smaller: the figures the cart and the order PDF show.
+QString money(const AppSettings &settings, double amount)
 {
-    return formatFixed(amount, 2);
+    return formatFixed(roundedMoney(settings.roundedAmount(amount), 2), 2);
 }
 
 // One element on one line: indentation, start tag, value, end tag.
@@ -63,19 +65,15 @@ struct ItemBlock
 
 struct TaxTexts
 {
-    double rate = 0; // the rate as a fraction, 0 when not above 0
+    const AppSettings *settings = nullptr; // the currency and the rate
     QString label;       // escaped
     QString rateText;
-
-    // The tax a price holds, since prices include it.
-    double taxIn(double amount) const { return rate > 0 ? amount * rate / (1 + rate) : 0; }
 };
 
 TaxTexts taxTexts(const AppSettings &settings)
 {
     TaxTexts t;
-    const double r = settings.vatRatePercent / 100.0;
-    t.rate = r > 0 ? r : 0;
+    t.settings = &settings;
     t.rateText = formatGeneral(settings.vatRatePercent);
     t.label = xmlEscaped(vatLabelText(settings) % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
     return t;
@@ -83,16 +81,19 @@ TaxTexts taxTexts(const AppSettings &settings)
 
 void appendBlock(QString &out, const ItemBlock &b, const TaxTexts &tax)
 {
-    const QString taxText = money(tax.taxIn(b.extendedPrice));
+    const AppSettings &settings = *tax.settings;
+    // The tax is the one the cart's totals take of the same rounded amount.
+    const double extendedPrice = settings.roundedAmount(b.extendedPrice);
+    const QString taxText = money(settings, settings.vatIn(extendedPrice));
     out += tabs(4) % QLatin1String("<Ordered_Item>\n");
     out += escapedElement(5, QLatin1StringView("ItemType"), b.itemType);
     out += element(5, QLatin1StringView("Total_Discount"), QStringLiteral("0.00"));
     out += escapedElement(5, QLatin1StringView("Description"), b.description);
     out += escapedElement(5, QLatin1StringView("Product_Name"), b.productName);
     out += element(5, QLatin1StringView("Product_Code"), {});
-    out += element(5, QLatin1StringView("Extended_Price"), money(b.extendedPrice));
+    out += element(5, QLatin1StringView("Extended_Price"), money(settings, extendedPrice));
     out += element(5, QLatin1StringView("ID"), QString::number(b.position));
-    out += element(5, QLatin1StringView("Price"), money(b.price));
+    out += element(5, QLatin1StringView("Price"), money(settings, b.price));
     out += element(5, QLatin1StringView("Quantity"), QString::number(b.quantity));
     out += escapedElement(5, QLatin1StringView("Item_Notes"), b.notes);
     out += escapedElement(5, QLatin1StringView("Size"), b.size);
@@ -298,7 +299,7 @@ QString exportOrderXML(const OrderXmlInput &in)
     out += element(3, QLatin1StringView("DateSQL"), orderDayText(local));
     out += escapedElement(3, QLatin1StringView("Album_ID"), albumID);
     out += escapedElement(3, QLatin1StringView("Order_Notes"), in.notes);
-    out += element(3, QLatin1StringView("Total_Amount"), money(in.gross));
+    out += element(3, QLatin1StringView("Total_Amount"), money(in.settings, in.gross));
     for (const char *empty : {"Shipping_Name", "Shipping_Street", "Shipping_City", "Shipping_Date", "Shipping_DateSQL",
                               "Shipping_Phone", "Shipping_State", "Shipping_Zip_Code"})
         out += element(3, QLatin1StringView(empty), {});
@@ -306,15 +307,26 @@ QString exportOrderXML(const OrderXmlInput &in)
     qint64 position = 0;
     for (const CartItem &line : in.cart)
         appendBlock(out, lineBlock(line, ++position, in.imageForID), tax);
-    // Not a number counts as "not 0" as well.
-    if (!(in.adjustment == 0))
-        appendBlock(out, adjustmentBlock(in.adjustment, in.notes, ++position), tax);
+    // As in the cart, an adjustment that rounds to 0 is none; not a number
+    // counts as "not 0".
+    const double adjustment = in.settings.roundedAmount(in.adjustment);
+    if (!(adjustment == 0))
+        appendBlock(out, adjustmentBlock(adjustment, in.notes, ++position), tax);
     out += tabs(3) % QLatin1String("</Ordered_Items>\n");
     out += tabs(3) % QLatin1String("<Refunds>\n");
     out += tabs(3) % QLatin1String("</Refunds>\n");
     out += tabs(2) % QLatin1String("</Order>\n");
     out += QLatin1String("</Client>");
     return out;
+}
+
+bool writeOrderXML(const OrderXmlInput &input, const QString &path)
+{
+    if (!orderAmountsFinite(input.cart, {input.gross, input.adjustment})) {
+        logFailure(QStringLiteral("LightBlue export"), notFiniteAmountText);
+        return false;
+    }
+    return writeOrderXML(exportOrderXML(input), path);
 }
 
 bool writeOrderXML(const QString &document, const QString &path)

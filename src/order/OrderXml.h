@@ -27,10 +27,10 @@ using OrderImageLookup = std::function<const ImageItem *(const QUuid &)>;
 struct OrderXmlInput
 {
     std::vector<CartItem> cart;
-    AppSettings settings; // only the tax rate and label are read
+    AppSettings settings; // only the currency, the tax rate and the tax label are read
     QString customerName; // as typed, not trimmed
     QString customerEmail;
-    double gross = 0; // the order total
+    double gross = 0; // the order total (ContentStore::totals)
     double adjustment = 0;
     QString notes;
     QDateTime date; // written in the system's time zone
@@ -42,8 +42,18 @@ struct OrderXmlInput
 OrderXmlInput orderXmlInput(const ContentStore &store, const QDateTime &now);
 
 // The whole document, UTF-8 once encoded, without a byte-order mark. Never fails.
+// Each amount is written as "%.2f" of the amount rounded as the cart rounds it
+// (AppSettings::roundedAmount); each tax is AppSettings::vatIn of the line's
+// rounded extended price, the same function the cart's totals use, so a
+// one-line order shows the cart's tax. An adjustment that rounds to 0 gets
+// no block.
 QString exportOrderXML(const OrderXmlInput &input);
 
+// Writes the input's document as the function below does; refused, with the
+// log line "LightBlue export failed: " and notFiniteAmountText, when an amount
+// of the order (a price, a line's total, the adjustment, the total) is not a
+// finite number.
+bool writeOrderXML(const OrderXmlInput &input, const QString &path);
 // Writes the document as UTF-8 into path in one atomic step: the target is
 // replaced whole or left as it was. False, after a log line, on failure.
 bool writeOrderXML(const QString &document, const QString &path);

@@ -1,6 +1,7 @@
 #include "NumberField.h"
 
 #include "SettingsText.h"
+#include "order/LocaleNumber.h"
 
 NumberField::NumberField(Parse parse, Format format, QWidget *parent)
     : QLineEdit(parent)
@@ -14,6 +15,12 @@ NumberField::NumberField(Parse parse, Format format, QWidget *parent)
 NumberField *NumberField::localeField(QWidget *parent)
 {
     return new NumberField([](const QString &text) { return parseLocaleFieldText(text); },
+        [](double value) { return localeFieldText(value); }, parent);
+}
+
+NumberField *NumberField::moneyField(QWidget *parent)
+{
+    return new NumberField([](const QString &text) { return parseLocaleNumber(text); },
         [](double value) { return localeFieldText(value); }, parent);
 }
 

@@ -20,6 +20,9 @@ public:
     NumberField(Parse parse, Format format, QWidget *parent = nullptr);
     // The settings' locale number fields: decimal text in the user's locale.
     static NumberField *localeField(QWidget *parent = nullptr);
+    // A locale field for a price: it reads amounts as the cart's fields do,
+    // refusing one beyond the bounds of model/Money.h and reading "-0" as 0.
+    static NumberField *moneyField(QWidget *parent = nullptr);
 
     double value() const { return m_value; }
     // The value held; the text follows unless the field has the focus.

@@ -101,7 +101,7 @@ QWidget *PricingSections::collectionRow(const QUuid &id) const
     name->setPlaceholderText(QStringLiteral("Name"));
     name->setMinimumWidth(220);
     m_binder.bindText(name, entryMember(list, id, &CollectionPreset::name));
-    NumberField *price = NumberField::localeField();
+    NumberField *price = NumberField::moneyField();
     price->setObjectName(QStringLiteral("price"));
     price->setFixedWidth(130);
     m_binder.bindNumber(price, entryMember(list, id, &CollectionPreset::price));

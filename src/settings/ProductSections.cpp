@@ -104,7 +104,7 @@ QWidget *ProductSections::digitalRow(const QUuid &id) const
     perImage->setObjectName(QStringLiteral("perImage"));
     perImage->setToolTip(QStringLiteral("On: adds one file per photo. Off: a single item (e.g. Slideshow)."));
     m_binder.bindCheck(perImage, entryMember(list, id, &DigitalOption::perImage));
-    NumberField *price = NumberField::localeField();
+    NumberField *price = NumberField::moneyField();
     price->setObjectName(QStringLiteral("price"));
     price->setPlaceholderText(QStringLiteral("Price"));
     price->setFixedWidth(70);
@@ -162,7 +162,7 @@ QWidget *ProductSections::album() const
     name->setPlaceholderText(QStringLiteral("Go Book"));
     name->setFixedWidth(160);
     m_binder.bindText(name, settingsMember(&AppSettings::albumName));
-    NumberField *price = NumberField::localeField();
+    NumberField *price = NumberField::moneyField();
     price->setObjectName(QStringLiteral("albumPrice"));
     price->setPlaceholderText(QStringLiteral("0"));
     price->setFixedWidth(70);

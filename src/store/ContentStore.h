@@ -198,9 +198,13 @@ public:
     // --- Cart and order -------------------------------------------------------
     // Ids of the images any cart line uses.
     QSet<QUuid> orderedImageIDs() const;
-    // A negative price, or one that is not a finite number, is stored as 0.
+    // Every price, quantity and adjustment the store takes in (here, through
+    // the setters and in a loaded session) is kept within the bounds of
+    // model/Money.h, so the totals are always finite.
+    // A negative price, or one that is not a finite number, is stored as 0;
+    // one above maxMoneyAmount as maxMoneyAmount; −0 as 0.
     void setCartPrice(const QUuid &lineID, double price);
-    // Below 1 is stored as 1.
+    // Below 1 is stored as 1, above maxCartQuantity as maxCartQuantity.
     void setCartQuantity(const QUuid &lineID, qint64 quantity);
     void setCartTitle(const QUuid &lineID, const QString &title);
     // Deletes the line's own thumbnail file, then the line.
@@ -214,9 +218,11 @@ public:
     void addDigitalOption(const QString &title, double price);
     void addCustomItem();
     // Appends the line with a quantity of 1 (every line starts so) and
-    // persists; a price that is not a finite number becomes 0, since it
-    // could never be saved.
+    // persists; its price is kept as setCartPrice keeps one.
     void addCartLine(const CartItem &line);
+    // Each amount rounded to the currency's minor unit (AppSettings::roundedAmount):
+    // items is the sum of the lines' rounded totals, vat the tax the gross holds
+    // (AppSettings::vatIn), net the gross less that tax.
     OrderTotals totals() const;
 
     // --- Session operations ---------------------------------------------------

@@ -1,8 +1,9 @@
 // Cart lines and the order totals.
 #include "ContentStore.h"
 
+#include "model/Money.h"
+
 #include <algorithm>
-#include <cmath>
 
 QSet<QUuid> ContentStore::orderedImageIDs() const
 {
@@ -25,8 +26,7 @@ void ContentStore::setCartPrice(const QUuid &lineID, double price)
     CartItem *line = findCartLine(lineID);
     if (!line)
         return;
-    // An infinite price could not be saved as a number either.
-    line->price = std::isfinite(price) && price >= 0 ? price : 0;
+    line->price = storedPrice(price);
     emit cartChanged();
     persist();
 }
@@ -36,7 +36,7 @@ void ContentStore::setCartQuantity(const QUuid &lineID, qint64 quantity)
     CartItem *line = findCartLine(lineID);
     if (!line)
         return;
-    line->quantity = std::max<qint64>(quantity, 1);
+    line->quantity = storedQuantity(quantity);
     emit cartChanged();
     persist();
 }
@@ -91,9 +91,9 @@ void ContentStore::appendCartLine(CartItem line)
 {
     line.quantity = 1;
     // As in setCartPrice: a price that is not a finite number could never be
-    // saved, and would stop every later save of the session.
-    if (!std::isfinite(line.price))
-        line.price = 0;
+    // saved, and would stop every later save of the session; one beyond the
+    // bounds would make totals that are not.
+    line.price = storedPrice(line.price);
     m_cart.push_back(std::move(line));
 }
 
@@ -163,14 +163,18 @@ void ContentStore::addCustomItem()
 
 OrderTotals ContentStore::totals() const
 {
+    // Every amount rounded once to the currency's minor unit; sums of rounded
+    // amounts are rounded again only to shed the noise of binary addition.
+    const AppSettings &s = m_settings;
     OrderTotals t;
     for (const CartItem &line : m_cart)
-        t.items += double(line.quantity) * line.price;
-    t.adjustment = m_priceAdjustment;
-    const double sum = t.items + t.adjustment;
+        t.items += s.roundedAmount(double(line.quantity) * line.price);
+    t.items = s.roundedAmount(t.items);
+    t.adjustment = s.roundedAmount(m_priceAdjustment);
+    const double sum = s.roundedAmount(t.items + t.adjustment);
     t.gross = sum >= 0 ? sum : 0; // a sum that is not a number also gives 0
-    const double rate = m_settings.vatRatePercent / 100;
-    t.net = rate > 0 ? t.gross / (1 + rate) : t.gross;
-    t.vat = t.gross - t.net;
+    t.vat = s.vatIn(t.gross);
+    // The rows add up: net and tax make the total to the cent.
+    t.net = s.roundedAmount(t.gross - t.vat);
     return t;
 }

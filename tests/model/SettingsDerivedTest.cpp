@@ -30,11 +30,11 @@ TEST(SettingsDerived, PriceTextUsesTheSettingsCurrencyInTheGivenLocale)
         {"GBP", "en_GB", 1234.5, "£1,234.50"},
         {"EUR", "en_GB", 1234.5, "€1,234.50"},
         {"USD", "en_GB", 12, "US$12.00"},
-        {"JPY", "en_GB", 1234.5, "JP¥1,234"},
+        {"JPY", "en_GB", 1234.5, "JP¥1,235"}, // halves away from zero (model/Money.h)
         {"GBP", "de_DE", 1234.5, "1.234,50\u00A0£"},
         {"EUR", "de_DE", 0, "0,00\u00A0€"},
         {"USD", "de_DE", 12, "12,00\u00A0$"},
-        {"JPY", "de_DE", 1234.5, "1.234\u00A0¥"},
+        {"JPY", "de_DE", 1234.5, "1.235\u00A0¥"},
         {"", "en_GB", 1234.5, "1234.50"},
         {"EURO", "de_DE", 1234.5, "1234.50"},
         {"E1R", "en_GB", -3.456, "-3.46"},

@@ -4,8 +4,12 @@
 #include "store/ContentStore.h"
 #include "support/FakeDialogs.h"
 #include "platform/LabeledTextField.h"
+#include "order/OrderPDF.h"
+#include "order/OrderTexts.h"
 #include "order/OrderXml.h"
+#include "model/Money.h"
 #include "store/StoreFixture.h"
+#include "PdfTools.h"
 
 #include "app/GrabSupport.h"
 #include "support/Child.h"
@@ -25,6 +29,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -321,6 +328,145 @@ TEST_F(CartViewTest, UnitPriceEntry)
         emit price->editingFinished();
         EXPECT_EQ(m_store->cart()[0].price, stored);
         EXPECT_EQ(price->text(), QLocale().toString(stored, 'g', QLocale::FloatingPointShortest));
+    }
+}
+
+// "-0" is 0: stored without a sign, and no text of the order shows "-0".
+TEST_F(CartViewTest, MinusZeroIsStoredAsZeroAndShownWithoutSign)
+{
+    const CartItem print = line(QStringLiteral("Print"), 45);
+    m_store->setCart({print});
+    m_store->setPriceAdjustment(5);
+    QLineEdit *price = child<QLineEdit>(view().row(print.id), "priceField");
+    price->setText(QStringLiteral("-0"));
+    emit price->editingFinished();
+    QLineEdit *adjustment = child<QLineEdit>(&view(), "adjustmentField");
+    adjustment->setText(QStringLiteral("-0"));
+    emit adjustment->editingFinished();
+
+    EXPECT_EQ(m_store->cart()[0].price, 0);
+    EXPECT_FALSE(std::signbit(m_store->cart()[0].price));
+    EXPECT_EQ(m_store->priceAdjustment(), 0);
+    EXPECT_FALSE(std::signbit(m_store->priceAdjustment()));
+    EXPECT_EQ(price->text(), "0");
+    EXPECT_EQ(adjustment->text(), "0");
+    EXPECT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), "£0.00");
+    EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
+              (QStringList{"Items|£0.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00", "Total (incl VAT)|£0.00"}));
+
+    const QString xml = exportOrderXML(orderXmlInput(*m_store, m_fixture.clock));
+    EXPECT_FALSE(xml.contains(QStringLiteral("-0.00"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Price>0.00</Price>")));
+    if (pdftools::available()) {
+        const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+        ASSERT_TRUE(writeOrderPDF(*m_store, pdf, m_fixture.clock));
+        const QString text = pdftools::pageText(pdf, 1);
+        EXPECT_FALSE(text.contains(QStringLiteral("-£"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("£0.00")));
+    }
+}
+
+// An amount beyond the bounds is refused as text that is no number is, and
+// the "+" stops at the largest quantity: every total stays finite.
+TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
+{
+    const CartItem print = line(QStringLiteral("Print"), 45, maxCartQuantity - 1);
+    m_store->setCart({print});
+    CartLineRow *row = view().row(print.id);
+    QLineEdit *price = child<QLineEdit>(row, "priceField");
+    const std::vector<std::pair<QString, double>> prices{
+        {"1e308", 45}, {"1000000000", 45}, {"999999999.995", 45}, {"999,999,999.99", maxMoneyAmount}, {"1e9", maxMoneyAmount}};
+    for (const auto &[typed, stored] : prices) {
+        SCOPED_TRACE(typed.toStdString());
+        price->setText(typed);
+        emit price->editingFinished();
+        EXPECT_EQ(m_store->cart()[0].price, stored);
+    }
+    QLineEdit *adjustment = child<QLineEdit>(&view(), "adjustmentField");
+    const std::vector<std::pair<QString, double>> adjustments{
+        {"-1e308", 0}, {"1e308", 0}, {"-999999999.99", -maxMoneyAmount}, {"-1000000000", -maxMoneyAmount}};
+    for (const auto &[typed, stored] : adjustments) {
+        SCOPED_TRACE(typed.toStdString());
+        adjustment->setText(typed);
+        emit adjustment->editingFinished();
+        EXPECT_EQ(m_store->priceAdjustment(), stored);
+    }
+
+    QToolButton *plus = child<QToolButton>(row, "incrementButton");
+    ASSERT_TRUE(realClick(plus));
+    EXPECT_EQ(m_store->cart()[0].quantity, maxCartQuantity);
+    EXPECT_EQ(child<QLabel>(row, "quantityLabel")->text(), "Qty 9999");
+    EXPECT_FALSE(plus->isEnabled());
+    m_store->flushPendingSave();
+    const qsizetype before = saves();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_EQ(m_store->cart()[0].quantity, maxCartQuantity);
+    EXPECT_EQ(saves(), before);
+
+    // The largest line, less the largest discount: every text a number.
+    EXPECT_EQ(child<QLabel>(row, "totalLabel")->text(), "£9,998,999,999,900.01");
+    EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts().last(), "Total (incl VAT)|£9,997,999,999,900.02");
+    const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
+    m_dialogs.saveAnswers = {path};
+    child<QAction>(&view(), "lightBlueAction")->trigger();
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Total_Amount>9997999999900.02</Total_Amount>"));
+}
+
+// One tax per order: for a one-line order the cart, the order PDF and the
+// Light Blue XML show the same cents, for the line and for its tax.
+TEST_F(CartViewTest, OneLineOrderShowsOneTaxInTheCartThePdfAndTheXml)
+{
+    struct Case
+    {
+        double price;
+        const char *line;
+        const char *tax[3]; // at 20 %, 17.5 % and 11.5 %
+    };
+    const Case cases[] = {
+        {0.01, "0.01", {"0.00", "0.00", "0.00"}},
+        {0.05, "0.05", {"0.01", "0.01", "0.01"}},
+        {1.015, "1.02", {"0.17", "0.15", "0.11"}},
+        {2.675, "2.68", {"0.45", "0.40", "0.28"}},
+        {9.99, "9.99", {"1.67", "1.49", "1.03"}},
+        {12.50, "12.50", {"2.08", "1.86", "1.29"}},
+        {19.99, "19.99", {"3.33", "2.98", "2.06"}},
+        {99.95, "99.95", {"16.66", "14.89", "10.31"}},
+        {149.00, "149.00", {"24.83", "22.19", "15.37"}},
+        {999.99, "999.99", {"166.67", "148.93", "103.14"}},
+    };
+    const double rates[] = {20, 17.5, 11.5};
+    const QRegularExpression xmlTax(QStringLiteral("<Tax taxable=\"true\">([^<]*)</Tax>"));
+    const QRegularExpression xmlLine(QStringLiteral("<Extended_Price>([^<]*)</Extended_Price>"));
+    const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    const CartItem print = line(QStringLiteral("Print"), 1);
+    for (const Case &c : cases) {
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 %").arg(c.price).arg(rates[r]).toStdString());
+            AppSettings settings = m_store->settings();
+            settings.vatRatePercent = rates[r];
+            m_store->setSettings(settings);
+            CartItem one = print;
+            one.price = c.price;
+            m_store->setCart({one});
+            const QString tax = QString::fromUtf8(c.tax[r]);
+            const QString vatLabel = QStringLiteral("VAT @ ") + vatRateText(rates[r]);
+
+            const QStringList cart = child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts();
+            EXPECT_TRUE(cart.contains(vatLabel + QStringLiteral("|£") + tax)) << cart.join(u'\n').toStdString();
+            EXPECT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), QStringLiteral("£") + c.line);
+
+            const QString xml = exportOrderXML(orderXmlInput(*m_store, m_fixture.clock));
+            EXPECT_EQ(xmlTax.match(xml).captured(1), tax);
+            EXPECT_EQ(xmlLine.match(xml).captured(1), QString::fromUtf8(c.line));
+
+            if (!pdftools::available())
+                continue;
+            ASSERT_TRUE(writeOrderPDF(*m_store, pdf, m_fixture.clock));
+            const QString text = pdftools::pageText(pdf, 1);
+            const QRegularExpression pdfTax(QRegularExpression::escape(vatLabel) + QStringLiteral("\\s+£([0-9.,]+)"));
+            EXPECT_EQ(pdfTax.match(text).captured(1), tax) << text.toStdString();
+        }
     }
 }
 

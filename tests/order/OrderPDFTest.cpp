@@ -6,12 +6,15 @@
 #include "order/PageText.h"
 #include "platform/PdfImage.h"
 #include "PdfTools.h"
+#include "support/LogCapture.h"
 #include "support/PictureBomb.h"
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -332,6 +335,47 @@ TEST_F(OrderPDFTest, PdfLogoIsDrawnInTheHeader)
     settings.logoPath = QStringLiteral("logo-a.pdf");
     m_store->setSettings(settings);
     EXPECT_GT(redShareAtTop(write()), 0.01);
+}
+
+// Pages made from anything but the store (whose bounds keep every amount
+// finite) are checked as well: an amount no file can hold is refused, and the
+// caller says what it says of any failed PDF.
+TEST(OrderPDFWrite, RefusesAnAmountThatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    CartItem print;
+    print.title = QStringLiteral("Print");
+    print.price = 10;
+    OrderDocument base;
+    base.lines = {print};
+    base.totals = {10, 0, 8.33, 1.67, 10};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.pdf"));
+    const QDateTime now(QDate(2026, 3, 7), QTime(10, 30));
+    struct Case
+    {
+        const char *name;
+        std::function<void(OrderDocument &)> change;
+    };
+    const Case cases[] = {
+        {"a line total beyond any number", [](OrderDocument &d) {
+             d.lines[0].price = 1e308;
+             d.lines[0].quantity = 2;
+         }},
+        {"the total", [inf](OrderDocument &d) { d.totals.gross = inf; }},
+        {"the tax", [](OrderDocument &d) { d.totals.vat = std::numeric_limits<double>::quiet_NaN(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderDocument document = base;
+        c.change(document);
+        const LogCapture log;
+        EXPECT_FALSE(writeOrderPDF(orderPages(document, now), path));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Kestova: Order PDF failed: ") + notFiniteAmountText});
+    }
+    EXPECT_TRUE(writeOrderPDF(orderPages(base, now), path));
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(OrderPDFTest, WritesNothingWhereNoFileCanBeMade)

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "order/OrderTexts.h"
 #include "order/OrderXml.h"
+#include "model/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -228,9 +229,10 @@ TEST(OrderXml, TaxRateAndLabel)
     }
 }
 
-// Money and the rate as C's printf writes them: the exact binary value,
-// rounded to nearest, so an exact half goes to the even digit.
-TEST(OrderXml, AmountsRoundExactTiesAsCDoes)
+// Money is "%.2f" of the amount rounded by the program's one rule (halves
+// away from zero, after nine decimals shed the binary noise), the rule the
+// cart and the order PDF show; the rate is C's "%g".
+TEST(OrderXml, AmountsRoundHalvesAwayFromZero)
 {
     const struct
     {
@@ -241,16 +243,19 @@ TEST(OrderXml, AmountsRoundExactTiesAsCDoes)
         QString expected; // a line the document must hold
     } cases[] = {
         // £18.75 at 20 %: the tax is exactly 3.125.
-        {20, 18.75, 1, 0, QStringLiteral("\t\t\t\t\t<Tax taxable=\"true\">3.12</Tax>\n")},
-        {20, 0.125, 1, 0, QStringLiteral("\t\t\t\t\t<Price>0.12</Price>\n")},
+        {20, 18.75, 1, 0, QStringLiteral("\t\t\t\t\t<Tax taxable=\"true\">3.13</Tax>\n")},
+        {20, 0.125, 1, 0, QStringLiteral("\t\t\t\t\t<Price>0.13</Price>\n")},
         {20, 0.375, 1, 0, QStringLiteral("\t\t\t\t\t<Price>0.38</Price>\n")},
-        {20, 0.125, 5, 0, QStringLiteral("\t\t\t\t\t<Extended_Price>0.62</Extended_Price>\n")},
-        {20, 10, 1, -3.125, QStringLiteral("\t\t\t\t\t<Price>-3.12</Price>\n")},
+        {20, 0.125, 5, 0, QStringLiteral("\t\t\t\t\t<Extended_Price>0.63</Extended_Price>\n")},
+        {20, 10, 1, -3.125, QStringLiteral("\t\t\t\t\t<Price>-3.13</Price>\n")},
         {20, 2.5, 1, 0, QStringLiteral("\t\t\t<Total_Amount>2.50</Total_Amount>\n")},
-        // Not exact in binary: 2.675 is a little below the half.
-        {20, 2.675, 1, 0, QStringLiteral("\t\t\t\t\t<Price>2.67</Price>\n")},
+        // Held a little below the half in binary: still the half that was typed.
+        {20, 2.675, 1, 0, QStringLiteral("\t\t\t\t\t<Price>2.68</Price>\n")},
+        {20, 1.015, 1, 0, QStringLiteral("\t\t\t\t\t<Price>1.02</Price>\n")},
         {20, 1234.565, 1, 0, QStringLiteral("\t\t\t\t\t<Price>1234.57</Price>\n")},
-        // "%g" keeps six significant digits, ties to even as well.
+        // The tax of 9.99 is 1.665: 1.67, as the cart shows it.
+        {20, 9.99, 1, 0, QStringLiteral("\t\t\t\t\t<Tax taxable=\"true\">1.67</Tax>\n")},
+        // "%g" keeps six significant digits, ties to even.
         {12.03125, 10, 1, 0, QStringLiteral("rate=\"12.0312\"")},
         {1234.125, 10, 1, 0, QStringLiteral("rate=\"1234.12\"")},
         {1e6, 10, 1, 0, QStringLiteral("rate=\"1e+06\"")},
@@ -263,8 +268,70 @@ TEST(OrderXml, AmountsRoundExactTiesAsCDoes)
         in.gross = c.price * double(c.quantity);
         in.adjustment = c.adjustment;
         in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
-        EXPECT_TRUE(exportOrderXML(in).contains(c.expected));
+        EXPECT_TRUE(exportOrderXML(in).contains(c.expected)) << exportOrderXML(in).toStdString();
     }
+}
+
+// A zero is written without a sign, whatever sign it came with.
+TEST(OrderXml, MinusZeroIsWrittenAsZero)
+{
+    for (const double zero : {-0.0, -0.001}) {
+        SCOPED_TRACE(zero);
+        OrderXmlInput in;
+        in.cart = {line(QStringLiteral("Print"), {}, zero, 3)};
+        in.gross = zero;
+        in.adjustment = zero;
+        in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
+        const QString xml = exportOrderXML(in);
+        EXPECT_FALSE(xml.contains(QStringLiteral("-0.00"))) << xml.toStdString();
+        for (const char *element : {"<Price>0.00</Price>", "<Extended_Price>0.00</Extended_Price>",
+                                    "<Tax taxable=\"true\">0.00</Tax>", "<Total_Amount>0.00</Total_Amount>"}) {
+            EXPECT_TRUE(xml.contains(QString::fromUtf8(element))) << element;
+        }
+        // An adjustment that rounds to nothing is none, as in the cart.
+        EXPECT_EQ(xml.count(QStringLiteral("<Ordered_Item>")), 1);
+    }
+}
+
+// No file gets an amount that is not a finite number: the write is refused
+// and the export says it failed, as any failed write does.
+TEST(OrderXml, WriteRefusesAnAmountThatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char *name;
+        double price;
+        qint64 quantity;
+        double gross;
+        double adjustment;
+    };
+    const Case cases[] = {
+        {"a finite price whose line total is not", 1e308, 2, 1e308, 0},
+        {"total", 10, 1, inf, 0},
+        {"adjustment", 10, 1, 10, nan},
+        {"price", inf, 1, 10, 0},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.xml"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderXmlInput in;
+        in.cart = {line(QStringLiteral("Print"), {}, c.price, c.quantity)};
+        in.gross = c.gross;
+        in.adjustment = c.adjustment;
+        in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
+        const LogCapture log;
+        EXPECT_FALSE(writeOrderXML(in, path));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Kestova: LightBlue export failed: ") + notFiniteAmountText});
+    }
+    OrderXmlInput finite;
+    finite.cart = {line(QStringLiteral("Print"), {}, maxMoneyAmount, maxCartQuantity)};
+    finite.gross = maxMoneyAmount * double(maxCartQuantity);
+    EXPECT_TRUE(writeOrderXML(finite, path));
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST(OrderXml, HostileTextsStillMakeAWellFormedDocument)

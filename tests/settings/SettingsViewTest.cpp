@@ -5,6 +5,7 @@
 #include "settings/InchesField.h"
 #include "settings/NumberField.h"
 #include "settings/RowList.h"
+#include "model/Money.h"
 #include "platform/SegmentedPicker.h"
 
 #include "app/GrabSupport.h"
@@ -26,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -242,6 +245,29 @@ TEST_F(SettingsViewTest, DigitalOptionsDimWhenOffAndAlbumColoursTakeTheChosenCol
     ASSERT_FALSE(colours->rows().empty());
     colours->rows()[0]->findChild<ColourWell *>()->choose(QColor(255, 0, 0));
     EXPECT_EQ(store->settings().albumColours[0].hex, "#FF0000");
+}
+
+// Prices typed in the settings obey the cart's bounds: one beyond them is
+// refused, and "-0" is 0 without a sign.
+TEST_F(SettingsViewTest, PriceFieldsTakeAmountsWithinTheBoundsOnly)
+{
+    open(SettingsTab::products);
+    auto *album = child<NumberField>(section("Album (Buy)"), QStringLiteral("albumPrice"));
+    auto *digital = child<NumberField>(section("Digital options (Buy)")->findChild<RowList *>()->rows()[0],
+                                       QStringLiteral("price"));
+    const std::vector<std::pair<QString, double>> entries{
+        {"1e308", 12}, {"1000000000", 12}, {"999999999.99", maxMoneyAmount}, {"-0", 0}};
+    for (NumberField *field : {album, digital}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        commit(field, QStringLiteral("12"));
+        for (const auto &[typed, stored] : entries) {
+            SCOPED_TRACE(typed.toStdString());
+            commit(field, typed);
+            const double price = field == album ? store->settings().albumPrice : store->settings().digitalOptions[0].price;
+            EXPECT_EQ(price, stored);
+            EXPECT_FALSE(std::signbit(price));
+        }
+    }
 }
 
 TEST_F(SettingsViewTest, RemoveAllImagesAsksFirstAndKeepsTheCart)

@@ -1,4 +1,6 @@
 #include "StoreFixture.h"
+#include "model/Money.h"
+#include "store/FolioData.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,118 @@ TEST(StoreCart, MoneyThatIsNoFiniteNumberIsStoredAsZeroAndTheSessionStillSaves)
     store->setPriceAdjustment(-4.25);
     EXPECT_EQ(store->cart().at(0).price, 12.5);
     EXPECT_EQ(store->priceAdjustment(), -4.25);
+}
+
+// Whatever arrives, the store keeps amounts an order can be made of: no −0,
+// nothing beyond the bounds, so every total stays finite.
+TEST(StoreCart, EveryWayInKeepsAmountsWithinTheBoundsAndZeroWithoutSign)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    const CartItem line = lineAt(10);
+    store->setCart({line});
+    const std::vector<std::pair<double, double>> prices{
+        {-0.0, 0}, {1e308, maxMoneyAmount}, {1e9, maxMoneyAmount}, {maxMoneyAmount, maxMoneyAmount}, {12.5, 12.5}};
+    for (const auto &[given, stored] : prices) {
+        SCOPED_TRACE(given);
+        store->setCartPrice(line.id, given);
+        EXPECT_EQ(store->cart()[0].price, stored);
+        EXPECT_FALSE(std::signbit(store->cart()[0].price));
+    }
+    const std::vector<std::pair<qint64, qint64>> quantities{
+        {9999, 9999}, {10000, 9999}, {std::numeric_limits<qint64>::max(), 9999}};
+    for (const auto &[given, stored] : quantities) {
+        SCOPED_TRACE(given);
+        store->setCartQuantity(line.id, given);
+        EXPECT_EQ(store->cart()[0].quantity, stored);
+    }
+    const std::vector<std::pair<double, double>> adjustments{
+        {-0.0, 0}, {-1e308, -maxMoneyAmount}, {1e308, maxMoneyAmount}, {-4.25, -4.25}};
+    for (const auto &[given, stored] : adjustments) {
+        SCOPED_TRACE(given);
+        store->setPriceAdjustment(given);
+        EXPECT_EQ(store->priceAdjustment(), stored);
+        EXPECT_EQ(std::signbit(store->priceAdjustment()), stored < 0);
+    }
+
+    // Lines added by the Buy panels and the cart's own buttons.
+    CollectionPreset preset;
+    preset.price = 1e308;
+    store->addCollection(preset, false);
+    store->addDigitalOption(QStringLiteral("All files"), 1e308);
+    store->addDigitalFiles(QStringLiteral("One file"), -0.0, {f.makeImage(QStringLiteral("a.jpg"))});
+    store->addCartLine(lineAt(1e300));
+    const std::vector<CartItem> &cart = store->cart();
+    ASSERT_EQ(cart.size(), 5u);
+    EXPECT_EQ(cart[1].price, maxMoneyAmount);
+    EXPECT_EQ(cart[2].price, maxMoneyAmount);
+    EXPECT_FALSE(std::signbit(cart[3].price));
+    EXPECT_EQ(cart[4].price, maxMoneyAmount);
+
+    // Everything at its largest still adds up to finite amounts.
+    store->setCartQuantity(line.id, 9999);
+    store->setCartPrice(line.id, maxMoneyAmount);
+    const OrderTotals t = store->totals();
+    for (const double amount : {t.items, t.adjustment, t.net, t.vat, t.gross}) {
+        EXPECT_TRUE(std::isfinite(amount)) << amount;
+    }
+    EXPECT_EQ(t.net + t.vat, t.gross);
+}
+
+// A session written elsewhere (or by a build without the bounds) loads within them.
+TEST(StoreCart, ASessionWithHugeAmountsLoadsWithinTheBounds)
+{
+    StoreFixture f;
+    FolioData session;
+    session.cart = {lineAt(1e308, 1'000'000), lineAt(-0.0, 2)};
+    session.priceAdjustment = -1e308;
+    f.writeLibrary(session.toJson());
+    const auto store = f.makeStore();
+    const std::vector<CartItem> &cart = store->cart();
+    ASSERT_EQ(cart.size(), 2u);
+    EXPECT_EQ(cart[0].price, maxMoneyAmount);
+    EXPECT_EQ(cart[0].quantity, maxCartQuantity);
+    EXPECT_EQ(cart[1].price, 0);
+    EXPECT_FALSE(std::signbit(cart[1].price));
+    EXPECT_EQ(store->priceAdjustment(), -maxMoneyAmount);
+    EXPECT_TRUE(std::isfinite(store->totals().gross));
+    EXPECT_TRUE(std::isfinite(store->totals().vat));
+}
+
+// Each amount is rounded to the cent once, halves away from zero, and the
+// rows add up; a currency without cents rounds to whole units.
+TEST(StoreCart, TotalsAreRoundedOnceAndAddUp)
+{
+    struct Case
+    {
+        const char *name;
+        const char *currency;
+        double vatRate;
+        std::vector<CartItem> cart;
+        double adjustment;
+        OrderTotals expected;
+    };
+    const std::vector<Case> cases{
+        {"tax of 1.665", "GBP", 20, {lineAt(9.99)}, 0, {9.99, 0, 8.32, 1.67, 9.99}},
+        {"line totals rounded before they are added", "GBP", 20, {lineAt(1.005), lineAt(1.005)}, 0,
+         {2.02, 0, 1.68, 0.34, 2.02}},
+        {"adjustment rounded", "GBP", 17.5, {lineAt(100)}, -0.004, {100, 0, 85.11, 14.89, 100}},
+        {"whole yen", "JPY", 20, {lineAt(999)}, 0, {999, 0, 832, 167, 999}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        const auto store = f.makeStore();
+        AppSettings s = store->settings();
+        s.currencyCode = QString::fromUtf8(c.currency);
+        s.vatRatePercent = c.vatRate;
+        store->setSettings(s);
+        store->setCart(c.cart);
+        store->setPriceAdjustment(c.adjustment);
+        const OrderTotals t = store->totals();
+        EXPECT_EQ(t, c.expected) << t.items << " " << t.adjustment << " " << t.net << " " << t.vat << " " << t.gross;
+        EXPECT_FALSE(std::signbit(t.adjustment));
+    }
 }
 
 TEST(StoreCart, AddCollectionZeroesOtherPricesOnlyWhenAsked)

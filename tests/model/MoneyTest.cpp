@@ -1,0 +1,128 @@
+#include "model/AppSettings.h"
+#include "model/Money.h"
+#include "model/TextFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(Money, RoundsHalvesAwayFromZeroAfterSheddingBinaryNoise)
+{
+    struct Case
+    {
+        double amount;
+        int decimals;
+        double rounded;
+    };
+    const Case cases[] = {
+        {1.015, 2, 1.02},       // held a little below the half
+        {2.675, 2, 2.68},       // likewise
+        {3.125, 2, 3.13},       // an exact half in binary
+        {-3.125, 2, -3.13},     // away from zero on both sides
+        {9.99 * 0.2 / 1.2, 2, 1.67},
+        {999.99 / 6, 2, 166.67},
+        {0.004999999, 2, 0},    // below the half by more than the noise
+        {9.995, 2, 10},         // a carry through every digit
+        {999.5, 0, 1000},
+        {1234.5, 0, 1235},
+        {-0.5, 0, -1},
+        {0.0016, 3, 0.002},
+        {maxMoneyAmount * double(maxCartQuantity), 2, 9998999999900.01},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(formatFixed(c.amount, 12).toStdString() + " to " + std::to_string(c.decimals));
+        EXPECT_EQ(roundedMoney(c.amount, c.decimals), c.rounded);
+        // Rounding a rounded amount changes nothing.
+        EXPECT_EQ(roundedMoney(c.rounded, c.decimals), c.rounded);
+    }
+    EXPECT_TRUE(std::isinf(roundedMoney(std::numeric_limits<double>::infinity(), 2)));
+    EXPECT_TRUE(std::isnan(roundedMoney(std::numeric_limits<double>::quiet_NaN(), 2)));
+}
+
+TEST(Money, AZeroIsNeverMinusZero)
+{
+    for (const double zero : {-0.0, -0.004, -0.0049, -1e-12}) {
+        SCOPED_TRACE(zero);
+        const double rounded = roundedMoney(zero, 2);
+        EXPECT_EQ(rounded, 0);
+        EXPECT_FALSE(std::signbit(rounded));
+    }
+    EXPECT_FALSE(std::signbit(storedPrice(-0.0)));
+    EXPECT_FALSE(std::signbit(storedAdjustment(-0.0)));
+    AppSettings settings;
+    EXPECT_EQ(settings.priceText(-0.0, QLocale(QStringLiteral("en_GB"))), QStringLiteral("£0.00"));
+    EXPECT_EQ(settings.priceText(-0.004, QLocale(QStringLiteral("en_GB"))), QStringLiteral("£0.00"));
+    settings.currencyCode = QStringLiteral("E1R"); // no currency: "%.2f"
+    EXPECT_EQ(settings.priceText(-0.0), QStringLiteral("0.00"));
+}
+
+// One rounding for every currency: to its own minor unit.
+TEST(Money, PriceTextAndTaxRoundByTheOneRule)
+{
+    struct Case
+    {
+        const char *code;
+        double vatRate;
+        double amount;
+        const char *text; // en_GB
+        double vat;
+    };
+    const Case cases[] = {
+        {"GBP", 20, 9.99, "£9.99", 1.67},       // the tax is 1.665
+        {"GBP", 20, 1.025, "£1.03", 0.17},      // halves go up, never to the even digit
+        {"GBP", 17.5, 999.99, "£999.99", 148.93},
+        {"GBP", 0, 12.5, "£12.50", 0},
+        {"GBP", -5, 12.5, "£12.50", 0},
+        {"JPY", 20, 999, "JP¥999", 167},        // the tax is 166.5
+        {"JPY", 20, 1234.5, "JP¥1,235", 206},
+        {"BHD", 20, 1.2345, "BHD\u00A01.235", 0.206}, // three places
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + formatFixed(c.amount, 4).toStdString());
+        AppSettings s;
+        s.currencyCode = QString::fromUtf8(c.code);
+        s.vatRatePercent = c.vatRate;
+        EXPECT_EQ(s.priceText(c.amount, QLocale(QStringLiteral("en_GB"))), QString::fromUtf8(c.text));
+        EXPECT_EQ(s.vatIn(c.amount), c.vat);
+    }
+}
+
+TEST(Money, BoundsOfWhatIsEnteredAndStored)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double given;
+        bool enterable;
+        double price;
+        double adjustment;
+    };
+    const Case cases[] = {
+        {maxMoneyAmount, true, maxMoneyAmount, maxMoneyAmount},
+        {-maxMoneyAmount, true, 0, -maxMoneyAmount},
+        {1e9, false, maxMoneyAmount, maxMoneyAmount},
+        {1e308, false, maxMoneyAmount, maxMoneyAmount},
+        {-1e308, false, 0, -maxMoneyAmount},
+        {inf, false, 0, 0},
+        {nan, false, 0, 0},
+        {12.5, true, 12.5, 12.5},
+        {-3, true, 0, -3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(isEnterableAmount(c.given), c.enterable);
+        EXPECT_EQ(storedPrice(c.given), c.price);
+        EXPECT_EQ(storedAdjustment(c.given), c.adjustment);
+    }
+    for (const auto &[given, stored] : std::vector<std::pair<qint64, qint64>>{
+             {9999, 9999}, {10000, 9999}, {std::numeric_limits<qint64>::max(), 9999}, {0, 1}, {-5, 1}}) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(storedQuantity(given), stored);
+    }
+    // The largest line stays finite, and so does a sum of many of them.
+    const double line = maxMoneyAmount * double(maxCartQuantity);
+    EXPECT_LT(line, 1e13);
+    EXPECT_TRUE(std::isfinite(line * 1e6));
+}
