@@ -90,15 +90,6 @@ inline InputContext openInput(const QString &path)
     return ctx;
 }
 
-// The libraries report at info level on every export (x264's settings, the
-// AAC encoder's statistics, the fast-start second pass): only warnings and
-// errors are for the log.
-inline void quietLogs()
-{
-    if (av_log_get_level() > AV_LOG_WARNING)
-        av_log_set_level(AV_LOG_WARNING);
-}
-
 inline QString errorText(int code)
 {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -1,6 +1,7 @@
 #include "SlideshowExporter.h"
 
 #include "FFmpegHandles.h"
+#include "FFmpegLog.h"
 #include "show/IntroSlide.h"
 #include "show/PlaybackTiming.h"
 #include "RemoveOnExit.h"
@@ -148,7 +149,7 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
         return Error{Error::Kind::noPhotos, {}};
     if (m_isExporting)
         return std::nullopt;
-    ffmpeg::quietLogs();
+    routeFFmpegLogs();
     m_isExporting = true;
     m_cancel->store(false);
     emit isExportingChanged();

@@ -93,7 +93,8 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
 
 bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now)
 {
-    // The pages read the logo's picture; a PDF logo without one gets it first.
-    store.drawMissingLogoPicture();
+    // The pages read the logo's picture. A PDF logo without one has it drawn
+    // for the orders after this one, which goes without the logo.
+    store.requestLogoPicture();
     return writeOrderPDF(orderPages(OrderDocument::fromStore(store), now), path);
 }

@@ -41,20 +41,27 @@ QImage readPdfPageImage(const QString &path, QSize most)
 
 namespace {
 
-// The render's abort question: the payload is the deadline in steady-clock
-// nanoseconds.
-bool pastDeadline(const QVariant &deadline)
+// What the render's abort question looks at; its address is the payload.
+struct DrawLimits
 {
-    return std::chrono::steady_clock::now().time_since_epoch().count() > deadline.toLongLong();
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool> *stop = nullptr;
+
+    bool reached() const { return std::chrono::steady_clock::now() > deadline || (stop && stop->load()); }
+};
+
+bool limitReached(const QVariant &limits)
+{
+    return reinterpret_cast<const DrawLimits *>(limits.value<quintptr>())->reached();
 }
 
-} // namespace
-
-PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit)
+PdfPicture refused(const QString &why)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto refused = [](const QString &why) { return PdfPicture{{}, why}; };
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    return {{}, why};
+}
+
+PdfPicture drawFirstPage(const std::unique_ptr<Poppler::Document> &document, const DrawLimits &limits, int maxSide)
+{
     if (!document || document->isLocked() || document->numPages() < 1)
         return refused(QStringLiteral("The PDF could not be opened."));
     const std::unique_ptr<Poppler::Page> page = document->page(0);
@@ -69,12 +76,29 @@ PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milli
     const double dpi = 72.0 * fitted.width() / points.width();
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const auto deadline = start + timeLimit;
-    const QImage image = page->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, pastDeadline,
-                                             QVariant::fromValue(qint64(deadline.time_since_epoch().count())));
-    if (std::chrono::steady_clock::now() > deadline)
+    const QImage image = page->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, limitReached,
+                                             QVariant::fromValue(quintptr(&limits)));
+    if (limits.stop && limits.stop->load())
+        return refused(QStringLiteral("The PDF's drawing was stopped."));
+    if (std::chrono::steady_clock::now() > limits.deadline)
         return refused(QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
     if (image.isNull())
         return refused(QStringLiteral("The PDF's page could not be drawn."));
     return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
+}
+
+} // namespace
+
+PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit,
+                            const std::atomic<bool> *stop)
+{
+    const DrawLimits limits{std::chrono::steady_clock::now() + timeLimit, stop};
+    return drawFirstPage(Poppler::Document::load(path), limits, maxSide);
+}
+
+PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit,
+                            const std::atomic<bool> *stop)
+{
+    const DrawLimits limits{std::chrono::steady_clock::now() + timeLimit, stop};
+    return drawFirstPage(Poppler::Document::load(&device), limits, maxSide);
 }

@@ -4,7 +4,10 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+
+class QIODevice;
 
 // Whether the file's first bytes mark it as a PDF document.
 bool isPdfFile(const QString &path);
@@ -35,7 +38,13 @@ struct PdfPicture
 };
 
 // The first page drawn on white to fit within maxSide pixels on its longer
-// side, stopped and refused once it has taken longer than timeLimit.
+// side, stopped and refused once it has taken longer than timeLimit or once
+// *stop is set (the document's loading cannot be stopped, only the drawing).
 // Refused too when the file is no readable PDF, is locked, has no page, or
 // its page is larger than kPdfPageMaxPoints. Safe on any thread.
-PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit);
+PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit,
+                            const std::atomic<bool> *stop = nullptr);
+// The same, of the PDF read from an open device, which poppler reads as it
+// needs (the device stays open for the call).
+PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit,
+                            const std::atomic<bool> *stop = nullptr);

@@ -148,7 +148,7 @@ QWidget *PricingSections::logoRow() const
     preview->setObjectName(QStringLiteral("logoPreview"));
     preview->setTextFormat(Qt::PlainText);
     const QColor none = textstyle::secondary(preview);
-    m_binder.watch(preview, [&store, preview, none] {
+    const auto showLogo = [&store, preview, none] {
         const qreal ratio = preview->devicePixelRatioF();
         const int height = PricingSections::logoPreviewHeight;
         QImage image = logoPreview(store, QSize(height * 8, height) * ratio);
@@ -165,17 +165,22 @@ QWidget *PricingSections::logoRow() const
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(ratio);
         preview->setPixmap(pixmap);
-    });
+    };
+    m_binder.watch(preview, showLogo);
+    // A PDF logo's picture is drawn after the logo is set (after a sync, say).
+    QObject::connect(&store, &ContentStore::logoPictureChanged, preview, showLogo);
     auto *choose = new QPushButton(QStringLiteral("Choose…"));
     choose->setObjectName(QStringLiteral("chooseLogo"));
     auto *refusal = settingsrows::caption(QString());
     refusal->setObjectName(QStringLiteral("logoRefusal"));
     refusal->hide();
-    QObject::connect(choose, &QPushButton::clicked, choose, [*this, refusal] {
-        const std::optional<QString> why = chooseLogo();
+    const auto showRefusal = [refusal](const std::optional<QString> &why) {
         refusal->setText(why ? QStringLiteral("That logo cannot be used: ") + *why : QString());
         refusal->setVisible(why.has_value());
-    });
+    };
+    QObject::connect(choose, &QPushButton::clicked, choose, [*this, showRefusal] { showRefusal(chooseLogo()); });
+    // A chosen PDF is refused once its drawing gives up.
+    QObject::connect(&store, &ContentStore::logoRefused, refusal, [showRefusal](const QString &why) { showRefusal(why); });
     auto *remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("removeLogo"));
     m_binder.bindVisible(remove, [](const AppSettings &s) { return s.logoPath.has_value(); });

@@ -35,7 +35,8 @@ private:
     QWidget *collectionRow(const QUuid &id) const;
     QWidget *logoRow() const;
     QWidget *millimetreField(const QString &name, double AppSettings::*member) const;
-    // The reason the chosen logo was refused, if it was.
+    // The reason the chosen logo was refused at once, if it was (a PDF may be
+    // refused later, through the store's logoRefused()).
     std::optional<QString> chooseLogo() const;
 
     SettingsContext m_context;

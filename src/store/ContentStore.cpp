@@ -16,7 +16,9 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
     , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
+    , m_logoThread(new PdfPictureThread(m_env.drawPdfLogo))
 {
+    connect(m_logoThread.get(), &PdfPictureThread::drawn, this, &ContentStore::onLogoDrawn);
     m_folioWriter.setMaxThreadCount(1);
     m_folioWriter.setExpiryTimeout(-1);
     m_lastAutosave = now();

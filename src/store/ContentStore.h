@@ -13,6 +13,7 @@
 #include "model/ImageItem.h"
 #include "LibraryEncoder.h"
 #include "OrderTotals.h"
+#include "PdfPictureThread.h"
 #include "model/ProductKind.h"
 #include "SafetyNet.h"
 #include "StoreEnvironment.h"
@@ -32,6 +33,8 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -280,17 +283,23 @@ public:
     void removeRoomScene(const QUuid &sceneID);
     void updateRoomScene(const RoomScene &scene);
     // "logo-<UUID>.<ext>"; choosing the logo in use again changes nothing.
-    // A PDF is drawn once, on a worker thread, into a picture kept beside it
-    // (see OutsidePicture.h); one whose page cannot be drawn within the
-    // bounds (PdfImage.h) is refused; the reason a logo was refused (its
-    // page, or its copy) is returned, for the user.
+    // A PDF is drawn once, on the logo's drawing thread, into a picture kept
+    // beside it (see OutsidePicture.h), and becomes the logo only when its
+    // picture is there; one whose page cannot be drawn within the bounds
+    // (PdfImage.h) is refused then, through logoRefused(). The reason a copy
+    // was refused is returned, for the user. A later choice (or removeLogo)
+    // gives up a PDF still being drawn.
     std::optional<QString> importLogo(const QUrl &file);
     // Deletes the logo and the picture drawn from it.
     void removeLogo();
-    // Draws the picture of a PDF logo that has none yet (one from another
-    // computer, or from before pictures were kept), on a worker thread as the
-    // import does; run at load, after a sync and before an order PDF.
-    void drawMissingLogoPicture() const;
+    // Has the picture of a PDF logo that has none yet (one from another
+    // computer, or from before pictures were kept) drawn on the logo's
+    // drawing thread, and returns at once: whoever needs the logo now goes
+    // without it, and logoPictureChanged() tells when it is there. A logo
+    // whose drawing was refused is not drawn again until its file changes
+    // (its modification time or size). Run at load, after a sync and before
+    // an order PDF.
+    void requestLogoPicture() const;
     // "welcome-<UUID>.<ext>" image slides of 6 seconds; switches the welcome
     // slides on, even when nothing could be copied.
     RefusedFiles importWelcomeSlides(const QList<QUrl> &files);
@@ -395,6 +404,10 @@ signals:
     // A new session was started or a Folio opened in place of the one before:
     // work in progress on the old session (a design being made) starts afresh.
     void sessionReplaced();
+    // The logo's picture was drawn: views showing the logo read it again.
+    void logoPictureChanged();
+    // A PDF chosen as the logo was refused (importLogo), for the user.
+    void logoRefused(const QString &reason);
 
 private:
     struct FinishedWrite
@@ -439,6 +452,9 @@ private:
     // Deletes the file the setting names, clears it and persists.
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();
+    // The outcome of a drawing of the logo's thread.
+    void onLogoDrawn(quint64 id, const QString &refusal, const QString &writeError);
+    quint64 queueLogoDrawing(const QString &pdfPath, const QString &picturePath) const;
     void runSafetyNets();
     SafetyNetState safetyNetState() const;
 
@@ -481,6 +497,36 @@ private:
     quint64 m_sessionCount = 0; // sessions opened or started
     bool m_autosavePending = false;
     bool m_backupPending = false;
+    // The PDF logo's picture. A logo file is known by its path, modification
+    // time and size; the drawing under way for the logo in use, the one file
+    // whose drawing was refused, and a chosen PDF that becomes the logo once
+    // drawn. Each drawing is known by its id; what every one writes is
+    // remembered until its outcome arrives.
+    struct LogoFileStamp
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const LogoFileStamp &) const = default;
+    };
+    struct LogoDrawing
+    {
+        quint64 id = 0;
+        LogoFileStamp file;
+    };
+    struct LogoImport
+    {
+        quint64 id = 0;
+        QUrl file;
+        QString name;
+    };
+    std::unique_ptr<PdfPictureThread, PdfPictureThreadDisposer> m_logoThread;
+    mutable quint64 m_lastLogoDrawing = 0;
+    mutable std::map<quint64, QString> m_logoPictures; // drawing id: picture path
+    mutable std::optional<LogoDrawing> m_logoDrawing;
+    mutable std::optional<LogoFileStamp> m_logoRefused;
+    std::optional<LogoImport> m_logoImport;
+
     mutable QThreadPool m_folioWriter; // one thread: writes run in order
     QMutex m_finishedWritesMutex;
     std::vector<FinishedWrite> m_finishedWrites;

@@ -3,11 +3,9 @@
 // studio settings.
 #include "ContentStore.h"
 
-#include "platform/AtomicFile.h"
 #include "model/FileNames.h"
 #include "ImageImport.h"
 #include "OutsidePicture.h"
-#include "platform/PdfImage.h"
 #include "RegularFile.h"
 #include "SongDuration.h"
 #include "StoragePaths.h"
@@ -16,15 +14,11 @@
 #include "model/SwatchName.h"
 #include "model/SystemLog.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
-#include <future>
-#include <memory>
-#include <thread>
 
 namespace {
 
@@ -62,29 +56,6 @@ void noteRefusal(RefusedFiles &refused, const QUrl &file, const std::optional<QS
 {
     if (reason)
         refused.push_back({lastPathComponent(file.toLocalFile()), *reason});
-}
-
-// The PDF's first page drawn on a worker thread; this thread waits no longer
-// than the drawing may take (and a moment for opening the file).
-PdfPicture drawPdfOffMainThread(const QString &path)
-{
-    auto task = std::make_shared<std::packaged_task<PdfPicture()>>(
-        [path] { return drawPdfFirstPage(path, kPdfPictureMaxSide, kPdfDrawTimeLimit); });
-    std::future<PdfPicture> result = task->get_future();
-    // Detached: a document that takes long to open finishes on its own.
-    std::thread([task] { (*task)(); }).detach();
-    if (result.wait_for(kPdfDrawTimeLimit + std::chrono::seconds(1)) != std::future_status::ready)
-        return {{}, QStringLiteral("The PDF's page takes too long to draw to use as a logo.")};
-    return result.get();
-}
-
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return {};
-    return bytes;
 }
 
 } // namespace
@@ -175,36 +146,21 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
 {
     const QString folder = m_env.paths.brandingFolder();
     const QString source = file.toLocalFile();
+    const QString name = logoFileName(source);
     const QString prefix = QStringLiteral("failed to import logo: ");
     const std::optional<QString> previous = m_settings.logoPath;
-    QByteArray picture;
+    m_logoImport.reset(); // this choice wins over a PDF still being drawn
     if (isPdfDocument(source)) {
         const std::optional<QString> previousPath = storedPath(folder, previous);
         if (previousPath && isSameFile(source, *previousPath))
             return std::nullopt; // the logo in use: nothing to draw again
-        const PdfPicture drawn = drawPdfOffMainThread(source);
-        if (drawn.image.isNull()) {
-            logSystem(prefix + drawn.error);
-            return drawn.error;
-        }
-        picture = pngBytes(drawn.image);
-        if (picture.isEmpty()) {
-            logSystem(prefix + QStringLiteral("the picture could not be encoded"));
-            return QStringLiteral("The PDF's page could not be drawn.");
-        }
-    }
-    const QString name = logoFileName(source);
-    // The picture goes first: the views read it as soon as the logo changes.
-    const QString picturePath = pdfPicturePath(*filePathInFolder(folder, name));
-    if (!picture.isEmpty()) {
-        if (const std::optional<QString> error = writeFileAtomically(picturePath, picture))
-            logSystem(prefix + *error); // the PDF stays; its picture is drawn again at the next start
+        // The chosen file is drawn where it is; it is copied once its picture is there.
+        m_logoImport = LogoImport{queueLogoDrawing(source, pdfPicturePath(*filePathInFolder(folder, name))), file, name};
+        return std::nullopt;
     }
     std::optional<QString> refused;
-    if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix, &refused)) {
-        QFile::remove(picturePath);
+    if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix, &refused))
         return refused;
-    }
     if (previous)
         removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
     persist();
@@ -213,22 +169,88 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
 
 void ContentStore::removeLogo()
 {
+    m_logoImport.reset();
     if (m_settings.logoPath)
         removeStudioFile(m_env.paths.brandingFolder(), lastPathComponent(pdfPicturePath(*m_settings.logoPath)));
     removeStudioFileSetting(m_env.paths.brandingFolder(), m_settings.logoPath);
 }
 
-void ContentStore::drawMissingLogoPicture() const
+void ContentStore::requestLogoPicture() const
 {
     const std::optional<QString> logo = storedPath(m_env.paths.brandingFolder(), m_settings.logoPath);
-    if (!logo || !isPdfDocument(*logo) || QFileInfo::exists(pdfPicturePath(*logo)))
+    if (!logo || QFileInfo::exists(pdfPicturePath(*logo)) || !isPdfDocument(*logo))
         return;
-    const PdfPicture drawn = drawPdfOffMainThread(*logo);
-    const QByteArray picture = drawn.image.isNull() ? QByteArray() : pngBytes(drawn.image);
-    const std::optional<QString> error = picture.isEmpty() ? std::optional<QString>(drawn.error)
-                                                           : writeFileAtomically(pdfPicturePath(*logo), picture);
-    if (error)
-        logSystem(QStringLiteral("failed to draw the logo: ") + *error);
+    const QFileInfo info(*logo);
+    const LogoFileStamp stamp{*logo, info.lastModified(), info.size()};
+    // One drawing at a time for the file as it is, and none for a file refused as it is.
+    if ((m_logoDrawing && m_logoDrawing->file == stamp) || m_logoRefused == stamp)
+        return;
+    m_logoDrawing = LogoDrawing{queueLogoDrawing(*logo, pdfPicturePath(*logo)), stamp};
+}
+
+quint64 ContentStore::queueLogoDrawing(const QString &pdfPath, const QString &picturePath) const
+{
+    const quint64 id = ++m_lastLogoDrawing;
+    m_logoPictures[id] = picturePath;
+    m_logoThread->queue(id, pdfPath, picturePath);
+    return id;
+}
+
+void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString &writeError)
+{
+    const auto written = m_logoPictures.find(id);
+    if (written == m_logoPictures.end())
+        return;
+    const QString picture = written->second;
+    m_logoPictures.erase(written);
+    const QString folder = m_env.paths.brandingFolder();
+
+    if (m_logoImport && m_logoImport->id == id) {
+        const LogoImport chosen = *m_logoImport;
+        m_logoImport.reset();
+        const QString prefix = QStringLiteral("failed to import logo: ");
+        if (!refusal.isEmpty()) {
+            logSystem(prefix + refusal);
+            emit logoRefused(refusal);
+            return;
+        }
+        if (!writeError.isEmpty())
+            logSystem(prefix + writeError); // the PDF is taken; its picture is drawn again when next asked for
+        const std::optional<QString> previous = m_settings.logoPath;
+        std::optional<QString> refused;
+        if (!replaceStudioFile(chosen.file, folder, chosen.name, m_settings.logoPath, prefix, &refused)) {
+            QFile::remove(picture);
+            if (refused)
+                emit logoRefused(*refused);
+            return;
+        }
+        if (previous)
+            removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
+        persist();
+        emit logoPictureChanged();
+        return;
+    }
+
+    if (m_logoDrawing && m_logoDrawing->id == id) {
+        const LogoFileStamp drawn = m_logoDrawing->file;
+        m_logoDrawing.reset();
+        if (!refusal.isEmpty() || !writeError.isEmpty()) {
+            // Refused as it is: not drawn again until the file changes. A
+            // picture that could not be kept is drawn again when next asked for.
+            if (!refusal.isEmpty())
+                m_logoRefused = drawn;
+            logSystem(QStringLiteral("failed to draw the logo: ") + (refusal.isEmpty() ? writeError : refusal));
+            return;
+        }
+        m_logoRefused.reset();
+        emit logoPictureChanged();
+        return;
+    }
+
+    // A drawing given up: its picture goes unless it is the logo's own.
+    const std::optional<QString> logo = storedPath(folder, m_settings.logoPath);
+    if (refusal.isEmpty() && writeError.isEmpty() && (!logo || pdfPicturePath(*logo) != picture))
+        QFile::remove(picture);
 }
 
 RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)

@@ -86,7 +86,7 @@ void ContentStore::load()
     // The flags reach the file now, not whenever the event loop gets round to
     // it: a crash later in start-up must not run a migration twice.
     m_env.preferences.sync();
-    drawMissingLogoPicture();
+    requestLogoPicture();
     saveGlobals();
     // The session is what "library.json" gave: the load's setters leave
     // nothing to save.
@@ -105,7 +105,7 @@ void ContentStore::applySyncPayload(const SyncPayload &payload)
     // make the next push delete it on the studio's other computers. The next
     // sync fetches the file again.
     installStudioData(payload, false);
-    drawMissingLogoPicture();
+    requestLogoPicture();
     saveGlobals();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/PdfImage.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -26,4 +29,7 @@ struct StoreEnvironment
     std::function<QDateTime()> now;
     // Between two runs of autosave and backups.
     std::chrono::milliseconds autosaveInterval = std::chrono::seconds(20);
+    // Draws a PDF logo's first page for its picture, on the store's drawing
+    // thread (see PdfPictureThread.h); the program's own drawing when empty.
+    std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
 };

@@ -1,9 +1,11 @@
 #include "make/FFmpegHandles.h"
+#include "make/FFmpegLog.h"
 #include "make/SlideshowExporter.h"
 #include "make/SlideshowMovieCombiner.h"
 
 #include "support/FileTimes.h"
 #include "support/Leftovers.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QColor>
@@ -17,7 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +53,103 @@ void writeTone(const QString &path, double seconds)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(wav);
 }
+
+// A mono MP3 of a 440 Hz tone, made with the libraries' LAME encoder: its
+// header carries the encoder delay, which the decoder skips.
+bool writeMp3Tone(const QString &path, double seconds)
+{
+    const AVCodec *codec = avcodec_find_encoder_by_name("libmp3lame");
+    if (!codec)
+        return false;
+    AVFormatContext *raw = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (avformat_alloc_output_context2(&raw, nullptr, "mp3", name.constData()) < 0)
+        return false;
+    const ffmpeg::OutputContext output(raw);
+    ffmpeg::CodecContext encoder(avcodec_alloc_context3(codec));
+    const int rate = 44100;
+    encoder->sample_rate = rate;
+    encoder->sample_fmt = AV_SAMPLE_FMT_S16P;
+    encoder->bit_rate = 64000;
+    av_channel_layout_default(&encoder->ch_layout, 1);
+    encoder->time_base = AVRational{1, rate};
+    AVStream *stream = avformat_new_stream(output.get(), nullptr);
+    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0
+        || avio_open(&output->pb, name.constData(), AVIO_FLAG_WRITE) < 0
+        || avformat_write_header(output.get(), nullptr) < 0)
+        return false;
+    stream->time_base = encoder->time_base;
+    ffmpeg::Packet packet(av_packet_alloc());
+    const auto drain = [&] {
+        while (avcodec_receive_packet(encoder.get(), packet.get()) == 0) {
+            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(output.get(), packet.get());
+        }
+    };
+    const int total = int(seconds * rate);
+    for (int start = 0; start < total; start += encoder->frame_size) {
+        ffmpeg::Frame frame(av_frame_alloc());
+        frame->nb_samples = std::min(encoder->frame_size, total - start);
+        frame->format = encoder->sample_fmt;
+        frame->sample_rate = rate;
+        frame->pts = start;
+        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return false;
+        auto *samples = reinterpret_cast<qint16 *>(frame->data[0]);
+        for (int i = 0; i < frame->nb_samples; ++i)
+            samples[i] = qint16(8000 * std::sin(2 * M_PI * 440 * (start + i) / rate));
+        if (avcodec_send_frame(encoder.get(), frame.get()) < 0)
+            return false;
+        drain();
+    }
+    avcodec_send_frame(encoder.get(), nullptr);
+    drain();
+    return av_write_trailer(output.get()) == 0;
+}
+
+// What the process writes to its standard error while alive, where the
+// libraries' own logger prints.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString &file)
+        : m_file(file)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDERR_FILENO);
+            ::close(fd);
+        }
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+    QString text()
+    {
+        restore();
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(not captured)");
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QString m_file;
+    int m_saved = -1;
+};
 
 QString writePicture(const QString &path, QSize size, QColor colour, const char *format)
 {
@@ -361,6 +465,74 @@ TEST_F(SlideshowExport, StreamFieldsAndQuietLog)
     EXPECT_EQ(av_cmp_q(p.sampleAspectRatio, AVRational{1, 1}), 0)
         << p.sampleAspectRatio.num << ":" << p.sampleAspectRatio.den;
     EXPECT_LE(av_log_get_level(), AV_LOG_WARNING);
+}
+
+// An export with an MP3 song that goes well leaves nothing in the log, nor
+// on the standard error where the libraries print by themselves; the MP3
+// decoder's warnings about the encoder delay it skips are known and harmless.
+TEST_F(SlideshowExport, AnExportWithAnMp3SongLeavesTheLogEmpty)
+{
+    ASSERT_TRUE(writeMp3Tone(m_root.filePath("music/song.mp3"), 2.0));
+    m_settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("song.mp3"), 2.0}};
+    const QString out = m_root.filePath("out/song.mp4");
+    SlideshowExporter exporter(folders());
+    LogCapture log;
+    StderrCapture stderrText(m_root.filePath("stderr.txt"));
+    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue)},
+                  {}, out),
+              std::nullopt);
+    EXPECT_EQ(stderrText.text().toStdString(), "");
+    EXPECT_EQ(log.lines().join(u'\n').toStdString(), "");
+    EXPECT_TRUE(probe(out, false).hasAudio);
+}
+
+// Which of the libraries' messages reach the log, and how.
+TEST(FFmpegLog, OnlyWarningsAndErrorsThatMatter)
+{
+    const struct
+    {
+        int level;
+        const char *message;
+        std::optional<QtMsgType> logged;
+    } cases[] = {
+        {AV_LOG_TRACE, "Probing mp3 score:51", std::nullopt},
+        {AV_LOG_DEBUG, "stream 0: start_time: 0.000", std::nullopt},
+        {AV_LOG_VERBOSE, "Opening 'song.mp3' for reading", std::nullopt},
+        {AV_LOG_INFO, "using cpu capabilities: MMX2 SSE2Fast", std::nullopt},
+        {AV_LOG_INFO, "Qavg: 2.000", std::nullopt},
+        {AV_LOG_WARNING, "Could not update timestamps for skipped samples.\n", std::nullopt},
+        {AV_LOG_WARNING, "Could not update timestamps for discarded samples.\n", std::nullopt},
+        {AV_LOG_WARNING, "Could not update timestamps for skipped/discarded samples\n", std::nullopt},
+        {AV_LOG_WARNING, "\n", std::nullopt},
+        {AV_LOG_WARNING, "Estimating duration from bitrate, this may be inaccurate\n", QtWarningMsg},
+        {AV_LOG_WARNING, "Header missing\n", QtWarningMsg},
+        {AV_LOG_ERROR, "Could not update timestamps for everything\n", QtCriticalMsg},
+        {AV_LOG_ERROR, "Error while decoding stream #0:0: Invalid data found when processing input\n", QtCriticalMsg},
+        {AV_LOG_FATAL, "Out of memory\n", QtCriticalMsg},
+        {AV_LOG_PANIC, "Assertion failed\n", QtCriticalMsg},
+        {AV_LOG_QUIET, "never printed", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(ffmpegLogType(c.level, QString::fromUtf8(c.message)), c.logged);
+    }
+}
+
+// Once routed, the libraries' messages that matter reach the program's log
+// and nothing reaches the standard error.
+TEST(FFmpegLog, MessagesThatMatterReachTheProgramsLog)
+{
+    QTemporaryDir dir;
+    routeFFmpegLogs();
+    LogCapture log;
+    StderrCapture stderrText(dir.filePath(QStringLiteral("stderr.txt")));
+    av_log(nullptr, AV_LOG_INFO, "Stream #0:0: Audio: mp3\n");
+    av_log(nullptr, AV_LOG_WARNING, "Could not update timestamps for skipped samples.\n");
+    av_log(nullptr, AV_LOG_WARNING, "Header missing\n");
+    av_log(nullptr, AV_LOG_ERROR, "Error while decoding stream #%d:%d\n", 0, 1);
+    EXPECT_EQ(stderrText.text().toStdString(), "");
+    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Kestova: FFmpeg: Header missing"),
+                                        QStringLiteral("Kestova: FFmpeg: Error while decoding stream #0:1")}));
 }
 
 TEST_F(SlideshowExport, NoPhotosChangesNothing)

@@ -6,6 +6,7 @@
 #include "order/PageText.h"
 #include "platform/PdfImage.h"
 #include "PdfTools.h"
+#include "support/HeldPdfDrawing.h"
 #include "support/LogCapture.h"
 #include "support/PictureBomb.h"
 #include "store/StoreFixture.h"
@@ -22,6 +23,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -318,8 +320,14 @@ double redShareAtTop(const QString &pdf)
     return double(red) / all;
 }
 
+// A PDF logo without its picture yet: the order asks for it and goes
+// without it; the orders after have it.
 TEST_F(OrderPDFTest, PdfLogoIsDrawnInTheHeader)
 {
+    HeldPdfDrawing held; // the logo's drawing waits for the test
+    StoreEnvironment environment = m_fixture.environment();
+    environment.drawPdfLogo = held.hook();
+    m_store = std::make_unique<ContentStore>(environment);
     fillCart(1);
     const QString logoFile = m_fixture.paths.brandingFolder() + QStringLiteral("/logo-a.pdf");
     {
@@ -334,7 +342,14 @@ TEST_F(OrderPDFTest, PdfLogoIsDrawnInTheHeader)
     AppSettings settings = m_store->settings();
     settings.logoPath = QStringLiteral("logo-a.pdf");
     m_store->setSettings(settings);
+    EXPECT_EQ(redShareAtTop(write()), 0.0);
+    QTRY_COMPARE(held.entered(), 1);
+    QSignalSpy drawn(m_store.get(), &ContentStore::logoPictureChanged);
+    held.release(HeldPdfDrawing::Outcome::drawn);
+    ASSERT_TRUE(drawn.wait());
     EXPECT_GT(redShareAtTop(write()), 0.01);
+    EXPECT_EQ(held.entered(), 1);
+    m_store.reset(); // before the drawing it holds
 }
 
 // Pages made from anything but the store (whose bounds keep every amount

@@ -190,8 +190,8 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
 
     dialogs.openAnswers.push_back({ pdf });
     ASSERT_TRUE(realClick(child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))));
-    ASSERT_TRUE(store->settings().logoPath.has_value());
-    EXPECT_TRUE(store->settings().logoPath->endsWith(QStringLiteral(".pdf")));
+    // A PDF becomes the logo once its picture is drawn.
+    QTRY_VERIFY(store->settings().logoPath.value_or(QString()).endsWith(QStringLiteral(".pdf")));
     const QImage shown = preview->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -69,6 +70,28 @@ TEST_F(SettingsRefusedFilesTest, ALogoThatCannotBeCopiedSaysWhy)
     auto *refusal = child<QLabel>(pdf, QStringLiteral("logoRefusal"));
     EXPECT_TRUE(refusal->isVisible());
     EXPECT_EQ(refusal->text(), QStringLiteral("That logo cannot be used: Not a regular file"));
+    EXPECT_FALSE(store->settings().logoPath.has_value());
+}
+
+// A PDF whose page cannot be drawn says why under the button once its
+// drawing gives up.
+TEST_F(SettingsRefusedFilesTest, APdfLogoThatCannotBeDrawnSaysWhy)
+{
+    const QString path = fixture.tmp.filePath(QStringLiteral("huge.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+               "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+               "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 20000 20000] >> endobj\n"
+               "trailer << /Root 1 0 R >>\n%%EOF\n");
+    file.close();
+    open(SettingsTab::pricing);
+    QWidget *pdf = section("Order PDF");
+    dialogs.openAnswers.push_back({ path });
+    ASSERT_TRUE(realClick(child<QPushButton>(pdf, QStringLiteral("chooseLogo"))));
+    auto *refusal = child<QLabel>(pdf, QStringLiteral("logoRefusal"));
+    QTRY_VERIFY(refusal->isVisible());
+    EXPECT_EQ(refusal->text(), QStringLiteral("That logo cannot be used: The PDF's page is too large to use as a logo."));
     EXPECT_FALSE(store->settings().logoPath.has_value());
 }
 

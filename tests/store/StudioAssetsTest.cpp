@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "support/FileTimes.h"
+#include "support/HeldPdfDrawing.h"
 #include "support/LogCapture.h"
 #include "store/OutsidePicture.h"
 #include "platform/PdfImage.h"
@@ -12,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -397,7 +400,10 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
     QDir().mkpath(in);
     writePdf(in + QStringLiteral("/Mark.pdf"), Qt::red);
 
+    // The PDF becomes the logo once its picture is drawn.
+    QSignalSpy drawn(store.get(), &ContentStore::logoPictureChanged);
     EXPECT_EQ(store->importLogo(fileUrl(in + QStringLiteral("/Mark.pdf"))), std::nullopt);
+    ASSERT_TRUE(drawn.wait());
     const QString name = store->settings().logoPath.value_or(QString());
     ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList({name, name + QStringLiteral(".png")}));
@@ -417,6 +423,8 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
     // The next start draws a picture that is missing (a PDF from another computer).
     store.reset();
     store = f.makeStore();
+    QSignalSpy drawnAtStart(store.get(), &ContentStore::logoPictureChanged);
+    ASSERT_TRUE(drawnAtStart.wait());
     EXPECT_EQ(QImage(pdfPicturePath(pdf)).pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
 
     store->removeLogo();
@@ -434,7 +442,10 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
                                     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 20000 20000] >> endobj\n"
                                     "trailer << /Root 1 0 R >>\n%%EOF\n");
     LogCapture log;
-    EXPECT_EQ(store->importLogo(fileUrl(huge)), QStringLiteral("The PDF's page is too large to use as a logo."));
+    QSignalSpy refused(store.get(), &ContentStore::logoRefused);
+    EXPECT_EQ(store->importLogo(fileUrl(huge)), std::nullopt); // drawn first
+    ASSERT_TRUE(refused.wait());
+    EXPECT_EQ(refused.takeFirst().at(0).toString(), QStringLiteral("The PDF's page is too large to use as a logo."));
     EXPECT_FALSE(store->settings().logoPath);
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList());
     EXPECT_EQ(log.lines().filter(QStringLiteral("failed to import logo: The PDF's page is too large")).size(), 1);
@@ -446,4 +457,139 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
     EXPECT_TRUE(late.image.isNull());
     EXPECT_EQ(late.error, QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
     EXPECT_FALSE(drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).image.isNull());
+}
+
+namespace {
+
+// A store whose PDF logo, come from another computer, has no picture yet,
+// and whose drawings the test holds.
+struct HeldLogoStore
+{
+    StoreFixture f;
+    QString pdf = f.paths.brandingFolder() + QStringLiteral("/logo-a.pdf");
+    HeldPdfDrawing held;
+    std::unique_ptr<ContentStore> store;
+
+    HeldLogoStore()
+    {
+        writePdf(pdf, Qt::red);
+        AppSettings settings;
+        settings.logoPath = QStringLiteral("logo-a.pdf");
+        f.writeGlobals(settings);
+    }
+    void makeStore()
+    {
+        StoreEnvironment environment = f.environment();
+        environment.drawPdfLogo = held.hook();
+        store = std::make_unique<ContentStore>(environment);
+    }
+};
+
+QStringList logoLines(const LogCapture &log)
+{
+    return log.lines().filter(QStringLiteral("failed to draw the logo"));
+}
+
+} // namespace
+
+// A PDF logo that is slow to draw costs one drawing, on the drawing thread:
+// the load, a sync and every order go on without it, and a refused file is
+// not drawn again until it changes.
+TEST(StudioAssets, ASlowPdfLogoIsRefusedOnceAndDrawnAgainWhenItChanges)
+{
+    HeldLogoStore h;
+    LogCapture log;
+    h.makeStore();
+    QSignalSpy drawn(h.store.get(), &ContentStore::logoPictureChanged);
+
+    // The load asked for the picture and went on while it is being drawn.
+    QTRY_COMPARE(h.held.entered(), 1);
+    EXPECT_TRUE(h.held.holding());
+    EXPECT_NE(h.held.thread(), QThread::currentThread());
+    EXPECT_EQ(logoLines(log), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(pdfPicturePath(h.pdf)));
+    // Asked again meanwhile (a sync, an order): the one drawing goes on.
+    h.store->applySyncPayload(h.store->syncPayload());
+    h.store->requestLogoPicture();
+
+    h.held.release(HeldPdfDrawing::Outcome::tooSlow);
+    QTRY_COMPARE(logoLines(log).size(), 1);
+    EXPECT_EQ(logoLines(log)[0],
+              QStringLiteral("Kestova: failed to draw the logo: The PDF's page takes too long to draw to use as a logo."));
+
+    // Refused as it is: a sync and every order after go without asking again.
+    h.store->applySyncPayload(h.store->syncPayload());
+    for (int order = 0; order < 3; ++order)
+        h.store->requestLogoPicture();
+
+    // The file changed: drawn again, and its picture arrives. Had anything
+    // above queued a drawing, the thread would hold that one now instead
+    // and no picture would arrive.
+    ASSERT_TRUE(setLastModified(h.pdf, QFileInfo(h.pdf).lastModified().addSecs(60)));
+    h.store->requestLogoPicture();
+    h.held.release(HeldPdfDrawing::Outcome::drawn);
+    ASSERT_TRUE(drawn.wait());
+    EXPECT_EQ(h.held.paths(), QStringList({h.pdf, h.pdf}));
+    EXPECT_EQ(QImage(pdfPicturePath(h.pdf)).pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(logoLines(log).size(), 1);
+    EXPECT_FALSE(h.held.watchdogFired());
+}
+
+// The store may go while a drawing does not return: its end waits a bounded
+// time, and the drawing thread, let go, deletes itself once the drawing
+// returns, writing nothing.
+TEST(StudioAssets, TheStoreEndsWhileItsLogoDrawingIsStuck)
+{
+    HeldLogoStore h;
+    h.makeStore();
+    QTRY_COMPARE(h.held.entered(), 1);
+    const QPointer<QThread> thread = h.held.thread();
+    ASSERT_TRUE(thread);
+
+    h.store.reset();
+    EXPECT_TRUE(h.held.holding()) << "the store's end did not wait for the drawing";
+    EXPECT_FALSE(h.held.watchdogFired());
+    EXPECT_TRUE(thread && thread->isRunning());
+
+    // The test's own end: the drawing returns, and its thread is gone.
+    h.held.release(HeldPdfDrawing::Outcome::drawn);
+    QTRY_VERIFY(thread.isNull());
+    EXPECT_FALSE(QFileInfo::exists(pdfPicturePath(h.pdf)));
+}
+
+// A choice made while a chosen PDF is being drawn wins; that PDF's picture,
+// once drawn, goes.
+TEST(StudioAssets, ALaterChoiceWinsOverAPdfStillBeingDrawn)
+{
+    HeldLogoStore h;
+    QFile::remove(h.f.paths.globalsFile());
+    h.makeStore();
+    QSignalSpy drawn(h.store.get(), &ContentStore::logoPictureChanged);
+    QSignalSpy refused(h.store.get(), &ContentStore::logoRefused);
+    const QString in = h.f.tmp.filePath(QStringLiteral("in"));
+    QDir().mkpath(in);
+    writePdf(in + QStringLiteral("/Given up.pdf"), Qt::blue);
+    writePdf(in + QStringLiteral("/Kept.pdf"), Qt::green);
+
+    EXPECT_EQ(h.store->importLogo(fileUrl(in + QStringLiteral("/Given up.pdf"))), std::nullopt);
+    EXPECT_FALSE(h.store->settings().logoPath);
+    EXPECT_EQ(h.store->importLogo(fileUrl(h.f.makeFile(in, QStringLiteral("mark.png"), "png"))), std::nullopt);
+    EXPECT_TRUE(h.store->settings().logoPath.value_or(QString()).endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(h.store->importLogo(fileUrl(in + QStringLiteral("/Kept.pdf"))), std::nullopt);
+
+    // Drawn in order: the first is given up, the second becomes the logo.
+    h.held.release(HeldPdfDrawing::Outcome::drawn);
+    h.held.release(HeldPdfDrawing::Outcome::drawn);
+    ASSERT_TRUE(drawn.wait());
+    const QString kept = h.store->settings().logoPath.value_or(QString());
+    EXPECT_TRUE(kept.endsWith(QStringLiteral(".pdf")));
+    QStringList files = filesIn(h.f.paths.brandingFolder());
+    QStringList expected{QStringLiteral("logo-a.pdf"), kept, kept + QStringLiteral(".png")};
+    files.sort();
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(QImage(pdfPicturePath(h.f.paths.brandingFolder() + u'/' + kept)).pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_EQ(h.held.paths(), QStringList({in + QStringLiteral("/Given up.pdf"), in + QStringLiteral("/Kept.pdf")}));
+    EXPECT_EQ(drawn.count(), 1);
+    EXPECT_EQ(refused.count(), 0);
 }
