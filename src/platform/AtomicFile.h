@@ -108,7 +108,7 @@ std::optional<QString> writeFileAtomically(const QString &path, const std::funct
 
 // Replaces path by the file that write creates at the temporary path it is
 // given (an empty file exists there already), for libraries that write a
-// named file themselves (zip archives, movies). write returns its error
+// named file themselves (movies). write returns its error
 // description, or none when the file there is complete.
 std::optional<QString> writeFileAtomicallyByName(const QString &path,
     const std::function<std::optional<QString>(const QString &)> &write, const QString &kind = QStringLiteral("save"));

@@ -4,10 +4,12 @@
 #include "model/FileNames.h"
 #include "model/JsonKit.h"
 #include "TemporaryLeftovers.h"
+#include "ZipOnDevice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSet>
 #include <QStorageInfo>
 #include <QUuid>
@@ -105,13 +107,13 @@ bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
     return zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
 }
 
-// Writes the archive at path (an empty file there is replaced).
-std::optional<QString> writeArchive(const QString &path, const QByteArray &manifest, const QStringList &assetFiles)
+// Writes the archive into device (empty, from its start).
+std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles)
 {
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QString openError;
+    zip_t *za = openZipOnDevice(device, &openError);
     if (!za)
-        return zipErrorText(code);
+        return openError;
     auto zipFail = [&](const QString &what) -> std::optional<QString> {
         const QString text = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
@@ -177,8 +179,8 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
     }
     removeStaleTemporaries(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
-    const std::optional<QString> failure = writeFileAtomicallyByName(
-        dest.absoluteFilePath(), [&](const QString &tmp) { return writeArchive(tmp, manifest, assetFiles); },
+    const std::optional<QString> failure = writeFileAtomically(
+        dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); },
         kTemporaryKind);
     if (failure) {
         setError(error, QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + *failure);

@@ -22,9 +22,10 @@ struct FolioArchiveLimits
 // The ".qfo" container: a ZIP archive whose one top-level folder "payload"
 // holds "manifest.json" and the flat folder "assets".
 //
-// Writing makes the archive under a temporary name beside the destination and
-// moves it over the destination only once it is complete, so an existing file
-// there survives any failure.
+// Writing makes the archive under a temporary name beside the destination
+// (libzip writes straight into that file, with none of its own) and moves it
+// over the destination only once it is complete, so an existing file there
+// survives any failure.
 //
 // Unpacking treats the archive as untrusted input: only "payload/manifest.json"
 // and plain-named regular files directly under "payload/assets/" are taken;
