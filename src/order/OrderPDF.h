@@ -33,7 +33,8 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
 
 // Writes the pages as one PDF of A4 pages (595 × 842 points) at path,
 // replacing a file there only once the new one is complete. False, with
-// nothing written, when the file cannot be created.
+// nothing written, when the file cannot be created. Our temporary files that
+// killed writes left in that folder go first (see removeAtomicLeftovers).
 bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path);
 
 // The order of the store as a PDF at path; the cart, Make and the order

@@ -1,11 +1,13 @@
 #include "OrderXml.h"
 
 #include "platform/AtomicFile.h"
+#include "store/TemporaryLeftovers.h"
 #include "store/ContentStore.h"
 #include "OrderTexts.h"
 #include "model/SystemLog.h"
 #include "model/TextFormat.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringBuilder>
@@ -319,6 +321,7 @@ QString exportOrderXML(const OrderXmlInput &in)
 
 bool writeOrderXML(const QString &document, const QString &path)
 {
+    removeAtomicLeftovers(QFileInfo(path).absolutePath());
     if (const std::optional<QString> error = writeFileAtomically(path, document.toUtf8())) {
         logFailure(QStringLiteral("LightBlue export"), *error);
         return false;

@@ -2,13 +2,13 @@
 
 #include "model/SystemLog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
@@ -198,6 +198,12 @@ QString AtomicFile::temporaryPrefix(const QString &kind)
     return kPrefix + kind + QLatin1Char('-');
 }
 
+QString AtomicFile::temporaryNamePattern()
+{
+    return QRegularExpression::escape(kPrefix) + QStringLiteral("[A-Za-z0-9]+-[0-9a-f]{16}")
+        + QRegularExpression::escape(kSuffix);
+}
+
 void AtomicFile::failFolderOpensForTests(int error)
 {
     folderOpenFailure.store(error);
@@ -344,33 +350,4 @@ std::optional<QString> writeImageAtomically(const QString &path, const QImage &i
             return writer.errorString();
         return std::nullopt;
     });
-}
-
-bool isAtomicTemporaryName(const QString &name, const QString &kind)
-{
-    const QString prefix = AtomicFile::temporaryPrefix(kind);
-    if (!name.startsWith(prefix) || !name.endsWith(kSuffix) || name.size() != prefix.size() + 16 + kSuffix.size())
-        return false;
-    for (qsizetype i = prefix.size(); i < prefix.size() + 16; ++i) {
-        const QChar c = name.at(i);
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    }
-    return true;
-}
-
-int removeAtomicTemporaries(const QString &folder, const QString &kind)
-{
-    int removed = 0;
-    const QStringList names = QDir(folder).entryList(
-        { AtomicFile::temporaryPrefix(kind) + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!isAtomicTemporaryName(name, kind))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat info = {};
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.constData()) == 0)
-            ++removed;
-    }
-    return removed;
 }

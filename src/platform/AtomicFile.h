@@ -22,9 +22,8 @@ class QIODevice;
 // leads to is replaced and the link stays (a "library.json" kept as a link
 // into a synced folder goes on updating there).
 //
-// Temporary names are hidden and recognisable (".kestova-<kind>-<random>.part"),
-// so a caller that owns a folder can remove what a killed run left there with
-// removeAtomicTemporaries().
+// Temporary names are hidden and recognisable (".kestova-<kind>-<random>.part",
+// see temporaryNamePattern()), so what a killed run left can be swept.
 class AtomicFile
 {
 public:
@@ -76,6 +75,9 @@ public:
 
     // The prefix of every temporary name of the given kind.
     static QString temporaryPrefix(const QString &kind);
+    // A regular expression (QRegularExpression syntax, unanchored) for the
+    // whole temporary name of any kind.
+    static QString temporaryNamePattern();
 
     // For tests: the system error (errno) that opening a folder for its flush
     // fails with instead of trying it, 0 to try again. Root opens any folder,
@@ -115,11 +117,3 @@ std::optional<QString> writeFileAtomicallyByName(const QString &path,
 
 // Replaces path by the picture encoded in format ("PNG", "JPEG").
 std::optional<QString> writeImageAtomically(const QString &path, const QImage &image, const char *format);
-
-// Removes the temporary files of the given kind that a killed run left in
-// folder (only regular files whose whole name fits our pattern). Call it only
-// when no writer of that kind can be running in that folder. How many went.
-int removeAtomicTemporaries(const QString &folder, const QString &kind);
-
-// True when name is one of our temporary names of that kind.
-bool isAtomicTemporaryName(const QString &name, const QString &kind);

@@ -76,31 +76,6 @@ bool isRegularFileEntry(zip_t *za, zip_uint64_t index)
 const QString kTemporaryKind = QStringLiteral("folio");
 // The private folder a Folio is unpacked into: the prefix and a UUID.
 const QString kUnpackPrefix = QStringLiteral("qfo-x-");
-// Earlier versions named their temporary archives so.
-const QString kTempPrefix = QStringLiteral(".qfo-");
-const QString kTempSuffix = QStringLiteral(".tmp");
-
-// ".qfo-<UUID>.tmp": a temporary archive of an earlier version.
-bool isOurTemporary(const QString &name)
-{
-    if (!name.startsWith(kTempPrefix) || !name.endsWith(kTempSuffix))
-        return false;
-    const QString id = name.mid(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
-    return uuidFromText(id).has_value();
-}
-
-// Saves run one after another, so a temporary archive found when a save
-// starts is what a killed save left behind.
-void removeStaleTemporaries(const QString &folder)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList({kTempPrefix + QLatin1Char('*')},
-                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &info : entries) {
-        if (isOurTemporary(info.fileName()))
-            QFile::remove(info.absoluteFilePath());
-    }
-    removeAtomicTemporaries(folder, kTemporaryKind);
-}
 
 bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
 {
@@ -177,7 +152,7 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
         setError(error, QStringLiteral("no file name in ") + destination);
         return false;
     }
-    removeStaleTemporaries(dest.absolutePath());
+    removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
     const std::optional<QString> failure = writeFileAtomically(
         dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); },
@@ -376,5 +351,5 @@ int FolioArchive::removeLeftovers(const QString &tempFolder, const QDateTime &no
     static const QRegularExpression name(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(kUnpackPrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
-    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now.addSecs(-3600));
+    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
 }

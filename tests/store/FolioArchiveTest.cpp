@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "store/FolioArchive.h"
 #include "StoreFixture.h"
+#include "support/FileTimes.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -316,13 +317,18 @@ TEST(FolioArchive, LibzipWritesIntoOurTemporaryFileAndMakesNoneOfItsOwn)
     EXPECT_EQ(StoreFixture::readBytes(unpacked->assetsFolder() + QStringLiteral("/slow.jpg")), QByteArray("picture"));
 }
 
+// A temporary archive that a killed save left (an earlier version's name)
+// goes once nothing has touched it for an hour; a fresh one, which another
+// computer saving into a shared folder may be writing, stays.
 TEST(FolioArchive, SavingRemovesTemporaryArchivesThatKilledSavesLeft)
 {
     QTemporaryDir dir;
     const QString stale = dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"));
     const QStringList others{dir.filePath(QStringLiteral(".qfo-notes.tmp")), dir.filePath(QStringLiteral("keep.tmp")),
-                             dir.filePath(QStringLiteral("Other.qfo"))};
+                             dir.filePath(QStringLiteral("Other.qfo")),
+                             dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"))};
     StoreFixture::writeBytes(stale, QByteArray(1000, 'x'));
+    ASSERT_TRUE(setLastModified(stale, QDateTime::currentDateTime().addSecs(-2 * 3600)));
     for (const QString &path : others)
         StoreFixture::writeBytes(path, "x");
     ASSERT_TRUE(FolioArchive::write(dir.filePath(QStringLiteral("Ann.qfo")), "{}", {}));
