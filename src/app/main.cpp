@@ -60,14 +60,16 @@ int main(int argc, char **argv)
     Screens screens;
     StoragePaths paths = StoragePaths::forCurrentUser();
     // Saves that a kill cut short left their temporary files beside
-    // "globals.json" and "library.json", the preferences and the token file.
-    QStringList savedFolders;
+    // "globals.json" and "library.json", the preferences and the token file,
+    // and in the studio's and the cart's folders (a backup sweeps its own).
+    QStringList savedFolders{paths.musicFolder(), paths.framesFolder(), paths.brandingFolder(),
+                             paths.albumSwatchesFolder(), paths.roomsFolder(), paths.cartFolder()};
     for (const QString &file :
          {paths.globalsFile(), paths.libraryFile(), Preferences::defaultFilePath(), FileTokenStore::defaultFilePath()})
         savedFolders << QFileInfo(file).absolutePath();
     savedFolders.removeDuplicates();
     for (const QString &folder : std::as_const(savedFolders))
-        removeAtomicLeftovers(folder, QStringLiteral("save"), launched.addSecs(-3600));
+        removeAtomicLeftovers(folder, launched);
     Preferences preferences(Preferences::defaultFilePath());
     BackendClient backend(BackendConfig::load());
     ErrorReporter reporter(backend);

@@ -118,7 +118,7 @@ bool copyRegularFile(const QString &source, const QString &target, const QString
     // target's name never holds a part of a copy, and an earlier copy there
     // stays until a whole new one replaces it (a link there is replaced, never
     // written through).
-    AtomicFile out(target, temporaryKind);
+    AtomicFile out(target, temporaryKind, AtomicFile::Permissions::keepOrDefault, AtomicFile::Links::replace);
     if (const std::optional<QString> openError = out.open())
         return fail(*openError);
     ::fchmod(out.handle(), info.st_mode & 0777);

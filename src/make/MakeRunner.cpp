@@ -1,11 +1,11 @@
 #include "MakeRunner.h"
 
-#include "platform/AtomicFile.h"
 #include "FileCopy.h"
 #include "model/FileNames.h"
 #include "model/SanitizeFileName.h"
 #include "SubfolderKeys.h"
 #include "model/SystemLog.h"
+#include "store/TemporaryLeftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,15 +109,15 @@ bool targetIsReplaceable(const QString &target, QString *error)
     return false;
 }
 
-// Removes the temporary copies a killed run left in the order folder and in
-// its subfolders (one level, never through a link). Runs never overlap, so
-// every one found is a leftover.
+// Removes the temporary files a killed run left in the order folder and in
+// its subfolders (one level, never through a link), by the one rule for our
+// leftovers: another computer may be making into a shared order folder.
 void removeLeftoverCopies(const QString &destination)
 {
-    removeAtomicTemporaries(destination, temporaryKind);
+    removeAtomicLeftovers(destination);
     const QStringList subfolders = QDir(destination).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &subfolder : subfolders)
-        removeAtomicTemporaries(destination + QLatin1Char('/') + subfolder, temporaryKind);
+        removeAtomicLeftovers(destination + QLatin1Char('/') + subfolder);
 }
 
 // Copies one image into one folder of the order folder, counting the outcome.

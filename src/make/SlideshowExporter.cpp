@@ -112,7 +112,7 @@ int SlideshowExporter::removeLeftovers(const QString &tempFolder, const QDateTim
         QRegularExpression::escape(kMoviePrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")
         + QRegularExpression::escape(kMovieSuffix)));
-    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::file, now.addSecs(-3600));
+    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::file, now);
 }
 
 QSize SlideshowExporter::frameSize(Quality quality)

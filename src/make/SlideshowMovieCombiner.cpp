@@ -1,6 +1,7 @@
 #include "SlideshowMovieCombiner.h"
 
 #include "platform/AtomicFile.h"
+#include "store/TemporaryLeftovers.h"
 #include "FFmpegHandles.h"
 #include "SlideshowAudioSource.h"
 #include "SlideshowTimeline.h"
@@ -205,7 +206,9 @@ std::optional<QString> slideshowmoviecombiner::combine(const QString &movie,
                                                        const std::atomic<bool> &abort)
 {
     // Written beside the destination, so the final rename stays on one file
-    // system, and renamed over it only once whole and on disk.
+    // system, and renamed over it only once whole and on disk. A killed
+    // export's temporary movie there goes first.
+    removeAtomicLeftovers(QFileInfo(destination).absolutePath());
     return writeFileAtomicallyByName(
         QFileInfo(destination).absoluteFilePath(),
         [&](const QString &partial) { return writeCombined(movie, music, totalLength, partial, abort); },

@@ -11,7 +11,9 @@
 // copied as it is and the soundtrack encoded as AAC-LC (48 kHz stereo), muxed
 // into an MPEG-4 file with its index at the front. The file is written beside
 // the destination under a temporary name and renamed over it only when
-// complete, so a failure never touches a file already there.
+// complete, so a failure never touches a file already there. Our temporary
+// files that killed exports left in that folder go first (see
+// removeAtomicLeftovers).
 namespace slideshowmoviecombiner {
 
 // Returns the message of the export error, or nullopt on success. abort

@@ -1,12 +1,14 @@
 #include "OrderPDF.h"
 
 #include "platform/AtomicFile.h"
+#include "store/TemporaryLeftovers.h"
 #include "store/ContentStore.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
 #include "model/SystemLog.h"
 #include "store/StoragePaths.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -70,7 +72,9 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
             return false;
         }
     }
-    // The callers say what failed; nothing half-written ever takes the name.
+    // The callers say what failed; nothing half-written ever takes the name,
+    // and what a killed write left in that folder goes.
+    removeAtomicLeftovers(QFileInfo(path).absolutePath());
     return !writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
         QPdfWriter writer(&device);
         // One painter unit per point, the page exactly 595 × 842 points.

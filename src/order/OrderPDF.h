@@ -35,7 +35,9 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
 // replacing a file there only once the new one is complete. False, with
 // nothing written, when the file cannot be created, and, after the log line
 // "Order PDF failed: " and notFiniteAmountText, when an amount of a page (a
-// line's price or total, one of the totals) is not a finite number.
+// line's price or total, one of the totals) is not a finite number. Our
+// temporary files that killed writes left in that folder go first (see
+// removeAtomicLeftovers).
 bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path);
 
 // The order of the store as a PDF at path; the cart, Make and the order

@@ -1,12 +1,14 @@
 #include "OrderXml.h"
 
 #include "platform/AtomicFile.h"
+#include "store/TemporaryLeftovers.h"
 #include "store/ContentStore.h"
 #include "OrderTexts.h"
 #include "model/Money.h"
 #include "model/SystemLog.h"
 #include "model/TextFormat.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringBuilder>
@@ -331,6 +333,7 @@ bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 
 bool writeOrderXML(const QString &document, const QString &path)
 {
+    removeAtomicLeftovers(QFileInfo(path).absolutePath());
     if (const std::optional<QString> error = writeFileAtomically(path, document.toUtf8())) {
         logFailure(QStringLiteral("LightBlue export"), *error);
         return false;

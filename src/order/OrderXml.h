@@ -55,7 +55,9 @@ QString exportOrderXML(const OrderXmlInput &input);
 // finite number.
 bool writeOrderXML(const OrderXmlInput &input, const QString &path);
 // Writes the document as UTF-8 into path in one atomic step: the target is
-// replaced whole or left as it was. False, after a log line, on failure.
+// replaced whole or left as it was. False, after a log line, on failure. Our
+// temporary files that killed writes left in that folder go first (see
+// removeAtomicLeftovers).
 bool writeOrderXML(const QString &document, const QString &path);
 
 // "&", "<", ">" and '"' as entities ("&" first, so nothing is escaped twice).

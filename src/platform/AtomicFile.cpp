@@ -1,14 +1,18 @@
 #include "AtomicFile.h"
 
-#include <QDir>
+#include "model/SystemLog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -22,6 +26,7 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+const QString kPrefix = QStringLiteral(".kestova-");
 const QString kSuffix = QStringLiteral(".part");
 
 QString randomPart()
@@ -29,18 +34,56 @@ QString randomPart()
     return QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
+// Links followed before a save gives up, as many as the kernel follows.
+constexpr int kMaxLinks = 40;
+
+std::atomic<int> folderOpenFailure { 0 };
+
 // Flushes a folder's entries, so a rename in it is on disk. Some file
 // systems cannot flush a folder at all; that is not a failure of the save.
-std::optional<QString> syncFolder(const QString &folder)
+std::optional<QString> syncFolder(const QByteArray &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int simulated = folderOpenFailure.load();
+    const int fd = simulated ? -1 : ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return systemError(errno);
+        return systemError(simulated ? simulated : errno);
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
     const int error = errno;
     ::close(fd);
     if (!synced)
         return systemError(error);
+    return std::nullopt;
+}
+
+// The folder part of a path, as the kernel reads it: "a/b/../c" is in
+// "a/b/..", whatever b links to.
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
+}
+
+// The file a save to path replaces: path itself, or where the chain of links
+// at it ends, also when nothing is there yet. A relative link counts from its
+// own folder. None, with the reason, for a chain longer than kMaxLinks.
+std::optional<QByteArray> followLinks(QByteArray path, QString *error)
+{
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info = {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        if (links == kMaxLinks)
+            break;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size()) {
+            *error = systemError(length < 0 ? errno : ENAMETOOLONG);
+            return std::nullopt;
+        }
+        target.truncate(length);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    *error = systemError(ELOOP);
     return std::nullopt;
 }
 
@@ -137,10 +180,11 @@ private:
     std::optional<QString> m_failure;
 };
 
-AtomicFile::AtomicFile(const QString &path, const QString &kind, Permissions permissions)
+AtomicFile::AtomicFile(const QString &path, const QString &kind, Permissions permissions, Links links)
     : m_path(path)
     , m_kind(kind)
     , m_permissions(permissions)
+    , m_links(links)
 {
 }
 
@@ -151,17 +195,38 @@ AtomicFile::~AtomicFile()
 
 QString AtomicFile::temporaryPrefix(const QString &kind)
 {
-    return QStringLiteral(".kestova-") + kind + QLatin1Char('-');
+    return kPrefix + kind + QLatin1Char('-');
+}
+
+QString AtomicFile::temporaryNamePattern()
+{
+    return QRegularExpression::escape(kPrefix) + QStringLiteral("[A-Za-z0-9]+-[0-9a-f]{16}")
+        + QRegularExpression::escape(kSuffix);
+}
+
+void AtomicFile::failFolderOpensForTests(int error)
+{
+    folderOpenFailure.store(error);
 }
 
 std::optional<QString> AtomicFile::open()
 {
-    const QFileInfo target(m_path);
-    if (m_path.isEmpty() || target.fileName().isEmpty())
+    const QFileInfo given(m_path);
+    if (m_path.isEmpty() || given.fileName().isEmpty())
         return QStringLiteral("No file name in \u201C%1\u201D").arg(m_path);
-    if (target.isDir())
+    m_target = QFile::encodeName(given.absoluteFilePath());
+    if (m_links == Links::writeThrough) {
+        QString error;
+        const std::optional<QByteArray> target = followLinks(m_target, &error);
+        if (!target)
+            return error;
+        m_target = *target;
+    }
+    struct stat existing = {};
+    const bool exists = ::stat(m_target.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
         return QStringLiteral("\u201C%1\u201D is a folder").arg(m_path);
-    const QString folder = target.absolutePath();
+    const QString folder = QFile::decodeName(folderOf(m_target));
     const mode_t createMode = m_permissions == Permissions::ownerOnly ? 0600 : 0666;
     int fd = -1;
     // A short hidden name: a long target name cannot push it past the limit.
@@ -176,9 +241,7 @@ std::optional<QString> AtomicFile::open()
         m_temporary.clear();
         return error;
     }
-    struct stat existing = {};
-    if (m_permissions == Permissions::keepOrDefault && ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
-        && S_ISREG(existing.st_mode))
+    if (m_permissions == Permissions::keepOrDefault && exists && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 07777);
     m_device = std::make_unique<Device>(fd);
     m_committed = false;
@@ -219,11 +282,11 @@ std::optional<QString> AtomicFile::commit()
         if (fd >= 0)
             ::close(fd);
         struct stat existing = {};
-        if (!error && m_permissions == Permissions::keepOrDefault && ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
+        if (!error && m_permissions == Permissions::keepOrDefault && ::stat(m_target.constData(), &existing) == 0
             && S_ISREG(existing.st_mode))
             ::chmod(temporary.constData(), existing.st_mode & 07777);
     }
-    if (!error && ::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (!error && ::rename(temporary.constData(), m_target.constData()) != 0)
         error = systemError(errno);
     if (error) {
         discard();
@@ -231,7 +294,11 @@ std::optional<QString> AtomicFile::commit()
     }
     m_committed = true;
     m_device.reset();
-    return syncFolder(QFileInfo(m_path).absolutePath());
+    // The file is replaced: a failure now could only tell the caller the
+    // save did not happen, which is untrue.
+    if (const std::optional<QString> unflushed = syncFolder(folderOf(m_target)))
+        logSystem(QStringLiteral("saved %1, but its folder could not be flushed: %2").arg(m_path, *unflushed));
+    return std::nullopt;
 }
 
 void AtomicFile::discard()
@@ -252,10 +319,10 @@ std::optional<QString> writeFileAtomically(const QString &path, const QByteArray
     return file.commit();
 }
 
-std::optional<QString> writeFileAtomically(
-    const QString &path, const std::function<std::optional<QString>(QIODevice &)> &write, const QString &kind)
+std::optional<QString> writeFileAtomically(const QString &path, const std::function<std::optional<QString>(QIODevice &)> &write,
+    const QString &kind, AtomicFile::Links links)
 {
-    AtomicFile file(path, kind);
+    AtomicFile file(path, kind, AtomicFile::Permissions::keepOrDefault, links);
     if (const std::optional<QString> error = file.open())
         return error;
     if (const std::optional<QString> error = write(file.device()))
@@ -283,33 +350,4 @@ std::optional<QString> writeImageAtomically(const QString &path, const QImage &i
             return writer.errorString();
         return std::nullopt;
     });
-}
-
-bool isAtomicTemporaryName(const QString &name, const QString &kind)
-{
-    const QString prefix = AtomicFile::temporaryPrefix(kind);
-    if (!name.startsWith(prefix) || !name.endsWith(kSuffix) || name.size() != prefix.size() + 16 + kSuffix.size())
-        return false;
-    for (qsizetype i = prefix.size(); i < prefix.size() + 16; ++i) {
-        const QChar c = name.at(i);
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    }
-    return true;
-}
-
-int removeAtomicTemporaries(const QString &folder, const QString &kind)
-{
-    int removed = 0;
-    const QStringList names = QDir(folder).entryList(
-        { AtomicFile::temporaryPrefix(kind) + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!isAtomicTemporaryName(name, kind))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat info = {};
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.constData()) == 0)
-            ++removed;
-    }
-    return removed;
 }

@@ -14,11 +14,16 @@ class QIODevice;
 // temporary file in the target's folder; every write is checked, the file is
 // flushed to disk (fsync), renamed over the target in one step, and the
 // folder is flushed so the new name survives a power cut. On any failure the
-// temporary file is removed and the target keeps its old bytes.
+// temporary file is removed and the target keeps its old bytes. Once the
+// rename has happened the save counts as done: a folder that cannot be
+// flushed then (one that may be written but not read) is only logged.
 //
-// Temporary names are hidden and recognisable (".kestova-<kind>-<random>.part"),
-// so a caller that owns a folder can remove what a killed run left there with
-// removeAtomicTemporaries().
+// A symbolic link at the path is written through by default: the file it
+// leads to is replaced and the link stays (a "library.json" kept as a link
+// into a synced folder goes on updating there).
+//
+// Temporary names are hidden and recognisable (".kestova-<kind>-<random>.part",
+// see temporaryNamePattern()), so what a killed run left can be swept.
 class AtomicFile
 {
 public:
@@ -29,10 +34,20 @@ public:
         // Only the owner may read or write, from the first byte on.
         ownerOnly,
     };
+    enum class Links {
+        // A link at the path is followed, through up to 40 links, dangling or
+        // not, relative ones from the link's own folder; the temporary file
+        // goes beside the file found and replaces it. A loop fails the save.
+        writeThrough,
+        // A link at the path is itself replaced by the new file, so nothing
+        // is ever written outside the path's folder (copies into a folder
+        // others can put links in).
+        replace,
+    };
 
     // kind names the writer in the temporary name; letters and digits only.
-    explicit AtomicFile(
-        const QString &path, const QString &kind = QStringLiteral("save"), Permissions permissions = Permissions::keepOrDefault);
+    explicit AtomicFile(const QString &path, const QString &kind = QStringLiteral("save"),
+        Permissions permissions = Permissions::keepOrDefault, Links links = Links::writeThrough);
     // Removes the temporary file unless commit() succeeded.
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
@@ -51,13 +66,23 @@ public:
     QString temporaryPath() const;
 
     // Flushes, renames over the target and flushes the folder. On failure
-    // the temporary file is gone and the target is as it was.
+    // the temporary file is gone and the target is as it was; after the
+    // rename nothing fails any more (a folder flush that cannot be done is
+    // logged).
     std::optional<QString> commit();
     // Gives up: removes the temporary file.
     void discard();
 
     // The prefix of every temporary name of the given kind.
     static QString temporaryPrefix(const QString &kind);
+    // A regular expression (QRegularExpression syntax, unanchored) for the
+    // whole temporary name of any kind.
+    static QString temporaryNamePattern();
+
+    // For tests: the system error (errno) that opening a folder for its flush
+    // fails with instead of trying it, 0 to try again. Root opens any folder,
+    // so a test run as root sees a folder it may not read only this way.
+    static void failFolderOpensForTests(int error);
 
 private:
     class Device;
@@ -65,6 +90,9 @@ private:
     QString m_path;
     QString m_kind;
     Permissions m_permissions;
+    Links m_links;
+    // The file that is replaced: m_path, or where the links at it lead.
+    QByteArray m_target;
     QString m_temporary;
     std::unique_ptr<Device> m_device;
     bool m_committed = false;
@@ -78,22 +106,14 @@ std::optional<QString> writeFileAtomically(
 // download). write returns its own error description, or none when it
 // finished; a failed write to the device fails the save either way.
 std::optional<QString> writeFileAtomically(const QString &path, const std::function<std::optional<QString>(QIODevice &)> &write,
-    const QString &kind = QStringLiteral("save"));
+    const QString &kind = QStringLiteral("save"), AtomicFile::Links links = AtomicFile::Links::writeThrough);
 
 // Replaces path by the file that write creates at the temporary path it is
 // given (an empty file exists there already), for libraries that write a
-// named file themselves (zip archives, movies). write returns its error
+// named file themselves (movies). write returns its error
 // description, or none when the file there is complete.
 std::optional<QString> writeFileAtomicallyByName(const QString &path,
     const std::function<std::optional<QString>(const QString &)> &write, const QString &kind = QStringLiteral("save"));
 
 // Replaces path by the picture encoded in format ("PNG", "JPEG").
 std::optional<QString> writeImageAtomically(const QString &path, const QImage &image, const char *format);
-
-// Removes the temporary files of the given kind that a killed run left in
-// folder (only regular files whose whole name fits our pattern). Call it only
-// when no writer of that kind can be running in that folder. How many went.
-int removeAtomicTemporaries(const QString &folder, const QString &kind);
-
-// True when name is one of our temporary names of that kind.
-bool isAtomicTemporaryName(const QString &name, const QString &kind);

@@ -4,10 +4,12 @@
 #include "model/FileNames.h"
 #include "model/JsonKit.h"
 #include "TemporaryLeftovers.h"
+#include "ZipOnDevice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSet>
 #include <QStorageInfo>
 #include <QUuid>
@@ -74,44 +76,19 @@ bool isRegularFileEntry(zip_t *za, zip_uint64_t index)
 const QString kTemporaryKind = QStringLiteral("folio");
 // The private folder a Folio is unpacked into: the prefix and a UUID.
 const QString kUnpackPrefix = QStringLiteral("qfo-x-");
-// Earlier versions named their temporary archives so.
-const QString kTempPrefix = QStringLiteral(".qfo-");
-const QString kTempSuffix = QStringLiteral(".tmp");
-
-// ".qfo-<UUID>.tmp": a temporary archive of an earlier version.
-bool isOurTemporary(const QString &name)
-{
-    if (!name.startsWith(kTempPrefix) || !name.endsWith(kTempSuffix))
-        return false;
-    const QString id = name.mid(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
-    return uuidFromText(id).has_value();
-}
-
-// Saves run one after another, so a temporary archive found when a save
-// starts is what a killed save left behind.
-void removeStaleTemporaries(const QString &folder)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList({kTempPrefix + QLatin1Char('*')},
-                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &info : entries) {
-        if (isOurTemporary(info.fileName()))
-            QFile::remove(info.absoluteFilePath());
-    }
-    removeAtomicTemporaries(folder, kTemporaryKind);
-}
 
 bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
 {
     return zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
 }
 
-// Writes the archive at path (an empty file there is replaced).
-std::optional<QString> writeArchive(const QString &path, const QByteArray &manifest, const QStringList &assetFiles)
+// Writes the archive into device (empty, from its start).
+std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles)
 {
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QString openError;
+    zip_t *za = openZipOnDevice(device, &openError);
     if (!za)
-        return zipErrorText(code);
+        return openError;
     auto zipFail = [&](const QString &what) -> std::optional<QString> {
         const QString text = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
@@ -175,10 +152,10 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
         setError(error, QStringLiteral("no file name in ") + destination);
         return false;
     }
-    removeStaleTemporaries(dest.absolutePath());
+    removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
-    const std::optional<QString> failure = writeFileAtomicallyByName(
-        dest.absoluteFilePath(), [&](const QString &tmp) { return writeArchive(tmp, manifest, assetFiles); },
+    const std::optional<QString> failure = writeFileAtomically(
+        dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); },
         kTemporaryKind);
     if (failure) {
         setError(error, QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + *failure);
@@ -374,5 +351,5 @@ int FolioArchive::removeLeftovers(const QString &tempFolder, const QDateTime &no
     static const QRegularExpression name(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(kUnpackPrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
-    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now.addSecs(-3600));
+    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
 }

@@ -22,9 +22,10 @@ struct FolioArchiveLimits
 // The ".qfo" container: a ZIP archive whose one top-level folder "payload"
 // holds "manifest.json" and the flat folder "assets".
 //
-// Writing makes the archive under a temporary name beside the destination and
-// moves it over the destination only once it is complete, so an existing file
-// there survives any failure.
+// Writing makes the archive under a temporary name beside the destination
+// (libzip writes straight into that file, with none of its own) and moves it
+// over the destination only once it is complete, so an existing file there
+// survives any failure.
 //
 // Unpacking treats the archive as untrusted input: only "payload/manifest.json"
 // and plain-named regular files directly under "payload/assets/" are taken;
@@ -37,11 +38,12 @@ class FolioArchive
 public:
     using Limits = FolioArchiveLimits;
 
-    // Writes the archive. Leftover temporary archives of this program's own
-    // naming in the destination folder (from saves that were killed) are
-    // removed first. Each asset file is stored under its own file name; a
-    // later file whose name is already taken is left out. Any file that cannot
-    // be read fails the whole write. On failure *error describes why.
+    // Writes the archive. The temporary files of ours that killed saves left
+    // in the destination folder go first, those quiet for an hour (see
+    // removeAtomicLeftovers). Each asset file is stored under its own file
+    // name; a later file whose name is already taken is left out. Any file
+    // that cannot be read fails the whole write. On failure *error describes
+    // why.
     static bool write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
                       QString *error = nullptr);
 

@@ -48,7 +48,7 @@ std::optional<QString> copyFileReplacing(const QString &source, const QString &t
                 return in.errorString();
             return std::nullopt;
         },
-        QStringLiteral("copy"));
+        QStringLiteral("copy"), AtomicFile::Links::replace);
 }
 
 bool removeStudioFile(const QString &folder, const QString &name)

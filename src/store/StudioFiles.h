@@ -22,9 +22,10 @@ using RefusedFiles = std::vector<RefusedFile>;
 
 // Copies source to target through a temporary file beside target that is
 // renamed over it only once every byte is written, so an existing file of
-// that name is replaced only by a complete copy. Only a regular file is
-// copied, and opening it never blocks (see RegularFile.h). The error
-// description on failure, none on success.
+// that name is replaced only by a complete copy (a link there is replaced
+// too, never written through). Only a regular file is copied, and opening it
+// never blocks (see RegularFile.h). The error description on failure, none on
+// success.
 std::optional<QString> copyFileReplacing(const QString &source, const QString &target);
 
 // Deletes folder/name when name is a plain file name and the entry there is a

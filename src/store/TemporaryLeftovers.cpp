@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind,
-                             const QDateTime &quietSince)
+int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind, const QDateTime &now)
 {
     const QDir::Filters filters = (kind == LeftoverKind::file ? QDir::Files : QDir::Dirs) | QDir::Hidden
         | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    const QDateTime quietSince = now.addSecs(-kLeftoverQuietSeconds);
     int removed = 0;
     const QFileInfoList entries = QDir(folder).entryInfoList(filters);
     for (const QFileInfo &entry : entries) {
@@ -23,9 +23,11 @@ int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pa
     return removed;
 }
 
-int removeAtomicLeftovers(const QString &folder, const QString &kind, const QDateTime &quietSince)
+int removeAtomicLeftovers(const QString &folder, const QDateTime &now)
 {
-    const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(AtomicFile::temporaryPrefix(kind)) + QStringLiteral("[0-9a-f]{16}\\.part")));
-    return removeTemporaryLeftovers(folder, name, LeftoverKind::file, quietSince);
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:") + AtomicFile::temporaryNamePattern()
+            + QStringLiteral("|\\.qfo-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.tmp)"
+                             "(?:\\.[A-Za-z0-9]{6})?")));
+    return removeTemporaryLeftovers(folder, name, LeftoverKind::file, now);
 }

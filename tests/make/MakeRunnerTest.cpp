@@ -5,6 +5,7 @@
 #include "make/SubfolderKeys.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/FileTimes.h"
 #include "support/LogCapture.h"
 #include "MakeFixtures.h"
 #include "support/TestFifo.h"
@@ -227,18 +228,28 @@ TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
     EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("big.jpg")});
 }
 
+// The temporary files of ours that a killed run left in the order folder and
+// its subfolders go, once nothing has touched them for an hour; a fresh one
+// (another computer making into a shared order folder) and other names stay.
 TEST_F(MakeRunnerTest, TheNextRunRemovesTheTemporaryCopiesOfAKilledRun)
 {
     const QString prefix = AtomicFile::temporaryPrefix(makerunner::temporaryKind);
     const QStringList leftovers{prefix + QStringLiteral("0123456789abcdef.part"),
-                                QStringLiteral("Yes/") + prefix + QStringLiteral("fedcba9876543210.part")};
-    const QStringList kept{prefix + QStringLiteral("notes.part"), QStringLiteral("Yes/holiday.part"),
-                           AtomicFile::temporaryPrefix(QStringLiteral("folio")) + QStringLiteral("0123456789abcdef.part")};
-    for (const QString &name : leftovers + kept)
+                                QStringLiteral("Yes/") + prefix + QStringLiteral("fedcba9876543210.part"),
+                                AtomicFile::temporaryPrefix(QStringLiteral("folio")) + QStringLiteral("0123456789abcdef.part")};
+    const QStringList kept{prefix + QStringLiteral("notes.part"), QStringLiteral("Yes/holiday.part")};
+    const QStringList fresh{prefix + QStringLiteral("1111111111111111.part"),
+                            QStringLiteral("Yes/") + prefix + QStringLiteral("2222222222222222.part")};
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    for (const QString &name : leftovers + kept + fresh) {
         writeFile(destination() + u'/' + name, "x");
+        if (!fresh.contains(name)) {
+            ASSERT_TRUE(setLastModified(destination() + u'/' + name, longAgo));
+        }
+    }
     const auto result = run({}, {}, {});
     ASSERT_TRUE(result);
-    QStringList expected = kept;
+    QStringList expected = kept + fresh;
     expected.sort();
     EXPECT_EQ(filesUnder(destination()), expected);
 }

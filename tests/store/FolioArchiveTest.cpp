@@ -1,5 +1,7 @@
+#include "platform/AtomicFile.h"
 #include "store/FolioArchive.h"
 #include "StoreFixture.h"
+#include "support/FileTimes.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -14,7 +16,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace {
@@ -272,13 +279,56 @@ TEST(FolioArchive, AManifestBeyondSixteenMebibytesIsRefusedByDefault)
     EXPECT_TRUE(FolioArchive::unpack(archive).has_value());
 }
 
+// While libzip writes a Folio, the one file beside it is our own temporary
+// file: a save killed then leaves nothing of libzip's own. The picture comes
+// through a FIFO, so the folder can be looked at in the middle of the write.
+TEST(FolioArchive, LibzipWritesIntoOurTemporaryFileAndMakesNoneOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Folios"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray picture = QFile::encodeName(dir.filePath(QStringLiteral("slow.jpg")));
+    ASSERT_EQ(::mkfifo(picture.constData(), 0600), 0);
+    QStringList seen;
+    std::thread feeder([&] {
+        // The writing end opens only once libzip reads the picture.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int fd = -1;
+        while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+            fd = ::open(picture.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                std::this_thread::yield();
+        }
+        seen = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "picture", 7), 7);
+            ::close(fd);
+        }
+    });
+    const bool written =
+        FolioArchive::write(folder + QStringLiteral("/Ann.qfo"), "{}", {QFile::decodeName(picture)});
+    feeder.join();
+    EXPECT_TRUE(written);
+    ASSERT_EQ(seen.size(), 1) << seen.join(u' ').toStdString();
+    EXPECT_TRUE(seen.first().startsWith(AtomicFile::temporaryPrefix(QStringLiteral("folio"))));
+    EXPECT_TRUE(seen.first().endsWith(QStringLiteral(".part"))) << seen.first().toStdString();
+    const auto unpacked = FolioArchive::unpack(folder + QStringLiteral("/Ann.qfo"));
+    ASSERT_TRUE(unpacked.has_value());
+    EXPECT_EQ(StoreFixture::readBytes(unpacked->assetsFolder() + QStringLiteral("/slow.jpg")), QByteArray("picture"));
+}
+
+// A temporary archive that a killed save left (an earlier version's name)
+// goes once nothing has touched it for an hour; a fresh one, which another
+// computer saving into a shared folder may be writing, stays.
 TEST(FolioArchive, SavingRemovesTemporaryArchivesThatKilledSavesLeft)
 {
     QTemporaryDir dir;
     const QString stale = dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"));
     const QStringList others{dir.filePath(QStringLiteral(".qfo-notes.tmp")), dir.filePath(QStringLiteral("keep.tmp")),
-                             dir.filePath(QStringLiteral("Other.qfo"))};
+                             dir.filePath(QStringLiteral("Other.qfo")),
+                             dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"))};
     StoreFixture::writeBytes(stale, QByteArray(1000, 'x'));
+    ASSERT_TRUE(setLastModified(stale, QDateTime::currentDateTime().addSecs(-2 * 3600)));
     for (const QString &path : others)
         StoreFixture::writeBytes(path, "x");
     ASSERT_TRUE(FolioArchive::write(dir.filePath(QStringLiteral("Ann.qfo")), "{}", {}));

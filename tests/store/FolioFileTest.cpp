@@ -188,8 +188,8 @@ TEST(FolioFile, TheUnpackedFoldersOfAKilledRunGo)
     expectSweptAsTabled(tmp.path(), entries);
 }
 
-// The atomic writer's temporary files that a kill left beside the saved
-// files go once quiet; other names, other kinds and fresh ones stay.
+// The atomic writer's temporary files of every kind that a kill left beside
+// the saved files go once quiet; other names and fresh ones stay.
 TEST(FolioFile, TheSaveTemporariesOfAKilledRunGo)
 {
     QTemporaryDir dir;
@@ -200,11 +200,12 @@ TEST(FolioFile, TheSaveTemporariesOfAKilledRunGo)
         {save + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3, false},
         {save + QStringLiteral("0123456789ABCDEF.part"), Leftover::file, 90, false},
         {save + QStringLiteral("0123456789abcdef.part.bak"), Leftover::file, 90, false},
-        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, false},
+        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, true},
+        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3, false},
         {QStringLiteral("globals.json"), Leftover::file, 90, false},
         {QStringLiteral("library.json"), Leftover::file, 90, false},
     };
     ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
-    EXPECT_EQ(removeAtomicLeftovers(dir.path(), QStringLiteral("save"), now.addSecs(-3600)), 1);
+    EXPECT_EQ(removeAtomicLeftovers(dir.path(), now), 2);
     expectSweptAsTabled(dir.path(), entries);
 }

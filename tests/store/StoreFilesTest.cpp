@@ -1,10 +1,12 @@
 #include "platform/AtomicFile.h"
 #include "store/ContainedRemoval.h"
 #include "support/FileSizeLimit.h"
+#include "support/Leftovers.h"
 #include "support/LogCapture.h"
 #include "store/PresentationScreen.h"
 #include "store/SetAside.h"
 #include "store/SongDuration.h"
+#include "store/TemporaryLeftovers.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -110,26 +112,27 @@ TEST(AtomicFile, KeepsTheTargetsPermissionsOrMakesItPrivate)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(AtomicFile, SweepsOnlyItsOwnLeftoversOfOneKind)
+// The sweep takes our temporary files of any kind once nothing has touched
+// them for an hour (a writer at work keeps touching its own), and nothing
+// else.
+TEST(AtomicFile, SweepsOnlyOurOwnQuietLeftovers)
 {
     QTemporaryDir dir;
+    const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
     const QString copy = AtomicFile::temporaryPrefix(QStringLiteral("copy"));
     const QString save = AtomicFile::temporaryPrefix(QStringLiteral("save"));
-    const QStringList names{copy + QStringLiteral("0123456789abcdef.part"), // left by a killed copy
-                            save + QStringLiteral("0123456789abcdef.part"), // another writer's
-                            copy + QStringLiteral("0123456789abcdef.part.jpg"),
-                            copy + QStringLiteral("0123.part"),
-                            QStringLiteral("IMG_0001.jpg")};
-    for (const QString &name : names)
-        StoreFixture::writeBytes(dir.filePath(name), "x");
-    QDir().mkpath(dir.filePath(copy + QStringLiteral("fedcba9876543210.part")));
-
-    EXPECT_EQ(removeAtomicTemporaries(dir.path(), QStringLiteral("copy")), 1);
-    QStringList expected = names.mid(1);
-    expected << copy + QStringLiteral("fedcba9876543210.part");
-    expected.sort();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              expected);
+    const std::vector<Leftover> entries{
+        {copy + QStringLiteral("0123456789abcdef.part"), Leftover::file, 61, true}, // left by a killed copy
+        {save + QStringLiteral("0123456789abcdef.part"), Leftover::file, 61, true}, // by a killed save
+        {copy + QStringLiteral("fedcba9876543210.part"), Leftover::file, 59, false}, // a copy at work
+        {copy + QStringLiteral("0123456789abcdef.part.jpg"), Leftover::file, 61, false},
+        {copy + QStringLiteral("0123.part"), Leftover::file, 61, false},
+        {QStringLiteral("IMG_0001.jpg"), Leftover::file, 61, false},
+        {copy + QStringLiteral("1111111111111111.part"), Leftover::folder, 61, false},
+    };
+    ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
+    EXPECT_EQ(removeAtomicLeftovers(dir.path(), now), 2);
+    expectSweptAsTabled(dir.path(), entries);
 }
 
 TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)
