@@ -7,6 +7,7 @@
 #include "store/ContentStore.h"
 #include "choose/FilterMenu.h"
 #include "choose/PhotoContextMenu.h"
+#include "ProductPanelHeading.h"
 #include "platform/SymbolIcons.h"
 #include "choose/ThumbnailDelegate.h"
 #include "platform/TextStyle.h"
@@ -236,11 +237,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     }
     chips->addStretch(1);
     column->addLayout(chips);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    column->addWidget(line);
+    column->addWidget(panelDivider(this));
 
     m_stack = new QStackedWidget(this);
     auto *empty = new QWidget(m_stack);

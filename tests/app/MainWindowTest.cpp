@@ -57,6 +57,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,6 +135,18 @@ protected:
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
         QTRY_VERIFY(m_auth.state() != AuthManager::State::loading);
+    }
+
+    // The Buy screen of a signed-in, shown window, with every category offered.
+    BuyView *showBuyWithEveryCategory()
+    {
+        storeSession();
+        showAndSettle();
+        window().state().chooseSection(AppSection::buy);
+        AppSettings settings = m_store.settings();
+        settings.enabledProductCategories.clear();
+        m_store.setSettings(settings);
+        return qobject_cast<BuyView *>(window().detail()->content());
     }
 
     QWidget *standbyWindow() const { return m_window ? m_window->standby().window() : nullptr; }
@@ -839,19 +852,50 @@ void settleLayouts()
 
 } // namespace
 
+// "Add to Cart" stands in one place, in the smallest window and in a window
+// as large as a 1366 × 768 screen, whatever the product: the same rectangle of
+// the category column for every category that has it.
+TEST_F(MainWindowTest, AddToCartStandsInOnePlaceForEveryCategory)
+{
+    BuyView *buy = showBuyWithEveryCategory();
+    ASSERT_TRUE(buy);
+    QWidget *column = child<QWidget>(buy, "categoryColumn");
+    for (const QSize size : { QSize(MainWindow::minimumWidth, MainWindow::minimumHeight), QSize(1366, 768) }) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        std::optional<QRect> first;
+        for (const auto &[name, change] : buyCategories()) {
+            SCOPED_TRACE(name);
+            buy->model().edit(change);
+            settleLayouts();
+            QPushButton *shown = nullptr;
+            for (auto *button : buy->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("Add to Cart") && button->isVisible()) {
+                    EXPECT_EQ(shown, nullptr) << "one Add to Cart on show";
+                    shown = button;
+                }
+            }
+            ASSERT_NE(shown, nullptr);
+            const QRect at(shown->mapTo(column, QPoint(0, 0)), shown->size());
+            EXPECT_TRUE(column->rect().contains(at)) << "whole in the column";
+            if (!first)
+                first = at;
+            EXPECT_EQ(at, *first) << "at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                  << ", the framed single's at " << first->x() << "," << first->y() << " "
+                                  << first->width() << "x" << first->height();
+            keepGrab(window().grab(), QStringLiteral("buy-add-to-cart-%1-").arg(size.width())
+                    + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        }
+    }
+}
+
 // In the smallest window every control of the design card lies inside the
 // card at its full height, and each album colour field is as wide as its text.
 TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
 {
-    storeSession();
-    showAndSettle();
-    window().resize(MainWindow::minimumWidth, MainWindow::minimumHeight);
-    window().state().chooseSection(AppSection::buy);
-    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    BuyView *buy = showBuyWithEveryCategory();
     ASSERT_TRUE(buy);
-    AppSettings settings = m_store.settings();
-    settings.enabledProductCategories.clear(); // every category offered
-    m_store.setSettings(settings);
+    window().resize(MainWindow::minimumWidth, MainWindow::minimumHeight);
     for (const auto &[name, change] : buyCategories()) {
         SCOPED_TRACE(name);
         buy->model().edit(change);
