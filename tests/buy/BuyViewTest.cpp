@@ -221,6 +221,9 @@ TEST_F(BuyViewTest, PhotosPaneOutlinesOnlyThePhotosTheLayoutShows)
     ASSERT_TRUE(realClick(child<QPushButton>(view.get(), "addToCart")));
     ASSERT_EQ(store->cart().size(), 1u);
     EXPECT_EQ(store->cart().front().imageIDs, (std::vector<QUuid> { items[0].id, items[1].id, items[2].id }));
+    view->grab(); // asks for the thumbnails
+    QTRY_COMPARE(child<BuyPhotosPane>(view, "photosPane")->thumbnails()->pendingCount(), 0);
+    QApplication::processEvents();
     keepGrab(view->grab(), QStringLiteral("buy-wall-art-three-of-four-used"));
 }
 
