@@ -20,6 +20,7 @@
 #include "buy/BuyDesignPanel.h"
 #include "buy/AlbumPanel.h"
 #include "buy/CompareBar.h"
+#include "buy/LengthSliderGroup.h"
 #include "platform/SegmentedPicker.h"
 #include "choose/ChooseView.h"
 #include "platform/KeyMonitor.h"
@@ -851,6 +852,67 @@ void settleLayouts()
 }
 
 } // namespace
+
+// A new or opened Folio starts Buy from the same defaults as a first start:
+// the framed single's picture at the record's size, shown as such.
+TEST_F(MainWindowTest, BuyStartsANewOrOpenedFolioFromTheFirstStartsDefaults)
+{
+    FrameStyle oak;
+    oak.name = QStringLiteral("Oak");
+    oak.widthInchesParsed = 1;
+    m_store.setFrames({ oak });
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    QPointer<BuyView> buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    const auto shown = [&] {
+        settleLayouts();
+        QStringList texts { QString::number(buy->model().state().designs.single.imageInches) };
+        for (const auto *group : buy->findChildren<LengthSliderGroup *>()) {
+            if (group->isVisible() && group->caption()->text().startsWith(QStringLiteral("Image size")))
+                texts << group->caption()->text();
+        }
+        texts << child<QLabel>(buy, "overallSizeLabel")->text();
+        return texts;
+    };
+    const QStringList firstStart = shown();
+    EXPECT_EQ(firstStart, (QStringList { QString::number(FramedDesign {}.imageInches), "Image size  16.0 in", "18.8 × 22.0 in" }));
+    keepGrab(window().grab(), QStringLiteral("buy-first-start"));
+    const auto resize = [&] { buy->model().edit([](BuyState &s) { s.designs.single.imageInches = 30; }); };
+
+    // File → New Folio with the Buy screen on show.
+    resize();
+    m_store.newFolio();
+    EXPECT_EQ(shown(), firstStart) << "after a new Folio";
+    keepGrab(window().grab(), QStringLiteral("buy-after-new-folio"));
+
+    // A new Folio made in another section: the next Buy screen.
+    resize();
+    window().state().chooseSection(AppSection::show);
+    m_store.newFolio();
+    window().state().chooseSection(AppSection::buy);
+    buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(shown(), firstStart) << "on the Buy screen after a new Folio";
+
+    // An opened Folio, on show and on the next screen.
+    const QUrl saved = QUrl::fromLocalFile(m_dir.filePath("Client.qfo"));
+    bool written = false;
+    m_store.saveFolio(saved, [&](bool ok) { written = ok; });
+    QTRY_VERIFY(written);
+    for (const bool onShow : { true, false }) {
+        SCOPED_TRACE(onShow ? "opened on show" : "opened elsewhere");
+        resize();
+        if (!onShow)
+            window().state().chooseSection(AppSection::show);
+        ASSERT_TRUE(m_store.openFolio(saved));
+        m_store.waitForFolioWrites();
+        window().state().chooseSection(AppSection::buy);
+        buy = qobject_cast<BuyView *>(window().detail()->content());
+        ASSERT_TRUE(buy);
+        EXPECT_EQ(shown(), firstStart);
+    }
+}
 
 // "Add to Cart" stands in one place, in the smallest window and in a window
 // as large as a 1366 × 768 screen, whatever the product: the same rectangle of
