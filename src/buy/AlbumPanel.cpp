@@ -10,8 +10,6 @@
 #include "platform/Palette.h"
 #include "ProductPanelHeading.h"
 #include "store/StoragePaths.h"
-#include "platform/SymbolIcons.h"
-#include "platform/Fonts.h"
 #include "WrapRow.h"
 
 #include <QCheckBox>
@@ -21,7 +19,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -47,28 +44,17 @@ QImage imageOf(ImageCache &cache, const std::optional<QString> &path)
 } // namespace
 
 AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
-                       QWidget *parent)
+                       AlbumPreviewWidget &preview, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
     , m_cache(cache)
     , m_openCart(std::move(openCart))
+    , m_preview(preview)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_preview = new AlbumPreviewWidget(this);
-    m_preview->setObjectName(QStringLiteral("albumPreview"));
-    column->addWidget(m_preview, 1);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setForegroundRole(QPalette::Mid);
-    column->addWidget(line);
-
-    auto *controls = new QVBoxLayout;
-    controls->setContentsMargins(16, 16, 16, 16);
-    controls->setSpacing(16);
-    column->addLayout(controls);
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("albumCard"));
@@ -117,40 +103,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     m_hideRibbon->setObjectName(QStringLiteral("hideRibbon"));
     ribbon->addWidget(m_hideRibbon);
     cardColumn->addWidget(colours);
-    controls->addWidget(card);
-
-    auto *priceRow = new QHBoxLayout;
-    priceRow->addStretch(1);
-    auto *priceCard = new QFrame(this);
-    priceCard->setObjectName(QStringLiteral("albumPriceCard"));
-    priceCard->setStyleSheet(QStringLiteral("#albumPriceCard { background: %1; border-radius: 18px;"
-                                            " border: 1.5px solid %2; }")
-                                 .arg(palette::rgba(palette::cardTint(), 0.16), palette::rgba(palette::cardTint(), 0.45)));
-    auto *priceCardRow = new QHBoxLayout(priceCard);
-    priceCardRow->setContentsMargins(16, 16, 16, 16);
-    priceCardRow->setSpacing(16);
-    auto *priceColumn = new QVBoxLayout;
-    priceColumn->setSpacing(1);
-    auto *priceCaption = new QLabel(QStringLiteral("Price"), priceCard);
-    priceCaption->setForegroundRole(QPalette::PlaceholderText);
-    priceCaption->setAlignment(Qt::AlignRight);
-    priceColumn->addWidget(priceCaption);
-    m_price = new QLabel(priceCard);
-    m_price->setObjectName(QStringLiteral("albumPrice"));
-    QFont priceFont = fonts::scaled(m_price->font(), 1.35);
-    priceFont.setBold(true);
-    m_price->setFont(priceFont);
-    m_price->setAlignment(Qt::AlignRight);
-    priceColumn->addWidget(m_price);
-    priceCardRow->addLayout(priceColumn);
-    m_add = new QPushButton(QStringLiteral("Add to Cart"), priceCard);
-    m_add->setObjectName(QStringLiteral("albumAddToCart"));
-    m_add->setIcon(symbolIcon(QStringLiteral("cart.badge.plus"), palette().color(QPalette::ButtonText), 16));
-    m_add->setMinimumHeight(36);
-    m_add->setDefault(true);
-    priceCardRow->addWidget(m_add);
-    priceRow->addWidget(priceCard);
-    controls->addLayout(priceRow);
+    column->addWidget(card);
 
     const auto chooseColour = [this](std::optional<QUuid> AlbumDesign::*field) {
         return [this, field](const QUuid &id) { m_model.edit([&](BuyState &s) { s.album.*field = id; }); };
@@ -162,7 +115,6 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
         if (on != m_model.state().album.hideRibbon)
             m_model.edit([on](BuyState &s) { s.album.hideRibbon = on; });
     });
-    connect(m_add, &QPushButton::clicked, this, &AlbumPanel::addAlbumToCart);
     connect(&m_model, &BuyModel::changed, this, &AlbumPanel::refresh);
     connect(&store, &ContentStore::settingsChanged, this, &AlbumPanel::refresh);
     connect(&store, &ContentStore::itemsChanged, this, &AlbumPanel::refresh);
@@ -204,7 +156,7 @@ void AlbumPanel::refresh()
     const AppSettings &settings = m_store.settings();
     const AlbumDesign &album = m_model.state().album;
     const AlbumPreviewContent content = previewContent();
-    m_preview->setContent(content);
+    m_preview.setContent(content);
     m_nameHeading->setText(settings.albumName);
 
     const std::optional<ImageItem> item = coverItem();
@@ -236,8 +188,6 @@ void AlbumPanel::refresh()
     m_ribbon->setEnabled(!album.hideRibbon);
     static_cast<QGraphicsOpacityEffect *>(m_ribbon->graphicsEffect())->setOpacity(album.hideRibbon ? 0.5 : 1.0);
     m_hideRibbon->setChecked(album.hideRibbon);
-    m_price->setText(settings.priceText(settings.albumPrice));
-    m_add->setEnabled(album.coverImageID.has_value());
 }
 
 void AlbumPanel::addAlbumToCart()

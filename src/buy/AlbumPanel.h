@@ -14,20 +14,18 @@ class ContentStore;
 class ImageCache;
 class QCheckBox;
 class QLabel;
-class QPushButton;
 struct ImageItem;
 
-// The album panel of the Buy screen: the preview of the album box, the
-// controls card (cover, box, spine and ribbon colours) and the price
-// with "Add to Cart". It keeps no state: the album design is the Buy screen's.
+// The album's card of the Buy screen: the cover and the box, spine and ribbon
+// colours. It draws the album box into the preview it is given; the price and
+// "Add to Cart" stand in the design row's actions card, where every product
+// has them. It keeps no state: the album design is the Buy screen's.
 class AlbumPanel : public QWidget
 {
     Q_OBJECT
 public:
     AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
-               QWidget *parent = nullptr);
-
-    QPushButton *addButton() const { return m_add; }
+               AlbumPreviewWidget &preview, QWidget *parent = nullptr);
 
     // The drawing's content from the design and the studio's colours.
     AlbumPreviewContent previewContent() const;
@@ -42,7 +40,7 @@ private:
     BuyModel &m_model;
     ImageCache &m_cache;
     std::function<void()> m_openCart;
-    AlbumPreviewWidget *m_preview = nullptr;
+    AlbumPreviewWidget &m_preview;
     QLabel *m_nameHeading = nullptr;
     QLabel *m_coverThumb = nullptr;
     QLabel *m_coverText = nullptr;
@@ -50,6 +48,4 @@ private:
     AlbumColourField *m_spine = nullptr;
     AlbumColourField *m_ribbon = nullptr;
     QCheckBox *m_hideRibbon = nullptr;
-    QLabel *m_price = nullptr;
-    QPushButton *m_add = nullptr;
 };

@@ -9,7 +9,10 @@ AlbumPreviewWidget::AlbumPreviewWidget(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumHeight(200);
+    // It shares the Buy screen's preview area with the design preview, which
+    // takes no more: the row beneath them keeps its height in a small window.
+    // The smallest box (160 points wide) is 107 points high.
+    setMinimumHeight(120);
 }
 
 void AlbumPreviewWidget::setContent(const AlbumPreviewContent &content)

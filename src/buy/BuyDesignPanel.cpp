@@ -1,5 +1,6 @@
 #include "BuyDesignPanel.h"
 
+#include "AlbumPanel.h"
 #include "BuyCart.h"
 #include "BuyShell.h"
 #include "CartLines.h"
@@ -101,7 +102,9 @@ BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, Bu
     m_designCard->setObjectName(QStringLiteral("designCard"));
     row->addWidget(m_designCard, 0, Qt::AlignTop);
     m_actionsCard = buildActionsCard();
-    row->addWidget(m_actionsCard, 1, Qt::AlignTop);
+    // As tall as the row, so the buttons at its foot stay put.
+    row->addWidget(m_actionsCard, 1);
+    m_row = row;
 
     connect(&m_model, &BuyModel::changed, this, &BuyDesignPanel::refresh);
     connect(&m_store, &ContentStore::cartChanged, this, &BuyDesignPanel::refresh);
@@ -283,18 +286,24 @@ QWidget *BuyDesignPanel::buildActionsCard()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
+    // "Overall size" of a design, "Price" of the album, in one font.
     auto *sizeBox = new QVBoxLayout;
     sizeBox->setSpacing(1);
-    auto *caption = new QLabel(QStringLiteral("Overall size"), cardFrame);
-    caption->setForegroundRole(QPalette::PlaceholderText);
-    sizeBox->addWidget(caption);
+    m_valueCaption = new QLabel(cardFrame);
+    m_valueCaption->setForegroundRole(QPalette::PlaceholderText);
+    sizeBox->addWidget(m_valueCaption);
     m_overall = new QLabel(cardFrame);
     m_overall->setObjectName(QStringLiteral("overallSizeLabel"));
     QFont font = fonts::scaled(m_overall->font(), 1.5);
     font.setBold(true);
     m_overall->setFont(font);
     sizeBox->addWidget(m_overall);
+    m_price = new QLabel(cardFrame);
+    m_price->setObjectName(QStringLiteral("albumPrice"));
+    m_price->setFont(font);
+    sizeBox->addWidget(m_price);
     column->addLayout(sizeBox);
+    column->addStretch(1);
 
     const QColor ink = palette().color(QPalette::ButtonText);
     m_addToCart = new QPushButton(symbolIcon(QStringLiteral("cart.badge.plus"), ink, 16), QStringLiteral("Add to Cart"), cardFrame);
@@ -322,6 +331,10 @@ QWidget *BuyDesignPanel::buildActionsCard()
     m_addToCompare->setToolTip(
         QStringLiteral("Snapshot this design, then compare several options side by side for the customer."));
     m_addToCompare->setMinimumHeight(36);
+    // The album is never compared; its place is kept so the buttons above stay put.
+    QSizePolicy kept = m_addToCompare->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_addToCompare->setSizePolicy(kept);
     column->addWidget(m_addToCompare);
     connect(m_addToCompare, &QPushButton::clicked, this, &BuyDesignPanel::addToCompareRequested);
     m_actions = column;
@@ -337,6 +350,13 @@ void BuyDesignPanel::setCompareBar(QWidget *bar)
     policy.setRetainSizeWhenHidden(true);
     bar->setSizePolicy(policy);
     m_actions->addWidget(bar);
+}
+
+void BuyDesignPanel::setAlbumCard(AlbumPanel *album)
+{
+    m_album = album;
+    m_row->insertWidget(1, album, 0, Qt::AlignTop);
+    refresh();
 }
 
 void BuyDesignPanel::refresh()
@@ -414,19 +434,32 @@ void BuyDesignPanel::refresh()
             ? QStringLiteral("Drag a photo from the left onto the image, or select it to place it.")
             : QStringLiteral("Drag photos from the left onto the cells in the preview · click one to crop it."));
 
+    const bool album = designs.category == ProductCategory::album && m_album;
+    m_designCard->setVisible(!album);
+    if (m_album)
+        m_album->setVisible(album);
+    m_valueCaption->setText(album ? QStringLiteral("Price") : QStringLiteral("Overall size"));
+    m_overall->setVisible(!album);
+    m_price->setVisible(album);
     m_overall->setText(cartlines::overallSizeText(DesignGeometry(designs, studio).overallSizeInches(), settings));
+    m_price->setText(settings.priceText(settings.albumPrice));
     const bool addable = cartlines::canAddDesign(designs, studio);
-    m_addToCart->setEnabled(addable);
+    m_addToCart->setEnabled(album ? state.album.coverImageID.has_value() : addable);
+    m_addToCompare->setVisible(!album);
     m_addToCompare->setEnabled(addable);
     m_viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
     // 74 % of the measured row beside the actions card (less in a small window,
     // so the actions card keeps room for its buttons, measured with the texts
-    // just set); its own width until measured.
-    if (state.rowWidth > 0) {
-        m_designCard->setFixedWidth(buyshell::designCardWidth(state.rowWidth, m_actionsCard->minimumSizeHint().width()));
-    } else {
-        m_designCard->setMinimumWidth(0);
-        m_designCard->setMaximumWidth(QWIDGETSIZE_MAX);
+    // just set); its own width until measured. The album's card takes the same.
+    for (QWidget *card : { m_designCard, static_cast<QWidget *>(m_album) }) {
+        if (!card)
+            continue;
+        if (state.rowWidth > 0) {
+            card->setFixedWidth(buyshell::designCardWidth(state.rowWidth, m_actionsCard->minimumSizeHint().width()));
+        } else {
+            card->setMinimumWidth(0);
+            card->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
     }
     m_refreshing = false;
 }
@@ -442,6 +475,10 @@ void BuyDesignPanel::resizeEvent(QResizeEvent *event)
 
 void BuyDesignPanel::addToCart()
 {
+    if (m_album && m_model.state().designs.category == ProductCategory::album) {
+        m_album->addAlbumToCart();
+        return;
+    }
     const DesignStudio studio = m_studio();
     if (!cartlines::canAddDesign(m_model.state().designs, studio))
         return;

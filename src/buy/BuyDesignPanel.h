@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class AlbumPanel;
 class ContentStore;
 class Preferences;
 class QBoxLayout;
@@ -22,11 +23,15 @@ class QVBoxLayout;
 class QToolButton;
 class SegmentedPicker;
 
-// The design area under the Buy preview for framed, print, canvas and Wall
-// Art products: the design card with the category, type, frame, mount and
-// size controls, and the actions card with the overall size and the cart
-// buttons. Every control reads and writes the Buy screen's state; the panel
-// shows the state again on each change of it or of the store.
+// The row under the Buy preview for every product with "Add to Cart": on the
+// left the design card with the type, frame, mount, layout and size controls
+// of framed, print, canvas and Wall Art designs, or the album's card; on the
+// right the one actions card with the overall size (the album's price) and
+// the cart buttons. The buttons sit at the foot of the actions card, which
+// fills the row's height, so "Add to Cart" keeps its place whatever the
+// product and however tall its card. Every control reads and writes the Buy
+// screen's state; the panel shows the state again on each change of it or of
+// the store.
 class BuyDesignPanel : public QWidget
 {
     Q_OBJECT
@@ -36,6 +41,9 @@ public:
 
     // Puts the compare bar at the foot of the actions card.
     void setCompareBar(QWidget *bar);
+    // Puts the album's card in the design card's place while the category is
+    // Album; "Add to Cart" then adds the album.
+    void setAlbumCard(AlbumPanel *album);
 
     // Shows the current state and store in every control.
     void refresh();
@@ -64,6 +72,7 @@ private:
 
     QWidget *m_designCard = nullptr;
     QWidget *m_actionsCard = nullptr;
+    AlbumPanel *m_album = nullptr;
     QWidget *m_framedSection = nullptr;
     SegmentedPicker *m_type = nullptr;
     QComboBox *m_frame = nullptr;
@@ -84,9 +93,12 @@ private:
     QLabel *m_heightLabel = nullptr;
     QPushButton *m_addAll = nullptr;
     QLabel *m_hint = nullptr;
+    QLabel *m_valueCaption = nullptr;
     QLabel *m_overall = nullptr;
+    QLabel *m_price = nullptr;
     QPushButton *m_addToCart = nullptr;
     QPushButton *m_viewCart = nullptr;
     QPushButton *m_addToCompare = nullptr;
     QVBoxLayout *m_actions = nullptr;
+    QBoxLayout *m_row = nullptr;
 };

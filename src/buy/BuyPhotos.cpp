@@ -1,9 +1,8 @@
 #include "BuyPhotos.h"
 
+#include "CartLines.h"
 #include "choose/FileNameOrder.h"
 #include "PlacementEdits.h"
-
-#include <algorithm>
 
 namespace buyphotos {
 
@@ -20,38 +19,19 @@ std::vector<const ImageItem *> filteredPhotos(
     return kept;
 }
 
-bool isPhotoInDesign(const BuyState &state, const QUuid &photo)
+QSet<QUuid> highlightedPhotos(const BuyState &state, const DesignStudio &studio)
 {
-    const BuyDesigns &d = state.designs;
-    const auto inList = [&](const std::vector<Placement> &list) {
-        return std::any_of(list.begin(), list.end(), [&](const Placement &p) { return p.imageID == photo; });
-    };
-    switch (d.currentKind()) {
-    case ProductKind::single:
-        return d.single.placement.imageID == photo;
-    case ProductKind::collage:
-        return inList(d.collage.placements);
-    case ProductKind::artPanel:
-        return inList(d.artPanel.placements);
-    case ProductKind::cluster:
-        return inList(d.cluster.placements);
-    case ProductKind::print:
-    case ProductKind::canvas:
-        break;
-    }
-    return d.currentFlat().placement.imageID == photo;
-}
-
-bool isPhotoHighlighted(const BuyState &state, const QUuid &photo)
-{
+    const auto one = [](const std::optional<QUuid> &id) { return id ? QSet<QUuid> { *id } : QSet<QUuid> {}; };
     switch (state.designs.category) {
     case ProductCategory::digital:
-        return state.selectedPhotoID == photo;
+        return one(state.selectedPhotoID);
     case ProductCategory::album:
-        return state.album.coverImageID == photo;
+        return one(state.album.coverImageID);
     default:
-        return isPhotoInDesign(state, photo);
+        break;
     }
+    const std::vector<QUuid> shown = cartlines::shownPhotoIDs(state.designs, studio);
+    return QSet<QUuid>(shown.begin(), shown.end());
 }
 
 void photoTapped(BuyState &state, const QUuid &photo)

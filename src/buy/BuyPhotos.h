@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuyState.h"
+#include "DesignStudio.h"
 #include "model/ImageItem.h"
 
 #include <QSet>
@@ -18,10 +19,9 @@ namespace buyphotos {
 // bucket, favourite, not-ordered and tag filters (every chosen tag).
 std::vector<const ImageItem *> filteredPhotos(
     const std::vector<ImageItem> &items, const BuyState &state, const QSet<QUuid> &orderedImageIDs, FileNameOrder &order);
-// The photo sits in an opening of the active design.
-bool isPhotoInDesign(const BuyState &state, const QUuid &photo);
-// Outlined: the digital pick, the album cover or a photo of the active design.
-bool isPhotoHighlighted(const BuyState &state, const QUuid &photo);
+// The photos outlined as used: the digital pick, the album cover, or the
+// photos the cells of the active design show (those its cart line lists).
+QSet<QUuid> highlightedPhotos(const BuyState &state, const DesignStudio &studio);
 // A click: picks for a digital file, sets the album cover, or fills the
 // selected cell.
 void photoTapped(BuyState &state, const QUuid &photo);

@@ -3,9 +3,11 @@
 #include "choose/BucketChip.h"
 #include "BuyModel.h"
 #include "BuyPhotos.h"
+#include "DesignStudio.h"
 #include "store/ContentStore.h"
 #include "choose/FilterMenu.h"
 #include "choose/PhotoContextMenu.h"
+#include "ProductPanelHeading.h"
 #include "platform/SymbolIcons.h"
 #include "choose/ThumbnailDelegate.h"
 #include "platform/TextStyle.h"
@@ -73,7 +75,18 @@ void BuyPhotosModel::reload()
     m_rowsOfThumbnail.clear();
     for (size_t row = 0; row < m_photos.size(); ++row)
         m_rowsOfThumbnail[m_photos[row]->thumbnailPath].append(int(row));
+    m_highlighted = buyphotos::highlightedPhotos(m_model.state(), DesignStudio::of(m_store, nullptr));
     endResetModel();
+}
+
+void BuyPhotosModel::refreshHighlights()
+{
+    QSet<QUuid> highlighted = buyphotos::highlightedPhotos(m_model.state(), DesignStudio::of(m_store, nullptr));
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = std::move(highlighted);
+    if (!m_photos.empty())
+        emit dataChanged(index(0), index(int(m_photos.size()) - 1), { highlightRole });
 }
 
 const ImageItem *BuyPhotosModel::photo(const QModelIndex &index) const
@@ -102,7 +115,7 @@ QVariant BuyPhotosModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return buyphotos::photoHelpText(m_model.state().designs.category);
     case highlightRole:
-        return buyphotos::isPhotoHighlighted(m_model.state(), item->id);
+        return m_highlighted.contains(item->id);
     default:
         return {};
     }
@@ -224,11 +237,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     }
     chips->addStretch(1);
     column->addLayout(chips);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    column->addWidget(line);
+    column->addWidget(panelDivider(this));
 
     m_stack = new QStackedWidget(this);
     auto *empty = new QWidget(m_stack);
@@ -285,7 +294,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
         [this](const ChooseFilter &filter) { m_model.edit([&filter](BuyState &s) { s.photoFilter = filter; }); });
 
     // Only a change of the filter lists the photos afresh; any other change
-    // of the designs only redraws the outlines.
+    // of the designs only redraws the outlines, and only when they change.
     auto shown = std::make_shared<ChooseFilter>(m_model.state().photoFilter);
     connect(&m_model, &BuyModel::changed, this, [this, shown] {
         if (m_model.state().photoFilter != *shown) {
@@ -293,9 +302,11 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
             showFilters();
             showContent();
         } else {
-            m_grid->viewport()->update();
+            m_photos->refreshHighlights();
         }
     });
+    // A custom layout saved with fewer cells shows fewer photos.
+    connect(&store, &ContentStore::customLayoutsChanged, m_photos, &BuyPhotosModel::refreshHighlights);
     connect(&store, &ContentStore::itemsChanged, this, [this] {
         showFilters(); // the chips count the photos per bucket
         showContent();

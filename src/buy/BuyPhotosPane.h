@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QListView>
 #include <QWidget>
 
@@ -37,6 +38,11 @@ public:
 
     // Lists the photos of the current filter afresh.
     void reload();
+    // Takes the outlined photos afresh from the Buy state and the store, and
+    // tells the view when they changed.
+    void refreshHighlights();
+    // The photos outlined as used (buyphotos::highlightedPhotos).
+    const QSet<QUuid> &highlighted() const { return m_highlighted; }
     const ImageItem *photo(const QModelIndex &index) const;
     // The rows showing the photos with this thumbnail file.
     QList<int> rowsOfThumbnail(const QString &path) const;
@@ -53,6 +59,7 @@ private:
     FileNameOrder m_order;
     std::vector<const ImageItem *> m_photos;
     QHash<QString, QList<int>> m_rowsOfThumbnail;
+    QSet<QUuid> m_highlighted;
 };
 
 // The grid of the pane: square cells of at least 76 points in as many

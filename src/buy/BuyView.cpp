@@ -3,6 +3,7 @@
 #include "BuyDesignControls.h"
 #include "BuyDesignPanel.h"
 #include "AlbumPanel.h"
+#include "AlbumPreviewWidget.h"
 #include "BuyLayouts.h"
 #include "CartLines.h"
 #include "CategoryPicker.h"
@@ -63,6 +64,7 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     // The category picker stands above every category's panel, so it never
     // moves when the category changes.
     auto *categoryColumn = new QWidget(this);
+    categoryColumn->setObjectName(QStringLiteral("categoryColumn"));
     categoryColumn->setMinimumWidth(480);
     auto *categoryLayout = new QVBoxLayout(categoryColumn);
     categoryLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,49 +74,43 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
         m_model.edit([category](BuyState &s) { s.designs.category = category; });
     });
     categoryLayout->addWidget(productBar(m_categoryPicker, categoryColumn));
-    auto *barLine = new QFrame(categoryColumn);
-    barLine->setFrameShape(QFrame::HLine);
-    barLine->setFrameShadow(QFrame::Plain);
-    barLine->setForegroundRole(QPalette::Mid);
-    categoryLayout->addWidget(barLine);
+    categoryLayout->addWidget(panelDivider(categoryColumn));
+    // Above the row, the preview of the category: the design's, the album's,
+    // or the digital panel, which takes the whole area.
     m_area = new QStackedWidget(categoryColumn);
     categoryLayout->addWidget(m_area, 1);
-    auto *previewColumn = new QWidget(m_area);
-    auto *column = new QVBoxLayout(previewColumn);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_preview = new BuyPreviewCanvas(
-        m_model, [this] { return studio(); }, previewColumn);
+        m_model, [this] { return studio(); }, m_area);
     m_preview->setObjectName(QStringLiteral("previewCanvas"));
-    column->addWidget(m_preview, 1);
+    m_area->addWidget(m_preview);
     m_roomDisplay = new PreviewRoomDisplay(m_model, *m_preview, store, [this] { return studio(); });
-    auto *line = new QFrame(previewColumn);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    column->addWidget(line);
+    m_albumPreview = new AlbumPreviewWidget(m_area);
+    m_albumPreview->setObjectName(QStringLiteral("albumPreview"));
+    m_area->addWidget(m_albumPreview);
+    m_digitalPanel = new DigitalPanel(store, m_model, askForCart, m_area);
+    m_digitalPanel->setObjectName(QStringLiteral("digitalPanel"));
+    m_area->addWidget(m_digitalPanel);
+    m_rowLine = panelDivider(categoryColumn);
+    categoryLayout->addWidget(m_rowLine);
 
-    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, askForCart, previewColumn);
+    // One row under every preview, so its actions card, and "Add to Cart" in
+    // it, stand in one place for every product.
+    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, askForCart, categoryColumn);
     m_designPanel->setObjectName(QStringLiteral("designPanel"));
-    column->addWidget(m_designPanel);
+    categoryLayout->addWidget(m_designPanel);
     connect(m_designPanel, &BuyDesignPanel::addToCompareRequested, this, &BuyView::addToCompare);
-    m_compareBar = new CompareBar(m_model, previewColumn);
+    m_compareBar = new CompareBar(m_model, m_designPanel);
     m_compareBar->setObjectName(QStringLiteral("compareBar"));
     m_designPanel->setCompareBar(m_compareBar);
     m_designControls = new BuyDesignControls(
         m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
-        previewColumn);
+        m_designPanel);
     m_designControls->setObjectName(QStringLiteral("designControls"));
     m_designControls->setHeadingShown(false); // the panel's section has the heading
     m_designPanel->setLayoutControls(m_designControls);
-    m_area->addWidget(previewColumn);
-
-    m_albumPanel = new AlbumPanel(store, m_model, cache, askForCart, m_area);
+    m_albumPanel = new AlbumPanel(store, m_model, cache, askForCart, *m_albumPreview, m_designPanel);
     m_albumPanel->setObjectName(QStringLiteral("albumPanel"));
-    m_area->addWidget(m_albumPanel);
-    m_digitalPanel = new DigitalPanel(store, m_model, askForCart, m_area);
-    m_digitalPanel->setObjectName(QStringLiteral("digitalPanel"));
-    m_area->addWidget(m_digitalPanel);
+    m_designPanel->setAlbumCard(m_albumPanel);
     row->addWidget(categoryColumn, 1);
 
     connect(m_divider, &PhotosDivider::dragChanged, this, [this](double translation) {
@@ -232,12 +228,15 @@ void BuyView::showState()
     const std::vector<ProductCategory> enabled = buyshell::enabledCategories(m_store.settings());
     m_categoryPicker->showCategories(enabled, m_store.settings(), state.designs.category);
 
+    const bool digital = state.designs.category == ProductCategory::digital;
     if (state.designs.category == ProductCategory::album)
-        m_area->setCurrentWidget(m_albumPanel);
-    else if (state.designs.category == ProductCategory::digital)
+        m_area->setCurrentWidget(m_albumPreview);
+    else if (digital)
         m_area->setCurrentWidget(m_digitalPanel);
     else
-        m_area->setCurrentIndex(0);
+        m_area->setCurrentWidget(m_preview);
+    m_rowLine->setVisible(!digital);
+    m_designPanel->setVisible(!digital);
     showCartSheet(state.showCart);
     showCompareSheet(state.showCompare);
     showLayoutSheet(state.editingLayout);

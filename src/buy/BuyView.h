@@ -14,6 +14,7 @@
 class BuyDesignControls;
 class BuyDesignPanel;
 class AlbumPanel;
+class AlbumPreviewWidget;
 class BuyPhotosPane;
 class BuyVisits;
 class CompareBar;
@@ -25,6 +26,7 @@ class PhotosDivider;
 class PreviewRoomDisplay;
 class Preferences;
 class CategoryPicker;
+class QFrame;
 class QPushButton;
 class QStackedWidget;
 class SegmentedPicker;
@@ -100,7 +102,9 @@ private:
     PreviewRoomDisplay *m_roomDisplay = nullptr;
     BuyDesignPanel *m_designPanel = nullptr;
     CategoryPicker *m_categoryPicker = nullptr; // one, over every category's panel
+    AlbumPreviewWidget *m_albumPreview = nullptr;
     AlbumPanel *m_albumPanel = nullptr;
+    QFrame *m_rowLine = nullptr; // above the design row
     DigitalPanel *m_digitalPanel = nullptr;
     CompareBar *m_compareBar = nullptr;
     QPointer<QWidget> m_compareSheet;

@@ -57,11 +57,6 @@ std::vector<std::optional<QUuid>> cellIDs(std::span<const Placement> placements)
     return ids;
 }
 
-bool anyCellHoldsPhoto(const std::vector<Placement> &placements, int cellCount)
-{
-    return !placedIDs(cellPlacements(placements, cellCount)).empty();
-}
-
 // The shortest text that reads back as the same number, always with a decimal point.
 QString shortestText(double value)
 {
@@ -106,22 +101,29 @@ QString mountDescription(const BuyDesigns &designs, const DesignStudio &studio, 
 
 bool canAddDesign(const BuyDesigns &designs, const DesignStudio &studio)
 {
-    const DesignGeometry geometry(designs, studio);
-    const bool hasFrame = DesignFrames(designs, studio).currentFrame() != nullptr;
+    // Single, collage and cluster need a frame; Wall Art, prints and canvases have none.
+    if (designs.category == ProductCategory::framed && !DesignFrames(designs, studio).currentFrame())
+        return false;
+    return !shownPhotoIDs(designs, studio).empty();
+}
+
+std::vector<QUuid> shownPhotoIDs(const BuyDesigns &designs, const DesignStudio &studio)
+{
+    const int cellCount = DesignGeometry(designs, studio).cellCount();
     switch (designs.currentKind()) {
     case ProductKind::single:
-        return hasFrame && designs.single.placement.imageID.has_value();
+        return placedIDs(std::span(&designs.single.placement, 1));
     case ProductKind::collage:
-        return hasFrame && anyCellHoldsPhoto(designs.collage.placements, geometry.cellCount());
+        return placedIDs(cellPlacements(designs.collage.placements, cellCount));
     case ProductKind::cluster:
-        return hasFrame && anyCellHoldsPhoto(designs.cluster.placements, geometry.cellCount());
+        return placedIDs(cellPlacements(designs.cluster.placements, cellCount));
     case ProductKind::artPanel:
-        return anyCellHoldsPhoto(designs.artPanel.placements, geometry.cellCount());
+        return placedIDs(cellPlacements(designs.artPanel.placements, cellCount));
     case ProductKind::print:
     case ProductKind::canvas:
-        return designs.currentFlat().placement.imageID.has_value();
+        break;
     }
-    return false;
+    return placedIDs(std::span(&designs.currentFlat().placement, 1));
 }
 
 LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, const AppSettings &settings)
@@ -145,8 +147,6 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
         line.subtitle = frameAspectText(d.aspect) + QStringLiteral(" image ") + formatGeneral(d.imageInches)
             + QStringLiteral("\"") + dot + mountDescription(designs, studio, settings);
         line.detail = imageDetail(geometry, d.placement.imageID);
-        if (d.placement.imageID)
-            line.imageIDs.push_back(*d.placement.imageID);
         break;
     }
     case ProductKind::collage:
@@ -154,20 +154,17 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
         line.subtitle = size + QStringLiteral(" overall · ") + count + QStringLiteral(" images · ")
             + mountDescription(designs, studio, settings);
         line.detail = buytexts::imageFilenames(cellIDs(cells(designs.collage.placements)), studio.items);
-        line.imageIDs = placedIDs(cells(designs.collage.placements));
         break;
     case ProductKind::cluster:
         line.title = layout + dot + count + QStringLiteral(" frames · ") + frameName;
         line.subtitle = size + QStringLiteral(" wall · ") + mountDescription(designs, studio, settings);
         line.detail = buytexts::imageFilenames(cellIDs(cells(designs.cluster.placements)), studio.items);
-        line.imageIDs = placedIDs(cells(designs.cluster.placements));
         break;
     case ProductKind::artPanel:
         line.title = QStringLiteral("Wall art · ") + layout + dot + size;
         line.subtitle = count + QStringLiteral(" image") + (geometry.cellCount() == 1 ? QString() : QStringLiteral("s"))
             + QStringLiteral(" · no frame or mount");
         line.detail = buytexts::imageFilenames(cellIDs(cells(designs.artPanel.placements)), studio.items);
-        line.imageIDs = placedIDs(cells(designs.artPanel.placements));
         break;
     case ProductKind::print:
     case ProductKind::canvas: {
@@ -175,11 +172,10 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
         line.title = (kind == ProductKind::print ? QStringLiteral("Print") : QStringLiteral("Canvas / block")) + dot + size;
         line.subtitle = QStringLiteral("Borderless");
         line.detail = imageDetail(geometry, flat.placement.imageID);
-        if (flat.placement.imageID)
-            line.imageIDs.push_back(*flat.placement.imageID);
         break;
     }
     }
+    line.imageIDs = shownPhotoIDs(designs, studio);
     return line;
 }
 

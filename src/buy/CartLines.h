@@ -42,6 +42,11 @@ QString mountDescription(const BuyDesigns &designs, const DesignStudio &studio, 
 // Whether the active design may go into the cart: a frame for the framed
 // kinds, and a photo in at least one of its cells.
 bool canAddDesign(const BuyDesigns &designs, const DesignStudio &studio);
+// The photos the active design shows, in cell order: placements beyond the
+// layout's cells stay in the design for a larger layout, but are neither seen
+// nor ordered. The photos a line of the design lists, and the ones Buy marks
+// as used.
+std::vector<QUuid> shownPhotoIDs(const BuyDesigns &designs, const DesignStudio &studio);
 // The line of the active design.
 LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, const AppSettings &settings);
 // The points per inch that put the longer side of the product at 760 points.

@@ -1,5 +1,6 @@
 #include "RoomCalibrationSheet.h"
 
+#include "ProductPanelHeading.h"
 #include "RoomCalibrationCanvas.h"
 #include "RoomGeometry.h"
 #include "platform/TextStyle.h"
@@ -11,19 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
-} // namespace
 
 RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString &roomsFolder, QWidget *parent)
     : QDialog(parent)
@@ -60,12 +48,12 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
         header->addWidget(button);
     }
     column->addLayout(header);
-    column->addWidget(divider(this));
+    column->addWidget(panelDivider(this));
 
     m_canvas = new RoomCalibrationCanvas(roomgeometry::readPhoto(roomgeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
     m_canvas->setObjectName(QStringLiteral("canvas"));
     column->addWidget(m_canvas, 1);
-    column->addWidget(divider(this));
+    column->addWidget(panelDivider(this));
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);

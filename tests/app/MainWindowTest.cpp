@@ -20,6 +20,7 @@
 #include "buy/BuyDesignPanel.h"
 #include "buy/AlbumPanel.h"
 #include "buy/CompareBar.h"
+#include "buy/LengthSliderGroup.h"
 #include "platform/SegmentedPicker.h"
 #include "choose/ChooseView.h"
 #include "platform/KeyMonitor.h"
@@ -57,6 +58,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,6 +136,18 @@ protected:
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
         QTRY_VERIFY(m_auth.state() != AuthManager::State::loading);
+    }
+
+    // The Buy screen of a signed-in, shown window, with every category offered.
+    BuyView *showBuyWithEveryCategory()
+    {
+        storeSession();
+        showAndSettle();
+        window().state().chooseSection(AppSection::buy);
+        AppSettings settings = m_store.settings();
+        settings.enabledProductCategories.clear();
+        m_store.setSettings(settings);
+        return qobject_cast<BuyView *>(window().detail()->content());
     }
 
     QWidget *standbyWindow() const { return m_window ? m_window->standby().window() : nullptr; }
@@ -839,19 +853,111 @@ void settleLayouts()
 
 } // namespace
 
+// A new or opened Folio starts Buy from the same defaults as a first start:
+// the framed single's picture at the record's size, shown as such.
+TEST_F(MainWindowTest, BuyStartsANewOrOpenedFolioFromTheFirstStartsDefaults)
+{
+    FrameStyle oak;
+    oak.name = QStringLiteral("Oak");
+    oak.widthInchesParsed = 1;
+    m_store.setFrames({ oak });
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    QPointer<BuyView> buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    const auto shown = [&] {
+        settleLayouts();
+        QStringList texts { QString::number(buy->model().state().designs.single.imageInches) };
+        for (const auto *group : buy->findChildren<LengthSliderGroup *>()) {
+            if (group->isVisible() && group->caption()->text().startsWith(QStringLiteral("Image size")))
+                texts << group->caption()->text();
+        }
+        texts << child<QLabel>(buy, "overallSizeLabel")->text();
+        return texts;
+    };
+    const QStringList firstStart = shown();
+    EXPECT_EQ(firstStart, (QStringList { QString::number(FramedDesign {}.imageInches), "Image size  16.0 in", "18.8 × 22.0 in" }));
+    keepGrab(window().grab(), QStringLiteral("buy-first-start"));
+    const auto resize = [&] { buy->model().edit([](BuyState &s) { s.designs.single.imageInches = 30; }); };
+
+    // File → New Folio with the Buy screen on show.
+    resize();
+    m_store.newFolio();
+    EXPECT_EQ(shown(), firstStart) << "after a new Folio";
+    keepGrab(window().grab(), QStringLiteral("buy-after-new-folio"));
+
+    // A new Folio made in another section: the next Buy screen.
+    resize();
+    window().state().chooseSection(AppSection::show);
+    m_store.newFolio();
+    window().state().chooseSection(AppSection::buy);
+    buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(shown(), firstStart) << "on the Buy screen after a new Folio";
+
+    // An opened Folio, on show and on the next screen.
+    const QUrl saved = QUrl::fromLocalFile(m_dir.filePath("Client.qfo"));
+    bool written = false;
+    m_store.saveFolio(saved, [&](bool ok) { written = ok; });
+    QTRY_VERIFY(written);
+    for (const bool onShow : { true, false }) {
+        SCOPED_TRACE(onShow ? "opened on show" : "opened elsewhere");
+        resize();
+        if (!onShow)
+            window().state().chooseSection(AppSection::show);
+        ASSERT_TRUE(m_store.openFolio(saved));
+        m_store.waitForFolioWrites();
+        window().state().chooseSection(AppSection::buy);
+        buy = qobject_cast<BuyView *>(window().detail()->content());
+        ASSERT_TRUE(buy);
+        EXPECT_EQ(shown(), firstStart);
+    }
+}
+
+// "Add to Cart" stands in one place, in the smallest window and in a window
+// as large as a 1366 × 768 screen, whatever the product: the same rectangle of
+// the category column for every category that has it.
+TEST_F(MainWindowTest, AddToCartStandsInOnePlaceForEveryCategory)
+{
+    BuyView *buy = showBuyWithEveryCategory();
+    ASSERT_TRUE(buy);
+    QWidget *column = child<QWidget>(buy, "categoryColumn");
+    for (const QSize size : { QSize(MainWindow::minimumWidth, MainWindow::minimumHeight), QSize(1366, 768) }) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        std::optional<QRect> first;
+        for (const auto &[name, change] : buyCategories()) {
+            SCOPED_TRACE(name);
+            buy->model().edit(change);
+            settleLayouts();
+            QPushButton *shown = nullptr;
+            for (auto *button : buy->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("Add to Cart") && button->isVisible()) {
+                    EXPECT_EQ(shown, nullptr) << "one Add to Cart on show";
+                    shown = button;
+                }
+            }
+            ASSERT_NE(shown, nullptr);
+            const QRect at(shown->mapTo(column, QPoint(0, 0)), shown->size());
+            EXPECT_TRUE(column->rect().contains(at)) << "whole in the column";
+            if (!first)
+                first = at;
+            EXPECT_EQ(at, *first) << "at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                  << ", the framed single's at " << first->x() << "," << first->y() << " "
+                                  << first->width() << "x" << first->height();
+            keepGrab(window().grab(), QStringLiteral("buy-add-to-cart-%1-").arg(size.width())
+                    + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        }
+    }
+}
+
 // In the smallest window every control of the design card lies inside the
 // card at its full height, and each album colour field is as wide as its text.
 TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
 {
-    storeSession();
-    showAndSettle();
-    window().resize(MainWindow::minimumWidth, MainWindow::minimumHeight);
-    window().state().chooseSection(AppSection::buy);
-    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    BuyView *buy = showBuyWithEveryCategory();
     ASSERT_TRUE(buy);
-    AppSettings settings = m_store.settings();
-    settings.enabledProductCategories.clear(); // every category offered
-    m_store.setSettings(settings);
+    window().resize(MainWindow::minimumWidth, MainWindow::minimumHeight);
     for (const auto &[name, change] : buyCategories()) {
         SCOPED_TRACE(name);
         buy->model().edit(change);

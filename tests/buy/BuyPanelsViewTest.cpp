@@ -139,12 +139,18 @@ TEST_F(BuyPanelsViewTest, AlbumPanelCoverColoursAndCartLine)
     AlbumPanel *panel = child<AlbumPanel>(view, "albumPanel");
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(child<QLabel>(panel, "albumCoverText")->text(), "Click a photo on the left to set the cover");
-    EXPECT_FALSE(panel->addButton()->isEnabled());
+    // The price and "Add to Cart" of the actions card every product shares.
+    auto *add = child<QPushButton>(view, "addToCart");
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(child<QLabel>(view, "albumPrice")->text(), settings.priceText(300));
+    EXPECT_TRUE(child<QLabel>(view, "albumPrice")->isVisible());
+    EXPECT_FALSE(child<QLabel>(view, "overallSizeLabel")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(view, "addToCompare")->isVisible()) << "the album is never compared";
 
     const ImageItem cover = photo("IMG_7.jpg", QColor(200, 120, 60));
     view->model().edit([&](BuyState &s) { s.album.coverImageID = cover.id; });
     EXPECT_EQ(child<QLabel>(panel, "albumCoverText")->text(), "IMG_7.jpg");
-    EXPECT_TRUE(panel->addButton()->isEnabled());
+    EXPECT_TRUE(add->isEnabled());
     EXPECT_FALSE(panel->previewContent().cover.isNull());
 
     // Choosing a swatch in the popover sets the design and closes it.
@@ -165,7 +171,7 @@ TEST_F(BuyPanelsViewTest, AlbumPanelCoverColoursAndCartLine)
     EXPECT_FALSE(panel->previewContent().showRibbon);
     keepGrab(view->grab(), "buy-album-panel");
 
-    ASSERT_TRUE(realClick(panel->addButton()));
+    ASSERT_TRUE(realClick(add));
     ASSERT_EQ(store->cart().size(), 1u);
     const CartItem &line = store->cart()[0];
     EXPECT_EQ(line.title, "Go Book album · 30×20cm");

@@ -3,6 +3,7 @@
 #include "buy/BuyPhotos.h"
 #include "buy/BuyLayouts.h"
 #include "buy/BuyTexts.h"
+#include "buy/CartLines.h"
 #include "choose/FileNameOrder.h"
 #include "model/GridLayout.h"
 #include "model/ResolvedCells.h"
@@ -94,6 +95,8 @@ TEST(BuyPhotos, AClickActsByCategoryAndOutlinesFollow)
 {
     const QUuid p1 = QUuid::createUuid();
     const QUuid p2 = QUuid::createUuid();
+    const TestStudio data;
+    const auto outlined = [&](const BuyState &s, const QUuid &id) { return buyphotos::highlightedPhotos(s, data.studio()).contains(id); };
     BuyState s;
     s.designs.framedKind = ProductKind::collage;
     s.selectedCell = 2;
@@ -104,20 +107,20 @@ TEST(BuyPhotos, AClickActsByCategoryAndOutlinesFollow)
     buyphotos::photoTapped(s, p2); // replaces, resets zoom, stays on the cell
     EXPECT_EQ(s.designs.collage.placements[2], (Placement { p2, 1, 0, 0 }));
     EXPECT_EQ(s.selectedCell, 2);
-    EXPECT_TRUE(buyphotos::isPhotoHighlighted(s, p2));
-    EXPECT_FALSE(buyphotos::isPhotoHighlighted(s, p1));
+    EXPECT_TRUE(outlined(s, p2));
+    EXPECT_FALSE(outlined(s, p1));
 
     s.designs.category = ProductCategory::album;
     buyphotos::photoTapped(s, p1);
     EXPECT_EQ(s.album.coverImageID, p1);
-    EXPECT_TRUE(buyphotos::isPhotoHighlighted(s, p1));
-    EXPECT_FALSE(buyphotos::isPhotoHighlighted(s, p2)); // only the cover in the album
+    EXPECT_TRUE(outlined(s, p1));
+    EXPECT_FALSE(outlined(s, p2)); // only the cover in the album
 
     s.designs.category = ProductCategory::digital;
     buyphotos::photoTapped(s, p2);
     buyphotos::photoTapped(s, p2);
     EXPECT_EQ(s.selectedPhotoID, p2);
-    EXPECT_TRUE(buyphotos::isPhotoHighlighted(s, p2));
+    EXPECT_TRUE(outlined(s, p2));
 
     s.designs.category = ProductCategory::canvas;
     buyphotos::photoTapped(s, p1);
@@ -125,6 +128,60 @@ TEST(BuyPhotos, AClickActsByCategoryAndOutlinesFollow)
     EXPECT_FALSE(s.designs.printDesign.placement.imageID.has_value());
     EXPECT_EQ(buyphotos::photoHelpText(ProductCategory::canvas),
         QStringLiteral("Drag onto a cell · click to place · right-click for bucket/tags"));
+}
+
+// A photo is used only while a cell of the current layout shows it: after a
+// switch to a layout with fewer cells the photos beyond them are placed but
+// not outlined, exactly the photos a cart line of the design lists.
+TEST(BuyPhotos, UsedPhotosAreTheOnesTheLayoutShows)
+{
+    TestStudio data;
+    data.defaultFrame = data.addFrame(1);
+    data.layouts.push_back(testCustomLayout(ProductKind::artPanel, QStringLiteral("Two"), 2));
+    const QUuid twoCells = data.layouts.back().id;
+    std::vector<QUuid> photos;
+    for (int i = 0; i < 4; ++i)
+        photos.push_back(QUuid::createUuid());
+    struct Case
+    {
+        const char *name;
+        ProductCategory category;
+        ProductKind framedKind;
+        std::function<void(BuyDesigns &)> fewerCells;
+        size_t shown;
+    };
+    const auto placeAll = [&](std::vector<Placement> &placements) {
+        placements.clear();
+        for (const QUuid &id : photos)
+            placements.push_back(Placement { id, 1, 0, 0 });
+    };
+    const std::vector<Case> cases {
+        { "Wall Art 2x2 to 3 across", ProductCategory::artPanel, ProductKind::single,
+            [](BuyDesigns &d) { d.artPanel.layoutID = QStringLiteral("1x3"); }, 3 },
+        { "Wall Art 2x2 to a custom layout of 2", ProductCategory::artPanel, ProductKind::single,
+            [&](BuyDesigns &d) { d.artPanel.customLayoutID = twoCells; }, 2 },
+        { "collage 2x2 to 2 stacked", ProductCategory::framed, ProductKind::collage,
+            [](BuyDesigns &d) { d.collage.layoutID = QStringLiteral("2x1"); }, 2 },
+        { "cluster 2x2 to 3 across", ProductCategory::framed, ProductKind::cluster,
+            [](BuyDesigns &d) { d.cluster.layoutID = QStringLiteral("1x3"); }, 3 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BuyState s;
+        s.designs.category = c.category;
+        s.designs.framedKind = c.framedKind;
+        s.designs.single.frameID = s.designs.collage.frameID = s.designs.cluster.frameID = data.defaultFrame;
+        placeAll(s.designs.artPanel.placements);
+        placeAll(s.designs.collage.placements);
+        placeAll(s.designs.cluster.placements);
+        s.designs.cluster.layoutID = QStringLiteral("2x2");
+        EXPECT_EQ(buyphotos::highlightedPhotos(s, data.studio()), QSet<QUuid>(photos.begin(), photos.end()));
+
+        c.fewerCells(s.designs);
+        const std::vector<QUuid> shown(photos.begin(), photos.begin() + ptrdiff_t(c.shown));
+        EXPECT_EQ(buyphotos::highlightedPhotos(s, data.studio()), QSet<QUuid>(shown.begin(), shown.end()));
+        EXPECT_EQ(cartlines::designLine(s.designs, data.studio(), AppSettings {}).imageIDs, shown);
+    }
 }
 
 TEST(BuyTexts, LayoutNamesAndFileLists)

@@ -8,6 +8,7 @@
 #include "buy/BuyPhotosPane.h"
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/CategoryPicker.h"
+#include "buy/DesignControls.h"
 #include "app/GrabSupport.h"
 #include "store/ImageCache.h"
 #include "layout/LayoutDesignerSheet.h"
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -178,6 +180,51 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     // The cart button opens the window's cart.
     ASSERT_TRUE(realClick(view->findChild<QPushButton *>(QStringLiteral("viewCart"))));
     EXPECT_EQ(cartOpened, 1);
+}
+
+// A 4-photo Wall Art switched to a 3-cell layout: the photos pane outlines
+// the three photos the design shows, the ones its cart line lists, and no
+// longer the fourth.
+TEST_F(BuyViewTest, PhotosPaneOutlinesOnlyThePhotosTheLayoutShows)
+{
+    std::vector<ImageItem> items;
+    for (int i = 1; i <= 4; ++i)
+        items.push_back(photo(QStringLiteral("IMG_%1.jpg").arg(i), QColor(40 * i, 90, 150)));
+    store->setItems(items);
+    const auto view = makeView();
+    view->model().edit([&](BuyState &s) {
+        s.designs.category = ProductCategory::artPanel;
+        for (int cell = 0; cell < 4; ++cell)
+            s.designs.artPanel.setCellImage(items[size_t(cell)].id, cell);
+    });
+    BuyPhotosModel *photos = child<BuyPhotosPane>(view, "photosPane")->photos();
+    ASSERT_EQ(photos->rowCount(), 4);
+    const auto outlined = [&] {
+        QStringList names;
+        for (int row = 0; row < photos->rowCount(); ++row) {
+            if (photos->index(row).data(BuyPhotosModel::highlightRole).toBool())
+                names.push_back(photos->photo(photos->index(row))->filename);
+        }
+        return names;
+    };
+    EXPECT_EQ(outlined(), QStringList({ "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg" }));
+
+    QSignalSpy redrawn(photos, &QAbstractItemModel::dataChanged);
+    const DesignStudio studio = view->studio();
+    view->model().edit([&](BuyState &s) { designcontrols::selectLayoutTag(s, ProductKind::artPanel, QStringLiteral("1x3"), studio); });
+    ASSERT_EQ(view->model().state().designs.artPanel.placements.size(), 4u) << "the fourth stays placed for a larger layout";
+    EXPECT_EQ(outlined(), QStringList({ "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg" }));
+    EXPECT_EQ(redrawn.size(), 1) << "the grid hears that the outlines changed";
+    EXPECT_EQ(child<BuyPhotosPane>(view, "photosPane")->photos()->highlighted(),
+        (QSet<QUuid> { items[0].id, items[1].id, items[2].id }));
+
+    ASSERT_TRUE(realClick(child<QPushButton>(view.get(), "addToCart")));
+    ASSERT_EQ(store->cart().size(), 1u);
+    EXPECT_EQ(store->cart().front().imageIDs, (std::vector<QUuid> { items[0].id, items[1].id, items[2].id }));
+    view->grab(); // asks for the thumbnails
+    QTRY_COMPARE(child<BuyPhotosPane>(view, "photosPane")->thumbnails()->pendingCount(), 0);
+    QApplication::processEvents();
+    keepGrab(view->grab(), QStringLiteral("buy-wall-art-three-of-four-used"));
 }
 
 TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
