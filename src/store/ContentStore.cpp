@@ -67,17 +67,7 @@ void ContentStore::setFolioTags(const std::vector<TagDef> &value) { assign(m_fol
 void ContentStore::setShuffledOrder(const std::vector<QUuid> &value) { assign(m_shuffledOrder, value, &ContentStore::shuffledOrderChanged, SavedFile::library); }
 void ContentStore::setSelectedDisplayID(std::optional<quint32> value) { assign(m_selectedDisplayID, value, &ContentStore::selectedDisplayIDChanged); }
 void ContentStore::setFrames(const std::vector<FrameStyle> &value) { assign(m_frames, value, &ContentStore::framesChanged, SavedFile::globals); }
-void ContentStore::setCart(const std::vector<CartItem> &value)
-{
-    // A session from elsewhere may hold any number: its lines come within
-    // the bounds that every entry keeps, so its totals stay finite.
-    std::vector<CartItem> lines = value;
-    for (CartItem &line : lines) {
-        line.price = storedPrice(line.price);
-        line.quantity = storedQuantity(line.quantity);
-    }
-    assign(m_cart, lines, &ContentStore::cartChanged, SavedFile::library);
-}
+void ContentStore::setCart(const std::vector<CartItem> &value) { assign(m_cart, value, &ContentStore::cartChanged, SavedFile::library); }
 void ContentStore::setCustomerName(const QString &value) { assign(m_customerName, value, &ContentStore::customerNameChanged, SavedFile::library); }
 void ContentStore::setCustomerEmail(const QString &value) { assign(m_customerEmail, value, &ContentStore::customerEmailChanged, SavedFile::library); }
 void ContentStore::setCustomerNickname(const QString &value) { assign(m_customerNickname, value, &ContentStore::customerNicknameChanged, SavedFile::library); }

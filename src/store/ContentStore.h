@@ -201,9 +201,10 @@ public:
     // --- Cart and order -------------------------------------------------------
     // Ids of the images any cart line uses.
     QSet<QUuid> orderedImageIDs() const;
-    // Every price, quantity and adjustment the store takes in (here, through
-    // the setters and in a loaded session) is kept within the bounds of
-    // model/Money.h, so the totals are always finite.
+    // Every price, quantity and adjustment the store takes in (the operations
+    // here, setPriceAdjustment, and the lines of a session it loads or opens)
+    // is kept within the bounds of model/Money.h, so the totals are finite;
+    // setCart alone takes lines as they are.
     // A negative price, or one that is not a finite number, is stored as 0;
     // one above maxMoneyAmount as maxMoneyAmount; −0 as 0.
     void setCartPrice(const QUuid &lineID, double price);

@@ -4,6 +4,7 @@
 
 #include "model/AlbumColour.h"
 #include "model/FileNames.h"
+#include "model/Money.h"
 #include "Persisted.h"
 #include "platform/Preferences.h"
 #include "SetAside.h"
@@ -181,7 +182,15 @@ void ContentStore::applyFolioData(const FolioData &data)
     }
     setItems(items);
     setShuffledOrder(data.shuffledOrder);
-    setCart(data.cart);
+    // A session from elsewhere (or from a build without the bounds) may hold
+    // any number: its lines come within the bounds every entry keeps, so its
+    // totals stay finite.
+    std::vector<CartItem> cart = data.cart;
+    for (CartItem &line : cart) {
+        line.price = storedPrice(line.price);
+        line.quantity = storedQuantity(line.quantity);
+    }
+    setCart(cart);
     setOrderNotes(data.orderNotes);
     setPriceAdjustment(data.priceAdjustment);
     setCustomerName(data.customerName);

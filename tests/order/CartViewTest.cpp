@@ -413,6 +413,24 @@ TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
     EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Total_Amount>9997999999900.02</Total_Amount>"));
 }
 
+// An order no file can hold (setCart takes lines as they are; the store's
+// own edits never make one) gets the usual failure texts and no file.
+TEST_F(CartViewTest, AnOrderThatIsNotFiniteWritesNoDocument)
+{
+    m_store->setCart({line(QStringLiteral("Print"), 1e308, 2)});
+    const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    const QString xml = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
+    m_dialogs.saveAnswers = {pdf, xml};
+    QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
+    child<QAction>(&view(), "lightBlueAction")->trigger();
+    ASSERT_EQ(m_dialogs.alerts.size(), 2u);
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
+    EXPECT_EQ(m_dialogs.alerts[1].informativeText, "Sorry \u2014 the Light Blue export could not be created.");
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(xml));
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
 // One tax per order: for a one-line order the cart, the order PDF and the
 // Light Blue XML show the same cents, for the line and for its tax.
 TEST_F(CartViewTest, OneLineOrderShowsOneTaxInTheCartThePdfAndTheXml)
