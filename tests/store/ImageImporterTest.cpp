@@ -1,6 +1,7 @@
 #include "store/ImageImporter.h"
 #include "JpegFixtures.h"
 #include "support/LogCapture.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,25 @@ TEST(ImageImporter, NothingToImportChangesNothing)
     EXPECT_FALSE(importer.isImporting());
     EXPECT_EQ(importer.importTotal(), 0);
     EXPECT_EQ(started.count(), 0);
+}
+
+TEST(ImageImporter, ADrawingNamedJpgIsSkippedAndTheOtherPhotosComeAndTheImportEnds)
+{
+    QTemporaryDir dir;
+    const QString photos = dir.path() + QStringLiteral("/photos");
+    makePhotos(photos, {QStringLiteral("a.jpg"), QStringLiteral("c.jpg")});
+    // An SVG saved as a photo, drawing a FIFO: read as SVG, it would never return.
+    const QString fifoPath = dir.path() + QStringLiteral("/pipe.png");
+    TestFifo fifo(fifoPath, std::chrono::seconds(5));
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(writeFile(photos + QStringLiteral("/b.jpg"), svgDrawing(fifoPath)));
+
+    ImageImporter importer(2);
+    Session session(importer);
+    EXPECT_EQ(session.import({QUrl::fromLocalFile(photos)}, dir.path() + QStringLiteral("/cache")), 3);
+    ASSERT_TRUE(session.waitUntilIdle());
+
+    EXPECT_FALSE(fifo.watchdogFired()) << "the import opened the FIFO the drawing names";
+    EXPECT_EQ(session.filenames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
+    EXPECT_EQ(session.importingAtFinish, QList<bool>{false});
 }
