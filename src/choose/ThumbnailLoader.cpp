@@ -2,7 +2,6 @@
 
 #include "store/ImageCache.h"
 
-#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,17 +40,13 @@ ThumbnailLoader::ThumbnailLoader(ImageCache &cache, QObject *parent)
     : QObject(parent)
     , m_cache(cache)
     , m_scaled(int(scaledBudgetBytes / 1024))
-{
     // Thumbnails are small; two readers keep up with scrolling without
     // taking the cores that an import or a show needs.
-    m_pool.setMaxThreadCount(2);
+    , m_readers(this, 2, readsEndWithin)
+{
 }
 
-ThumbnailLoader::~ThumbnailLoader()
-{
-    m_pool.clear();
-    m_pool.waitForDone();
-}
+ThumbnailLoader::~ThumbnailLoader() = default;
 
 QImage ThumbnailLoader::image(const QString &path, QSize cellSize, qreal devicePixelRatio, qreal cornerRadius)
 {
@@ -68,33 +63,27 @@ QImage ThumbnailLoader::image(const QString &path, QSize cellSize, qreal deviceP
         return *decoded;
     if (!m_pending.contains(key)) {
         m_pending.insert(key);
-        // The destructor waits for the pool, so this outlives every task; a
-        // reply still queued when this goes is dropped with it.
-        m_pool.start([this, path, key, pixels, devicePixelRatio, cornerRadius] {
-            const QImage full = m_cache.image(path);
-            const QImage scaled = cellImage(full, pixels, devicePixelRatio, cornerRadius);
-            QMetaObject::invokeMethod(
-                this,
-                [this, path, key, pixels, scaled] {
-                    m_pending.remove(key);
-                    if (scaled.isNull())
-                        m_failed.insert(path);
-                    else if (!pixels.isEmpty())
-                        m_scaled.insert(key, new QImage(scaled), int(scaled.sizeInBytes() / 1024) + 1);
-                    emit loaded(path, !scaled.isNull());
-                },
-                Qt::QueuedConnection);
+        // The read itself uses only the cache, which outlives every loader;
+        // its reply runs here only while this lives.
+        m_readers.start([this, cache = &m_cache, path, key, pixels, devicePixelRatio, cornerRadius] {
+            const QImage scaled = cellImage(cache->image(path), pixels, devicePixelRatio, cornerRadius);
+            return DetachableWorkers::Reply{[this, path, key, pixels, scaled] { finish(path, key, pixels, scaled); }, {}};
         });
     }
     return {};
 }
 
+void ThumbnailLoader::finish(const QString &path, const QString &key, QSize pixels, const QImage &scaled)
+{
+    m_pending.remove(key);
+    if (scaled.isNull())
+        m_failed.insert(path);
+    else if (!pixels.isEmpty())
+        m_scaled.insert(key, new QImage(scaled), int(scaled.sizeInBytes() / 1024) + 1);
+    emit loaded(path, !scaled.isNull());
+}
+
 void ThumbnailLoader::forgetFailures()
 {
     m_failed.clear();
-}
-
-void ThumbnailLoader::waitForDone()
-{
-    m_pool.waitForDone();
 }

@@ -7,16 +7,19 @@
 #include <limits>
 #include <new>
 
-ImageCache::ImageCache(int countLimit, qint64 byteLimit)
-    : m_countLimit(countLimit)
+ImageCache::ImageCache(int countLimit, qint64 byteLimit, Reader reader)
+    : m_reader(reader ? std::move(reader) : Reader([](const QString &path, int maxPixelSize) {
+        return readOutsidePicture(path, maxPixelSize);
+    }))
+    , m_countLimit(countLimit)
     , m_byteLimit(byteLimit)
 {
 }
 
 ImageCache &ImageCache::shared()
 {
-    static ImageCache instance;
-    return instance;
+    static ImageCache *const instance = new ImageCache;
+    return *instance;
 }
 
 QString ImageCache::keyOf(const QString &path, int maxPixelSize)
@@ -53,7 +56,7 @@ QImage ImageCache::image(const QString &path, int maxPixelSize)
     // Decode outside the lock so other threads are not held up by a slow
     // file; at reduced size straight from the file, as the import does.
     // Out of memory too gives a null image, not cached: the next look-up tries again.
-    const QImage decoded = readOutsidePicture(path, maxPixelSize);
+    const QImage decoded = m_reader(path, maxPixelSize);
     if (decoded.isNull())
         return {};
     const QMutexLocker lock(&m_mutex);

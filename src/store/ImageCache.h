@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -20,11 +21,18 @@ public:
     static constexpr int defaultCountLimit = 200;
     static constexpr qint64 defaultByteLimit = qint64(512) << 20;
 
-    explicit ImageCache(int countLimit = defaultCountLimit, qint64 byteLimit = defaultByteLimit);
+    // Reads the file at path, its longer side at most maxPixelSize (0: as
+    // large as it is); a null image when it cannot be read.
+    using Reader = std::function<QImage(const QString &path, int maxPixelSize)>;
+
+    // Without a reader, files are read by readOutsidePicture (OutsidePicture.h).
+    explicit ImageCache(int countLimit = defaultCountLimit, qint64 byteLimit = defaultByteLimit, Reader reader = {});
     ImageCache(const ImageCache &) = delete;
     ImageCache &operator=(const ImageCache &) = delete;
 
-    // The process-wide cache, created on first use.
+    // The process-wide cache, created on first use and never destroyed: a
+    // read left behind by its owner (see platform/DetachableWorkers.h) may
+    // still use it while the program exits.
     static ImageCache &shared();
 
     // The cached image of `path`, upright; on a miss the file is decoded at
@@ -55,6 +63,7 @@ private:
     void touch(std::list<Entry>::iterator it);
     void evict();
 
+    const Reader m_reader;
     mutable QMutex m_mutex;
     const int m_countLimit;
     const qint64 m_byteLimit;

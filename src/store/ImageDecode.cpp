@@ -1,5 +1,6 @@
 #include "ImageDecode.h"
 
+#include "HeifDecode.h"
 #include "JpegErrorManager.h"
 #include "RegularFile.h"
 
@@ -75,6 +76,22 @@ int exifOrientation(const QByteArray &app1Payload)
         }
     }
     return 1;
+}
+
+PictureFormat pictureFormat(const QByteArray &head)
+{
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return PictureFormat::jpeg;
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return PictureFormat::png;
+    if (isHeifHead(head))
+        return PictureFormat::heif;
+    return PictureFormat::other;
+}
+
+QString unreadablePictureText()
+{
+    return QStringLiteral("Unsupported image format");
 }
 
 QImage applyExifOrientation(QImage image, int orientation)
@@ -332,10 +349,28 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     return toConsumer ? JpegResult::streamed : JpegResult::ok;
 }
 
-// Any other format the image plugins know (a PNG named .jpg).
-QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
+// A picture decoded whole (or larger than asked), scaled to fit.
+QImage scaledWithin(QImage image, int maxPixelSize)
 {
-    QImageReader reader(path);
+    const QSize fitted = fitWithin(image.size(), maxPixelSize);
+    if (fitted.isValid() && fitted != image.size())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// A PNG, read from the file already open by Qt's own PNG decoder, named
+// outright: no image plugin ever decides from the content what a file is.
+QImage decodePng(std::FILE *file, int maxPixelSize, QString *error)
+{
+    QFile device;
+    if (!device.open(file, QIODevice::ReadOnly, QFile::DontCloseHandle)) {
+        if (error)
+            *error = device.errorString();
+        return {};
+    }
+    QImageReader reader(&device, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxDecodePixels) {
@@ -343,8 +378,8 @@ QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
             *error = QStringLiteral("Image too large");
         return {};
     }
-    const QSize target = fitWithin(reader.size(), maxPixelSize);
-    if (target.isValid() && target != reader.size())
+    const QSize target = fitWithin(declared, maxPixelSize);
+    if (target.isValid() && target != declared)
         reader.setScaledSize(target);
     QImage image = reader.read();
     if (image.isNull()) {
@@ -352,11 +387,8 @@ QImage decodeWithReader(const QString &path, int maxPixelSize, QString *error)
             *error = reader.errorString();
         return {};
     }
-    // Plugins that cannot scale while decoding leave it to us.
-    const QSize upright = image.size();
-    const QSize fitted = fitWithin(upright, maxPixelSize);
-    if (fitted.isValid() && fitted != upright)
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A file whose size could not be told up front is scaled once decoded.
+    image = scaledWithin(std::move(image), maxPixelSize);
     // Only pixels and colour profile leave this function.
     QImage clean(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
     clean = clean.copy();
@@ -406,14 +438,23 @@ QImage decodeImage(const QString &path, int maxPixelSize, DecodeScratch &scratch
         std::setvbuf(file, scratch.input.data(), _IOFBF, scratch.input.size());
     } catch (const std::bad_alloc &) {
     }
-    unsigned char magic[3] = {0, 0, 0};
-    const bool isJpeg = std::fread(magic, 1, 3, file) == 3 && magic[0] == 0xFF && magic[1] == 0xD8
-                        && magic[2] == 0xFF;
-    if (!isJpeg) {
-        std::fclose(file);
-        return decodeWithReader(path, maxPixelSize, error);
-    }
+    char head[64];
+    const PictureFormat format = pictureFormat(QByteArray(head, qsizetype(std::fread(head, 1, sizeof head, file))));
     std::rewind(file);
+    if (format == PictureFormat::other) {
+        std::fclose(file);
+        return fail(unreadablePictureText());
+    }
+    if (format == PictureFormat::png) {
+        const QImage image = decodePng(file, maxPixelSize, error);
+        std::fclose(file);
+        return image;
+    }
+    if (format == PictureFormat::heif) {
+        std::fclose(file);
+        // libheif is handed the whole file, read again from a regular file only.
+        return scaledWithin(decodeHeif(path, error), maxPixelSize);
+    }
 
     QImage image;
     int orientation = 1;

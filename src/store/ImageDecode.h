@@ -30,14 +30,28 @@ QSize fitWithin(QSize size, int maxPixelSize);
 // and a TIFF structure); 1 when the payload carries none or is malformed.
 int exifOrientation(const QByteArray &app1Payload);
 
+// The kinds of picture read from outside files, told by their first bytes
+// alone (never by their names): JPEG, PNG and HEIF. Anything else (SVG,
+// TIFF, WebP, a text file) is refused unread, since a format chosen by an
+// image plugin from the content may do anything, an SVG's <image> opening
+// any file it names, a FIFO among them.
+enum class PictureFormat { jpeg, png, heif, other };
+// The format the first bytes of a file say (64 of them tell every one).
+PictureFormat pictureFormat(const QByteArray &head);
+// The error of a file that is none of these.
+QString unreadablePictureText();
+
 // Applies an EXIF orientation (1 to 8) to the pixels.
 QImage applyExifOrientation(QImage image, int orientation);
 
 // Decodes the image file at `path` straight to a size whose longer side is at
 // most `maxPixelSize` (JPEG: libjpeg's DCT scaling to the smallest size that
 // covers it, then an area-averaging downscale for the remainder), upright according to its orientation tag, its colour profile kept
-// and no other metadata. A damaged file (truncated, corrupt entropy data) is an
-// error. Returns a null image and sets *error on failure. Safe on any thread.
+// and no other metadata. Only a regular file is read (see RegularFile.h), and
+// only as the format its first bytes say (pictureFormat); a PNG or HEIF
+// picture is decoded whole and then scaled. A damaged file (truncated, corrupt
+// entropy data) is an error. Returns a null image and sets *error on failure.
+// Safe on any thread.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
 
 // Pixel memory one thread reuses from photo to photo.

@@ -3,56 +3,43 @@
 #include "ImageImport.h"
 #include "model/SystemLog.h"
 
-#include <QMutexLocker>
+#include <QFile>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <exception>
 
+namespace {
+
+// The copies of a photo whose item is not delivered.
+void removeCopies(const std::optional<ImageItem> &item)
+{
+    if (!item)
+        return;
+    QFile::remove(item->displayPath);
+    QFile::remove(item->thumbnailPath);
+}
+
+} // namespace
+
 ImageImporter::ImageImporter(int maxThreads, QObject *parent)
+    : ImageImporter(Setup{maxThreads, {}, defaultGiveUpAfter}, parent)
+{
+}
+
+ImageImporter::ImageImporter(Setup setup, QObject *parent)
     : QObject(parent)
+    , m_importPhoto(setup.importPhoto ? std::move(setup.importPhoto) : PhotoImport(importImage))
     // Every core the process may use but one, which stays with the interface.
-    , m_maxThreads(maxThreads > 0 ? maxThreads : std::max(1, QThread::idealThreadCount() - 1))
+    , m_workers(this, setup.maxThreads > 0 ? setup.maxThreads : std::max(1, QThread::idealThreadCount() - 1),
+                readsEndWithin)
 {
+    m_giveUpTimer.setSingleShot(true);
+    m_giveUpTimer.setInterval(setup.giveUpAfter);
+    connect(&m_giveUpTimer, &QTimer::timeout, this, &ImageImporter::giveUpAwaited);
 }
 
-ImageImporter::~ImageImporter()
-{
-    // Files not started are dropped; the ones being imported are finished,
-    // since their workers still hand results to this object.
-    QMutexLocker lock(&m_mutex);
-    m_cancelled = true;
-    m_tasks.clear();
-    while (m_workers > 0)
-        m_workersDone.wait(&m_mutex);
-}
-
-void ImageImporter::workLoop()
-{
-    for (;;) {
-        Task task;
-        {
-            const QMutexLocker lock(&m_mutex);
-            if (m_cancelled || m_tasks.empty()) {
-                --m_workers;
-                m_workersDone.wakeAll();
-                return;
-            }
-            task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-        }
-        std::optional<ImageItem> item;
-        try {
-            item = importImage(task.url, task.displayMaxDimension, task.cacheFolder);
-        } catch (const std::exception &e) { // no memory for this photo: skipped like a broken file
-            logFailure(QStringLiteral("Image import of \"%1\"").arg(task.url.toLocalFile()), QString::fromUtf8(e.what()));
-        }
-        QMetaObject::invokeMethod(
-            this, [this, sequence = task.sequence, item = std::move(item)] { deliver(sequence, item); },
-            Qt::QueuedConnection);
-    }
-}
+ImageImporter::~ImageImporter() = default;
 
 qint64 ImageImporter::importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
                                    const QSet<QString> &existingOriginalPaths)
@@ -70,35 +57,47 @@ qint64 ImageImporter::importImages(const QList<QUrl> &urls, const QString &cache
     if (!isImporting()) {
         m_total = 0;
         m_handled = 0;
+        m_giveUpTimer.start();
     }
     m_total += fresh.size();
     m_progress = double(m_handled) / double(m_total);
 
-    int newWorkers = 0;
-    {
-        const QMutexLocker lock(&m_mutex);
-        for (qsizetype i = 0; i < fresh.size(); ++i) {
-            const QUrl url = fresh.at(i);
-            const qint64 sequence = m_nextSequence++;
-            Job job;
-            job.path = url.toLocalFile();
-            job.lastOfImport = i == fresh.size() - 1;
-            m_queuedPaths.insert(job.path);
-            m_jobs.insert(sequence, job);
-            m_tasks.push_back({url, sequence, cacheFolder, displayMaxDimension});
-        }
-        newWorkers = std::min<qsizetype>(m_maxThreads - m_workers, qsizetype(m_tasks.size()));
-        m_workers += newWorkers;
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        const QUrl url = fresh.at(i);
+        const qint64 sequence = m_nextSequence++;
+        Job job;
+        job.path = url.toLocalFile();
+        job.lastOfImport = i == fresh.size() - 1;
+        job.work = m_workers.start([this, importPhoto = m_importPhoto, url, sequence, cacheFolder, displayMaxDimension] {
+            std::optional<ImageItem> item;
+            try {
+                item = importPhoto(url, displayMaxDimension, cacheFolder);
+            } catch (const std::exception &e) { // no memory for this photo: skipped like a broken file
+                logFailure(QStringLiteral("Image import of \"%1\"").arg(url.toLocalFile()), QString::fromUtf8(e.what()));
+            }
+            return DetachableWorkers::Reply{[this, sequence, item] { deliver(sequence, item); },
+                                            [item] { removeCopies(item); }};
+        });
+        m_queuedPaths.insert(job.path);
+        m_jobs.insert(sequence, job);
     }
-    for (int i = 0; i < newWorkers; ++i)
-        QThreadPool::globalInstance()->start([this] { workLoop(); });
     emit importStarted();
     return fresh.size();
 }
 
 void ImageImporter::deliver(qint64 sequence, std::optional<ImageItem> item)
 {
+    // Given up just before its result came.
+    if (!m_jobs.contains(sequence) || m_ready.contains(sequence)) {
+        removeCopies(item);
+        return;
+    }
     m_ready.insert(sequence, std::move(item));
+    deliverReady();
+}
+
+void ImageImporter::deliverReady()
+{
     // Hand results over strictly in queue order.
     while (!m_ready.isEmpty() && m_ready.firstKey() == m_nextDelivery) {
         const std::optional<ImageItem> next = m_ready.take(m_nextDelivery);
@@ -106,6 +105,11 @@ void ImageImporter::deliver(qint64 sequence, std::optional<ImageItem> item)
         m_queuedPaths.remove(job.path);
         ++m_nextDelivery;
         ++m_handled;
+        // The next photo gets its own time from here.
+        if (isImporting())
+            m_giveUpTimer.start();
+        else
+            m_giveUpTimer.stop();
         if (next) {
             m_progress = double(m_handled) / double(m_total);
             emit imageImported(*next);
@@ -113,4 +117,16 @@ void ImageImporter::deliver(qint64 sequence, std::optional<ImageItem> item)
         if (job.lastOfImport)
             emit importFinished();
     }
+}
+
+void ImageImporter::giveUpAwaited()
+{
+    const auto awaited = m_jobs.constFind(m_nextDelivery);
+    if (awaited == m_jobs.cend() || m_ready.contains(m_nextDelivery))
+        return;
+    logFailure(QStringLiteral("Image import of \"%1\"").arg(awaited->path),
+               QStringLiteral("no answer after %1 seconds; left behind").arg(m_giveUpTimer.interval() / 1000.0));
+    m_workers.letGo(awaited->work);
+    m_ready.insert(m_nextDelivery, std::nullopt);
+    deliverReady();
 }

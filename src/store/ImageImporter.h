@@ -1,38 +1,61 @@
 #pragma once
 
 #include "model/ImageItem.h"
+#include "platform/DetachableWorkers.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QMutex>
-#include <QWaitCondition>
+#include <QTimer>
 #include <QUrl>
 
-#include <deque>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 // Runs photo imports in the background and hands each new item back on the
 // thread that owns the importer (the main thread), in file order.
 //
-// Files are processed by worker loops on the application's global thread
-// pool (there Qt keeps each photo's smooth scale on its own thread instead of
-// spreading it over the pool), at most maxThreadCount() at a time, but items
-// are delivered, and the progress advances, strictly in the order of the
-// collected files. A second
+// Files are processed on threads of the importer's own, at most
+// maxThreadCount() at a time, but items are delivered, and the progress
+// advances, strictly in the order of the collected files. A photo whose read
+// does not return (a file on a network share that stopped answering) holds
+// back the ones after it for giveUpAfter at most: it is then given up as a
+// failed file, logged, and its read left to end by itself, its result
+// dropped. A second
 // import started while one runs is queued behind it (its files come after the
 // running import's) and leaves out the files the running import still has to
 // handle; isImporting() stays true until the last queued file is handled.
+// Going away drops the files not started and waits for the ones under way
+// for readsEndWithin at most (see platform/DetachableWorkers.h); the copies
+// of a photo finished once the importer is going are removed again.
 class ImageImporter : public QObject
 {
     Q_OBJECT
 
 public:
-    // maxThreads 0: one thread per core the process may use, less one for the
-    // interface (at least one).
+    // Makes one photo's display copy and thumbnail; importImage (ImageImport.h).
+    using PhotoImport
+        = std::function<std::optional<ImageItem>(const QUrl &source, int maxDimension, const QString &cacheFolder)>;
+    static constexpr std::chrono::milliseconds defaultGiveUpAfter{60000};
+    static constexpr std::chrono::milliseconds readsEndWithin{3000};
+
+    struct Setup
+    {
+        // 0: one thread per core the process may use, less one for the
+        // interface (at least one).
+        int maxThreads = 0;
+        // Empty: importImage.
+        PhotoImport importPhoto;
+        // How long the photo awaited next may keep the ones after it back,
+        // counted from when the one before it was delivered.
+        std::chrono::milliseconds giveUpAfter = defaultGiveUpAfter;
+    };
+
     explicit ImageImporter(int maxThreads = 0, QObject *parent = nullptr);
+    explicit ImageImporter(Setup setup, QObject *parent = nullptr);
     ~ImageImporter() override;
 
     // Collects the JPEGs of `urls`, drops those whose path is in
@@ -44,7 +67,7 @@ public:
                         const QSet<QString> &existingOriginalPaths);
 
     // Photos decoded at the same time.
-    int maxThreadCount() const { return m_maxThreads; }
+    int maxThreadCount() const { return m_workers.maxThreads(); }
 
     // True from the first queued file until the last one has been handled.
     bool isImporting() const { return !m_jobs.isEmpty(); }
@@ -68,27 +91,17 @@ private:
     {
         QString path;
         bool lastOfImport = false;
-    };
-
-    struct Task
-    {
-        QUrl url;
-        qint64 sequence = 0;
-        QString cacheFolder;
-        int displayMaxDimension = 0;
+        quint64 work = 0; // its job among m_workers
     };
 
     void deliver(qint64 sequence, std::optional<ImageItem> item);
-    // One worker: takes tasks until none is left or the importer goes away.
-    void workLoop();
+    // Hands the results over in queue order, as far as they are there.
+    void deliverReady();
+    // The photo awaited next has kept the others back long enough.
+    void giveUpAwaited();
 
-    int m_maxThreads = 1;
-    // Shared with the workers.
-    QMutex m_mutex;
-    QWaitCondition m_workersDone;
-    std::deque<Task> m_tasks;
-    int m_workers = 0;
-    bool m_cancelled = false;
+    const PhotoImport m_importPhoto;
+    QTimer m_giveUpTimer; // runs while a photo is awaited
 
     qint64 m_nextSequence = 0;    // sequence number of the next queued file
     qint64 m_nextDelivery = 0;    // sequence number awaited next on this thread
@@ -98,4 +111,6 @@ private:
     qint64 m_total = 0;
     qint64 m_handled = 0;
     double m_progress = 0.0;
+    // Last, so that it goes first.
+    DetachableWorkers m_workers;
 };

@@ -1,6 +1,5 @@
 #include "OutsidePicture.h"
 
-#include "HeifDecode.h"
 #include "ImageDecode.h"
 #include "RegularFile.h"
 
@@ -40,13 +39,6 @@ QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
     if (head.startsWith("%PDF-"))
         return readOutsidePicture(pdfPicturePath(path), maxPixelSize, error);
     try {
-        if (isHeifHead(head)) {
-            QImage image = decodeHeif(path, error);
-            const QSize fitted = fitWithin(image.size(), maxPixelSize);
-            if (fitted.isValid() && fitted != image.size())
-                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return image;
-        }
         return decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max(), error);
     } catch (const std::bad_alloc &) {
         if (error)

@@ -11,10 +11,12 @@
 // count its header declares is checked before anything is allocated for the
 // pixels, the JPEG decoder's own memory is capped, and the picture is decoded
 // straight to the size asked for (see ImageDecode.h). Only regular files are
-// read, and opening one never blocks. A HEIF picture (HEIC) is decoded whole
-// through libheif, within the same declared pixel count, and then scaled.
-// A picture refused by these limits is one that cannot be read: a null image.
-// Safe on any thread.
+// read, and opening one never blocks. Only JPEG, PNG and HEIF pictures are
+// read, each told by its first bytes and decoded as that format alone: a HEIF
+// picture (HEIC) is decoded whole through libheif, within the same declared
+// pixel count, and then scaled. Any other file (an SVG, which could open any
+// file it names, a TIFF, a WebP) cannot be read. A picture refused by these
+// limits is one that cannot be read: a null image. Safe on any thread.
 
 // A PDF (a logo) is never drawn here: its picture is the one drawn once when
 // it was imported and kept beside it (pdfPicturePath), and a PDF without

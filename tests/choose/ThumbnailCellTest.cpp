@@ -3,11 +3,14 @@
 #include "choose/CompareSession.h"
 #include "store/ImageCache.h"
 #include "store/JpegFixtures.h"
+#include "store/OutsidePicture.h"
 #include "choose/PhotoContextMenu.h"
 #include "store/StoreFixture.h"
 #include "platform/TextStyle.h"
 #include "choose/ThumbnailLoader.h"
 #include "choose/ThumbnailView.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestGate.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -71,6 +77,35 @@ TEST(ThumbnailLoader, LoadsOffTheMainThreadAndShowsThePlaceholderForMissingFiles
     EXPECT_TRUE(loader.image(missing).isNull());
     EXPECT_EQ(loader.pendingCount(), 0);
     EXPECT_FALSE(cache.contains(missing));
+}
+
+TEST(ThumbnailLoader, GoingAwayWhileReadsAreStuckFinishesAndDropsTheLoadsNotStarted)
+{
+    TestGate gate;
+    QTemporaryDir dir;
+    std::atomic<int> reads{0};
+    ImageCache cache(10, ImageCache::defaultByteLimit, [&reads, wait = gate.waiter()](const QString &path, int side) {
+        ++reads;
+        wait();
+        return readOutsidePicture(path, side);
+    });
+    ReadsLeftBehind leftBehind(gate);
+    QStringList paths;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        paths << dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(fixtures::writeJpeg(paths.back(), QSize(40, 30)));
+    }
+
+    auto loader = std::make_unique<ThumbnailLoader>(cache);
+    for (const QString &path : std::as_const(paths))
+        EXPECT_TRUE(loader->image(path).isNull());
+    // Both readers are stuck, the third load waits behind them.
+    ASSERT_TRUE(gate.reached(2));
+    loader.reset();
+    EXPECT_FALSE(gate.watchdogOpened()) << "the loader waited for the stuck reads";
+
+    ASSERT_TRUE(leftBehind.end());
+    EXPECT_EQ(reads, 2);
 }
 
 TEST(ThumbnailView, MarksSitWhereTheCellPutsThem)

@@ -1,13 +1,21 @@
+#include "store/ImageImport.h"
 #include "store/ImageImporter.h"
 #include "JpegFixtures.h"
 #include "support/LogCapture.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestFifo.h"
+#include "support/TestGate.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace fixtures;
 
@@ -167,4 +175,96 @@ TEST(ImageImporter, NothingToImportChangesNothing)
     EXPECT_FALSE(importer.isImporting());
     EXPECT_EQ(importer.importTotal(), 0);
     EXPECT_EQ(started.count(), 0);
+}
+
+TEST(ImageImporter, ADrawingNamedJpgIsSkippedAndTheOtherPhotosComeAndTheImportEnds)
+{
+    QTemporaryDir dir;
+    const QString photos = dir.path() + QStringLiteral("/photos");
+    makePhotos(photos, {QStringLiteral("a.jpg"), QStringLiteral("c.jpg")});
+    // An SVG saved as a photo, drawing a FIFO: read as SVG, it would never return.
+    const QString fifoPath = dir.path() + QStringLiteral("/pipe.png");
+    TestFifo fifo(fifoPath, std::chrono::seconds(5));
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(writeFile(photos + QStringLiteral("/b.jpg"), svgDrawing(fifoPath)));
+
+    ImageImporter importer(2);
+    Session session(importer);
+    EXPECT_EQ(session.import({QUrl::fromLocalFile(photos)}, dir.path() + QStringLiteral("/cache")), 3);
+    ASSERT_TRUE(session.waitUntilIdle());
+
+    EXPECT_FALSE(fifo.watchdogFired()) << "the import opened the FIFO the drawing names";
+    EXPECT_EQ(session.filenames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
+    EXPECT_EQ(session.importingAtFinish, QList<bool>{false});
+}
+
+namespace {
+
+// The import, but the read of a file named `stuck` (of every file when it is
+// empty) waits at the gate first; `reads` counts the reads begun.
+ImageImporter::PhotoImport stuckAt(const QString &stuck, const TestGate &gate, std::atomic<int> *reads = nullptr)
+{
+    return [stuck, wait = gate.waiter(), reads](const QUrl &source, int maxDimension, const QString &cache) {
+        if (reads)
+            ++*reads;
+        if (stuck.isEmpty() || source.fileName() == stuck)
+            wait();
+        return importImage(source, maxDimension, cache);
+    };
+}
+
+} // namespace
+
+TEST(ImageImporter, APhotoWhoseReadIsStuckIsGivenUpAndTheOnesAfterItCome)
+{
+    // One thread too: the stuck read's thread is let go and another reads on.
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        TestGate gate;
+        QTemporaryDir dir;
+        const QString photos = dir.path() + QStringLiteral("/photos");
+        const QString cache = dir.path() + QStringLiteral("/cache");
+        makePhotos(photos, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                            QStringLiteral("d.jpg")});
+        ReadsLeftBehind leftBehind(gate);
+        LogCapture log;
+        {
+            ImageImporter importer({threads, stuckAt(QStringLiteral("b.jpg"), gate), std::chrono::milliseconds(2000)});
+            Session session(importer);
+            ASSERT_EQ(session.import({QUrl::fromLocalFile(photos)}, cache), 4);
+            ASSERT_TRUE(session.waitUntilIdle());
+
+            EXPECT_FALSE(gate.watchdogOpened()) << "the import waited for the stuck read";
+            EXPECT_EQ(session.filenames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg"),
+                                                        QStringLiteral("d.jpg")}));
+            EXPECT_EQ(session.progress, (QList<double>{0.25, 0.75, 1.0}));
+            EXPECT_EQ(session.importingAtFinish, QList<bool>{false});
+            EXPECT_EQ(log.lines().filter(QStringLiteral("b.jpg")).size(), 1) << log.lines().join(u'\n').toStdString();
+        }
+        // The stuck read ends after all, with nobody to hand its photo to:
+        // its copies go.
+        ASSERT_TRUE(leftBehind.end());
+        EXPECT_EQ(QDir(cache).entryList(QDir::Files).size(), 6);
+    }
+}
+
+TEST(ImageImporter, GoingAwayWhileReadsAreStuckFinishesAndLeavesNoCopies)
+{
+    TestGate gate;
+    QTemporaryDir dir;
+    const QString photos = dir.path() + QStringLiteral("/photos");
+    const QString cache = dir.path() + QStringLiteral("/cache");
+    makePhotos(photos, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    ReadsLeftBehind leftBehind(gate);
+    std::atomic<int> reads{0};
+
+    auto importer = std::make_unique<ImageImporter>(ImageImporter::Setup{2, stuckAt({}, gate, &reads)});
+    ASSERT_EQ(importer->importImages({QUrl::fromLocalFile(photos)}, cache, 640, {}), 3);
+    ASSERT_TRUE(gate.reached(2));
+    importer.reset();
+    EXPECT_FALSE(gate.watchdogOpened()) << "the importer waited for the stuck reads";
+
+    ASSERT_TRUE(leftBehind.end());
+    EXPECT_EQ(reads, 2) << "the photo not started is dropped";
+    EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList());
 }

@@ -104,6 +104,18 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+QByteArray svgDrawing(const QString &imagePath)
+{
+    const QString image = imagePath.isEmpty()
+                              ? QString()
+                              : QStringLiteral("<image width=\"40\" height=\"30\" xlink:href=\"%1\"/>")
+                                    .arg(imagePath.toHtmlEscaped());
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"40\" height=\"30\"><rect width=\"40\" height=\"30\" fill=\"red\"/>%1</svg>")
+        .arg(image)
+        .toUtf8();
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);

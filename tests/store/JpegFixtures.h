@@ -28,6 +28,10 @@ QByteArray readFile(const QString &path);
 // A marked JPEG of `size` written to `path`.
 bool writeJpeg(const QString &path, QSize size, int exifOrientation = 0);
 
+// A 40 x 30 SVG drawing of a red box; with `imagePath`, an <image> over it
+// naming that file (a picture, a FIFO), which an SVG reader opens.
+QByteArray svgDrawing(const QString &imagePath = {});
+
 // Which quadrant of `image` is red: "TL", "TR", "BL", "BR", or "" when none.
 QString redCorner(const QImage &image);
 

@@ -15,8 +15,8 @@
 
 // A FIFO for tests of code that must never block on one. Should that code
 // block opening it for reading all the same, a watchdog opens and closes the
-// writing end once `bound` has passed, so the reader sees an empty file and
-// the test fails instead of hanging.
+// writing end once `bound` has passed (and again for every later reader), so
+// the reader sees an empty file and the test fails instead of hanging.
 class TestFifo
 {
 public:
@@ -30,12 +30,16 @@ public:
             std::unique_lock lock(m_mutex);
             if (m_stop.wait_for(lock, bound, [this] { return m_stopped; }))
                 return;
-            // Succeeds only while a reader waits in its open.
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                m_fired = true;
-                ::close(fd);
-            }
+            // From then on every reader that opens it is let go, as one
+            // reader may open it again after its first open was let go.
+            do {
+                // Succeeds only while a reader waits in its open.
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_fired = true;
+                    ::close(fd);
+                }
+            } while (!m_stop.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopped; }));
         });
     }
     ~TestFifo()
