@@ -9,6 +9,7 @@
 #include "cloud/FeedbackSender.h"
 #include "cloud/FileTokenStore.h"
 #include "store/FolioArchive.h"
+#include "FirstShowLog.h"
 #include "FolioCommands.h"
 #include "platform/KeyMonitor.h"
 #include "cloud/KeychainTokenStore.h"
@@ -31,12 +32,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // Before any media object: the show's music plays through FFmpeg.
     QtSongPlayer::selectMediaBackend();
     QApplication app(argc, argv);
@@ -114,5 +118,6 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&window, &preferences] { windowplacement::remember(window, preferences); });
     window.show();
+    logFirstShow(window, sinceStart);
     return app.exec();
 }
