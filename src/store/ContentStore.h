@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The one store of the program: the current Folio (images, show order, Folio
@@ -165,8 +166,14 @@ public:
     std::vector<FrameStyle> framesWithSwatch() const;
     std::vector<RoomScene> roomScenesWithPhoto() const;
     // Installs a session: images without a display copy dropped, "undecided"
-    // read as "yes".
-    void applyFolioData(const FolioData &data);
+    // read as "yes". With the check in the background, the images are
+    // installed at once and those whose display copy is not a file are looked
+    // for on a worker thread: they are taken out (itemsRemoved) when the
+    // answer arrives, unless another session has replaced this one, and
+    // displayCopiesChecked() follows. Nothing is saved or marked changed by
+    // it, as at load.
+    enum class DisplayCopyCheck { now, inBackground };
+    void applyFolioData(const FolioData &data, DisplayCopyCheck check = DisplayCopyCheck::now);
     // Moves the older single-song setting into the song list.
     void migrateLegacySong();
     // Turns the older "no photography" slide into a welcome slide, once.
@@ -405,6 +412,9 @@ signals:
     // A new session was started or a Folio opened in place of the one before:
     // work in progress on the old session (a design being made) starts afresh.
     void sessionReplaced();
+    // The background check of the display copies has answered (see
+    // applyFolioData).
+    void displayCopiesChecked();
     // The logo's picture was drawn: views showing the logo read it again.
     void logoPictureChanged();
     // A PDF chosen as the logo was refused (importLogo), for the user.
@@ -437,6 +447,8 @@ private:
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
     void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
+    void checkDisplayCopies();
+    void dropImagesWithoutDisplayCopy(const std::vector<std::pair<QUuid, QString>> &missing);
     void writeJsonFile(const QString &operation, const QString &path, const std::function<QByteArray()> &encode);
     QDateTime now() const;
     // The cart line with that id, or null.

@@ -5,6 +5,7 @@
 #include "model/AlbumColour.h"
 #include "model/FileNames.h"
 #include "model/Money.h"
+#include "LibraryReader.h"
 #include "Persisted.h"
 #include "platform/Preferences.h"
 #include "SetAside.h"
@@ -24,13 +25,19 @@ namespace {
 // The record in the file, or none when the file is missing, unreadable or
 // does not decode.
 template<class T>
-std::optional<T> readRecord(const QString &path)
+T decodeRecord(const QByteArray &bytes)
+{
+    return T::fromJson(parseJson(bytes));
+}
+
+template<class T>
+std::optional<T> readRecord(const QString &path, T (*decode)(const QByteArray &) = decodeRecord<T>)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     try {
-        return T::fromJson(parseJson(file.readAll()));
+        return decode(file.readAll());
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -76,8 +83,10 @@ void ContentStore::load()
             applyGlobals(older->globals());
     }
 
-    if (const auto session = readRecord<FolioData>(libraryPath))
-        applyFolioData(*session);
+    // The display copies are looked for after the window is up: at thousands
+    // of photos the look would hold up the start.
+    if (const auto session = readRecord<FolioData>(libraryPath, readLibrary))
+        applyFolioData(*session, DisplayCopyCheck::inBackground);
     else if (QFileInfo::exists(libraryPath))
         setAsideUnreadable(libraryPath, now()); // the next save would replace it
 
@@ -172,10 +181,13 @@ std::vector<RoomScene> ContentStore::roomScenesWithPhoto() const
     return scenes;
 }
 
-void ContentStore::applyFolioData(const FolioData &data)
+void ContentStore::applyFolioData(const FolioData &data, DisplayCopyCheck check)
 {
     std::vector<ImageItem> items = data.items;
-    keepOnly(items, [](const ImageItem &item) { return !item.displayPath.isEmpty() && QFileInfo(item.displayPath).isFile(); });
+    const bool checkNow = check == DisplayCopyCheck::now;
+    keepOnly(items, [checkNow](const ImageItem &item) {
+        return !item.displayPath.isEmpty() && (!checkNow || QFileInfo(item.displayPath).isFile());
+    });
     for (ImageItem &item : items) {
         if (item.decision == Decision::undecided)
             item.decision = Decision::yes;
@@ -197,6 +209,8 @@ void ContentStore::applyFolioData(const FolioData &data)
     setCustomerEmail(data.customerEmail);
     setCustomerNickname(data.customerNickname);
     setFolioTags(data.folioTags);
+    if (!checkNow)
+        checkDisplayCopies();
 }
 
 void ContentStore::runOneTimeMigrations()

@@ -32,4 +32,8 @@ struct StoreEnvironment
     // Draws a PDF logo's first page for its picture, on the store's drawing
     // thread (see PdfPictureThread.h); the program's own drawing when empty.
     std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
+    // Whether a session's display copy is a file; asked on a worker thread
+    // by the background check of the display copies (ContentStore::
+    // applyFolioData). QFileInfo::isFile when empty.
+    std::function<bool(const QString &path)> isFile = {};
 };

@@ -3,13 +3,17 @@
 #include "StoreFixture.h"
 #include "model/FileNames.h"
 #include "store/StorageNames.h"
+#include "support/TestGate.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <limits>
 
@@ -82,6 +86,10 @@ TEST(StoreLoad, GlobalsAndSessionAreReadAndLibraryIsNotRewritten)
     const QByteArray libraryBytes = StoreFixture::readBytes(f.paths.libraryFile());
 
     const auto store = f.makeStore();
+    // The image without its display copy goes once the background check has
+    // answered.
+    QSignalSpy checked(store.get(), &ContentStore::displayCopiesChecked);
+    ASSERT_TRUE(checked.wait());
     EXPECT_EQ(store->settings().companyName, QStringLiteral("North Light"));
     EXPECT_TRUE(store->frames().empty());
     EXPECT_TRUE(store->customLayouts().empty());
@@ -526,4 +534,79 @@ TEST(StoreLoad, MissingFilesAreNotReported)
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_TRUE(f.events.isEmpty());
     EXPECT_EQ(QDir(f.paths.libraryFolder()).entryList(QDir::Files), QStringList{QStringLiteral("globals.json")});
+}
+
+TEST(StoreLoad, TheLoadReturnsBeforeTheDisplayCopiesAreLookedFor)
+{
+    StoreFixture f;
+    f.setAllMigrationFlags();
+    const ImageItem kept = f.makeImage(QStringLiteral("a.jpg"));
+    const ImageItem gone = f.makeImage(QStringLiteral("b.jpg"));
+    const ImageItem alsoKept = f.makeImage(QStringLiteral("c.jpg"));
+    QFile::remove(gone.displayPath);
+    FolioData session;
+    session.items = {kept, gone, alsoKept};
+    session.shuffledOrder = {alsoKept.id, gone.id, kept.id};
+    f.writeLibrary(session.toJson());
+    const QByteArray libraryBytes = StoreFixture::readBytes(f.paths.libraryFile());
+
+    // The disk does not answer until the test lets it.
+    TestGate gate;
+    std::atomic<QThread *> askedOn = nullptr;
+    StoreEnvironment environment = f.environment();
+    environment.isFile = [wait = gate.waiter(), &askedOn](const QString &path) {
+        wait();
+        askedOn = QThread::currentThread();
+        return QFileInfo(path).isFile();
+    };
+    ContentStore store(environment);
+    QSignalSpy removed(&store, &ContentStore::itemsRemoved);
+    QSignalSpy checked(&store, &ContentStore::displayCopiesChecked);
+
+    ASSERT_TRUE(gate.reached(1));
+    EXPECT_EQ(store.items(), session.items);
+    gate.open();
+    ASSERT_TRUE(checked.wait());
+
+    EXPECT_FALSE(gate.watchdogOpened());
+    EXPECT_NE(askedOn.load(), QThread::currentThread());
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.first().first().value<QList<int>>(), QList<int>{1});
+    EXPECT_EQ(store.items(), (std::vector<ImageItem>{kept, alsoKept}));
+    EXPECT_EQ(store.shuffledOrder(), session.shuffledOrder);
+    // Taking them out is part of the load: nothing to save, nothing changed.
+    EXPECT_FALSE(store.folioDirty());
+    store.flushPendingSave();
+    EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), libraryBytes);
+}
+
+TEST(StoreLoad, AnAnswerAboutAReplacedSessionTakesNothingOut)
+{
+    StoreFixture f;
+    f.setAllMigrationFlags();
+    const ImageItem image = f.makeImage(QStringLiteral("a.jpg"));
+    FolioData session;
+    session.items = {image};
+    session.shuffledOrder = {image.id};
+    f.writeLibrary(session.toJson());
+    // The same session as a Folio in the older form, opened while the check
+    // runs.
+    const QString folio = f.tmp.path() + QStringLiteral("/Client.json");
+    StoreFixture::writeBytes(folio, dumpJson(session.toJson()));
+
+    // The answer names the image as missing, as it was when the check ran.
+    TestGate gate;
+    StoreEnvironment environment = f.environment();
+    environment.isFile = [wait = gate.waiter()](const QString &) {
+        wait();
+        return false;
+    };
+    ContentStore store(environment);
+    QSignalSpy checked(&store, &ContentStore::displayCopiesChecked);
+    ASSERT_TRUE(gate.reached(1));
+    ASSERT_TRUE(store.readFolio(QUrl::fromLocalFile(folio)));
+    gate.open();
+    ASSERT_TRUE(checked.wait());
+
+    EXPECT_EQ(store.items(), session.items);
 }
