@@ -1,0 +1,186 @@
+// Start-up of the built program to its first window, with an empty data
+// folder and with a session of many photos.
+//
+//   bench_startup [--photos N,N,...] [--runs R] [--app PATH]
+//
+// For each photo count (default 0 and 10,000) a data folder is made in a
+// temporary folder: "library.json" with that many photos, each with a small
+// real JPEG display copy and thumbnail in the cache folder. The program
+// (default: the kestova built beside this benchmark) is launched R times
+// (default 15, after one warm-up launch) with HOME and the XDG folders
+// pointing there and the offscreen platform, and timed from the launch to
+// its "kestova.startup" line saying that the first window is shown; it is
+// then asked to quit (SIGTERM) before the next launch. Medians, minimum and
+// maximum are printed, beside the program's own count from the start of
+// main(), and the difference of each count to the empty start.
+#include "store/FolioData.h"
+#include "model/JsonKit.h"
+#include "store/StoragePaths.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Launch
+{
+    double wallMs = 0;   // from QProcess::start to the line
+    double insideMs = 0; // the program's own count from main()
+};
+
+QByteArray smallJpeg()
+{
+    QImage image(160, 107, QImage::Format_RGB32);
+    image.fill(QColor(120, 90, 60));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 80);
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+// A home folder whose data folder holds a session of `photos` photos.
+void prepare(const QString &home, int photos)
+{
+    const StoragePaths paths(home + QStringLiteral("/.local/share"), home + QStringLiteral("/Documents"));
+    QDir().mkpath(paths.cacheFolder());
+    if (photos == 0)
+        return;
+    const QByteArray jpeg = smallJpeg();
+    FolioData session;
+    session.items.reserve(std::size_t(photos));
+    for (int i = 0; i < photos; ++i) {
+        ImageItem item;
+        const QString id = uuidText(item.id);
+        item.filename = QStringLiteral("IMG_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'));
+        item.originalPath = QStringLiteral("/media/card/DCIM/100CANON/") + item.filename;
+        item.displayPath = paths.cacheFolder() + QLatin1Char('/') + id + QStringLiteral("_display.jpg");
+        item.thumbnailPath = paths.cacheFolder() + QLatin1Char('/') + id + QStringLiteral("_thumb.jpg");
+        item.decision = i % 3 == 0 ? Decision::yes : (i % 3 == 1 ? Decision::no : Decision::maybe);
+        item.isFavorite = i % 7 == 0;
+        item.pixelWidth = 2560;
+        item.pixelHeight = 1707;
+        writeFile(item.displayPath, jpeg);
+        writeFile(item.thumbnailPath, jpeg);
+        session.shuffledOrder.push_back(item.id);
+        session.items.push_back(std::move(item));
+    }
+    session.customerName = QStringLiteral("Bench");
+    writeFile(paths.libraryFile(), dumpJson(session.toJson()));
+}
+
+std::optional<Launch> launch(const QString &app, const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestova.startup.debug=true"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
+
+    static const QRegularExpression shown(QStringLiteral("first window shown after (\\d+) ms"));
+    QElapsedTimer timer;
+    timer.start();
+    process.start(app, {});
+    std::optional<Launch> result;
+    QByteArray seen;
+    while (!result && timer.elapsed() < 60'000) {
+        if (!process.waitForReadyRead(60'000))
+            break;
+        seen += process.readAllStandardError();
+        const auto match = shown.match(QString::fromUtf8(seen));
+        if (match.hasMatch())
+            result = Launch{double(timer.nsecsElapsed()) / 1e6, match.captured(1).toDouble()};
+    }
+    process.terminate();
+    if (!process.waitForFinished(20'000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (!result)
+        std::fprintf(stderr, "no first-window line; the program said:\n%s\n", seen.constData());
+    return result;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QString program = QStringLiteral(KESTOVA_PROGRAM);
+    std::vector<int> counts{0, 10'000};
+    int runs = 15;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--photos")) {
+            counts.clear();
+            for (const QString &n : args[i + 1].split(QLatin1Char(',')))
+                counts.push_back(n.toInt());
+        } else if (args[i] == QLatin1String("--runs")) {
+            runs = std::max(1, args[i + 1].toInt());
+        } else if (args[i] == QLatin1String("--app")) {
+            program = args[i + 1];
+        }
+    }
+
+    std::printf("Start-up to the first window: %s, offscreen, %d runs after one warm-up\n",
+                qPrintable(program), runs);
+    std::printf("%8s  %10s %10s %10s  %14s  %12s\n", "photos", "median ms", "min ms", "max ms", "in main() ms",
+                "over empty");
+    std::optional<double> empty;
+    for (const int photos : counts) {
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/home");
+        prepare(home, photos);
+        if (!launch(program, home))
+            return 1;
+        std::vector<double> wall, inside;
+        for (int r = 0; r < runs; ++r) {
+            const auto l = launch(program, home);
+            if (!l)
+                return 1;
+            wall.push_back(l->wallMs);
+            inside.push_back(l->insideMs);
+        }
+        const double m = median(wall);
+        if (photos == 0)
+            empty = m;
+        std::printf("%8d  %10.1f %10.1f %10.1f  %14.1f  %12s\n", photos, m, *std::min_element(wall.begin(), wall.end()),
+                    *std::max_element(wall.begin(), wall.end()), median(inside),
+                    empty ? qPrintable(QStringLiteral("%1 ms").arg(m - *empty, 0, 'f', 1)) : "-");
+        std::fflush(stdout);
+    }
+    return 0;
+}
