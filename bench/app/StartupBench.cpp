@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -102,6 +101,7 @@ std::optional<Launch> launch(const QString &app, const QString &home)
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError);
 
     static const QRegularExpression shown(QStringLiteral("first window shown after (\\d+) ms"));
     QElapsedTimer timer;
@@ -138,7 +138,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QString program = QStringLiteral(KESTOVA_PROGRAM);
     std::vector<int> counts{0, 10'000};
     int runs = 15;

@@ -7,8 +7,8 @@
 // Decodes "library.json" text: the same record as
 // FolioData::fromJson(parseJson(bytes)), refusing what that refuses (it
 // throws JsonReadError then too), but without a document of the whole file.
-// Each image record is built as a small document of its own, decoded, and
-// dropped before the next one is read, so a session of thousands of photos
-// never holds a tree of all their records beside the records themselves; the
-// rest of the session is read as before.
+// The plain form the program writes is scanned straight into records; any
+// other text is read by parser events, each image record built as a small
+// document of its own, decoded and dropped before the next one, and the rest
+// of the session read as before.
 FolioData readLibrary(const QByteArray &bytes);
