@@ -1,7 +1,7 @@
 // Start-up of the built program to its first window, with an empty data
 // folder and with a session of many photos.
 //
-//   bench_startup [--photos N,N,...] [--runs R] [--app PATH]
+//   bench_startup [--photos N,N,...] [--runs R] [--app PATH[,PATH...]]
 //
 // For each photo count (default 0 and 10,000) a data folder is made in a
 // temporary folder: "library.json" with that many photos, each with a small
@@ -12,7 +12,9 @@
 // its "kestova.startup" line saying that the first window is shown; it is
 // then asked to quit (SIGTERM) before the next launch. Medians, minimum and
 // maximum are printed, beside the program's own count from the start of
-// main(), and the difference of each count to the empty start.
+// main(), and the difference of each count to the empty start. Several
+// programs (a build before and after a change) take turns launch by launch,
+// so that a busy machine weighs on them alike.
 #include "store/FolioData.h"
 #include "model/JsonKit.h"
 #include "store/StoragePaths.h"
@@ -139,7 +141,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString program = QStringLiteral(KESTOVA_PROGRAM);
+    QStringList programs{QStringLiteral(KESTOVA_PROGRAM)};
     std::vector<int> counts{0, 10'000};
     int runs = 15;
     const QStringList args = app.arguments();
@@ -151,35 +153,46 @@ int main(int argc, char **argv)
         } else if (args[i] == QLatin1String("--runs")) {
             runs = std::max(1, args[i + 1].toInt());
         } else if (args[i] == QLatin1String("--app")) {
-            program = args[i + 1];
+            programs = args[i + 1].split(QLatin1Char(','));
         }
     }
 
-    std::printf("Start-up to the first window: %s, offscreen, %d runs after one warm-up\n",
-                qPrintable(program), runs);
-    std::printf("%8s  %10s %10s %10s  %14s  %12s\n", "photos", "median ms", "min ms", "max ms", "in main() ms",
-                "over empty");
-    std::optional<double> empty;
+    std::printf("Start-up to the first window, offscreen, %d runs after one warm-up", runs);
+    if (programs.size() > 1)
+        std::printf(", the programs' launches taking turns");
+    std::printf("\n");
+    for (int p = 0; p < int(programs.size()); ++p)
+        std::printf("  program %d: %s\n", p + 1, qPrintable(programs[p]));
+    std::printf("%8s %8s  %10s %10s %10s  %14s  %12s\n", "program", "photos", "median ms", "min ms", "max ms",
+                "in main() ms", "over empty");
+    std::vector<std::optional<double>> empty(std::size_t(programs.size()));
     for (const int photos : counts) {
         QTemporaryDir dir;
         const QString home = dir.path() + QStringLiteral("/home");
         prepare(home, photos);
-        if (!launch(program, home))
-            return 1;
-        std::vector<double> wall, inside;
-        for (int r = 0; r < runs; ++r) {
-            const auto l = launch(program, home);
-            if (!l)
+        std::vector<std::vector<double>> wall(std::size_t(programs.size())), inside(wall.size());
+        for (const QString &program : std::as_const(programs)) {
+            if (!launch(program, home))
                 return 1;
-            wall.push_back(l->wallMs);
-            inside.push_back(l->insideMs);
         }
-        const double m = median(wall);
-        if (photos == 0)
-            empty = m;
-        std::printf("%8d  %10.1f %10.1f %10.1f  %14.1f  %12s\n", photos, m, *std::min_element(wall.begin(), wall.end()),
-                    *std::max_element(wall.begin(), wall.end()), median(inside),
-                    empty ? qPrintable(QStringLiteral("%1 ms").arg(m - *empty, 0, 'f', 1)) : "-");
+        for (int r = 0; r < runs; ++r) {
+            for (std::size_t p = 0; p < wall.size(); ++p) {
+                const auto l = launch(programs[qsizetype(p)], home);
+                if (!l)
+                    return 1;
+                wall[p].push_back(l->wallMs);
+                inside[p].push_back(l->insideMs);
+            }
+        }
+        for (std::size_t p = 0; p < wall.size(); ++p) {
+            const double m = median(wall[p]);
+            if (photos == 0)
+                empty[p] = m;
+            std::printf("%8zu %8d  %10.1f %10.1f %10.1f  %14.1f  %12s\n", p + 1, photos, m,
+                        *std::min_element(wall[p].begin(), wall[p].end()),
+                        *std::max_element(wall[p].begin(), wall[p].end()), median(inside[p]),
+                        empty[p] ? qPrintable(QStringLiteral("%1 ms").arg(m - *empty[p], 0, 'f', 1)) : "-");
+        }
         std::fflush(stdout);
     }
     return 0;
