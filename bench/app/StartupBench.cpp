@@ -10,7 +10,8 @@
 // (default 15, after one warm-up launch) with HOME and the XDG folders
 // pointing there and the offscreen platform, and timed from the launch to
 // its "kestova.startup" line saying that the first window is shown; it is
-// then asked to quit (SIGTERM) before the next launch. Medians, minimum and
+// then asked to quit (SIGTERM), and what its quit wrote is synced to the disk,
+// before the next launch. Medians, minimum and
 // maximum are printed, beside the program's own count from the start of
 // main(), and the difference of each count to the empty start. Several
 // programs (a build before and after a change) take turns launch by launch,
@@ -28,6 +29,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +127,9 @@ std::optional<Launch> launch(const QString &app, const QString &home)
         process.kill();
         process.waitForFinished();
     }
+    // What the quit wrote (a backup of the session) reaches the disk now, not
+    // during the next launch.
+    ::sync();
     if (!result)
         std::fprintf(stderr, "no first-window line; the program said:\n%s\n", seen.constData());
     return result;
