@@ -98,6 +98,7 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dial
     connect(&store, &ContentStore::itemsChanged, this, itemsChanged);
     connect(&store, &ContentStore::itemsAppended, this, itemsChanged);
     connect(&store, &ContentStore::itemsRemoved, this, itemsChanged);
+    connect(&store, &ContentStore::itemsUpdated, this, itemsChanged);
     connect(&store, &ContentStore::settingsChanged, this, &ShowView::updateHeader);
     connect(&store, &ContentStore::isImportingChanged, this, &ShowView::importingChanged);
     connect(&store, &ContentStore::importProgressChanged, this, &ShowView::updateHeader);

@@ -378,9 +378,12 @@ public:
     const StoreEnvironment &environment() const { return m_env; }
 
 signals:
-    // The image list changed in some other way than the two below (replaced,
-    // or an image's fields changed).
+    // The image list changed in some other way than the three below (replaced,
+    // or changed by a setter).
     void itemsChanged();
+    // The images at these rows (ascending) changed fields in place (a
+    // decision, a favourite, a tag); every image keeps its row.
+    void itemsUpdated(const QList<int> &rows);
     // `count` images were appended at rows first..first+count-1 (an import).
     void itemsAppended(int first, int count);
     // The images at these rows (of the list before the removal, ascending)
@@ -445,6 +448,8 @@ private:
     void appendCartLine(CartItem line);
     ImageItem *findImage(const QUuid &imageID);
     void onImageImported(const ImageItem &item);
+    // Emits itemsUpdated for these rows, in any order, repeats allowed.
+    void announceUpdatedRows(std::vector<std::size_t> rows);
     // Copies file into folder as name, then deletes the file the setting
     // named and sets it to name; false when nothing changed, with the
     // reason in *refused when the copy failed.

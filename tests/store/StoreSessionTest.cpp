@@ -111,6 +111,47 @@ TEST(StoreSession, OperationsByIdChangeOnlyTheFirstMatch)
     EXPECT_TRUE(s.customLayoutsOfKind(ProductKind::canvas).empty());
 }
 
+// Views redraw the rows a decision, favourite or tag changed; they never take
+// the whole list again for one of them.
+TEST(StoreSession, DecisionsFavouritesAndTagsAnnounceTheRowsTheyChanged)
+{
+    const QUuid unknown = QUuid::createUuid();
+    const QUuid tag = QUuid::createUuid();
+    struct Case
+    {
+        const char *name;
+        std::function<void(ContentStore &, const Session &)> run;
+        QList<QList<int>> announced;
+    };
+    const std::vector<Case> cases {
+        { "decision", [](ContentStore &s, const Session &x) { s.setDecision(Decision::no, x.b.id); }, { { 2 } } },
+        { "favourite", [](ContentStore &s, const Session &x) { s.toggleFavorite(x.b.id); }, { { 2 } } },
+        { "tag", [&](ContentStore &s, const Session &x) { s.toggleTag(tag, x.a.id); }, { { 0 } } },
+        { "decisions, given in any order", [&](ContentStore &s, const Session &x) {
+              s.setDecisions(Decision::maybe, { x.b.id, unknown, x.a.id });
+          }, { { 0, 2 } } },
+        { "favourites, an id twice", [](ContentStore &s, const Session &x) {
+              s.toggleFavorites({ x.b.id, x.b.id, x.a.id, x.b.id, x.a.id, x.b.id });
+          }, { { 0, 2 } } },
+        { "tags of many", [&](ContentStore &s, const Session &x) { s.toggleTags(tag, { x.b.id, x.a.id, x.b.id, x.a.id, x.b.id }); },
+          { { 0, 2 } } },
+        { "unknown photo", [&](ContentStore &s, const Session &) { s.setDecision(Decision::no, unknown); }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        Session x(f);
+        QSignalSpy updated(x.store.get(), &ContentStore::itemsUpdated);
+        QSignalSpy wholeList(x.store.get(), &ContentStore::itemsChanged);
+        c.run(*x.store, x);
+        QList<QList<int>> announced;
+        for (const QList<QVariant> &signal : updated)
+            announced.append(signal.at(0).value<QList<int>>());
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(wholeList.count(), 0);
+    }
+}
+
 TEST(StoreSession, TagsToggleTheFirstOccurrenceAndListInStudioOrder)
 {
     StoreFixture f;
