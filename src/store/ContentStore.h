@@ -10,6 +10,7 @@
 #include "model/FrameStyle.h"
 #include "Globals.h"
 #include "ImageImporter.h"
+#include "platform/DetachableWorkers.h"
 #include "model/ImageItem.h"
 #include "LibraryEncoder.h"
 #include "OrderTotals.h"
@@ -265,11 +266,17 @@ public:
 
     // --- Image import -----------------------------------------------------------
     // Imports the JPEGs among the files and folders that the session does not
-    // hold yet, in the background. Each new image is appended to items() as
-    // it is ready; at the end the show order is reshuffled and the session
-    // saved. isImporting() stays true until the last of overlapping imports
-    // has finished.
+    // hold yet, in the background, and returns at once. The files are listed
+    // on a thread of the store's own; once they are back, isImporting(),
+    // importTotal() and importProgress() are set (nothing changes when no
+    // file is new). Each new image is appended to items() as it is ready; at
+    // the end the show order is drawn afresh on another thread, then put in
+    // place and the session saved here. isImporting() stays true until that
+    // is done for the last of overlapping imports.
     void importImages(const QList<QUrl> &urls);
+    // From importImages() until every import it started has been listed,
+    // run, reordered and saved.
+    bool importUnderWay() const { return m_importListings > 0 || m_isImporting; }
 
     // --- Studio files --------------------------------------------------------------
     // Copies of the chosen files in the data folder, named in the settings;
@@ -458,6 +465,8 @@ private:
     // Deletes the file the setting names, clears it and persists.
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();
+    // The show order drawn at an import's end, on this thread.
+    void finishImport(std::vector<QUuid> order, quint64 session);
     // The outcome of a drawing of the logo's thread.
     void onLogoDrawn(quint64 id, const QString &refusal, const QString &writeError);
     quint64 queueLogoDrawing(const QString &pdfPath, const QString &picturePath) const;
@@ -536,4 +545,13 @@ private:
     mutable QThreadPool m_folioWriter; // one thread: writes run in order
     QMutex m_finishedWritesMutex;
     std::vector<FinishedWrite> m_finishedWrites;
+
+    // Listings of chosen files not handed to the importer yet, and show
+    // orders being drawn at an import's end.
+    int m_importListings = 0;
+    int m_importReorders = 0;
+    // Last, so that they go first: a folder on a share that stopped
+    // answering may never finish listing, and is then left behind.
+    DetachableWorkers m_importListing{this, 1, ImageImporter::readsEndWithin};
+    DetachableWorkers m_importReorder{this, 1, ImageImporter::readsEndWithin};
 };

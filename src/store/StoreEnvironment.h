@@ -3,7 +3,10 @@
 #include "platform/PdfImage.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QUrl>
+#include <QUuid>
 #include <QtGlobal>
 
 #include <atomic>
@@ -32,4 +35,10 @@ struct StoreEnvironment
     // Draws a PDF logo's first page for its picture, on the store's drawing
     // thread (see PdfPictureThread.h); the program's own drawing when empty.
     std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
+    // Lists the photos among the files and folders chosen for an import, on
+    // the import's listing thread; collectImageURLs (ImageImport.h) when empty.
+    std::function<QList<QUrl>(const QList<QUrl> &chosen)> listImportFiles = {};
+    // Puts the show order drawn at the end of an import in a random order, on
+    // a thread of its own; a uniformly random shuffle when empty.
+    std::function<void(std::vector<QUuid> &order)> shuffleOrder = {};
 };

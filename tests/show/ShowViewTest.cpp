@@ -70,7 +70,7 @@ protected:
     {
         QSignalSpy done(m_store.get(), &ContentStore::isImportingChanged);
         m_store->importImages(urls);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_store->isImporting() && !done.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->importUnderWay() && !done.isEmpty(), 10000);
     }
 
     StoreFixture m_fixture;
@@ -195,8 +195,8 @@ TEST_F(ShowViewTest, DroppingAFolderImportsItsJpegs)
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view(), &drop);
     EXPECT_FALSE(view().dropOverlay()->isShown());
-    EXPECT_TRUE(m_store->isImporting());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_store->isImporting(), 10000);
+    EXPECT_TRUE(m_store->importUnderWay());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_store->importUnderWay(), 10000);
     EXPECT_EQ(m_store->items().size(), 3u);
     EXPECT_EQ(view().gridModel()->rowCount(), 3);
 }
