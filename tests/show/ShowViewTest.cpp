@@ -298,3 +298,29 @@ TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
     EXPECT_EQ(m_store->customerNickname(), QStringLiteral("The Lees"));
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.libraryFile()).contains("The Lees"));
 }
+
+// A decision or a tag redraws only the rows of its photo; a new show order
+// takes the rows afresh.
+TEST_F(ShowViewTest, TheGridRedrawsOnlyTheRowsOfAChangedPhoto)
+{
+    addPhotos(4);
+    std::vector<QUuid> order;
+    for (const ImageItem &item : m_store->items())
+        order.insert(order.begin(), item.id);
+    m_store->setShuffledOrder(order); // the last photo first
+    ShowGridModel *model = view().gridModel();
+    ASSERT_EQ(model->rowCount(), 4);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    m_store->setDecision(Decision::maybe, m_store->items()[1].id);
+    m_store->toggleTag(QUuid::createUuid(), m_store->items()[3].id);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[1][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[1][1].toModelIndex().row(), 0);
+    EXPECT_EQ(model->item(2).decision, Decision::maybe);
+    EXPECT_EQ(model->item(0).tagIDs, m_store->items()[3].tagIDs);
+    EXPECT_EQ(reset.count(), 0);
+}
