@@ -6,7 +6,7 @@
 
 StudioUploadRecord::Entry StudioUploadRecord::entryOf(const QByteArray &bytes)
 {
-    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()};
+    return { bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() };
 }
 
 bool StudioUploadRecord::holds(const QString &key, const Entry &entry) const
@@ -24,8 +24,8 @@ QByteArray StudioUploadRecord::toJson(const QString &account) const
 {
     Json files = Json::object();
     for (const auto &[key, entry] : m_entries)
-        files[key.toStdString()] = Json{{"size", entry.size}, {"sha256", entry.sha256.toStdString()}};
-    return dumpJson(Json{{"account", account.toStdString()}, {"files", std::move(files)}});
+        files[key.toStdString()] = Json { { "size", entry.size }, { "sha256", entry.sha256.toStdString() } };
+    return dumpJson(Json { { "account", account.toStdString() }, { "files", std::move(files) } });
 }
 
 StudioUploadRecord StudioUploadRecord::fromJson(const QByteArray &bytes, const QString &account)
@@ -43,8 +43,8 @@ StudioUploadRecord StudioUploadRecord::fromJson(const QByteArray &bytes, const Q
             const Json &digest = value.at("sha256");
             if (!size.is_number_integer() || !digest.is_string())
                 return {};
-            record.note(QString::fromStdString(key),
-                        {size.get<qint64>(), QByteArray::fromStdString(digest.get<std::string>())});
+            record.note(
+                QString::fromStdString(key), { size.get<qint64>(), QByteArray::fromStdString(digest.get<std::string>()) });
         }
     } catch (const std::exception &) {
         return {};

@@ -1,7 +1,7 @@
 #include "StudioUploads.h"
 
-#include "platform/AtomicFile.h"
 #include "model/SystemLog.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 namespace {
 
 // A record write is small; one under way at quit gets this long to land.
-constexpr std::chrono::milliseconds writeEndsWithin{2000};
+constexpr std::chrono::milliseconds writeEndsWithin { 2000 };
 
 } // namespace
 
@@ -49,8 +49,8 @@ StudioUploads::StudioUploads(QString folder)
 
 StudioUploads::~StudioUploads() = default;
 
-void StudioUploads::check(const QString &account, const QString &key, const QString &path, bool onlyChanged,
-                          std::function<void(Check)> then)
+void StudioUploads::check(
+    const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then)
 {
     m_worker.start([state = m_state, account, key, path, onlyChanged, then = std::move(then)] {
         Check check;
@@ -68,7 +68,7 @@ void StudioUploads::check(const QString &account, const QString &key, const QStr
             if (sent)
                 check.bytes.clear();
         }
-        return DetachableWorkers::Reply{[then, check] { then(check); }, {}};
+        return DetachableWorkers::Reply { [then, check] { then(check); }, {} };
     });
 }
 
@@ -84,6 +84,6 @@ void StudioUploads::noteUploaded(const QString &account, const QString &key, con
             if (const std::optional<QString> error = writeFileAtomically(path, record.toJson(account)))
                 logFailure(QStringLiteral("saving the record of studio uploads"), *error);
         }
-        return DetachableWorkers::Reply{[this] { --m_writes; }, {}};
+        return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });
 }

@@ -26,10 +26,10 @@ public:
     struct Check
     {
         enum class Outcome {
-            missing,   // no file at the path: nothing to send
-            failed,    // the file could not be read: error says why
+            missing, // no file at the path: nothing to send
+            failed, // the file could not be read: error says why
             unchanged, // the account's last upload under the key sent these bytes
-            upload,    // bytes go, and entry is noted once they went
+            upload, // bytes go, and entry is noted once they went
         };
         Outcome outcome = Outcome::missing;
         QByteArray bytes;
@@ -44,8 +44,8 @@ public:
 
     // Reads the file at path and answers whether it goes to key. With
     // onlyChanged false it goes whatever the record says.
-    void check(const QString &account, const QString &key, const QString &path, bool onlyChanged,
-               std::function<void(Check)> then);
+    void check(
+        const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then);
     // Records an upload that succeeded and writes the account's record.
     void noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry);
     // A record write is queued or under way.

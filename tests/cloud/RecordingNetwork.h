@@ -33,12 +33,18 @@ private:
     static QByteArray verb(Operation op, const QNetworkRequest &request)
     {
         switch (op) {
-        case HeadOperation: return "HEAD";
-        case GetOperation: return "GET";
-        case PutOperation: return "PUT";
-        case PostOperation: return "POST";
-        case DeleteOperation: return "DELETE";
-        default: return request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+        case HeadOperation:
+            return "HEAD";
+        case GetOperation:
+            return "GET";
+        case PutOperation:
+            return "PUT";
+        case PostOperation:
+            return "POST";
+        case DeleteOperation:
+            return "DELETE";
+        default:
+            return request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
         }
     }
 };

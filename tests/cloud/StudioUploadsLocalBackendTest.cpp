@@ -1,11 +1,11 @@
 // Which studio files a push sends, counted at the network on their way to the
 // local backend program on 127.0.0.1.
+#include "RecordingNetwork.h"
+#include "StudioComputer.h"
 #include "cloud/StudioUploadRecord.h"
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "model/ImageItem.h"
 #include "support/QtPrinters.h"
-#include "RecordingNetwork.h"
-#include "StudioComputer.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,20 +49,20 @@ protected:
         AppSettings s = m_a->store->settings();
         RoomScene lounge;
         lounge.filename = QStringLiteral("lounge.jpg");
-        s.roomScenes = {lounge};
+        s.roomScenes = { lounge };
         MusicTrack song;
         song.filename = QStringLiteral("song.mp3");
-        s.musicTracks = {song};
+        s.musicTracks = { song };
         WelcomeSlide slide;
         slide.imageFilename = QStringLiteral("welcome.jpg");
-        s.welcomeSlides = {slide};
+        s.welcomeSlides = { slide };
         m_a->store->setSettings(s);
         m_a->store->persist();
     }
     static QStringList allFiles()
     {
-        return {QStringLiteral("music/song.mp3"), QStringLiteral("branding/welcome.jpg"), QStringLiteral("frames/oak.jpg"),
-                QStringLiteral("frames/ash.jpg"), QStringLiteral("rooms/lounge.jpg")};
+        return { QStringLiteral("music/song.mp3"), QStringLiteral("branding/welcome.jpg"), QStringLiteral("frames/oak.jpg"),
+            QStringLiteral("frames/ash.jpg"), QStringLiteral("rooms/lounge.jpg") };
     }
 
     // Fires the pending push; the files it uploaded, as "<prefix>/<name>" under the account's folder.
@@ -92,13 +92,12 @@ protected:
     QString rowVatLabel() const
     {
         const QJsonArray rows = m_backend.rows(SettingsSync::table, m_user);
-        return rows.isEmpty() ? QString()
-                              : rows[0].toObject()["data"].toObject()["settings"].toObject()["vatLabel"].toString();
+        return rows.isEmpty() ? QString() : rows[0].toObject()["data"].toObject()["settings"].toObject()["vatLabel"].toString();
     }
 
-    ksvtest::LocalBackendProcess m_backend{{QStringLiteral("--max-object-bytes"), QString::number(maxObjectBytes)}};
+    ksvtest::LocalBackendProcess m_backend { { QStringLiteral("--max-object-bytes"), QString::number(maxObjectBytes) } };
     RecordingNetwork m_network;
-    BackendClient m_client{BackendConfig::fromValues(m_backend.origin(), m_backend.publishableKey()), &m_network};
+    BackendClient m_client { BackendConfig::fromValues(m_backend.origin(), m_backend.publishableKey()), &m_network };
     std::unique_ptr<StudioComputer> m_a;
     QString m_user;
 };
@@ -121,8 +120,8 @@ TEST(StudioUploadRecord, KeepsSizeAndDigestPerKeyForOneAccount)
     const QByteArray saved = record.toJson(account);
     EXPECT_TRUE(StudioUploadRecord::fromJson(saved, account).holds(account + "/frames/oak.jpg", oak));
     // When unsure, everything goes: another account's record, or one that cannot be read.
-    const QByteArray unusable[] = {record.toJson(other), "", "{\"account\":", "[]",
-                                   "{\"account\":\"" + account.toUtf8() + "\",\"files\":{\"k\":{\"size\":\"3\"}}}"};
+    const QByteArray unusable[] = { record.toJson(other), "", "{\"account\":", "[]",
+        "{\"account\":\"" + account.toUtf8() + "\",\"files\":{\"k\":{\"size\":\"3\"}}}" };
     for (const QByteArray &bytes : unusable) {
         SCOPED_TRACE(bytes.constData());
         EXPECT_EQ(StudioUploadRecord::fromJson(bytes, account).size(), 0u);
@@ -145,30 +144,30 @@ TEST_F(StudioUploadsLocalBackend, ASettingsChangeUploadsOnlyTheFilesThatChanged)
         QStringList uploaded;
     };
     const Step steps[] = {
-        {"one word of the tax label", [&] { setVatLabel(QStringLiteral("Sales tax")); }, {}},
-        {"a room photo with new bytes under its name",
-         [&] {
-             m_a->makeFile(m_a->paths->roomsFolder(), QStringLiteral("lounge.jpg"), "LOUNGE 2");
-             setVatLabel(QStringLiteral("Tax"));
-         },
-         {QStringLiteral("rooms/lounge.jpg")}},
-        {"a swatch written again with the same bytes",
-         [&] {
-             m_a->makeFile(m_a->paths->framesFolder(), QStringLiteral("oak.jpg"), "OAK");
-             setVatLabel(QStringLiteral("VAT"));
-         },
-         {}},
-        {"a frame added",
-         [&] {
-             m_a->makeFile(m_a->paths->framesFolder(), QStringLiteral("elm.jpg"), "ELM");
-             std::vector<FrameStyle> frames = m_a->store->frames();
-             frames.push_back(frames.front());
-             frames.back().id = QUuid::createUuid();
-             frames.back().swatchPath = QStringLiteral("elm.jpg");
-             m_a->store->setFrames(frames);
-             m_a->store->persist();
-         },
-         {QStringLiteral("frames/elm.jpg")}},
+        { "one word of the tax label", [&] { setVatLabel(QStringLiteral("Sales tax")); }, {} },
+        { "a room photo with new bytes under its name",
+            [&] {
+                m_a->makeFile(m_a->paths->roomsFolder(), QStringLiteral("lounge.jpg"), "LOUNGE 2");
+                setVatLabel(QStringLiteral("Tax"));
+            },
+            { QStringLiteral("rooms/lounge.jpg") } },
+        { "a swatch written again with the same bytes",
+            [&] {
+                m_a->makeFile(m_a->paths->framesFolder(), QStringLiteral("oak.jpg"), "OAK");
+                setVatLabel(QStringLiteral("VAT"));
+            },
+            {} },
+        { "a frame added",
+            [&] {
+                m_a->makeFile(m_a->paths->framesFolder(), QStringLiteral("elm.jpg"), "ELM");
+                std::vector<FrameStyle> frames = m_a->store->frames();
+                frames.push_back(frames.front());
+                frames.back().id = QUuid::createUuid();
+                frames.back().swatchPath = QStringLiteral("elm.jpg");
+                m_a->store->setFrames(frames);
+                m_a->store->persist();
+            },
+            { QStringLiteral("frames/elm.jpg") } },
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -205,7 +204,7 @@ TEST_F(StudioUploadsLocalBackend, AnotherAccountUploadsItsOwnFiles)
     setVatLabel(QStringLiteral("First again"));
     EXPECT_EQ(push(m_user), QStringList());
     EXPECT_EQ(kind(), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
-    for (const QString &account : {m_user, second}) {
+    for (const QString &account : { m_user, second }) {
         EXPECT_TRUE(QFileInfo::exists(QDir(m_a->paths->libraryFolder()).filePath(StudioUploadRecord::fileName(account))));
         EXPECT_EQ(m_backend.object(SettingsSync::bucket, account + "/frames/oak.jpg"), QByteArray("OAK"));
     }
@@ -218,24 +217,24 @@ TEST_F(StudioUploadsLocalBackend, AFailedUploadIsSentAgainNextTime)
     FrameStyle oak;
     oak.name = QStringLiteral("Oak");
     oak.swatchPath = QStringLiteral("oak.jpg");
-    m_a->store->setFrames({oak});
+    m_a->store->setFrames({ oak });
     AppSettings s = m_a->store->settings();
     RoomScene big;
     big.filename = QStringLiteral("big.jpg");
-    s.roomScenes = {big};
+    s.roomScenes = { big };
     m_a->store->setSettings(s);
     m_a->store->persist();
-    EXPECT_EQ(push(m_user), QStringList({QStringLiteral("frames/oak.jpg"), QStringLiteral("rooms/big.jpg")}));
+    EXPECT_EQ(push(m_user), QStringList({ QStringLiteral("frames/oak.jpg"), QStringLiteral("rooms/big.jpg") }));
     EXPECT_EQ(kind(), SyncStatus::Kind::error);
     EXPECT_TRUE(m_a->sync->status().text.startsWith(QLatin1String("HTTP 413"))) << m_a->sync->status().text.toStdString();
 
     // The refused photo goes again with the next change; the swatch, in the cloud already, does not.
     setVatLabel(QStringLiteral("Tax"));
-    EXPECT_EQ(push(m_user), QStringList({QStringLiteral("rooms/big.jpg")}));
+    EXPECT_EQ(push(m_user), QStringList({ QStringLiteral("rooms/big.jpg") }));
     EXPECT_EQ(kind(), SyncStatus::Kind::error);
     m_a->makeFile(m_a->paths->roomsFolder(), QStringLiteral("big.jpg"), "SMALLER");
     setVatLabel(QStringLiteral("VAT"));
-    EXPECT_EQ(push(m_user), QStringList({QStringLiteral("rooms/big.jpg")}));
+    EXPECT_EQ(push(m_user), QStringList({ QStringLiteral("rooms/big.jpg") }));
     EXPECT_EQ(kind(), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
     EXPECT_EQ(m_backend.object(SettingsSync::bucket, m_user + "/rooms/big.jpg"), QByteArray("SMALLER"));
     EXPECT_EQ(rowVatLabel(), "VAT");
@@ -255,16 +254,16 @@ TEST_F(StudioUploadsLocalBackend, WhenTheRecordIsMissingUnreadableOrAnotherAccou
         QStringList uploaded;
     };
     const Case cases[] = {
-        {"kept", [] {}, {}},
-        {"missing", [&] { QFile::remove(record); }, allFiles()},
-        {"unreadable", [&] { m_a->makeFile(QFileInfo(record).absolutePath(), QFileInfo(record).fileName(), "{\"acc"); },
-         allFiles()},
-        {"another account's",
-         [&] {
-             const QByteArray bytes = StudioComputer::read(record).replace(m_user.toUtf8(), other.toUtf8());
-             m_a->makeFile(QFileInfo(record).absolutePath(), QFileInfo(record).fileName(), bytes);
-         },
-         allFiles()},
+        { "kept", [] {}, {} },
+        { "missing", [&] { QFile::remove(record); }, allFiles() },
+        { "unreadable", [&] { m_a->makeFile(QFileInfo(record).absolutePath(), QFileInfo(record).fileName(), "{\"acc"); },
+            allFiles() },
+        { "another account's",
+            [&] {
+                const QByteArray bytes = StudioComputer::read(record).replace(m_user.toUtf8(), other.toUtf8());
+                m_a->makeFile(QFileInfo(record).absolutePath(), QFileInfo(record).fileName(), bytes);
+            },
+            allFiles() },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +278,7 @@ TEST_F(StudioUploadsLocalBackend, WhenTheRecordIsMissingUnreadableOrAnotherAccou
 TEST_F(StudioUploadsLocalBackend, ALibraryOnlySaveStartsNoSync)
 {
     ImageItem photo;
-    m_a->store->setItems({photo});
+    m_a->store->setItems({ photo });
     m_a->store->flushPendingSave();
     struct Case
     {
@@ -287,13 +286,13 @@ TEST_F(StudioUploadsLocalBackend, ALibraryOnlySaveStartsNoSync)
         std::function<void()> save;
     };
     const Case cases[] = {
-        {"a decision", [&] { m_a->store->setDecision(Decision::yes, photo.id); }},
-        {"a cart line", [&] { m_a->store->addCustomItem(); }},
-        {"a customer name typed",
-         [&] {
-             m_a->store->setCustomerName(QStringLiteral("Jo"));
-             m_a->store->flushPendingSave();
-         }},
+        { "a decision", [&] { m_a->store->setDecision(Decision::yes, photo.id); } },
+        { "a cart line", [&] { m_a->store->addCustomItem(); } },
+        { "a customer name typed",
+            [&] {
+                m_a->store->setCustomerName(QStringLiteral("Jo"));
+                m_a->store->flushPendingSave();
+            } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +321,8 @@ TEST_F(StudioUploadsLocalBackend, ALibraryOnlySaveStartsNoSync)
         // The change made meanwhile still goes out, with its own time.
         ASSERT_TRUE(m_a->firePush());
         EXPECT_EQ(rowVatLabel(), "Changed meanwhile");
-        EXPECT_EQ(SettingsSync::parseTimestamp(m_backend.rows(SettingsSync::table, m_user)[0].toObject()["updated_at"].toString()),
-                  stamp);
+        EXPECT_EQ(
+            SettingsSync::parseTimestamp(m_backend.rows(SettingsSync::table, m_user)[0].toObject()["updated_at"].toString()),
+            stamp);
     }
 }
