@@ -411,6 +411,8 @@ void CartView::chooseCollection(const CollectionPreset &preset)
     request.informativeText = QStringLiteral("Add \u201c") + preset.name + QStringLiteral("\u201d (")
         + m_store.settings().priceText(preset.price) + QStringLiteral("). Zero the prices of the other items?");
     request.buttons = {QStringLiteral("Zero other prices & add"), QStringLiteral("Keep prices & add"), QStringLiteral("Cancel")};
+    // Zeroing loses the prices already entered.
+    request.destructive = true;
     const int answer = m_dialogs.alert(request);
     if (answer == 0 || answer == 1)
         applyCollection(preset, answer == 0);
@@ -427,13 +429,9 @@ void CartView::applyCollection(const CollectionPreset &preset, bool zeroOthers)
 void CartView::confirmRemoval(const CartItem &line)
 {
     m_pendingRemoval = line;
-    AlertRequest request;
-    request.title = QStringLiteral("Remove item");
     const QString title = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
-    request.informativeText = QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?");
-    request.buttons = {QStringLiteral("Remove"), QStringLiteral("Keep")};
-    request.cancelButton = 1;
-    request.style = AlertStyle::Warning;
+    const AlertRequest request = destructiveQuestion(QStringLiteral("Remove item"),
+        QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?"), QStringLiteral("Remove"), QStringLiteral("Keep"));
     if (m_dialogs.alert(request) == 0)
         m_store.removeCartLine(line.id);
     m_pendingRemoval.reset();
