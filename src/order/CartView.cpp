@@ -335,12 +335,25 @@ void CartView::showCart()
     m_empty->setVisible(n == 0);
 
     QMap<QUuid, CartLineRow *> rows;
+    for (const CartItem &line : cart) {
+        if (CartLineRow *kept = m_rows.take(line.id))
+            rows.insert(line.id, kept);
+    }
+    // Rows of lines that left the cart go first, so the others keep their
+    // places; one of them may be inside its own click.
+    for (CartLineRow *gone : std::as_const(m_rows))
+        deleteWhenIdle(gone);
     for (qsizetype i = 0; i < n; ++i) {
         const CartItem &line = cart[size_t(i)];
-        CartLineRow *row = m_rows.take(line.id);
+        CartLineRow *row = rows.value(line.id);
         if (row) {
+            // Updated where it is; it moves in the list only when the
+            // lines' order changed.
             row->setLine(line, settings);
-            m_list->removeWidget(row);
+            if (m_list->indexOf(row) != int(i)) {
+                m_list->removeWidget(row);
+                m_list->insertWidget(int(i), row);
+            }
         } else {
             row = new CartLineRow(line, settings, this);
             connect(row, &CartLineRow::titleEdited, this,
@@ -350,13 +363,10 @@ void CartView::showCart()
             connect(row, &CartLineRow::quantityChosen, this,
                     [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
             connect(row, &CartLineRow::removalRequested, this, &CartView::confirmRemoval);
+            m_list->insertWidget(int(i), row);
+            rows.insert(line.id, row);
         }
-        m_list->insertWidget(int(i), row);
-        rows.insert(line.id, row);
     }
-    // Rows of lines that left the cart; one of them may be inside its own click.
-    for (CartLineRow *gone : std::as_const(m_rows))
-        deleteWhenIdle(gone);
     m_rows = rows;
 
     m_totals->setVisible(n > 0);
