@@ -4,6 +4,7 @@
 #include "store/ContentStore.h"
 #include "support/FakeDialogs.h"
 #include "platform/LabeledTextField.h"
+#include "platform/QtDialogs.h"
 #include "order/OrderPDF.h"
 #include "order/OrderTexts.h"
 #include "order/OrderXml.h"
@@ -24,11 +25,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QWindow>
@@ -648,6 +651,59 @@ TEST_F(CartViewTest, CommittingAPriceMovesNoRowWhereverTheListIsScrolled)
     EXPECT_EQ(m_store->orderNotes(), "oak frame");
     EXPECT_EQ(bar->value(), offset);
     EXPECT_EQ(rowPlaces(), places);
+}
+
+// The walk of a hand on the keyboard: a price typed, Tab to the line's "−",
+// Space asks to remove the line at quantity 1, and Return or Escape on the
+// question, as the program's own alert takes them, keeps the line.
+TEST_F(CartViewTest, ReturnOrEscapeOnTheRemovalQuestionKeepsTheLine)
+{
+    m_store->setCart({ line(QStringLiteral("Print"), 0) });
+    const QUuid id = m_store->cart().front().id;
+    QtDialogs dialogs;
+    CartView cart(*m_store, dialogs, {});
+    cart.resize(720, 720);
+    cart.show();
+    cart.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cart));
+    QLineEdit *price = child<QLineEdit>(cart.row(id), "priceField");
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, QStringLiteral("45"));
+    QTest::keyClick(price, Qt::Key_Tab);
+    QToolButton *decrement = child<QToolButton>(cart.row(id), "decrementButton");
+    ASSERT_EQ(QApplication::focusWidget(), decrement);
+    ASSERT_EQ(m_store->cart().front().price, 45);
+
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+        SCOPED_TRACE(int(key));
+        bool asked = false;
+        // The key goes where a person's goes: to the alert's focused button.
+        QTimer::singleShot(0, qApp, [&asked, key] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no question shown";
+                return;
+            }
+            asked = true;
+            // The alert takes the keyboard from the sheet, as a window
+            // manager gives it to a new modal window.
+            box->activateWindow();
+            const bool keyboard = QTest::qWaitFor(
+                [box] { return box->isActiveWindow() && box->isAncestorOf(QApplication::focusWidget()); });
+            if (!keyboard) {
+                ADD_FAILURE() << "the question has no keyboard";
+                box->reject();
+                return;
+            }
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused, key);
+        });
+        QTest::keyClick(decrement, Qt::Key_Space);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(m_store->cart().size(), 1u);
+        EXPECT_EQ(m_store->cart().front().id, id);
+    }
 }
 
 TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
