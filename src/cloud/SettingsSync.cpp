@@ -35,7 +35,7 @@ SettingsSync::SettingsSync(Services services, QObject *parent)
 {
     m_lastKnownData = encode(m_store.syncPayload());
     m_takeRowFirst = m_store.globalsSetAsideAtLoad();
-    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)] {
+    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)](SavedFiles) {
         if (guard)
             guard->noteLocalChange();
     });
