@@ -41,7 +41,7 @@ SettingsSync::SettingsSync(Services services, QObject *parent)
                 m_studioDataChanged = true;
         });
     m_takeRowFirst = m_store.globalsSetAsideAtLoad();
-    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)] {
+    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)](SavedFiles) {
         if (guard)
             guard->noteLocalChange();
     });

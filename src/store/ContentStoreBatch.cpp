@@ -40,7 +40,7 @@ void ContentStore::setDecisions(Decision decision, const QList<QUuid> &imageIDs)
         m_lastAutosave = now();
         startAutosaveTimer();
     }
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::toggleFavorites(const QList<QUuid> &imageIDs)
@@ -51,7 +51,7 @@ void ContentStore::toggleFavorites(const QList<QUuid> &imageIDs)
     for (ImageItem *image : images)
         image->isFavorite = !image->isFavorite;
     emit itemsChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::toggleTags(const QUuid &tagID, const QList<QUuid> &imageIDs)
@@ -67,5 +67,5 @@ void ContentStore::toggleTags(const QUuid &tagID, const QList<QUuid> &imageIDs)
             tags.push_back(tagID);
     }
     emit itemsChanged();
-    persist();
+    markChanged(SavedFile::library);
 }

@@ -29,6 +29,6 @@ void ContentStore::onImportFinished()
 {
     // Another import may still be appending; the flag follows the last one.
     setIsImporting(m_importer.isImporting());
+    // Saves the session with the new order and every image appended.
     reshuffle();
-    persist();
 }

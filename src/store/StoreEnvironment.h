@@ -2,6 +2,7 @@
 
 #include "platform/PdfImage.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Preferences;
@@ -32,4 +34,8 @@ struct StoreEnvironment
     // Draws a PDF logo's first page for its picture, on the store's drawing
     // thread (see PdfPictureThread.h); the program's own drawing when empty.
     std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
+    // Replaces "globals.json" or "library.json" (path) by bytes, on the save
+    // writer's thread; the error description on failure. The atomic writer
+    // (writeFileAtomically) when empty; tests count or fail writes here.
+    std::function<std::optional<QString>(const QString &path, const QByteArray &bytes)> writeSavedFile = {};
 };

@@ -84,7 +84,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
     }
 
-    qsizetype saves() const { return m_fixture.events.count(QStringLiteral("saved")); }
+    // The saves so far, the one the last edits left pending included.
+    qsizetype saves() const
+    {
+        m_store->flushPendingSave();
+        return m_fixture.events.count(QStringLiteral("saved"));
+    }
 
     // Types the text a key at a time, each key followed by the save that the
     // next pass of the event loop runs, as a person's typing is.
@@ -178,7 +183,8 @@ TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
     }
     EXPECT_EQ(saves(), 11); // the three numbers that changed the adjustment
 
-    // What was typed is in the data folder.
+    // What was typed is in the data folder once the writer has finished.
+    ASSERT_TRUE(m_store->waitForSaves());
     const auto reloaded = m_fixture.makeStore();
     EXPECT_EQ(reloaded->customerName(), "Ann");
     EXPECT_EQ(reloaded->customerEmail(), "a@b");

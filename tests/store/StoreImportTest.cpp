@@ -113,9 +113,12 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
         EXPECT_EQ(item.decision, Decision::yes);
     }
 
-    // The end: the show order covers every image, and the session is saved.
+    // The end: the show order covers every image, and the session is saved,
+    // once, at the next pass of the event loop.
     EXPECT_EQ(sortedIDs(store->shuffledOrder()), sortedIDs(idsOf(store->items())));
-    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
+    EXPECT_EQ(f.disk.files(), QStringList { QStringLiteral("library.json") });
     const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
 
@@ -147,7 +150,8 @@ TEST(StoreImport, AnImportWhereEveryFileFailsStillReshufflesAndSaves)
     EXPECT_EQ(store->items(), std::vector<ImageItem> { earlier });
     EXPECT_EQ(store->shuffledOrder(), std::vector<QUuid> { earlier.id });
     EXPECT_EQ(store->importProgress(), 0.0);
-    EXPECT_EQ(f.events.size(), 2);
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
 }
 
 TEST(StoreImport, AnOverlappingImportAddsOnlyNewFilesAndEndsOnce)
