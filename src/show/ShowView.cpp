@@ -376,11 +376,9 @@ bool ShowView::confirmRemoveSelected()
 {
     if (!m_selectedID)
         return false;
-    const int answer = m_dialogs.alert({QStringLiteral("Remove this photo from the folio?"),
-                                        QStringLiteral("It'll be removed from Choose, Show and the cart. Your original "
-                                                       "file is not deleted."),
-                                        {QStringLiteral("Remove"), QStringLiteral("Cancel")},
-                                        AlertStyle::Warning});
+    const int answer = m_dialogs.alert(destructiveQuestion(QStringLiteral("Remove this photo from the folio?"),
+        QStringLiteral("It'll be removed from Choose, Show and the cart. Your original file is not deleted."),
+        QStringLiteral("Remove"), QStringLiteral("Cancel")));
     if (answer == 0) {
         m_store.removeImages({*m_selectedID});
         setSelectedID(std::nullopt);

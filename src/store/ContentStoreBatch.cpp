@@ -62,7 +62,7 @@ void ContentStore::setDecisions(Decision decision, const QList<QUuid> &imageIDs)
         m_lastAutosave = now();
         startAutosaveTimer();
     }
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::toggleFavorites(const QList<QUuid> &imageIDs)
@@ -73,7 +73,7 @@ void ContentStore::toggleFavorites(const QList<QUuid> &imageIDs)
     for (const std::size_t row : rows)
         m_items[row].isFavorite = !m_items[row].isFavorite;
     announceUpdatedRows(rows);
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::toggleTags(const QUuid &tagID, const QList<QUuid> &imageIDs)
@@ -89,5 +89,5 @@ void ContentStore::toggleTags(const QUuid &tagID, const QList<QUuid> &imageIDs)
             tags.push_back(tagID);
     }
     announceUpdatedRows(rows);
-    persist();
+    markChanged(SavedFile::library);
 }

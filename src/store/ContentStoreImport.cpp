@@ -58,9 +58,9 @@ void ContentStore::onImportFinished()
     for (const ImageItem &item : m_items)
         order.push_back(item.id);
     ++m_importReorders;
-    // Should the program quit before the order is back, the quit's flush
-    // still writes the imported photos.
-    m_libraryUnsaved = true;
+    // Marked without a save of its own: the order's arrival saves the
+    // session, and a store that goes away first still writes the photos.
+    m_unsaved |= SavedFile::library;
     m_importReorder.start([this, order = std::move(order), shuffle = m_env.shuffleOrder, session = m_sessionCount]() mutable {
         if (shuffle)
             shuffle(order);
@@ -80,9 +80,8 @@ void ContentStore::finishImport(std::vector<QUuid> order, quint64 session)
     if (session == m_sessionCount) {
         m_shuffledOrder = std::move(order);
         emit shuffledOrderChanged();
+        markChanged(SavedFile::library);
     }
-    persist();
-    persist();
     // Another import may still be listed or appending; the flag follows the last one.
     setIsImporting(m_importer.isImporting() || m_importReorders > 0 || m_importListings > 0);
 }

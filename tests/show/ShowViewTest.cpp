@@ -141,7 +141,7 @@ TEST_F(ShowViewTest, ImportCaptionAndSettingsAreSaved)
     AppSettings settings = m_store->settings();
     settings.slideDuration = 7.5;
     m_store->setSettings(settings);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
 }
 
@@ -291,7 +291,7 @@ TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
     QTest::keyClicks(fields[2]->field(), QStringLiteral("The Lees"));
     m_fixture.events.clear();
     QTest::mouseClick(child<QPushButton>(prompt, "notNowButton"), Qt::LeftButton);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     QTRY_VERIFY(view().folioPrompt() == nullptr);
     EXPECT_EQ(m_store->customerEmail(), QStringLiteral("ann@example.com"));

@@ -139,7 +139,7 @@ TEST(OutOfMemory, AFolioOpenOrSaveFailsAndKeepsTheSessionAndTheFile)
 
     // Save: the write fails, the caller hears it, the earlier file stays.
     store->setCustomerName(bigName + QStringLiteral("B"));
-    store->flushPendingSave();
+    store->waitForSaves();
     {
         LogCapture log;
         std::optional<bool> result;

@@ -122,9 +122,12 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
         EXPECT_EQ(item.decision, Decision::yes);
     }
 
-    // The end: the show order covers every image, and the session is saved.
+    // The end: the show order covers every image, and the session is saved,
+    // once, at the next pass of the event loop.
     EXPECT_EQ(sortedIDs(store->shuffledOrder()), sortedIDs(idsOf(store->items())));
-    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
+    EXPECT_EQ(f.disk.files(), QStringList { QStringLiteral("library.json") });
     const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
 
@@ -156,7 +159,8 @@ TEST(StoreImport, AnImportWhereEveryFileFailsStillReshufflesAndSaves)
     EXPECT_EQ(store->items(), std::vector<ImageItem> { earlier });
     EXPECT_EQ(store->shuffledOrder(), std::vector<QUuid> { earlier.id });
     EXPECT_EQ(store->importProgress(), 0.0);
-    EXPECT_EQ(f.events.size(), 2);
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
 }
 
 TEST(StoreImport, AnOverlappingImportAddsOnlyNewFilesAndEndsOnce)
@@ -218,7 +222,7 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
         std::reverse(order.begin(), order.end());
     };
     ContentStore store(environment);
-    store.setOnGlobalsSaved([&f] { f.events.append(QStringLiteral("saved")); });
+    store.setOnGlobalsSaved([&f](SavedFiles) { f.events.append(QStringLiteral("saved")); });
     const ImageItem earlier = f.makeImage(QStringLiteral("earlier.jpg"));
     store.setItems({ earlier });
     f.settle(store);
@@ -250,7 +254,8 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     std::vector<QUuid> reversed = idsOf(store.items());
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(store.shuffledOrder(), reversed);
-    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
+    store.waitForSaves();
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
     const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store.folioData());
 }

@@ -27,7 +27,8 @@ struct Session
         collageTwin.id = collage.id;
         collageTwin.name = QStringLiteral("Twin");
         store->setCustomLayouts({ collage, cluster, collageTwin });
-        f.events.clear();
+        f.settle(*store);
+        store->markFolioClean();
     }
 
     std::unique_ptr<ContentStore> store;
@@ -69,9 +70,10 @@ TEST(StoreSession, WhichOperationsPersist)
         Session x(f);
         const std::vector<ImageItem> itemsBefore = x.store->items();
         c.run(*x.store, x);
+        ASSERT_TRUE(x.store->waitForSaves());
         EXPECT_EQ(f.events, c.persists ? QStringList { QStringLiteral("saved") } : QStringList {});
         EXPECT_EQ(x.store->folioDirty(), c.persists);
-        EXPECT_EQ(QFileInfo::exists(f.paths.libraryFile()), c.persists);
+        EXPECT_EQ(f.disk.writes().size(), c.persists ? 1u : 0u); // the one file the operation changed
         if (!c.persists) {
             EXPECT_EQ(x.store->items(), itemsBefore);
         }
@@ -252,7 +254,7 @@ TEST(StoreSession, RemovingImagesTakesTheirFilesAndTheCartLinesThatUseThem)
     outside.imageIDs = { stray.id };
     outside.thumbnailPath = f.makeFile(f.tmp.path() + QStringLiteral("/Pictures"), QStringLiteral("mine.png"));
     store->setCart({ shared, ofB, collection, outside });
-    f.events.clear();
+    f.settle(*store);
     QSignalSpy removed(store.get(), &ContentStore::itemsRemoved);
     QSignalSpy wholeList(store.get(), &ContentStore::itemsChanged);
 
@@ -273,6 +275,7 @@ TEST(StoreSession, RemovingImagesTakesTheirFilesAndTheCartLinesThatUseThem)
         SCOPED_TRACE(kept.toStdString());
         EXPECT_TRUE(QFileInfo::exists(kept));
     }
+    store->flushPendingSave();
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 }
 
@@ -289,7 +292,7 @@ TEST(StoreSession, ClearLibraryKeepsTheOrderAndDeletesTheCache)
     store->setCart({ line });
     store->setCustomerName(QStringLiteral("Ann"));
     const TagDef tag = store->addFolioTag(QStringLiteral("Hers"));
-    f.events.clear();
+    f.settle(*store);
 
     store->clearLibrary();
     EXPECT_TRUE(store->items().empty());
@@ -299,6 +302,7 @@ TEST(StoreSession, ClearLibraryKeepsTheOrderAndDeletesTheCache)
     EXPECT_TRUE(QFileInfo::exists(line.thumbnailPath));
     EXPECT_EQ(store->customerName(), QStringLiteral("Ann"));
     EXPECT_EQ(store->folioTags(), std::vector<TagDef> { tag });
+    store->flushPendingSave();
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 }
 
