@@ -1,14 +1,20 @@
 // Content store figures that matter during a client's viewing.
 //
-//   bench_store [--photos N] [--display-kb K]
+//   bench_store [--photos N] [--display-kb K] [--reps R] [--dir FOLDER]
+//               [--only cache,blocks,folio]
 //
 // 1. Folio save of N photos (default 2,000; display copies of K KB, default
 //    500, and 40 KB thumbnails of incompressible bytes): time, peak resident
 //    memory and the longest stall of the main thread's event loop while the
 //    save runs, beside "zip -0 -r" of the same files in the same run.
-// 2. A decision (the persist steps: "globals.json" and "library.json") on
-//    sessions of 2,000 and 10,000 photos, and the end of an import
-//    (reshuffle, then the two saves) on 10,000.
+// 2. How long the main thread is blocked (median and max of R, default 15)
+//    by a decision, a tag, a favourite, a cart quantity change, adding a cart
+//    line, one typed character of the customer name, a reshuffle of the show
+//    order, a Folio save's start and the end of a 40-photo import, on
+//    sessions of 2,000 and 10,000 photos kept in FOLDER (default the
+//    temporary folder; use one on a real disk, not tmpfs, so that the saves
+//    wait for it as they do for a user), beside the timer's own gaps with no
+//    action (the floor the machine's other work sets).
 // 3. An image cache miss on a 2560 x 1707 display copy, full size and at
 //    1280, beside Qt's own reader.
 #include "store/ContentStore.h"
@@ -33,14 +39,24 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <linux/magic.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
+
+bool onTmpfs(const QString &folder)
+{
+    struct statfs info{};
+    return ::statfs(QFile::encodeName(folder).constData(), &info) == 0 && info.f_type == TMPFS_MAGIC;
+}
 
 double peakMegabytes()
 {
@@ -90,6 +106,26 @@ std::vector<ImageItem> makeItems(int count, const QString &cache, bool withFiles
         items.push_back(item);
     }
     return items;
+}
+
+// `folders` folders of `photos` JPEG photos each, of one small picture
+// under different names: an import takes a file the session does not hold.
+QStringList importFolders(const QString &parent, int folders, int photos)
+{
+    QImage picture(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(40, 90, 140));
+    painter.fillRect(QRect(200, 150, 600, 400), QColor(220, 180, 60));
+    painter.end();
+    QStringList out;
+    for (int f = 0; f < folders; ++f) {
+        const QString folder = parent + QStringLiteral("/import-%1").arg(f + 1);
+        QDir().mkpath(folder);
+        for (int i = 0; i < photos; ++i)
+            picture.save(folder + QStringLiteral("/P%1_%2.jpg").arg(f + 1).arg(i + 1, 3, 10, QLatin1Char('0')), "JPEG", 80);
+        out.append(folder);
+    }
+    return out;
 }
 
 struct Session
@@ -164,29 +200,129 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void decisions(int photos)
+// The longest time the main thread's event loop is kept from running while
+// one action and what it sets off (the save at the next pass, the hand-over
+// to the writer, the completion coming back) run: a 1 ms timer ticks
+// throughout, and the longest gap between two ticks, the action's own call
+// included, is the block a viewer would feel. The action calls `settled` once
+// all it set off has finished; the loop runs until then and at least 100 ms.
+double blockedSeconds(const std::function<void(std::function<void()> settled)> &action)
 {
-    Session s;
-    s.store.setItems(makeItems(photos, s.paths.cacheFolder(), false, 0));
-    s.store.persist();
-    std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
-        const QUuid id = s.store.items()[std::size_t(i * 97) % s.store.items().size()].id;
-        QElapsedTimer timer;
-        timer.start();
-        s.store.setDecision(i % 2 ? Decision::no : Decision::maybe, id);
-        times.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::printf("  decision on %5d photos: median %s, slowest %s (library.json %lld KB)\n", photos,
-                qPrintable(ms(median(times))), qPrintable(ms(*std::max_element(times.begin(), times.end()))),
-                qlonglong(QFileInfo(s.paths.libraryFile()).size() / 1024));
-    if (photos >= 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        s.store.reshuffle();
-        s.store.persist();
-        std::printf("  end of an import on %d photos (reshuffle and two saves): %s\n", photos,
-                    qPrintable(ms(double(timer.nsecsElapsed()) / 1e9)));
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    QElapsedTimer sinceAction;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    bool settled = false;
+    QTimer ticker;
+    ticker.setInterval(1);
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        ++ticks;
+        if (ticks > 3)
+            longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+        if (ticks == 3) {
+            sinceAction.start();
+            action([&settled] { settled = true; });
+        } else if (ticks > 3 && settled && sinceAction.elapsed() >= 100) {
+            loop.quit();
+        }
+    });
+    sinceTick.start();
+    ticker.start();
+    loop.exec();
+    return double(longestGap) / 1e9;
+}
+
+struct Figures
+{
+    double median = 0;
+    double slowest = 0;
+};
+
+Figures figuresOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// The actions of a viewing, each repeated `reps` times on a session of
+// `photos` photos kept in `folder` (a real disk: on tmpfs nothing waits for
+// the disk).
+void mainThreadBlocks(int photos, int reps, const QString &folder)
+{
+    QTemporaryDir dir(folder + QStringLiteral("/bench_store-XXXXXX"));
+    StoragePaths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/Documents")};
+    Preferences prefs{dir.path() + QStringLiteral("/prefs.ini")};
+    ContentStore store{StoreEnvironment{paths, prefs, {}, [] { return std::vector<quint32>{1}; }, {}}};
+    // Small display copies and thumbnails: the Folio save's start does not
+    // depend on their size, and the archives written between its repeats
+    // stay quick.
+    QDir().mkpath(paths.cacheFolder());
+    store.setItems(makeItems(photos, paths.cacheFolder(), true, 1024));
+    CartItem print;
+    print.title = QStringLiteral("Print 8x10");
+    print.price = 25;
+    store.addCartLine(print);
+    const QUuid line = store.cart().front().id;
+    const QUuid tag = QUuid::createUuid();
+    // Every store action has settled once the saves it handed over are written.
+    auto saved = [&store](const std::function<void()> &change) {
+        return [&store, change](std::function<void()> settled) {
+            change();
+            store.whenSaved(std::move(settled));
+        };
+    };
+    blockedSeconds(saved([] {})); // the setup's own saves
+
+    auto photo = [&store](int i) { return store.items()[std::size_t(i * 97) % store.items().size()].id; };
+    int round = 0;
+    const QUrl folio = QUrl::fromLocalFile(dir.path() + QStringLiteral("/Client.qfo"));
+    const QStringList imports = importFolders(dir.path(), reps, 40);
+    const std::vector<std::pair<const char *, std::function<void(std::function<void()>)>>> actions{
+        // The floor: what the timer and the machine's other work give alone.
+        {"nothing (the timer's own gaps)", saved([] {})},
+        {"a decision", saved([&] { store.setDecision(round % 2 ? Decision::no : Decision::maybe, photo(round)); })},
+        {"a tag", saved([&] { store.toggleTag(tag, photo(round)); })},
+        {"a favourite", saved([&] { store.toggleFavorite(photo(round)); })},
+        {"a cart quantity change", saved([&] { store.setCartQuantity(line, 2 + round % 5); })},
+        {"adding a cart line", saved([&] { store.addCartLine(print); })},
+        {"a typed character of the customer name",
+         saved([&] { store.setCustomerName(store.customerName() + QChar(u'a' + round % 26)); })},
+        {"a reshuffle of the show order", saved([&] { store.reshuffle(); })},
+        // The start alone: the archive is written on the Folio thread, and
+        // waited for after the measurement.
+        {"a Folio save's start",
+         [&](std::function<void()> settled) {
+             store.saveFolio(folio);
+             settled();
+         }},
+        // Last: each adds 40 photos to the session. From the call until the
+        // session is saved with them, the end (the new show order and the
+        // save) included.
+        {"the end of a 40-photo import",
+         [&](std::function<void()> settled) {
+             auto finished = std::make_shared<QMetaObject::Connection>();
+             *finished = QObject::connect(&store, &ContentStore::isImportingChanged, &store, [&store, finished, settled] {
+                 if (store.isImporting())
+                     return;
+                 QObject::disconnect(*finished);
+                 store.whenSaved(settled);
+             });
+             store.importImages({QUrl::fromLocalFile(imports.at(round))});
+         }},
+    };
+    std::printf("  %d photos (library.json %lld KB):\n", photos, qlonglong(QFileInfo(paths.libraryFile()).size() / 1024));
+    for (const auto &[name, action] : actions) {
+        std::vector<double> times;
+        for (round = 0; round < reps; ++round) {
+            times.push_back(blockedSeconds(action));
+            store.waitForFolioWrites();
+        }
+        const Figures f = figuresOf(times);
+        std::printf("    %-40s median %8s, max %8s\n", name, qPrintable(ms(f.median)), qPrintable(ms(f.slowest)));
+        std::fflush(stdout);
     }
 }
 
@@ -237,16 +373,31 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     int photos = 2000;
     qint64 displayKB = 500;
+    int reps = 15;
+    QString folder = QDir::tempPath();
+    QStringList parts = {QStringLiteral("cache"), QStringLiteral("blocks"), QStringLiteral("folio")};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--photos"))
             photos = args.at(i + 1).toInt();
         else if (args.at(i) == QLatin1String("--display-kb"))
             displayKB = args.at(i + 1).toLongLong();
+        else if (args.at(i) == QLatin1String("--reps"))
+            reps = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--dir"))
+            folder = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--only"))
+            parts = args.at(i + 1).split(QLatin1Char(','));
     }
-    cacheMiss();
-    decisions(2000);
-    decisions(10000);
-    folioSave(photos, displayKB * 1024);
+    if (parts.contains(QLatin1String("cache")))
+        cacheMiss();
+    if (parts.contains(QLatin1String("blocks"))) {
+        std::printf("Main thread blocked by one action (the longest gap of a 1 ms timer; %d repeats) in %s%s:\n",
+                    reps, qPrintable(folder), onTmpfs(folder) ? " (tmpfs: no disk waits)" : "");
+        mainThreadBlocks(2000, reps, folder);
+        mainThreadBlocks(10000, reps, folder);
+    }
+    if (parts.contains(QLatin1String("folio")))
+        folioSave(photos, displayKB * 1024);
     return 0;
 }

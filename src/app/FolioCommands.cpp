@@ -17,12 +17,11 @@ FolioCommands::FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotific
 
 AlertRequest FolioCommands::newFolioAlert()
 {
-    AlertRequest request;
-    request.title = QStringLiteral("Start a new Folio?");
-    request.informativeText = QStringLiteral("Clears the current photos and cart. Your frame library and settings are "
-                                             "kept. Save first if you want to keep this work.");
-    request.buttons = {QStringLiteral("New Folio"), QStringLiteral("Cancel")};
-    return request;
+    // Clears the unsaved photos and cart.
+    return destructiveQuestion(QStringLiteral("Start a new Folio?"),
+        QStringLiteral("Clears the current photos and cart. Your frame library and settings are "
+                       "kept. Save first if you want to keep this work."),
+        QStringLiteral("New Folio"), QStringLiteral("Cancel"), AlertStyle::Informational);
 }
 
 AlertRequest FolioCommands::openFailedAlert()

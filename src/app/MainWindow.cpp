@@ -82,6 +82,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connect(&services.notifications, &AppNotifications::showWelcomeRequested, this, &MainWindow::openWelcomeGuide);
 
     connect(&services.auth, &AuthManager::stateChanged, this, &MainWindow::showAccount);
+    // A log-out leaves the last changes in their files, as a quit does.
+    connect(&services.auth, &AuthManager::stateChanged, this, [this] {
+        if (m_services.auth.state() == AuthManager::State::needsAuth)
+            m_services.store.waitForSaves();
+    });
     connect(&services.updater, &UpdateChecker::updateChanged, this, &MainWindow::showUpdate);
     // An order sent from a cart sheet that has closed since still says how it went.
     connect(&services.handoff, &OrderHandoff::finished, this, [this](const QString &message) {
@@ -94,10 +99,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connect(&services.screens, &Screens::changed, this, &MainWindow::updateStandby);
 
     // The quit step of this window: the last changes reach their files (the
-    // event loop does not come round again to save them), and a copy of the
-    // session's work is kept.
+    // event loop does not come round again to save them, so this waits, for
+    // a bounded time, for the save writer), and a copy of the session's work
+    // is kept.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        m_services.store.flushPendingSave();
+        m_services.store.waitForSaves();
         m_services.folios.writeBackup();
     });
 

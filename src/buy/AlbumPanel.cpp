@@ -118,6 +118,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
     connect(&m_model, &BuyModel::changed, this, &AlbumPanel::refresh);
     connect(&store, &ContentStore::settingsChanged, this, &AlbumPanel::refresh);
     connect(&store, &ContentStore::itemsChanged, this, &AlbumPanel::refresh);
+    connect(&store, &ContentStore::itemsUpdated, this, &AlbumPanel::refresh);
     refresh();
 }
 

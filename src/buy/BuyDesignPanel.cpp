@@ -111,6 +111,7 @@ BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, Bu
     connect(&m_store, &ContentStore::framesChanged, this, &BuyDesignPanel::refresh);
     connect(&m_store, &ContentStore::settingsChanged, this, &BuyDesignPanel::refresh);
     connect(&m_store, &ContentStore::itemsChanged, this, &BuyDesignPanel::refresh);
+    connect(&m_store, &ContentStore::itemsUpdated, this, &BuyDesignPanel::refresh);
     refresh();
 }
 

@@ -79,6 +79,30 @@ void BuyPhotosModel::reload()
     endResetModel();
 }
 
+bool BuyPhotosModel::update(const QList<int> &storeRows)
+{
+    const std::vector<ImageItem> &items = m_store.items();
+    QHash<const ImageItem *, int> rowOf;
+    rowOf.reserve(qsizetype(m_photos.size()));
+    for (size_t row = 0; row < m_photos.size(); ++row)
+        rowOf.insert(m_photos[row], int(row));
+    const QSet<QUuid> ordered = m_store.orderedImageIDs();
+    QList<int> rows;
+    for (const int storeRow : storeRows) {
+        if (storeRow < 0 || size_t(storeRow) >= items.size())
+            return false;
+        const ImageItem *item = &items[size_t(storeRow)];
+        const int row = rowOf.value(item, -1);
+        if ((row >= 0) != m_model.state().photoFilter.keeps(*item, ordered))
+            return false;
+        if (row >= 0)
+            rows.append(row);
+    }
+    for (const int row : rows)
+        emit dataChanged(index(row), index(row));
+    return true;
+}
+
 void BuyPhotosModel::refreshHighlights()
 {
     QSet<QUuid> highlighted = buyphotos::highlightedPhotos(m_model.state(), DesignStudio::of(m_store, nullptr));
@@ -310,6 +334,10 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     connect(&store, &ContentStore::itemsChanged, this, [this] {
         showFilters(); // the chips count the photos per bucket
         showContent();
+    });
+    connect(&store, &ContentStore::itemsUpdated, this, [this](const QList<int> &rows) {
+        if (!m_photos->update(rows))
+            showContent();
     });
     connect(&store, &ContentStore::cartChanged, this, &BuyPhotosPane::showContent);
     connect(&store, &ContentStore::settingsChanged, this, &BuyPhotosPane::showFilters);

@@ -38,6 +38,10 @@ public:
 
     // Lists the photos of the current filter afresh.
     void reload();
+    // The store changed the photos at these rows in place: their cells are
+    // redrawn. False, with nothing done, when one of them comes into the
+    // filter or leaves it (the list is then to be reloaded).
+    bool update(const QList<int> &storeRows);
     // Takes the outlined photos afresh from the Buy state and the store, and
     // tells the view when they changed.
     void refreshHighlights();

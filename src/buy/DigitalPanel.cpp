@@ -42,6 +42,7 @@ DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, std::function<v
     connect(&model, &BuyModel::changed, this, &DigitalPanel::rebuild);
     connect(&store, &ContentStore::settingsChanged, this, &DigitalPanel::rebuild);
     connect(&store, &ContentStore::itemsChanged, this, &DigitalPanel::rebuild);
+    connect(&store, &ContentStore::itemsUpdated, this, &DigitalPanel::rebuild);
     rebuild();
 }
 

@@ -28,6 +28,9 @@ LengthSliderGroup::LengthSliderGroup(
     m_slider->setObjectName(QStringLiteral("slider"));
     m_slider->setRange(0, int(std::lround((maximum - minimum) / step)));
     m_slider->setFixedWidth(width);
+    // A click on the track beside the handle moves one step, as the arrow keys
+    // do: a stray click never throws a size ten steps away, to its minimum.
+    m_slider->setPageStep(1);
     stack->addWidget(m_slider, 0, Qt::AlignLeft);
     connect(m_slider, &QSlider::valueChanged, this, [this] {
         m_caption->setText(m_text(value()));

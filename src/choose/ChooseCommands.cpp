@@ -87,11 +87,8 @@ bool ChooseCommands::confirmRemoval(Dialogs &dialogs, const QList<QUuid> &ids)
     const QSet<QUuid> targets(ids.begin(), ids.end());
     if (targets.isEmpty())
         return false;
-    AlertRequest request;
-    request.title = choosetexts::removalMessage(targets.size());
-    request.informativeText = choosetexts::removalInformativeText();
-    request.buttons = { QStringLiteral("Remove"), QStringLiteral("Cancel") };
-    request.style = AlertStyle::Warning;
+    const AlertRequest request = destructiveQuestion(choosetexts::removalMessage(targets.size()),
+        choosetexts::removalInformativeText(), QStringLiteral("Remove"), QStringLiteral("Cancel"));
     if (dialogs.alert(request) != 0)
         return false;
     m_store.removeImages(targets);

@@ -4,24 +4,24 @@
 #include "CompareSession.h"
 #include "store/ContentStore.h"
 
+#include <algorithm>
+
 ChooseGridModel::ChooseGridModel(ContentStore &store, CompareSession &session, QObject *parent)
     : QAbstractListModel(parent)
     , m_store(store)
     , m_session(session)
 {
-    // Every change of the photos: the rows that came, went or changed are
+    // A replaced or thinned list: the rows that came, went or changed are
     // worked out against the rows shown.
     connect(&store, &ContentStore::itemsChanged, this, &ChooseGridModel::refresh);
-    connect(&store, &ContentStore::itemsAppended, this, &ChooseGridModel::refresh);
     connect(&store, &ContentStore::itemsRemoved, this, &ChooseGridModel::refresh);
-    connect(&store, &ContentStore::cartChanged, this, &ChooseGridModel::refresh);
+    connect(&store, &ContentStore::itemsUpdated, this, &ChooseGridModel::onItemsUpdated);
+    connect(&store, &ContentStore::itemsAppended, this, &ChooseGridModel::onItemsAppended);
+    connect(&store, &ContentStore::cartChanged, this, &ChooseGridModel::onCartChanged);
     // Tag chips follow the studio's and the Folio's tags.
-    const auto tagsChanged = [this] {
-        if (!m_rows.empty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
-    };
-    connect(&store, &ContentStore::settingsChanged, this, tagsChanged);
-    connect(&store, &ContentStore::folioTagsChanged, this, tagsChanged);
+    connect(&store, &ContentStore::settingsChanged, this, &ChooseGridModel::onTagsChanged);
+    connect(&store, &ContentStore::folioTagsChanged, this, &ChooseGridModel::onTagsChanged);
+    m_tags = store.allTags();
     connect(&session, &CompareSession::idsChanged, this, &ChooseGridModel::onSelectionChanged);
     onSelectionChanged();
     refresh();
@@ -80,7 +80,109 @@ std::vector<TagDef> ChooseGridModel::tagsAt(int row) const
 
 void ChooseGridModel::refresh()
 {
-    apply(visibleChooseItems(m_store.items(), m_store.orderedImageIDs(), m_filter, m_order));
+    ++m_sortPasses;
+    m_ordered = m_store.orderedImageIDs();
+    apply(visibleChooseItems(m_store.items(), m_ordered, m_filter, m_order));
+}
+
+void ChooseGridModel::onItemsUpdated(const QList<int> &storeRows)
+{
+    std::vector<int> changed;
+    for (const int storeRow : storeRows) {
+        if (!place(storeRow, changed)) {
+            refresh();
+            return;
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    announceChanged(changed);
+}
+
+void ChooseGridModel::onItemsAppended(int first, int count)
+{
+    std::vector<int> changed;
+    for (int storeRow = first; storeRow < first + count; ++storeRow) {
+        if (!place(storeRow, changed)) {
+            refresh();
+            return;
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    announceChanged(changed);
+}
+
+bool ChooseGridModel::place(int storeRow, std::vector<int> &changed)
+{
+    const std::vector<ImageItem> &items = m_store.items();
+    if (storeRow < 0 || size_t(storeRow) >= items.size())
+        return false;
+    const ImageItem &item = items[size_t(storeRow)];
+    const int row = rowOf(item.id);
+    const bool keeps = m_filter.keeps(item, m_ordered);
+    if (row >= 0 && m_rows[size_t(row)].filename != item.filename)
+        return false;
+    if (row >= 0 && keeps) {
+        if (!(m_rows[size_t(row)] == item)) {
+            m_rows[size_t(row)] = item;
+            changed.push_back(row);
+        }
+        return true;
+    }
+    if (row >= 0) {
+        // The other rows keep their order.
+        beginRemoveRows({}, row, row);
+        m_rowOf.remove(item.id);
+        m_rows.erase(m_rows.begin() + row);
+        reindexFrom(row);
+        endRemoveRows();
+        for (int &later : changed) {
+            if (later > row)
+                --later;
+        }
+        return true;
+    }
+    if (!keeps)
+        return true;
+    // Rows of the same name keep the store's order, which the rows do not
+    // hold: such a photo is placed by sorting again.
+    const auto nameLess = [this](const QString &a, const QString &b) { return m_order.less(a, b); };
+    const auto lower = std::partition_point(m_rows.begin(), m_rows.end(),
+                                            [&](const ImageItem &shown) { return nameLess(shown.filename, item.filename); });
+    if (lower != m_rows.end() && !nameLess(item.filename, lower->filename))
+        return false;
+    const int at = int(lower - m_rows.begin());
+    insertRow(at, item);
+    for (int &later : changed) {
+        if (later >= at)
+            ++later;
+    }
+    return true;
+}
+
+void ChooseGridModel::insertRow(int row, const ImageItem &item)
+{
+    beginInsertRows({}, row, row);
+    m_rows.insert(m_rows.begin() + row, item);
+    reindexFrom(row);
+    endInsertRows();
+}
+
+void ChooseGridModel::onCartChanged()
+{
+    // The cart counts only for the "not ordered" filter.
+    if (!m_filter.notOrderedOnly || m_store.orderedImageIDs() == m_ordered)
+        return;
+    refresh();
+}
+
+void ChooseGridModel::onTagsChanged()
+{
+    std::vector<TagDef> tags = m_store.allTags();
+    if (tags == m_tags)
+        return;
+    m_tags = std::move(tags);
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
 }
 
 // Moves from the rows shown to `next` by removals, then insertions, then
@@ -157,7 +259,12 @@ void ChooseGridModel::reindex()
 {
     m_rowOf.clear();
     m_rowOf.reserve(qsizetype(m_rows.size()));
-    for (size_t i = 0; i < m_rows.size(); ++i)
+    reindexFrom(0);
+}
+
+void ChooseGridModel::reindexFrom(int first)
+{
+    for (size_t i = size_t(first); i < m_rows.size(); ++i)
         m_rowOf.insert(m_rows[i].id, int(i));
 }
 

@@ -19,7 +19,11 @@ class ContentStore;
 // The photos of the Choose grid, one row each in grid order. Follows the
 // store, the cart, the filter and the selection, and tells the view only the
 // rows that came, went or changed, so a grid of thousands of photos never
-// rebuilds for one change.
+// rebuilds for one change. A decision, favourite or tag, and an imported
+// photo, move only their own row: the Folio is sorted again only when the
+// store replaces its photos, the filter changes, or the cart changes what the
+// "not ordered" filter lets through; a settings change redraws the cells only
+// when the tags changed.
 class ChooseGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -50,9 +54,23 @@ public:
 
     // Takes the store's photos, the cart and the filter again.
     void refresh();
+    // How many times the model sorted the whole Folio; for tests and the benchmark.
+    int sortPasses() const { return m_sortPasses; }
 
 private:
     void apply(std::vector<ImageItem> next);
+    // The store changed these images in place / appended these.
+    void onItemsUpdated(const QList<int> &storeRows);
+    void onItemsAppended(int first, int count);
+    void onCartChanged();
+    void onTagsChanged();
+    // Shows the store's image at storeRow in its place: updated, taken out
+    // or put in. False when that needs the whole Folio sorted again (a
+    // changed name, or a name shared with a row shown).
+    bool place(int storeRow, std::vector<int> &changed);
+    void insertRow(int row, const ImageItem &item);
+    // The rows at or after `first` moved.
+    void reindexFrom(int first);
     void announceChanged(const std::vector<int> &rows);
     void reindex();
     void onSelectionChanged();
@@ -64,4 +82,7 @@ private:
     std::vector<ImageItem> m_rows;
     QHash<QUuid, int> m_rowOf;
     QHash<QUuid, int> m_selectionNumber;
+    QSet<QUuid> m_ordered; // the cart's photos at the last sort
+    std::vector<TagDef> m_tags;
+    int m_sortPasses = 0;
 };

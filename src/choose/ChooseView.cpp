@@ -69,6 +69,7 @@ ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, 
         connect(&store, signal, this, &ChooseView::showStore);
     connect(&store, &ContentStore::itemsAppended, this, &ChooseView::showStore);
     connect(&store, &ContentStore::itemsRemoved, this, &ChooseView::showStore);
+    connect(&store, &ContentStore::itemsUpdated, this, &ChooseView::showCounts);
     connect(&m_compare, &CompareSession::idsChanged, this, &ChooseView::showCompareBar);
     showStore();
     showCompareBar();
@@ -179,13 +180,18 @@ void ChooseView::setFilter(const ChooseFilter &filter)
         c->setSelected(c->bucket() == filter.bucket);
 }
 
-void ChooseView::showStore()
+void ChooseView::showCounts()
 {
     const BucketCounts counts = bucketCounts(m_store.items());
     for (BucketChip *c : m_chips) {
         c->setCount(counts.of(c->bucket()));
         c->setSelected(c->bucket() == filter().bucket);
     }
+}
+
+void ChooseView::showStore()
+{
+    showCounts();
     m_filterMenu->setTags(m_store.allTags());
     m_stack->setCurrentWidget(m_store.items().empty() ? m_empty : m_content);
 }

@@ -83,6 +83,8 @@ private:
     void run(const ChooseKeyCommand &command, const QList<QUuid> &targets);
     void confirmRemoveSelection();
     void showStore();
+    // The chips' photo counts alone: what a decision changes.
+    void showCounts();
     void showCompareBar();
 
     ContentStore &m_store;

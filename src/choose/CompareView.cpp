@@ -60,6 +60,7 @@ CompareView::CompareView(ContentStore &store, CompareSession &session, bool inte
     connect(&session, &CompareSession::idsChanged, this, &CompareView::rearrange);
     connect(&session, &CompareSession::selectedIDChanged, this, redraw);
     connect(&store, &ContentStore::itemsChanged, this, &CompareView::followFavourites);
+    connect(&store, &ContentStore::itemsUpdated, this, &CompareView::followFavourites);
     connect(&store, &ContentStore::itemsAppended, this, redraw);
     connect(&store, &ContentStore::itemsRemoved, this, redraw);
 }

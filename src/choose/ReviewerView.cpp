@@ -110,6 +110,7 @@ ReviewerView::ReviewerView(
     for (const auto signal : { &ContentStore::itemsChanged, &ContentStore::settingsChanged, &ContentStore::folioTagsChanged })
         connect(&store, signal, this, changed);
     connect(&store, &ContentStore::itemsRemoved, this, changed);
+    connect(&store, &ContentStore::itemsUpdated, this, changed);
     showState();
 }
 

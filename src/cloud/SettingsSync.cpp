@@ -8,7 +8,6 @@
 #include "model/SystemLog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -32,10 +31,17 @@ SettingsSync::SettingsSync(Services services, QObject *parent)
     , m_preferences(services.preferences)
     , m_now(std::move(services.now))
     , m_pushTimer(services.pushTimer ? std::move(services.pushTimer) : std::make_unique<QtPushTimer>())
+    , m_uploads(m_store.environment().paths.libraryFolder())
 {
     m_lastKnownData = encode(m_store.syncPayload());
+    // A save of the session alone then leaves the studio data unencoded.
+    for (auto changed : {&ContentStore::settingsChanged, &ContentStore::framesChanged, &ContentStore::customLayoutsChanged})
+        connect(&m_store, changed, this, [this] {
+            if (!m_isApplyingRemote)
+                m_studioDataChanged = true;
+        });
     m_takeRowFirst = m_store.globalsSetAsideAtLoad();
-    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)] {
+    m_store.setOnGlobalsSaved([guard = QPointer<SettingsSync>(this)](SavedFiles) {
         if (guard)
             guard->noteLocalChange();
     });
@@ -120,12 +126,13 @@ void SettingsSync::storeStamp(const QDateTime &time)
 
 void SettingsSync::noteLocalChange()
 {
-    if (m_isApplyingRemote)
+    if (m_isApplyingRemote || !std::exchange(m_studioDataChanged, false))
         return;
     const QByteArray bytes = encode(m_store.syncPayload());
     if (bytes == m_lastKnownData)
         return;
     m_lastKnownData = bytes;
+    ++m_notedChanges;
     storeStamp(now());
     schedulePush();
 }
@@ -213,13 +220,15 @@ void SettingsSync::forceUpload(Done done)
     if (!run)
         return;
     const Payload payload = m_store.syncPayload();
-    uploadAssets(assetsOf(payload), 0, run, [this, run, payload, done](std::optional<QString> error) {
+    const quint64 changes = m_notedChanges;
+    // Forced, every file goes: the user doubts what the cloud holds.
+    uploadPayloadAssets(payload, false, run, [this, run, payload, changes, done](std::optional<QString> error) {
         if (error)
             return finish(run, error, done);
         const QDateTime stamp = now();
-        pushRow(payload, stamp, run, [this, run, payload, stamp, done](std::optional<QString> error) {
+        pushRow(payload, stamp, run, [this, run, payload, changes, stamp, done](std::optional<QString> error) {
             if (!error) {
-                m_lastKnownData = encode(payload);
+                keepAsReference(payload, changes);
                 storeStamp(stamp);
                 m_takeRowFirst = false; // the user chose this computer's copy
             }
@@ -324,6 +333,8 @@ void SettingsSync::applyRemote(const Remote &remote)
     m_isApplyingRemote = true;
     m_store.applySyncPayload(remote.payload);
     m_lastKnownData = encode(m_store.syncPayload());
+    ++m_notedChanges;
+    m_studioDataChanged = false;
     storeStamp(remote.updatedAt);
     m_isApplyingRemote = false;
 }
@@ -331,14 +342,15 @@ void SettingsSync::applyRemote(const Remote &remote)
 void SettingsSync::push(QObject *run, ErrorThen then)
 {
     const Payload payload = m_store.syncPayload();
-    uploadAssets(assetsOf(payload), 0, run, [this, run, payload, then](std::optional<QString> error) {
+    const quint64 changes = m_notedChanges;
+    uploadPayloadAssets(payload, true, run, [this, run, payload, changes, then](std::optional<QString> error) {
         if (error)
             return then(error);
         const std::optional<QDateTime> local = localModifiedAt();
         const QDateTime stamp = local ? *local : now();
-        pushRow(payload, stamp, run, [this, payload, stamp, local, then](std::optional<QString> error) {
+        pushRow(payload, stamp, run, [this, payload, changes, stamp, local, then](std::optional<QString> error) {
             if (!error) {
-                m_lastKnownData = encode(payload);
+                keepAsReference(payload, changes);
                 if (!local)
                     storeStamp(stamp);
             }
@@ -347,23 +359,47 @@ void SettingsSync::push(QObject *run, ErrorThen then)
     });
 }
 
-void SettingsSync::uploadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then)
+void SettingsSync::keepAsReference(const Payload &pushed, quint64 changesAtSnapshot)
 {
-    while (index < assets.size() && !QFileInfo::exists(assets[index].localPath))
-        ++index;
-    if (index >= assets.size())
+    // A change noted while the push was under way is newer than what it sent.
+    if (m_notedChanges == changesAtSnapshot)
+        m_lastKnownData = encode(pushed);
+}
+
+void SettingsSync::uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, ErrorThen then)
+{
+    uploadAssets(std::make_shared<const UploadPass>(UploadPass{assetsOf(payload), m_rowID, onlyChanged}), 0, run,
+                 std::move(then));
+}
+
+void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::size_t index, QObject *run, ErrorThen then)
+{
+    if (index >= pass->assets.size())
         return then(std::nullopt);
-    QFile file(assets[index].localPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return then(file.errorString());
-    const QByteArray bytes = file.readAll();
-    const AssetRef asset = assets[index];
-    send([this, asset, bytes] { return uploadRequest(asset, bytes); }, run,
-         [this, assets = std::move(assets), index, run, then](const BackendReply &reply) {
-             if (const std::optional<QString> error = checkResponse(reply))
-                 return then(error);
-             uploadAssets(std::move(assets), index + 1, run, then);
-         });
+    const AssetRef &asset = pass->assets[index];
+    m_uploads.check(pass->account, asset.key, asset.localPath, pass->onlyChanged,
+                    [this, pass, index, guard = QPointer<QObject>(run), then](const StudioUploads::Check &check) {
+                        if (!guard)
+                            return; // the run was cancelled while the file was read
+                        QObject *live = guard;
+                        switch (check.outcome) {
+                        case StudioUploads::Check::Outcome::failed:
+                            return then(check.error);
+                        case StudioUploads::Check::Outcome::missing:
+                        case StudioUploads::Check::Outcome::unchanged:
+                            return uploadAssets(pass, index + 1, live, then);
+                        case StudioUploads::Check::Outcome::upload:
+                            break;
+                        }
+                        const AssetRef asset = pass->assets[index];
+                        send([this, asset, bytes = check.bytes] { return uploadRequest(asset, bytes); }, live,
+                             [this, pass, index, live, then, entry = check.entry](const BackendReply &reply) {
+                                 if (const std::optional<QString> error = checkResponse(reply))
+                                     return then(error);
+                                 m_uploads.noteUploaded(pass->account, pass->assets[index].key, entry);
+                                 uploadAssets(pass, index + 1, live, then);
+                             });
+                    });
 }
 
 void SettingsSync::pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then)

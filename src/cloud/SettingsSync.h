@@ -4,6 +4,7 @@
 #include "store/ContentStore.h"
 #include "PushTimer.h"
 #include "StudioSync.h"
+#include "StudioUploads.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,7 +27,10 @@ class StoragePaths;
 // account's folder of the "kestovaviewer-assets" bucket. The whole payload
 // goes one way, last writer wins: the side whose change is newer replaces the
 // other. Local changes arrive through the store's after-save callback and are
-// pushed 2 seconds after the last of a burst.
+// pushed 2 seconds after the last of a burst; a save that follows no change of
+// the studio data (settings, frames, layouts) costs nothing. A push sends only
+// the studio files whose bytes differ from what this account last uploaded
+// under their key (see StudioUploads); a forced upload sends them all.
 //
 // Every request carries the signed-in user's access token; a 401 answer
 // renews the token once and sends the request once more. Nothing runs while
@@ -96,9 +100,12 @@ public:
     void forceDownload() override { forceDownload(Done{}); }
 
     // The store's after-save callback: stamps and schedules a push when the
-    // studio data changed since the reference copy.
+    // studio data changed since the reference copy. Only a save after the
+    // store announced a change of studio data encodes and compares it.
     void noteLocalChange();
     bool pushPending() const { return m_pushTimer->isActive() || m_pushRun; }
+    // A successful upload is still being written to the account's record.
+    bool recordingUploads() const { return m_uploads.writing(); }
 
     // The time of this computer's last change of the studio data (or of the
     // row it took over); none before the first.
@@ -176,7 +183,19 @@ private:
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
     void push(QObject *run, ErrorThen then);
-    void uploadAssets(std::vector<AssetRef> assets, std::size_t index, QObject *run, ErrorThen then);
+    // The files of one push or forced upload, under one account's keys.
+    struct UploadPass
+    {
+        std::vector<AssetRef> assets;
+        QString account;
+        bool onlyChanged = true; // false: every existing file goes
+    };
+    // Sends, one at a time, the pass's files that exist and go (see StudioUploads).
+    void uploadAssets(std::shared_ptr<const UploadPass> pass, std::size_t index, QObject *run, ErrorThen then);
+    void uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, ErrorThen then);
+    // Makes the pushed payload the reference copy unless a change was noted
+    // since it was taken.
+    void keepAsReference(const Payload &pushed, quint64 changesAtSnapshot);
     void pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then);
     std::vector<AssetRef> assetsOf(const Payload &payload) const;
 
@@ -194,5 +213,9 @@ private:
     // set aside: the account's row is taken whatever the stamps say.
     bool m_takeRowFirst = false;
     QByteArray m_lastKnownData;
+    quint64 m_notedChanges = 0; // local changes noted and payloads applied
+    // Set when the store announces a change of studio data, cleared by the save that follows.
+    bool m_studioDataChanged = false;
+    StudioUploads m_uploads;
     QPointer<QObject> m_pushRun; // the debounced push while it is sending
 };

@@ -23,6 +23,7 @@ MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnviro
     for (const auto signal : {&ContentStore::settingsChanged, &ContentStore::itemsChanged, &ContentStore::cartChanged, &ContentStore::folioTagsChanged,
                               &ContentStore::customerNameChanged})
         connect(&store, signal, this, &MakeController::changed);
+    connect(&store, &ContentStore::itemsUpdated, this, &MakeController::changed);
     connect(&m_watcher, &QFutureWatcher<RunOutcome>::progressValueChanged, this, [this](int done) {
         m_progressDone = done;
         emit progressChanged();

@@ -253,6 +253,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     connect(&m_exporter, &SlideshowExporter::finished, this, &SlideshowExportTab::onFinished);
     connect(&m_store, &ContentStore::settingsChanged, this, &SlideshowExportTab::rebuild);
     connect(&m_store, &ContentStore::itemsChanged, this, &SlideshowExportTab::rebuild);
+    connect(&m_store, &ContentStore::itemsUpdated, this, &SlideshowExportTab::rebuild);
     connect(&m_store, &ContentStore::customerNameChanged, this, &SlideshowExportTab::rebuild);
     rebuild();
 }

@@ -7,6 +7,7 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,9 +80,11 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     texts->addWidget(m_subtitle);
     m_detail = plainLabel(this, textstyle::Style::caption2, textstyle::tertiary(this));
     m_detail->setObjectName(QStringLiteral("detailLabel"));
-    // Cut to two lines by showDetail(); the label's own width is what it may take.
+    // Cut to two lines by showDetail(); the label's own width is what it may
+    // take, and the cut follows that width whenever it changes.
     m_detail->setMinimumWidth(1);
     m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_detail->installEventFilter(this);
     texts->addWidget(m_detail);
     texts->addStretch(1);
     auto *textColumn = new QWidget(this);
@@ -95,6 +98,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     m_total = plainLabel(this, textstyle::Style::title3, textstyle::primary(this));
     m_total->setObjectName(QStringLiteral("totalLabel"));
     m_total->setFont(withWeight(textstyle::font(textstyle::Style::title3), QFont::DemiBold));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amounts->addWidget(m_total, 0, Qt::AlignRight);
 
     auto *priceRow = new QHBoxLayout;
@@ -172,6 +176,7 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
     m_detail->setVisible(!line.detail.isEmpty());
     showDetail();
     m_total->setText(settings.priceText(double(line.quantity) * line.price));
+    reserveTotalWidth(settings);
     m_currency->setText(currencySymbol(settings.currencyCode));
     // A price being typed stays as typed until it is handed over.
     if (!m_price->hasFocus() || parseLocaleNumber(m_price->text()) == line.price)
@@ -199,10 +204,35 @@ void CartLineRow::showDetail()
     m_detail->setText(lines.join(QLatin1Char('\n')));
 }
 
-void CartLineRow::resizeEvent(QResizeEvent *event)
+bool CartLineRow::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    showDetail();
+    // The row's own resize can come before its layout has given the detail
+    // its width (a new row's does); the detail's own resize comes with it.
+    if (watched == m_detail && event->type() == QEvent::Resize)
+        showDetail();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CartLineRow::reserveTotalWidth(const AppSettings &settings)
+{
+    // Room for a six-figure total from the start, so that typing a price
+    // does not widen the amounts and narrow the texts beside them, which
+    // would wrap to another height. Every digit is drawn as the widest one,
+    // and measured as the label measures its text.
+    const QFontMetrics metrics = m_total->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    QString sample = settings.priceText(999999.99);
+    for (QChar &c : sample) {
+        if (c.isDigit())
+            c = widest;
+    }
+    const int reserved = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignRight, sample).width();
+    if (m_total->minimumWidth() != reserved)
+        m_total->setMinimumWidth(reserved);
 }
 
 void CartLineRow::commitPrice()

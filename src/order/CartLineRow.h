@@ -42,11 +42,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPicture();
     void showDetail();
+    void reserveTotalWidth(const AppSettings &settings);
     void commitPrice();
 
     CartItem m_line;

@@ -1,11 +1,25 @@
 #include "CartTotalsBlock.h"
 
-#include "platform/DeleteWhenIdle.h"
 #include "OrderTexts.h"
 #include "platform/TextStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
+
+namespace {
+
+QLabel *totalsLabel(QWidget *parent)
+{
+    // A row without text yet still takes one line.
+    QLabel *label = textstyle::plainLabel(QStringLiteral("\u2013"), textstyle::Style::subheadline, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+} // namespace
 
 CartTotalsBlock::CartTotalsBlock(QWidget *parent)
     : QWidget(parent)
@@ -14,36 +28,56 @@ CartTotalsBlock::CartTotalsBlock(QWidget *parent)
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(16);
     m_grid->setVerticalSpacing(3);
+    for (int index = 0; index < rowCount; ++index) {
+        Row &row = m_rows[size_t(index)];
+        row.label = totalsLabel(this);
+        row.amount = totalsLabel(this);
+        row.amount->setFixedWidth(amountWidth);
+        // The last row is the total; its room is the emphasized height.
+        setEmphasized(row, index == rowCount - 1);
+        row.label->hide();
+        row.amount->hide();
+        m_grid->addWidget(row.label, index, 0);
+        m_grid->addWidget(row.amount, index, 1);
+    }
+}
+
+void CartTotalsBlock::setEmphasized(Row &row, bool emphasized)
+{
+    row.emphasized = emphasized;
+    const QFont font = textstyle::font(emphasized ? textstyle::Style::headline : textstyle::Style::subheadline);
+    row.label->setFont(font);
+    row.amount->setFont(font);
+    textstyle::setTextColour(row.label, emphasized ? textstyle::primary(row.label) : textstyle::secondary(row.label));
 }
 
 void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &settings)
 {
-    // Totals follow every cart edit, which a control beside them may be sending.
-    for (const auto &[label, amount] : std::as_const(m_rows)) {
-        deleteWhenIdle(label);
-        deleteWhenIdle(amount);
-    }
-    m_rows.clear();
-    int index = 0;
-    for (const TotalsRow &row : totalsRows(totals, settings)) {
-        const textstyle::Style style = row.emphasized ? textstyle::Style::headline : textstyle::Style::subheadline;
-        QLabel *label = textstyle::plainLabel(row.label, style, this);
-        QLabel *amount = textstyle::plainLabel(settings.priceText(row.amount), style, this);
-        textstyle::setTextColour(label, row.emphasized ? textstyle::primary(label) : textstyle::secondary(label));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amount->setFixedWidth(amountWidth);
-        m_grid->addWidget(label, index, 0);
-        m_grid->addWidget(amount, index, 1);
-        m_rows.append(qMakePair(label, amount));
-        ++index;
+    const std::vector<TotalsRow> shown = totalsRows(totals, settings);
+    Q_ASSERT(shown.size() <= size_t(rowCount));
+    // The rows sit at the bottom; the rooms above them stay empty.
+    const qsizetype empty = rowCount - qsizetype(shown.size());
+    for (qsizetype index = 0; index < rowCount; ++index) {
+        Row &row = m_rows[size_t(index)];
+        const bool used = index >= empty;
+        row.label->setVisible(used);
+        row.amount->setVisible(used);
+        if (!used)
+            continue;
+        const TotalsRow &totalsRow = shown[size_t(index - empty)];
+        if (row.emphasized != totalsRow.emphasized)
+            setEmphasized(row, totalsRow.emphasized);
+        row.label->setText(totalsRow.label);
+        row.amount->setText(settings.priceText(totalsRow.amount));
     }
 }
 
 QStringList CartTotalsBlock::rowTexts() const
 {
     QStringList texts;
-    for (const auto &[label, amount] : m_rows)
-        texts << label->text() + QLatin1Char('|') + amount->text();
+    for (const Row &row : m_rows) {
+        if (!row.label->isHidden())
+            texts << row.label->text() + QLatin1Char('|') + row.amount->text();
+    }
     return texts;
 }

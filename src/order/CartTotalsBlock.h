@@ -5,17 +5,27 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QGridLayout;
 class QLabel;
 
 // The totals of the cart sheet, aligned to the trailing edge: items, the
 // adjustment when there is one, the subtotal without tax, the tax and the
 // total, each amount right-aligned in a 110-pixel column.
+//
+// The block keeps one height while it follows the cart: its labels are made
+// once and only their texts change, and without an adjustment that row's room
+// stays empty above the others. A block that shrank, even for a moment, would
+// let the line list above it grow and pull a list scrolled to its end down
+// under the pointer.
 class CartTotalsBlock : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int amountWidth = 110;
+    // Items, adjustment, subtotal, tax and total.
+    static constexpr int rowCount = 5;
 
     explicit CartTotalsBlock(QWidget *parent = nullptr);
 
@@ -25,6 +35,14 @@ public:
     QStringList rowTexts() const;
 
 private:
+    struct Row
+    {
+        QLabel *label = nullptr;
+        QLabel *amount = nullptr;
+        bool emphasized = false;
+    };
+    void setEmphasized(Row &row, bool emphasized);
+
     QGridLayout *m_grid = nullptr;
-    QList<QPair<QLabel *, QLabel *>> m_rows;
+    std::array<Row, rowCount> m_rows;
 };

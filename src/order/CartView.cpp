@@ -335,12 +335,25 @@ void CartView::showCart()
     m_empty->setVisible(n == 0);
 
     QMap<QUuid, CartLineRow *> rows;
+    for (const CartItem &line : cart) {
+        if (CartLineRow *kept = m_rows.take(line.id))
+            rows.insert(line.id, kept);
+    }
+    // Rows of lines that left the cart go first, so the others keep their
+    // places; one of them may be inside its own click.
+    for (CartLineRow *gone : std::as_const(m_rows))
+        deleteWhenIdle(gone);
     for (qsizetype i = 0; i < n; ++i) {
         const CartItem &line = cart[size_t(i)];
-        CartLineRow *row = m_rows.take(line.id);
+        CartLineRow *row = rows.value(line.id);
         if (row) {
+            // Updated where it is; it moves in the list only when the
+            // lines' order changed.
             row->setLine(line, settings);
-            m_list->removeWidget(row);
+            if (m_list->indexOf(row) != int(i)) {
+                m_list->removeWidget(row);
+                m_list->insertWidget(int(i), row);
+            }
         } else {
             row = new CartLineRow(line, settings, this);
             connect(row, &CartLineRow::titleEdited, this,
@@ -350,13 +363,10 @@ void CartView::showCart()
             connect(row, &CartLineRow::quantityChosen, this,
                     [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
             connect(row, &CartLineRow::removalRequested, this, &CartView::confirmRemoval);
+            m_list->insertWidget(int(i), row);
+            rows.insert(line.id, row);
         }
-        m_list->insertWidget(int(i), row);
-        rows.insert(line.id, row);
     }
-    // Rows of lines that left the cart; one of them may be inside its own click.
-    for (CartLineRow *gone : std::as_const(m_rows))
-        deleteWhenIdle(gone);
     m_rows = rows;
 
     m_totals->setVisible(n > 0);
@@ -411,6 +421,8 @@ void CartView::chooseCollection(const CollectionPreset &preset)
     request.informativeText = QStringLiteral("Add \u201c") + preset.name + QStringLiteral("\u201d (")
         + m_store.settings().priceText(preset.price) + QStringLiteral("). Zero the prices of the other items?");
     request.buttons = {QStringLiteral("Zero other prices & add"), QStringLiteral("Keep prices & add"), QStringLiteral("Cancel")};
+    // Zeroing loses the prices already entered.
+    request.destructive = true;
     const int answer = m_dialogs.alert(request);
     if (answer == 0 || answer == 1)
         applyCollection(preset, answer == 0);
@@ -427,13 +439,9 @@ void CartView::applyCollection(const CollectionPreset &preset, bool zeroOthers)
 void CartView::confirmRemoval(const CartItem &line)
 {
     m_pendingRemoval = line;
-    AlertRequest request;
-    request.title = QStringLiteral("Remove item");
     const QString title = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
-    request.informativeText = QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?");
-    request.buttons = {QStringLiteral("Remove"), QStringLiteral("Keep")};
-    request.cancelButton = 1;
-    request.style = AlertStyle::Warning;
+    const AlertRequest request = destructiveQuestion(QStringLiteral("Remove item"),
+        QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?"), QStringLiteral("Remove"), QStringLiteral("Keep"));
     if (m_dialogs.alert(request) == 0)
         m_store.removeCartLine(line.id);
     m_pendingRemoval.reset();

@@ -11,14 +11,32 @@ struct AlertRequest {
     // The alert's main (bold) line and the sentence below it.
     QString title;
     QString informativeText;
-    // In the order shown; the first is the default button. Empty gives one "OK".
+    // In the order shown; the first is the default button unless the alert
+    // is destructive. Empty gives one "OK".
     QStringList buttons;
     AlertStyle style = AlertStyle::Informational;
     // The button Escape presses when none is titled "Cancel" ("Keep"); -1 for none.
     int cancelButton = -1;
+    // The first button destroys something (removes, clears, overwrites). It is
+    // then never the default: Return, like Escape, chooses the cancel button,
+    // so a key pressed out of habit keeps what is there.
+    bool destructive = false;
 
     bool operator==(const AlertRequest &) const = default;
 };
+
+// A question whose first button, action, destroys something (removes, clears,
+// overwrites), and whose second, keep, leaves everything as it is: Return and
+// Escape both choose keep.
+AlertRequest destructiveQuestion(const QString &title, const QString &informativeText, const QString &action, const QString &keep,
+    AlertStyle style = AlertStyle::Warning);
+
+// The button Escape chooses: cancelButton, else the one titled "Cancel", else
+// the only button; -1 for none.
+int alertEscapeButton(const AlertRequest &request);
+// The button Return chooses: the first, or for a destructive alert the one
+// Escape chooses; -1 for none.
+int alertDefaultButton(const AlertRequest &request);
 
 struct OpenPanelRequest {
     QString message;

@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "AppIcon.h"
+#include "Palette.h"
 #include "Preferences.h"
 #include "SymbolIcons.h"
 
@@ -147,14 +148,16 @@ int QtDialogs::alert(const AlertRequest &request)
     QList<QPushButton *> buttons;
     for (const QString &text : texts)
         buttons.append(box.addButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), QMessageBox::ActionRole));
-    box.setDefaultButton(buttons.first());
-    const qsizetype cancel = request.cancelButton >= 0 && request.cancelButton < texts.size()
-        ? request.cancelButton
-        : texts.indexOf(QStringLiteral("Cancel"));
-    if (cancel >= 0)
-        box.setEscapeButton(buttons.at(cancel));
-    else if (buttons.size() == 1)
-        box.setEscapeButton(buttons.first());
+    if (request.destructive) {
+        QPalette red = buttons.first()->palette();
+        red.setColor(QPalette::ButtonText, palette::destructiveRed());
+        buttons.first()->setPalette(red);
+    }
+    // The default button also takes the focus, so Return and Space both choose it.
+    if (const int chosen = alertDefaultButton(request); chosen >= 0)
+        box.setDefaultButton(buttons.at(chosen));
+    if (const int escape = alertEscapeButton(request); escape >= 0)
+        box.setEscapeButton(buttons.at(escape));
 
     box.exec();
     return int(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));

@@ -156,12 +156,9 @@ QWidget *DisplaySections::library() const
     destructive.setColor(QPalette::ButtonText, palette::destructiveRed());
     removeAll->setPalette(destructive);
     QObject::connect(removeAll, &QPushButton::clicked, removeAll, [*this] {
-        AlertRequest request;
-        request.title = QStringLiteral("Remove all imported images?");
-        request.informativeText
-            = QStringLiteral("This clears Kestova's library and resize cache. Your original files are not affected.");
-        request.buttons = { QStringLiteral("Remove All"), QStringLiteral("Cancel") };
-        request.style = AlertStyle::Warning;
+        const AlertRequest request = destructiveQuestion(QStringLiteral("Remove all imported images?"),
+            QStringLiteral("This clears Kestova's library and resize cache. Your original files are not affected."),
+            QStringLiteral("Remove All"), QStringLiteral("Cancel"));
         if (m_context.dialogs.alert(request) == 0)
             m_context.store.clearLibrary();
     });

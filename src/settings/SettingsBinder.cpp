@@ -43,6 +43,7 @@ void SettingsBinder::watch(QObject *context, const std::function<void()> &refres
         break;
     case Source::items:
         QObject::connect(&m_store, &ContentStore::itemsChanged, context, refresh);
+        QObject::connect(&m_store, &ContentStore::itemsUpdated, context, refresh);
         break;
     }
 }

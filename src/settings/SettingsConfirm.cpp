@@ -4,9 +4,8 @@
 
 bool confirm(Dialogs &dialogs, const QString &title, const QString &message)
 {
-    AlertRequest request;
-    request.title = title;
-    request.informativeText = message;
-    request.buttons = { QStringLiteral("Continue"), QStringLiteral("Cancel") };
+    // Both forced directions overwrite one side's settings.
+    const AlertRequest request
+        = destructiveQuestion(title, message, QStringLiteral("Continue"), QStringLiteral("Cancel"), AlertStyle::Informational);
     return dialogs.alert(request) == 0;
 }

@@ -2,6 +2,8 @@
 
 #include "store/ContentStore.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 ShowGridModel::ShowGridModel(ContentStore &store, QObject *parent)
@@ -12,6 +14,7 @@ ShowGridModel::ShowGridModel(ContentStore &store, QObject *parent)
     connect(&store, &ContentStore::itemsChanged, this, &ShowGridModel::refresh);
     connect(&store, &ContentStore::itemsAppended, this, &ShowGridModel::itemsAppended);
     connect(&store, &ContentStore::itemsRemoved, this, &ShowGridModel::refresh);
+    connect(&store, &ContentStore::itemsUpdated, this, &ShowGridModel::itemsUpdated);
     connect(&store, &ContentStore::shuffledOrderChanged, this, &ShowGridModel::refresh);
     indexThumbnails();
 }
@@ -71,6 +74,24 @@ void ShowGridModel::itemsAppended(int first, int count)
         m_thumbnailRows.insert(items[size_t(row)].thumbnailPath, row);
     }
     endInsertRows();
+}
+
+// The show order may hold a photo more than once; each of its rows follows.
+void ShowGridModel::itemsUpdated(const QList<int> &storeRows)
+{
+    const std::vector<ImageItem> &items = m_store.items();
+    QHash<QUuid, const ImageItem *> updated;
+    for (const int row : storeRows) {
+        if (row >= 0 && size_t(row) < items.size())
+            updated.insert(items[size_t(row)].id, &items[size_t(row)]);
+    }
+    for (size_t row = 0; row < m_items.size(); ++row) {
+        const ImageItem *now = updated.value(m_items[row].id);
+        if (!now || *now == m_items[row])
+            continue;
+        m_items[row] = *now;
+        emit dataChanged(index(int(row)), index(int(row)));
+    }
 }
 
 void ShowGridModel::refresh()

@@ -11,7 +11,8 @@ class ContentStore;
 
 // The photos of the Show grid: the store's photos in show order. An import
 // that appends photos inserts their rows, so the grid never rebuilds for one
-// new photo; any other change of order or photos resets the rows.
+// new photo; a photo changed in place (a decision, a tag) redraws its own
+// rows; any other change of order or photos resets the rows.
 class ShowGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
 private:
     void refresh();
     void itemsAppended(int first, int count);
+    void itemsUpdated(const QList<int> &storeRows);
 
     ContentStore &m_store;
     void indexThumbnails();

@@ -98,6 +98,7 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dial
     connect(&store, &ContentStore::itemsChanged, this, itemsChanged);
     connect(&store, &ContentStore::itemsAppended, this, itemsChanged);
     connect(&store, &ContentStore::itemsRemoved, this, itemsChanged);
+    connect(&store, &ContentStore::itemsUpdated, this, itemsChanged);
     connect(&store, &ContentStore::settingsChanged, this, &ShowView::updateHeader);
     connect(&store, &ContentStore::isImportingChanged, this, &ShowView::importingChanged);
     connect(&store, &ContentStore::importProgressChanged, this, &ShowView::updateHeader);
@@ -375,11 +376,9 @@ bool ShowView::confirmRemoveSelected()
 {
     if (!m_selectedID)
         return false;
-    const int answer = m_dialogs.alert({QStringLiteral("Remove this photo from the folio?"),
-                                        QStringLiteral("It'll be removed from Choose, Show and the cart. Your original "
-                                                       "file is not deleted."),
-                                        {QStringLiteral("Remove"), QStringLiteral("Cancel")},
-                                        AlertStyle::Warning});
+    const int answer = m_dialogs.alert(destructiveQuestion(QStringLiteral("Remove this photo from the folio?"),
+        QStringLiteral("It'll be removed from Choose, Show and the cart. Your original file is not deleted."),
+        QStringLiteral("Remove"), QStringLiteral("Cancel")));
     if (answer == 0) {
         m_store.removeImages({*m_selectedID});
         setSelectedID(std::nullopt);

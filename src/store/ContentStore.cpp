@@ -1,6 +1,5 @@
 #include "ContentStore.h"
 
-#include "platform/AtomicFile.h"
 #include "ContainedRemoval.h"
 #include "PresentationScreen.h"
 #include "StoragePaths.h"
@@ -11,12 +10,17 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
     , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
     , m_logoThread(new PdfPictureThread(m_env.drawPdfLogo))
+    , m_saveWriter(m_env.writeSavedFile, [this](SavedFile file, const std::optional<QString> &error) {
+        if (error)
+            reportSaveFailure(file, *error);
+    })
 {
     connect(m_logoThread.get(), &PdfPictureThread::drawn, this, &ContentStore::onLogoDrawn);
     m_folioWriter.setMaxThreadCount(1);
@@ -24,7 +28,7 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     // No delay: a change waits one pass of the event loop at most, so a kill
-    // loses no more than the setters of that pass.
+    // loses no more than the changes of that pass and the write under way.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     connect(&m_saveTimer, &QTimer::timeout, this, &ContentStore::flushPendingSave);
@@ -41,7 +45,14 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
 
 ContentStore::~ContentStore()
 {
-    // A save or backup still being written is finished, not cut off.
+    // A change not handed to the writer yet is written too, without the
+    // after-save callback, whose owner may be gone. A save or backup still
+    // being written is finished, not cut off; a failed save is still reported.
+    if (m_unsaved & SavedFile::globals)
+        saveGlobals();
+    if (m_unsaved & SavedFile::library)
+        saveLibrary();
+    m_saveWriter.waitUntilWritten(SaveWriter::shutdownLimit);
     m_folioWriter.waitForDone();
 }
 
@@ -85,70 +96,89 @@ void ContentStore::setCurrentFolioURL(const QUrl &value) { assign(m_currentFolio
 
 void ContentStore::persist()
 {
-    // Each step runs even when an earlier write failed.
-    saveGlobals();
-    saveLibrary();
-    finishSave();
+    markUnsaved(SavedFile::globals | SavedFile::library);
+    flushPendingSave();
 }
 
-void ContentStore::markUnsaved(SavedFile file)
+void ContentStore::markUnsaved(SavedFiles files)
 {
-    (file == SavedFile::globals ? m_globalsUnsaved : m_libraryUnsaved) = true;
+    m_unsaved |= files;
     if (!m_saveTimer.isActive())
         m_saveTimer.start();
+}
+
+void ContentStore::markChanged(SavedFile file)
+{
+    markFolioChanged();
+    markUnsaved(file);
 }
 
 void ContentStore::flushPendingSave()
 {
     m_saveTimer.stop();
-    if (!m_globalsUnsaved && !m_libraryUnsaved)
+    const SavedFiles files = m_unsaved;
+    if (!files)
         return;
-    // Each write clears its own mark.
-    if (m_globalsUnsaved)
+    // Each hand-over clears its own mark.
+    if (files & SavedFile::globals)
         saveGlobals();
-    if (m_libraryUnsaved)
+    if (files & SavedFile::library)
         saveLibrary();
-    finishSave();
+    finishSave(files);
 }
 
-void ContentStore::finishSave()
+void ContentStore::finishSave(SavedFiles files)
 {
     markFolioChanged();
     if (m_onGlobalsSaved)
-        m_onGlobalsSaved();
+        m_onGlobalsSaved(files);
+}
+
+void ContentStore::whenSaved(std::function<void()> done)
+{
+    flushPendingSave();
+    m_saveWriter.whenWritten(std::move(done));
+}
+
+bool ContentStore::waitForSaves(std::chrono::milliseconds limit)
+{
+    flushPendingSave();
+    const bool written = m_saveWriter.waitUntilWritten(limit);
+    if (!written)
+        logSystem(QStringLiteral("saves are still being written"));
+    return written;
 }
 
 void ContentStore::saveGlobals()
 {
-    m_globalsUnsaved = false;
-    writeJsonFile(QStringLiteral("saveGlobals"), m_env.paths.globalsFile(), [this] {
-        return dumpJson(Globals{m_settings, m_frames, m_customLayouts}.toJson());
-    });
+    m_unsaved &= ~SavedFiles(SavedFile::globals);
+    // A copy of the studio data is small; the writer encodes it.
+    m_saveWriter.hand(SavedFile::globals, m_env.paths.globalsFile(),
+                      [globals = Globals{m_settings, m_frames, m_customLayouts}] { return dumpJson(globals.toJson()); });
 }
 
 void ContentStore::saveLibrary()
 {
-    m_libraryUnsaved = false;
-    writeJsonFile(QStringLiteral("saveLibrary"), m_env.paths.libraryFile(), [this] {
-        // The images go separately: the encoder keeps them as text.
-        return m_libraryEncoder.encode(m_items, sessionWithoutImages());
-    });
+    m_unsaved &= ~SavedFiles(SavedFile::library);
+    // The images' texts are shared, not copied: the encoder keeps them, and
+    // only a changed image is encoded again here.
+    LibraryEncoder::Snapshot snapshot;
+    try {
+        snapshot = m_libraryEncoder.snapshot(m_items, sessionWithoutImages());
+    } catch (const std::exception &e) {
+        reportSaveFailure(SavedFile::library, QString::fromUtf8(e.what()));
+        return;
+    }
+    m_saveWriter.hand(SavedFile::library, m_env.paths.libraryFile(),
+                      [snapshot = std::move(snapshot)] { return snapshot.text(); });
 }
 
-void ContentStore::writeJsonFile(const QString &operation, const QString &path,
-                                 const std::function<QByteArray()> &encode)
+void ContentStore::reportSaveFailure(SavedFile file, const QString &error)
 {
-    std::optional<QString> error;
-    try {
-        error = writeFileAtomically(path, encode());
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (!error)
-        return;
-    logFailure(operation, *error);
+    const QString operation = file == SavedFile::globals ? QStringLiteral("saveGlobals") : QStringLiteral("saveLibrary");
+    logFailure(operation, error);
     if (m_env.reportError)
-        m_env.reportError(operation + QStringLiteral(" failed"), *error);
+        m_env.reportError(operation + QStringLiteral(" failed"), error);
 }
 
 FolioData ContentStore::folioData() const

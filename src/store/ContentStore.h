@@ -10,12 +10,15 @@
 #include "model/FrameStyle.h"
 #include "Globals.h"
 #include "ImageImporter.h"
+#include "platform/DetachableWorkers.h"
 #include "model/ImageItem.h"
 #include "LibraryEncoder.h"
 #include "OrderTotals.h"
 #include "PdfPictureThread.h"
 #include "model/ProductKind.h"
 #include "SafetyNet.h"
+#include "SavedFile.h"
+#include "SaveWriter.h"
 #include "StoreEnvironment.h"
 #include "StudioFiles.h"
 #include "model/TagDef.h"
@@ -32,6 +35,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,9 +47,11 @@
 // tags, cart, customer and order fields) and the studio data (settings,
 // frames, custom layouts). Lives on the main thread. Views read the
 // properties and change the store through its operations or its setters, and
-// never save: the store does. Every operation that changes saved data ends
-// with persist(); a setter that changes a saved property marks its file, and
-// the store writes the marked files at the next pass of the event loop.
+// never save: the store does. Every operation or setter that changes saved
+// data marks the file it changes ("globals.json" for the studio data,
+// "library.json" for the session); at the next pass of the event loop the
+// store hands a snapshot of each marked file to its writer thread, which
+// writes it while this thread goes on.
 class ContentStore : public QObject
 {
     Q_OBJECT
@@ -93,8 +99,8 @@ public:
     // Empty while the session has no Folio file.
     const QUrl &currentFolioURL() const { return m_currentFolioURL; }
 
-    // Setters notify when the value changes. A change of a saved property is
-    // saved by the store at the next pass of the event loop (see
+    // Setters notify when the value changes. A change of a saved property marks
+    // its file and is saved at the next pass of the event loop (see
     // flushPendingSave()); the import progress, the selected display and the
     // current Folio are not saved.
     void setItems(const std::vector<ImageItem> &value);
@@ -116,34 +122,54 @@ public:
     void setCurrentFolioURL(const QUrl &value);
 
     // --- Persistence --------------------------------------------------------
-    // In order, every step always: write "globals.json", write "library.json",
-    // mark the Folio changed, call the after-save callback. A save the setters
-    // left pending has nothing more to do.
+    // Saving happens in two places. On this thread, a change marks its file
+    // (an operation also marks the Folio changed at once); at the next pass
+    // of the event loop (or at flushPendingSave()) a snapshot of each marked
+    // file goes to the writer, then the Folio is marked changed and the
+    // after-save callback runs. On the
+    // writer's thread (SaveWriter) the snapshot becomes the file through the
+    // atomic writer; a failure comes back here, where it is logged and
+    // reported, never thrown, and the next change of that file writes it
+    // again.
+
+    // Both files marked and handed to the writer now, then the Folio mark and
+    // the after-save callback: a save of everything, at once.
     void persist();
-    // Atomic writes; a failure is logged and reported, never thrown. Each
-    // clears its file's pending mark.
+    // Hands a snapshot of the one file to the writer now and clears its mark;
+    // no Folio mark, no after-save callback.
     void saveGlobals();
     void saveLibrary();
-    // The save the setters left pending, now instead of at the next pass of
-    // the event loop: the marked files ("globals.json" for the studio data,
-    // "library.json" for the session), then, as persist(), the Folio marked
-    // changed and the after-save callback. Nothing when no file is marked.
-    // Quitting, and replacing the session, call it first: the event loop may
-    // not come round again, and the old session's save must not land on the
-    // new one.
+    // The save the changes left pending, now instead of at the next pass of
+    // the event loop: the marked files go to the writer, then the Folio is
+    // marked changed and the after-save callback follows.
+    // Nothing when no file is marked. Quitting, and replacing the session,
+    // call it first: the event loop may not come round again, and the old
+    // session's changes must be in the writer's hands before the new session's.
     void flushPendingSave();
+    // The files changed since they last went to the writer.
+    SavedFiles unsavedFiles() const { return m_unsaved; }
+    // Hands what is pending, then runs `done` on this thread once the writer
+    // has written everything handed so far and its failures have been
+    // reported; at once when nothing is left to write.
+    void whenSaved(std::function<void()> done);
+    // Hands what is pending and blocks until the writer has written it, for
+    // at most `limit`: for the quit, after which the event loop does not come
+    // round again, a log-out and a Folio opened or started in place of the
+    // session. False when the time ran out.
+    bool waitForSaves(std::chrono::milliseconds limit = SaveWriter::shutdownLimit);
     // The session as saved in "library.json" and in a Folio's manifest.
     FolioData folioData() const;
 
-    // Called at the end of every persist step and of every pending save; the
-    // settings sync installs itself here.
-    void setOnGlobalsSaved(std::function<void()> callback) { m_onGlobalsSaved = std::move(callback); }
-    const std::function<void()> &onGlobalsSaved() const { return m_onGlobalsSaved; }
+    // Called each time changes go to the writer, with the files they changed;
+    // the settings sync installs itself here.
+    using AfterSave = std::function<void(SavedFiles files)>;
+    void setOnGlobalsSaved(AfterSave callback) { m_onGlobalsSaved = std::move(callback); }
+    const AfterSave &onGlobalsSaved() const { return m_onGlobalsSaved; }
 
     // --- Start-up load steps --------------------------------------------------
     // They install through the setters and write nothing themselves: the
     // start-up load writes "globals.json" and leaves "library.json" as it read
-    // it, and the other callers write the file a step changed.
+    // it, and the other callers save the file a step changed.
     // Installs studio data (from "globals.json", the older layout or the
     // studio sync): bare file names, "Art Panel" read as "Wall Art", frame
     // names re-parsed, rooms and frames whose files are missing dropped.
@@ -158,7 +184,7 @@ public:
     SyncPayload syncPayload() const;
     // Installs studio data received from the studio sync with the same
     // normalisation as applyGlobals, except that frames and rooms whose files
-    // are missing stay, then writes "globals.json" alone: no library write,
+    // are missing stay, then saves "globals.json" alone: no library write,
     // no Folio mark, no after-save callback.
     void applySyncPayload(const SyncPayload &payload);
     // The frames and room scenes whose files are in the data folder: what
@@ -224,12 +250,12 @@ public:
     // the adjustment and the customer fields.
     void clearOrder();
     void addCollection(const CollectionPreset &preset, bool zeroOtherPrices);
-    // One "Digital file" line per image, one persist step after the last.
+    // One "Digital file" line per image, one save after the last.
     void addDigitalFiles(const QString &title, double price, const std::vector<ImageItem> &images);
     void addDigitalOption(const QString &title, double price);
     void addCustomItem();
     // Appends the line with a quantity of 1 (every line starts so) and
-    // persists; its price is kept as setCartPrice keeps one.
+    // saves; its price is kept as setCartPrice keeps one.
     void addCartLine(const CartItem &line);
     // Each amount rounded to the currency's minor unit (AppSettings::roundedAmount):
     // items is the sum of the lines' rounded totals, vat the tax the gross holds
@@ -241,7 +267,7 @@ public:
     std::vector<CustomLayout> customLayoutsOfKind(ProductKind kind) const;
     // Replaces the first layout with the same id in place, else appends it.
     void saveCustomLayout(const CustomLayout &layout);
-    // Removes every layout with that id; persists also when none matched.
+    // Removes every layout with that id; saves also when none matched.
     void deleteCustomLayout(const QUuid &layoutID);
     // The images in show order (ids not in the session skipped, a repeated id
     // giving its image again); the session's images in import order when the
@@ -272,15 +298,21 @@ public:
 
     // --- Image import -----------------------------------------------------------
     // Imports the JPEGs among the files and folders that the session does not
-    // hold yet, in the background. Each new image is appended to items() as
-    // it is ready; at the end the show order is reshuffled and the session
-    // saved. isImporting() stays true until the last of overlapping imports
-    // has finished.
+    // hold yet, in the background, and returns at once. The files are listed
+    // on a thread of the store's own; once they are back, isImporting(),
+    // importTotal() and importProgress() are set (nothing changes when no
+    // file is new). Each new image is appended to items() as it is ready; at
+    // the end the show order is drawn afresh on another thread, then put in
+    // place and the session saved here. isImporting() stays true until that
+    // is done for the last of overlapping imports.
     void importImages(const QList<QUrl> &urls);
+    // From importImages() until every import it started has been listed,
+    // run, reordered and saved.
+    bool importUnderWay() const { return m_importListings > 0 || m_isImporting; }
 
     // --- Studio files --------------------------------------------------------------
     // Copies of the chosen files in the data folder, named in the settings;
-    // each operation persists. A copy that fails is logged, changes nothing
+    // each operation saves "globals.json". A copy that fails is logged, changes nothing
     // and is returned with its reason, for the user; a file replaced by an
     // import goes only once its successor is written. Stored names that are
     // not plain file names are never used.
@@ -337,27 +369,31 @@ public:
     // written on the Folio worker thread from a copy of the session taken now;
     // back on this thread, when the write has succeeded, that file becomes the
     // current Folio, the session counts as saved (unless it changed meanwhile)
-    // and the autosave time is set, and then `done` hears whether it worked.
-    // Nothing changes when another session was opened or started meanwhile.
-    // A save the setters left pending goes first, so that the changes before
-    // the copy count as saved with it.
+    // and the autosave time is set, and then, once the saved files handed
+    // before it are written too, `done` hears whether it worked. Nothing
+    // changes when another session was opened or started meanwhile. A save
+    // the changes left pending goes to the writer first, so that the changes
+    // before the copy count as saved with it.
     void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
     // Blocks until every Folio write started so far has finished, then runs
-    // their completions. Saves still running at quit are finished this way.
+    // their completions, and until the saved files handed so far are written
+    // (for at most SaveWriter::shutdownLimit), which a Folio save's `done`
+    // waits for. Saves still running at quit are finished this way.
     void waitForFolioWrites();
-    // Replaces the session with the Folio in `file` and writes "library.json"
+    // Replaces the session with the Folio in `file` and saves "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
     // autosaves over that file. False, with nothing changed, when the file is
-    // neither. A save the setters left pending for the closing session is
-    // written before the session is replaced.
+    // neither. A save the changes left pending for the closing session goes
+    // to the writer, and is written (waitForSaves), before the session is
+    // replaced.
     bool readFolio(const QUrl &file);
     // "Open Folio…": reads the file first; only when it reads, a backup of the
     // session being closed, then the opened session replaces it (after the
     // closing session's pending save, as in readFolio).
     bool openFolio(const QUrl &file);
-    // "New Folio": the closing session's pending save and a backup of it,
-    // then an empty session with no current Folio; autosave and backups wait
+    // "New Folio": the closing session's pending save, written as in
+    // readFolio, and a backup of it, then an empty session with no current Folio; autosave and backups wait
     // for the next first decision.
     void newFolio();
 
@@ -385,9 +421,12 @@ public:
     const StoreEnvironment &environment() const { return m_env; }
 
 signals:
-    // The image list changed in some other way than the two below (replaced,
-    // or an image's fields changed).
+    // The image list changed in some other way than the three below (replaced,
+    // or changed by a setter).
     void itemsChanged();
+    // The images at these rows (ascending) changed fields in place (a
+    // decision, a favourite, a tag); every image keeps its row.
+    void itemsUpdated(const QList<int> &rows);
     // `count` images were appended at rows first..first+count-1 (an import).
     void itemsAppended(int first, int count);
     // The images at these rows (of the list before the removal, ascending)
@@ -427,29 +466,34 @@ private:
         bool ok = false;
     };
 
-    enum class SavedFile { globals, library };
-
     void load();
     // Stores the value and notifies when it differs; a saved property marks
     // its file first, so that a listener's own save leaves nothing pending.
     template<class T>
     void assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file = std::nullopt);
-    // Marks the file unsaved and starts the save timer.
-    void markUnsaved(SavedFile file);
+    // Marks the files unsaved and starts the save timer.
+    void markUnsaved(SavedFiles files);
+    // How an operation ends: the Folio counts as changed at once, and the
+    // file is saved with the other changes of this pass of the event loop.
+    void markChanged(SavedFile file);
     // What persist() and a pending save end with: the Folio marked changed,
     // the after-save callback.
-    void finishSave();
+    void finishSave(SavedFiles files);
+    // Logs and reports a failed save of the file, as every failed save is.
+    void reportSaveFailure(SavedFile file, const QString &error);
     void installStudioData(const Globals &globals, bool dropMissingFiles);
     QStringList assetFolders() const;
     FolioData sessionWithoutImages() const;
     void startFolioWrite(std::function<bool()> write, std::function<void(bool)> done);
+    // Blocks until the Folio writes started so far have finished and runs
+    // their completions; the save writer is left to itself.
+    void finishFolioWrites();
     void deliverFinishedWrites();
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
     void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
     void checkDisplayCopies();
     void dropImagesWithoutDisplayCopy(const std::vector<std::pair<QUuid, QString>> &missing);
-    void writeJsonFile(const QString &operation, const QString &path, const std::function<QByteArray()> &encode);
     QDateTime now() const;
     // The cart line with that id, or null.
     CartItem *findCartLine(const QUuid &lineID);
@@ -457,14 +501,18 @@ private:
     void appendCartLine(CartItem line);
     ImageItem *findImage(const QUuid &imageID);
     void onImageImported(const ImageItem &item);
+    // Emits itemsUpdated for these rows, in any order, repeats allowed.
+    void announceUpdatedRows(std::vector<std::size_t> rows);
     // Copies file into folder as name, then deletes the file the setting
     // named and sets it to name; false when nothing changed, with the
     // reason in *refused when the copy failed.
     bool replaceStudioFile(const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting,
                            const QString &logPrefix, std::optional<QString> *refused = nullptr);
-    // Deletes the file the setting names, clears it and persists.
+    // Deletes the file the setting names, clears it and saves "globals.json".
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();
+    // The show order drawn at an import's end, on this thread.
+    void finishImport(std::vector<QUuid> order, quint64 session);
     // The outcome of a drawing of the logo's thread.
     void onLogoDrawn(quint64 id, const QString &refusal, const QString &writeError);
     quint64 queueLogoDrawing(const QString &pdfPath, const QString &picturePath) const;
@@ -476,7 +524,7 @@ private:
     std::vector<ImageItem> m_items;
     AppSettings m_settings;
     std::vector<TagDef> m_folioTags;
-    std::function<void()> m_onGlobalsSaved;
+    AfterSave m_onGlobalsSaved;
     std::vector<QUuid> m_shuffledOrder;
     std::optional<quint32> m_selectedDisplayID;
     std::vector<FrameStyle> m_frames;
@@ -500,10 +548,9 @@ private:
     ImageImporter m_importer;
     LibraryEncoder m_libraryEncoder;
 
-    // Files a setter changed since they were last written; the timer
-    // (single shot, no delay) writes them at the next pass of the event loop.
-    bool m_globalsUnsaved = false;
-    bool m_libraryUnsaved = false;
+    // Files changed since they last went to the writer; the timer (single
+    // shot, no delay) hands them over at the next pass of the event loop.
+    SavedFiles m_unsaved;
     QTimer m_saveTimer;
 
     quint64 m_changeCount = 0;  // markFolioChanged calls
@@ -543,4 +590,15 @@ private:
     mutable QThreadPool m_folioWriter; // one thread: writes run in order
     QMutex m_finishedWritesMutex;
     std::vector<FinishedWrite> m_finishedWrites;
+    // Last: it goes first, and waits for the writes handed to it.
+    SaveWriter m_saveWriter;
+
+    // Listings of chosen files not handed to the importer yet, and show
+    // orders being drawn at an import's end.
+    int m_importListings = 0;
+    int m_importReorders = 0;
+    // Last, so that they go first: a folder on a share that stopped
+    // answering may never finish listing, and is then left behind.
+    DetachableWorkers m_importListing{this, 1, ImageImporter::readsEndWithin};
+    DetachableWorkers m_importReorder{this, 1, ImageImporter::readsEndWithin};
 };

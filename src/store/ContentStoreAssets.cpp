@@ -86,7 +86,7 @@ void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<
         removeStudioFile(folder, lastPathComponent(*setting));
     setting.reset();
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 RefusedFiles ContentStore::importRoomScene(const QUrl &file)
@@ -112,7 +112,7 @@ RefusedFiles ContentStore::importRoomScene(const QUrl &file)
     scene.filename = *name;
     m_settings.roomScenes.push_back(scene);
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
     return refused;
 }
 
@@ -128,7 +128,7 @@ void ContentStore::removeRoomScene(const QUuid &sceneID)
     if (!shared)
         removeStudioFile(m_env.paths.roomsFolder(), filename);
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 void ContentStore::updateRoomScene(const RoomScene &scene)
@@ -139,7 +139,7 @@ void ContentStore::updateRoomScene(const RoomScene &scene)
         return;
     *it = scene;
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 std::optional<QString> ContentStore::importLogo(const QUrl &file)
@@ -163,7 +163,7 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
         return refused;
     if (previous)
         removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
-    persist();
+    markChanged(SavedFile::globals);
     return std::nullopt;
 }
 
@@ -226,7 +226,7 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
         }
         if (previous)
             removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
-        persist();
+        markChanged(SavedFile::globals);
         emit logoPictureChanged();
         return;
     }
@@ -270,7 +270,7 @@ RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)
     }
     m_settings.showWelcomeSlides = true;
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
     return refused;
 }
 
@@ -281,7 +281,7 @@ void ContentStore::addWelcomeSlide(WelcomeSlide::Kind kind)
     m_settings.welcomeSlides.push_back(slide);
     m_settings.showWelcomeSlides = true;
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 void ContentStore::removeWelcomeSlide(const WelcomeSlide &slide)
@@ -290,7 +290,7 @@ void ContentStore::removeWelcomeSlide(const WelcomeSlide &slide)
         removeStudioFile(m_env.paths.brandingFolder(), *slide.imageFilename);
     std::erase_if(m_settings.welcomeSlides, [&](const WelcomeSlide &s) { return s.id == slide.id; });
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
@@ -305,7 +305,7 @@ void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
         return;
     std::swap(slides[size_t(i)], slides[size_t(j)]);
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
@@ -313,7 +313,7 @@ RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
     std::optional<QString> error;
     if (replaceStudioFile(file, m_env.paths.musicFolder(), welcomeFileName(file.toLocalFile()),
                           m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "), &error))
-        persist();
+        markChanged(SavedFile::globals);
     RefusedFiles refused;
     noteRefusal(refused, file, error);
     return refused;
@@ -356,7 +356,7 @@ RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
     }
     m_settings.musicPath.reset();
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
     return refused;
 }
 
@@ -365,7 +365,7 @@ void ContentStore::removeMusicTrack(const MusicTrack &track)
     std::erase_if(m_settings.musicTracks, [&](const MusicTrack &t) { return t.id == track.id; });
     removeStudioFile(m_env.paths.musicFolder(), track.filename);
     emit settingsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
@@ -406,7 +406,7 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
     std::stable_sort(m_frames.begin(), m_frames.end(),
                      [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
     emit framesChanged();
-    persist();
+    markChanged(SavedFile::globals);
     return refused;
 }
 
@@ -417,7 +417,7 @@ void ContentStore::setFrameWidthOverride(const QUuid &frameID, std::optional<dou
         return;
     it->widthInchesOverride = width;
     emit framesChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 void ContentStore::removeFrame(const QUuid &frameID)
@@ -428,5 +428,5 @@ void ContentStore::removeFrame(const QUuid &frameID)
     removeStudioFile(m_env.paths.framesFolder(), lastPathComponent(it->swatchPath));
     m_frames.erase(it);
     emit framesChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }

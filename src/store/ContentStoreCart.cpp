@@ -28,7 +28,7 @@ void ContentStore::setCartPrice(const QUuid &lineID, double price)
         return;
     line->price = storedPrice(price);
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::setCartQuantity(const QUuid &lineID, qint64 quantity)
@@ -38,7 +38,7 @@ void ContentStore::setCartQuantity(const QUuid &lineID, qint64 quantity)
         return;
     line->quantity = storedQuantity(quantity);
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::setCartTitle(const QUuid &lineID, const QString &title)
@@ -48,7 +48,7 @@ void ContentStore::setCartTitle(const QUuid &lineID, const QString &title)
         return;
     line->title = title;
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::deleteOwnThumbnail(const CartItem &line)
@@ -71,7 +71,7 @@ void ContentStore::removeCartLine(const QUuid &lineID)
     deleteOwnThumbnail(*it);
     m_cart.erase(it);
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::clearOrder()
@@ -84,7 +84,7 @@ void ContentStore::clearOrder()
     setCustomerName({});
     setCustomerEmail({});
     setCustomerNickname({});
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::appendCartLine(CartItem line)
@@ -110,7 +110,7 @@ void ContentStore::addCollection(const CollectionPreset &preset, bool zeroOtherP
     line.kind = CartLineKind::collection;
     appendCartLine(std::move(line));
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::addDigitalFiles(const QString &title, double price, const std::vector<ImageItem> &images)
@@ -128,7 +128,7 @@ void ContentStore::addDigitalFiles(const QString &title, double price, const std
     }
     if (!images.empty())
         emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::addDigitalOption(const QString &title, double price)
@@ -140,14 +140,14 @@ void ContentStore::addDigitalOption(const QString &title, double price)
     line.kind = CartLineKind::digital;
     appendCartLine(std::move(line));
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::addCartLine(const CartItem &line)
 {
     appendCartLine(line);
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::addCustomItem()
@@ -158,7 +158,7 @@ void ContentStore::addCustomItem()
     line.kind = CartLineKind::custom;
     appendCartLine(std::move(line));
     emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 OrderTotals ContentStore::totals() const

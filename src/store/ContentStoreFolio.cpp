@@ -46,10 +46,17 @@ void ContentStore::deliverFinishedWrites()
     }
 }
 
-void ContentStore::waitForFolioWrites()
+void ContentStore::finishFolioWrites()
 {
     m_folioWriter.waitForDone();
     deliverFinishedWrites();
+}
+
+void ContentStore::waitForFolioWrites()
+{
+    finishFolioWrites();
+    // A Folio save's completion waits for the saved files too.
+    m_saveWriter.waitUntilWritten(SaveWriter::shutdownLimit);
 }
 
 void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> done)
@@ -74,8 +81,10 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
                     markFolioClean();
                 m_lastAutosave = now();
             }
-            if (done)
-                done(ok);
+            if (!done)
+                return;
+            // The session's own files are written by then too.
+            m_saveWriter.whenWritten([done, ok] { done(ok); });
         });
 }
 
@@ -88,8 +97,9 @@ std::optional<FolioReadResult> ContentStore::readFolioFile(const QUrl &file) con
 
 void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &file)
 {
-    // Its Folio mark and after-save callback belong to the closing session.
-    flushPendingSave();
+    // Its Folio mark and after-save callback belong to the closing session,
+    // and its files are written before anything of the next one.
+    waitForSaves();
     ++m_sessionCount;
     applyFolioData(read.data);
     saveLibrary();
@@ -128,10 +138,10 @@ bool ContentStore::openFolio(const QUrl &file)
 
 void ContentStore::newFolio()
 {
-    flushPendingSave();
+    waitForSaves();
     writeBackup();
     // Emptying the order deletes the cart pictures the backup still reads.
-    waitForFolioWrites();
+    finishFolioWrites();
     ++m_sessionCount;
     setItems({});
     setShuffledOrder({});
@@ -139,7 +149,7 @@ void ContentStore::newFolio()
     setCurrentFolioURL(QUrl());
     m_bucketingStarted = false;
     markFolioClean();
-    clearOrder(); // persists, which marks the new session changed
+    clearOrder(); // saves, which marks the new session changed
     emit sessionReplaced();
 }
 

@@ -100,7 +100,7 @@ void ContentStore::load()
     saveGlobals();
     // The session is what "library.json" gave: the load's setters leave
     // nothing to save.
-    m_libraryUnsaved = false;
+    m_unsaved = {};
     m_saveTimer.stop();
 }
 

@@ -39,7 +39,7 @@ void ContentStore::saveCustomLayout(const CustomLayout &layout)
     else
         m_customLayouts.push_back(layout);
     emit customLayoutsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 void ContentStore::deleteCustomLayout(const QUuid &layoutID)
@@ -47,7 +47,7 @@ void ContentStore::deleteCustomLayout(const QUuid &layoutID)
     const auto removed = std::erase_if(m_customLayouts, [&](const CustomLayout &entry) { return entry.id == layoutID; });
     if (removed > 0)
         emit customLayoutsChanged();
-    persist();
+    markChanged(SavedFile::globals);
 }
 
 std::vector<ImageItem> ContentStore::slideshowItems() const
@@ -98,7 +98,7 @@ TagDef ContentStore::addFolioTag(const QString &name)
     tag.name = name;
     m_folioTags.push_back(tag);
     emit folioTagsChanged();
-    persist();
+    markChanged(SavedFile::library);
     return tag;
 }
 
@@ -111,7 +111,7 @@ void ContentStore::reshuffle()
     std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
     m_shuffledOrder = std::move(order);
     emit shuffledOrderChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
@@ -148,7 +148,7 @@ void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
         emit shuffledOrderChanged();
     if (linesGone)
         emit cartChanged();
-    persist();
+    markChanged(SavedFile::library);
 }
 
 void ContentStore::clearLibrary()
@@ -159,5 +159,5 @@ void ContentStore::clearLibrary()
     // written may still read from it.
     m_folioWriter.waitForDone();
     QDir(m_env.paths.cacheFolder()).removeRecursively();
-    persist();
+    markChanged(SavedFile::library);
 }

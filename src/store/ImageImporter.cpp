@@ -44,7 +44,12 @@ ImageImporter::~ImageImporter() = default;
 qint64 ImageImporter::importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
                                    const QSet<QString> &existingOriginalPaths)
 {
-    const QList<QUrl> found = collectImageURLs(urls);
+    return importFiles(collectImageURLs(urls), cacheFolder, displayMaxDimension, existingOriginalPaths);
+}
+
+qint64 ImageImporter::importFiles(const QList<QUrl> &found, const QString &cacheFolder, int displayMaxDimension,
+                                  const QSet<QString> &existingOriginalPaths)
+{
     QList<QUrl> fresh;
     for (const QUrl &url : found) {
         const QString path = url.toLocalFile();

@@ -65,6 +65,11 @@ public:
     // 0 means nothing changed and no signal is emitted. Main thread only.
     qint64 importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
                         const QSet<QString> &existingOriginalPaths);
+    // The same for files already collected (collectImageURLs, ImageImport.h),
+    // in their order: what a caller that lists the files on another thread
+    // hands over.
+    qint64 importFiles(const QList<QUrl> &files, const QString &cacheFolder, int displayMaxDimension,
+                       const QSet<QString> &existingOriginalPaths);
 
     // Photos decoded at the same time.
     int maxThreadCount() const { return m_workers.maxThreads(); }

@@ -2,43 +2,63 @@
 
 #include "model/JsonKit.h"
 
-#include <algorithm>
+#include <numeric>
 #include <utility>
 
-QByteArray LibraryEncoder::encode(const std::vector<ImageItem> &items, const FolioData &rest)
+LibraryEncoder::Snapshot LibraryEncoder::snapshot(const std::vector<ImageItem> &items, FolioData rest)
 {
-    FolioData shell = rest;
-    shell.items.clear();
-    const QByteArray outer = dumpJson(shell.toJson());
+    const quint64 current = ++m_snapshots;
+    Snapshot out;
+    out.rest = std::move(rest);
+    out.rest.items.clear();
+    out.records.reserve(qsizetype(items.size()));
+    qsizetype used = 0; // distinct records this snapshot kept
+    for (const ImageItem &item : items) {
+        auto known = m_cache.find(item.id);
+        if (known == m_cache.end()) {
+            known = m_cache.insert(item.id, Cached{item, dumpJson(item.toJson()), 0});
+        } else if (!(known->item == item)) {
+            QByteArray text = dumpJson(item.toJson());
+            known->item = item;
+            known->text = std::move(text);
+        }
+        if (known->snapshot != current) {
+            known->snapshot = current;
+            ++used;
+        }
+        out.records.append(known->text);
+    }
+    // Records of photos taken out of the session go.
+    if (m_cache.size() > used)
+        m_cache.removeIf([current](const QHash<QUuid, Cached>::iterator &it) { return it->snapshot != current; });
+    return out;
+}
+
+QByteArray LibraryEncoder::Snapshot::text() const
+{
+    const QByteArray outer = dumpJson(rest.toJson());
     // "items" is the record's first key, so its empty list opens the text.
     static const QByteArray emptyItems = QByteArrayLiteral("{\"items\":[]");
     if (!outer.startsWith(emptyItems)) {
-        shell.items = items;
-        return dumpJson(shell.toJson());
+        Json whole = rest.toJson();
+        Json list = Json::array();
+        for (const QByteArray &record : records)
+            list.push_back(parseJson(record));
+        whole["items"] = std::move(list);
+        return dumpJson(whole);
     }
 
-    QHash<QUuid, Cached> next;
-    next.reserve(qsizetype(items.size()));
+    const qsizetype recordBytes = std::accumulate(records.begin(), records.end(), qsizetype(0),
+                                                  [](qsizetype sum, const QByteArray &r) { return sum + r.size() + 1; });
     QByteArray out;
-    out.reserve(std::max(m_lastSize, outer.size()) + 1024);
+    out.reserve(outer.size() + recordBytes);
     out += "{\"items\":[";
-    bool first = true;
-    for (const ImageItem &item : items) {
-        QByteArray text;
-        const auto known = m_cache.constFind(item.id);
-        if (known != m_cache.cend() && known->item == item)
-            text = known->text;
-        else
-            text = dumpJson(item.toJson());
-        if (!first)
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
             out += ',';
-        first = false;
-        out += text;
-        next.insert(item.id, Cached{item, std::move(text)});
+        out += records[i];
     }
     out += ']';
     out += QByteArrayView(outer).sliced(emptyItems.size());
-    m_cache = std::move(next);
-    m_lastSize = out.size();
     return out;
 }

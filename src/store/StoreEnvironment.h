@@ -2,13 +2,18 @@
 
 #include "platform/PdfImage.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QUrl>
+#include <QUuid>
 #include <QtGlobal>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Preferences;
@@ -32,6 +37,16 @@ struct StoreEnvironment
     // Draws a PDF logo's first page for its picture, on the store's drawing
     // thread (see PdfPictureThread.h); the program's own drawing when empty.
     std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
+    // Replaces "globals.json" or "library.json" (path) by bytes, on the save
+    // writer's thread; the error description on failure. The atomic writer
+    // (writeFileAtomically) when empty; tests count or fail writes here.
+    std::function<std::optional<QString>(const QString &path, const QByteArray &bytes)> writeSavedFile = {};
+    // Lists the photos among the files and folders chosen for an import, on
+    // the import's listing thread; collectImageURLs (ImageImport.h) when empty.
+    std::function<QList<QUrl>(const QList<QUrl> &chosen)> listImportFiles = {};
+    // Puts the show order drawn at the end of an import in a random order, on
+    // a thread of its own; a uniformly random shuffle when empty.
+    std::function<void(std::vector<QUuid> &order)> shuffleOrder = {};
     // Whether a session's display copy is a file; asked on a worker thread
     // by the background check of the display copies (ContentStore::
     // applyFolioData). QFileInfo::isFile when empty.

@@ -93,6 +93,12 @@ QString detailTitle(const MainWindow &window)
     return QString();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool showsShowSection(const MainWindow &window)
 {
     return qobject_cast<ShowView *>(window.detail()->content()) != nullptr;
@@ -573,20 +579,41 @@ TEST_F(MainWindowTest, QuittingBacksUpWhileTheWindowExists)
 
 TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
 {
-    window();
+    // Changes still waiting for the next pass of the event loop, and changes
+    // already handed to the save writer: both are in their files once the
+    // quit step returns.
+    for (const bool handed : {false, true}) {
+        SCOPED_TRACE(handed ? "handed to the writer" : "pending");
+        m_session.calls.clear();
+        window();
+        AppSettings settings = m_store.settings();
+        settings.companyName = handed ? QStringLiteral("Handed at quit") : QStringLiteral("Saved at quit");
+        m_store.setSettings(settings);
+        m_store.setCustomerName(handed ? QStringLiteral("Handed walk-in") : QStringLiteral("Walk-in at quit"));
+        if (handed)
+            QCoreApplication::processEvents();
+        // The event loop does not come round again after the quit signal.
+        QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+        EXPECT_TRUE(fileBytes(m_paths.globalsFile()).contains(handed ? "Handed at quit" : "Saved at quit"));
+        EXPECT_TRUE(fileBytes(m_paths.libraryFile()).contains(handed ? "Handed walk-in" : "Walk-in at quit"));
+        EXPECT_EQ(m_session.calls, QStringList{"backup"});
+    }
+}
+
+TEST_F(MainWindowTest, LoggingOutWritesWhatTheStoreHasNotSavedYet)
+{
+    storeSession();
+    showAndSettle();
+    ASSERT_EQ(m_auth.state(), AuthManager::State::authenticated);
     AppSettings settings = m_store.settings();
-    settings.companyName = QStringLiteral("Saved at quit");
+    settings.companyName = QStringLiteral("Saved at log-out");
     m_store.setSettings(settings);
-    m_store.setCustomerName(QStringLiteral("Walk-in at quit"));
-    // The event loop does not come round again after the quit signal.
-    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
-    const auto bytes = [](const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    EXPECT_TRUE(bytes(m_paths.globalsFile()).contains("Saved at quit"));
-    EXPECT_TRUE(bytes(m_paths.libraryFile()).contains("Walk-in at quit"));
-    EXPECT_EQ(m_session.calls, QStringList{"backup"});
+    m_store.setCustomerName(QStringLiteral("Walk-in at log-out"));
+    // What Log out does; the event loop does not come round in between.
+    m_auth.signOut();
+    m_auth.setNeedsAuth();
+    EXPECT_TRUE(fileBytes(m_paths.globalsFile()).contains("Saved at log-out"));
+    EXPECT_TRUE(fileBytes(m_paths.libraryFile()).contains("Walk-in at log-out"));
 }
 
 TEST_F(MainWindowTest, SidebarLayout)

@@ -47,12 +47,15 @@ TEST_F(BuyCartTest, AddingADesignTwiceGivesTwoSavedLinesWithTheirOwnThumbnails)
     designs.single.frameID = oak.id;
     designs.single.placement.imageID = a.id;
     const DesignStudio studio = DesignStudio::of(*store, nullptr);
-    fixture.events.clear();
+    fixture.settle(*store);
     buycart::addDesign(*store, designs, studio);
     buycart::addDesign(*store, designs, studio);
 
     ASSERT_EQ(store->cart().size(), 2u);
-    EXPECT_EQ(fixture.events.count(QStringLiteral("saved")), 2);
+    // Both lines in one write of the session file.
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(fixture.events.count(QStringLiteral("saved")), 1);
+    EXPECT_EQ(fixture.disk.files(), QStringList { QStringLiteral("library.json") });
     const CartItem &line = store->cart().front();
     EXPECT_EQ(line.title, QStringLiteral("Oak frame · 18.8 × 22.0 in overall"));
     EXPECT_EQ(line.detail, QStringLiteral("Image: a.jpg"));
@@ -81,7 +84,7 @@ TEST_F(BuyCartTest, AddAllPrintTaggedMakesOneLinePerPhotoInFileOrder)
     designs.category = ProductCategory::canvas; // the print design is used whatever the category
     const DesignStudio studio = DesignStudio::of(*store, nullptr);
     FileNameOrder order;
-    fixture.events.clear();
+    fixture.settle(*store);
     EXPECT_TRUE(buycart::addAllPrintTagged(*store, designs, studio, order));
 
     QStringList lines;
@@ -93,7 +96,10 @@ TEST_F(BuyCartTest, AddAllPrintTaggedMakesOneLinePerPhotoInFileOrder)
     EXPECT_EQ(lines,
         QStringList({ "Print · 8×10\" | Image: IMG_2", "Print · 10×8\" | Image: IMG_3", "Print · 10×8\" | Image: IMG_10" }));
     EXPECT_EQ(QImage(store->cart().front().thumbnailPath).size(), QSize(636, 788) * 2);
-    EXPECT_EQ(fixture.events.count(QStringLiteral("saved")), 3);
+    // The three lines in one write of the session file.
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(fixture.events.count(QStringLiteral("saved")), 1);
+    EXPECT_EQ(fixture.disk.files(), QStringList { QStringLiteral("library.json") });
 
     settings.tags = {};
     store->setSettings(settings);

@@ -114,6 +114,19 @@ TEST_F(BuyDesignControlsTest, SlidersWriteTheDesignAndTheCaptionFollows)
     EXPECT_EQ(group(*view, Control::mount), mount); // the same slider keeps the drag
 }
 
+TEST_F(BuyDesignControlsTest, AClickOnTheTrackMovesOneStepTowardsIt)
+{
+    const auto view = makeView();
+    LengthSliderGroup *size = group(*view, Control::imageSize);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->caption()->text(), "Image size  16.0 in");
+    auto *slider = child<QSlider>(size, "slider");
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+    EXPECT_EQ(view->model().state().designs.single.imageInches, 15);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
+    EXPECT_EQ(view->model().state().designs.single.imageInches, 16);
+}
+
 TEST_F(BuyDesignControlsTest, FrameMountsPopoverEditsAndResetsOwnWidths)
 {
     const auto view = makeView();

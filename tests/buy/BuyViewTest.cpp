@@ -182,6 +182,31 @@ TEST_F(BuyViewTest, PhotosPaneListsFiltersAndPlacesPhotos)
     EXPECT_EQ(cartOpened, 1);
 }
 
+// A decision redraws only its photo's cell while the photo stays in the list,
+// and takes the photo out when the bucket shown no longer holds it.
+TEST_F(BuyViewTest, PhotosPaneRedrawsOnlyTheCellOfAChangedPhoto)
+{
+    auto view = makeView();
+    const ImageItem b = photo(QStringLiteral("IMG_10.jpg"), Qt::darkCyan);
+    const ImageItem a = photo(QStringLiteral("img_2.jpg"), Qt::darkRed);
+    store->setItems({ b, a });
+    BuyPhotosModel *photos = child<BuyPhotosPane>(view, "photosPane")->photos();
+    ASSERT_EQ(photos->rowCount(), 2);
+    QSignalSpy changed(photos, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(photos, &QAbstractItemModel::modelReset);
+
+    store->toggleFavorite(b.id); // IMG_10, the second row
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(reset.count(), 0);
+
+    ASSERT_TRUE(realClick(child<BuyPhotosPane>(view, "photosPane")->chip(Decision::yes)));
+    store->setDecision(Decision::no, a.id);
+    ASSERT_EQ(photos->rowCount(), 1);
+    EXPECT_EQ(photos->photo(photos->index(0))->id, b.id);
+}
+
 // A 4-photo Wall Art switched to a 3-cell layout: the photos pane outlines
 // the three photos the design shows, the ones its cart line lists, and no
 // longer the fourth.

@@ -35,7 +35,12 @@ struct ChooseCommandsTest : ::testing::Test
     }
 
     const ImageItem &item(int i) const { return store->items()[size_t(i)]; }
-    qsizetype saves() const { return fx.events.count(QStringLiteral("saved")); }
+    // The saves so far, the one the last commands left pending included.
+    qsizetype saves()
+    {
+        store->flushPendingSave();
+        return fx.events.count(QStringLiteral("saved"));
+    }
 };
 
 } // namespace

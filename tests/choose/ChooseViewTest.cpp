@@ -406,7 +406,7 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
     }
     QSignalSpy appended(store.get(), &ContentStore::itemsAppended);
     store->importImages({ QUrl::fromLocalFile(folder) });
-    QTRY_VERIFY_WITH_TIMEOUT(!store->isImporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!store->importUnderWay(), 20000);
     EXPECT_GT(appended.count(), 0);
 
     ASSERT_EQ(view->model().rowCount(), 9);

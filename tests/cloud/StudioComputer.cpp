@@ -20,6 +20,7 @@ bool waitFor(const std::function<void(std::function<void()>)> &op)
 } // namespace
 
 StudioComputer::StudioComputer(BackendClient &backend, const QByteArray &globalsAtStart)
+    : m_backend(&backend)
 {
     paths = std::make_unique<StoragePaths>(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("Documents")));
     if (!globalsAtStart.isEmpty())
@@ -38,11 +39,29 @@ StudioComputer::StudioComputer(BackendClient &backend, const QByteArray &globals
         colour.texture.clear();
     store->setSettings(s);
     store->saveGlobals();
+    makeSync(backend);
+    auth->setOnAuthenticated([this](const UserProfile &profile) { sync->setRowID(profile.id); });
+}
+
+void StudioComputer::makeSync(BackendClient &backend)
+{
     auto manual = std::make_unique<ManualPushTimer>([this] { return clock; });
     timer = manual.get();
     sync = std::make_unique<SettingsSync>(
         SettingsSync::Services{*store, backend, *auth, *prefs, [this] { return clock; }, std::move(manual)});
-    auth->setOnAuthenticated([this](const UserProfile &profile) { sync->setRowID(profile.id); });
+}
+
+bool StudioComputer::restartSync(const std::function<void()> &whileStopped)
+{
+    if (!QTest::qWaitFor([&] { return !sync->recordingUploads(); }, 30'000))
+        return false;
+    const QString rowID = sync->rowID();
+    sync.reset();
+    if (whileStopped)
+        whileStopped();
+    makeSync(*m_backend);
+    sync->setRowID(rowID);
+    return true;
 }
 
 StudioComputer::~StudioComputer()

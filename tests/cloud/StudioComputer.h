@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 
 // One of a studio's computers in a test: its own data folder, preferences,
@@ -34,6 +35,10 @@ struct StudioComputer
     QString makeFile(const QString &folder, const QString &name, const QByteArray &bytes);
     // Sets the company name and persists, as the settings pane does.
     void setCompany(const QString &name);
+    // A new settings sync over the same data folder and preferences, as after
+    // a restart, once the old one has written its record of uploads;
+    // whileStopped runs between the two. It syncs with the same row.
+    bool restartSync(const std::function<void()> &whileStopped = {});
     static QByteArray read(const QString &path);
     // Every file under the computer's own temporary folder.
     QStringList allFiles() const;
@@ -47,4 +52,9 @@ struct StudioComputer
     std::unique_ptr<ContentStore> store;
     ManualPushTimer *timer = nullptr;
     std::unique_ptr<SettingsSync> sync;
+
+private:
+    void makeSync(BackendClient &backend);
+
+    BackendClient *m_backend;
 };

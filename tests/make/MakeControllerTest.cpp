@@ -74,14 +74,14 @@ protected:
 TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettings)
 {
     m_controller->setSubfolder(subfolderkeys::maybe, true);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     m_controller->setSubfolder(subfolderkeys::maybe, true);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString>{subfolderkeys::maybe});
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("\"maybe\""));
     m_controller->editSettings([](AppSettings &settings) { settings.makeLabel = QStringLiteral("Proofs"); });
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("Proofs"));
     m_controller->setSubfolder(subfolderkeys::maybe, false);
     EXPECT_TRUE(m_store->settings().makeSubfolders.empty());

@@ -154,7 +154,7 @@ TEST_F(MakeViewTest, ACopyOptionIsSaved)
     MakeView &make = view();
     clickBox(child<QCheckBox>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "orderPdfBox"));
     EXPECT_TRUE(m_store->settings().makeIncludeOrderPDF);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile())
                     .simplified()
                     .replace(" ", "")

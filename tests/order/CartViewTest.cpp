@@ -4,6 +4,7 @@
 #include "store/ContentStore.h"
 #include "support/FakeDialogs.h"
 #include "platform/LabeledTextField.h"
+#include "platform/QtDialogs.h"
 #include "order/OrderPDF.h"
 #include "order/OrderTexts.h"
 #include "order/OrderXml.h"
@@ -13,23 +14,27 @@
 
 #include "app/GrabSupport.h"
 #include "support/Child.h"
+#include "support/QtPrinters.h"
 #include "support/RealClick.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QRegularExpression>
+#include <QWindow>
 
 #include <cmath>
 
@@ -79,7 +84,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
     }
 
-    qsizetype saves() const { return m_fixture.events.count(QStringLiteral("saved")); }
+    // The saves so far, the one the last edits left pending included.
+    qsizetype saves() const
+    {
+        m_store->flushPendingSave();
+        return m_fixture.events.count(QStringLiteral("saved"));
+    }
 
     // Types the text a key at a time, each key followed by the save that the
     // next pass of the event loop runs, as a person's typing is.
@@ -173,7 +183,8 @@ TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
     }
     EXPECT_EQ(saves(), 11); // the three numbers that changed the adjustment
 
-    // What was typed is in the data folder.
+    // What was typed is in the data folder once the writer has finished.
+    ASSERT_TRUE(m_store->waitForSaves());
     const auto reloaded = m_fixture.makeStore();
     EXPECT_EQ(reloaded->customerName(), "Ann");
     EXPECT_EQ(reloaded->customerEmail(), "a@b");
@@ -532,6 +543,173 @@ TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
     ASSERT_EQ(QApplication::focusWidget(), last);
     EXPECT_TRUE(shown(last));
     EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(CartViewTest, CommittingAPriceMovesNoRowWhereverTheListIsScrolled)
+{
+    // A sale as Buy adds it, every price still 0.
+    const auto sold = [this](const QString &title, const QString &subtitle, const QString &detail, CartLineKind kind,
+                          const QString &picture) {
+        CartItem item = line(title, 0, 1, kind);
+        item.subtitle = subtitle;
+        item.detail = detail;
+        if (!picture.isEmpty())
+            item.thumbnailPath = thumbnailFile(picture);
+        return item;
+    };
+    const std::vector<CartItem> sale {
+        sold(QStringLiteral("Print \u00b7 10\u00d78\""), QStringLiteral("Borderless"), QStringLiteral("Image: IMG_0412.jpg"),
+            CartLineKind::product, QStringLiteral("print.png")),
+        sold(QStringLiteral("Canvas / block \u00b7 30 \u00d7 20 in"), QStringLiteral("Borderless"),
+            QStringLiteral("Image: IMG_0398.jpg"), CartLineKind::product, QStringLiteral("canvas.png")),
+        sold(QStringLiteral("Wall art \u00b7 Triptych \u00b7 60 \u00d7 20 in"),
+            QStringLiteral("3 images \u00b7 no frame or mount"), QStringLiteral("IMG_0398.jpg, IMG_0412.jpg, IMG_0420.jpg"),
+            CartLineKind::product, QStringLiteral("wall.png")),
+        sold(QStringLiteral("Album \u00b7 10 \u00d7 10 in \u00b7 20 spreads"), QStringLiteral("Black linen cover"),
+            QStringLiteral("Cover: IMG_0420.jpg"), CartLineKind::product, QStringLiteral("album.png")),
+        sold(QStringLiteral("Slideshow"), QStringLiteral("Digital"), QString(), CartLineKind::digital, QString()),
+        sold(QStringLiteral("Black frame \u00b7 16.4 \u00d7 20.4 in overall"),
+            QStringLiteral("4:5 image 16\" \u00b7 White mount 2\""), QStringLiteral("Image: IMG_0431.jpg"), CartLineKind::product,
+            QStringLiteral("framed.png")),
+    };
+    m_store->setCart(sale);
+    showActive();
+    QScrollArea *list = child<QScrollArea>(&view(), "lineList");
+    QScrollBar *bar = list->verticalScrollBar();
+    QWidget *viewport = list->viewport();
+    QWindow *window = view().windowHandle();
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto priceField = [this](const CartItem &item) { return child<QLineEdit>(view().row(item.id), "priceField"); };
+    // Where each row and its texts are in the window, and the middle of each
+    // price field.
+    const auto rowPlaces = [&] {
+        QList<QRect> places;
+        for (const CartItem &item : sale) {
+            CartLineRow *row = view().row(item.id);
+            for (QWidget *part : { static_cast<QWidget *>(row), static_cast<QWidget *>(child<QLabel>(row, "titleLabel")),
+                     static_cast<QWidget *>(child<QLabel>(row, "detailLabel")) })
+                places << QRect(part->mapTo(&view(), QPoint(0, 0)), part->size());
+        }
+        return places;
+    };
+    const auto priceSpot = [&](const CartItem &item) {
+        QLineEdit *field = priceField(item);
+        return field->mapTo(&view(), field->rect().center());
+    };
+    // A click where the pointer is, then a new number typed over the old and
+    // Tab, all through the window as a person's hand gives them.
+    const auto enter = [&](const QPoint &spot, const QString &number) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, spot);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar key : number)
+            QTest::keyClick(window, key.toLatin1());
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+    };
+
+    bar->setValue(bar->maximum());
+    settle();
+    ASSERT_GT(bar->value(), 0) << "the list must scroll for this test";
+    const int offset = bar->value();
+    const QList<QRect> places = rowPlaces();
+    QList<QPoint> spots;
+    for (const CartItem &item : sale)
+        spots << priceSpot(item);
+    for (const size_t shown : { 4, 5 })
+        ASSERT_TRUE(viewport->rect().contains(viewport->mapFrom(&view(), spots[int(shown)])));
+    keepGrab(view().grab(), QStringLiteral("cart-scrolled-before"));
+
+    // Each committed price leaves every row and the offset where they were,
+    // so a click where the next line's price field was lands in it.
+    const std::vector<std::pair<size_t, QString>> entries { { 4, QStringLiteral("150") }, { 5, QStringLiteral("250") },
+        { 5, QStringLiteral("1250") }, { 4, QStringLiteral("123456") } };
+    for (const auto &[index, price] : entries) {
+        SCOPED_TRACE(sale[index].title.toStdString() + " " + price.toStdString());
+        enter(spots[int(index)], price);
+        EXPECT_EQ(m_store->cart()[index].price, price.toDouble());
+        EXPECT_EQ(bar->value(), offset);
+        EXPECT_EQ(rowPlaces(), places);
+    }
+    keepGrab(view().grab(), QStringLiteral("cart-scrolled-after"));
+
+    // An adjustment that comes and goes leaves the list as it is.
+    QLineEdit *adjustment = child<QLineEdit>(&view(), "adjustmentField");
+    for (const QString &amount : { QStringLiteral("-10"), QStringLiteral("0") }) {
+        SCOPED_TRACE(amount.toStdString());
+        enter(adjustment->mapTo(&view(), adjustment->rect().center()), amount);
+        EXPECT_EQ(m_store->priceAdjustment(), amount.toDouble());
+        EXPECT_EQ(bar->value(), offset);
+        EXPECT_EQ(rowPlaces(), places);
+    }
+
+    // A note typed at the bottom outlives the next committed price.
+    QPlainTextEdit *notes = child<QPlainTextEdit>(&view(), "notesField");
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, notes->mapTo(&view(), notes->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), notes);
+    for (const QChar key : QStringLiteral("oak frame"))
+        QTest::keyClick(window, key.toLatin1());
+    enter(spots[5], QStringLiteral("300"));
+    EXPECT_EQ(m_store->cart()[5].price, 300);
+    EXPECT_EQ(notes->toPlainText(), "oak frame");
+    EXPECT_EQ(m_store->orderNotes(), "oak frame");
+    EXPECT_EQ(bar->value(), offset);
+    EXPECT_EQ(rowPlaces(), places);
+}
+
+// The walk of a hand on the keyboard: a price typed, Tab to the line's "−",
+// Space asks to remove the line at quantity 1, and Return or Escape on the
+// question, as the program's own alert takes them, keeps the line.
+TEST_F(CartViewTest, ReturnOrEscapeOnTheRemovalQuestionKeepsTheLine)
+{
+    m_store->setCart({ line(QStringLiteral("Print"), 0) });
+    const QUuid id = m_store->cart().front().id;
+    QtDialogs dialogs;
+    CartView cart(*m_store, dialogs, {});
+    cart.resize(720, 720);
+    cart.show();
+    cart.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cart));
+    QLineEdit *price = child<QLineEdit>(cart.row(id), "priceField");
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, QStringLiteral("45"));
+    QTest::keyClick(price, Qt::Key_Tab);
+    QToolButton *decrement = child<QToolButton>(cart.row(id), "decrementButton");
+    ASSERT_EQ(QApplication::focusWidget(), decrement);
+    ASSERT_EQ(m_store->cart().front().price, 45);
+
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+        SCOPED_TRACE(int(key));
+        bool asked = false;
+        // The key goes where a person's goes: to the alert's focused button.
+        QTimer::singleShot(0, qApp, [&asked, key] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no question shown";
+                return;
+            }
+            asked = true;
+            // The alert takes the keyboard from the sheet, as a window
+            // manager gives it to a new modal window.
+            box->activateWindow();
+            const bool keyboard = QTest::qWaitFor(
+                [box] { return box->isActiveWindow() && box->isAncestorOf(QApplication::focusWidget()); });
+            if (!keyboard) {
+                ADD_FAILURE() << "the question has no keyboard";
+                box->reject();
+                return;
+            }
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused, key);
+        });
+        QTest::keyClick(decrement, Qt::Key_Space);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(m_store->cart().size(), 1u);
+        EXPECT_EQ(m_store->cart().front().id, id);
+    }
 }
 
 TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)

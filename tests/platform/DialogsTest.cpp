@@ -1,6 +1,7 @@
-#include "support/FakeDialogs.h"
+#include "app/GrabSupport.h"
 #include "platform/Preferences.h"
 #include "platform/QtDialogs.h"
+#include "support/FakeDialogs.h"
 #include "support/RealClick.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,45 @@ TEST(QtDialogs, EscapePressesTheNamedCancelButton)
     request.cancelButton = 1;
     whenAlertShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.alert(request), 1);
+}
+
+// On an alert whose first button destroys something, every key a person
+// presses out of habit keeps what is there.
+TEST(QtDialogs, ReturnOnADestructiveAlertChoosesTheButtonThatKeeps)
+{
+    AlertRequest removeLine { "Remove item", "Remove \u201cPrint\u201d from the cart?", { "Remove", "Keep" },
+        AlertStyle::Warning };
+    removeLine.cancelButton = 1;
+    AlertRequest removePhoto { "Remove this photo from the folio?", "Your original file is not deleted.", { "Remove", "Cancel" },
+        AlertStyle::Warning };
+    for (AlertRequest request : { removeLine, removePhoto }) {
+        request.destructive = true;
+        const QString keep = request.buttons.at(1);
+        SCOPED_TRACE(keep.toStdString());
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape }) {
+            SCOPED_TRACE(int(key));
+            QtDialogs dialogs;
+            whenAlertShows([keep, key](QMessageBox &box) {
+                QPushButton *kept = buttonWithText(box, keep);
+                EXPECT_EQ(box.defaultButton(), kept);
+                EXPECT_EQ(box.escapeButton(), kept);
+                EXPECT_FALSE(buttonWithText(box, "Remove")->isDefault());
+                // The key goes where a person's key goes: to the focused
+                // button, once the alert has the keyboard.
+                const bool active = QTest::qWaitForWindowActive(&box);
+                QWidget *focused = QApplication::focusWidget();
+                if (!active || !focused || !box.isAncestorOf(focused)) {
+                    ADD_FAILURE() << "no button of the alert has the focus";
+                    box.reject();
+                    return;
+                }
+                EXPECT_EQ(focused, kept);
+                keepGrab(box.grab(), QStringLiteral("alert-destructive-") + keep);
+                QTest::keyClick(focused, key);
+            });
+            EXPECT_EQ(dialogs.alert(request), 1);
+        }
+    }
 }
 
 // An alert reads like a finished program's: bold message, plain texts, a

@@ -229,11 +229,11 @@ TEST_F(SettingsAssetsTest, MountColoursWithTheirDefaultsAndKeyline)
     EXPECT_FALSE(keyline->isChecked());
     ASSERT_TRUE(realClick(keyline));
     EXPECT_EQ(store->settings().mountColours[0].keylineHex, QStringLiteral("#FFFFFF"));
-    store->flushPendingSave();
+    store->waitForSaves();
     EXPECT_TRUE(StoreFixture::readBytes(fixture.paths.globalsFile()).contains("keylineHex"));
     ASSERT_TRUE(realClick(keyline));
     EXPECT_EQ(store->settings().mountColours[0].keylineHex, std::nullopt);
-    store->flushPendingSave();
+    store->waitForSaves();
     EXPECT_FALSE(StoreFixture::readBytes(fixture.paths.globalsFile()).contains("keylineHex"));
 
     auto *style = child<QComboBox>(mounts, QStringLiteral("defaultMountStyle"));

@@ -36,11 +36,12 @@ using SettingsViewTest = SettingsFixture;
 
 TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
 {
+    ASSERT_TRUE(store->waitForSaves()); // the load's own write of the file
     QFile::remove(fixture.paths.globalsFile());
     open(SettingsTab::display);
     for (SettingsTab tab : allSettingsTabs)
         view->setTab(tab);
-    store->flushPendingSave();
+    store->waitForSaves();
     EXPECT_TRUE(fixture.events.isEmpty());
     EXPECT_FALSE(QFile::exists(fixture.paths.globalsFile()));
     EXPECT_FALSE(store->folioDirty());
@@ -54,7 +55,7 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
     ASSERT_NE(toggle, nullptr);
     ASSERT_TRUE(realClick(toggle));
     EXPECT_TRUE(store->settings().autoSlideshow);
-    store->flushPendingSave();
+    store->waitForSaves();
     EXPECT_EQ(fixture.events, QStringList { "saved" });
     EXPECT_TRUE(store->folioDirty());
     const QByteArray saved = StoreFixture::readBytes(fixture.paths.globalsFile());
@@ -63,9 +64,9 @@ TEST_F(SettingsViewTest, FirstAppearanceSavesNothingAndEveryChangeSaves)
     // Each slider step saves.
     auto *dissolve = child<QSlider>(section("Slideshow"), QStringLiteral("Dissolve speed"));
     dissolve->setValue(dissolve->value() + 1);
-    store->flushPendingSave();
+    store->waitForSaves();
     dissolve->setValue(dissolve->value() + 1);
-    store->flushPendingSave();
+    store->waitForSaves();
     EXPECT_DOUBLE_EQ(store->settings().dissolveDuration, 2.2);
     EXPECT_EQ(fixture.events.size(), 3);
 }
@@ -158,7 +159,7 @@ TEST_F(SettingsViewTest, ProductsOnBuyRefusesToSwitchOffTheLastCategory)
     ASSERT_TRUE(realClick(print));
     EXPECT_TRUE(print->isChecked());
     EXPECT_EQ(store->settings().enabledProductCategories, std::vector<QString> { "Print" });
-    store->flushPendingSave();
+    store->waitForSaves();
     EXPECT_TRUE(fixture.events.isEmpty());
 
     ASSERT_TRUE(realClick(album));

@@ -70,7 +70,7 @@ protected:
     {
         QSignalSpy done(m_store.get(), &ContentStore::isImportingChanged);
         m_store->importImages(urls);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_store->isImporting() && !done.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->importUnderWay() && !done.isEmpty(), 10000);
     }
 
     StoreFixture m_fixture;
@@ -141,7 +141,7 @@ TEST_F(ShowViewTest, ImportCaptionAndSettingsAreSaved)
     AppSettings settings = m_store->settings();
     settings.slideDuration = 7.5;
     m_store->setSettings(settings);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
 }
 
@@ -195,8 +195,8 @@ TEST_F(ShowViewTest, DroppingAFolderImportsItsJpegs)
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view(), &drop);
     EXPECT_FALSE(view().dropOverlay()->isShown());
-    EXPECT_TRUE(m_store->isImporting());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_store->isImporting(), 10000);
+    EXPECT_TRUE(m_store->importUnderWay());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_store->importUnderWay(), 10000);
     EXPECT_EQ(m_store->items().size(), 3u);
     EXPECT_EQ(view().gridModel()->rowCount(), 3);
 }
@@ -291,10 +291,36 @@ TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
     QTest::keyClicks(fields[2]->field(), QStringLiteral("The Lees"));
     m_fixture.events.clear();
     QTest::mouseClick(child<QPushButton>(prompt, "notNowButton"), Qt::LeftButton);
-    m_store->flushPendingSave();
+    m_store->waitForSaves();
     EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
     QTRY_VERIFY(view().folioPrompt() == nullptr);
     EXPECT_EQ(m_store->customerEmail(), QStringLiteral("ann@example.com"));
     EXPECT_EQ(m_store->customerNickname(), QStringLiteral("The Lees"));
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.libraryFile()).contains("The Lees"));
+}
+
+// A decision or a tag redraws only the rows of its photo; a new show order
+// takes the rows afresh.
+TEST_F(ShowViewTest, TheGridRedrawsOnlyTheRowsOfAChangedPhoto)
+{
+    addPhotos(4);
+    std::vector<QUuid> order;
+    for (const ImageItem &item : m_store->items())
+        order.insert(order.begin(), item.id);
+    m_store->setShuffledOrder(order); // the last photo first
+    ShowGridModel *model = view().gridModel();
+    ASSERT_EQ(model->rowCount(), 4);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    m_store->setDecision(Decision::maybe, m_store->items()[1].id);
+    m_store->toggleTag(QUuid::createUuid(), m_store->items()[3].id);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[1][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[1][1].toModelIndex().row(), 0);
+    EXPECT_EQ(model->item(2).decision, Decision::maybe);
+    EXPECT_EQ(model->item(0).tagIDs, m_store->items()[3].tagIDs);
+    EXPECT_EQ(reset.count(), 0);
 }

@@ -56,3 +56,26 @@ TEST(LibraryEncoder, ANumberJsonCannotHoldFailsTheEncode)
     LibraryEncoder encoder;
     EXPECT_THROW(encoder.encode({photo(1)}, rest), JsonWriteError);
 }
+
+// A snapshot shares the text of every photo that did not change since the
+// last one instead of encoding or copying it again.
+TEST(LibraryEncoder, ASnapshotSharesTheTextOfUnchangedPhotos)
+{
+    FolioData session;
+    for (int i = 0; i < 4; ++i)
+        session.items.push_back(photo(i));
+    LibraryEncoder encoder;
+    const LibraryEncoder::Snapshot before = encoder.snapshot(session.items, {});
+    session.items[2].decision = Decision::maybe;
+    session.items.push_back(photo(9));
+    const LibraryEncoder::Snapshot after = encoder.snapshot(session.items, {});
+
+    ASSERT_EQ(after.records.size(), 5);
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(after.records[i].isSharedWith(before.records[i]));
+    }
+    EXPECT_FALSE(after.records[2].isSharedWith(before.records[2]));
+    EXPECT_EQ(after.text(), dumpJson(session.toJson()));
+    EXPECT_FALSE(before.text().contains("\"maybe\"")); // as it was when taken
+}

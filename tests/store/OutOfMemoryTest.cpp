@@ -86,7 +86,7 @@ TEST(OutOfMemory, AStoreImportEndsAndKeepsTheSession)
     QDir().mkpath(photos);
     for (const QString &name : {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")})
         ASSERT_TRUE(writeJpeg(photos + u'/' + name, QSize(900, 600)));
-    const auto idle = [&] { return QTest::qWaitFor([&] { return !store->isImporting(); }, 60000); };
+    const auto idle = [&] { return QTest::qWaitFor([&] { return !store->importUnderWay(); }, 60000); };
 
     LogCapture log;
     {
@@ -139,7 +139,7 @@ TEST(OutOfMemory, AFolioOpenOrSaveFailsAndKeepsTheSessionAndTheFile)
 
     // Save: the write fails, the caller hears it, the earlier file stays.
     store->setCustomerName(bigName + QStringLiteral("B"));
-    store->flushPendingSave();
+    store->waitForSaves();
     {
         LogCapture log;
         std::optional<bool> result;

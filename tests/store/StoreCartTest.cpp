@@ -62,6 +62,7 @@ TEST(StoreCart, MoneyThatIsNoFiniteNumberIsStoredAsZeroAndTheSessionStillSaves)
         // Later changes reach the session file.
         store->setOrderNotes(QStringLiteral("after"));
         store->persist();
+        ASSERT_TRUE(store->waitForSaves());
         EXPECT_TRUE(f.events.filter(QStringLiteral("report:")).isEmpty()) << f.events.join(u'\n').toStdString();
         const auto next = f.makeStore();
         EXPECT_EQ(next->orderNotes(), QStringLiteral("after"));
@@ -228,7 +229,8 @@ TEST(StoreCart, DigitalFilesOneLinePerImageAndOrderedImages)
                                         f.makeImage(QStringLiteral("c.jpg"))};
     store->setItems(images);
     store->addDigitalFiles(QStringLiteral("Digital File"), 15, images);
-    EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")}); // one persist step for the batch
+    store->flushPendingSave();
+    EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")}); // one save for the batch
 
     ASSERT_EQ(store->cart().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -251,6 +253,7 @@ TEST(StoreCart, DigitalFilesOneLinePerImageAndOrderedImages)
 
     f.events.clear();
     store->addDigitalFiles(QStringLiteral("Digital File"), 15, {});
+    store->flushPendingSave();
     EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")});
 
     store->addDigitalOption(QStringLiteral("Slideshow"), 50);
@@ -271,6 +274,7 @@ TEST(StoreCart, LineThumbnailsAreDeletedOnlyInsideTheDataFolder)
 {
     StoreFixture f;
     const auto store = f.makeStore();
+    ASSERT_TRUE(store->waitForSaves()); // "globals.json" is on disk
     CartItem product = lineAt(100);
     product.thumbnailPath = f.makeFile(f.paths.cartFolder(), QStringLiteral("P.png"));
     CartItem outside = lineAt(100);
@@ -315,6 +319,7 @@ TEST(StoreCart, ClearOrderEmptiesTheOrderAndDeletesProductThumbnails)
     EXPECT_FALSE(QFileInfo::exists(product.thumbnailPath));
     EXPECT_TRUE(QFileInfo::exists(image.thumbnailPath));
     EXPECT_EQ(store->items().size(), 1u);
+    store->flushPendingSave();
     EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")});
 }
 

@@ -20,6 +20,9 @@ StoreEnvironment StoreFixture::environment()
         },
         [this] { return screens; },
         [this] { return clock; },
+        std::chrono::seconds(20),
+        {},
+        disk.writer(),
     };
 }
 
@@ -31,14 +34,15 @@ std::unique_ptr<ContentStore> StoreFixture::makeStore()
 std::unique_ptr<ContentStore> StoreFixture::makeObservedStore()
 {
     auto store = makeStore();
-    store->setOnGlobalsSaved([this] { events.append(QStringLiteral("saved")); });
+    store->setOnGlobalsSaved([this](SavedFiles) { events.append(QStringLiteral("saved")); });
     return store;
 }
 
 void StoreFixture::settle(ContentStore &store)
 {
-    store.flushPendingSave();
+    store.waitForSaves();
     events.clear();
+    disk.clear();
 }
 
 QStringList StoreFixture::migrationFlags()

@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
+#include "RecordingDisk.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -23,13 +24,17 @@ struct StoreFixture
     QStringList events;
     std::vector<quint32> screens;
     QDateTime clock{QDate(2026, 1, 2), QTime(3, 4, 5)};
+    // Behind every store's save writer: records the writes of "globals.json"
+    // and "library.json", and can hold them back or fail them.
+    RecordingDisk disk;
 
     StoreEnvironment environment();
     std::unique_ptr<ContentStore> makeStore();
     // A store whose after-save callback records "saved".
     std::unique_ptr<ContentStore> makeObservedStore();
-    // Writes what the setup's setters left to save and forgets the events so
-    // far: what is recorded from here on is the test's own.
+    // Writes what the setup's changes left to save, waits for the writer and
+    // forgets the events and writes so far: what is recorded from here on is
+    // the test's own.
     void settle(ContentStore &store);
 
     // Marks every one-time migration as done, so a load changes nothing by them.

@@ -100,7 +100,9 @@ TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
     EXPECT_FALSE(other->folioDirty());
     EXPECT_EQ(other->lastAutosave(), there.clock);
     // Only the session file is written; the studio sync hears nothing.
+    ASSERT_TRUE(other->waitForSaves());
     EXPECT_TRUE(there.events.isEmpty());
+    EXPECT_EQ(there.disk.files(), QStringList { QStringLiteral("library.json") });
     EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(there.paths.libraryFile()))), other->folioData());
 }
 
@@ -159,6 +161,7 @@ TEST(StoreFolio, NewFolioBacksUpThenEmptiesAndPausesTheSafetyNets)
     EXPECT_TRUE(store->currentFolioURL().isEmpty());
     EXPECT_FALSE(store->bucketingStarted());
     EXPECT_TRUE(store->folioDirty());
+    store->flushPendingSave(); // the new session's save goes at the next pass
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 
     // New photos, an hour later, but no decision yet: neither net runs.

@@ -63,6 +63,7 @@ TEST(StoreHardening, ANonFiniteNumberFailsTheSaveAndKeepsTheStudioFile)
     settings.currencyCode = QStringLiteral("EUR");
     store->setSettings(settings);
     store->saveGlobals();
+    ASSERT_TRUE(store->waitForSaves());
     const QByteArray good = StoreFixture::readBytes(f.paths.globalsFile());
 
     CollectionPreset collection;
@@ -72,6 +73,7 @@ TEST(StoreHardening, ANonFiniteNumberFailsTheSaveAndKeepsTheStudioFile)
     f.events.clear();
     LogCapture log;
     store->saveGlobals();
+    ASSERT_TRUE(store->waitForSaves());
     EXPECT_EQ(StoreFixture::readBytes(f.paths.globalsFile()), good);
     ASSERT_EQ(f.events.size(), 1);
     EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("report:saveGlobals failed|")));
@@ -95,6 +97,7 @@ TEST(StoreHardening, AFullDiskKeepsTheStudioAndSessionFilesAndReports)
     StoreFixture f;
     const auto store = f.makeStore();
     store->persist();
+    ASSERT_TRUE(store->waitForSaves());
     const QByteArray globals = StoreFixture::readBytes(f.paths.globalsFile());
     const QByteArray library = StoreFixture::readBytes(f.paths.libraryFile());
     ASSERT_FALSE(globals.isEmpty());
@@ -112,6 +115,8 @@ TEST(StoreHardening, AFullDiskKeepsTheStudioAndSessionFilesAndReports)
         store->setSettings(settings);
         store->setOrderNotes(QString(room, QLatin1Char('n')));
         store->persist();
+        // The limit is the process's: the writer's thread must meet it.
+        ASSERT_TRUE(store->waitForSaves());
     }
     EXPECT_EQ(StoreFixture::readBytes(f.paths.globalsFile()), globals);
     EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), library);

@@ -1,13 +1,18 @@
 #include "JpegFixtures.h"
 #include "StoreFixture.h"
+#include "store/ImageImport.h"
+#include "support/TestGate.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace fixtures;
 
@@ -22,7 +27,7 @@ QString makePhotos(const QString &folder, const QStringList &names, QSize size =
 
 bool waitUntilIdle(const ContentStore &store)
 {
-    return QTest::qWaitFor([&store] { return !store.isImporting(); }, 60000);
+    return QTest::qWaitFor([&store] { return !store.importUnderWay(); }, 60000);
 }
 
 QStringList filenames(const std::vector<ImageItem> &items)
@@ -79,13 +84,16 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     });
     QSignalSpy wholeList(store.get(), &ContentStore::itemsChanged);
     QSignalSpy importing(store.get(), &ContentStore::isImportingChanged);
+    // The progress fields as the import starts (the files are listed on
+    // another thread first).
+    QList<QPair<qint64, double>> starts;
+    QObject::connect(store.get(), &ContentStore::importTotalChanged, store.get(),
+        [&] { starts.append({ store->importTotal(), store->importProgress() }); });
 
     f.settle(*store);
     store->importImages({ QUrl::fromLocalFile(photos) });
     EXPECT_TRUE(f.events.isEmpty()) << "an import saves only once it is over";
-    EXPECT_TRUE(store->isImporting());
-    EXPECT_EQ(store->importTotal(), 5);
-    EXPECT_EQ(store->importProgress(), 0.0);
+    EXPECT_TRUE(store->importUnderWay());
     // Later changes of the setting leave the running import alone.
     settings.displayMaxDimension = 2560;
     store->setSettings(settings);
@@ -95,6 +103,7 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     EXPECT_EQ(filenames(store->items()),
         (QStringList { QStringLiteral("earlier.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"),
             QStringLiteral("p4.jpg"), QStringLiteral("p5.jpg") }));
+    EXPECT_EQ(starts, (QList<QPair<qint64, double>> { { 5, 0.0 } }));
     EXPECT_EQ(progress, (QList<double> { 0.2, 0.4, 0.8, 1.0 }));
     EXPECT_EQ(savesSoFar, (QList<int> { 0, 0, 0, 0 }));
     // Told row by row, never to rebuild the whole list.
@@ -113,9 +122,12 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
         EXPECT_EQ(item.decision, Decision::yes);
     }
 
-    // The end: the show order covers every image, and the session is saved.
+    // The end: the show order covers every image, and the session is saved,
+    // once, at the next pass of the event loop.
     EXPECT_EQ(sortedIDs(store->shuffledOrder()), sortedIDs(idsOf(store->items())));
-    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
+    EXPECT_EQ(f.disk.files(), QStringList { QStringLiteral("library.json") });
     const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
 
@@ -125,7 +137,7 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     QSignalSpy total(store.get(), &ContentStore::importTotalChanged);
     store->importImages(
         { QUrl::fromLocalFile(photos + QStringLiteral("/p4.jpg")), QUrl::fromLocalFile(photos + QStringLiteral("/p2.jpg")) });
-    EXPECT_FALSE(store->isImporting());
+    ASSERT_TRUE(waitUntilIdle(*store));
     EXPECT_EQ(importing.count(), 2);
     EXPECT_EQ(total.count(), 0);
     EXPECT_EQ(store->shuffledOrder(), order);
@@ -142,12 +154,13 @@ TEST(StoreImport, AnImportWhereEveryFileFailsStillReshufflesAndSaves)
     const QString broken = f.makeFile(f.tmp.path() + QStringLiteral("/photos"), QStringLiteral("broken.jpg"), "no");
 
     store->importImages({ QUrl::fromLocalFile(broken) });
-    EXPECT_EQ(store->importTotal(), 1);
     ASSERT_TRUE(waitUntilIdle(*store));
+    EXPECT_EQ(store->importTotal(), 1);
     EXPECT_EQ(store->items(), std::vector<ImageItem> { earlier });
     EXPECT_EQ(store->shuffledOrder(), std::vector<QUuid> { earlier.id });
     EXPECT_EQ(store->importProgress(), 0.0);
-    EXPECT_EQ(f.events.size(), 2);
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
 }
 
 TEST(StoreImport, AnOverlappingImportAddsOnlyNewFilesAndEndsOnce)
@@ -161,8 +174,8 @@ TEST(StoreImport, AnOverlappingImportAddsOnlyNewFilesAndEndsOnce)
 
     store->importImages({ QUrl::fromLocalFile(first) });
     store->importImages({ QUrl::fromLocalFile(second), QUrl::fromLocalFile(first) });
-    EXPECT_EQ(store->importTotal(), 4);
     ASSERT_TRUE(waitUntilIdle(*store));
+    EXPECT_EQ(store->importTotal(), 4);
 
     EXPECT_EQ(filenames(store->items()),
         (QStringList { QStringLiteral("f1.jpg"), QStringLiteral("f2.jpg"), QStringLiteral("f3.jpg"), QStringLiteral("s1.jpg") }));
@@ -170,4 +183,79 @@ TEST(StoreImport, AnOverlappingImportAddsOnlyNewFilesAndEndsOnce)
     EXPECT_EQ(importing.count(), 2);
     EXPECT_EQ(store->importProgress(), 1.0);
     EXPECT_EQ(sortedIDs(store->shuffledOrder()), sortedIDs(idsOf(store->items())));
+}
+
+namespace {
+
+// Lets the event loop come round once: the main thread is free.
+bool mainThreadRuns()
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; }, 5000);
+}
+
+} // namespace
+
+// Listing the chosen folders and drawing the show order at the end run on
+// threads of the store's own: held there, they leave the main thread free,
+// and the import ends as it did when both ran on it.
+TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
+{
+    StoreFixture f;
+    TestGate listing;
+    TestGate reorder;
+    QThread *const mainThread = QThread::currentThread();
+    std::atomic<bool> listedOnMainThread{ true };
+    std::atomic<bool> shuffledOnMainThread{ true };
+    std::atomic<bool> shuffling{ false };
+    StoreEnvironment environment = f.environment();
+    environment.listImportFiles = [&, wait = listing.waiter()](const QList<QUrl> &chosen) {
+        listedOnMainThread = QThread::currentThread() == mainThread;
+        wait();
+        return collectImageURLs(chosen);
+    };
+    environment.shuffleOrder = [&, wait = reorder.waiter()](std::vector<QUuid> &order) {
+        shuffledOnMainThread = QThread::currentThread() == mainThread;
+        shuffling = true;
+        wait();
+        std::reverse(order.begin(), order.end());
+    };
+    ContentStore store(environment);
+    store.setOnGlobalsSaved([&f](SavedFiles) { f.events.append(QStringLiteral("saved")); });
+    const ImageItem earlier = f.makeImage(QStringLiteral("earlier.jpg"));
+    store.setItems({ earlier });
+    f.settle(store);
+    const QString photos = makePhotos(f.tmp.path() + QStringLiteral("/photos"),
+        { QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg") });
+
+    store.importImages({ QUrl::fromLocalFile(photos) });
+    ASSERT_TRUE(listing.reached(1));
+    EXPECT_TRUE(mainThreadRuns());
+    EXPECT_TRUE(store.importUnderWay());
+    EXPECT_FALSE(store.isImporting()) << "nothing is known of the files yet";
+    listing.open();
+
+    // The photos come through the event loop, which runs meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shuffling.load(); }, 20000));
+    EXPECT_TRUE(mainThreadRuns());
+    EXPECT_EQ(filenames(store.items()),
+        (QStringList { QStringLiteral("earlier.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }));
+    EXPECT_TRUE(store.isImporting()) << "the import lasts until its show order is in place";
+    EXPECT_TRUE(store.shuffledOrder().empty());
+    EXPECT_TRUE(f.events.isEmpty()) << "saved only once the order is in place";
+    reorder.open();
+
+    ASSERT_TRUE(waitUntilIdle(store));
+    EXPECT_FALSE(listing.watchdogOpened());
+    EXPECT_FALSE(reorder.watchdogOpened());
+    EXPECT_FALSE(listedOnMainThread);
+    EXPECT_FALSE(shuffledOnMainThread);
+    std::vector<QUuid> reversed = idsOf(store.items());
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(store.shuffledOrder(), reversed);
+    store.waitForSaves();
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
+    const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
+    EXPECT_EQ(saved, store.folioData());
 }

@@ -51,6 +51,7 @@ TEST(StoreLoad, FreshStartHasBuiltInSettingsAndWritesOnlyGlobals)
     EXPECT_TRUE(store->lastBackup() < f.clock.addYears(-100));
     EXPECT_EQ(store->lastAutosave(), f.clock);
 
+    ASSERT_TRUE(store->waitForSaves()); // the load's write goes through the save writer
     ASSERT_TRUE(QFileInfo::exists(f.paths.globalsFile()));
     const Globals written = Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
     EXPECT_EQ(written.settings, store->settings());
@@ -142,6 +143,7 @@ TEST(StoreLoad, OlderLibraryLayoutSuppliesStudioDataWhenGlobalsIsMissing)
         EXPECT_EQ(store->customerName(), QString());
         EXPECT_TRUE(store->folioTags().empty());
         // The studio data now lives in globals.json.
+        ASSERT_TRUE(store->waitForSaves());
         const Globals written = Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
         EXPECT_EQ(written.settings.companyName, store->settings().companyName);
     }
@@ -409,6 +411,7 @@ TEST(StoreLoad, UnreadableFilesAreMovedAsideBeforeAnythingReplacesThem)
 
     LogCapture log;
     std::unique_ptr<ContentStore> store = f.makeObservedStore();
+    ASSERT_TRUE(store->waitForSaves());
 
     const QDir folder(f.paths.libraryFolder());
     EXPECT_EQ(StoreFixture::readBytes(folder.filePath(QStringLiteral("globals-unreadable-20260102-030405.json"))), badGlobals);
@@ -531,6 +534,7 @@ TEST(StoreLoad, MissingFilesAreNotReported)
     StoreFixture f;
     LogCapture log;
     const auto store = f.makeStore();
+    ASSERT_TRUE(store->waitForSaves());
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_TRUE(f.events.isEmpty());
     EXPECT_EQ(QDir(f.paths.libraryFolder()).entryList(QDir::Files), QStringList{QStringLiteral("globals.json")});

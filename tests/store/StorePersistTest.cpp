@@ -21,25 +21,27 @@ void blockFile(const QString &path)
 struct AtCallback
 {
     bool called = false;
-    bool globalsWritten = false;
-    bool libraryWritten = false;
     bool dirty = false;
+    SavedFiles unsaved;
+    SavedFiles files; // what the callback was told the save changed
 };
 
 void watchCallback(StoreFixture &f, ContentStore &store, AtCallback &seen)
 {
-    store.setOnGlobalsSaved([&f, &store, &seen] {
+    store.setOnGlobalsSaved([&f, &store, &seen](SavedFiles files) {
         f.events.append(QStringLiteral("saved"));
         seen.called = true;
-        seen.globalsWritten = QFileInfo(f.paths.globalsFile()).isFile();
-        seen.libraryWritten = QFileInfo(f.paths.libraryFile()).isFile();
+        seen.files = files;
         seen.dirty = store.folioDirty();
+        seen.unsaved = store.unsavedFiles();
     });
 }
 
 } // namespace
 
-TEST(StorePersist, EveryChangeRewritesBothFilesThenMarksAndCallsBack)
+// A change writes its own file only (see StoreSave); persist() hands both
+// files to the writer at once, then marks the Folio and calls back.
+TEST(StorePersist, PersistSavesBothFilesThenMarksAndCallsBack)
 {
     StoreFixture f;
     const auto store = f.makeStore();
@@ -47,26 +49,33 @@ TEST(StorePersist, EveryChangeRewritesBothFilesThenMarksAndCallsBack)
     watchCallback(f, *store, seen);
     EXPECT_FALSE(store->folioDirty());
 
-    // A session change writes the studio file too.
+    // A session change writes the session file alone.
+    ASSERT_TRUE(store->waitForSaves());
     QFile::remove(f.paths.globalsFile());
     store->addCustomItem();
+    ASSERT_TRUE(store->waitForSaves());
     EXPECT_TRUE(seen.called);
-    EXPECT_TRUE(seen.globalsWritten);
-    EXPECT_TRUE(seen.libraryWritten);
     EXPECT_TRUE(seen.dirty);
+    EXPECT_EQ(seen.files, SavedFiles(SavedFile::library));
+    EXPECT_FALSE(QFileInfo::exists(f.paths.globalsFile()));
     const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
     EXPECT_EQ(jsonKeys(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))),
               (std::vector<std::string>{"items", "shuffledOrder", "cart", "orderNotes", "priceAdjustment", "customerName",
                                         "customerEmail", "customerNickname", "folioTags"}));
 
-    // A studio change writes the session file too.
+    // persist() writes both, whatever changed.
     QFile::remove(f.paths.libraryFile());
     AppSettings s = store->settings();
     s.vatRatePercent = 5;
     store->setSettings(s);
+    seen = {};
     store->persist();
-    EXPECT_TRUE(QFileInfo(f.paths.libraryFile()).isFile());
+    EXPECT_TRUE(seen.called); // at once, with nothing left unsaved
+    EXPECT_EQ(seen.unsaved, SavedFiles());
+    EXPECT_EQ(seen.files, SavedFile::globals | SavedFile::library);
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
     const Json globals = parseJson(StoreFixture::readBytes(f.paths.globalsFile()));
     EXPECT_EQ(jsonKeys(globals), (std::vector<std::string>{"settings", "frames", "customLayouts"}));
     EXPECT_EQ(Globals::fromJson(globals).settings.vatRatePercent, 5);
@@ -82,16 +91,19 @@ TEST(StorePersist, AFailedWriteIsLoggedReportedAndDoesNotStopTheLaterSteps)
         bool blockLibrary;
         QStringList expectedEvents; // without the error descriptions
     };
+    // The callback comes when the files go to the writer, the reports once
+    // the writer has tried them.
     const std::vector<Case> cases{
-        {"globals fails", true, false, {QStringLiteral("report:saveGlobals failed"), QStringLiteral("saved")}},
-        {"library fails", false, true, {QStringLiteral("report:saveLibrary failed"), QStringLiteral("saved")}},
+        {"globals fails", true, false, {QStringLiteral("saved"), QStringLiteral("report:saveGlobals failed")}},
+        {"library fails", false, true, {QStringLiteral("saved"), QStringLiteral("report:saveLibrary failed")}},
         {"both fail", true, true,
-         {QStringLiteral("report:saveGlobals failed"), QStringLiteral("report:saveLibrary failed"), QStringLiteral("saved")}},
+         {QStringLiteral("saved"), QStringLiteral("report:saveGlobals failed"), QStringLiteral("report:saveLibrary failed")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StoreFixture f;
         const auto store = f.makeStore();
+        ASSERT_TRUE(store->waitForSaves());
         AtCallback seen;
         watchCallback(f, *store, seen);
         if (c.blockGlobals)
@@ -101,6 +113,8 @@ TEST(StorePersist, AFailedWriteIsLoggedReportedAndDoesNotStopTheLaterSteps)
 
         LogCapture log;
         store->addCustomItem();
+        store->persist();
+        ASSERT_TRUE(store->waitForSaves());
 
         QStringList events;
         for (const QString &e : f.events) {
@@ -111,8 +125,8 @@ TEST(StorePersist, AFailedWriteIsLoggedReportedAndDoesNotStopTheLaterSteps)
         }
         EXPECT_EQ(events, c.expectedEvents);
         EXPECT_TRUE(seen.dirty);
-        EXPECT_EQ(seen.globalsWritten, !c.blockGlobals);
-        EXPECT_EQ(seen.libraryWritten, !c.blockLibrary);
+        EXPECT_EQ(QFileInfo(f.paths.globalsFile()).isFile(), !c.blockGlobals);
+        EXPECT_EQ(QFileInfo(f.paths.libraryFile()).isFile(), !c.blockLibrary);
         EXPECT_EQ(store->cart().size(), 1u); // memory keeps the change
         const QStringList failures = log.lines().filter(QStringLiteral(" failed: "));
         EXPECT_EQ(failures.size(), int(c.blockGlobals) + int(c.blockLibrary));
@@ -130,7 +144,7 @@ TEST(StorePersist, AnIdThatMatchesNothingChangesNothingAndWritesNothing)
     StoreFixture f;
     const auto store = f.makeObservedStore();
     store->addCustomItem();
-    f.events.clear();
+    f.settle(*store);
     store->markFolioClean();
     const std::vector<CartItem> before = store->cart();
     QFile::remove(f.paths.globalsFile());
@@ -145,6 +159,8 @@ TEST(StorePersist, AnIdThatMatchesNothingChangesNothingAndWritesNothing)
 
     EXPECT_EQ(store->cart(), before);
     EXPECT_EQ(cartSpy.count(), 0);
+    EXPECT_EQ(store->unsavedFiles(), SavedFiles());
+    store->waitForSaves();
     EXPECT_FALSE(QFileInfo::exists(f.paths.globalsFile()));
     EXPECT_FALSE(QFileInfo::exists(f.paths.libraryFile()));
     EXPECT_FALSE(store->folioDirty());

@@ -1,12 +1,16 @@
-// The store saves what its setters change: once per pass of the event loop,
-// only the files that changed, and before a session is replaced.
+// The store saves what its setters and operations change: once per pass of
+// the event loop, only the files that changed, on the save writer's thread,
+// and before a session is replaced.
 #include "StoreFixture.h"
+#include "support/FileTimes.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -15,14 +19,6 @@
 #include <functional>
 
 namespace {
-
-// Puts a folder where the file should be written: every write of it fails
-// and is reported, so the reports count the writes.
-void blockFile(const QString &path)
-{
-    QFile::remove(path);
-    QDir().mkpath(path + QStringLiteral("/blocked"));
-}
 
 // The file as the file system knows it: an atomic replace gives a new inode.
 struct FileStamp
@@ -124,14 +120,24 @@ TEST(StoreSave, ASetterChangeIsSavedAtTheNextPassWithoutAnyListener)
         StoreFixture f;
         const auto store = f.makeObservedStore();
         const QString file = c.inGlobals ? f.paths.globalsFile() : f.paths.libraryFile();
+        f.settle(*store);
         c.change(*store);
-        // Not written inside the setter: the next pass of the event loop does it.
+        // Not written inside the setter: the next pass of the event loop hands
+        // it to the writer.
         EXPECT_FALSE(StoreFixture::readBytes(file).contains(c.written));
         EXPECT_TRUE(f.events.isEmpty());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(StoreFixture::readBytes(file).contains(c.written));
         EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
+        EXPECT_EQ(store->unsavedFiles(), SavedFiles());
         EXPECT_TRUE(store->folioDirty());
+        // On disk once the writer has finished, written on its own thread.
+        bool written = false;
+        store->whenSaved([&written] { written = true; });
+        QTRY_VERIFY(written);
+        EXPECT_TRUE(StoreFixture::readBytes(file).contains(c.written));
+        const std::vector<RecordingDisk::Write> writes = f.disk.writes();
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_FALSE(writes.front().onMainThread);
     }
 
     // The save comes round again for every later change, not only the first.
@@ -141,6 +147,7 @@ TEST(StoreSave, ASetterChangeIsSavedAtTheNextPassWithoutAnyListener)
     QCoreApplication::processEvents();
     store->setCustomerName(QStringLiteral("Beth"));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(store->waitForSaves());
     EXPECT_TRUE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Beth"));
     EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
 }
@@ -199,26 +206,57 @@ TEST(StoreSave, ChangesWithinOnePassAreOneWriteOfTheChangedFilesOnly)
                 s.setCurrentFolioURL(QUrl::fromLocalFile(QStringLiteral("/tmp/x.qfo")));
             },
             0, 0 },
-        // The operation's own save covers the setter's: nothing is written twice.
-        { "a setter, then an operation that saves at once",
+        // The operation's save and the setter's are one: nothing is written twice.
+        { "a setter, then an operation",
             [](ContentStore &s) {
                 s.setSettings(withCompany(s, QStringLiteral("Before")));
                 s.addCustomItem();
             },
             1, 1 },
+        { "decisions, tags, favourites and every cart operation",
+            [](ContentStore &s) {
+                const QUuid tag = QUuid::createUuid();
+                for (const ImageItem &image : std::vector<ImageItem>(s.items())) {
+                    s.setDecision(Decision::no, image.id);
+                    s.toggleTag(tag, image.id);
+                    s.toggleFavorite(image.id);
+                }
+                s.addCartLine(cartLine(QStringLiteral("Print")));
+                const QUuid line = s.cart().back().id;
+                s.setCartQuantity(line, 3);
+                s.setCartPrice(line, 20);
+                s.setCartTitle(line, QStringLiteral("Large print"));
+                s.addCustomItem();
+                s.addDigitalOption(QStringLiteral("All files"), 90);
+                s.removeCartLine(line);
+                s.addFolioTag(QStringLiteral("Album"));
+                s.reshuffle();
+            },
+            0, 1 },
+        { "layouts, frames and studio files",
+            [](ContentStore &s) {
+                CustomLayout trio;
+                s.saveCustomLayout(trio);
+                trio.name = QStringLiteral("Trio");
+                s.saveCustomLayout(trio);
+                s.addWelcomeSlide(WelcomeSlide::Kind::notice);
+                s.deleteCustomLayout(trio.id);
+            },
+            1, 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StoreFixture f;
         const auto store = f.makeObservedStore();
-        blockFile(f.paths.globalsFile());
-        blockFile(f.paths.libraryFile());
+        store->setItems({ f.makeImage(QStringLiteral("a.jpg")), f.makeImage(QStringLiteral("b.jpg")) });
+        f.settle(*store);
+        store->markFolioClean();
         c.change(*store);
         const bool writes = c.globalsWrites + c.libraryWrites > 0;
         QCoreApplication::processEvents();
-        store->flushPendingSave(); // whatever is still pending counts too
-        EXPECT_EQ(count(f.events, QStringLiteral("report:saveGlobals failed")), c.globalsWrites);
-        EXPECT_EQ(count(f.events, QStringLiteral("report:saveLibrary failed")), c.libraryWrites);
+        ASSERT_TRUE(store->waitForSaves()); // whatever is still pending counts too
+        EXPECT_EQ(f.disk.count(QStringLiteral("globals.json")), c.globalsWrites);
+        EXPECT_EQ(f.disk.count(QStringLiteral("library.json")), c.libraryWrites);
         EXPECT_EQ(f.events.count(QStringLiteral("saved")), writes ? 1 : 0);
         EXPECT_EQ(store->folioDirty(), writes);
     }
@@ -232,16 +270,33 @@ TEST(StoreSave, AChangeReplacesItsOwnFileAndLeavesTheOtherUntouched)
         std::function<void(ContentStore &)> change;
         bool globalsChanges;
     };
+    const auto firstImage = [](const ContentStore &s) { return s.items().front().id; };
+    const auto firstLine = [](const ContentStore &s) { return s.cart().front().id; };
     const std::vector<Case> cases {
         { "cart", [](ContentStore &s) { s.setCart({ cartLine(QStringLiteral("Canvas")) }); }, false },
+        { "a decision", [=](ContentStore &s) { s.setDecision(Decision::no, firstImage(s)); }, false },
+        { "a tag", [=](ContentStore &s) { s.toggleTag(QUuid::createUuid(), firstImage(s)); }, false },
+        { "a favourite", [=](ContentStore &s) { s.toggleFavorite(firstImage(s)); }, false },
+        { "a cart quantity", [=](ContentStore &s) { s.setCartQuantity(firstLine(s), 4); }, false },
+        { "a cart line added", [](ContentStore &s) { s.addCartLine(cartLine(QStringLiteral("Album"))); }, false },
+        { "a typed character", [](ContentStore &s) { s.setCustomerName(s.customerName() + u'e'); }, false },
         { "settings", [](ContentStore &s) { s.setSettings(withCompany(s, QStringLiteral("Lumen"))); }, true },
+        { "a custom layout", [](ContentStore &s) { s.saveCustomLayout(CustomLayout {}); }, true },
+        { "a welcome slide", [](ContentStore &s) { s.addWelcomeSlide(WelcomeSlide::Kind::notice); }, true },
     };
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StoreFixture f;
         const auto store = f.makeObservedStore();
+        store->setItems({ f.makeImage(QStringLiteral("a.jpg")) });
+        store->setCart({ cartLine(QStringLiteral("Print")) });
+        store->setCustomerName(QStringLiteral("Ann Le"));
         store->persist(); // both files on disk
-        f.events.clear();
+        f.settle(*store);
+        // An old time: a rewrite within the same clock tick cannot hide.
+        ASSERT_TRUE(setLastModified(f.paths.globalsFile(), longAgo));
+        ASSERT_TRUE(setLastModified(f.paths.libraryFile(), longAgo));
         const FileStamp globals = stampOf(f.paths.globalsFile());
         const FileStamp library = stampOf(f.paths.libraryFile());
         const QByteArray globalsBytes = StoreFixture::readBytes(f.paths.globalsFile());
@@ -251,6 +306,7 @@ TEST(StoreSave, AChangeReplacesItsOwnFileAndLeavesTheOtherUntouched)
 
         c.change(*store);
         QTRY_COMPARE(f.events, QStringList { QStringLiteral("saved") });
+        ASSERT_TRUE(store->waitForSaves());
 
         const QString changed = c.globalsChanges ? f.paths.globalsFile() : f.paths.libraryFile();
         const QString untouched = c.globalsChanges ? f.paths.libraryFile() : f.paths.globalsFile();
@@ -258,6 +314,7 @@ TEST(StoreSave, AChangeReplacesItsOwnFileAndLeavesTheOtherUntouched)
         EXPECT_NE(StoreFixture::readBytes(changed), c.globalsChanges ? globalsBytes : libraryBytes);
         EXPECT_TRUE(stampOf(untouched) == (c.globalsChanges ? library : globals));
         EXPECT_EQ(StoreFixture::readBytes(untouched), c.globalsChanges ? libraryBytes : globalsBytes);
+        EXPECT_EQ(f.disk.files(), QStringList { QFileInfo(changed).fileName() });
     }
 }
 
@@ -268,15 +325,19 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
         const char *name;
         std::function<void(ContentStore &, const QUrl &)> replace;
         QStringList events; // the pending save's callback comes before the replacement
+        QStringList eventsAfter;
         bool dirtyAfter;
     };
     const QString saved = QStringLiteral("saved");
     const QString replaced = QStringLiteral("replaced");
     const std::vector<Case> cases {
-        { "open a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.openFolio(url)); }, { saved, replaced }, false },
-        { "read a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.readFolio(url)); }, { saved, replaced }, false },
-        // Emptying the order saves the new session at once, and marks it.
-        { "new Folio", [](ContentStore &s, const QUrl &) { s.newFolio(); }, { saved, saved, replaced }, true },
+        { "open a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.openFolio(url)); }, { saved, replaced },
+            { saved, replaced }, false },
+        { "read a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.readFolio(url)); }, { saved, replaced },
+            { saved, replaced }, false },
+        // Emptying the order saves the new session at the next pass, and marks it.
+        { "new Folio", [](ContentStore &s, const QUrl &) { s.newFolio(); }, { saved, replaced },
+            { saved, replaced, saved }, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,25 +346,89 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
         store->setCustomerName(QStringLiteral("In the Folio"));
         const QUrl url = QUrl::fromLocalFile(f.tmp.filePath(QStringLiteral("Saved.qfo")));
         ASSERT_TRUE(StoreFixture::saveFolio(*store, url));
-        f.events.clear();
-        QObject::connect(store.get(), &ContentStore::sessionReplaced, store.get(), [&f, replaced] { f.events.append(replaced); });
+        f.settle(*store);
+        // What is on disk when the new session takes over.
+        std::vector<RecordingDisk::Write> writtenBefore;
+        QObject::connect(store.get(), &ContentStore::sessionReplaced, store.get(), [&f, &writtenBefore, replaced] {
+            f.events.append(replaced);
+            writtenBefore = f.disk.writes();
+        });
 
         store->setSettings(withCompany(*store, QStringLiteral("Pending studio")));
         store->setCustomerName(QStringLiteral("Pending customer"));
         c.replace(*store, url);
-        // On disk before the event loop has come round again.
-        EXPECT_TRUE(StoreFixture::readBytes(f.paths.globalsFile()).contains("Pending studio"));
+        // Handed to the writer, and written, before the session was replaced.
         EXPECT_EQ(f.events, c.events);
+        ASSERT_GE(writtenBefore.size(), 2u);
+        EXPECT_EQ(writtenBefore[0].file, QStringLiteral("globals.json"));
+        EXPECT_TRUE(writtenBefore[0].bytes.contains("Pending studio"));
+        EXPECT_EQ(writtenBefore[1].file, QStringLiteral("library.json"));
+        EXPECT_TRUE(writtenBefore[1].bytes.contains("Pending customer"));
 
         // Nothing of the closing session lands on the new one later.
         store->waitForFolioWrites();
         QCoreApplication::processEvents();
-        store->flushPendingSave();
-        EXPECT_EQ(f.events, c.events);
+        ASSERT_TRUE(store->waitForSaves());
+        EXPECT_EQ(f.events, c.eventsAfter);
         EXPECT_EQ(store->folioDirty(), c.dirtyAfter);
         EXPECT_FALSE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Pending customer"));
         EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
     }
+}
+
+TEST(StoreSave, SnapshotsHandedWhileTheWriterIsBusyAreWrittenInOrderOnceItIsFree)
+{
+    StoreFixture f;
+    const auto store = f.makeObservedStore();
+    f.settle(*store);
+    f.disk.hold();
+    store->setCustomerName(QStringLiteral("A"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.disk.waitUntilHeld());
+    // A burst over many passes of the event loop: each pass hands a snapshot
+    // that takes the place of the one waiting.
+    for (const char *name : { "Ab", "Abi", "Abig", "Abiga", "Abigai", "Abigail" }) {
+        store->setCustomerName(QString::fromLatin1(name));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(f.events.count(QStringLiteral("saved")), 7);
+    f.disk.release();
+    ASSERT_TRUE(store->waitForSaves());
+
+    const std::vector<RecordingDisk::Write> writes = f.disk.writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(FolioData::fromJson(parseJson(writes[0].bytes)).customerName, QStringLiteral("A"));
+    EXPECT_EQ(FolioData::fromJson(parseJson(writes[1].bytes)).customerName, QStringLiteral("Abigail"));
+    EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))).customerName,
+              QStringLiteral("Abigail"));
+}
+
+TEST(StoreSave, AFailedWriteIsReportedAndTheNextChangeWritesAgain)
+{
+    StoreFixture f;
+    const auto store = f.makeObservedStore();
+    store->setItems({ f.makeImage(QStringLiteral("a.jpg")) });
+    f.settle(*store);
+    const QByteArray before = StoreFixture::readBytes(f.paths.libraryFile());
+    const QUuid image = store->items().front().id;
+
+    LogCapture log;
+    f.disk.failNext(QStringLiteral("library.json"), QStringLiteral("No space left on device"));
+    store->setDecision(Decision::no, image);
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"),
+                            QStringLiteral("report:saveLibrary failed|No space left on device") }));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Kestova: saveLibrary failed: No space left on device")));
+    EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), before); // the file keeps its bytes
+    EXPECT_EQ(store->items().front().decision, Decision::no);         // memory keeps the change
+
+    store->toggleFavorite(image);
+    ASSERT_TRUE(store->waitForSaves());
+    const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
+    ASSERT_EQ(saved.items.size(), 1u);
+    EXPECT_EQ(saved.items.front().decision, Decision::no);
+    EXPECT_TRUE(saved.items.front().isFavorite);
+    EXPECT_EQ(count(f.events, QStringLiteral("report:")), 1);
 }
 
 TEST(StoreSave, LoadingLeavesTheSessionFileAsItWas)
@@ -320,7 +445,7 @@ TEST(StoreSave, LoadingLeavesTheSessionFileAsItWas)
 
     const auto store = f.makeObservedStore();
     QCoreApplication::processEvents();
-    store->flushPendingSave();
+    ASSERT_TRUE(store->waitForSaves());
     EXPECT_EQ(store->customerName(), QStringLiteral("Ann"));
     EXPECT_TRUE(stampOf(f.paths.libraryFile()) == library);
     EXPECT_TRUE(f.events.isEmpty());
@@ -339,4 +464,19 @@ TEST(StoreSave, AFolioSaveCountsTheChangesBeforeItAsSaved)
     EXPECT_FALSE(store->folioDirty());
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
     EXPECT_TRUE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Ann"));
+}
+
+TEST(StoreSave, AStoreGoingAwayWritesWhatWasStillPending)
+{
+    StoreFixture f;
+    {
+        const auto store = f.makeObservedStore();
+        f.settle(*store);
+        store->setSettings(withCompany(*store, QStringLiteral("Last studio change")));
+        store->setCustomerName(QStringLiteral("Last customer"));
+        // Gone before the event loop comes round to hand the changes over.
+    }
+    EXPECT_TRUE(StoreFixture::readBytes(f.paths.globalsFile()).contains("Last studio change"));
+    EXPECT_TRUE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Last customer"));
+    EXPECT_TRUE(f.events.isEmpty()); // nobody is left to hear of it
 }

@@ -27,7 +27,8 @@ struct Session
         collageTwin.id = collage.id;
         collageTwin.name = QStringLiteral("Twin");
         store->setCustomLayouts({ collage, cluster, collageTwin });
-        f.events.clear();
+        f.settle(*store);
+        store->markFolioClean();
     }
 
     std::unique_ptr<ContentStore> store;
@@ -69,9 +70,10 @@ TEST(StoreSession, WhichOperationsPersist)
         Session x(f);
         const std::vector<ImageItem> itemsBefore = x.store->items();
         c.run(*x.store, x);
+        ASSERT_TRUE(x.store->waitForSaves());
         EXPECT_EQ(f.events, c.persists ? QStringList { QStringLiteral("saved") } : QStringList {});
         EXPECT_EQ(x.store->folioDirty(), c.persists);
-        EXPECT_EQ(QFileInfo::exists(f.paths.libraryFile()), c.persists);
+        EXPECT_EQ(f.disk.writes().size(), c.persists ? 1u : 0u); // the one file the operation changed
         if (!c.persists) {
             EXPECT_EQ(x.store->items(), itemsBefore);
         }
@@ -109,6 +111,47 @@ TEST(StoreSession, OperationsByIdChangeOnlyTheFirstMatch)
     EXPECT_EQ(s.customLayoutsOfKind(ProductKind::cluster), std::vector<CustomLayout> { x.cluster });
     EXPECT_EQ(s.customLayoutsOfKind(ProductKind::collage), std::vector<CustomLayout> { added });
     EXPECT_TRUE(s.customLayoutsOfKind(ProductKind::canvas).empty());
+}
+
+// Views redraw the rows a decision, favourite or tag changed; they never take
+// the whole list again for one of them.
+TEST(StoreSession, DecisionsFavouritesAndTagsAnnounceTheRowsTheyChanged)
+{
+    const QUuid unknown = QUuid::createUuid();
+    const QUuid tag = QUuid::createUuid();
+    struct Case
+    {
+        const char *name;
+        std::function<void(ContentStore &, const Session &)> run;
+        QList<QList<int>> announced;
+    };
+    const std::vector<Case> cases {
+        { "decision", [](ContentStore &s, const Session &x) { s.setDecision(Decision::no, x.b.id); }, { { 2 } } },
+        { "favourite", [](ContentStore &s, const Session &x) { s.toggleFavorite(x.b.id); }, { { 2 } } },
+        { "tag", [&](ContentStore &s, const Session &x) { s.toggleTag(tag, x.a.id); }, { { 0 } } },
+        { "decisions, given in any order", [&](ContentStore &s, const Session &x) {
+              s.setDecisions(Decision::maybe, { x.b.id, unknown, x.a.id });
+          }, { { 0, 2 } } },
+        { "favourites, an id twice", [](ContentStore &s, const Session &x) {
+              s.toggleFavorites({ x.b.id, x.b.id, x.a.id, x.b.id, x.a.id, x.b.id });
+          }, { { 0, 2 } } },
+        { "tags of many", [&](ContentStore &s, const Session &x) { s.toggleTags(tag, { x.b.id, x.a.id, x.b.id, x.a.id, x.b.id }); },
+          { { 0, 2 } } },
+        { "unknown photo", [&](ContentStore &s, const Session &) { s.setDecision(Decision::no, unknown); }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        Session x(f);
+        QSignalSpy updated(x.store.get(), &ContentStore::itemsUpdated);
+        QSignalSpy wholeList(x.store.get(), &ContentStore::itemsChanged);
+        c.run(*x.store, x);
+        QList<QList<int>> announced;
+        for (const QList<QVariant> &signal : updated)
+            announced.append(signal.at(0).value<QList<int>>());
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(wholeList.count(), 0);
+    }
 }
 
 TEST(StoreSession, TagsToggleTheFirstOccurrenceAndListInStudioOrder)
@@ -211,7 +254,7 @@ TEST(StoreSession, RemovingImagesTakesTheirFilesAndTheCartLinesThatUseThem)
     outside.imageIDs = { stray.id };
     outside.thumbnailPath = f.makeFile(f.tmp.path() + QStringLiteral("/Pictures"), QStringLiteral("mine.png"));
     store->setCart({ shared, ofB, collection, outside });
-    f.events.clear();
+    f.settle(*store);
     QSignalSpy removed(store.get(), &ContentStore::itemsRemoved);
     QSignalSpy wholeList(store.get(), &ContentStore::itemsChanged);
 
@@ -232,6 +275,7 @@ TEST(StoreSession, RemovingImagesTakesTheirFilesAndTheCartLinesThatUseThem)
         SCOPED_TRACE(kept.toStdString());
         EXPECT_TRUE(QFileInfo::exists(kept));
     }
+    store->flushPendingSave();
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 }
 
@@ -248,7 +292,7 @@ TEST(StoreSession, ClearLibraryKeepsTheOrderAndDeletesTheCache)
     store->setCart({ line });
     store->setCustomerName(QStringLiteral("Ann"));
     const TagDef tag = store->addFolioTag(QStringLiteral("Hers"));
-    f.events.clear();
+    f.settle(*store);
 
     store->clearLibrary();
     EXPECT_TRUE(store->items().empty());
@@ -258,6 +302,7 @@ TEST(StoreSession, ClearLibraryKeepsTheOrderAndDeletesTheCache)
     EXPECT_TRUE(QFileInfo::exists(line.thumbnailPath));
     EXPECT_EQ(store->customerName(), QStringLiteral("Ann"));
     EXPECT_EQ(store->folioTags(), std::vector<TagDef> { tag });
+    store->flushPendingSave();
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 }
 

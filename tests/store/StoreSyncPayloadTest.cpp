@@ -59,6 +59,8 @@ TEST(StoreSyncPayload, InstallsWithTheLoadsNormalisationButKeepsEntriesWhoseFile
     // "globals.json" only: no Folio mark, no after-save callback, library untouched.
     EXPECT_FALSE(store->folioDirty());
     EXPECT_TRUE(f.events.isEmpty()) << f.events.join(',').toStdString();
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_TRUE(f.events.isEmpty()) << f.events.join(',').toStdString();
     EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), libraryBefore);
     const Globals saved = Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
     EXPECT_EQ(saved, store->syncPayload());

@@ -30,8 +30,10 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-int savedCount(const StoreFixture &f)
+// The saves so far, the one the last operations left pending included.
+int savedCount(StoreFixture &f, ContentStore &store)
 {
+    store.flushPendingSave();
     return int(f.events.count(QStringLiteral("saved")));
 }
 
@@ -43,7 +45,9 @@ TEST(StudioAssets, RoomScenesShareTheirPhotoUntilTheLastIsRemoved)
     auto store = f.makeObservedStore();
     const QString photo = f.makeFile(f.tmp.path() + QStringLiteral("/in"), QStringLiteral("living-room_2.jpg"), "room");
     store->importRoomScene(fileUrl(photo));
+    EXPECT_EQ(savedCount(f, *store), 1);
     store->importRoomScene(fileUrl(photo));
+    EXPECT_EQ(savedCount(f, *store), 2);
     ASSERT_EQ(store->settings().roomScenes.size(), 2u);
     const RoomScene first = store->settings().roomScenes[0];
     EXPECT_EQ(first.name, QStringLiteral("living room 2"));
@@ -52,11 +56,12 @@ TEST(StudioAssets, RoomScenesShareTheirPhotoUntilTheLastIsRemoved)
     const QString kept = f.paths.roomsFolder() + QStringLiteral("/living-room_2.jpg");
 
     store->removeRoomScene(first.id);
+    EXPECT_EQ(savedCount(f, *store), 3);
     EXPECT_TRUE(QFileInfo::exists(kept));
     store->removeRoomScene(store->settings().roomScenes[0].id);
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(store->settings().roomScenes.empty());
-    EXPECT_EQ(savedCount(f), 4);
+    EXPECT_EQ(savedCount(f, *store), 4);
 }
 
 TEST(StudioAssets, RoomPhotoAlreadyInTheRoomsFolderIsKept)
@@ -86,19 +91,19 @@ TEST(StudioAssets, LogoIsReplacedOnlyAfterTheNewCopy)
     EXPECT_EQ(StoreFixture::readBytes(f.paths.brandingFolder() + u'/' + files[0]), QByteArray("new"));
 
     // A copy that fails keeps the logo in use.
-    f.events.clear();
+    f.settle(*store);
     LogCapture log;
     store->importLogo(fileUrl(in + QStringLiteral("/missing.png")));
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), files);
     EXPECT_EQ(store->settings().logoPath, files[0]);
-    EXPECT_EQ(savedCount(f), 0);
+    EXPECT_EQ(savedCount(f, *store), 0);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: failed to import logo: ")));
 
     // Choosing the logo in use again changes nothing.
     store->importLogo(fileUrl(f.paths.brandingFolder() + u'/' + files[0]));
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), files);
-    EXPECT_EQ(savedCount(f), 0);
+    EXPECT_EQ(savedCount(f, *store), 0);
 
     store->removeLogo();
     EXPECT_TRUE(filesIn(f.paths.brandingFolder()).isEmpty());
@@ -124,7 +129,7 @@ TEST(StudioAssets, WelcomeImagesThatCannotBeCopiedAreLeftOut)
     EXPECT_TRUE(slides[0].imageFilename->startsWith(QStringLiteral("welcome-")));
     EXPECT_TRUE(slides[0].imageFilename->endsWith(QStringLiteral(".jpg")));
     EXPECT_TRUE(store->settings().showWelcomeSlides);
-    EXPECT_EQ(savedCount(f), 1);
+    EXPECT_EQ(savedCount(f, *store), 1);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: failed to import welcome slide: ")));
 
@@ -140,14 +145,14 @@ TEST(StudioAssets, MovingWelcomeSlidesPastTheEndsChangesNothing)
     store->addWelcomeSlide(WelcomeSlide::Kind::customerName);
     store->addWelcomeSlide(WelcomeSlide::Kind::notice);
     const auto slides = store->settings().welcomeSlides;
-    f.events.clear();
+    f.settle(*store);
     store->moveWelcomeSlide(slides[0].id, -1);
     store->moveWelcomeSlide(slides[1].id, +1);
     store->moveWelcomeSlide(QUuid::createUuid(), 1);
-    EXPECT_EQ(savedCount(f), 0);
+    EXPECT_EQ(savedCount(f, *store), 0);
     EXPECT_EQ(store->settings().welcomeSlides, slides);
     store->moveWelcomeSlide(slides[0].id, +1);
-    EXPECT_EQ(savedCount(f), 1);
+    EXPECT_EQ(savedCount(f, *store), 1);
     EXPECT_EQ(store->settings().welcomeSlides[0].id, slides[1].id);
 }
 
@@ -163,12 +168,12 @@ TEST(StudioAssets, IntroSongReplacesTheOldOneAfterItsCopy)
     const QString second = store->settings().welcomeMusicPath.value_or(QString());
     EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList{second});
 
-    f.events.clear();
+    f.settle(*store);
     store->importIntroMusic(fileUrl(f.paths.musicFolder() + u'/' + second));
     store->importIntroMusic(fileUrl(in + QStringLiteral("/missing.mp3")));
     EXPECT_EQ(store->settings().welcomeMusicPath, second);
     EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList{second});
-    EXPECT_EQ(savedCount(f), 0);
+    EXPECT_EQ(savedCount(f, *store), 0);
 
     store->removeIntroMusic();
     EXPECT_TRUE(filesIn(f.paths.musicFolder()).isEmpty());
@@ -210,10 +215,10 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
 
     // A track whose file is gone is still removed, and saved.
     QFile::remove(f.paths.musicFolder() + QStringLiteral("/b.wav"));
-    f.events.clear();
+    f.settle(*store);
     store->removeMusicTrack(store->settings().musicTracks[1]);
     EXPECT_EQ(store->settings().musicTracks.size(), 2u);
-    EXPECT_EQ(savedCount(f), 1);
+    EXPECT_EQ(savedCount(f, *store), 1);
 }
 
 TEST(StudioAssets, StoredNamesThatAreNotPlainFileNamesDeleteNothing)
@@ -289,7 +294,7 @@ TEST(FrameSwatches, ImportSortsByFileNameAndSkipsKnownNames)
         EXPECT_TRUE(QFileInfo::exists(f.paths.framesFolder() + u'/' + frame.swatchPath));
     }
     EXPECT_EQ(store->frames()[4].widthInchesParsed, 1.0);
-    EXPECT_EQ(savedCount(f), 1);
+    EXPECT_EQ(savedCount(f, *store), 1);
 
     // Oak_20mm does not match "oak": names compare exactly.
     const QString bigOak = f.makeFile(f.tmp.path() + QStringLiteral("/third"), QStringLiteral("Oak_20mm.jpg"));
@@ -309,17 +314,18 @@ TEST(FrameSwatches, KnownFilesStillSaveAndNoImagesSaveNothing)
     FrameStyle oak;
     oak.name = QStringLiteral("Oak");
     store->setFrames({oak});
+    f.settle(*store);
     const QString folder = f.tmp.path() + QStringLiteral("/in");
     store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("readme.txt")))});
-    EXPECT_EQ(savedCount(f), 0);
+    EXPECT_EQ(savedCount(f, *store), 0);
     store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("Oak_2cm.png")))});
     EXPECT_EQ(store->frames().size(), 1u);
-    EXPECT_EQ(savedCount(f), 1);
+    EXPECT_EQ(savedCount(f, *store), 1);
 
     store->setFrameWidthOverride(oak.id, 1.5);
     EXPECT_EQ(store->frames()[0].widthInchesOverride, 1.5);
     store->setFrameWidthOverride(QUuid::createUuid(), 2.0);
-    EXPECT_EQ(savedCount(f), 2);
+    EXPECT_EQ(savedCount(f, *store), 2);
 }
 
 TEST(FrameSwatches, RemovingAFrameDeletesItsSwatch)

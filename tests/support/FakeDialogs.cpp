@@ -17,7 +17,12 @@ T takeFront(std::deque<T> &queue, T fallback)
 int FakeDialogs::alert(const AlertRequest &request)
 {
     alerts.push_back(request);
-    return takeFront(alertAnswers, -1);
+    const int answer = takeFront(alertAnswers, -1);
+    if (answer == pressReturn)
+        return alertDefaultButton(request);
+    if (answer == pressEscape)
+        return alertEscapeButton(request);
+    return answer;
 }
 
 QStringList FakeDialogs::openPanel(const OpenPanelRequest &request)

@@ -11,6 +11,11 @@
 class FakeDialogs : public Dialogs
 {
 public:
+    // Answers that stand for a key pressed on the alert: the button Return or
+    // Escape chooses for that request (-1 where the key chooses none).
+    static constexpr int pressReturn = -100;
+    static constexpr int pressEscape = -101;
+
     int alert(const AlertRequest &request) override;
     QStringList openPanel(const OpenPanelRequest &request) override;
     std::optional<QString> savePanel(const SavePanelRequest &request) override;

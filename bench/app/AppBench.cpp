@@ -1,0 +1,397 @@
+// How long the whole program's main thread is blocked by what a photographer
+// does with a large session: the main window with Choose open, as a user has
+// it, over a data folder on a real disk.
+//
+//   bench_app [--photos 2000,10000] [--runs 15] [--dir FOLDER]
+//
+// For each session size, every action runs `runs` times with a timer ticking
+// every millisecond on the main thread; an action's figure is the longest gap
+// between two ticks from the action until its work is done and the event loop
+// has been idle for a while (deferred saves and repaints included). Printed
+// as the median and the slowest of the runs. The data folder is made inside
+// FOLDER (default: the current folder), which must not be a RAM disk for the
+// saves' figures to mean anything.
+#include "app/AppNotifications.h"
+#include "app/AppSection.h"
+#include "app/FolioCommands.h"
+#include "app/MainWindow.h"
+#include "app/StoreFolioSession.h"
+#include "choose/ChooseView.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "cloud/BackendConfig.h"
+#include "cloud/FeedbackSender.h"
+#include "cloud/FileTokenStore.h"
+#include "cloud/SettingsSync.h"
+#include "cloud/UpdateChecker.h"
+#include "order/CartView.h"
+#include "order/OrderHandoff.h"
+#include "order/OrderPDF.h"
+#include "platform/KeyMonitor.h"
+#include "platform/LabeledTextField.h"
+#include "platform/Preferences.h"
+#include "platform/QtDialogs.h"
+#include "platform/Screens.h"
+#include "show/ShowView.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
+#include "app/DetailPane.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int photosPerImport = 40;
+
+QByteArray jpegBytes(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QPainter p(&picture);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    p.fillRect(picture.rect(), gradient);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::vector<ImageItem> makeItems(int count, const QString &cache, const QUuid &tag)
+{
+    QDir().mkpath(cache);
+    const QByteArray picture = jpegBytes({320, 213});
+    std::vector<ImageItem> items;
+    items.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ImageItem item;
+        item.id = QUuid::createUuid();
+        const QString id = item.id.toString(QUuid::WithoutBraces).toUpper();
+        item.filename = QStringLiteral("IMG_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'));
+        item.originalPath = QStringLiteral("/media/card/DCIM/") + item.filename;
+        item.displayPath = cache + QLatin1Char('/') + id + QStringLiteral("_display.jpg");
+        item.thumbnailPath = cache + QLatin1Char('/') + id + QStringLiteral("_thumb.jpg");
+        item.pixelWidth = 320;
+        item.pixelHeight = 213;
+        item.decision = i % 3 == 0 ? Decision::maybe : Decision::yes;
+        if (i % 5 == 0)
+            item.tagIDs.push_back(tag);
+        writeBytes(item.displayPath, picture);
+        writeBytes(item.thumbnailPath, picture);
+        items.push_back(item);
+    }
+    return items;
+}
+
+struct Figures
+{
+    double median = 0;
+    double slowest = 0;
+};
+
+// The main thread's event loop with a timer ticking every millisecond.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
+            m_sinceTick.restart();
+        });
+    }
+
+    // Lets the event loop run for `ms` without measuring.
+    static void idle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The longest gap, in milliseconds, from `act` until `done` holds and
+    // `settleMs` more have passed.
+    double measure(const std::function<void()> &act, const std::function<bool()> &done = {}, int settleMs = 150)
+    {
+        idle(60);
+        QEventLoop loop;
+        QElapsedTimer settled;
+        QElapsedTimer total;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (total.elapsed() > 120000) {
+                std::printf("    (gave up waiting)\n");
+                loop.quit();
+                return;
+            }
+            if (done && !done())
+                return;
+            if (!settled.isValid())
+                settled.start();
+            if (settled.elapsed() >= settleMs)
+                loop.quit();
+        });
+        m_longest = 0;
+        m_sinceTick.start();
+        m_ticker.start();
+        total.start();
+        act();
+        poll.start();
+        loop.exec();
+        m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
+        m_ticker.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+Figures figuresOf(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+void print(const char *what, const Figures &f)
+{
+    std::printf("  %-52s median %7.1f ms   slowest %7.1f ms\n", what, f.median, f.slowest);
+    std::fflush(stdout);
+}
+
+BackendConfig noBackend()
+{
+    BackendConfig config;
+    config.problem = QStringLiteral("no backend in the benchmark");
+    return config;
+}
+
+// The program as main.cpp assembles it, over a data folder of its own.
+struct App
+{
+    explicit App(const QString &folder)
+        : paths(folder + QStringLiteral("/data"), folder + QStringLiteral("/Documents"))
+        , preferences(folder + QStringLiteral("/prefs.ini"))
+        , store(StoreEnvironment{paths, preferences, {}, [this] { return screens.ids(); }, {}})
+        , tokens(folder + QStringLiteral("/tokens.json"))
+        , backend(noBackend())
+        , auth(backend, preferences, tokens)
+        , updater(backend)
+        , sync(SettingsSync::Services{store, backend, auth, preferences, {}, nullptr})
+        , folios(store)
+        , dialogs(nullptr, &preferences)
+        , commands(folios, dialogs, notifications, [](std::function<void(UpdateChecker::Result)>) {})
+        , handoff(store, backend, auth,
+                  [this](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); })
+        , feedback(backend)
+    {
+    }
+
+    MainWindow &window()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<MainWindow>(MainWindowServices{store, folios, commands, screens, preferences,
+                                                                       notifications, auth, updater, sync, keys,
+                                                                       dialogs, handoff, feedback});
+            m_window->resize(1280, 800);
+        }
+        return *m_window;
+    }
+
+    Screens screens;
+    StoragePaths paths;
+    Preferences preferences;
+    ContentStore store;
+    FileTokenStore tokens;
+    BackendClient backend;
+    AuthManager auth;
+    UpdateChecker updater;
+    SettingsSync sync;
+    StoreFolioSession folios;
+    AppNotifications notifications;
+    QtDialogs dialogs;
+    FolioCommands commands;
+    OrderHandoff handoff;
+    FeedbackSender feedback;
+    KeyMonitor keys;
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void run(int photos, int runs, const QString &base)
+{
+    QTemporaryDir dir(base + QStringLiteral("/bench_app-XXXXXX"));
+    if (!dir.isValid()) {
+        std::printf("cannot make a folder in %s\n", qPrintable(base));
+        return;
+    }
+    std::printf("%d photos (data folder in %s)\n", photos, qPrintable(dir.path()));
+    std::fflush(stdout);
+    App app(dir.path());
+    ContentStore &store = app.store;
+
+    AppSettings settings = store.settings();
+    TagDef tag;
+    tag.name = QStringLiteral("Album");
+    settings.tags.push_back(tag);
+    store.setSettings(settings);
+    store.setItems(makeItems(photos, app.paths.cacheFolder(), tag.id));
+    store.reshuffle();
+    store.addDigitalOption(QStringLiteral("Digital file"), 25);
+    CartItem firstLine;
+    firstLine.title = QStringLiteral("Print");
+    firstLine.price = 40;
+    firstLine.imageIDs = {store.items()[1].id};
+    store.addCartLine(firstLine);
+
+    // Fresh photos for each import.
+    const QByteArray original = jpegBytes({1200, 800});
+    QStringList importFolders;
+    for (int r = 0; r < runs; ++r) {
+        const QString folder = dir.path() + QStringLiteral("/incoming/%1").arg(r);
+        QDir().mkpath(folder);
+        for (int i = 0; i < photosPerImport; ++i)
+            writeBytes(folder + QStringLiteral("/DSC_%1.jpg").arg(i, 4, 10, QLatin1Char('0')), original);
+        importFolders << folder;
+    }
+
+    MainWindow &window = app.window();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("  (the window was not exposed)\n");
+    window.state().chooseSection(AppSection::choose);
+    GapMeter::idle(1500); // start-up tasks and the first thumbnails
+
+    GapMeter meter;
+    auto photoID = [&](int r) { return store.items()[std::size_t(r * 97 + 13) % store.items().size()].id; };
+    auto repeat = [&](const std::function<double(int)> &one) {
+        std::vector<double> ms;
+        for (int r = 0; r < runs; ++r)
+            ms.push_back(one(r));
+        return figuresOf(ms);
+    };
+
+    print("a decision", repeat([&](int r) {
+              const Decision decision = r % 2 ? Decision::maybe : Decision::no;
+              return meter.measure([&] { store.setDecision(decision, photoID(r)); });
+          }));
+    print("a tag", repeat([&](int r) { return meter.measure([&] { store.toggleTag(tag.id, photoID(r)); }); }));
+    print("a favourite", repeat([&](int r) { return meter.measure([&] { store.toggleFavorite(photoID(r)); }); }));
+
+    // Opening the cart sheet over Choose, then closing it unmeasured.
+    print("opening the cart sheet", repeat([&](int) {
+              const double ms = meter.measure([&] { window.openCart(); });
+              delete window.cartSheet();
+              return ms;
+          }));
+
+    // The cart's operations with the sheet open, as they are made.
+    window.openCart();
+    GapMeter::idle(300);
+    const QUuid line = store.cart().front().id;
+    print("a cart quantity change", repeat([&](int r) {
+              return meter.measure([&] { store.setCartQuantity(line, 2 + r % 3); });
+          }));
+    print("adding a cart line", repeat([&](int r) {
+              CartItem added;
+              added.title = QStringLiteral("Print %1").arg(r);
+              added.price = 12;
+              added.imageIDs = {photoID(r)};
+              return meter.measure([&] { store.addCartLine(added); });
+          }));
+    QLineEdit *name = window.cartSheet()->findChild<LabeledTextField *>(QStringLiteral("customerNameField"))->field();
+    name->setFocus();
+    print("one typed character of the customer name", repeat([&](int r) {
+              return meter.measure([&] { QTest::keyClick(name, char('a' + r % 26)); });
+          }));
+    delete window.cartSheet();
+    GapMeter::idle(300);
+
+    print("a 40-photo import into the session", repeat([&](int r) {
+              int changes = 0;
+              const QMetaObject::Connection counting
+                  = QObject::connect(&store, &ContentStore::isImportingChanged, [&] { ++changes; });
+              const double ms = meter.measure([&] { store.importImages({QUrl::fromLocalFile(importFolders[r])}); },
+                                              [&] { return changes >= 2 && !store.isImporting(); }, 300);
+              QObject::disconnect(counting);
+              return ms;
+          }));
+
+    // From Show to Choose; going to Show is not measured.
+    print("opening Choose", repeat([&](int) {
+              window.state().chooseSection(AppSection::show);
+              GapMeter::idle(400);
+              return meter.measure([&] { window.state().chooseSection(AppSection::choose); },
+                                   [&] { return qobject_cast<ChooseView *>(window.detail()->content()) != nullptr; },
+                                   300);
+          }));
+
+    print("a Folio save (until written)", repeat([&](int r) {
+              bool written = false;
+              const QUrl file = QUrl::fromLocalFile(dir.path() + QStringLiteral("/Client-%1.qfo").arg(r));
+              const double ms = meter.measure([&] { store.saveFolio(file, [&](bool) { written = true; }); },
+                                              [&] { return written; });
+              QFile::remove(file.toLocalFile());
+              return ms;
+          }));
+    window.close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QList<int> sizes{2000, 10000};
+    int runs = 15;
+    QString base = QDir::currentPath();
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--photos")) {
+            sizes.clear();
+            for (const QString &n : args.at(i + 1).split(u','))
+                sizes << n.toInt();
+        } else if (args.at(i) == QLatin1String("--runs")) {
+            runs = std::max(1, args.at(i + 1).toInt());
+        } else if (args.at(i) == QLatin1String("--dir")) {
+            base = args.at(i + 1);
+        }
+    }
+    for (const int photos : sizes)
+        run(photos, runs, base);
+    return 0;
+}

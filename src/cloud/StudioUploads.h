@@ -1,0 +1,61 @@
+#pragma once
+
+#include "StudioUploadRecord.h"
+#include "platform/DetachableWorkers.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Decides which studio files a push sends, from each account's record of what
+// it last uploaded successfully ("studio-uploads-<account>.json" in the given
+// folder). Studio files are read, hashed, and the record read and written
+// (atomically) on one worker thread, one job after another, so the main
+// thread never waits for the disk. The record of the account last asked for
+// is kept in memory there; a missing or unreadable file, or one of another
+// account, counts as an empty record: every file goes.
+//
+// Main thread only; answers come back on the main thread, and never after
+// this object has gone.
+class StudioUploads
+{
+public:
+    struct Check
+    {
+        enum class Outcome {
+            missing, // no file at the path: nothing to send
+            failed, // the file could not be read: error says why
+            unchanged, // the account's last upload under the key sent these bytes
+            upload, // bytes go, and entry is noted once they went
+        };
+        Outcome outcome = Outcome::missing;
+        QByteArray bytes;
+        StudioUploadRecord::Entry entry;
+        QString error;
+    };
+
+    explicit StudioUploads(QString folder);
+    ~StudioUploads();
+    StudioUploads(const StudioUploads &) = delete;
+    StudioUploads &operator=(const StudioUploads &) = delete;
+
+    // Reads the file at path and answers whether it goes to key. With
+    // onlyChanged false it goes whatever the record says.
+    void check(
+        const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then);
+    // Records an upload that succeeded and writes the account's record.
+    void noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry);
+    // A record write is queued or under way.
+    bool writing() const { return m_writes > 0; }
+
+private:
+    struct State;
+
+    std::shared_ptr<State> m_state; // the worker's; only its jobs touch it
+    int m_writes = 0;
+    QObject m_receiver; // answers arrive here: gone with this object
+    DetachableWorkers m_worker;
+};
