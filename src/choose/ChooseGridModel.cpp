@@ -100,9 +100,11 @@ void ChooseGridModel::onItemsUpdated(const QList<int> &storeRows)
 
 void ChooseGridModel::onItemsAppended(int first, int count)
 {
+    // Photos appended at the store's end come after every photo shown.
+    const bool atEnd = size_t(first) + size_t(count) == m_store.items().size();
     std::vector<int> changed;
     for (int storeRow = first; storeRow < first + count; ++storeRow) {
-        if (!place(storeRow, changed)) {
+        if (!place(storeRow, changed, atEnd)) {
             refresh();
             return;
         }
@@ -111,7 +113,7 @@ void ChooseGridModel::onItemsAppended(int first, int count)
     announceChanged(changed);
 }
 
-bool ChooseGridModel::place(int storeRow, std::vector<int> &changed)
+bool ChooseGridModel::place(int storeRow, std::vector<int> &changed, bool lastInStore)
 {
     const std::vector<ImageItem> &items = m_store.items();
     if (storeRow < 0 || size_t(storeRow) >= items.size())
@@ -144,13 +146,19 @@ bool ChooseGridModel::place(int storeRow, std::vector<int> &changed)
     if (!keeps)
         return true;
     // Rows of the same name keep the store's order, which the rows do not
-    // hold: such a photo is placed by sorting again.
+    // hold: such a photo is placed by sorting again, unless no row shown
+    // comes after it in the store (an appended photo) and it simply goes
+    // after every row of its name.
     const auto nameLess = [this](const QString &a, const QString &b) { return m_order.less(a, b); };
-    const auto lower = std::partition_point(m_rows.begin(), m_rows.end(),
-                                            [&](const ImageItem &shown) { return nameLess(shown.filename, item.filename); });
-    if (lower != m_rows.end() && !nameLess(item.filename, lower->filename))
-        return false;
-    const int at = int(lower - m_rows.begin());
+    auto spot = std::partition_point(
+        m_rows.begin(), m_rows.end(), [&](const ImageItem &shown) { return nameLess(shown.filename, item.filename); });
+    if (spot != m_rows.end() && !nameLess(item.filename, spot->filename)) {
+        if (!lastInStore)
+            return false;
+        spot = std::partition_point(
+            spot, m_rows.end(), [&](const ImageItem &shown) { return !nameLess(item.filename, shown.filename); });
+    }
+    const int at = int(spot - m_rows.begin());
     insertRow(at, item);
     for (int &later : changed) {
         if (later >= at)

@@ -66,8 +66,9 @@ private:
     void onTagsChanged();
     // Shows the store's image at storeRow in its place: updated, taken out
     // or put in. False when that needs the whole Folio sorted again (a
-    // changed name, or a name shared with a row shown).
-    bool place(int storeRow, std::vector<int> &changed);
+    // changed name, or a name shared with a row shown, unless lastInStore:
+    // no row shown comes after the image in the store).
+    bool place(int storeRow, std::vector<int> &changed, bool lastInStore = false);
     void insertRow(int row, const ImageItem &item);
     // The rows at or after `first` moved.
     void reindexFrom(int first);

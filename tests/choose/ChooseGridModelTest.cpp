@@ -223,8 +223,8 @@ TEST_F(ChooseGridModelTest, AChangedPhotoMovesOnlyItsRowAndSortsOnlyWhenItsNameM
 }
 
 // Photos of an import come one at a time into their place by name, without a
-// sort of the Folio; a name already shown sorts it, to keep import order
-// among equal names.
+// sort of the Folio; a name already shown puts the new photo after the rows
+// of that name, where a sort in the store's order would put it.
 TEST_F(ChooseGridModelTest, ImportedPhotosComeIntoTheirPlaceWithoutASort)
 {
     ChooseGridModel model(*store, session);
@@ -247,8 +247,26 @@ TEST_F(ChooseGridModelTest, ImportedPhotosComeIntoTheirPlaceWithoutASort)
     EXPECT_EQ(names(model),
               (QStringList { "A.jpg", "IMG_1.jpg", "IMG_2.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg", "IMG_10.jpg" }));
     EXPECT_EQ(model.itemAt(3).originalPath, second + QStringLiteral("/IMG_2.jpg"));
-    EXPECT_EQ(model.sortPasses(), sortsBefore + 1);
+    EXPECT_EQ(told.rows(), (QStringList { "inserted 0-0", "inserted 4-4", "inserted 3-3" }));
+
+    // Several photos of names already shown, twice in one import.
+    const QString third = fx.tmp.path() + QStringLiteral("/third");
+    for (const char *name : { "IMG_2.jpg", "IMG_10.jpg", "A.jpg" })
+        ASSERT_TRUE(fixtures::writeJpeg(third + QLatin1Char('/') + QLatin1String(name), { 60, 40 }));
+    const QString fourth = fx.tmp.path() + QStringLiteral("/fourth");
+    ASSERT_TRUE(fixtures::writeJpeg(fourth + QStringLiteral("/IMG_2.jpg"), { 60, 40 }));
+    store->importImages({ QUrl::fromLocalFile(third), QUrl::fromLocalFile(fourth) });
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 11, 20000);
+    ChooseGridModel sorted(*store, session);
+    ASSERT_EQ(sorted.rowCount(), 11);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model.itemAt(row).id, sorted.itemAt(row).id);
+        EXPECT_EQ(model.rowOf(model.itemAt(row).id), row);
+    }
+    EXPECT_EQ(model.sortPasses(), sortsBefore);
     EXPECT_EQ(told.reset.count(), 0);
+    EXPECT_EQ(told.layout.count(), 0);
 }
 
 // The cart and the settings do not move the grid's rows, nor redraw them,
