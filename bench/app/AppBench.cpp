@@ -24,6 +24,8 @@
 #include "cloud/FileTokenStore.h"
 #include "cloud/SettingsSync.h"
 #include "cloud/UpdateChecker.h"
+#include "cloud/UserProfile.h"
+#include "model/JsonKit.h"
 #include "order/CartView.h"
 #include "order/OrderHandoff.h"
 #include "order/OrderPDF.h"
@@ -285,6 +287,16 @@ void run(int photos, int runs, const QString &base)
             writeBytes(folder + QStringLiteral("/DSC_%1.jpg").arg(i, 4, 10, QLatin1Char('0')), original);
         importFolders << folder;
     }
+
+    // Signed in, as the photographer at work is: otherwise the account gate
+    // covers Choose and the grid is never drawn.
+    app.tokens.write({QStringLiteral("access"), QStringLiteral("refresh")});
+    const UserProfile profile{QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
+                              QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio")};
+    app.preferences.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(profile.toJson())));
+    app.auth.restoreSession();
+    if (!QTest::qWaitFor([&] { return app.auth.state() == AuthManager::State::authenticated; }, 5000))
+        std::printf("  (not signed in: the account gate covers Choose)\n");
 
     MainWindow &window = app.window();
     window.show();
