@@ -340,7 +340,9 @@ private:
         const char *start = m_p;
         qint64 value = 0;
         while (m_p != m_end && *m_p >= '0' && *m_p <= '9') {
-            value = value * 10 + (*m_p - '0');
+            // Past 18 digits the number is refused below; it is not added up.
+            if (m_p - start < 18)
+                value = value * 10 + (*m_p - '0');
             ++m_p;
         }
         const std::ptrdiff_t digits = m_p - start;

@@ -38,7 +38,7 @@ struct WriterFixture
     std::vector<Report> reports;
     std::atomic<int> snapshotsTaken{0};
     SaveWriter writer{disk.writer(), [this](SavedFile file, const std::optional<QString> &error) {
-                          reports.push_back({file, error, QThread::currentThread() == qApp->thread()});
+                          reports.push_back({file, error, QThread::currentThread() == QCoreApplication::instance()->thread()});
                           events.append(QStringLiteral("written:") + name(file) + (error ? u':' + *error : QString()));
                       }};
 
