@@ -38,6 +38,7 @@
 #include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 #include "app/DetailPane.h"
+#include "BenchPhotos.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -62,28 +63,6 @@ namespace {
 
 constexpr int photosPerImport = 40;
 
-QByteArray jpegBytes(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QPainter p(&picture);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, Qt::darkBlue);
-    gradient.setColorAt(1, Qt::yellow);
-    p.fillRect(picture.rect(), gradient);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG", 85);
-    return bytes;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 std::vector<ImageItem> makeItems(int count, const QString &cache, const QUuid &tag)
 {
     QDir().mkpath(cache);
@@ -91,13 +70,7 @@ std::vector<ImageItem> makeItems(int count, const QString &cache, const QUuid &t
     std::vector<ImageItem> items;
     items.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        ImageItem item;
-        item.id = QUuid::createUuid();
-        const QString id = item.id.toString(QUuid::WithoutBraces).toUpper();
-        item.filename = QStringLiteral("IMG_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'));
-        item.originalPath = QStringLiteral("/media/card/DCIM/") + item.filename;
-        item.displayPath = cache + QLatin1Char('/') + id + QStringLiteral("_display.jpg");
-        item.thumbnailPath = cache + QLatin1Char('/') + id + QStringLiteral("_thumb.jpg");
+        ImageItem item = benchPhoto(i, cache);
         item.pixelWidth = 320;
         item.pixelHeight = 213;
         item.decision = i % 3 == 0 ? Decision::maybe : Decision::yes;

@@ -17,6 +17,7 @@
 // programs (a build before and after a change) take turns launch by launch,
 // so that a busy machine weighs on them alike.
 #include "store/FolioData.h"
+#include "BenchPhotos.h"
 #include "model/JsonKit.h"
 #include "store/StoragePaths.h"
 
@@ -45,24 +46,6 @@ struct Launch
     double insideMs = 0; // the program's own count from main()
 };
 
-QByteArray smallJpeg()
-{
-    QImage image(160, 107, QImage::Format_RGB32);
-    image.fill(QColor(120, 90, 60));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 80);
-    return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
-
 // A home folder whose data folder holds a session of `photos` photos.
 void prepare(const QString &home, int photos)
 {
@@ -70,27 +53,22 @@ void prepare(const QString &home, int photos)
     QDir().mkpath(paths.cacheFolder());
     if (photos == 0)
         return;
-    const QByteArray jpeg = smallJpeg();
+    const QByteArray jpeg = jpegBytes({160, 107});
     FolioData session;
     session.items.reserve(std::size_t(photos));
     for (int i = 0; i < photos; ++i) {
-        ImageItem item;
-        const QString id = uuidText(item.id);
-        item.filename = QStringLiteral("IMG_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'));
-        item.originalPath = QStringLiteral("/media/card/DCIM/100CANON/") + item.filename;
-        item.displayPath = paths.cacheFolder() + QLatin1Char('/') + id + QStringLiteral("_display.jpg");
-        item.thumbnailPath = paths.cacheFolder() + QLatin1Char('/') + id + QStringLiteral("_thumb.jpg");
+        ImageItem item = benchPhoto(i, paths.cacheFolder());
         item.decision = i % 3 == 0 ? Decision::yes : (i % 3 == 1 ? Decision::no : Decision::maybe);
         item.isFavorite = i % 7 == 0;
         item.pixelWidth = 2560;
         item.pixelHeight = 1707;
-        writeFile(item.displayPath, jpeg);
-        writeFile(item.thumbnailPath, jpeg);
+        writeBytes(item.displayPath, jpeg);
+        writeBytes(item.thumbnailPath, jpeg);
         session.shuffledOrder.push_back(item.id);
         session.items.push_back(std::move(item));
     }
     session.customerName = QStringLiteral("Bench");
-    writeFile(paths.libraryFile(), dumpJson(session.toJson()));
+    writeBytes(paths.libraryFile(), dumpJson(session.toJson()));
 }
 
 std::optional<Launch> launch(const QString &app, const QString &home)

@@ -22,6 +22,7 @@
 #include "platform/Preferences.h"
 #include "store/StoragePaths.h"
 #include "model/TextFormat.h"
+#include "BenchPhotos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,13 +91,7 @@ std::vector<ImageItem> makeItems(int count, const QString &cache, bool withFiles
     std::vector<ImageItem> items;
     items.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        ImageItem item;
-        item.id = QUuid::createUuid();
-        const QString id = item.id.toString(QUuid::WithoutBraces).toUpper();
-        item.filename = QStringLiteral("IMG_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'));
-        item.originalPath = QStringLiteral("/media/card/DCIM/") + item.filename;
-        item.displayPath = cache + QLatin1Char('/') + id + QStringLiteral("_display.jpg");
-        item.thumbnailPath = cache + QLatin1Char('/') + id + QStringLiteral("_thumb.jpg");
+        ImageItem item = benchPhoto(i, cache);
         item.pixelWidth = 2560;
         item.pixelHeight = 1707;
         if (withFiles) {
