@@ -11,8 +11,11 @@
 // as the median and the slowest of the runs. The data folder is made inside
 // FOLDER (default: the current folder), which must not be a RAM disk for the
 // saves' figures to mean anything.
+#include "BenchPhotos.h"
+
 #include "app/AppNotifications.h"
 #include "app/AppSection.h"
+#include "app/DetailPane.h"
 #include "app/FolioCommands.h"
 #include "app/MainWindow.h"
 #include "app/StoreFolioSession.h"
@@ -37,8 +40,6 @@
 #include "show/ShowView.h"
 #include "store/ContentStore.h"
 #include "store/StoragePaths.h"
-#include "app/DetailPane.h"
-#include "BenchPhotos.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -66,7 +67,7 @@ constexpr int photosPerImport = 40;
 std::vector<ImageItem> makeItems(int count, const QString &cache, const QUuid &tag)
 {
     QDir().mkpath(cache);
-    const QByteArray picture = jpegBytes({320, 213});
+    const QByteArray picture = jpegBytes({ 320, 213 });
     std::vector<ImageItem> items;
     items.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -155,7 +156,7 @@ private:
 Figures figuresOf(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return { ms[ms.size() / 2], ms.back() };
 }
 
 void print(const char *what, const Figures &f)
@@ -177,17 +178,17 @@ struct App
     explicit App(const QString &folder)
         : paths(folder + QStringLiteral("/data"), folder + QStringLiteral("/Documents"))
         , preferences(folder + QStringLiteral("/prefs.ini"))
-        , store(StoreEnvironment{paths, preferences, {}, [this] { return screens.ids(); }, {}})
+        , store(StoreEnvironment { paths, preferences, {}, [this] { return screens.ids(); }, {} })
         , tokens(folder + QStringLiteral("/tokens.json"))
         , backend(noBackend())
         , auth(backend, preferences, tokens)
         , updater(backend)
-        , sync(SettingsSync::Services{store, backend, auth, preferences, {}, nullptr})
+        , sync(SettingsSync::Services { store, backend, auth, preferences, {}, nullptr })
         , folios(store)
         , dialogs(nullptr, &preferences)
         , commands(folios, dialogs, notifications, [](std::function<void(UpdateChecker::Result)>) {})
-        , handoff(store, backend, auth,
-                  [this](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); })
+        , handoff(
+              store, backend, auth, [this](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); })
         , feedback(backend)
     {
     }
@@ -195,9 +196,8 @@ struct App
     MainWindow &window()
     {
         if (!m_window) {
-            m_window = std::make_unique<MainWindow>(MainWindowServices{store, folios, commands, screens, preferences,
-                                                                       notifications, auth, updater, sync, keys,
-                                                                       dialogs, handoff, feedback});
+            m_window = std::make_unique<MainWindow>(MainWindowServices { store, folios, commands, screens, preferences,
+                notifications, auth, updater, sync, keys, dialogs, handoff, feedback });
             m_window->resize(1280, 800);
         }
         return *m_window;
@@ -247,11 +247,11 @@ void run(int photos, int runs, const QString &base)
     CartItem firstLine;
     firstLine.title = QStringLiteral("Print");
     firstLine.price = 40;
-    firstLine.imageIDs = {store.items()[1].id};
+    firstLine.imageIDs = { store.items()[1].id };
     store.addCartLine(firstLine);
 
     // Fresh photos for each import.
-    const QByteArray original = jpegBytes({1200, 800});
+    const QByteArray original = jpegBytes({ 1200, 800 });
     QStringList importFolders;
     for (int r = 0; r < runs; ++r) {
         const QString folder = dir.path() + QStringLiteral("/incoming/%1").arg(r);
@@ -263,9 +263,9 @@ void run(int photos, int runs, const QString &base)
 
     // Signed in, as the photographer at work is: otherwise the account gate
     // covers Choose and the grid is never drawn.
-    app.tokens.write({QStringLiteral("access"), QStringLiteral("refresh")});
-    const UserProfile profile{QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
-                              QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio")};
+    app.tokens.write({ QStringLiteral("access"), QStringLiteral("refresh") });
+    const UserProfile profile { QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
+        QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio") };
     app.preferences.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(profile.toJson())));
     app.auth.restoreSession();
     if (!QTest::qWaitFor([&] { return app.auth.state() == AuthManager::State::authenticated; }, 5000))
@@ -288,68 +288,63 @@ void run(int photos, int runs, const QString &base)
     };
 
     print("a decision", repeat([&](int r) {
-              const Decision decision = r % 2 ? Decision::maybe : Decision::no;
-              return meter.measure([&] { store.setDecision(decision, photoID(r)); });
-          }));
+        const Decision decision = r % 2 ? Decision::maybe : Decision::no;
+        return meter.measure([&] { store.setDecision(decision, photoID(r)); });
+    }));
     print("a tag", repeat([&](int r) { return meter.measure([&] { store.toggleTag(tag.id, photoID(r)); }); }));
     print("a favourite", repeat([&](int r) { return meter.measure([&] { store.toggleFavorite(photoID(r)); }); }));
 
     // Opening the cart sheet over Choose, then closing it unmeasured.
     print("opening the cart sheet", repeat([&](int) {
-              const double ms = meter.measure([&] { window.openCart(); });
-              delete window.cartSheet();
-              return ms;
-          }));
+        const double ms = meter.measure([&] { window.openCart(); });
+        delete window.cartSheet();
+        return ms;
+    }));
 
     // The cart's operations with the sheet open, as they are made.
     window.openCart();
     GapMeter::idle(300);
     const QUuid line = store.cart().front().id;
-    print("a cart quantity change", repeat([&](int r) {
-              return meter.measure([&] { store.setCartQuantity(line, 2 + r % 3); });
-          }));
+    print(
+        "a cart quantity change", repeat([&](int r) { return meter.measure([&] { store.setCartQuantity(line, 2 + r % 3); }); }));
     print("adding a cart line", repeat([&](int r) {
-              CartItem added;
-              added.title = QStringLiteral("Print %1").arg(r);
-              added.price = 12;
-              added.imageIDs = {photoID(r)};
-              return meter.measure([&] { store.addCartLine(added); });
-          }));
+        CartItem added;
+        added.title = QStringLiteral("Print %1").arg(r);
+        added.price = 12;
+        added.imageIDs = { photoID(r) };
+        return meter.measure([&] { store.addCartLine(added); });
+    }));
     QLineEdit *name = window.cartSheet()->findChild<LabeledTextField *>(QStringLiteral("customerNameField"))->field();
     name->setFocus();
-    print("one typed character of the customer name", repeat([&](int r) {
-              return meter.measure([&] { QTest::keyClick(name, char('a' + r % 26)); });
-          }));
+    print("one typed character of the customer name",
+        repeat([&](int r) { return meter.measure([&] { QTest::keyClick(name, char('a' + r % 26)); }); }));
     delete window.cartSheet();
     GapMeter::idle(300);
 
     print("a 40-photo import into the session", repeat([&](int r) {
-              int changes = 0;
-              const QMetaObject::Connection counting
-                  = QObject::connect(&store, &ContentStore::isImportingChanged, [&] { ++changes; });
-              const double ms = meter.measure([&] { store.importImages({QUrl::fromLocalFile(importFolders[r])}); },
-                                              [&] { return changes >= 2 && !store.isImporting(); }, 300);
-              QObject::disconnect(counting);
-              return ms;
-          }));
+        int changes = 0;
+        const QMetaObject::Connection counting = QObject::connect(&store, &ContentStore::isImportingChanged, [&] { ++changes; });
+        const double ms = meter.measure([&] { store.importImages({ QUrl::fromLocalFile(importFolders[r]) }); },
+            [&] { return changes >= 2 && !store.isImporting(); }, 300);
+        QObject::disconnect(counting);
+        return ms;
+    }));
 
     // From Show to Choose; going to Show is not measured.
     print("opening Choose", repeat([&](int) {
-              window.state().chooseSection(AppSection::show);
-              GapMeter::idle(400);
-              return meter.measure([&] { window.state().chooseSection(AppSection::choose); },
-                                   [&] { return qobject_cast<ChooseView *>(window.detail()->content()) != nullptr; },
-                                   300);
-          }));
+        window.state().chooseSection(AppSection::show);
+        GapMeter::idle(400);
+        return meter.measure([&] { window.state().chooseSection(AppSection::choose); },
+            [&] { return qobject_cast<ChooseView *>(window.detail()->content()) != nullptr; }, 300);
+    }));
 
     print("a Folio save (until written)", repeat([&](int r) {
-              bool written = false;
-              const QUrl file = QUrl::fromLocalFile(dir.path() + QStringLiteral("/Client-%1.qfo").arg(r));
-              const double ms = meter.measure([&] { store.saveFolio(file, [&](bool) { written = true; }); },
-                                              [&] { return written; });
-              QFile::remove(file.toLocalFile());
-              return ms;
-          }));
+        bool written = false;
+        const QUrl file = QUrl::fromLocalFile(dir.path() + QStringLiteral("/Client-%1.qfo").arg(r));
+        const double ms = meter.measure([&] { store.saveFolio(file, [&](bool) { written = true; }); }, [&] { return written; });
+        QFile::remove(file.toLocalFile());
+        return ms;
+    }));
     window.close();
 }
 
@@ -361,7 +356,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QList<int> sizes{2000, 10000};
+    QList<int> sizes { 2000, 10000 };
     int runs = 15;
     QString base = QDir::currentPath();
     const QStringList args = application.arguments();

@@ -16,9 +16,10 @@
 // main(), and the difference of each count to the empty start. Several
 // programs (a build before and after a change) take turns launch by launch,
 // so that a busy machine weighs on them alike.
-#include "store/FolioData.h"
 #include "BenchPhotos.h"
+
 #include "model/JsonKit.h"
+#include "store/FolioData.h"
 #include "store/StoragePaths.h"
 
 #include <QBuffer>
@@ -31,18 +32,18 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Launch
 {
-    double wallMs = 0;   // from QProcess::start to the line
+    double wallMs = 0; // from QProcess::start to the line
     double insideMs = 0; // the program's own count from main()
 };
 
@@ -53,7 +54,7 @@ void prepare(const QString &home, int photos)
     QDir().mkpath(paths.cacheFolder());
     if (photos == 0)
         return;
-    const QByteArray jpeg = jpegBytes({160, 107});
+    const QByteArray jpeg = jpegBytes({ 160, 107 });
     FolioData session;
     session.items.reserve(std::size_t(photos));
     for (int i = 0; i < photos; ++i) {
@@ -98,7 +99,7 @@ std::optional<Launch> launch(const QString &app, const QString &home)
         seen += process.readAllStandardError();
         const auto match = shown.match(QString::fromUtf8(seen));
         if (match.hasMatch())
-            result = Launch{double(timer.nsecsElapsed()) / 1e6, match.captured(1).toDouble()};
+            result = Launch { double(timer.nsecsElapsed()) / 1e6, match.captured(1).toDouble() };
     }
     process.terminate();
     if (!process.waitForFinished(20'000)) {
@@ -125,8 +126,8 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList programs{QStringLiteral(KESTOVA_PROGRAM)};
-    std::vector<int> counts{0, 10'000};
+    QStringList programs { QStringLiteral(KESTOVA_PROGRAM) };
+    std::vector<int> counts { 0, 10'000 };
     int runs = 15;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -147,8 +148,8 @@ int main(int argc, char **argv)
     std::printf("\n");
     for (int p = 0; p < int(programs.size()); ++p)
         std::printf("  program %d: %s\n", p + 1, qPrintable(programs[p]));
-    std::printf("%8s %8s  %10s %10s %10s  %14s  %12s\n", "program", "photos", "median ms", "min ms", "max ms",
-                "in main() ms", "over empty");
+    std::printf("%8s %8s  %10s %10s %10s  %14s  %12s\n", "program", "photos", "median ms", "min ms", "max ms", "in main() ms",
+        "over empty");
     std::vector<std::optional<double>> empty(std::size_t(programs.size()));
     for (const int photos : counts) {
         QTemporaryDir dir;
@@ -173,9 +174,8 @@ int main(int argc, char **argv)
             if (photos == 0)
                 empty[p] = m;
             std::printf("%8zu %8d  %10.1f %10.1f %10.1f  %14.1f  %12s\n", p + 1, photos, m,
-                        *std::min_element(wall[p].begin(), wall[p].end()),
-                        *std::max_element(wall[p].begin(), wall[p].end()), median(inside[p]),
-                        empty[p] ? qPrintable(QStringLiteral("%1 ms").arg(m - *empty[p], 0, 'f', 1)) : "-");
+                *std::min_element(wall[p].begin(), wall[p].end()), *std::max_element(wall[p].begin(), wall[p].end()),
+                median(inside[p]), empty[p] ? qPrintable(QStringLiteral("%1 ms").arg(m - *empty[p], 0, 'f', 1)) : "-");
         }
         std::fflush(stdout);
     }

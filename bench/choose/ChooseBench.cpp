@@ -12,9 +12,9 @@
 #include "choose/ChooseGridModel.h"
 #include "choose/ChooseSelection.h"
 #include "choose/CompareSession.h"
-#include "store/ContentStore.h"
 #include "choose/FileNameOrder.h"
 #include "platform/Preferences.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 
 #include <QElapsedTimer>

@@ -14,8 +14,6 @@
 // connection, which shows the per-request delay of the connection itself.
 #include "localbackend/BackendServer.h"
 
-#include <httplib.h>
-
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -27,6 +25,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <httplib.h>
 
 namespace {
 
@@ -49,19 +49,19 @@ struct Account
 
 httplib::Headers headers(const std::string &bearer)
 {
-    return {{"apikey", kKey}, {"Authorization", "Bearer " + (bearer.empty() ? kKey : bearer)}};
+    return { { "apikey", kKey }, { "Authorization", "Bearer " + (bearer.empty() ? kKey : bearer) } };
 }
 
 Account signUp(httplib::Client &client, int index)
 {
-    const Json body{{"email", "client" + std::to_string(index) + "@example.com"}, {"password", "bench-password"}};
-    const auto res = client.Post("/auth/v1/signup", httplib::Headers{{"apikey", kKey}}, body.dump(), "application/json");
+    const Json body { { "email", "client" + std::to_string(index) + "@example.com" }, { "password", "bench-password" } };
+    const auto res = client.Post("/auth/v1/signup", httplib::Headers { { "apikey", kKey } }, body.dump(), "application/json");
     if (!res || res->status != 200)
         return {};
     const Json j = Json::parse(res->body, nullptr, false);
     if (!j.is_object() || !j.contains("access_token"))
         return {};
-    return {j["user"]["id"].get<std::string>(), j["access_token"].get<std::string>()};
+    return { j["user"]["id"].get<std::string>(), j["access_token"].get<std::string>() };
 }
 
 // One request of the mix.
@@ -79,13 +79,13 @@ httplib::Result mixedRequest(httplib::Client &client, const Account &account, in
         return client.Get("/rest/v1/profiles?id=eq." + account.userId + "&select=*", headers(account.accessToken));
     case 6:
         return client.Post("/rest/v1/app_errors", headers({}),
-                           Json{{"kind", "bench"}, {"message", "request " + std::to_string(i)}}.dump(), "application/json");
+            Json { { "kind", "bench" }, { "message", "request " + std::to_string(i) } }.dump(), "application/json");
     case 7: {
         auto h = headers(account.accessToken);
         h.emplace("Prefer", "resolution=merge-duplicates,return=minimal");
         return client.Post("/rest/v1/profiles", h,
-                           Json{{"id", account.userId}, {"first_name", "Client"}, {"company", std::to_string(i)}}.dump(),
-                           "application/json");
+            Json { { "id", account.userId }, { "first_name", "Client" }, { "company", std::to_string(i) } }.dump(),
+            "application/json");
     }
     case 8: {
         auto h = headers(account.accessToken);
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
     if (!std::freopen("/dev/null", "w", stderr))
         return 1;
 
-    ksvbackend::BackendServer server(ksvbackend::BackendConfig{dir.path().toStdString(), kKey, {}, {}});
+    ksvbackend::BackendServer server(ksvbackend::BackendConfig { dir.path().toStdString(), kKey, {}, {} });
     std::string error;
     if (!server.seedRow("app_releases", R"({"id":"kestovaviewer","latest_version":"1.5","min_version":"1.0"})", error))
         return 1;
@@ -184,9 +184,9 @@ int main(int argc, char **argv)
     // Per client, the latency of each request, and of writes and uploads apart.
     std::vector<std::vector<double>> latencies(static_cast<size_t>(options.clients));
     std::vector<std::vector<double>> writeLatencies(static_cast<size_t>(options.clients));
-    std::atomic<int> failures{0};
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
+    std::atomic<int> failures { 0 };
+    std::atomic<int> ready { 0 };
+    std::atomic<bool> go { false };
     std::vector<std::thread> clients;
     for (int c = 0; c < options.clients; ++c)
         clients.emplace_back([&, c] {
@@ -222,18 +222,18 @@ int main(int argc, char **argv)
     for (const auto &l : latencies)
         all.insert(all.end(), l.begin(), l.end());
     std::sort(all.begin(), all.end());
-    std::printf("mixed load: %d clients x %d requests = %zu requests, %d failed\n", options.clients, options.requests,
-                all.size(), failures.load());
+    std::printf("mixed load: %d clients x %d requests = %zu requests, %d failed\n", options.clients, options.requests, all.size(),
+        failures.load());
     std::printf("  %.2f s, %.0f requests/s\n", seconds, static_cast<double>(all.size()) / seconds);
     std::printf("  latency ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", percentile(all, 0.50), percentile(all, 0.90),
-                percentile(all, 0.99), all.empty() ? 0.0 : all.back());
+        percentile(all, 0.99), all.empty() ? 0.0 : all.back());
 
     std::vector<double> writes;
     for (const auto &l : writeLatencies)
         writes.insert(writes.end(), l.begin(), l.end());
     std::sort(writes.begin(), writes.end());
     std::printf("  of which %zu writes, latency ms: p50 %.2f  p99 %.2f\n", writes.size(), percentile(writes, 0.50),
-                percentile(writes, 0.99));
+        percentile(writes, 0.99));
 
     // Small requests one after another on one kept-alive connection.
     std::vector<double> serial;
@@ -247,8 +247,8 @@ int main(int argc, char **argv)
         }
     }
     std::sort(serial.begin(), serial.end());
-    std::printf("one kept-alive connection, 200 small reads in a row: p50 %.2f ms  p99 %.2f ms\n",
-                percentile(serial, 0.50), percentile(serial, 0.99));
+    std::printf("one kept-alive connection, 200 small reads in a row: p50 %.2f ms  p99 %.2f ms\n", percentile(serial, 0.50),
+        percentile(serial, 0.99));
 
     server.stop();
     serving.join();

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     std::vector<ImageItem> items;
     QStringList all;
     QStringList byDecision[3];
-    const Decision decisions[] = {Decision::yes, Decision::no, Decision::maybe};
+    const Decision decisions[] = { Decision::yes, Decision::no, Decision::maybe };
     for (int i = 0; i < options.count; ++i) {
         const QString name = QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
         std::memcpy(block.data(), &i, sizeof i);
@@ -134,10 +134,10 @@ int main(int argc, char **argv)
         ordered.insert(item.id);
     makerunner::Options copyOptions;
     copyOptions.copyOrdered = true;
-    copyOptions.subfolders = {subfolderkeys::yes, subfolderkeys::no, subfolderkeys::maybe};
+    copyOptions.subfolders = { subfolderkeys::yes, subfolderkeys::no, subfolderkeys::maybe };
     const double copiedMB = 2.0 * options.count * options.megabytes;
     std::printf("%d originals of %d MB, %d copies (%.0f MB) per run, %d rounds\n", options.count, options.megabytes,
-                2 * options.count, copiedMB, options.rounds);
+        2 * options.count, copiedMB, options.rounds);
 
     std::vector<double> engineRates;
     std::vector<double> cpRates;
@@ -148,23 +148,23 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const auto result = makerunner::run(items, ordered, {}, source, engineFolder, copyOptions);
-        Timing timing{timer.nsecsElapsed() / 1e9, 0};
+        Timing timing { timer.nsecsElapsed() / 1e9, 0 };
         syncFileSystem(root.path());
         timing.durable = timer.nsecsElapsed() / 1e9;
-        return result && result->copied == 2 * options.count ? timing : Timing{};
+        return result && result->copied == 2 * options.count ? timing : Timing {};
     };
     const auto timeCp = [&]() -> Timing {
         syncFileSystem(root.path());
         QElapsedTimer timer;
         timer.start();
-        const QString folders[] = {QStringLiteral("/Yes"), QStringLiteral("/No"), QStringLiteral("/Maybe")};
+        const QString folders[] = { QStringLiteral("/Yes"), QStringLiteral("/No"), QStringLiteral("/Maybe") };
         bool ok = runCp(all, cpFolder);
         for (int d = 0; d < 3; ++d)
             ok = ok && runCp(byDecision[d], cpFolder + folders[d]);
-        Timing timing{timer.nsecsElapsed() / 1e9, 0};
+        Timing timing { timer.nsecsElapsed() / 1e9, 0 };
         syncFileSystem(root.path());
         timing.durable = timer.nsecsElapsed() / 1e9;
-        return ok ? timing : Timing{};
+        return ok ? timing : Timing {};
     };
     std::vector<double> engineDurable;
     std::vector<double> cpDurable;
@@ -189,8 +189,8 @@ int main(int argc, char **argv)
         cpDurable.push_back(copiedMB / cp.durable);
         std::printf("round %d: copy engine %.2f s (%.0f MB/s), cp %.2f s (%.0f MB/s); with sync engine %.2f s (%.0f MB/s), "
                     "cp %.2f s (%.0f MB/s)\n",
-                    round + 1, engine.copy, engineRates.back(), cp.copy, cpRates.back(), engine.durable,
-                    engineDurable.back(), cp.durable, cpDurable.back());
+            round + 1, engine.copy, engineRates.back(), cp.copy, cpRates.back(), engine.durable, engineDurable.back(), cp.durable,
+            cpDurable.back());
         std::fflush(stdout);
         QDir(engineFolder).removeRecursively();
         QDir(cpFolder).removeRecursively();
@@ -200,8 +200,8 @@ int main(int argc, char **argv)
         return values[values.size() / 2];
     };
     std::printf("median copy: engine %.0f MB/s, cp %.0f MB/s, engine/cp %.2f\n", median(engineRates), median(cpRates),
-                median(engineRates) / median(cpRates));
-    std::printf("median with sync: engine %.0f MB/s, cp %.0f MB/s, engine/cp %.2f\n", median(engineDurable),
-                median(cpDurable), median(engineDurable) / median(cpDurable));
+        median(engineRates) / median(cpRates));
+    std::printf("median with sync: engine %.0f MB/s, cp %.0f MB/s, engine/cp %.2f\n", median(engineDurable), median(cpDurable),
+        median(engineDurable) / median(cpDurable));
     return 0;
 }

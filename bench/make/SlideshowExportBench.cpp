@@ -31,10 +31,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -53,8 +53,8 @@ QString makePhoto(const QString &folder, int index)
     QRandomGenerator random(quint32(index + 1));
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 40; ++i) {
-        painter.setBrush(QColor::fromHsv(random.bounded(360), random.bounded(40, 200), random.bounded(40, 250),
-                                         random.bounded(60, 200)));
+        painter.setBrush(
+            QColor::fromHsv(random.bounded(360), random.bounded(40, 200), random.bounded(40, 250), random.bounded(60, 200)));
         painter.setPen(Qt::NoPen);
         const int r = random.bounded(100, 1200);
         painter.drawEllipse(QPoint(random.bounded(image.width()), random.bounded(image.height())), r, r);
@@ -65,8 +65,8 @@ QString makePhoto(const QString &folder, int index)
         for (int x = 0; x < image.width(); ++x) {
             const int grain = int(random.bounded(9)) - 4;
             const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
+            line[x] = qRgb(
+                std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255), std::clamp(qBlue(p) + grain, 0, 255));
         }
     }
     const QString path = folder + QStringLiteral("/photo%1.jpg").arg(index + 1, 2, 10, QLatin1Char('0'));
@@ -80,11 +80,23 @@ void makeSong(const QString &path)
     const int rate = 44100;
     const int samples = rate * 40;
     QByteArray wav("RIFF");
-    auto u32 = [&wav](quint32 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&wav](quint16 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char *>(&v), 2); };
+    auto u32 = [&wav](quint32 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 4);
+    };
+    auto u16 = [&wav](quint16 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 2);
+    };
     u32(36 + quint32(samples) * 4);
     wav.append("WAVEfmt ");
-    u32(16); u16(1); u16(2); u32(rate); u32(rate * 4); u16(4); u16(16);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
     wav.append("data");
     u32(quint32(samples) * 4);
     for (int i = 0; i < samples; ++i) {
@@ -100,16 +112,16 @@ void makeSong(const QString &path)
 
 double peakMegabytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
 
 // Runs the whole export; returns its seconds.
 double exportShow(const std::vector<ImageItem> &photos, const AppSettings &settings, const QString &musicFolder,
-                  SlideshowExporter::Quality quality, const QString &destination)
+    SlideshowExporter::Quality quality, const QString &destination)
 {
-    SlideshowExporter exporter({musicFolder, musicFolder});
+    SlideshowExporter exporter({ musicFolder, musicFolder });
     std::optional<SlideshowExportError> result;
     bool done = false;
     QObject::connect(&exporter, &SlideshowExporter::finished, [&](const auto &error) {
@@ -154,13 +166,13 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         photoFolder = work.filePath("photos");
         QDir().mkpath(photoFolder);
-        if (QProcess::execute(app.applicationFilePath(), {QStringLiteral("photos"), photoFolder}) != 0)
+        if (QProcess::execute(app.applicationFilePath(), { QStringLiteral("photos"), photoFolder }) != 0)
             return 1;
     }
     std::vector<ImageItem> photos;
     {
         const QDir folder(photoFolder);
-        for (const QString &name : folder.entryList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name)) {
+        for (const QString &name : folder.entryList({ "*.jpg", "*.jpeg", "*.JPG", "*.JPEG" }, QDir::Files, QDir::Name)) {
             if (photos.size() == kPhotos)
                 break;
             ImageItem item;
@@ -174,20 +186,19 @@ int main(int argc, char **argv)
     settings.dissolveDuration = 1;
     settings.welcomeMusicPath.reset();
     settings.musicPath.reset();
-    settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("song.wav"), 40}};
+    settings.musicTracks = { MusicTrack { QUuid::createUuid(), QStringLiteral("song.wav"), 40 } };
 
     const auto quality = uhd ? SlideshowExporter::Quality::uhd : SlideshowExporter::Quality::hd;
     const QSize size = SlideshowExporter::frameSize(quality);
     const auto timeline = SlideshowTimeline::build({}, int(photos.size()), 1, 4);
     const std::int64_t frames = SlideshowTimeline::frameCount(timeline.totalLength);
-    std::printf("%lld photos, %.1f s, %lld frames at %d x %d, preset %s\n", qint64(photos.size()),
-                timeline.totalLength, qint64(frames), size.width(), size.height(), SlideshowVideoWriter::preset);
+    std::printf("%lld photos, %.1f s, %lld frames at %d x %d, preset %s\n", qint64(photos.size()), timeline.totalLength,
+        qint64(frames), size.width(), size.height(), SlideshowVideoWriter::preset);
 
     const double whole = exportShow(photos, settings, music, quality, work.filePath("show.mp4"));
     if (whole < 0)
         return 1;
-    std::printf("whole export (decode, draw, encode, music, MPEG-4): %.2f s, %.1f frames/s\n", whole,
-                double(frames) / whole);
+    std::printf("whole export (decode, draw, encode, music, MPEG-4): %.2f s, %.1f frames/s\n", whole, double(frames) / whole);
     if (uhd) {
         std::printf("peak resident memory: %.0f MB\n", peakMegabytes());
         return 0;
@@ -233,12 +244,10 @@ int main(int argc, char **argv)
     std::printf("our encoder on the dumped frames: %.2f s, %.1f frames/s\n", ours, double(frames) / ours);
 
     // The ffmpeg command line on the same file.
-    const QStringList ffmpegArgs{
-        "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
-        QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), "-r", "30", "-i", raw, "-c:v", "libx264",
-        "-profile:v", "high", "-preset", SlideshowVideoWriter::preset, "-b:v",
-        QString::number(SlideshowVideoWriter::bitRate(size)), "-g", "30", "-pix_fmt", "yuv420p",
-        work.filePath("cli.mov")};
+    const QStringList ffmpegArgs { "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+        QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), "-r", "30", "-i", raw, "-c:v", "libx264", "-profile:v",
+        "high", "-preset", SlideshowVideoWriter::preset, "-b:v", QString::number(SlideshowVideoWriter::bitRate(size)), "-g", "30",
+        "-pix_fmt", "yuv420p", work.filePath("cli.mov") };
     QElapsedTimer timer;
     timer.start();
     const int rc = QProcess::execute(QStringLiteral("ffmpeg"), ffmpegArgs);
@@ -247,8 +256,7 @@ int main(int argc, char **argv)
         std::printf("ffmpeg command line failed (%d)\n", rc);
         return 1;
     }
-    std::printf("ffmpeg %s: %.2f s, %.1f frames/s\n", qPrintable(ffmpegArgs.mid(4).join(' ')), cli,
-                double(frames) / cli);
+    std::printf("ffmpeg %s: %.2f s, %.1f frames/s\n", qPrintable(ffmpegArgs.mid(4).join(' ')), cli, double(frames) / cli);
     std::printf("ratio ours / ffmpeg: %.2f\n", cli / ours);
     QFile::remove(raw);
     return 0;

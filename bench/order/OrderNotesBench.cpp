@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         const bool written = writeOrderPDF(pages, dir.filePath(QStringLiteral("order.pdf")));
         const double writing = double(timer.nsecsElapsed()) / 1e9;
         std::printf("round %d: pages %.3f s, PDF file %.3f s, %zu pages%s\n", round, paging, writing, pages.size(),
-                    written ? "" : " (not written)");
+            written ? "" : " (not written)");
     }
     return 0;
 }

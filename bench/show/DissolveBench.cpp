@@ -54,8 +54,8 @@ void run(const QSize &frameSize, int frames)
         total += ms;
         worst = std::max(worst, ms);
     }
-    std::printf("%dx%d: %d frames, mean %.2f ms, worst %.2f ms per frame; preparing both pictures %.1f ms\n",
-                frameSize.width(), frameSize.height(), frames, total / frames, worst, prepMs);
+    std::printf("%dx%d: %d frames, mean %.2f ms, worst %.2f ms per frame; preparing both pictures %.1f ms\n", frameSize.width(),
+        frameSize.height(), frames, total / frames, worst, prepMs);
 }
 
 } // namespace

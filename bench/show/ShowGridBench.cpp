@@ -7,17 +7,17 @@
 //
 //   cmake --build build --target bench_show_grid && QT_QPA_PLATFORM=offscreen build/bench/show/bench_show_grid
 
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
-#include "store/ImageCache.h"
-#include "store/ImageImport.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Preferences.h"
 #include "platform/Screens.h"
 #include "show/ShowGrid.h"
 #include "show/ShowView.h"
-#include "store/StoragePaths.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
+#include "store/ImageImport.h"
 #include "store/StorageNames.h"
+#include "store/StoragePaths.h"
+#include "support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ void makeThumbnails(const QString &folder)
 // wall clock also counts the time other processes held the core.
 double threadCpuMs()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     StoragePaths paths(dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/Documents"));
     Preferences preferences(dir.path() + QStringLiteral("/prefs.ini"));
     Screens screens;
-    ContentStore store(StoreEnvironment{paths, preferences, {}, [&screens] { return screens.ids(); }, {}});
+    ContentStore store(StoreEnvironment { paths, preferences, {}, [&screens] { return screens.ids(); }, {} });
     std::vector<ImageItem> items;
     items.reserve(photoCount);
     for (int i = 0; i < photoCount; ++i) {
@@ -144,13 +144,13 @@ int main(int argc, char **argv)
         for (double v : values)
             total += v;
         std::printf("scroll, %s: %zu steps, mean %.2f ms, median %.2f ms, 99th %.2f ms, worst %.2f ms per step\n", what,
-                    values.size(), total / double(values.size()), values[values.size() / 2],
-                    values[values.size() * 99 / 100], values.back());
+            values.size(), total / double(values.size()), values[values.size() / 2], values[values.size() * 99 / 100],
+            values.back());
     };
     report("wall clock", steps);
     report("main thread CPU", cpu);
 
     std::printf("image cache: %d of %d entries; peak memory %ld MB\n", ImageCache::shared().count(),
-                ImageCache::shared().countLimit(), peakKilobytes() / 1024);
+        ImageCache::shared().countLimit(), peakKilobytes() / 1024);
     return 0;
 }

@@ -11,9 +11,9 @@
 // pinned to as many cores each time.
 // The photos are generated in a child process so that the peak resident
 // memory reported is that of decoding and importing alone.
+#include "model/TextFormat.h"
 #include "store/ImageDecode.h"
 #include "store/ImageImporter.h"
-#include "model/TextFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,17 +30,15 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentMap>
 
-#include <sched.h>
-#include <sys/resource.h>
-
 #include <atomic>
-#include <functional>
-
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -106,7 +104,7 @@ int generate(const QString &folder, int count, int width, int height)
 QStringList photosIn(const QString &folder)
 {
     QStringList out;
-    QDirIterator it(folder, {QStringLiteral("*.JPG")}, QDir::Files);
+    QDirIterator it(folder, { QStringLiteral("*.JPG") }, QDir::Files);
     while (it.hasNext())
         out.append(it.next());
     out.sort();
@@ -146,7 +144,7 @@ struct Run
 
 long minorFaults()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
 }
@@ -155,10 +153,9 @@ long minorFaults()
 // done, whatever else runs on the machine.
 double cpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs `work` on every file with `threads` workers of a private pool.
@@ -166,7 +163,7 @@ Run parallel(const QStringList &files, int threads, const std::function<bool(con
 {
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
-    std::atomic<int> done{0};
+    std::atomic<int> done { 0 };
     const long faults = minorFaults();
     const double cpu = cpuSeconds();
     QElapsedTimer timer;
@@ -205,8 +202,7 @@ bool bareDecodeFile(const QString &file, int maxDimension)
     cinfo.scale_denom = 8;
     cinfo.scale_num = 8;
     for (unsigned int m = 1; m < 8; ++m) {
-        if (full.width() * qint64(m) >= target.width() * qint64(8)
-            && full.height() * qint64(m) >= target.height() * qint64(8)) {
+        if (full.width() * qint64(m) >= target.width() * qint64(8) && full.height() * qint64(m) >= target.height() * qint64(8)) {
             cinfo.scale_num = m;
             break;
         }
@@ -240,8 +236,7 @@ Run reference(const QStringList &files, int threads, int maxDimension, const QSt
         const QImage display = reader.read();
         if (display.isNull())
             return false;
-        const QImage thumb = display.scaled(fitWithin(display.size(), 480), Qt::IgnoreAspectRatio,
-                                            Qt::SmoothTransformation);
+        const QImage thumb = display.scaled(fitWithin(display.size(), 480), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QImageWriter d(out + QStringLiteral("/%1_display.jpg").arg(i), "jpeg");
         d.setQuality(90);
         QImageWriter t(out + QStringLiteral("/%1_thumb.jpg").arg(i), "jpeg");
@@ -264,7 +259,7 @@ Run importOnce(const QString &folder, const QString &cache, int maxDimension, in
     const double cpu = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
-    if (importer.importImages({QUrl::fromLocalFile(folder)}, cache, maxDimension, {}) > 0)
+    if (importer.importImages({ QUrl::fromLocalFile(folder) }, cache, maxDimension, {}) > 0)
         loop.exec();
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     run.faultsPerPhoto = double(minorFaults() - faults) / std::max(1, run.photos);
@@ -280,12 +275,11 @@ void printRun(const char *label, const Run &run, const Run &bare, const Run &ref
     const double refPerPhoto = ref.seconds / std::max(1, ref.photos);
     std::printf("  %-10s %3d photos in %6s s  %6s photos/s  %s x bare  %s x reference  %6s page faults/photo"
                 "  cpu %s ms/photo (%s x bare, %s x reference)\n",
-                label, run.photos, qPrintable(formatFixed(run.seconds, 2)),
-                qPrintable(formatFixed(run.photos / std::max(1e-9, run.seconds), 2)),
-                qPrintable(formatFixed(perPhoto / barePerPhoto, 2)), qPrintable(formatFixed(perPhoto / refPerPhoto, 2)),
-                qPrintable(formatFixed(run.faultsPerPhoto, 0)), qPrintable(formatFixed(run.cpuPerPhoto * 1000, 1)),
-                qPrintable(formatFixed(run.cpuPerPhoto / bare.cpuPerPhoto, 2)),
-                qPrintable(formatFixed(run.cpuPerPhoto / ref.cpuPerPhoto, 2)));
+        label, run.photos, qPrintable(formatFixed(run.seconds, 2)),
+        qPrintable(formatFixed(run.photos / std::max(1e-9, run.seconds), 2)), qPrintable(formatFixed(perPhoto / barePerPhoto, 2)),
+        qPrintable(formatFixed(perPhoto / refPerPhoto, 2)), qPrintable(formatFixed(run.faultsPerPhoto, 0)),
+        qPrintable(formatFixed(run.cpuPerPhoto * 1000, 1)), qPrintable(formatFixed(run.cpuPerPhoto / bare.cpuPerPhoto, 2)),
+        qPrintable(formatFixed(run.cpuPerPhoto / ref.cpuPerPhoto, 2)));
 }
 
 int measure(int n, const QString &photos, const QString &work, int maxDimension)
@@ -304,10 +298,9 @@ int measure(int n, const QString &photos, const QString &work, int maxDimension)
     printRun("bare", bare, bare, ref);
     printRun("reference", ref, bare, ref);
     printRun("import", imp, bare, ref);
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("  peak resident memory of this process: %s MB\n",
-                qPrintable(formatFixed(double(usage.ru_maxrss) / 1024.0, 1)));
+    std::printf("  peak resident memory of this process: %s MB\n", qPrintable(formatFixed(double(usage.ru_maxrss) / 1024.0, 1)));
     std::fflush(stdout);
     return 0;
 }
@@ -354,8 +347,8 @@ int main(int argc, char **argv)
     QElapsedTimer generation;
     generation.start();
     if (QProcess::execute(app.applicationFilePath(),
-                          {QStringLiteral("--generate"), photos, QString::number(o.count), QString::number(o.width),
-                           QString::number(o.height)})
+            { QStringLiteral("--generate"), photos, QString::number(o.count), QString::number(o.width),
+                QString::number(o.height) })
         != 0)
         return 1;
     const QStringList files = photosIn(photos);
@@ -363,20 +356,19 @@ int main(int argc, char **argv)
     for (const QString &f : files)
         bytes += QFileInfo(f).size();
     std::printf("generated %lld files, %s MB each on average, in %s s\n", qlonglong(files.size()),
-                qPrintable(formatFixed(double(bytes) / std::max<qsizetype>(1, files.size()) / 1e6, 1)),
-                qPrintable(formatFixed(generation.elapsed() / 1000.0, 1)));
+        qPrintable(formatFixed(double(bytes) / std::max<qsizetype>(1, files.size()) / 1e6, 1)),
+        qPrintable(formatFixed(generation.elapsed() / 1000.0, 1)));
     if (files.isEmpty())
         return 1;
 
-    std::printf("display copies of %d px, thumbnails of 480 px; each row pinned to that many cores\n",
-                o.maxDimension);
+    std::printf("display copies of %d px, thumbnails of 480 px; each row pinned to that many cores\n", o.maxDimension);
     std::printf("the app imports with %d threads here (every core but one)\n\n", ImageImporter().maxThreadCount());
-    const QList<int> threadCounts = o.threads > 0 ? QList<int>{o.threads} : QList<int>{1, 2, 4, 8};
+    const QList<int> threadCounts = o.threads > 0 ? QList<int> { o.threads } : QList<int> { 1, 2, 4, 8 };
     // Each thread count in a process of its own, pinned before any thread
     // starts (threads keep the cores they started on) and with its own peak.
     for (const int n : threadCounts) {
-        if (QProcess::execute(app.applicationFilePath(), {QStringLiteral("--measure"), QString::number(n), photos,
-                                                          temp.path(), QString::number(o.maxDimension)})
+        if (QProcess::execute(app.applicationFilePath(),
+                { QStringLiteral("--measure"), QString::number(n), photos, temp.path(), QString::number(o.maxDimension) })
             != 0)
             return 1;
     }

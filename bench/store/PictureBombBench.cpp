@@ -32,9 +32,7 @@ int main(int argc, char **argv)
         const char *what;
         int side;
     };
-    const Read reads[] = {{"full size (room photo, intro slide, swatch)", 0},
-                          {"display size", 2560},
-                          {"thumbnail", 88}};
+    const Read reads[] = { { "full size (room photo, intro slide, swatch)", 0 }, { "display size", 2560 }, { "thumbnail", 88 } };
     double slowest = 0;
     for (const Read &r : reads) {
         QElapsedTimer timer;
@@ -43,18 +41,18 @@ int main(int argc, char **argv)
         const QImage image = readOutsidePicture(path, r.side, &error);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         slowest = std::max(slowest, seconds);
-        std::printf("  %-45s %.6f s  %s\n", r.what, seconds,
-                    image.isNull() ? qPrintable(QStringLiteral("refused: ") + error) : "READ");
+        std::printf(
+            "  %-45s %.6f s  %s\n", r.what, seconds, image.isNull() ? qPrintable(QStringLiteral("refused: ") + error) : "READ");
     }
     QElapsedTimer timer;
     timer.start();
     const QImage boxed = readOutsidePictureWithin(path, QSize(176, 22));
-    std::printf("  %-45s %.6f s  %s\n", "logo box 176 x 22", double(timer.nsecsElapsed()) / 1e9,
-                boxed.isNull() ? "refused" : "READ");
+    std::printf(
+        "  %-45s %.6f s  %s\n", "logo box 176 x 22", double(timer.nsecsElapsed()) / 1e9, boxed.isNull() ? "refused" : "READ");
 
     rusage usage = {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("slowest read %.6f s (target < 0.5 s), peak resident memory %.1f MB (target < 100 MB)\n", slowest,
-                double(usage.ru_maxrss) / 1024.0);
+        double(usage.ru_maxrss) / 1024.0);
     return 0;
 }

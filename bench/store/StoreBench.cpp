@@ -17,12 +17,13 @@
 //    action (the floor the machine's other work sets).
 // 3. An image cache miss on a 2560 x 1707 display copy, full size and at
 //    1280, beside Qt's own reader.
+#include "BenchPhotos.h"
+
+#include "model/TextFormat.h"
+#include "platform/Preferences.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
-#include "platform/Preferences.h"
 #include "store/StoragePaths.h"
-#include "model/TextFormat.h"
-#include "BenchPhotos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,10 +41,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <linux/magic.h>
-#include <sys/resource.h>
-#include <sys/vfs.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -51,17 +48,23 @@
 #include <optional>
 #include <vector>
 
+#include <linux/magic.h>
+#include <sys/resource.h>
+#include <sys/vfs.h>
+
 namespace {
 
 bool onTmpfs(const QString &folder)
 {
-    struct statfs info{};
+    struct statfs info
+    {
+    };
     return ::statfs(QFile::encodeName(folder).constData(), &info) == 0 && info.f_type == TMPFS_MAGIC;
 }
 
 double peakMegabytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -126,17 +129,16 @@ QStringList importFolders(const QString &parent, int folders, int photos)
 struct Session
 {
     QTemporaryDir dir;
-    StoragePaths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/Documents")};
-    Preferences prefs{dir.path() + QStringLiteral("/prefs.ini")};
-    ContentStore store{StoreEnvironment{paths, prefs, {}, [] { return std::vector<quint32>{1}; }, {}}};
+    StoragePaths paths { dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/Documents") };
+    Preferences prefs { dir.path() + QStringLiteral("/prefs.ini") };
+    ContentStore store { StoreEnvironment { paths, prefs, {}, [] { return std::vector<quint32> { 1 }; }, {} } };
 };
 
 void folioSave(int photos, qint64 displayBytes)
 {
     Session s;
     QDir().mkpath(s.paths.cacheFolder());
-    std::printf("Folio save: writing %d display copies of %lld KB and thumbnails ...\n", photos,
-                qlonglong(displayBytes / 1024));
+    std::printf("Folio save: writing %d display copies of %lld KB and thumbnails ...\n", photos, qlonglong(displayBytes / 1024));
     std::fflush(stdout);
     s.store.setItems(makeItems(photos, s.paths.cacheFolder(), true, displayBytes));
     const double bytes = double(photos) * double(displayBytes + 40 * 1024);
@@ -173,20 +175,20 @@ void folioSave(int photos, qint64 displayBytes)
     zipTimer.start();
     QProcess zip;
     zip.setWorkingDirectory(QFileInfo(s.paths.cacheFolder()).absolutePath());
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-0"), QStringLiteral("-r"), QStringLiteral("-q"),
-                                      s.dir.path() + QStringLiteral("/reference.zip"), QStringLiteral("cache")});
+    zip.start(QStringLiteral("zip"),
+        { QStringLiteral("-0"), QStringLiteral("-r"), QStringLiteral("-q"), s.dir.path() + QStringLiteral("/reference.zip"),
+            QStringLiteral("cache") });
     zip.waitForFinished(-1);
     const double zipSeconds = double(zipTimer.nsecsElapsed()) / 1e9;
 
     std::printf("  saveFolio: %s in %s s, %s MB/s; longest main-thread stall %s; peak resident %s MB (%s MB "
                 "before the save)\n",
-                *result ? "written" : "FAILED", qPrintable(formatFixed(seconds, 2)),
-                qPrintable(formatFixed(bytes / seconds / 1e6, 1)), qPrintable(ms(double(longestGap) / 1e9)),
-                qPrintable(formatFixed(peakMegabytes(), 1)), qPrintable(formatFixed(memoryBefore, 1)));
+        *result ? "written" : "FAILED", qPrintable(formatFixed(seconds, 2)), qPrintable(formatFixed(bytes / seconds / 1e6, 1)),
+        qPrintable(ms(double(longestGap) / 1e9)), qPrintable(formatFixed(peakMegabytes(), 1)),
+        qPrintable(formatFixed(memoryBefore, 1)));
     std::printf("  zip -0 -r: %s in %s s, %s MB/s; saveFolio at %s x its throughput\n",
-                zip.exitCode() == 0 ? "written" : "FAILED", qPrintable(formatFixed(zipSeconds, 2)),
-                qPrintable(formatFixed(bytes / zipSeconds / 1e6, 1)),
-                qPrintable(formatFixed(zipSeconds / seconds, 2)));
+        zip.exitCode() == 0 ? "written" : "FAILED", qPrintable(formatFixed(zipSeconds, 2)),
+        qPrintable(formatFixed(bytes / zipSeconds / 1e6, 1)), qPrintable(formatFixed(zipSeconds / seconds, 2)));
 }
 
 double median(std::vector<double> values)
@@ -239,7 +241,7 @@ struct Figures
 Figures figuresOf(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    return { times[times.size() / 2], times.back() };
 }
 
 // The actions of a viewing, each repeated `reps` times on a session of
@@ -248,9 +250,9 @@ Figures figuresOf(std::vector<double> times)
 void mainThreadBlocks(int photos, int reps, const QString &folder)
 {
     QTemporaryDir dir(folder + QStringLiteral("/bench_store-XXXXXX"));
-    StoragePaths paths{dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/Documents")};
-    Preferences prefs{dir.path() + QStringLiteral("/prefs.ini")};
-    ContentStore store{StoreEnvironment{paths, prefs, {}, [] { return std::vector<quint32>{1}; }, {}}};
+    StoragePaths paths { dir.path() + QStringLiteral("/data"), dir.path() + QStringLiteral("/Documents") };
+    Preferences prefs { dir.path() + QStringLiteral("/prefs.ini") };
+    ContentStore store { StoreEnvironment { paths, prefs, {}, [] { return std::vector<quint32> { 1 }; }, {} } };
     // Small display copies and thumbnails: the Folio save's start does not
     // depend on their size, and the archives written between its repeats
     // stay quick.
@@ -275,38 +277,38 @@ void mainThreadBlocks(int photos, int reps, const QString &folder)
     int round = 0;
     const QUrl folio = QUrl::fromLocalFile(dir.path() + QStringLiteral("/Client.qfo"));
     const QStringList imports = importFolders(dir.path(), reps, 40);
-    const std::vector<std::pair<const char *, std::function<void(std::function<void()>)>>> actions{
+    const std::vector<std::pair<const char *, std::function<void(std::function<void()>)>>> actions {
         // The floor: what the timer and the machine's other work give alone.
-        {"nothing (the timer's own gaps)", saved([] {})},
-        {"a decision", saved([&] { store.setDecision(round % 2 ? Decision::no : Decision::maybe, photo(round)); })},
-        {"a tag", saved([&] { store.toggleTag(tag, photo(round)); })},
-        {"a favourite", saved([&] { store.toggleFavorite(photo(round)); })},
-        {"a cart quantity change", saved([&] { store.setCartQuantity(line, 2 + round % 5); })},
-        {"adding a cart line", saved([&] { store.addCartLine(print); })},
-        {"a typed character of the customer name",
-         saved([&] { store.setCustomerName(store.customerName() + QChar(u'a' + round % 26)); })},
-        {"a reshuffle of the show order", saved([&] { store.reshuffle(); })},
+        { "nothing (the timer's own gaps)", saved([] {}) },
+        { "a decision", saved([&] { store.setDecision(round % 2 ? Decision::no : Decision::maybe, photo(round)); }) },
+        { "a tag", saved([&] { store.toggleTag(tag, photo(round)); }) },
+        { "a favourite", saved([&] { store.toggleFavorite(photo(round)); }) },
+        { "a cart quantity change", saved([&] { store.setCartQuantity(line, 2 + round % 5); }) },
+        { "adding a cart line", saved([&] { store.addCartLine(print); }) },
+        { "a typed character of the customer name",
+            saved([&] { store.setCustomerName(store.customerName() + QChar(u'a' + round % 26)); }) },
+        { "a reshuffle of the show order", saved([&] { store.reshuffle(); }) },
         // The start alone: the archive is written on the Folio thread, and
         // waited for after the measurement.
-        {"a Folio save's start",
-         [&](std::function<void()> settled) {
-             store.saveFolio(folio);
-             settled();
-         }},
+        { "a Folio save's start",
+            [&](std::function<void()> settled) {
+                store.saveFolio(folio);
+                settled();
+            } },
         // Last: each adds 40 photos to the session. From the call until the
         // session is saved with them, the end (the new show order and the
         // save) included.
-        {"the end of a 40-photo import",
-         [&](std::function<void()> settled) {
-             auto finished = std::make_shared<QMetaObject::Connection>();
-             *finished = QObject::connect(&store, &ContentStore::isImportingChanged, &store, [&store, finished, settled] {
-                 if (store.isImporting())
-                     return;
-                 QObject::disconnect(*finished);
-                 store.whenSaved(settled);
-             });
-             store.importImages({QUrl::fromLocalFile(imports.at(round))});
-         }},
+        { "the end of a 40-photo import",
+            [&](std::function<void()> settled) {
+                auto finished = std::make_shared<QMetaObject::Connection>();
+                *finished = QObject::connect(&store, &ContentStore::isImportingChanged, &store, [&store, finished, settled] {
+                    if (store.isImporting())
+                        return;
+                    QObject::disconnect(*finished);
+                    store.whenSaved(settled);
+                });
+                store.importImages({ QUrl::fromLocalFile(imports.at(round)) });
+            } },
     };
     std::printf("  %d photos (library.json %lld KB):\n", photos, qlonglong(QFileInfo(paths.libraryFile()).size() / 1024));
     for (const auto &[name, action] : actions) {
@@ -356,7 +358,7 @@ void cacheMiss()
         reader.read();
     });
     std::printf("  cache miss on a 2560 x 1707 display copy: full size %s, at 1280 %s (Qt's reader, full size: %s)\n",
-                qPrintable(ms(full)), qPrintable(ms(half)), qPrintable(ms(qt)));
+        qPrintable(ms(full)), qPrintable(ms(half)), qPrintable(ms(qt)));
 }
 
 } // namespace
@@ -370,7 +372,7 @@ int main(int argc, char **argv)
     qint64 displayKB = 500;
     int reps = 15;
     QString folder = QDir::tempPath();
-    QStringList parts = {QStringLiteral("cache"), QStringLiteral("blocks"), QStringLiteral("folio")};
+    QStringList parts = { QStringLiteral("cache"), QStringLiteral("blocks"), QStringLiteral("folio") };
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--photos"))
@@ -387,8 +389,8 @@ int main(int argc, char **argv)
     if (parts.contains(QLatin1String("cache")))
         cacheMiss();
     if (parts.contains(QLatin1String("blocks"))) {
-        std::printf("Main thread blocked by one action (the longest gap of a 1 ms timer; %d repeats) in %s%s:\n",
-                    reps, qPrintable(folder), onTmpfs(folder) ? " (tmpfs: no disk waits)" : "");
+        std::printf("Main thread blocked by one action (the longest gap of a 1 ms timer; %d repeats) in %s%s:\n", reps,
+            qPrintable(folder), onTmpfs(folder) ? " (tmpfs: no disk waits)" : "");
         mainThreadBlocks(2000, reps, folder);
         mainThreadBlocks(10000, reps, folder);
     }

@@ -26,24 +26,22 @@ void appmenu::install(QMenuBar &bar, FolioCommands &commands)
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
     app->addSeparator();
-    QAction *settings = addCommand(*app, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
-                                   [&commands] { commands.openSettings(); });
+    QAction *settings = addCommand(
+        *app, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [&commands] { commands.openSettings(); });
     settings->setMenuRole(QAction::PreferencesRole);
     app->addSeparator();
-    QAction *quit = addCommand(*app, QStringLiteral("Quit Kestova"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                               [] { QCoreApplication::quit(); });
+    QAction *quit
+        = addCommand(*app, QStringLiteral("Quit Kestova"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QCoreApplication::quit(); });
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu *file = bar.addMenu(QStringLiteral("File"));
-    addCommand(*file, QStringLiteral("New Folio"), QKeySequence(Qt::CTRL | Qt::Key_N),
-               [&commands] { commands.confirmNewFolio(); });
-    addCommand(*file, QStringLiteral("Open Folio…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-               [&commands] { commands.openFolio(); });
-    addCommand(*file, QStringLiteral("Save Folio"), QKeySequence(Qt::CTRL | Qt::Key_S),
-               [&commands] { commands.saveFolio(); });
+    addCommand(
+        *file, QStringLiteral("New Folio"), QKeySequence(Qt::CTRL | Qt::Key_N), [&commands] { commands.confirmNewFolio(); });
+    addCommand(*file, QStringLiteral("Open Folio…"), QKeySequence(Qt::CTRL | Qt::Key_O), [&commands] { commands.openFolio(); });
+    addCommand(*file, QStringLiteral("Save Folio"), QKeySequence(Qt::CTRL | Qt::Key_S), [&commands] { commands.saveFolio(); });
     addCommand(*file, QStringLiteral("Save Folio As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-               [&commands] { commands.saveFolioAs(); });
+        [&commands] { commands.saveFolioAs(); });
     file->addSeparator();
-    addCommand(*file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I),
-               [&commands] { commands.importImages(); });
+    addCommand(
+        *file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I), [&commands] { commands.importImages(); });
 }

@@ -8,8 +8,8 @@
 // The sections of the sidebar, in the order it lists them.
 enum class AppSection { show, choose, buy, make };
 
-inline constexpr std::array<AppSection, 4> allAppSections{AppSection::show, AppSection::choose, AppSection::buy,
-                                                          AppSection::make};
+inline constexpr std::array<AppSection, 4> allAppSections { AppSection::show, AppSection::choose, AppSection::buy,
+    AppSection::make };
 
 // "Show", "Choose", "Buy", "Make": the row's label and the section's identity.
 QString appSectionLabel(AppSection section);

@@ -31,8 +31,7 @@ QString ContentViewState::settingsIdentity() const
 
 void ContentViewState::apply(AppSection selection, bool showingSettings, SettingsTab tab, std::optional<QString> scroll)
 {
-    if (selection == m_selection && showingSettings == m_showingSettings && tab == m_settingsTab
-        && scroll == m_settingsScroll)
+    if (selection == m_selection && showingSettings == m_showingSettings && tab == m_settingsTab && scroll == m_settingsScroll)
         return;
     m_selection = selection;
     m_showingSettings = showingSettings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSection.h"
+
 #include "settings/SettingsTab.h"
 
 #include <QObject>

@@ -18,8 +18,7 @@ public:
     explicit DetailPane(const QColor &coral, QWidget *parent = nullptr);
 
     // Shows the view made by make() unless the current one has this key.
-    template <typename Make>
-    void show(const QString &key, Make make)
+    template <typename Make> void show(const QString &key, Make make)
     {
         if (m_content && key == m_key)
             return;

@@ -2,12 +2,13 @@
 
 #include "AppNotifications.h"
 #include "FolioSession.h"
+
 #include "cloud/VersionInfo.h"
 
 #include <QUrl>
 
-FolioCommands::FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications,
-                             UpdateCheck checkForUpdates)
+FolioCommands::FolioCommands(
+    FolioSession &session, Dialogs &dialogs, AppNotifications &notifications, UpdateCheck checkForUpdates)
     : m_session(session)
     , m_dialogs(dialogs)
     , m_notifications(notifications)
@@ -65,7 +66,7 @@ OpenPanelRequest FolioCommands::openPanelRequest()
     request.chooseFiles = true;
     request.chooseFolders = false;
     request.multipleSelection = false;
-    request.nameFilters = {folioNameFilter};
+    request.nameFilters = { folioNameFilter };
     return request;
 }
 
@@ -75,7 +76,7 @@ SavePanelRequest FolioCommands::savePanelRequest()
     request.message = QStringLiteral("Save this Folio (images, frames, cart and settings)");
     // Always this name, whatever the current Folio or customer is called.
     request.proposedName = untitledName;
-    request.nameFilters = {folioNameFilter};
+    request.nameFilters = { folioNameFilter };
     request.defaultSuffix = folioSuffix;
     return request;
 }

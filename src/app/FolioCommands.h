@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dialogs.h"
 #include "cloud/UpdateChecker.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 #include <QUrl>

@@ -3,38 +3,39 @@
 #include "AccountOverlay.h"
 #include "AppMenu.h"
 #include "AppNotifications.h"
-#include "cloud/AuthManager.h"
-#include "buy/BuyView.h"
-#include "buy/BuyVisits.h"
-#include "order/CartView.h"
-#include "choose/ChooseView.h"
-#include "choose/ChooseWindows.h"
-#include "platform/DeleteWhenIdle.h"
-#include "platform/Dialogs.h"
-#include "platform/FileReveal.h"
-#include "order/OrderHandoff.h"
-#include "store/ContentStore.h"
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
-#include "store/ImageCache.h"
-#include "make/MakeView.h"
-#include "platform/OverlayFade.h"
-#include "platform/Palette.h"
-#include "show/PresentationController.h"
-#include "buy/PreviewRoomDisplay.h"
-#include "platform/Screens.h"
-#include "settings/SettingsView.h"
-#include "platform/ShellStyle.h"
-#include "show/ShowView.h"
 #include "Sidebar.h"
-#include "make/SlideshowExportTab.h"
-#include "show/StandbyController.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
-#include "platform/SymbolIcons.h"
-#include "cloud/UpdateChecker.h"
 #include "UpdateOverlay.h"
+
+#include "buy/BuyView.h"
+#include "buy/BuyVisits.h"
+#include "buy/PreviewRoomDisplay.h"
+#include "choose/ChooseView.h"
+#include "choose/ChooseWindows.h"
+#include "cloud/AuthManager.h"
+#include "cloud/UpdateChecker.h"
+#include "make/MakeView.h"
+#include "make/SlideshowExportTab.h"
+#include "order/CartView.h"
+#include "order/OrderHandoff.h"
+#include "platform/DeleteWhenIdle.h"
+#include "platform/Dialogs.h"
+#include "platform/FileReveal.h"
+#include "platform/OverlayFade.h"
+#include "platform/Palette.h"
+#include "platform/Screens.h"
+#include "platform/ShellStyle.h"
+#include "platform/SymbolIcons.h"
+#include "settings/SettingsView.h"
+#include "show/PresentationController.h"
+#include "show/ShowView.h"
+#include "show/StandbyController.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,9 +77,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connect(&m_state, &ContentViewState::changed, this, &MainWindow::showState);
 
     connect(&services.notifications, &AppNotifications::openSettingsRequested, this,
-            [this](std::optional<SettingsTab> tab, const std::optional<QString> &scroll) {
-                m_state.handleOpenSettings(tab, scroll);
-            });
+        [this](
+            std::optional<SettingsTab> tab, const std::optional<QString> &scroll) { m_state.handleOpenSettings(tab, scroll); });
     connect(&services.notifications, &AppNotifications::showWelcomeRequested, this, &MainWindow::openWelcomeGuide);
 
     connect(&services.auth, &AuthManager::stateChanged, this, &MainWindow::showAccount);
@@ -137,11 +137,9 @@ void MainWindow::showDetail()
     if (m_state.showingSettings()) {
         m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
             AppNotifications &notifications = m_services.notifications;
-            const SettingsContext context{m_services.store, m_services.dialogs,
-                                          openWithDefaultApplication,
-                                          AccountContext{m_services.auth, m_services.sync, m_services.feedback,
-                                                         m_services.preferences,
-                                                         [&notifications] { notifications.postShowWelcome(); }}};
+            const SettingsContext context { m_services.store, m_services.dialogs, openWithDefaultApplication,
+                AccountContext { m_services.auth, m_services.sync, m_services.feedback, m_services.preferences,
+                    [&notifications] { notifications.postShowWelcome(); } } };
             return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
         });
         return;
@@ -177,18 +175,19 @@ QWidget *MainWindow::makeSectionView()
 // The Buy screen, opening the window's cart sheet.
 QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new BuyView(m_services.store, m_services.preferences, ImageCache::shared(),
+    auto *view = new BuyView(
+        m_services.store, m_services.preferences, ImageCache::shared(),
         [this](std::function<void()> closed) { openCart(std::move(closed)); }, m_buyVisits);
     // The Buy screen's own customer display, taken down with the screen.
     auto *presenter = new PresentationController(m_services.keys, view);
     PreviewRoomDisplay *display = view->roomDisplay();
-    display->attachPresenter({ [presenter] { return presenter->isPresenting(); },
-                                 [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
-                                 [presenter](QWidget *content) { presenter->setRootView(content); },
-                                 [presenter] { presenter->dismiss(); } },
+    display->attachPresenter(
+        { [presenter] { return presenter->isPresenting(); },
+            [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
+            [presenter](QWidget *content) { presenter->setRootView(content); }, [presenter] { presenter->dismiss(); } },
         [this] { return customerdisplayrules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
-    connect(presenter, &PresentationController::isPresentingChanged, display->customerDisplay(),
-        &BuyCustomerDisplay::updateButton);
+    connect(
+        presenter, &PresentationController::isPresentingChanged, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
     connect(&m_services.screens, &Screens::changed, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
     return view;
 }
@@ -204,12 +203,15 @@ void MainWindow::openCart(std::function<void()> closed)
         m_cartClosed.push_back(std::move(closed));
     if (m_cart)
         return;
-    m_cart = new CartView(m_services.store, m_services.dialogs, [this] {
-        if (!m_cart)
-            return;
-        m_cart->hide();
-        m_cart->deleteLater();
-    }, this);
+    m_cart = new CartView(
+        m_services.store, m_services.dialogs,
+        [this] {
+            if (!m_cart)
+                return;
+            m_cart->hide();
+            m_cart->deleteLater();
+        },
+        this);
     connect(m_cart, &QObject::destroyed, this, [this] {
         for (const std::function<void()> &closed : std::exchange(m_cartClosed, {}))
             closed();
@@ -230,9 +232,8 @@ QWidget *MainWindow::showView()
         if (m_detail->content() == view)
             view->openImportPanel();
     });
-    connect(view, &ShowView::openIntroSettingsRequested, this, [this] {
-        m_services.notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor);
-    });
+    connect(view, &ShowView::openIntroSettingsRequested, this,
+        [this] { m_services.notifications.postOpenSettings(SettingsTab::display, AppNotifications::introSlidesAnchor); });
     return view;
 }
 
@@ -294,8 +295,8 @@ QScreen *MainWindow::photographerScreen() const
 void MainWindow::updateStandby()
 {
     Screens &screens = m_services.screens;
-    const std::optional<quint32> wanted = standbyScreen(m_tasks->signedIn(), m_services.store.presentationScreen(),
-                                                        screens.idOf(photographerScreen()));
+    const std::optional<quint32> wanted
+        = standbyScreen(m_tasks->signedIn(), m_services.store.presentationScreen(), screens.idOf(photographerScreen()));
     if (!wanted) {
         m_standby->hide();
         return;

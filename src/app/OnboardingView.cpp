@@ -1,6 +1,7 @@
 #include "OnboardingView.h"
 
 #include "AppNotifications.h"
+
 #include "platform/Fonts.h"
 #include "platform/Palette.h"
 #include "platform/ShellStyle.h"
@@ -54,7 +55,7 @@ public:
         const QFontMetricsF view(viewFont());
         const qreal width = mark.horizontalAdvance(kName + kStop) + view.horizontalAdvance(kView);
         const qreal height = qMax(mark.ascent(), view.ascent() - kViewDrop) + qMax(mark.descent(), view.descent() + kViewDrop);
-        return {qCeil(width) + 2, qCeil(height) + 2};
+        return { qCeil(width) + 2, qCeil(height) + 2 };
     }
 
 protected:
@@ -116,8 +117,8 @@ QWidget *transparentToMouse(QWidget *widget)
 
 } // namespace
 
-OnboardingView::OnboardingView(std::function<void()> onClose, const QColor &coral, AppNotifications &notifications,
-                               QWidget *parent)
+OnboardingView::OnboardingView(
+    std::function<void()> onClose, const QColor &coral, AppNotifications &notifications, QWidget *parent)
     : QDialog(parent)
     , m_onClose(std::move(onClose))
     , m_coral(coral)
@@ -151,8 +152,8 @@ QWidget *OnboardingView::makeHeader()
     layout->setSpacing(6);
     layout->addWidget(new Wordmark(m_coral, header), 0, Qt::AlignHCenter);
     layout->addWidget(textLabel(QStringLiteral("Your in-person photo sales studio"), textstyle::Style::callout,
-                                textstyle::secondary(this), header),
-                      0, Qt::AlignHCenter);
+                          textstyle::secondary(this), header),
+        0, Qt::AlignHCenter);
     return header;
 }
 
@@ -164,13 +165,12 @@ QWidget *OnboardingView::makeBody()
     layout->setSpacing(20);
     layout->addWidget(textLabel(QStringLiteral("How it works"), textstyle::Style::headline, textstyle::primary(this), body));
     layout->addWidget(makeSectionRow(QStringLiteral("play.rectangle.on.rectangle"), QStringLiteral("Show"),
-                                     QStringLiteral("Play a beautiful slideshow for your client on a second screen.")));
+        QStringLiteral("Play a beautiful slideshow for your client on a second screen.")));
     layout->addWidget(makeSectionRow(QStringLiteral("checklist"), QStringLiteral("Choose"),
-                                     QStringLiteral("Review the photos together and shortlist the favourites.")));
+        QStringLiteral("Review the photos together and shortlist the favourites.")));
     layout->addWidget(makeSectionRow(QStringLiteral("cart"), QStringLiteral("Buy"),
-                                     QStringLiteral("Design frames, collages, wall art, prints and albums — and build the order.")));
-    layout->addWidget(makeSectionRow(
-        QStringLiteral("hammer"), QStringLiteral("Make"),
+        QStringLiteral("Design frames, collages, wall art, prints and albums — and build the order.")));
+    layout->addWidget(makeSectionRow(QStringLiteral("hammer"), QStringLiteral("Make"),
         QStringLiteral("Wrap up the sale: tidy the files, the order PDF, and export the slideshow as a video.")));
 
     auto *divider = new QWidget(body);
@@ -179,14 +179,14 @@ QWidget *OnboardingView::makeBody()
     dividerLayout->addWidget(shellstyle::hairline(Qt::Horizontal, divider));
     layout->addWidget(divider);
 
-    layout->addWidget(textLabel(QStringLiteral("Before your first session"), textstyle::Style::headline,
-                                textstyle::primary(this), body));
+    layout->addWidget(
+        textLabel(QStringLiteral("Before your first session"), textstyle::Style::headline, textstyle::primary(this), body));
     QAbstractButton *products = makeStepButton(QStringLiteral("cart"), QStringLiteral("Set up products & pricing"),
-                                               QStringLiteral("Tell Kestova what you sell and for how much."));
+        QStringLiteral("Tell Kestova what you sell and for how much."));
     QAbstractButton *logo = makeStepButton(QStringLiteral("photo.badge.plus"), QStringLiteral("Add your logo"),
-                                           QStringLiteral("It appears at the top of the order PDF."));
+        QStringLiteral("It appears at the top of the order PDF."));
     QAbstractButton *import = makeStepButton(QStringLiteral("square.and.arrow.down"), QStringLiteral("Import your first photos"),
-                                             QStringLiteral("Drag in a folder, or use Import (Ctrl+I)."));
+        QStringLiteral("Drag in a folder, or use Import (Ctrl+I)."));
     products->setObjectName(QStringLiteral("productsStep"));
     logo->setObjectName(QStringLiteral("logoStep"));
     import->setObjectName(QStringLiteral("importStep"));
@@ -194,7 +194,7 @@ QWidget *OnboardingView::makeBody()
     connect(products, &QAbstractButton::clicked, this, openProducts);
     connect(logo, &QAbstractButton::clicked, this, openProducts);
     connect(import, &QAbstractButton::clicked, this, [this] { finish([this] { m_notifications.postImportImages(); }); });
-    for (QAbstractButton *button : {products, logo, import}) {
+    for (QAbstractButton *button : { products, logo, import }) {
         button->setParent(body);
         layout->addWidget(button);
     }
@@ -264,7 +264,7 @@ QWidget *OnboardingView::makeFooter()
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(textLabel(QStringLiteral("You can reopen this from Settings → Account."), textstyle::Style::caption2,
-                                textstyle::tertiary(this), footer));
+        textstyle::tertiary(this), footer));
     layout->addStretch(1);
     auto *start = new QPushButton(QStringLiteral("Get started"), footer);
     start->setObjectName(QStringLiteral("getStarted"));

@@ -20,8 +20,8 @@ public:
     static constexpr int sheetWidth = 540;
     static constexpr int sheetHeight = 660;
 
-    OnboardingView(std::function<void()> onClose, const QColor &coral, AppNotifications &notifications,
-                   QWidget *parent = nullptr);
+    OnboardingView(
+        std::function<void()> onClose, const QColor &coral, AppNotifications &notifications, QWidget *parent = nullptr);
 
 public slots:
     // Escape closes the guide like "Get started".

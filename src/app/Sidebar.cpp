@@ -1,10 +1,11 @@
 #include "Sidebar.h"
 
-#include "platform/ShellStyle.h"
 #include "SidebarHeader.h"
 #include "SymbolButton.h"
-#include "platform/SymbolIcons.h"
 #include "SyncStatusButton.h"
+
+#include "platform/ShellStyle.h"
+#include "platform/SymbolIcons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -95,8 +96,7 @@ void Sidebar::styleList()
                                          " color: %1; }"
                                          "QListWidget::item:hover { background: %2; }"
                                          "QListWidget::item:selected { background: %3; color: %1; }")
-                              .arg(text.name(QColor::HexArgb), hover.name(QColor::HexArgb),
-                                   selected.name(QColor::HexArgb)));
+                              .arg(text.name(QColor::HexArgb), hover.name(QColor::HexArgb), selected.name(QColor::HexArgb)));
 }
 
 void Sidebar::setSelection(std::optional<AppSection> section)

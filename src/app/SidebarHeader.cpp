@@ -38,7 +38,7 @@ QRectF SidebarHeader::wordmarkRect() const
 {
     const QFontMetricsF metrics(wordmarkFont());
     const qreal width = metrics.horizontalAdvance(kName + kStop);
-    return {qreal(leftPadding), qreal(topPadding), width, metrics.height()};
+    return { qreal(leftPadding), qreal(topPadding), width, metrics.height() };
 }
 
 QRectF SidebarHeader::viewRect() const
@@ -47,13 +47,13 @@ QRectF SidebarHeader::viewRect() const
     const QRectF mark = wordmarkRect();
     const qreal width = metrics.horizontalAdvance(kView);
     const QPointF bottomRight = mark.bottomRight() + QPointF(viewOffsetX, viewOffsetY);
-    return {bottomRight.x() - width, bottomRight.y() - metrics.height(), width, metrics.height()};
+    return { bottomRight.x() - width, bottomRight.y() - metrics.height(), width, metrics.height() };
 }
 
 QSize SidebarHeader::sizeHint() const
 {
     const QRectF mark = wordmarkRect();
-    return {qCeil(mark.right() + viewOffsetX + rightPadding), qCeil(mark.bottom() + bottomPadding)};
+    return { qCeil(mark.right() + viewOffsetX + rightPadding), qCeil(mark.bottom() + bottomPadding) };
 }
 
 QSize SidebarHeader::minimumSizeHint() const

@@ -1,7 +1,6 @@
 #include "StandbyRule.h"
 
-std::optional<quint32> standbyScreen(bool signedIn, std::optional<quint32> presentationScreen,
-                                     std::optional<quint32> mainScreen)
+std::optional<quint32> standbyScreen(bool signedIn, std::optional<quint32> presentationScreen, std::optional<quint32> mainScreen)
 {
     if (!signedIn || !presentationScreen)
         return std::nullopt;

@@ -8,5 +8,4 @@
 // display while somebody is signed in and it is not the photographer's
 // screen; none otherwise. With no known photographer's screen any customer
 // display qualifies.
-std::optional<quint32> standbyScreen(bool signedIn, std::optional<quint32> presentationScreen,
-                                     std::optional<quint32> mainScreen);
+std::optional<quint32> standbyScreen(bool signedIn, std::optional<quint32> presentationScreen, std::optional<quint32> mainScreen);

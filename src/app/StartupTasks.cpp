@@ -1,14 +1,13 @@
 #include "StartupTasks.h"
 
 #include "cloud/AuthManager.h"
-#include "platform/Preferences.h"
 #include "cloud/StudioSync.h"
 #include "cloud/UpdateChecker.h"
+#include "platform/Preferences.h"
 
 #include <QPointer>
 
-StartupTasks::StartupTasks(AuthManager &auth, UpdateChecker &updater, StudioSync &sync, Preferences &preferences,
-                           QObject *parent)
+StartupTasks::StartupTasks(AuthManager &auth, UpdateChecker &updater, StudioSync &sync, Preferences &preferences, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
     , m_updater(updater)

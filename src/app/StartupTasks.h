@@ -22,8 +22,8 @@ class StartupTasks : public QObject
 public:
     static inline const QString onboardedKey = QStringLiteral("ksv.onboarded");
 
-    StartupTasks(AuthManager &auth, UpdateChecker &updater, StudioSync &sync, Preferences &preferences,
-                 QObject *parent = nullptr);
+    StartupTasks(
+        AuthManager &auth, UpdateChecker &updater, StudioSync &sync, Preferences &preferences, QObject *parent = nullptr);
 
     // Once, when the window is first shown.
     void start();

@@ -53,7 +53,7 @@ void SymbolButton::setRotation(qreal degrees)
 
 QSize SymbolButton::sizeHint() const
 {
-    return {frameWidth, frameHeight};
+    return { frameWidth, frameHeight };
 }
 
 void SymbolButton::paintEvent(QPaintEvent *)
@@ -62,7 +62,7 @@ void SymbolButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
     const QColor backing = m_highlighted ? shellstyle::withAlpha(palette().color(QPalette::Highlight), 0.2)
-                           : isDown()    ? shellstyle::withAlpha(palette().color(QPalette::WindowText), 0.08)
+        : isDown()                       ? shellstyle::withAlpha(palette().color(QPalette::WindowText), 0.08)
                                          : QColor(Qt::transparent);
     if (backing.alpha() > 0) {
         QPainterPath rounded;

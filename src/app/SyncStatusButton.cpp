@@ -1,8 +1,9 @@
 #include "SyncStatusButton.h"
 
 #include "HelpTexts.h"
-#include "platform/Palette.h"
+
 #include "cloud/StudioSync.h"
+#include "platform/Palette.h"
 
 #include <QVariantAnimation>
 
@@ -15,9 +16,7 @@ SyncStatusButton::SyncStatusButton(StudioSync &sync, QWidget *parent)
     m_spin->setEndValue(360.0);
     m_spin->setDuration(1000);
     m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        setRotation(value.toDouble());
-    });
+    connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setRotation(value.toDouble()); });
     connect(&m_sync, &StudioSync::statusChanged, this, &SyncStatusButton::refresh);
     connect(this, &QAbstractButton::clicked, this, [this] { m_sync.sync(); });
     refresh();

@@ -1,9 +1,9 @@
 #include "UpdateOverlay.h"
 
+#include "cloud/VersionInfo.h"
 #include "platform/CardBackground.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "cloud/VersionInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -51,8 +51,7 @@ void stylePlainButton(QPushButton *button, const QPalette &palette)
 {
     QColor border = palette.color(QPalette::WindowText);
     border.setAlphaF(0.18f);
-    button->setStyleSheet(
-        buttonSheet(palette.color(QPalette::Button), palette.color(QPalette::ButtonText), border, 14));
+    button->setStyleSheet(buttonSheet(palette.color(QPalette::Button), palette.color(QPalette::ButtonText), border, 14));
 }
 
 } // namespace
@@ -85,7 +84,8 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     auto *symbol = new QLabel(m_card);
     symbol->setObjectName(QStringLiteral("symbol"));
     symbol->setFixedSize(symbolSize, symbolSize);
-    const QString symbolName = info.forced ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("arrow.down.circle.fill");
+    const QString symbolName
+        = info.forced ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("arrow.down.circle.fill");
     symbol->setPixmap(symbolIcon(symbolName, coral, symbolSize).pixmap(symbolSize, symbolSize));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
 

@@ -15,7 +15,7 @@ namespace {
 QSize roomInside(const QRect &available, const QMargins &frame)
 {
     return QSize(std::max(0, available.width() - frame.left() - frame.right()),
-                 std::max(0, available.height() - frame.top() - frame.bottom()));
+        std::max(0, available.height() - frame.top() - frame.bottom()));
 }
 
 // Waits for the window manager's frame around a placed window, then fits that
@@ -63,8 +63,8 @@ private:
         QScreen *screen = m_window.screen() ? m_window.screen() : m_screen.data();
         const QRect available = screen ? screen->availableGeometry() : QRect();
         if (!available.isEmpty()) {
-            const QMargins frame(content.left() - framed.left(), content.top() - framed.top(),
-                                 framed.right() - content.right(), framed.bottom() - content.bottom());
+            const QMargins frame(content.left() - framed.left(), content.top() - framed.top(), framed.right() - content.right(),
+                framed.bottom() - content.bottom());
             m_window.setMinimumSize(windowplacement::fittingMinimum(available, m_window.minimumSize(), frame));
             const QRect fitted = windowplacement::fitFrame(available, content, frame);
             if (fitted != content)
@@ -109,14 +109,13 @@ QSize windowplacement::fittingMinimum(const QRect &available, const QSize &minim
     return minimum.boundedTo(roomInside(available, frame));
 }
 
-QRect windowplacement::firstGeometry(const QRect &available, const QSize &preferred, const QSize &minimum,
-                                     const QMargins &frame)
+QRect windowplacement::firstGeometry(const QRect &available, const QSize &preferred, const QSize &minimum, const QMargins &frame)
 {
     const QSize room = roomInside(available, frame);
     const QSize size = preferred.expandedTo(minimum).boundedTo(room);
     const QSize framed = size.grownBy(frame);
     const QPoint frameTopLeft(available.left() + (available.width() - framed.width()) / 2,
-                              available.top() + (available.height() - framed.height()) / 2);
+        available.top() + (available.height() - framed.height()) / 2);
     return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);
 }
 

@@ -1,34 +1,35 @@
-#include "platform/AppIcon.h"
 #include "AppNotifications.h"
+#include "FirstShowLog.h"
+#include "FolioCommands.h"
+#include "MainWindow.h"
+#include "StoreFolioSession.h"
+#include "WindowPlacement.h"
+
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
 #include "cloud/BackendConfig.h"
-#include "store/ContentStore.h"
 #include "cloud/CrashMarkers.h"
 #include "cloud/ErrorReporter.h"
 #include "cloud/FeedbackSender.h"
 #include "cloud/FileTokenStore.h"
-#include "store/FolioArchive.h"
-#include "FirstShowLog.h"
-#include "FolioCommands.h"
-#include "platform/KeyMonitor.h"
 #include "cloud/KeychainTokenStore.h"
-#include "MainWindow.h"
+#include "cloud/SettingsSync.h"
+#include "cloud/UpdateChecker.h"
+#include "make/SlideshowExporter.h"
 #include "order/OrderHandoff.h"
 #include "order/OrderPDF.h"
+#include "platform/AppIcon.h"
+#include "platform/KeyMonitor.h"
 #include "platform/Preferences.h"
 #include "platform/QtDialogs.h"
-#include "show/QtSongPlayer.h"
 #include "platform/QuitSignals.h"
-#include "cloud/SettingsSync.h"
-#include "make/SlideshowExporter.h"
 #include "platform/Screens.h"
+#include "show/QtSongPlayer.h"
+#include "store/ContentStore.h"
+#include "store/FolioArchive.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
-#include "StoreFolioSession.h"
 #include "store/TemporaryLeftovers.h"
-#include "cloud/UpdateChecker.h"
-#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,10 +67,10 @@ int main(int argc, char **argv)
     // Saves that a kill cut short left their temporary files beside
     // "globals.json" and "library.json", the preferences and the token file,
     // and in the studio's and the cart's folders (a backup sweeps its own).
-    QStringList savedFolders{paths.musicFolder(), paths.framesFolder(), paths.brandingFolder(),
-                             paths.albumSwatchesFolder(), paths.roomsFolder(), paths.cartFolder()};
+    QStringList savedFolders { paths.musicFolder(), paths.framesFolder(), paths.brandingFolder(), paths.albumSwatchesFolder(),
+        paths.roomsFolder(), paths.cartFolder() };
     for (const QString &file :
-         {paths.globalsFile(), paths.libraryFile(), Preferences::defaultFilePath(), FileTokenStore::defaultFilePath()})
+        { paths.globalsFile(), paths.libraryFile(), Preferences::defaultFilePath(), FileTokenStore::defaultFilePath() })
         savedFolders << QFileInfo(file).absolutePath();
     savedFolders.removeDuplicates();
     for (const QString &folder : std::as_const(savedFolders))
@@ -79,7 +80,7 @@ int main(int argc, char **argv)
     ErrorReporter reporter(backend);
 
     // The store loads the saved state here, before the window exists.
-    ContentStore store(StoreEnvironment{
+    ContentStore store(StoreEnvironment {
         paths,
         preferences,
         [&reporter](const QString &message, const QString &context) { reporter.reportError(message, context); },
@@ -90,22 +91,22 @@ int main(int argc, char **argv)
     KeychainTokenStore tokens;
     AuthManager auth(backend, preferences, tokens);
     UpdateChecker updater(backend);
-    SettingsSync sync(SettingsSync::Services{store, backend, auth, preferences, {}, nullptr});
+    SettingsSync sync(SettingsSync::Services { store, backend, auth, preferences, {}, nullptr });
     StoreFolioSession folios(store);
     AppNotifications notifications;
     QtDialogs dialogs(nullptr, &preferences);
     FolioCommands commands(folios, dialogs, notifications,
-                           [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
+        [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
-    OrderHandoff handoff(store, backend, auth,
-                         [&store](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); });
+    OrderHandoff handoff(
+        store, backend, auth, [&store](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); });
 
     FeedbackSender feedback(backend);
 
     // Key presses of every window, for the slideshow's Escape.
     KeyMonitor keys;
-    MainWindow window(MainWindowServices{store, folios, commands, screens, preferences, notifications, auth, updater,
-                                         sync, keys, dialogs, handoff, feedback});
+    MainWindow window(MainWindowServices {
+        store, folios, commands, screens, preferences, notifications, auth, updater, sync, keys, dialogs, handoff, feedback });
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.
@@ -115,8 +116,8 @@ int main(int argc, char **argv)
 
     // Where it was last time, else fitted to the screen it opens on.
     windowplacement::place(window, QGuiApplication::primaryScreen(), preferences);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [&window, &preferences] { windowplacement::remember(window, preferences); });
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &app, [&window, &preferences] { windowplacement::remember(window, preferences); });
     window.show();
     logFirstShow(window, sinceStart);
     return app.exec();

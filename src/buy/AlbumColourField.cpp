@@ -2,12 +2,13 @@
 
 #include "AlbumColourFieldRules.h"
 #include "AlbumPanelRules.h"
+
 #include "model/Colour.h"
-#include "store/ImageCache.h"
+#include "platform/Fonts.h"
 #include "platform/Palette.h"
 #include "platform/PopoverPlacement.h"
 #include "platform/SymbolIcons.h"
-#include "platform/Fonts.h"
+#include "store/ImageCache.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -65,8 +66,8 @@ bool AlbumColourField::isOpen() const
     return m_popover->isVisible();
 }
 
-QPixmap AlbumColourField::swatch(const AlbumColour &colour, const QString &swatchesFolder, int size, double radius,
-                                 qreal devicePixelRatio)
+QPixmap AlbumColourField::swatch(
+    const AlbumColour &colour, const QString &swatchesFolder, int size, double radius, qreal devicePixelRatio)
 {
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -176,7 +177,7 @@ void AlbumColourField::open()
 {
     fillPopover();
     const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
-    m_popover->move(popoverplacement::place(anchor, m_popover->size(),
-        popoverplacement::boundsFor(*this, m_popover->size()), popoverplacement::Align::leading));
+    m_popover->move(popoverplacement::place(
+        anchor, m_popover->size(), popoverplacement::boundsFor(*this, m_popover->size()), popoverplacement::Align::leading));
     m_popover->show();
 }

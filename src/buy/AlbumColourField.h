@@ -28,8 +28,8 @@ public:
     void open();
 
     // One swatch picture: the texture filling the shape, else the hex colour.
-    static QPixmap swatch(const AlbumColour &colour, const QString &swatchesFolder, int size, double radius,
-                          qreal devicePixelRatio);
+    static QPixmap swatch(
+        const AlbumColour &colour, const QString &swatchesFolder, int size, double radius, qreal devicePixelRatio);
 
 signals:
     void selectionChosen(const QUuid &id);

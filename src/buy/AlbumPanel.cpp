@@ -4,13 +4,14 @@
 #include "AlbumPanelRules.h"
 #include "AlbumPreviewWidget.h"
 #include "BuyModel.h"
+#include "ProductPanelHeading.h"
+#include "WrapRow.h"
+
 #include "model/Colour.h"
+#include "platform/Palette.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
-#include "platform/Palette.h"
-#include "ProductPanelHeading.h"
 #include "store/StoragePaths.h"
-#include "WrapRow.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -44,7 +45,7 @@ QImage imageOf(ImageCache &cache, const std::optional<QString> &path)
 } // namespace
 
 AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
-                       AlbumPreviewWidget &preview, QWidget *parent)
+    AlbumPreviewWidget &preview, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
@@ -196,8 +197,7 @@ void AlbumPanel::addAlbumToCart()
     const AppSettings &settings = m_store.settings();
     const AlbumDesign &album = m_model.state().album;
     const std::optional<ImageItem> item = coverItem();
-    const albumpanel::AlbumLine line
-        = albumpanel::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
+    const albumpanel::AlbumLine line = albumpanel::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
     const auto thumbnail = writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
     albumpanel::addToCart(m_store, line, thumbnail.value_or(QString()));
     if (m_openCart)

@@ -25,7 +25,7 @@ class AlbumPanel : public QWidget
     Q_OBJECT
 public:
     AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, std::function<void()> openCart,
-               AlbumPreviewWidget &preview, QWidget *parent = nullptr);
+        AlbumPreviewWidget &preview, QWidget *parent = nullptr);
 
     // The drawing's content from the design and the studio's colours.
     AlbumPreviewContent previewContent() const;

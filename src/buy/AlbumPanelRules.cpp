@@ -2,8 +2,8 @@
 
 #include "model/AppSettings.h"
 #include "model/CartItem.h"
-#include "store/ContentStore.h"
 #include "model/FileNames.h"
+#include "store/ContentStore.h"
 
 #include <algorithm>
 
@@ -28,8 +28,7 @@ AlbumColour builtInRibbonColour()
     return builtIn(QStringLiteral("#1C1C1C"));
 }
 
-static AlbumColour lookUp(const std::vector<AlbumColour> &colours, const std::optional<QUuid> &id,
-                          AlbumColour (*fallback)())
+static AlbumColour lookUp(const std::vector<AlbumColour> &colours, const std::optional<QUuid> &id, AlbumColour (*fallback)())
 {
     if (id) {
         for (const AlbumColour &c : colours)
@@ -85,7 +84,7 @@ AlbumLine line(const AlbumDesign &album, const AppSettings &settings, const std:
         l.detail = QStringLiteral("Cover: ") + *coverFilename;
     l.price = settings.albumPrice;
     if (album.coverImageID)
-        l.imageIDs = {*album.coverImageID};
+        l.imageIDs = { *album.coverImageID };
     return l;
 }
 

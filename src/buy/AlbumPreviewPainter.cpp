@@ -1,8 +1,9 @@
 #include "AlbumPreviewPainter.h"
 
 #include "AlbumPreviewGeometry.h"
-#include "platform/AtomicFile.h"
 #include "SoftShadows.h"
+
+#include "platform/AtomicFile.h"
 #include "platform/SymbolIcons.h"
 
 #include <QDir>
@@ -67,8 +68,8 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
         const int side = std::max(1, int(g.placeholderSymbolSize));
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QPixmap symbol = symbolPixmap(QStringLiteral("photo"), QColor(255, 255, 255, 128), side, ratio);
-        painter.drawPixmap(QRectF(g.cover.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol,
-                           QRectF(symbol.rect()));
+        painter.drawPixmap(
+            QRectF(g.cover.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol, QRectF(symbol.rect()));
     }
     painter.restore();
 
@@ -99,8 +100,9 @@ std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, c
 {
     if (!QDir().mkpath(cartFolder))
         return std::nullopt;
-    const QString path = QDir(cartFolder).filePath(
-        QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
+    const QString path
+        = QDir(cartFolder)
+              .filePath(QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
     if (writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"))
         return std::nullopt;
     return path;

@@ -1,6 +1,7 @@
 #include "AlbumPreviewWidget.h"
 
 #include "AlbumPanelRules.h"
+
 #include "platform/Palette.h"
 
 #include <QPainter>

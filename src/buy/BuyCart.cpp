@@ -1,8 +1,9 @@
 #include "BuyCart.h"
 
 #include "CartLines.h"
-#include "store/ContentStore.h"
 #include "DesignGeometry.h"
+
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 
 namespace buycart {

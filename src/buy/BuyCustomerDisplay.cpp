@@ -1,9 +1,10 @@
 #include "BuyCustomerDisplay.h"
 
-#include "platform/Palette.h"
 #include "PresentationProductView.h"
 #include "PresentationRoomView.h"
 #include "RoomGeometry.h"
+
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 
 #include <QToolButton>

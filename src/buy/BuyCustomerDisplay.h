@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomerDisplayRules.h"
+
 #include "model/RoomScene.h"
 
 #include <QImage>

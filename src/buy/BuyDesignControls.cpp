@@ -2,15 +2,16 @@
 
 #include "BuyLayouts.h"
 #include "BuyShell.h"
-#include "store/ContentStore.h"
-#include "platform/DeleteWhenIdle.h"
 #include "DesignGeometry.h"
-#include "layout/LayoutPresets.h"
 #include "LengthSliderGroup.h"
+#include "WrapRow.h"
+
+#include "layout/LayoutPresets.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/PopupAnchor.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "WrapRow.h"
+#include "store/ContentStore.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -87,8 +88,8 @@ void BuyDesignControls::refresh()
     const DesignStudio studio = m_studio();
     const ProductKind kind = designs.currentKind();
     const auto row = rowControls(designs, studio);
-    const QString shape = QString::number(int(kind)) + u'|'
-        + rowShape(row, layoutMenuItems(presetsFor(kind), kind, studio.customLayouts));
+    const QString shape
+        = QString::number(int(kind)) + u'|' + rowShape(row, layoutMenuItems(presetsFor(kind), kind, studio.customLayouts));
     if (shape != m_shape) {
         m_shape = shape;
         rebuild();
@@ -154,7 +155,8 @@ QWidget *BuyDesignControls::makeControl(const RowControl &item)
     if (item.isSlider()) {
         const AppSettings settings = m_store.settings();
         const QString word = item.word;
-        auto *group = new LengthSliderGroup(item.minimum, item.maximum, item.step, item.width,
+        auto *group = new LengthSliderGroup(
+            item.minimum, item.maximum, item.step, item.width,
             [word, settings](double inches) { return sliderCaption(word, inches, settings); }, m_row);
         group->setObjectName(name);
         group->setProperty("control", int(item.control));
@@ -234,7 +236,8 @@ QWidget *BuyDesignControls::makeControl(const RowControl &item)
         auto *button = new QToolButton(m_row);
         button->setObjectName(QStringLiteral("frameMountsButton"));
         button->setAutoRaise(true);
-        button->setIcon(symbolIcon(QStringLiteral("slider.horizontal.below.rectangle"), palette().color(QPalette::ButtonText), 16));
+        button->setIcon(
+            symbolIcon(QStringLiteral("slider.horizontal.below.rectangle"), palette().color(QPalette::ButtonText), 16));
         button->setToolTip(QStringLiteral("Set the mount for each frame individually"));
         connect(button, &QToolButton::clicked, this, [this, button] {
             const bool open = !m_model.state().showFrameMounts;
@@ -288,7 +291,8 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
         number->setFixedSize(20, 20);
         number->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:10px;").arg(accent.name()));
         line->addWidget(number);
-        auto *group = new LengthSliderGroup(0, 4, 0.25, 150, [](double) { return QString(); }, row);
+        auto *group = new LengthSliderGroup(
+            0, 4, 0.25, 150, [](double) { return QString(); }, row);
         group->caption()->hide();
         line->addWidget(group);
         auto *width = new QLabel(row);

@@ -4,16 +4,17 @@
 #include "BuyCart.h"
 #include "BuyShell.h"
 #include "CartLines.h"
-#include "model/Colour.h"
-#include "store/ContentStore.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "layout/LayoutDesignerEntry.h"
-#include "platform/SegmentedPicker.h"
-#include "platform/Palette.h"
-#include "platform/SymbolIcons.h"
 #include "WrapRow.h"
+
+#include "layout/LayoutDesignerEntry.h"
+#include "model/Colour.h"
 #include "platform/Fonts.h"
+#include "platform/Palette.h"
+#include "platform/SegmentedPicker.h"
+#include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -70,8 +71,8 @@ QFrame *card(const QString &name, const QString &fill, const QString &border, QW
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1.5px solid %3; border-radius: 18px; }")
-                             .arg(name, fill, border));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1.5px solid %3; border-radius: 18px; }").arg(name, fill, border));
     return frame;
 }
 
@@ -139,7 +140,8 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     auto *pickers = new WrapRow(28, 10, QMargins(), m_framedSection, WrapRow::Align::top);
     pickers->setObjectName(QStringLiteral("framePickers"));
     pickers->addItem(section(QStringLiteral("Type"), row, m_framedSection));
-    m_type = new SegmentedPicker({ QStringLiteral("Single"), QStringLiteral("Collage"), QStringLiteral("Cluster") }, m_framedSection);
+    m_type = new SegmentedPicker(
+        { QStringLiteral("Single"), QStringLiteral("Collage"), QStringLiteral("Cluster") }, m_framedSection);
     m_type->setObjectName(QStringLiteral("typePicker"));
     m_type->setMaximumWidth(260);
     row->addWidget(m_type);
@@ -167,8 +169,8 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
 
     QBoxLayout *mountRow = nullptr;
     pickers->addItem(section(QStringLiteral("Mount"), mountRow, m_framedSection, nullptr, 10));
-    m_mountMode = new SegmentedPicker({ QStringLiteral("No mount"), QStringLiteral("Single"), QStringLiteral("Double") },
-        m_framedSection);
+    m_mountMode = new SegmentedPicker(
+        { QStringLiteral("No mount"), QStringLiteral("Single"), QStringLiteral("Double") }, m_framedSection);
     m_mountMode->setObjectName(QStringLiteral("mountPicker"));
     m_mountMode->setMinimumWidth(210);
     mountRow->addWidget(m_mountMode);
@@ -307,7 +309,8 @@ QWidget *BuyDesignPanel::buildActionsCard()
     column->addStretch(1);
 
     const QColor ink = palette().color(QPalette::ButtonText);
-    m_addToCart = new QPushButton(symbolIcon(QStringLiteral("cart.badge.plus"), ink, 16), QStringLiteral("Add to Cart"), cardFrame);
+    m_addToCart
+        = new QPushButton(symbolIcon(QStringLiteral("cart.badge.plus"), ink, 16), QStringLiteral("Add to Cart"), cardFrame);
     m_addToCart->setObjectName(QStringLiteral("addToCart"));
     m_addToCart->setDefault(true);
     m_addToCart->setMinimumHeight(36);
@@ -326,8 +329,8 @@ QWidget *BuyDesignPanel::buildActionsCard()
             m_openCart();
     });
 
-    m_addToCompare = new QPushButton(symbolIcon(QStringLiteral("rectangle.on.rectangle"), ink, 16),
-                                     QStringLiteral("Add to Compare"), cardFrame);
+    m_addToCompare = new QPushButton(
+        symbolIcon(QStringLiteral("rectangle.on.rectangle"), ink, 16), QStringLiteral("Add to Compare"), cardFrame);
     m_addToCompare->setObjectName(QStringLiteral("addToCompare"));
     m_addToCompare->setToolTip(
         QStringLiteral("Snapshot this design, then compare several options side by side for the customer."));
@@ -415,7 +418,8 @@ void BuyDesignPanel::refresh()
         const std::vector<SizePreset> &presets = buyshell::currentSizePresets(state, settings);
         m_size->clear();
         for (const SizePreset &preset : presets)
-            m_size->addItem(settings.lengthNumberText(preset.widthInches) + QStringLiteral(" × ") + settings.lengthText(preset.heightInches),
+            m_size->addItem(
+                settings.lengthNumberText(preset.widthInches) + QStringLiteral(" × ") + settings.lengthText(preset.heightInches),
                 cartlines::sizePresetTag(preset));
         m_size->addItem(QStringLiteral("Custom"), QStringLiteral("custom"));
         m_size->setCurrentIndex(m_size->findData(cartlines::sizePresetSelection(design, presets)));
@@ -424,8 +428,7 @@ void BuyDesignPanel::refresh()
         m_widthLabel->setText(QStringLiteral("W  ") + settings.lengthText(design.widthInches));
         m_heightLabel->setText(QStringLiteral("H  ") + settings.lengthText(design.heightInches));
 
-        const size_t tagged
-            = designs.category == ProductCategory::print
+        const size_t tagged = designs.category == ProductCategory::print
             ? cartlines::photosTagged(studio.items, settings, QStringLiteral("Print"), m_order).size()
             : 0;
         m_addAll->setVisible(tagged > 0);

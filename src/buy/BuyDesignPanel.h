@@ -2,6 +2,7 @@
 
 #include "BuyModel.h"
 #include "DesignStudio.h"
+
 #include "choose/FileNameOrder.h"
 #include "model/ProductCategory.h"
 

@@ -2,6 +2,7 @@
 
 #include "BuyTexts.h"
 #include "DesignGeometry.h"
+
 #include "model/FrameRatios.h"
 
 namespace buylayouts {

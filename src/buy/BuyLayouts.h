@@ -1,8 +1,9 @@
 #pragma once
 
 #include "BuyDesigns.h"
-#include "model/CustomLayout.h"
 #include "DesignStudio.h"
+
+#include "model/CustomLayout.h"
 
 // The layouts the preview's layout menu hands to the layout designer.
 namespace buylayouts {

@@ -1,8 +1,9 @@
 #include "BuyPhotos.h"
 
 #include "CartLines.h"
-#include "choose/FileNameOrder.h"
 #include "PlacementEdits.h"
+
+#include "choose/FileNameOrder.h"
 
 namespace buyphotos {
 

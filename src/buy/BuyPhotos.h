@@ -2,6 +2,7 @@
 
 #include "BuyState.h"
 #include "DesignStudio.h"
+
 #include "model/ImageItem.h"
 
 #include <QSet>

@@ -1,17 +1,18 @@
 #include "BuyPhotosPane.h"
 
-#include "choose/BucketChip.h"
 #include "BuyModel.h"
 #include "BuyPhotos.h"
 #include "DesignStudio.h"
-#include "store/ContentStore.h"
+#include "ProductPanelHeading.h"
+
+#include "choose/BucketChip.h"
 #include "choose/FilterMenu.h"
 #include "choose/PhotoContextMenu.h"
-#include "ProductPanelHeading.h"
-#include "platform/SymbolIcons.h"
 #include "choose/ThumbnailDelegate.h"
-#include "platform/TextStyle.h"
 #include "choose/ThumbnailLoader.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "store/ContentStore.h"
 
 #include <QDrag>
 #include <QFrame>
@@ -269,8 +270,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     emptyColumn->setSpacing(6);
     emptyColumn->addStretch(1);
     auto *symbol = new QLabel(empty);
-    symbol->setPixmap(
-        symbolPixmap(QStringLiteral("photo.on.rectangle"), textstyle::tertiary(this), 30, devicePixelRatioF()));
+    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle"), textstyle::tertiary(this), 30, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(symbol);
     m_emptyTitle = textstyle::plainLabel(QString(), textstyle::Style::callout, empty);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/Decision.h"
 #include "choose/FileNameOrder.h"
+#include "model/Decision.h"
 #include "model/ImageItem.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QListView>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>

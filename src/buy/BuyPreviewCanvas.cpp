@@ -3,13 +3,14 @@
 #include "BuyModel.h"
 #include "CropBar.h"
 #include "DesignGeometry.h"
-#include "platform/DropOverlay.h"
-#include "platform/Palette.h"
 #include "PlacementEdits.h"
-#include "platform/PopoverPlacement.h"
-#include "platform/PopupAnchor.h"
 #include "PreviewLayout.h"
 #include "SoftShadows.h"
+
+#include "platform/DropOverlay.h"
+#include "platform/Palette.h"
+#include "platform/PopoverPlacement.h"
+#include "platform/PopupAnchor.h"
 #include "platform/SymbolIcons.h"
 
 #include <QDragEnterEvent>

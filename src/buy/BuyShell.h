@@ -1,8 +1,9 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "BuyState.h"
 #include "DesignStudio.h"
+
+#include "model/AppSettings.h"
 #include "model/ProductCategory.h"
 
 #include <vector>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "model/AlbumDesign.h"
 #include "BuyDesigns.h"
-#include "choose/ChooseFilter.h"
-#include "model/CustomLayout.h"
 #include "DesignSnapshot.h"
+
+#include "choose/ChooseFilter.h"
+#include "model/AlbumDesign.h"
+#include "model/CustomLayout.h"
 #include "model/RoomScene.h"
 
 #include <QPointF>
@@ -44,8 +45,8 @@ struct BuyState
 
     std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in
     bool showRoomPicker = false;
-    QSizeF roomOffset { 0, 0 };              // the product's move from the preview's centre on the room photo
-    std::optional<QSizeF> roomOffsetBase;    // roomOffset when the current room drag began
+    QSizeF roomOffset { 0, 0 }; // the product's move from the preview's centre on the room photo
+    std::optional<QSizeF> roomOffsetBase; // roomOffset when the current room drag began
 
     double rowWidth = 0; // the design row's measured width; 0 until it is first shown
 
@@ -57,5 +58,5 @@ struct BuyState
     bool showCart = false; // the cart sheet is open
 
     std::vector<ComparedProduct> compareItems; // oldest first, at most six
-    bool showCompare = false;                  // the side-by-side sheet is open
+    bool showCompare = false; // the side-by-side sheet is open
 };

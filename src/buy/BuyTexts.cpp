@@ -1,6 +1,7 @@
 #include "BuyTexts.h"
 
 #include "DesignGeometry.h"
+
 #include "model/GridLayout.h"
 
 #include <QStringList>

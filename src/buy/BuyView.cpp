@@ -1,33 +1,34 @@
 #include "BuyView.h"
 
-#include "BuyDesignControls.h"
-#include "BuyDesignPanel.h"
 #include "AlbumPanel.h"
 #include "AlbumPreviewWidget.h"
+#include "BuyDesignControls.h"
+#include "BuyDesignPanel.h"
 #include "BuyLayouts.h"
-#include "CartLines.h"
-#include "CategoryPicker.h"
-#include "DesignControls.h"
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
 #include "BuyVisits.h"
+#include "CartLines.h"
+#include "CategoryPicker.h"
 #include "CompareBar.h"
-#include "store/ContentStore.h"
+#include "DesignControls.h"
 #include "DesignGeometry.h"
 #include "DesignSnapshot.h"
 #include "DigitalPanel.h"
+#include "PhotosDivider.h"
+#include "PreviewRoomDisplay.h"
+#include "ProductCompareView.h"
+#include "ProductPanelHeading.h"
+
 #include "layout/LayoutDesignerSheet.h"
 #include "layout/LayoutDesignerState.h"
 #include "layout/LayoutDesignerView.h"
 #include "platform/Palette.h"
-#include "PhotosDivider.h"
-#include "PreviewRoomDisplay.h"
-#include "ProductPanelHeading.h"
-#include "ProductCompareView.h"
 #include "platform/Preferences.h"
-#include "store/StoragePaths.h"
 #include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -39,8 +40,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart,
-    BuyVisits *visits, QWidget *parent)
+BuyView::BuyView(
+    ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, BuyVisits *visits, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_preferences(preferences)
@@ -70,9 +71,8 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     categoryLayout->setContentsMargins(0, 0, 0, 0);
     categoryLayout->setSpacing(0);
     m_categoryPicker = new CategoryPicker;
-    connect(m_categoryPicker, &CategoryPicker::categoryChosen, this, [this](ProductCategory category) {
-        m_model.edit([category](BuyState &s) { s.designs.category = category; });
-    });
+    connect(m_categoryPicker, &CategoryPicker::categoryChosen, this,
+        [this](ProductCategory category) { m_model.edit([category](BuyState &s) { s.designs.category = category; }); });
     categoryLayout->addWidget(productBar(m_categoryPicker, categoryColumn));
     categoryLayout->addWidget(panelDivider(categoryColumn));
     // Above the row, the preview of the category: the design's, the album's,
@@ -95,7 +95,8 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
 
     // One row under every preview, so its actions card, and "Add to Cart" in
     // it, stand in one place for every product.
-    m_designPanel = new BuyDesignPanel(store, preferences, m_model, [this] { return studio(); }, askForCart, categoryColumn);
+    m_designPanel = new BuyDesignPanel(
+        store, preferences, m_model, [this] { return studio(); }, askForCart, categoryColumn);
     m_designPanel->setObjectName(QStringLiteral("designPanel"));
     categoryLayout->addWidget(m_designPanel);
     connect(m_designPanel, &BuyDesignPanel::addToCompareRequested, this, &BuyView::addToCompare);
@@ -103,8 +104,7 @@ BuyView::BuyView(ContentStore &store, Preferences &preferences, ImageCache &cach
     m_compareBar->setObjectName(QStringLiteral("compareBar"));
     m_designPanel->setCompareBar(m_compareBar);
     m_designControls = new BuyDesignControls(
-        m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); },
-        m_designPanel);
+        m_model, store, [this] { return studio(); }, [this](const CustomLayout &layout) { editLayout(layout); }, m_designPanel);
     m_designControls->setObjectName(QStringLiteral("designControls"));
     m_designControls->setHeadingShown(false); // the panel's section has the heading
     m_designPanel->setLayoutControls(m_designControls);

@@ -3,6 +3,7 @@
 #include "BuyModel.h"
 #include "DesignImages.h"
 #include "DesignStudio.h"
+
 #include "layout/LayoutDesignerSheet.h"
 
 #include <QPointer>
@@ -46,8 +47,8 @@ public:
     using CartOpener = std::function<void(std::function<void()> closed)>;
 
     // Starts from what visits keeps, and leaves its own state there when it goes.
-    BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart,
-        BuyVisits *visits = nullptr, QWidget *parent = nullptr);
+    BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, BuyVisits *visits = nullptr,
+        QWidget *parent = nullptr);
 
     BuyModel &model() { return m_model; }
     DesignStudio studio() const;

@@ -1,6 +1,7 @@
 #include "BuyVisits.h"
 
 #include "BuyShell.h"
+
 #include "store/ContentStore.h"
 
 BuyVisits::BuyVisits(ContentStore &store, QObject *parent)

@@ -1,12 +1,13 @@
 #include "CartLines.h"
 
-#include "platform/AtomicFile.h"
 #include "BuyTexts.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
+
 #include "choose/FileNameOrder.h"
-#include "store/StorageNames.h"
 #include "model/TextFormat.h"
+#include "platform/AtomicFile.h"
+#include "store/StorageNames.h"
 
 #include <QColor>
 #include <QDir>
@@ -135,9 +136,7 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
     const QString frameName = frame ? frame->name : QString();
     const QString layout = buytexts::layoutDisplayName(designs, studio, kind);
     const QString count = QString::number(geometry.cellCount());
-    const auto cells = [&](const std::vector<Placement> &placements) {
-        return cellPlacements(placements, geometry.cellCount());
-    };
+    const auto cells = [&](const std::vector<Placement> &placements) { return cellPlacements(placements, geometry.cellCount()); };
 
     LineTexts line;
     switch (kind) {
@@ -286,9 +285,8 @@ std::optional<QString> renderCartThumbnail(const ProductView &view, const QStrin
     }
 
     const QString path = cartFolder + QLatin1Char('/') + cartThumbnailFileName();
-    const std::optional<QString> error = QDir().mkpath(cartFolder)
-                                             ? writeImageAtomically(path, image, "PNG")
-                                             : std::optional(QStringLiteral("cannot make the folder"));
+    const std::optional<QString> error = QDir().mkpath(cartFolder) ? writeImageAtomically(path, image, "PNG")
+                                                                   : std::optional(QStringLiteral("cannot make the folder"));
     if (error) {
         qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << *error;
         return std::nullopt;

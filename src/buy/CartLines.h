@@ -1,9 +1,10 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "BuyDesigns.h"
 #include "DesignStudio.h"
 #include "ProductView.h"
+
+#include "model/AppSettings.h"
 
 #include <QSizeF>
 #include <QString>

@@ -54,8 +54,8 @@ void CategoryPicker::fitNames()
         showNames(!compact);
 }
 
-void CategoryPicker::showCategories(const std::vector<ProductCategory> &categories, const AppSettings &settings,
-                                    ProductCategory current)
+void CategoryPicker::showCategories(
+    const std::vector<ProductCategory> &categories, const AppSettings &settings, ProductCategory current)
 {
     if (categories != m_offered || !m_segments) {
         m_offered = categories;
@@ -80,7 +80,7 @@ void CategoryPicker::showCategories(const std::vector<ProductCategory> &categori
                 symbolIcon(symbols.at(categories[size_t(i)]), palette().color(QPalette::ButtonText), 14));
         layout()->addWidget(m_segments);
         connect(m_segments, &SegmentedPicker::indexChosen, this,
-                [this](int index) { emit categoryChosen(m_offered[size_t(index)]); });
+            [this](int index) { emit categoryChosen(m_offered[size_t(index)]); });
     }
     QStringList names;
     for (const ProductCategory category : categories)

@@ -22,8 +22,7 @@ public:
 
     // Shows the categories with their names (the segments are made anew only
     // when the list changes) and marks `current`; none when it is not offered.
-    void showCategories(const std::vector<ProductCategory> &categories, const AppSettings &settings,
-                        ProductCategory current);
+    void showCategories(const std::vector<ProductCategory> &categories, const AppSettings &settings, ProductCategory current);
     SegmentedPicker *segments() const { return m_segments; }
     // The segments show their symbols only.
     bool isCompact() const { return m_compact; }
@@ -44,7 +43,7 @@ private:
     std::vector<ProductCategory> m_offered;
     QStringList m_names;
     SegmentedPicker *m_segments = nullptr;
-    int m_fullWidth = 0;    // with the names
+    int m_fullWidth = 0; // with the names
     int m_compactWidth = 0; // symbols only
     bool m_compact = false;
 };

@@ -1,11 +1,12 @@
 #include "CompareBar.h"
 
 #include "BuyModel.h"
-#include "platform/DeleteWhenIdle.h"
 #include "DesignSnapshot.h"
+
+#include "platform/DeleteWhenIdle.h"
+#include "platform/Fonts.h"
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
-#include "platform/Fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,15 +65,12 @@ CompareBar::CompareBar(BuyModel &model, QWidget *parent)
 
     m_sideBySide = new QPushButton(QStringLiteral("Compare side by side"), this);
     m_sideBySide->setObjectName(QStringLiteral("compareSideBySide"));
-    m_sideBySide->setIcon(
-        symbolIcon(QStringLiteral("rectangle.split.2x1"), palette().color(QPalette::ButtonText), 16));
+    m_sideBySide->setIcon(symbolIcon(QStringLiteral("rectangle.split.2x1"), palette().color(QPalette::ButtonText), 16));
     m_sideBySide->setMinimumHeight(32);
     column->addWidget(m_sideBySide);
 
-    connect(m_clear, &QPushButton::clicked, this,
-            [this] { m_model.edit([](BuyState &s) { s.compareItems.clear(); }); });
-    connect(m_sideBySide, &QPushButton::clicked, this,
-            [this] { m_model.edit([](BuyState &s) { s.showCompare = true; }); });
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_model.edit([](BuyState &s) { s.compareItems.clear(); }); });
+    connect(m_sideBySide, &QPushButton::clicked, this, [this] { m_model.edit([](BuyState &s) { s.showCompare = true; }); });
     connect(&m_model, &BuyModel::changed, this, &CompareBar::refresh);
     refresh();
 }
@@ -106,8 +104,8 @@ void CompareBar::refresh()
         thumb->setAlignment(Qt::AlignCenter);
         thumb->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(palette::rgba(palette::grey(), 0.12)));
         if (!p.image.isNull()) {
-            QImage scaled = p.image.scaled(QSize(thumbSide, thumbSide) * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation);
+            QImage scaled = p.image.scaled(
+                QSize(thumbSide, thumbSide) * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
             scaled.setDevicePixelRatio(devicePixelRatioF());
             thumb->setPixmap(QPixmap::fromImage(scaled));
         }
@@ -120,7 +118,7 @@ void CompareBar::refresh()
         x->move(thumb->width() - 16, 0);
         const QUuid id = p.id;
         connect(x, &QToolButton::clicked, this,
-                [this, id] { m_model.edit([&](BuyState &s) { designsnapshot::removeFromCompare(s.compareItems, id); }); });
+            [this, id] { m_model.edit([&](BuyState &s) { designsnapshot::removeFromCompare(s.compareItems, id); }); });
         m_strip->insertWidget(index++, thumb);
         thumb->show();
     }

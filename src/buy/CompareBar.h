@@ -16,7 +16,6 @@ class CompareBar : public QWidget
 public:
     explicit CompareBar(BuyModel &model, QWidget *parent = nullptr);
 
-
 private:
     void refresh();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuyDesigns.h"
+
 #include "model/RoomScene.h"
 
 #include <QSizeF>

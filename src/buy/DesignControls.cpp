@@ -3,6 +3,7 @@
 #include "BuyLayouts.h"
 #include "BuyShell.h"
 #include "DesignGeometry.h"
+
 #include "model/JsonKit.h"
 
 #include <algorithm>

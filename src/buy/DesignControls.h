@@ -1,9 +1,10 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "BuyState.h"
-#include "model/CustomLayout.h"
 #include "DesignStudio.h"
+
+#include "model/AppSettings.h"
+#include "model/CustomLayout.h"
 #include "model/FrameRatios.h"
 #include "model/GridLayout.h"
 
@@ -68,16 +69,16 @@ QString sliderCaption(const QString &word, double inches, const AppSettings &set
 enum class Control {
     layoutMenu,
     customMenu,
-    overall,        // collage, Wall Art on a custom layout
-    cellAspect,     // "Cells" menu
-    cellSize,       // "Image"
+    overall, // collage, Wall Art on a custom layout
+    cellAspect, // "Cells" menu
+    cellSize, // "Image"
     gap,
     mount,
-    shape,          // single: "Shape" menu (unlabelled); cluster: "Shape" menu
-    imageSize,      // single: "Image size"
+    shape, // single: "Shape" menu (unlabelled); cluster: "Shape" menu
+    imageSize, // single: "Image size"
     largestPicture, // cluster
-    mountAll,       // cluster: "Mount (all)"
-    frameMounts,    // cluster: the per-frame mount button
+    mountAll, // cluster: "Mount (all)"
+    frameMounts, // cluster: the per-frame mount button
 };
 
 // How one control of a row is shown. Sliders carry their range, step and

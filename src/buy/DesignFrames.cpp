@@ -1,7 +1,8 @@
 #include "DesignFrames.h"
 
-#include "model/Colour.h"
 #include "DesignImages.h"
+
+#include "model/Colour.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "MountStyle.h"
 #include "ProductView.h"
 #include "RenderedCell.h"
+
 #include "model/ResolvedCells.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "DesignImages.h"
 
 #include "model/FrameStyle.h"
-#include "store/ImageCache.h"
 #include "model/ImageItem.h"
+#include "store/ImageCache.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #include "DesignSnapshot.h"
 
+#include "BuyState.h"
 #include "CartLines.h"
 
 #include "model/AppSettings.h"
-#include "BuyState.h"
 
 #include <QSizeF>
 

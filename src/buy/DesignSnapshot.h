@@ -22,8 +22,8 @@ using BuyDesignSnapshot = BuyDesigns;
 struct ComparedProduct
 {
     QUuid id = QUuid::createUuid();
-    QImage image;     // the product picture, rendered when the snapshot was taken
-    QString title;    // the category's display name
+    QImage image; // the product picture, rendered when the snapshot was taken
+    QString title; // the category's display name
     QString sizeText; // the overall size, "24 × 30 in"
     double price = 0; // shown only when above 0; Buy snapshots carry 0
     BuyDesignSnapshot design;

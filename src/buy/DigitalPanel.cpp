@@ -1,11 +1,12 @@
 #include "DigitalPanel.h"
 
 #include "BuyModel.h"
-#include "store/ContentStore.h"
-#include "platform/DeleteWhenIdle.h"
 #include "DigitalPanelRules.h"
+
 #include "choose/FileNameOrder.h"
+#include "platform/DeleteWhenIdle.h"
 #include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,8 +57,8 @@ void DigitalPanel::rebuild()
     QWidget *content = m_cards->parentWidget();
     const std::vector<DigitalOption> options = digitalpanel::enabledOptions(m_store.settings());
     if (options.empty()) {
-        auto *none = new QLabel(
-            QStringLiteral("No digital options enabled — add or switch them on in Settings (Ctrl+,)."), content);
+        auto *none
+            = new QLabel(QStringLiteral("No digital options enabled — add or switch them on in Settings (Ctrl+,)."), content);
         none->setObjectName(QStringLiteral("digitalEmpty"));
         none->setForegroundRole(QPalette::PlaceholderText);
         none->setWordWrap(true);
@@ -110,16 +111,15 @@ void DigitalPanel::rebuild()
                 menu->clear();
                 FileNameOrder order;
                 const auto selected = digitalpanel::selectedPhoto(m_store.items(), m_model.state().selectedPhotoID);
-                const int tagged = int(
-                    digitalpanel::photosTagged(m_store.items(), m_store.settings().tags, QStringLiteral("Digital"), order)
-                        .size());
+                const int tagged
+                    = int(digitalpanel::photosTagged(m_store.items(), m_store.settings().tags, QStringLiteral("Digital"), order)
+                              .size());
                 for (const auto &item : digitalpanel::targetMenu(selected, tagged, int(m_store.items().size()))) {
                     QAction *action = menu->addAction(item.text);
                     action->setEnabled(item.enabled);
                     const digitalpanel::Target target = item.target;
                     connect(action, &QAction::triggered, this, [this, option, target] {
-                        if (digitalpanel::addForTarget(m_store, option, target, m_model.state().selectedPhotoID)
-                            && m_openCart)
+                        if (digitalpanel::addForTarget(m_store, option, target, m_model.state().selectedPhotoID) && m_openCart)
                             m_openCart();
                     });
                     if (target == digitalpanel::Target::selected)

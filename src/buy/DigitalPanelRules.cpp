@@ -1,9 +1,9 @@
 #include "DigitalPanelRules.h"
 
-#include "model/AppSettings.h"
-#include "store/ContentStore.h"
 #include "choose/FileNameOrder.h"
+#include "model/AppSettings.h"
 #include "model/TagDef.h"
+#include "store/ContentStore.h"
 
 #include <QLocale>
 
@@ -37,8 +37,8 @@ static std::vector<ImageItem> inFileNameOrder(const std::vector<ImageItem> &item
     return out;
 }
 
-std::vector<ImageItem> photosTagged(const std::vector<ImageItem> &items, const std::vector<TagDef> &tags,
-                                    const QString &name, FileNameOrder &order)
+std::vector<ImageItem> photosTagged(
+    const std::vector<ImageItem> &items, const std::vector<TagDef> &tags, const QString &name, FileNameOrder &order)
 {
     const QLocale locale;
     const QString wanted = locale.toLower(name);
@@ -77,14 +77,13 @@ std::vector<TargetItem> targetMenu(const std::optional<ImageItem> &selected, int
 {
     std::vector<TargetItem> menu;
     if (selected)
-        menu.push_back({Target::selected, QStringLiteral("Add selected (") + selected->filename + QLatin1Char(')'), true});
-    menu.push_back({Target::tagged, QStringLiteral("For photos tagged “Digital” (%1)").arg(taggedCount), taggedCount > 0});
-    menu.push_back({Target::all, QStringLiteral("For all photos (%1)").arg(allCount), allCount > 0});
+        menu.push_back({ Target::selected, QStringLiteral("Add selected (") + selected->filename + QLatin1Char(')'), true });
+    menu.push_back({ Target::tagged, QStringLiteral("For photos tagged “Digital” (%1)").arg(taggedCount), taggedCount > 0 });
+    menu.push_back({ Target::all, QStringLiteral("For all photos (%1)").arg(allCount), allCount > 0 });
     return menu;
 }
 
-bool addForTarget(ContentStore &store, const DigitalOption &option, Target target,
-                  const std::optional<QUuid> &selectedPhotoID)
+bool addForTarget(ContentStore &store, const DigitalOption &option, Target target, const std::optional<QUuid> &selectedPhotoID)
 {
     FileNameOrder order;
     std::vector<ImageItem> photos;

@@ -35,8 +35,8 @@ std::optional<ImageItem> selectedPhoto(const std::vector<ImageItem> &items, cons
 
 // The Folio's photos carrying the first studio tag named `name` (letter case
 // ignored), ordered by file name; none without such a tag.
-std::vector<ImageItem> photosTagged(const std::vector<ImageItem> &items, const std::vector<TagDef> &tags,
-                                    const QString &name, FileNameOrder &order);
+std::vector<ImageItem> photosTagged(
+    const std::vector<ImageItem> &items, const std::vector<TagDef> &tags, const QString &name, FileNameOrder &order);
 
 // All photos ordered by file name.
 std::vector<ImageItem> allPhotos(const std::vector<ImageItem> &items, FileNameOrder &order);
@@ -52,8 +52,7 @@ std::vector<TargetItem> targetMenu(const std::optional<ImageItem> &selected, int
 
 // Adds the option's lines for the photos of the target; true when anything
 // was added (the cart is then opened), false when the target holds no photo.
-bool addForTarget(ContentStore &store, const DigitalOption &option, Target target,
-                  const std::optional<QUuid> &selectedPhotoID);
+bool addForTarget(ContentStore &store, const DigitalOption &option, Target target, const std::optional<QUuid> &selectedPhotoID);
 // One line for the order; always true.
 bool addSingleItem(ContentStore &store, const DigitalOption &option);
 

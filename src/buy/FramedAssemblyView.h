@@ -1,8 +1,9 @@
 #pragma once
 
+#include "MountStyle.h"
+
 #include "model/FrameStyle.h"
 #include "model/FramedDesign.h"
-#include "MountStyle.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MountStyle.h"
+
 #include "model/Placement.h"
 
 #include <QImage>

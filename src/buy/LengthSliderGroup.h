@@ -14,8 +14,8 @@ class LengthSliderGroup : public QWidget
 {
     Q_OBJECT
 public:
-    LengthSliderGroup(double minimum, double maximum, double step, int width,
-        std::function<QString(double)> caption, QWidget *parent = nullptr);
+    LengthSliderGroup(double minimum, double maximum, double step, int width, std::function<QString(double)> caption,
+        QWidget *parent = nullptr);
 
     // Shows a value without announcing it.
     void setValue(double inches);

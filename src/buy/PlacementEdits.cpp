@@ -2,8 +2,9 @@
 
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "model/FrameRatios.h"
 #include "PreviewLayout.h"
+
+#include "model/FrameRatios.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "BuyState.h"
 #include "DesignStudio.h"
+
 #include "model/Placement.h"
 
 #include <QPointF>

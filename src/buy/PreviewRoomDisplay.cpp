@@ -3,11 +3,12 @@
 #include "BuyModel.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
-#include "store/ContentStore.h"
 #include "DesignGeometry.h"
 #include "PreviewLayout.h"
 #include "RoomButton.h"
 #include "RoomView.h"
+
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 
 #include <QEvent>

@@ -1,14 +1,15 @@
 #include "ProductCompareCard.h"
 
 #include "SoftShadows.h"
-#include "platform/SymbolIcons.h"
+
 #include "platform/Fonts.h"
+#include "platform/SymbolIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-ProductCompareCard::ProductCompareCard(int position, const ComparedProduct &item, const QString &priceText,
-                                       QColor coral, QWidget *parent)
+ProductCompareCard::ProductCompareCard(
+    int position, const ComparedProduct &item, const QString &priceText, QColor coral, QWidget *parent)
     : QPushButton(parent)
     , m_label(designsnapshot::optionHeading(position))
     , m_image(item.image)
@@ -47,10 +48,9 @@ void ProductCompareCard::paintEvent(QPaintEvent *)
     const QFontMetricsF capsuleMetrics(capsuleFont);
     const QString capsuleText = QStringLiteral("Open in design screen");
     const double iconSide = capsuleMetrics.height();
-    const QSizeF capsuleSize(capsuleMetrics.horizontalAdvance(capsuleText) + iconSide + 6 + 24,
-                             capsuleMetrics.height() + 12);
-    const QRectF capsule(inner.center().x() - capsuleSize.width() / 2, inner.bottom() - capsuleSize.height(),
-                         capsuleSize.width(), capsuleSize.height());
+    const QSizeF capsuleSize(capsuleMetrics.horizontalAdvance(capsuleText) + iconSide + 6 + 24, capsuleMetrics.height() + 12);
+    const QRectF capsule(inner.center().x() - capsuleSize.width() / 2, inner.bottom() - capsuleSize.height(), capsuleSize.width(),
+        capsuleSize.height());
 
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF sizeMetrics(base);
@@ -99,5 +99,5 @@ void ProductCompareCard::paintEvent(QPaintEvent *)
     painter.setFont(capsuleFont);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(iconRect.right() + 6, capsule.top(), capsule.right() - 12 - iconRect.right() - 6, capsule.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, capsuleText);
+        Qt::AlignVCenter | Qt::AlignLeft, capsuleText);
 }

@@ -11,8 +11,8 @@ class ProductCompareCard : public QPushButton
 {
     Q_OBJECT
 public:
-    ProductCompareCard(int position, const ComparedProduct &item, const QString &priceText, QColor coral,
-                       QWidget *parent = nullptr);
+    ProductCompareCard(
+        int position, const ComparedProduct &item, const QString &priceText, QColor coral, QWidget *parent = nullptr);
 
     QString labelText() const { return m_label; }
     QString priceLine() const { return m_price; }

@@ -1,7 +1,8 @@
 #include "ProductCompareView.h"
 
-#include "model/AppSettings.h"
 #include "ProductCompareCard.h"
+
+#include "model/AppSettings.h"
 #include "platform/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -10,10 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ProductCompareView::ProductCompareView(std::vector<ComparedProduct> items, QString currency,
-                                       std::function<void()> onClose,
-                                       std::function<void(const ComparedProduct &)> onSelect, QColor coral,
-                                       QWidget *parent)
+ProductCompareView::ProductCompareView(std::vector<ComparedProduct> items, QString currency, std::function<void()> onClose,
+    std::function<void(const ComparedProduct &)> onSelect, QColor coral, QWidget *parent)
     : QWidget(parent)
 {
     setMinimumSize(1000, 660);
@@ -25,8 +24,8 @@ ProductCompareView::ProductCompareView(std::vector<ComparedProduct> items, QStri
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("compareTitle"));
     title->setTextFormat(Qt::RichText);
-    title->setText(QStringLiteral("<span style=\"color:white\">Compare</span><span style=\"color:%1\">.</span>")
-                       .arg(coral.name()));
+    title->setText(
+        QStringLiteral("<span style=\"color:white\">Compare</span><span style=\"color:%1\">.</span>").arg(coral.name()));
     QFont heavy = title->font();
     heavy.setPixelSize(22);
     heavy.setWeight(QFont::Black);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSnapshot.h"
+
 #include "platform/Palette.h"
 
 #include <QColor>

@@ -1,11 +1,12 @@
 #include "RoomButton.h"
 
+#include "RoomGeometry.h"
+
 #include "platform/Palette.h"
 #include "platform/PopupAnchor.h"
-#include "RoomGeometry.h"
-#include "store/StudioPicture.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "store/StudioPicture.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "RoomCalibrationCanvas.h"
 
 #include "RoomGeometry.h"
+
 #include "platform/Fonts.h"
 
 #include <QFontMetricsF>

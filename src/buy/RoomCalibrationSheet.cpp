@@ -3,6 +3,7 @@
 #include "ProductPanelHeading.h"
 #include "RoomCalibrationCanvas.h"
 #include "RoomGeometry.h"
+
 #include "platform/TextStyle.h"
 #include "platform/WidgetInk.h"
 

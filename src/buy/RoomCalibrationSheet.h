@@ -19,7 +19,6 @@ class RoomCalibrationSheet : public QDialog
 public:
     RoomCalibrationSheet(const RoomScene &scene, const QString &roomsFolder, QWidget *parent = nullptr);
 
-
     // Escape and Cancel ask the caller to close the sheet.
     void reject() override;
     // Does nothing without a line or a length above 0.

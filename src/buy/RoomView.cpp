@@ -1,8 +1,9 @@
 #include "RoomView.h"
 
-#include "platform/Palette.h"
 #include "PreviewLayout.h"
 #include "RoomGeometry.h"
+
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 

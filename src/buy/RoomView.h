@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductPreview.h"
+
 #include "model/RoomScene.h"
 
 #include <QImage>

@@ -1,6 +1,7 @@
 #include "BucketChip.h"
 
 #include "BucketLook.h"
+
 #include "platform/ShellStyle.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"

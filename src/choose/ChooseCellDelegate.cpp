@@ -1,9 +1,10 @@
 #include "ChooseCellDelegate.h"
 
 #include "ChooseGridModel.h"
-#include "platform/TextStyle.h"
 #include "ThumbnailLoader.h"
 #include "ThumbnailView.h"
+
+#include "platform/TextStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,9 +1,10 @@
 #include "ChooseCommands.h"
 
 #include "ChooseTexts.h"
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
 #include "QuickTag.h"
+
+#include "platform/Dialogs.h"
+#include "store/ContentStore.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "ChooseFilter.h"
 
 #include "FileNameOrder.h"
+
 #include "model/ImageItem.h"
 
 #include <algorithm>

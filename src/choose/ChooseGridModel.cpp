@@ -2,6 +2,7 @@
 
 #include "ChooseTexts.h"
 #include "CompareSession.h"
+
 #include "store/ContentStore.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "ChooseFilter.h"
 #include "FileNameOrder.h"
+
 #include "model/ImageItem.h"
 #include "model/TagDef.h"
 

@@ -43,7 +43,6 @@ void choosemonitors::clearKeyHandler(const QObject *owner)
     keyHandler = {};
 }
 
-
 Qt::KeyboardModifiers choosemonitors::lastMouseDownModifiers()
 {
     return lastModifiers;

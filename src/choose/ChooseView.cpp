@@ -6,17 +6,18 @@
 #include "ChooseMonitors.h"
 #include "ChooseSelection.h"
 #include "ChooseTexts.h"
-#include "store/ContentStore.h"
 #include "FilterMenu.h"
-#include "store/ImageCache.h"
-#include "platform/KeyCharacters.h"
-#include "platform/KeyWindow.h"
 #include "PhotoContextMenu.h"
 #include "QuickTagPanel.h"
+#include "ThumbnailLoader.h"
+
+#include "platform/KeyCharacters.h"
+#include "platform/KeyWindow.h"
 #include "platform/ShellStyle.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "ThumbnailLoader.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -3,10 +3,11 @@
 #include "ChooseGridModel.h"
 #include "ChooseView.h"
 #include "CompareWindowController.h"
-#include "store/ContentStore.h"
 #include "ReviewerSession.h"
 #include "ReviewerWindowController.h"
+
 #include "platform/Screens.h"
+#include "store/ContentStore.h"
 
 #include <QEvent>
 

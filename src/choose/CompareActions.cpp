@@ -1,6 +1,7 @@
 #include "CompareActions.h"
 
 #include "CompareSession.h"
+
 #include "store/ContentStore.h"
 
 #include <optional>

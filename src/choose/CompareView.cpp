@@ -6,14 +6,15 @@
 #include "CompareKeyCommand.h"
 #include "CompareLayout.h"
 #include "CompareSession.h"
-#include "store/ContentStore.h"
-#include "store/ImageCache.h"
-#include "platform/KeyCharacters.h"
-#include "platform/Palette.h"
 #include "QuickTag.h"
 #include "QuickTagPanel.h"
+
+#include "platform/KeyCharacters.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

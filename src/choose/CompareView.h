@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/ImageItem.h"
 #include "QuickTagPanel.h"
+
+#include "model/ImageItem.h"
 
 #include <QHash>
 #include <QPointer>

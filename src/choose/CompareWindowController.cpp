@@ -2,6 +2,7 @@
 
 #include "ChooseWindow.h"
 #include "CompareView.h"
+
 #include "platform/KeyableWindow.h"
 
 CompareWindowController::CompareWindowController(QObject *parent)

@@ -1,7 +1,8 @@
 #include "FileNameOrder.h"
 
-#include "model/ImageItem.h"
 #include "UserCollator.h"
+
+#include "model/ImageItem.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,7 @@
 #include "FilterMenu.h"
 
 #include "ChooseTexts.h"
+
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 

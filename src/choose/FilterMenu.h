@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChooseFilter.h"
+
 #include "model/TagDef.h"
 
 #include <QToolButton>

@@ -2,8 +2,9 @@
 
 #include "BucketLook.h"
 #include "ChooseTexts.h"
-#include "store/ContentStore.h"
+
 #include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -22,10 +23,10 @@ void photocontextmenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
 {
     const QUuid id = photo.id;
     QMenu *bucketMenu = menu.addMenu(QStringLiteral("Bucket"));
-    for (const Decision decision : {Decision::undecided, Decision::yes, Decision::maybe, Decision::no}) {
+    for (const Decision decision : { Decision::undecided, Decision::yes, Decision::maybe, Decision::no }) {
         const QString symbol = decision == photo.decision ? QStringLiteral("checkmark") : bucketlook::symbol(decision);
-        bucketMenu->addAction(menuIcon(symbol), bucketlook::label(decision),
-                              [&store, decision, id] { store.setDecision(decision, id); });
+        bucketMenu->addAction(
+            menuIcon(symbol), bucketlook::label(decision), [&store, decision, id] { store.setDecision(decision, id); });
     }
 
     const auto toggleFavourite = [&store, id] { store.toggleFavorite(id); };
@@ -42,7 +43,7 @@ void photocontextmenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
         const bool carries = std::find(photo.tagIDs.begin(), photo.tagIDs.end(), tag.id) != photo.tagIDs.end();
         const QUuid tagID = tag.id;
         // The name as it is: "&" would otherwise mark a shortcut letter.
-        menu.addAction(menuIcon(carries ? QStringLiteral("checkmark") : QStringLiteral("tag")),
-                       choosetexts::menuText(tag.name), [&store, tagID, id] { store.toggleTag(tagID, id); });
+        menu.addAction(menuIcon(carries ? QStringLiteral("checkmark") : QStringLiteral("tag")), choosetexts::menuText(tag.name),
+            [&store, tagID, id] { store.toggleTag(tagID, id); });
     }
 }

@@ -1,6 +1,7 @@
 #include "QuickTagPanel.h"
 
 #include "QuickTag.h"
+
 #include "platform/DeleteWhenIdle.h"
 #include "platform/ShellStyle.h"
 #include "platform/TextStyle.h"

@@ -2,19 +2,20 @@
 
 #include "BucketLook.h"
 #include "ChooseCommands.h"
-#include "model/Colour.h"
 #include "CompareLayout.h"
-#include "store/ContentStore.h"
-#include "platform/DeleteWhenIdle.h"
-#include "store/ImageCache.h"
-#include "platform/KeyCharacters.h"
-#include "platform/Palette.h"
 #include "QuickTag.h"
 #include "QuickTagPanel.h"
 #include "ReviewerKeyCommand.h"
 #include "ReviewerSession.h"
+
+#include "model/Colour.h"
+#include "platform/DeleteWhenIdle.h"
+#include "platform/KeyCharacters.h"
+#include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
 
 #include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ChooseKeyCommand.h"
-#include "model/ImageItem.h"
 #include "QuickTagPanel.h"
+
+#include "model/ImageItem.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,10 @@
 #include "ReviewerWindowController.h"
 
 #include "ChooseWindow.h"
-#include "platform/KeyableWindow.h"
 #include "ReviewerSession.h"
 #include "ReviewerView.h"
+
+#include "platform/KeyableWindow.h"
 
 #include <QTimer>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReviewerSession.h"
+
 #include <QObject>
 #include <QPointer>
 

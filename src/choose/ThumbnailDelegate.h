@@ -35,5 +35,5 @@ private:
     qreal m_cornerRadius = 6;
     QColor m_selectionColour;
     qreal m_selectionWidth = 0;
-    QSize m_cellSize{150, 150};
+    QSize m_cellSize { 150, 150 };
 };

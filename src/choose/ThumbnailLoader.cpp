@@ -67,7 +67,7 @@ QImage ThumbnailLoader::image(const QString &path, QSize cellSize, qreal deviceP
         // its reply runs here only while this lives.
         m_readers.start([this, cache = &m_cache, path, key, pixels, devicePixelRatio, cornerRadius] {
             const QImage scaled = cellImage(cache->image(path), pixels, devicePixelRatio, cornerRadius);
-            return DetachableWorkers::Reply{[this, path, key, pixels, scaled] { finish(path, key, pixels, scaled); }, {}};
+            return DetachableWorkers::Reply { [this, path, key, pixels, scaled] { finish(path, key, pixels, scaled); }, {} };
         });
     }
     return {};

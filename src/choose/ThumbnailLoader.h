@@ -29,7 +29,7 @@ public:
     // Cell-sized copies kept, by bytes.
     static constexpr qsizetype scaledBudgetBytes = 48 * 1024 * 1024;
     // The longest the destructor waits for the reads under way.
-    static constexpr std::chrono::milliseconds readsEndWithin{1000};
+    static constexpr std::chrono::milliseconds readsEndWithin { 1000 };
 
     // The cache must outlive every read asked of it, also those a loader
     // leaves behind (ImageCache::shared() does).

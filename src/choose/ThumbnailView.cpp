@@ -1,6 +1,7 @@
 #include "ThumbnailView.h"
 
 #include "BucketLook.h"
+
 #include "model/Colour.h"
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr qreal symbolSize = 13;    // the default font size of a symbol
-constexpr qreal markPadding = 5;    // around the heart and the badge symbol
-constexpr qreal edgeInset = 6;      // heart from top and right, marks from the bottom
+constexpr qreal symbolSize = 13; // the default font size of a symbol
+constexpr qreal markPadding = 5; // around the heart and the badge symbol
+constexpr qreal edgeInset = 6; // heart from top and right, marks from the bottom
 constexpr qreal chipGap = 2;
 constexpr qreal stackGap = 3;
 
@@ -30,7 +31,7 @@ QFont chipFont()
 
 QSizeF chipSize(const TagDef &tag, const QFontMetricsF &metrics)
 {
-    return {metrics.horizontalAdvance(tag.name) + 8, metrics.height() + 2};
+    return { metrics.horizontalAdvance(tag.name) + 8, metrics.height() + 2 };
 }
 
 QColor tagColour(const TagDef &tag)
@@ -38,8 +39,8 @@ QColor tagColour(const TagDef &tag)
     return tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
 }
 
-void drawSymbolOnCircle(QPainter &painter, const QRectF &circle, const QString &symbol, const QColor &symbolColour,
-                        const QColor &fill)
+void drawSymbolOnCircle(
+    QPainter &painter, const QRectF &circle, const QString &symbol, const QColor &symbolColour, const QColor &fill)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -97,8 +98,8 @@ ThumbnailView::Marks ThumbnailView::marks(const QRectF &rect) const
     return out;
 }
 
-void ThumbnailView::paint(QPainter &painter, const QRectF &rect, const QImage &image, qreal cornerRadius,
-                          double spinnerPhase) const
+void ThumbnailView::paint(
+    QPainter &painter, const QRectF &rect, const QImage &image, qreal cornerRadius, double spinnerPhase) const
 {
     painter.save();
     const QSizeF own = image.deviceIndependentSize();

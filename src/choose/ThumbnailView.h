@@ -24,8 +24,7 @@ struct ThumbnailView
     // Draws into rect with the photo layer rounded by cornerRadius; a null
     // image shows the spinner at spinnerPhase (0 to 1). An image of exactly
     // the cell's size is taken as ready-made (cut and rounded) and copied.
-    void paint(QPainter &painter, const QRectF &rect, const QImage &image, qreal cornerRadius = 0,
-               double spinnerPhase = 0) const;
+    void paint(QPainter &painter, const QRectF &rect, const QImage &image, qreal cornerRadius = 0, double spinnerPhase = 0) const;
 
     // Where the marks go inside rect (empty rectangles for marks not drawn).
     struct Marks

@@ -1,17 +1,18 @@
 #include "AuthAnswer.h"
 
-#include "model/JsonKit.h"
 #include "TextTools.h"
+
+#include "model/JsonKit.h"
 
 AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
 {
     switch (reply.outcome) {
     case BackendReply::Outcome::noAnswer:
-        return {AuthError::network(), {}};
+        return { AuthError::network(), {} };
     case BackendReply::Outcome::notHttp:
-        return {AuthError::message(QStringLiteral("No response")), {}};
+        return { AuthError::message(QStringLiteral("No response")), {} };
     case BackendReply::Outcome::refused:
-        return {AuthError::message(reply.error), {}};
+        return { AuthError::message(reply.error), {} };
     case BackendReply::Outcome::answered:
         break;
     }
@@ -34,14 +35,14 @@ AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
         // An empty token could not authorise anything later; it counts as missing.
         if (!access || !refresh || !id || access->isEmpty() || refresh->isEmpty())
             return {};
-        return {std::nullopt, Tokens{*access, *refresh, *id}};
+        return { std::nullopt, Tokens { *access, *refresh, *id } };
     }
 
     if (hasObject) {
-        for (const char *key : {"error_description", "msg", "message"}) {
+        for (const char *key : { "error_description", "msg", "message" }) {
             if (const auto text = textAt(object, key))
-                return {AuthError::message(*text), {}};
+                return { AuthError::message(*text), {} };
         }
     }
-    return {AuthError::message(QStringLiteral("HTTP %1").arg(reply.status)), {}};
+    return { AuthError::message(QStringLiteral("HTTP %1").arg(reply.status)), {} };
 }

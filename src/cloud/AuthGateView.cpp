@@ -1,15 +1,16 @@
 #include "AuthGateView.h"
 
 #include "AuthManager.h"
+#include "GateSubmitButton.h"
+#include "LegalView.h"
+#include "TextTools.h"
+
 #include "platform/CardBackground.h"
 #include "platform/FocusRingCheckBox.h"
 #include "platform/Fonts.h"
-#include "GateSubmitButton.h"
-#include "LegalView.h"
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "TextTools.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -112,8 +113,8 @@ public:
     {
         const QFontMetricsF metrics(m_font);
         // Room for the outline that makes the face heavier than it comes.
-        return {int(std::ceil(metrics.horizontalAdvance(name() + dot()) + 2 * margin)),
-                int(std::ceil(metrics.height() + 2 * margin))};
+        return { int(std::ceil(metrics.horizontalAdvance(name() + dot()) + 2 * margin)),
+            int(std::ceil(metrics.height() + 2 * margin)) };
     }
 
 protected:
@@ -325,7 +326,7 @@ void AuthGateView::buildCard()
     auto *sentence = new QLabel(QStringLiteral("I agree to the <span style=\"color:%1\">Terms of Use</span> and "
                                                "<span style=\"color:%1\">Privacy Policy</span>.")
                                     .arg(accent),
-                                agreeRow);
+        agreeRow);
     sentence->setObjectName(QStringLiteral("termsSentence"));
     sentence->setTextFormat(Qt::RichText);
     sentence->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -353,7 +354,8 @@ void AuthGateView::buildCard()
     m_errorLine = statusLine(
         QStringLiteral("errorLine"), QStringLiteral("exclamationmark.triangle.fill"), palette::red(), &m_errorText, m_card);
     column->addWidget(m_errorLine);
-    m_infoLine = statusLine(QStringLiteral("infoLine"), QStringLiteral("checkmark.circle.fill"), confirmGreen, &m_infoText, m_card);
+    m_infoLine
+        = statusLine(QStringLiteral("infoLine"), QStringLiteral("checkmark.circle.fill"), confirmGreen, &m_infoText, m_card);
     column->addWidget(m_infoLine);
 
     m_submit = new GateSubmitButton(palette::windowCoral(), m_card);
@@ -369,8 +371,8 @@ void AuthGateView::buildCard()
     column->addWidget(m_caption);
 
     // Tab follows the form from top to bottom.
-    const QList<QWidget *> order = {m_signUpSegment, m_logInSegment, m_firstName, m_lastName, m_company, m_email, m_password,
-                                    forgot, m_agreedToTerms, readTerms, readPrivacy, m_submit};
+    const QList<QWidget *> order = { m_signUpSegment, m_logInSegment, m_firstName, m_lastName, m_company, m_email, m_password,
+        forgot, m_agreedToTerms, readTerms, readPrivacy, m_submit };
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -379,20 +381,20 @@ void AuthGateView::applyColours()
 {
     // Everything here derives from the palette, so it is done again when the
     // desktop switches between light and dark.
-    m_picker->setStyleSheet(
-        QStringLiteral("QFrame#modePicker { background: %1; border-radius: 7px; }"
-                       "QPushButton { border: 1px solid transparent; border-radius: 5px; padding: 3px 8px; color: %2; background: transparent; }"
-                       "QPushButton:checked { background: %3; border-color: %4; }"
-                       "QPushButton:focus { border-color: %5; }")
-            .arg(textColour(this, 0.07f).name(QColor::HexArgb), textColour(this, 0.85f).name(QColor::HexArgb),
-                 palette().color(QPalette::Base).name(), textColour(this, 0.12f).name(QColor::HexArgb),
-                 palette().color(QPalette::Highlight).name()));
-    const QString fieldSheet =
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 2px 6px; }"
-                       "QLineEdit:focus { border: 2px solid %4; padding: 1px 5px; }")
-            .arg(palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name(),
-                 textColour(this, 0.22f).name(QColor::HexArgb), palette().color(QPalette::Highlight).name());
-    for (QLineEdit *field : {m_firstName, m_lastName, m_company, m_email, m_password})
+    m_picker->setStyleSheet(QStringLiteral(
+        "QFrame#modePicker { background: %1; border-radius: 7px; }"
+        "QPushButton { border: 1px solid transparent; border-radius: 5px; padding: 3px 8px; color: %2; background: transparent; }"
+        "QPushButton:checked { background: %3; border-color: %4; }"
+        "QPushButton:focus { border-color: %5; }")
+                                .arg(textColour(this, 0.07f).name(QColor::HexArgb), textColour(this, 0.85f).name(QColor::HexArgb),
+                                    palette().color(QPalette::Base).name(), textColour(this, 0.12f).name(QColor::HexArgb),
+                                    palette().color(QPalette::Highlight).name()));
+    const QString fieldSheet
+        = QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 2px 6px; }"
+                         "QLineEdit:focus { border: 2px solid %4; padding: 1px 5px; }")
+              .arg(palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name(),
+                  textColour(this, 0.22f).name(QColor::HexArgb), palette().color(QPalette::Highlight).name());
+    for (QLineEdit *field : { m_firstName, m_lastName, m_company, m_email, m_password })
         field->setStyleSheet(fieldSheet);
     textstyle::restyle(this);
 }
@@ -453,13 +455,8 @@ void AuthGateView::relayout()
 
 AuthGateView::Form AuthGateView::form() const
 {
-    return Form{m_mode,
-                m_firstName->text(),
-                m_lastName->text(),
-                m_email->text(),
-                m_company->text(),
-                m_password->text(),
-                m_agreedToTerms->isChecked()};
+    return Form { m_mode, m_firstName->text(), m_lastName->text(), m_email->text(), m_company->text(), m_password->text(),
+        m_agreedToTerms->isChecked() };
 }
 
 void AuthGateView::updateSubmit()
@@ -477,7 +474,7 @@ void AuthGateView::submit()
         return;
     }
     m_auth.signUp(trimBlanksAndTabs(m_firstName->text()), trimBlanksAndTabs(m_lastName->text()),
-                  trimBlanksAndTabs(m_email->text()), trimBlanksAndTabs(m_company->text()), m_password->text());
+        trimBlanksAndTabs(m_email->text()), trimBlanksAndTabs(m_company->text()), m_password->text());
 }
 
 void AuthGateView::submitIfEnabled()
@@ -496,10 +493,13 @@ void AuthGateView::showLegal(LegalDoc doc)
 {
     if (m_legalSheet)
         return;
-    auto *sheet = new LegalView(doc, [this, guard = QPointer<AuthGateView>(this)] {
-        if (guard)
-            m_showingLegal.reset();
-    }, window());
+    auto *sheet = new LegalView(
+        doc,
+        [this, guard = QPointer<AuthGateView>(this)] {
+            if (guard)
+                m_showingLegal.reset();
+        },
+        window());
     m_showingLegal = doc;
     m_legalSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -509,7 +509,7 @@ void AuthGateView::showLegal(LegalDoc doc)
 int AuthGateView::statusLinesHeight() const
 {
     int total = 0;
-    for (const QWidget *line : {m_errorLine, m_infoLine}) {
+    for (const QWidget *line : { m_errorLine, m_infoLine }) {
         if (!line->isVisibleTo(m_card))
             continue;
         total += (line->hasHeightForWidth() ? line->heightForWidth(contentWidth) : line->sizeHint().height()) + rowSpacing;

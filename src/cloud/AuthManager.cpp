@@ -1,7 +1,8 @@
 #include "AuthManager.h"
 
-#include "platform/Preferences.h"
 #include "TextTools.h"
+
+#include "platform/Preferences.h"
 
 #include <QPointer>
 
@@ -33,16 +34,16 @@ AuthManager::AuthManager(BackendClient &backend, Preferences &preferences, Token
 
 // ---- requests ----------------------------------------------------------------
 
-void AuthManager::authRequest(const QString &endpoint, const Json &body, bool wantTokens,
-                              std::function<void(const AuthAnswer &)> then)
+void AuthManager::authRequest(
+    const QString &endpoint, const Json &body, bool wantTokens, std::function<void(const AuthAnswer &)> then)
 {
     m_backend.send(m_backend.authRequest(endpoint, body), this,
-                   [wantTokens, then = std::move(then)](const BackendReply &reply) { then(AuthAnswer::read(reply, wantTokens)); });
+        [wantTokens, then = std::move(then)](const BackendReply &reply) { then(AuthAnswer::read(reply, wantTokens)); });
 }
 
 void AuthManager::storeTokens(const Tokens &tokens)
 {
-    m_tokens = {tokens.accessToken, tokens.refreshToken};
+    m_tokens = { tokens.accessToken, tokens.refreshToken };
     m_live = true;
     m_tokenStore.save(m_tokens);
 }
@@ -82,8 +83,8 @@ BackendRequest AuthManager::profileSaveRequest(const UserProfile &profile) const
     return r;
 }
 
-void AuthManager::fetchProfile(const QString &userId,
-                               std::function<void(std::optional<AuthError>, std::optional<UserProfile>)> then)
+void AuthManager::fetchProfile(
+    const QString &userId, std::function<void(std::optional<AuthError>, std::optional<UserProfile>)> then)
 {
     m_backend.send(profileReadRequest(userId), this, [userId, then = std::move(then)](const BackendReply &reply) {
         if (reply.outcome == BackendReply::Outcome::noAnswer)
@@ -274,14 +275,14 @@ void AuthManager::renewAccessToken(std::function<void(std::optional<AuthError>)>
     refreshTokens([then](std::optional<AuthError> error, const QString &) { then(error); });
 }
 
-void AuthManager::sendAuthorized(std::function<BackendRequest()> build, QObject *context,
-                                 std::function<void(const BackendReply &)> then)
+void AuthManager::sendAuthorized(
+    std::function<BackendRequest()> build, QObject *context, std::function<void(const BackendReply &)> then)
 {
     sendAuthorized(std::move(build), context, std::move(then), false);
 }
 
-void AuthManager::sendAuthorized(std::function<BackendRequest()> build, QObject *context,
-                                 std::function<void(const BackendReply &)> then, bool renewed)
+void AuthManager::sendAuthorized(
+    std::function<BackendRequest()> build, QObject *context, std::function<void(const BackendReply &)> then, bool renewed)
 {
     BackendRequest request = build();
     applyAuthHeaders(request);
@@ -325,13 +326,13 @@ void AuthManager::restoreSession(std::function<void()> done)
 }
 
 void AuthManager::signUp(const QString &firstName, const QString &lastName, const QString &email, const QString &company,
-                         const QString &password, std::function<void()> done)
+    const QString &password, std::function<void()> done)
 {
     setBusy(true);
     setErrorMessage(std::nullopt);
     const Json data = ObjectWriter().put("first_name", firstName).put("last_name", lastName).put("company", company).done();
     const Json body = ObjectWriter().put("email", email).put("password", password).putJson("data", data).done();
-    const UserProfile entered{{}, firstName, lastName, email, company};
+    const UserProfile entered { {}, firstName, lastName, email, company };
     authRequest(QStringLiteral("signup"), body, true, [this, entered, done = std::move(done)](const AuthAnswer &answer) {
         if (answer.error)
             return fail(*answer.error, signUpFailedText, done);
@@ -360,38 +361,41 @@ void AuthManager::signIn(const QString &email, const QString &password, std::fun
     setBusy(true);
     setErrorMessage(std::nullopt);
     const Json body = ObjectWriter().put("email", email).put("password", password).done();
-    authRequest(QStringLiteral("token?grant_type=password"), body, true, [this, done = std::move(done)](const AuthAnswer &answer) {
-        if (answer.error)
-            return fail(*answer.error, signInFailedText, done);
-        if (!answer.tokens) {
-            setErrorMessage(wrongCredentialsText);
-            setBusy(false);
-            return call(done);
-        }
-        storeTokens(*answer.tokens);
-        const QString userId = answer.tokens->userID;
-        auto finish = [this, done](const UserProfile &profile) {
-            storeCachedProfile(profile);
-            becomeAuthenticated(profile);
-            setBusy(false);
-            call(done);
-        };
-        fetchProfile(userId, [this, userId, finish, done](std::optional<AuthError> error, std::optional<UserProfile> fetched) {
-            if (error)
-                return fail(*error, signInFailedText, done);
-            if (fetched)
-                return finish(*fetched);
-            // No profiles row yet: create one with the id alone, then read it back.
-            const UserProfile empty{userId, {}, {}, {}, {}};
-            saveProfile(empty, [this, empty, finish, done](std::optional<AuthError>) {
-                fetchProfile(empty.id, [this, empty, finish, done](std::optional<AuthError> error, std::optional<UserProfile> again) {
+    authRequest(
+        QStringLiteral("token?grant_type=password"), body, true, [this, done = std::move(done)](const AuthAnswer &answer) {
+            if (answer.error)
+                return fail(*answer.error, signInFailedText, done);
+            if (!answer.tokens) {
+                setErrorMessage(wrongCredentialsText);
+                setBusy(false);
+                return call(done);
+            }
+            storeTokens(*answer.tokens);
+            const QString userId = answer.tokens->userID;
+            auto finish = [this, done](const UserProfile &profile) {
+                storeCachedProfile(profile);
+                becomeAuthenticated(profile);
+                setBusy(false);
+                call(done);
+            };
+            fetchProfile(
+                userId, [this, userId, finish, done](std::optional<AuthError> error, std::optional<UserProfile> fetched) {
                     if (error)
                         return fail(*error, signInFailedText, done);
-                    finish(again.value_or(empty));
+                    if (fetched)
+                        return finish(*fetched);
+                    // No profiles row yet: create one with the id alone, then read it back.
+                    const UserProfile empty { userId, {}, {}, {}, {} };
+                    saveProfile(empty, [this, empty, finish, done](std::optional<AuthError>) {
+                        fetchProfile(empty.id,
+                            [this, empty, finish, done](std::optional<AuthError> error, std::optional<UserProfile> again) {
+                                if (error)
+                                    return fail(*error, signInFailedText, done);
+                                finish(again.value_or(empty));
+                            });
+                    });
                 });
-            });
         });
-    });
 }
 
 void AuthManager::resetPassword(const QString &email, std::function<void()> done)

@@ -30,8 +30,10 @@ public:
     static inline const QString signInFailedText = QStringLiteral("Couldn't sign in. Please try again.");
     static inline const QString signUpFailedText = QStringLiteral("Couldn't create the account. Please try again.");
     static inline const QString emailMissingText = QStringLiteral("Enter your account email first.");
-    static inline const QString confirmEmailText = QStringLiteral("Account created. Check your email to confirm it, then log in.");
-    static inline const QString resetSentText = QStringLiteral("If that email has an account, a password-reset link is on its way.");
+    static inline const QString confirmEmailText
+        = QStringLiteral("Account created. Check your email to confirm it, then log in.");
+    static inline const QString resetSentText
+        = QStringLiteral("If that email has an account, a password-reset link is on its way.");
 
     AuthManager(BackendClient &backend, Preferences &preferences, TokenStore &tokenStore, QObject *parent = nullptr);
 
@@ -52,7 +54,7 @@ public:
     // The launch step: ends needsAuth or authenticated, then calls done.
     void restoreSession(std::function<void()> done = {});
     void signUp(const QString &firstName, const QString &lastName, const QString &email, const QString &company,
-                const QString &password, std::function<void()> done = {});
+        const QString &password, std::function<void()> done = {});
     void signIn(const QString &email, const QString &password, std::function<void()> done = {});
     void resetPassword(const QString &email, std::function<void()> done = {});
     // Forgets the stored session (tokens and cached profile); the state is the caller's.
@@ -79,8 +81,7 @@ public:
     // Sends the request that build makes with the user's token; a 401 answer
     // (an expired token) renews the token once and sends a fresh build once
     // more. then gets the last answer, unless context is gone by then.
-    void sendAuthorized(std::function<BackendRequest()> build, QObject *context,
-                        std::function<void(const BackendReply &)> then);
+    void sendAuthorized(std::function<BackendRequest()> build, QObject *context, std::function<void(const BackendReply &)> then);
 
 signals:
     void stateChanged();
@@ -99,8 +100,8 @@ private:
     void setErrorMessage(std::optional<QString> text);
     void setInfoMessage(std::optional<QString> text);
     void fail(const AuthError &error, const QString &otherText, const std::function<void()> &done);
-    void sendAuthorized(std::function<BackendRequest()> build, QObject *context,
-                        std::function<void(const BackendReply &)> then, bool renewed);
+    void sendAuthorized(
+        std::function<BackendRequest()> build, QObject *context, std::function<void(const BackendReply &)> then, bool renewed);
 
     BackendClient &m_backend;
     Preferences &m_preferences;

@@ -92,7 +92,7 @@ BackendRequest BackendClient::readNamedRow(const QString &table, const QString &
 {
     const QString query = QStringLiteral("id=") + encodedComponent(QStringLiteral("eq.") + rowName) + QStringLiteral("&select=")
         + encodedComponent(columns);
-    return base({QStringLiteral("rest"), QStringLiteral("v1"), table}, query);
+    return base({ QStringLiteral("rest"), QStringLiteral("v1"), table }, query);
 }
 
 BackendRequest BackendClient::readRow(const QString &table, const QString &rowId, const QString &columns) const
@@ -105,7 +105,7 @@ BackendRequest BackendClient::readRow(const QString &table, const QString &rowId
 
 BackendRequest BackendClient::upsertRow(const QString &table, const Json &row) const
 {
-    BackendRequest r = withJsonBody(base({QStringLiteral("rest"), QStringLiteral("v1"), table}), row);
+    BackendRequest r = withJsonBody(base({ QStringLiteral("rest"), QStringLiteral("v1"), table }), row);
     if (!r.refused())
         r.request.setRawHeader("Prefer", "resolution=merge-duplicates,return=minimal");
     return r;
@@ -113,7 +113,7 @@ BackendRequest BackendClient::upsertRow(const QString &table, const Json &row) c
 
 BackendRequest BackendClient::insertRow(const QString &table, const Json &row) const
 {
-    BackendRequest r = withJsonBody(base({QStringLiteral("rest"), QStringLiteral("v1"), table}), row);
+    BackendRequest r = withJsonBody(base({ QStringLiteral("rest"), QStringLiteral("v1"), table }), row);
     if (!r.refused())
         r.request.setRawHeader("Prefer", "return=minimal");
     return r;
@@ -121,13 +121,13 @@ BackendRequest BackendClient::insertRow(const QString &table, const Json &row) c
 
 BackendRequest BackendClient::readObject(const QString &bucket, const QString &key) const
 {
-    QStringList segments{QStringLiteral("storage"), QStringLiteral("v1"), QStringLiteral("object"), bucket};
+    QStringList segments { QStringLiteral("storage"), QStringLiteral("v1"), QStringLiteral("object"), bucket };
     segments << key.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return base(segments);
 }
 
-BackendRequest BackendClient::createObject(const QString &bucket, const QString &key, const QByteArray &bytes,
-                                           const QString &contentType) const
+BackendRequest BackendClient::createObject(
+    const QString &bucket, const QString &key, const QByteArray &bytes, const QString &contentType) const
 {
     BackendRequest r = readObject(bucket, key);
     r.method = "POST";
@@ -137,8 +137,8 @@ BackendRequest BackendClient::createObject(const QString &bucket, const QString 
     return r;
 }
 
-BackendRequest BackendClient::uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
-                                           const QString &contentType) const
+BackendRequest BackendClient::uploadObject(
+    const QString &bucket, const QString &key, const QByteArray &bytes, const QString &contentType) const
 {
     BackendRequest r = createObject(bucket, key, bytes, contentType);
     if (!r.refused())
@@ -159,9 +159,11 @@ void BackendClient::send(const BackendRequest &request, QObject *context, std::f
         QTimer::singleShot(0, context, [then = std::move(then), why = request.refusal] { then(BackendReply::refusedWith(why)); });
         return;
     }
-    QNetworkReply *reply = request.method == "POST" ? m_network->post(request.request, request.body) : m_network->get(request.request);
+    QNetworkReply *reply
+        = request.method == "POST" ? m_network->post(request.request, request.body) : m_network->get(request.request);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    connect(reply, &QNetworkReply::finished, context, [reply, then = std::move(then)] { then(BackendReply::fromNetworkReply(*reply)); });
+    connect(reply, &QNetworkReply::finished, context,
+        [reply, then = std::move(then)] { then(BackendReply::fromNetworkReply(*reply)); });
     // A request whose owner is gone is not needed any more. Queued, so the
     // answer can no longer reach the owner that is being destroyed.
     connect(context, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);

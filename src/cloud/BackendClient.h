@@ -3,6 +3,7 @@
 #include "BackendConfig.h"
 #include "BackendReply.h"
 #include "BackendRequest.h"
+
 #include "model/JsonKit.h"
 
 #include <QObject>
@@ -46,11 +47,11 @@ public:
     // GET "storage/v1/object/<bucket>/<key>", each part of the key one path segment.
     BackendRequest readObject(const QString &bucket, const QString &key) const;
     // POST the bytes to the same place; refused by the backend when an object has that key.
-    BackendRequest createObject(const QString &bucket, const QString &key, const QByteArray &bytes,
-                                const QString &contentType) const;
+    BackendRequest createObject(
+        const QString &bucket, const QString &key, const QByteArray &bytes, const QString &contentType) const;
     // The same, replacing an object with that key.
-    BackendRequest uploadObject(const QString &bucket, const QString &key, const QByteArray &bytes,
-                                const QString &contentType) const;
+    BackendRequest uploadObject(
+        const QString &bucket, const QString &key, const QByteArray &bytes, const QString &contentType) const;
 
     // Sends the request and calls then with the answer on the main thread, unless
     // context is gone by then; a request still under way when context goes is

@@ -9,9 +9,9 @@
 // which wins over the production values.
 struct BackendConfig
 {
-    QUrl origin;           // scheme, host and port; no path
+    QUrl origin; // scheme, host and port; no path
     QString publishableKey;
-    QString problem;       // why the origin cannot be used; empty when it can
+    QString problem; // why the origin cannot be used; empty when it can
 
     bool usable() const { return problem.isEmpty(); }
 

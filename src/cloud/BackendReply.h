@@ -14,8 +14,8 @@ struct BackendReply
         answered, // a whole HTTP answer with a status (any status)
         noAnswer, // transport failure: no connection, time-out, host not reachable,
                   // or an answer whose body was cut off
-        notHttp,  // finished without an HTTP status
-        refused,  // never sent (see BackendRequest::refusal)
+        notHttp, // finished without an HTTP status
+        refused, // never sent (see BackendRequest::refusal)
     };
 
     Outcome outcome = Outcome::noAnswer;

@@ -9,7 +9,7 @@ namespace {
 
 void maskSecrets(Json &j)
 {
-    static constexpr std::array<std::string_view, 3> secretKeys{"password", "access_token", "refresh_token"};
+    static constexpr std::array<std::string_view, 3> secretKeys { "password", "access_token", "refresh_token" };
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool secret = false;

@@ -9,11 +9,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <exception>
+#include <typeinfo>
+
+#include <cxxabi.h>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <typeinfo>
 #include <unistd.h>
 
 namespace {
@@ -39,11 +40,11 @@ struct FatalSignal
 };
 
 constexpr FatalSignal fatalSignals[] = {
-    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
-    {SIGABRT, "SIGABRT", "Aborted"},
-    {SIGBUS, "SIGBUS", "Bus error"},
-    {SIGFPE, "SIGFPE", "Floating-point exception"},
-    {SIGILL, "SIGILL", "Illegal instruction"},
+    { SIGSEGV, "SIGSEGV", "Segmentation fault" },
+    { SIGABRT, "SIGABRT", "Aborted" },
+    { SIGBUS, "SIGBUS", "Bus error" },
+    { SIGFPE, "SIGFPE", "Floating-point exception" },
+    { SIGILL, "SIGILL", "Illegal instruction" },
 };
 
 std::size_t textLength(const char *text)
@@ -178,12 +179,14 @@ void installCrashLogHandler(const QString &logPath)
     void *warmUp[1];
     ::backtrace(warmUp, 1);
 
-    stack_t stack{};
+    stack_t stack {};
     stack.ss_sp = g_signalStack;
     stack.ss_size = sizeof g_signalStack;
     ::sigaltstack(&stack, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

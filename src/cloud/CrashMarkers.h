@@ -19,7 +19,8 @@ public:
 
     static inline const QString lockFileName = QStringLiteral("session.lock");
     static inline const QString logFileName = QStringLiteral("lastcrash.log");
-    static inline const QString uncleanShutdownText = QStringLiteral("App did not shut down cleanly (likely a crash or force-quit).");
+    static inline const QString uncleanShutdownText
+        = QStringLiteral("App did not shut down cleanly (likely a crash or force-quit).");
 
     explicit CrashMarkers(const QString &libraryFolder);
 

@@ -7,8 +7,8 @@
 // One row of the backend's "app_errors" table.
 struct ErrorReport
 {
-    static constexpr int messageLimit = 500;   // characters
-    static constexpr int contextLimit = 4000;  // characters
+    static constexpr int messageLimit = 500; // characters
+    static constexpr int contextLimit = 4000; // characters
 
     QString kind; // "crash" or "error"
     QString message;

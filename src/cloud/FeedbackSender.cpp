@@ -3,7 +3,6 @@
 #include "TextTools.h"
 #include "VersionInfo.h"
 
-
 FeedbackSender::FeedbackSender(BackendClient &backend, QObject *parent)
     : QObject(parent)
     , m_backend(backend)
@@ -12,12 +11,8 @@ FeedbackSender::FeedbackSender(BackendClient &backend, QObject *parent)
 
 BackendRequest FeedbackSender::feedbackRequest(const QString &message, const QString &name, const QString &email) const
 {
-    const Json row = ObjectWriter()
-                         .put("name", name)
-                         .put("email", email)
-                         .put("message", message)
-                         .put("app_version", versionLabel())
-                         .done();
+    const Json row
+        = ObjectWriter().put("name", name).put("email", email).put("message", message).put("app_version", versionLabel()).done();
     return m_backend.insertRow(QStringLiteral("app_feedback"), row);
 }
 
@@ -26,7 +21,7 @@ std::optional<FeedbackError> FeedbackSender::readAnswer(const BackendReply &repl
     switch (reply.outcome) {
     case BackendReply::Outcome::noAnswer:
     case BackendReply::Outcome::refused:
-        return FeedbackError{FeedbackError::Kind::transport, -1, reply.error};
+        return FeedbackError { FeedbackError::Kind::transport, -1, reply.error };
     case BackendReply::Outcome::notHttp:
     case BackendReply::Outcome::answered:
         break;
@@ -36,12 +31,12 @@ std::optional<FeedbackError> FeedbackSender::readAnswer(const BackendReply &repl
     QString text = utf8Text(reply.body).value_or(QString());
     if (text.isEmpty())
         text = QStringLiteral("Send failed");
-    return FeedbackError{FeedbackError::Kind::refused, reply.answered() ? reply.status : -1, text};
+    return FeedbackError { FeedbackError::Kind::refused, reply.answered() ? reply.status : -1, text };
 }
 
-void FeedbackSender::postFeedback(const QString &message, const QString &name, const QString &email,
-                                  std::function<void(std::optional<FeedbackError>)> then)
+void FeedbackSender::postFeedback(
+    const QString &message, const QString &name, const QString &email, std::function<void(std::optional<FeedbackError>)> then)
 {
     m_backend.send(feedbackRequest(message, name, email), this,
-                   [then = std::move(then)](const BackendReply &reply) { then(readAnswer(reply)); });
+        [then = std::move(then)](const BackendReply &reply) { then(readAnswer(reply)); });
 }

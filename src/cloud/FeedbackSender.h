@@ -12,12 +12,12 @@
 struct FeedbackError
 {
     enum class Kind {
-        refused,   // the backend answered outside 200-299, or not over HTTP
+        refused, // the backend answered outside 200-299, or not over HTTP
         transport, // no answer at all: the platform's error text
     };
 
     Kind kind = Kind::refused;
-    int code = -1;       // the HTTP status; -1 when the answer was not HTTP
+    int code = -1; // the HTTP status; -1 when the answer was not HTTP
     QString description; // the answer's text, "Send failed", or the platform's error
 
     bool operator==(const FeedbackError &) const = default;
@@ -35,7 +35,7 @@ public:
 
     // then receives none when the backend took the message.
     void postFeedback(const QString &message, const QString &name, const QString &email,
-                      std::function<void(std::optional<FeedbackError>)> then);
+        std::function<void(std::optional<FeedbackError>)> then);
 
     BackendRequest feedbackRequest(const QString &message, const QString &name, const QString &email) const;
     // The outcome of one answer.

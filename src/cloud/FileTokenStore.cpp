@@ -1,8 +1,8 @@
 #include "FileTokenStore.h"
 
-#include "platform/AtomicFile.h"
 #include "model/JsonKit.h"
 #include "model/SystemLog.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,8 @@ FileTokenStore::FileTokenStore(const QString &filePath)
 
 QString FileTokenStore::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Kestova/session-tokens.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Kestova/session-tokens.json");
 }
 
 void FileTokenStore::load(QObject *context, std::function<void(const StoredTokens &)> then)
@@ -62,8 +63,7 @@ bool FileTokenStore::write(const StoredTokens &tokens)
                        .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
                        .done();
     // Owner-only before a single byte of the tokens is written.
-    if (const std::optional<QString> error =
-            writeFileAtomically(m_filePath, dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
+    if (const std::optional<QString> error = writeFileAtomically(m_filePath, dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
         logFailure(QStringLiteral("saving the session"), *error);
         return false;
     }

@@ -82,7 +82,7 @@ QSize GateSubmitButton::sizeHint() const
     const QFontMetrics metrics(font());
     const int content = std::max(metrics.height(), indicatorSize);
     const int width = metrics.horizontalAdvance(text()) + indicatorSize + indicatorGap + 2 * 16;
-    return {width, content + 2 * verticalPadding};
+    return { width, content + 2 * verticalPadding };
 }
 
 QSize GateSubmitButton::minimumSizeHint() const

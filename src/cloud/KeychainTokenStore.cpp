@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <qt6keychain/keychain.h>
-
 #include <memory>
+
+#include <qt6keychain/keychain.h>
 
 namespace {
 
@@ -33,7 +33,7 @@ void runJob(QKeychain::Job *job, QObject *context, JobDone done)
         once(j->error(), j->errorString(), data);
     });
     QTimer::singleShot(KeychainTokenStore::answerWaitMs, context,
-                       [once] { once(QKeychain::OtherError, QStringLiteral("the secret service did not answer"), {}); });
+        [once] { once(QKeychain::OtherError, QStringLiteral("the secret service did not answer"), {}); });
     job->setAutoDelete(true);
     job->start();
 }
@@ -84,34 +84,35 @@ void KeychainTokenStore::load(QObject *context, std::function<void(const StoredT
     };
     runJob(readJob(accessTokenKey), this, [this, finish](QKeychain::Error e1, const QString &err1, const QString &access) {
         runJob(readJob(refreshTokenKey), this,
-               [this, finish, e1, err1, access](QKeychain::Error e2, const QString &err2, const QString &refresh) {
-                   if (e1 == QKeychain::NoError && e2 == QKeychain::NoError && !refresh.isEmpty()) {
-                       finish({access, refresh});
-                       return;
-                   }
-                   if (e1 != QKeychain::NoError && e1 != QKeychain::EntryNotFound)
-                       noteUnavailable(err1);
-                   else if (e2 != QKeychain::NoError && e2 != QKeychain::EntryNotFound)
-                       noteUnavailable(err2);
-                   // Tokens saved while the service was unavailable live in the file.
-                   finish(m_file.read());
-               });
+            [this, finish, e1, err1, access](QKeychain::Error e2, const QString &err2, const QString &refresh) {
+                if (e1 == QKeychain::NoError && e2 == QKeychain::NoError && !refresh.isEmpty()) {
+                    finish({ access, refresh });
+                    return;
+                }
+                if (e1 != QKeychain::NoError && e1 != QKeychain::EntryNotFound)
+                    noteUnavailable(err1);
+                else if (e2 != QKeychain::NoError && e2 != QKeychain::EntryNotFound)
+                    noteUnavailable(err2);
+                // Tokens saved while the service was unavailable live in the file.
+                finish(m_file.read());
+            });
     });
 }
 
 void KeychainTokenStore::save(const StoredTokens &tokens)
 {
-    runJob(writeJob(accessTokenKey, tokens.accessToken), this, [this, tokens](QKeychain::Error e1, const QString &err1, const QString &) {
-        runJob(writeJob(refreshTokenKey, tokens.refreshToken), this,
-               [this, tokens, e1, err1](QKeychain::Error e2, const QString &err2, const QString &) {
-                   if (e1 == QKeychain::NoError && e2 == QKeychain::NoError) {
-                       m_file.remove();
-                       return;
-                   }
-                   noteUnavailable(e1 != QKeychain::NoError ? err1 : err2);
-                   m_file.write(tokens);
-               });
-    });
+    runJob(writeJob(accessTokenKey, tokens.accessToken), this,
+        [this, tokens](QKeychain::Error e1, const QString &err1, const QString &) {
+            runJob(writeJob(refreshTokenKey, tokens.refreshToken), this,
+                [this, tokens, e1, err1](QKeychain::Error e2, const QString &err2, const QString &) {
+                    if (e1 == QKeychain::NoError && e2 == QKeychain::NoError) {
+                        m_file.remove();
+                        return;
+                    }
+                    noteUnavailable(e1 != QKeychain::NoError ? err1 : err2);
+                    m_file.write(tokens);
+                });
+        });
 }
 
 void KeychainTokenStore::clear()

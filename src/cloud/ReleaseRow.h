@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/JsonKit.h"
 #include "UpdateInfo.h"
+
+#include "model/JsonKit.h"
 
 #include <QString>
 
@@ -13,11 +14,11 @@ struct BackendReply;
 // is missing, null or of another type takes the default given here.
 struct ReleaseRow
 {
-    QString latestVersion;              // latest_version; the running version when missing
+    QString latestVersion; // latest_version; the running version when missing
     QString minVersion = QStringLiteral("0"); // min_version
-    bool betaEnabled = true;            // beta_enabled; false retires every build
+    bool betaEnabled = true; // beta_enabled; false retires every build
     std::optional<QString> downloadURL; // download_url
-    std::optional<QString> message;     // message
+    std::optional<QString> message; // message
 
     bool operator==(const ReleaseRow &) const = default;
 
@@ -47,5 +48,5 @@ bool isOlderVersion(const QString &a, const QString &b);
 std::optional<UpdateInfo> decideUpdate(const ReleaseRow &row, const QString &runningVersion);
 
 // The card text when the row's beta switch retires this build without a message of its own.
-inline const QString retiredBetaText =
-    QStringLiteral("This beta build has been retired. Please install the current version to keep using Kestova.");
+inline const QString retiredBetaText
+    = QStringLiteral("This beta build has been retired. Please install the current version to keep using Kestova.");

@@ -1,11 +1,12 @@
 #include "SettingsSync.h"
 
-#include "platform/AtomicFile.h"
 #include "AuthManager.h"
 #include "ErrorReport.h"
+
+#include "model/SystemLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/Preferences.h"
 #include "store/StoragePaths.h"
-#include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ SettingsSync::SettingsSync(Services services, QObject *parent)
 {
     m_lastKnownData = encode(m_store.syncPayload());
     // A save of the session alone then leaves the studio data unencoded.
-    for (auto changed : {&ContentStore::settingsChanged, &ContentStore::framesChanged, &ContentStore::customLayoutsChanged})
+    for (auto changed : { &ContentStore::settingsChanged, &ContentStore::framesChanged, &ContentStore::customLayoutsChanged })
         connect(&m_store, changed, this, [this] {
             if (!m_isApplyingRemote)
                 m_studioDataChanged = true;
@@ -93,16 +94,16 @@ QObject *SettingsSync::beginRun(const Done &done)
         call(done);
         return nullptr;
     }
-    setStatus({SyncStatus::Kind::syncing, {}, {}});
+    setStatus({ SyncStatus::Kind::syncing, {}, {} });
     return new QObject(this);
 }
 
 void SettingsSync::finish(QObject *run, std::optional<QString> error, const Done &done)
 {
     if (error)
-        setStatus({SyncStatus::Kind::error, {}, statusText(*error)});
+        setStatus({ SyncStatus::Kind::error, {}, statusText(*error) });
     else
-        setStatus({SyncStatus::Kind::synced, now(), {}});
+        setStatus({ SyncStatus::Kind::synced, now(), {} });
     if (m_pushRun == run)
         m_pushRun = nullptr;
     run->deleteLater();
@@ -142,7 +143,7 @@ void SettingsSync::schedulePush()
     if (m_pushRun) {
         // A push already sending is dropped with its request; the new one follows.
         delete m_pushRun;
-        setStatus({SyncStatus::Kind::error, {}, canceledText});
+        setStatus({ SyncStatus::Kind::error, {}, canceledText });
     }
     m_pushTimer->start(pushDelay, [guard = QPointer<SettingsSync>(this)] {
         if (guard)
@@ -255,23 +256,23 @@ void SettingsSync::forceDownload(Done done)
 
 // ---- steps ---------------------------------------------------------------------------
 
-void SettingsSync::send(std::function<BackendRequest()> build, QObject *run,
-                        std::function<void(const BackendReply &)> then)
+void SettingsSync::send(std::function<BackendRequest()> build, QObject *run, std::function<void(const BackendReply &)> then)
 {
     m_auth.sendAuthorized(std::move(build), run, std::move(then));
 }
 
 void SettingsSync::fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then)
 {
-    send([this] { return fetchRequest(); }, run, [then](const BackendReply &reply) {
-        if (const std::optional<QString> error = checkResponse(reply))
-            return then(error, std::nullopt);
-        try {
-            then(std::nullopt, readRemote(reply.body));
-        } catch (const std::exception &e) {
-            then(QString::fromUtf8(e.what()), std::nullopt);
-        }
-    });
+    send([this] { return fetchRequest(); }, run,
+        [then](const BackendReply &reply) {
+            if (const std::optional<QString> error = checkResponse(reply))
+                return then(error, std::nullopt);
+            try {
+                then(std::nullopt, readRemote(reply.body));
+            } catch (const std::exception &e) {
+                then(QString::fromUtf8(e.what()), std::nullopt);
+            }
+        });
 }
 
 void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then)
@@ -286,7 +287,7 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, Er
 }
 
 void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
-                                std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then)
+    std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then)
 {
     while (index < assets.size() && QFileInfo::exists(assets[index].localPath))
         ++index; // a file already here is never replaced
@@ -294,27 +295,27 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
         return then(std::nullopt);
     const AssetRef asset = assets[index];
     send([this, asset] { return downloadRequest(asset); }, run,
-         [this, assets = std::move(assets), index, missing, run, then, asset](const BackendReply &reply) {
-             switch (reply.outcome) {
-             case BackendReply::Outcome::noAnswer:
-             case BackendReply::Outcome::refused:
-                 return then(reply.error);
-             case BackendReply::Outcome::notHttp:
-                 break;
-             case BackendReply::Outcome::answered:
-                 if (reply.status == 401)
-                     return then(checkResponse(reply));
-                 if (reply.status != 200) {
-                     missing->push_back({asset.key, reply.status});
-                     break;
-                 }
-                 QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
-                 if (const std::optional<QString> error = writeFileAtomically(asset.localPath, reply.body))
-                     return then(*error);
-                 break;
-             }
-             downloadNext(std::move(assets), index + 1, missing, run, then);
-         });
+        [this, assets = std::move(assets), index, missing, run, then, asset](const BackendReply &reply) {
+            switch (reply.outcome) {
+            case BackendReply::Outcome::noAnswer:
+            case BackendReply::Outcome::refused:
+                return then(reply.error);
+            case BackendReply::Outcome::notHttp:
+                break;
+            case BackendReply::Outcome::answered:
+                if (reply.status == 401)
+                    return then(checkResponse(reply));
+                if (reply.status != 200) {
+                    missing->push_back({ asset.key, reply.status });
+                    break;
+                }
+                QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
+                if (const std::optional<QString> error = writeFileAtomically(asset.localPath, reply.body))
+                    return then(*error);
+                break;
+            }
+            downloadNext(std::move(assets), index + 1, missing, run, then);
+        });
 }
 
 void SettingsSync::downloadAndApply(const Remote &remote, QObject *run, ErrorThen then)
@@ -368,8 +369,8 @@ void SettingsSync::keepAsReference(const Payload &pushed, quint64 changesAtSnaps
 
 void SettingsSync::uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, ErrorThen then)
 {
-    uploadAssets(std::make_shared<const UploadPass>(UploadPass{assetsOf(payload), m_rowID, onlyChanged}), 0, run,
-                 std::move(then));
+    uploadAssets(
+        std::make_shared<const UploadPass>(UploadPass { assetsOf(payload), m_rowID, onlyChanged }), 0, run, std::move(then));
 }
 
 void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::size_t index, QObject *run, ErrorThen then)
@@ -378,35 +379,34 @@ void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::siz
         return then(std::nullopt);
     const AssetRef &asset = pass->assets[index];
     m_uploads.check(pass->account, asset.key, asset.localPath, pass->onlyChanged,
-                    [this, pass, index, guard = QPointer<QObject>(run), then](const StudioUploads::Check &check) {
-                        if (!guard)
-                            return; // the run was cancelled while the file was read
-                        QObject *live = guard;
-                        switch (check.outcome) {
-                        case StudioUploads::Check::Outcome::failed:
-                            return then(check.error);
-                        case StudioUploads::Check::Outcome::missing:
-                        case StudioUploads::Check::Outcome::unchanged:
-                            return uploadAssets(pass, index + 1, live, then);
-                        case StudioUploads::Check::Outcome::upload:
-                            break;
-                        }
-                        const AssetRef asset = pass->assets[index];
-                        send([this, asset, bytes = check.bytes] { return uploadRequest(asset, bytes); }, live,
-                             [this, pass, index, live, then, entry = check.entry](const BackendReply &reply) {
-                                 if (const std::optional<QString> error = checkResponse(reply))
-                                     return then(error);
-                                 m_uploads.noteUploaded(pass->account, pass->assets[index].key, entry);
-                                 uploadAssets(pass, index + 1, live, then);
-                             });
-                    });
+        [this, pass, index, guard = QPointer<QObject>(run), then](const StudioUploads::Check &check) {
+            if (!guard)
+                return; // the run was cancelled while the file was read
+            QObject *live = guard;
+            switch (check.outcome) {
+            case StudioUploads::Check::Outcome::failed:
+                return then(check.error);
+            case StudioUploads::Check::Outcome::missing:
+            case StudioUploads::Check::Outcome::unchanged:
+                return uploadAssets(pass, index + 1, live, then);
+            case StudioUploads::Check::Outcome::upload:
+                break;
+            }
+            const AssetRef asset = pass->assets[index];
+            send([this, asset, bytes = check.bytes] { return uploadRequest(asset, bytes); }, live,
+                [this, pass, index, live, then, entry = check.entry](const BackendReply &reply) {
+                    if (const std::optional<QString> error = checkResponse(reply))
+                        return then(error);
+                    m_uploads.noteUploaded(pass->account, pass->assets[index].key, entry);
+                    uploadAssets(pass, index + 1, live, then);
+                });
+        });
 }
 
 void SettingsSync::pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then)
 {
-    send([this, payload, stamp] { return rowWriteRequest(payload, stamp); }, run, [then](const BackendReply &reply) {
-        then(checkResponse(reply));
-    });
+    send([this, payload, stamp] { return rowWriteRequest(payload, stamp); }, run,
+        [then](const BackendReply &reply) { then(checkResponse(reply)); });
 }
 
 std::vector<SettingsSync::AssetRef> SettingsSync::assetsOf(const Payload &payload) const
@@ -425,7 +425,7 @@ BackendRequest SettingsSync::rowWriteRequest(const Payload &payload, const QDate
 {
     const QByteArray encoded = encode(payload);
     if (encoded.isEmpty())
-        return BackendRequest{"POST", {}, {}, QStringLiteral("The studio data could not be encoded.")};
+        return BackendRequest { "POST", {}, {}, QStringLiteral("The studio data could not be encoded.") };
     const Json row = ObjectWriter()
                          .put("id", m_rowID)
                          .putJson("data", parseJson(encoded))

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "BackendClient.h"
-#include "store/ContentStore.h"
 #include "PushTimer.h"
 #include "StudioSync.h"
 #include "StudioUploads.h"
+
+#include "store/ContentStore.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -47,15 +48,15 @@ public:
     static inline const QString table = QStringLiteral("kestovaviewer_settings");
     static inline const QString bucket = QStringLiteral("kestovaviewer-assets");
     static inline const QString defaultRowID = QStringLiteral("studio");
-    static constexpr std::chrono::milliseconds pushDelay{2000};
-    static constexpr int statusTextLimit = 80;   // characters
+    static constexpr std::chrono::milliseconds pushDelay { 2000 };
+    static constexpr int statusTextLimit = 80; // characters
     static constexpr int answerTextLimit = BackendReply::answerTextLimit;
 
     // One studio file to transfer.
     struct AssetRef
     {
         QString localPath; // the file in its folder of the data folder
-        QString key;       // "<account id>/<prefix>/<file name>"
+        QString key; // "<account id>/<prefix>/<file name>"
         QString mime;
 
         bool operator==(const AssetRef &) const = default;
@@ -94,10 +95,10 @@ public:
     void sync(Done done);
     // Makes this computer's copy the row's, whatever the times.
     void forceUpload(Done done);
-    void forceUpload() override { forceUpload(Done{}); }
+    void forceUpload() override { forceUpload(Done {}); }
     // Replaces this computer's copy with the row's, whatever the times.
     void forceDownload(Done done);
-    void forceDownload() override { forceDownload(Done{}); }
+    void forceDownload() override { forceDownload(Done {}); }
 
     // The store's after-save callback: stamps and schedules a push when the
     // studio data changed since the reference copy. Only a save after the
@@ -179,7 +180,7 @@ private:
     // logged together in one line at the end.
     void downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then);
     void downloadNext(std::vector<AssetRef> assets, std::size_t index, std::shared_ptr<std::vector<MissingAsset>> missing,
-                      QObject *run, ErrorThen then);
+        QObject *run, ErrorThen then);
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
     void push(QObject *run, ErrorThen then);

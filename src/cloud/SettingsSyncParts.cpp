@@ -1,11 +1,11 @@
 // The sync's pure parts: the payload's encoding, the studio files it names,
 // the row's time stamps and the reading of answers.
 #include "SettingsSync.h"
+#include "TextTools.h"
 
 #include "model/FileNames.h"
-#include "store/StoragePaths.h"
 #include "model/SystemLog.h"
-#include "TextTools.h"
+#include "store/StoragePaths.h"
 
 #include <QRegularExpression>
 
@@ -50,13 +50,13 @@ QString SettingsSync::mimeType(const QString &fileName)
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
     static const QList<std::pair<QStringList, QString>> types = {
-        {{QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("image/jpeg")},
-        {{QStringLiteral("png")}, QStringLiteral("image/png")},
-        {{QStringLiteral("pdf")}, QStringLiteral("application/pdf")},
-        {{QStringLiteral("m4a")}, QStringLiteral("audio/mp4")},
-        {{QStringLiteral("mp3")}, QStringLiteral("audio/mpeg")},
-        {{QStringLiteral("wav")}, QStringLiteral("audio/wav")},
-        {{QStringLiteral("aif"), QStringLiteral("aiff")}, QStringLiteral("audio/aiff")},
+        { { QStringLiteral("jpg"), QStringLiteral("jpeg") }, QStringLiteral("image/jpeg") },
+        { { QStringLiteral("png") }, QStringLiteral("image/png") },
+        { { QStringLiteral("pdf") }, QStringLiteral("application/pdf") },
+        { { QStringLiteral("m4a") }, QStringLiteral("audio/mp4") },
+        { { QStringLiteral("mp3") }, QStringLiteral("audio/mpeg") },
+        { { QStringLiteral("wav") }, QStringLiteral("audio/wav") },
+        { { QStringLiteral("aif"), QStringLiteral("aiff") }, QStringLiteral("audio/aiff") },
     };
     for (const auto &[extensions, type] : types) {
         if (extensions.contains(ext))
@@ -65,8 +65,8 @@ QString SettingsSync::mimeType(const QString &fileName)
     return QStringLiteral("application/octet-stream");
 }
 
-std::vector<SettingsSync::AssetRef> SettingsSync::collectAssets(const Payload &payload, const StoragePaths &paths,
-                                                                const QString &scope)
+std::vector<SettingsSync::AssetRef> SettingsSync::collectAssets(
+    const Payload &payload, const StoragePaths &paths, const QString &scope)
 {
     std::vector<AssetRef> out;
     auto add = [&](const QString &value, const QString &folder, const char *prefix) {
@@ -78,7 +78,7 @@ std::vector<SettingsSync::AssetRef> SettingsSync::collectAssets(const Payload &p
             logSystem(QStringLiteral("settings sync skips the file name \"%1\"").arg(printable(value)));
             return;
         }
-        out.push_back({*local, scope + QLatin1Char('/') + QLatin1String(prefix) + QLatin1Char('/') + name, mimeType(name)});
+        out.push_back({ *local, scope + QLatin1Char('/') + QLatin1String(prefix) + QLatin1Char('/') + name, mimeType(name) });
     };
     auto addOptional = [&](const std::optional<QString> &value, const QString &folder, const char *prefix) {
         if (value)
@@ -151,7 +151,7 @@ std::optional<SettingsSync::Remote> SettingsSync::readRemote(const QByteArray &b
     const std::optional<QDateTime> stamp = parseTimestamp(*stampText);
     if (!stamp)
         return std::nullopt;
-    return Remote{Payload::fromSyncJson(*data, "data"), *stamp};
+    return Remote { Payload::fromSyncJson(*data, "data"), *stamp };
 }
 
 std::optional<QString> SettingsSync::checkResponse(const BackendReply &reply)

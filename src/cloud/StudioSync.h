@@ -11,7 +11,7 @@ struct SyncStatus
 
     Kind kind = Kind::idle;
     QDateTime date; // of the last successful sync, when synced
-    QString text;   // what failed, when error
+    QString text; // what failed, when error
 
     bool operator==(const SyncStatus &) const = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StudioUploadRecord.h"
+
 #include "platform/DetachableWorkers.h"
 
 #include <QByteArray>

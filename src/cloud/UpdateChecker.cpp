@@ -1,8 +1,9 @@
 #include "UpdateChecker.h"
 
 #include "ReleaseRow.h"
-#include "model/SystemLog.h"
 #include "VersionInfo.h"
+
+#include "model/SystemLog.h"
 
 UpdateChecker::UpdateChecker(BackendClient &backend, QObject *parent)
     : UpdateChecker(backend, appVersion(), parent)

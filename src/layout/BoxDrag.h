@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CanvasGeometry.h"
+
 #include "model/CustomLayout.h"
 
 #include <QRectF>

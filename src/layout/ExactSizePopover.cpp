@@ -1,10 +1,11 @@
 #include "ExactSizePopover.h"
 
-#include "store/ContentStore.h"
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutDesignerState.h"
+
 #include "platform/PopoverPlacement.h"
+#include "store/ContentStore.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -20,7 +20,6 @@ public:
     // Shows the popover under (or, without room, above) the given screen rectangle.
     void showPointingAt(const QRect &globalAnchor);
 
-
     void apply();
 
 protected:

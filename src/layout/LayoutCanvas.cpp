@@ -1,11 +1,12 @@
 #include "LayoutCanvas.h"
 
-#include "store/ContentStore.h"
 #include "DesignerStyle.h"
 #include "ExactSizePopover.h"
-#include "platform/Fonts.h"
 #include "LayoutDesignerState.h"
+
+#include "platform/Fonts.h"
 #include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -1,9 +1,10 @@
 #include "LayoutDesignerEntry.h"
 
-#include "store/ContentStore.h"
 #include "LayoutDesignerSheet.h"
 #include "LayoutPresets.h"
+
 #include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 
 #include <QMenu>
 #include <QToolButton>

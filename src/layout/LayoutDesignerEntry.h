@@ -16,7 +16,6 @@ class LayoutDesignerEntry : public QWidget
 public:
     LayoutDesignerEntry(ContentStore &store, Preferences &preferences, QWidget *parent = nullptr);
 
-
 private:
     void fillMenu();
 

@@ -2,6 +2,7 @@
 
 #include "BoxDrag.h"
 #include "LayoutEdits.h"
+
 #include "platform/Preferences.h"
 
 LayoutDesignerState::LayoutDesignerState(const CustomLayout &layout, Preferences &preferences, QObject *parent)

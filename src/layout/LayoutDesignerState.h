@@ -2,6 +2,7 @@
 
 #include "CanvasGeometry.h"
 #include "CanvasResize.h"
+
 #include "model/CustomLayout.h"
 
 #include <QObject>

@@ -1,14 +1,15 @@
 #include "LayoutDesignerView.h"
 
-#include "store/ContentStore.h"
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutCanvas.h"
 #include "LayoutDesignerState.h"
-#include "LayoutSidePanel.h"
 #include "LayoutPresets.h"
+#include "LayoutSidePanel.h"
+
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,15 @@
 #include "LayoutSidePanel.h"
 
-#include "store/ContentStore.h"
 #include "DesignerNumberField.h"
 #include "DesignerStyle.h"
 #include "LayoutDesignerState.h"
 #include "LayoutEdits.h"
 #include "LayoutPresets.h"
+
+#include "platform/Fonts.h"
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
-#include "platform/Fonts.h"
+#include "store/ContentStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

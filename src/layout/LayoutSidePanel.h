@@ -23,7 +23,6 @@ public:
 
     LayoutSidePanel(LayoutDesignerState &state, const ContentStore &store, QWidget *parent = nullptr);
 
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

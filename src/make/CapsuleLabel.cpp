@@ -54,7 +54,7 @@ QSize CapsuleLabel::sizeHint() const
     int width = metrics.horizontalAdvance(m_text) + 2 * m_paddingX;
     if (!m_symbol.isEmpty())
         width += symbolSize() + symbolGap;
-    return {width, metrics.height() + 2 * m_paddingY};
+    return { width, metrics.height() + 2 * m_paddingY };
 }
 
 void CapsuleLabel::paintEvent(QPaintEvent *)
@@ -69,8 +69,7 @@ void CapsuleLabel::paintEvent(QPaintEvent *)
     qreal x = m_paddingX;
     if (!m_symbol.isEmpty()) {
         const int size = symbolSize();
-        painter.drawPixmap(QPointF(x, (height() - size) / 2.0),
-                           symbolPixmap(m_symbol, m_content, size, devicePixelRatioF()));
+        painter.drawPixmap(QPointF(x, (height() - size) / 2.0), symbolPixmap(m_symbol, m_content, size, devicePixelRatioF()));
         x += size + symbolGap;
     }
     painter.setFont(m_font);

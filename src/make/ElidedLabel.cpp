@@ -22,12 +22,12 @@ void ElidedLabel::setText(const QString &text)
 // A little taller than the font, so underscores below the descent still show.
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height() + 2};
+    return { fontMetrics().horizontalAdvance(m_text), fontMetrics().height() + 2 };
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4, fontMetrics().height() + 2};
+    return { fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4, fontMetrics().height() + 2 };
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *)

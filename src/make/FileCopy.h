@@ -10,5 +10,4 @@
 // complete and on disk: a copy that fails part-way (disk full, no permission)
 // leaves target as it was and no temporary file. On failure, error (when
 // given) holds the system's reason.
-bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind,
-                     QString *error = nullptr);
+bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind, QString *error = nullptr);

@@ -5,13 +5,13 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <memory>
+#include <vector>
+
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -69,8 +69,7 @@ QString formatLdmlDate(const QString &pattern, const QDateTime &now)
     return fromIcu(out);
 }
 
-QString folderName(const QString &folderTemplate, const QString &customerName, const QString &label,
-                   const QDateTime &now)
+QString folderName(const QString &folderTemplate, const QString &customerName, const QString &label, const QDateTime &now)
 {
     static const QRegularExpression dateTag(QStringLiteral("\\{date(?::([^}]*))?\\}"));
     QString name = folderTemplate;

@@ -9,8 +9,7 @@
 // "{customer}" becomes the customer's name as stored and "{label}" the label
 // ("Order" when it is empty). Other text in braces stays as written. The
 // result is made safe as a file name ("Untitled" when nothing is left).
-QString folderName(const QString &folderTemplate, const QString &customerName, const QString &label,
-                   const QDateTime &now);
+QString folderName(const QString &folderTemplate, const QString &customerName, const QString &label, const QDateTime &now);
 
 // now formatted with an LDML date pattern in the en_GB locale, in the time
 // zone of now. A pattern ICU refuses is returned as it stands.

@@ -1,6 +1,7 @@
 #include "MakeButton.h"
 
 #include "MakeStyle.h"
+
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -27,8 +28,8 @@ MakeButton::MakeButton(QWidget *parent)
 QSize MakeButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {2 * (glow + paddingX) + symbolSize + gap + metrics.horizontalAdvance(text()),
-            2 * (glow + paddingY) + std::max(symbolSize, metrics.height())};
+    return { 2 * (glow + paddingX) + symbolSize + gap + metrics.horizontalAdvance(text()),
+        2 * (glow + paddingY) + std::max(symbolSize, metrics.height()) };
 }
 
 void MakeButton::changeEvent(QEvent *event)
@@ -57,9 +58,9 @@ void MakeButton::paintEvent(QPaintEvent *)
     const qreal contentWidth = symbolSize + gap + metrics.horizontalAdvance(text());
     const qreal x = face.center().x() - contentWidth / 2;
     painter.drawPixmap(QPointF(x, face.center().y() - symbolSize / 2.0),
-                       symbolPixmap(QStringLiteral("play.fill"), Qt::white, symbolSize, devicePixelRatioF()));
+        symbolPixmap(QStringLiteral("play.fill"), Qt::white, symbolSize, devicePixelRatioF()));
     painter.setPen(Qt::white);
     painter.setFont(font());
-    painter.drawText(QRectF(x + symbolSize + gap, face.top(), face.width(), face.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(
+        QRectF(x + symbolSize + gap, face.top(), face.width(), face.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -1,13 +1,13 @@
 #include "MakeController.h"
 
-#include <QPointer>
-
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
 #include "FolderName.h"
 #include "SubfolderKeys.h"
 
+#include "platform/Dialogs.h"
+#include "store/ContentStore.h"
+
 #include <QDir>
+#include <QPointer>
 #include <QPromise>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,8 +20,8 @@ MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnviro
 {
     // The section's controls edit the studio settings in place; the store
     // saves them.
-    for (const auto signal : {&ContentStore::settingsChanged, &ContentStore::itemsChanged, &ContentStore::cartChanged, &ContentStore::folioTagsChanged,
-                              &ContentStore::customerNameChanged})
+    for (const auto signal : { &ContentStore::settingsChanged, &ContentStore::itemsChanged, &ContentStore::cartChanged,
+             &ContentStore::folioTagsChanged, &ContentStore::customerNameChanged })
         connect(&store, signal, this, &MakeController::changed);
     connect(&store, &ContentStore::itemsUpdated, this, &MakeController::changed);
     connect(&m_watcher, &QFutureWatcher<RunOutcome>::progressValueChanged, this, [this](int done) {
@@ -91,8 +91,7 @@ std::optional<QString> MakeController::orderFolderPath() const
 
 std::vector<makeplan::PreviewLine> MakeController::previewLines() const
 {
-    return makeplan::previewLines(settings(), m_store.items(), int(orderedItems().size()), m_store.allTags(),
-                                  folderName());
+    return makeplan::previewLines(settings(), m_store.items(), int(orderedItems().size()), m_store.allTags(), folderName());
 }
 
 makeplan::Readiness MakeController::readiness() const
@@ -122,7 +121,8 @@ std::optional<QString> MakeController::chooseFolder(const QString &message)
 
 void MakeController::locateOriginals()
 {
-    const std::optional<QString> chosen = chooseFolder(QStringLiteral("Choose the folder containing this order's original images"));
+    const std::optional<QString> chosen
+        = chooseFolder(QStringLiteral("Choose the folder containing this order's original images"));
     if (!chosen)
         return;
     QStringList names;
@@ -197,14 +197,13 @@ void MakeController::runMake()
     setRunning(true);
     emit progressChanged();
     const QString destination = *folder;
-    m_watcher.setFuture(QtConcurrent::run([items, orderedIDs, tags, source, destination,
-                                           options](QPromise<RunOutcome> &promise) {
+    m_watcher.setFuture(QtConcurrent::run([items, orderedIDs, tags, source, destination, options](QPromise<RunOutcome> &promise) {
         RunOutcome outcome;
-        outcome.result = makerunner::run(items, orderedIDs, tags, source, destination, options, &outcome.error,
-                                         [&promise](int done, int total) {
-                                             promise.setProgressRange(0, total);
-                                             promise.setProgressValue(done);
-                                         });
+        outcome.result = makerunner::run(
+            items, orderedIDs, tags, source, destination, options, &outcome.error, [&promise](int done, int total) {
+                promise.setProgressRange(0, total);
+                promise.setProgressValue(done);
+            });
         promise.addResult(std::move(outcome));
     }));
 }
@@ -212,7 +211,7 @@ void MakeController::runMake()
 void MakeController::onRunDone()
 {
     const QFuture<RunOutcome> future = m_watcher.future();
-    const RunOutcome outcome = future.resultCount() > 0 ? future.result() : RunOutcome{};
+    const RunOutcome outcome = future.resultCount() > 0 ? future.result() : RunOutcome {};
     if (outcome.result) {
         finishMake(m_runFolder, *outcome.result);
         return;
@@ -249,8 +248,7 @@ void MakeController::writeExtras(const QString &folder, std::function<void(const
     maketexts::Extras extras;
     const QDateTime moment = now();
     // Named afresh: the template's inputs may have changed during the copy.
-    const QString name = ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel,
-                                      moment);
+    const QString name = ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, moment);
     const QDir dir(folder);
     if (settings().makeIncludeOrderPDF && !m_store.cart().empty()) {
         if (m_env.writeOrderPDF && m_env.writeOrderPDF(dir.filePath(name + QStringLiteral(".pdf")), moment))
@@ -266,13 +264,13 @@ void MakeController::writeExtras(const QString &folder, std::function<void(const
     // The archive is written on the store's worker; the run ends when it has.
     QPointer<MakeController> self(this);
     m_store.saveFolio(QUrl::fromLocalFile(dir.filePath(name + QStringLiteral(".qfo"))),
-                      [self, extras, done = std::move(done)](bool ok) mutable {
-                          if (!self)
-                              return;
-                          if (ok)
-                              extras.saved.append(QStringLiteral("Folio"));
-                          else
-                              extras.folioFailed = true;
-                          done(extras);
-                      });
+        [self, extras, done = std::move(done)](bool ok) mutable {
+            if (!self)
+                return;
+            if (ok)
+                extras.saved.append(QStringLiteral("Folio"));
+            else
+                extras.folioFailed = true;
+            done(extras);
+        });
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "MakeEnvironment.h"
 #include "MakePlan.h"
 #include "MakeRunner.h"
 #include "MakeTexts.h"
+
+#include "model/AppSettings.h"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -1,13 +1,14 @@
 #include "MakeCopyOptionsPanel.h"
 
-#include "model/Colour.h"
-#include "store/ContentStore.h"
-#include "platform/DeleteWhenIdle.h"
 #include "MakeController.h"
 #include "MakeStyle.h"
-#include "platform/Palette.h"
 #include "SubfolderKeys.h"
+
+#include "model/Colour.h"
+#include "platform/DeleteWhenIdle.h"
+#include "platform/Palette.h"
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,19 +58,19 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
     m_orderPdf->setObjectName(QStringLiteral("orderPdfBox"));
     m_folio = new QCheckBox(QStringLiteral("Include a copy of the Folio (.qfo)"), this);
     m_folio->setObjectName(QStringLiteral("folioBox"));
-    for (QCheckBox *box : {m_copyOrdered, m_orderPdf, m_folio})
+    for (QCheckBox *box : { m_copyOrdered, m_orderPdf, m_folio })
         column->addWidget(box);
     connect(m_copyOrdered, &QCheckBox::toggled, this,
-            [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeCopyOrdered = on; }); });
+        [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeCopyOrdered = on; }); });
     connect(m_orderPdf, &QCheckBox::toggled, this,
-            [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeIncludeOrderPDF = on; }); });
+        [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeIncludeOrderPDF = on; }); });
     connect(m_folio, &QCheckBox::toggled, this,
-            [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeIncludeFolio = on; }); });
+        [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeIncludeFolio = on; }); });
 
     column->addWidget(makestyle::divider(this));
 
-    column->addWidget(makestyle::label(QStringLiteral("Include a subfolder for…"), textstyle::Style::caption,
-                              textstyle::secondary(this), this));
+    column->addWidget(makestyle::label(
+        QStringLiteral("Include a subfolder for…"), textstyle::Style::caption, textstyle::secondary(this), this));
     auto *decisions = new QHBoxLayout;
     decisions->setSpacing(18);
     decisions->addWidget(addSubfolderBox(subfolderkeys::yes, QStringLiteral("Yes"), this));
@@ -86,7 +87,7 @@ MakeCopyOptionsPanel::MakeCopyOptionsPanel(MakeController &controller, QWidget *
     m_tagsLayout = new QGridLayout(m_tagsGrid);
     column->addWidget(m_tagsGrid);
     m_tagsHint = makestyle::label(QStringLiteral("Add tags in the Choose reviewer to copy them into subfolders."),
-                         textstyle::Style::caption2, textstyle::tertiary(this), this);
+        textstyle::Style::caption2, textstyle::tertiary(this), this);
     m_tagsHint->setObjectName(QStringLiteral("tagsHint"));
     column->addWidget(m_tagsHint);
     refresh();

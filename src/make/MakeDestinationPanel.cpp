@@ -4,6 +4,7 @@
 #include "MakeController.h"
 #include "MakePreviewCard.h"
 #include "MakeStyle.h"
+
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -64,7 +65,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     m_sameAsSource->setObjectName(QStringLiteral("sameAsSourceBox"));
     column->addWidget(m_sameAsSource);
     connect(m_sameAsSource, &QCheckBox::toggled, this,
-            [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeDestSameAsSource = on; }); });
+        [this](bool on) { m_controller.editSettings([on](AppSettings &s) { s.makeDestSameAsSource = on; }); });
 
     m_destinationRow = new QWidget(this);
     m_destinationRow->setObjectName(QStringLiteral("destinationRow"));
@@ -87,7 +88,8 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
 
     auto *nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(4);
-    nameBlock->addWidget(makestyle::label(QStringLiteral("Folder name"), textstyle::Style::caption, textstyle::secondary(this), this));
+    nameBlock->addWidget(
+        makestyle::label(QStringLiteral("Folder name"), textstyle::Style::caption, textstyle::secondary(this), this));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(8);
     m_template = new QLineEdit(this);
@@ -102,16 +104,15 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     m_label->setFixedWidth(110);
     fields->addWidget(m_label);
     nameBlock->addLayout(fields);
-    connect(m_template, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_controller.editSettings([&text](AppSettings &s) { s.makeFolderTemplate = text; });
-    });
+    connect(m_template, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_controller.editSettings([&text](AppSettings &s) { s.makeFolderTemplate = text; }); });
     connect(m_label, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_controller.editSettings([&text](AppSettings &s) { s.makeLabel = text; }); });
+        [this](const QString &text) { m_controller.editSettings([&text](AppSettings &s) { s.makeLabel = text; }); });
 
     auto *tags = new QHBoxLayout;
     tags->setSpacing(4);
     tags->addWidget(makestyle::label(QStringLiteral("Merge tags: {date} · {customer} · {label}"), textstyle::Style::caption2,
-                                textstyle::tertiary(this), this));
+        textstyle::tertiary(this), this));
     m_tipButton = new QToolButton(this);
     m_tipButton->setObjectName(QStringLiteral("tipButton"));
     m_tipButton->setAutoRaise(true);
@@ -145,14 +146,14 @@ QFrame *MakeDestinationPanel::makeTip()
     QLabel *title = textstyle::plainLabel(QStringLiteral("Custom date format"), textstyle::Style::subheadline, tip);
     title->setFont(heading);
     column->addWidget(title);
-    column->addWidget(makestyle::label(QStringLiteral("Set a date format inline, e.g."), textstyle::Style::caption,
-                                  textstyle::secondary(this), tip));
+    column->addWidget(makestyle::label(
+        QStringLiteral("Set a date format inline, e.g."), textstyle::Style::caption, textstyle::secondary(this), tip));
     QLabel *example = textstyle::plainLabel(QStringLiteral("{date:dd-MM-yyyy}"), textstyle::Style::caption, tip);
     example->setFont(makestyle::monospacedFont(10));
     column->addWidget(example);
-    QLabel *hint = makestyle::label(
-        QStringLiteral("Any standard date pattern works (dd, MM, yyyy, MMM…). Plain {date} uses yyyy-MM-dd."),
-        textstyle::Style::caption2, textstyle::tertiary(this), tip);
+    QLabel *hint
+        = makestyle::label(QStringLiteral("Any standard date pattern works (dd, MM, yyyy, MMM…). Plain {date} uses yyyy-MM-dd."),
+            textstyle::Style::caption2, textstyle::tertiary(this), tip);
     hint->setWordWrap(true);
     column->addWidget(hint);
     return tip;
@@ -172,7 +173,8 @@ void MakeDestinationPanel::setShowDateTip(bool show)
         return;
     }
     m_tip->adjustSize();
-    const QPoint below = m_tipButton->mapToGlobal(QPoint(m_tipButton->width() / 2 - m_tip->width() / 2, m_tipButton->height() + 4));
+    const QPoint below
+        = m_tipButton->mapToGlobal(QPoint(m_tipButton->width() / 2 - m_tip->width() / 2, m_tipButton->height() + 4));
     m_tip->move(below);
     m_tip->show();
 }

@@ -26,7 +26,6 @@ public:
     bool showDateTip() const;
     void setShowDateTip(bool show);
 
-
 private:
     QFrame *makeTip();
 

@@ -1,14 +1,12 @@
 #include "MakeEnvironment.h"
 
-#include "platform/FileReveal.h"
 #include "order/OrderPDF.h"
+#include "platform/FileReveal.h"
 
 MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
 {
     MakeEnvironment environment;
-    environment.writeOrderPDF = [&store](const QString &path, const QDateTime &now) {
-        return ::writeOrderPDF(store, path, now);
-    };
+    environment.writeOrderPDF = [&store](const QString &path, const QDateTime &now) { return ::writeOrderPDF(store, path, now); };
     environment.reveal = revealInFileManager;
     return environment;
 }

@@ -1,6 +1,7 @@
 #include "MakeHeader.h"
 
 #include "MakeStyle.h"
+
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -48,7 +49,7 @@ protected:
         painter.drawRoundedRect(tile, 18, 18);
         const int size = 28;
         painter.drawPixmap(QPointF(tile.center().x() - size / 2.0, tile.center().y() - size / 2.0),
-                           symbolPixmap(m_symbol, Qt::white, size, devicePixelRatioF()));
+            symbolPixmap(m_symbol, Qt::white, size, devicePixelRatioF()));
     }
 
 private:

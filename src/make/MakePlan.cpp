@@ -1,8 +1,9 @@
 #include "MakePlan.h"
 
 #include "MakeRunner.h"
-#include "model/SanitizeFileName.h"
 #include "SubfolderKeys.h"
+
+#include "model/SanitizeFileName.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +17,7 @@ bool contains(const std::vector<QString> &keys, const QString &key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-template <typename Predicate>
-int countImages(const std::vector<ImageItem> &items, Predicate predicate)
+template <typename Predicate> int countImages(const std::vector<ImageItem> &items, Predicate predicate)
 {
     return int(std::count_if(items.begin(), items.end(), predicate));
 }
@@ -28,12 +28,12 @@ std::vector<ImageItem> orderedItems(const std::vector<ImageItem> &items, const Q
 {
     std::vector<ImageItem> ordered;
     std::copy_if(items.begin(), items.end(), std::back_inserter(ordered),
-                 [&orderedIDs](const ImageItem &image) { return orderedIDs.contains(image.id); });
+        [&orderedIDs](const ImageItem &image) { return orderedIDs.contains(image.id); });
     return ordered;
 }
 
-std::optional<QString> sourceFolder(const std::optional<QString> &located, const std::vector<ImageItem> &ordered,
-                                    const std::vector<ImageItem> &items)
+std::optional<QString> sourceFolder(
+    const std::optional<QString> &located, const std::vector<ImageItem> &ordered, const std::vector<ImageItem> &items)
 {
     if (located)
         return located;
@@ -49,7 +49,7 @@ std::optional<SourceCheck> sourceCheck(const std::optional<QString> &source, con
     QStringList names;
     for (const ImageItem &image : ordered)
         names.append(image.filename);
-    return SourceCheck{makerunner::countPresent(names, *source), int(names.size())};
+    return SourceCheck { makerunner::countPresent(names, *source), int(names.size()) };
 }
 
 bool isVerified(const std::optional<SourceCheck> &check)
@@ -66,36 +66,35 @@ std::optional<QString> destinationBase(const AppSettings &settings, const std::o
     return std::nullopt;
 }
 
-std::vector<PreviewLine> previewLines(const AppSettings &settings, const std::vector<ImageItem> &items,
-                                      int orderedCount, const std::vector<TagDef> &tags, const QString &folderName)
+std::vector<PreviewLine> previewLines(const AppSettings &settings, const std::vector<ImageItem> &items, int orderedCount,
+    const std::vector<TagDef> &tags, const QString &folderName)
 {
     std::vector<PreviewLine> lines;
     const std::vector<QString> &keys = settings.makeSubfolders;
     if (settings.makeCopyOrdered)
-        lines.push_back({QStringLiteral("Ordered images (folder root)"), orderedCount});
+        lines.push_back({ QStringLiteral("Ordered images (folder root)"), orderedCount });
     // The preview lists the decisions as yes, maybe, no.
     const std::array<subfolderkeys::DecisionFolder, 3> &decisions = subfolderkeys::decisionFolders();
-    for (const int row : {0, 2, 1}) {
+    for (const int row : { 0, 2, 1 }) {
         const subfolderkeys::DecisionFolder &folder = decisions[size_t(row)];
         if (contains(keys, folder.key))
-            lines.push_back({folder.folderName + QLatin1Char('/'),
-                             countImages(items, [&folder](const ImageItem &i) { return i.decision == folder.decision; })});
+            lines.push_back({ folder.folderName + QLatin1Char('/'),
+                countImages(items, [&folder](const ImageItem &i) { return i.decision == folder.decision; }) });
     }
     if (contains(keys, subfolderkeys::favourite))
-        lines.push_back({subfolderkeys::favouritesFolderName + QLatin1Char('/'),
-                         countImages(items, [](const ImageItem &i) { return i.isFavorite; })});
+        lines.push_back({ subfolderkeys::favouritesFolderName + QLatin1Char('/'),
+            countImages(items, [](const ImageItem &i) { return i.isFavorite; }) });
     for (const TagDef &tag : tags) {
         if (!contains(keys, subfolderkeys::tagKey(tag.id)))
             continue;
-        const int count = countImages(items, [&tag](const ImageItem &i) {
-            return std::find(i.tagIDs.begin(), i.tagIDs.end(), tag.id) != i.tagIDs.end();
-        });
-        lines.push_back({sanitizeFileName(tag.name) + QLatin1Char('/'), count});
+        const int count = countImages(
+            items, [&tag](const ImageItem &i) { return std::find(i.tagIDs.begin(), i.tagIDs.end(), tag.id) != i.tagIDs.end(); });
+        lines.push_back({ sanitizeFileName(tag.name) + QLatin1Char('/'), count });
     }
     if (settings.makeIncludeOrderPDF)
-        lines.push_back({folderName + QStringLiteral(".pdf"), std::nullopt});
+        lines.push_back({ folderName + QStringLiteral(".pdf"), std::nullopt });
     if (settings.makeIncludeFolio)
-        lines.push_back({folderName + QStringLiteral(".qfo"), std::nullopt});
+        lines.push_back({ folderName + QStringLiteral(".qfo"), std::nullopt });
     return lines;
 }
 

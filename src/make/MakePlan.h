@@ -23,8 +23,8 @@ std::vector<ImageItem> orderedItems(const std::vector<ImageItem> &items, const Q
 // image whose original still exists, else that of the first of all images.
 // The ordered images come first: after imports from two folders, the first
 // photo of the session says nothing about where this order's photos are.
-std::optional<QString> sourceFolder(const std::optional<QString> &located, const std::vector<ImageItem> &ordered,
-                                    const std::vector<ImageItem> &items);
+std::optional<QString> sourceFolder(
+    const std::optional<QString> &located, const std::vector<ImageItem> &ordered, const std::vector<ImageItem> &items);
 
 // How many of the ordered images' files the source folder holds.
 struct SourceCheck
@@ -51,8 +51,8 @@ struct PreviewLine
     bool operator==(const PreviewLine &) const = default;
 };
 
-std::vector<PreviewLine> previewLines(const AppSettings &settings, const std::vector<ImageItem> &items,
-                                      int orderedCount, const std::vector<TagDef> &tags, const QString &folderName);
+std::vector<PreviewLine> previewLines(const AppSettings &settings, const std::vector<ImageItem> &items, int orderedCount,
+    const std::vector<TagDef> &tags, const QString &folderName);
 
 // Something is to be copied: the ordered images or a subfolder.
 bool hasCopySelection(const AppSettings &settings);

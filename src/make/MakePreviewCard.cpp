@@ -1,10 +1,11 @@
 #include "MakePreviewCard.h"
 
 #include "CapsuleLabel.h"
-#include "platform/DeleteWhenIdle.h"
 #include "ElidedLabel.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
+
+#include "platform/DeleteWhenIdle.h"
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -69,8 +70,8 @@ MakePreviewCard::MakePreviewCard(QWidget *parent)
     column->addLayout(m_lines);
 }
 
-void MakePreviewCard::setPreview(const QString &folderName, const QString &parentPath,
-                                 const std::vector<makeplan::PreviewLine> &lines)
+void MakePreviewCard::setPreview(
+    const QString &folderName, const QString &parentPath, const std::vector<makeplan::PreviewLine> &lines)
 {
     m_name->setText(folderName);
     m_parent->setText(parentPath);

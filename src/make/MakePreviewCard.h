@@ -19,8 +19,7 @@ class MakePreviewCard : public QWidget
 public:
     explicit MakePreviewCard(QWidget *parent = nullptr);
 
-    void setPreview(const QString &folderName, const QString &parentPath,
-                    const std::vector<makeplan::PreviewLine> &lines);
+    void setPreview(const QString &folderName, const QString &parentPath, const std::vector<makeplan::PreviewLine> &lines);
 
     QString folderName() const;
     QString parentPath() const;

@@ -4,6 +4,7 @@
 #include "MakeButton.h"
 #include "MakeController.h"
 #include "MakeStyle.h"
+
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 

@@ -1,9 +1,10 @@
 #include "MakeRunner.h"
 
 #include "FileCopy.h"
+#include "SubfolderKeys.h"
+
 #include "model/FileNames.h"
 #include "model/SanitizeFileName.h"
-#include "SubfolderKeys.h"
 #include "model/SystemLog.h"
 #include "store/TemporaryLeftovers.h"
 
@@ -32,14 +33,14 @@ struct CopyJob
     QString subfolder;
 };
 
-std::vector<CopyJob> planJobs(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs,
-                              const std::vector<TagDef> &tags, const Options &options)
+std::vector<CopyJob> planJobs(
+    const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags, const Options &options)
 {
     std::vector<CopyJob> jobs;
     if (options.copyOrdered) {
         for (const ImageItem &image : items) {
             if (orderedIDs.contains(image.id))
-                jobs.push_back({&image, QString()});
+                jobs.push_back({ &image, QString() });
         }
     }
     for (const subfolderkeys::DecisionFolder &row : subfolderkeys::decisionFolders()) {
@@ -47,13 +48,13 @@ std::vector<CopyJob> planJobs(const std::vector<ImageItem> &items, const QSet<QU
             continue;
         for (const ImageItem &image : items) {
             if (image.decision == row.decision)
-                jobs.push_back({&image, row.folderName});
+                jobs.push_back({ &image, row.folderName });
         }
     }
     if (options.subfolders.contains(subfolderkeys::favourite)) {
         for (const ImageItem &image : items) {
             if (image.isFavorite)
-                jobs.push_back({&image, subfolderkeys::favouritesFolderName});
+                jobs.push_back({ &image, subfolderkeys::favouritesFolderName });
         }
     }
     for (const TagDef &tag : tags) {
@@ -63,7 +64,7 @@ std::vector<CopyJob> planJobs(const std::vector<ImageItem> &items, const QSet<QU
         const QString folder = sanitizeFileName(tag.name);
         for (const ImageItem &image : items) {
             if (std::find(image.tagIDs.begin(), image.tagIDs.end(), tag.id) != image.tagIDs.end())
-                jobs.push_back({&image, folder});
+                jobs.push_back({ &image, folder });
         }
     }
     return jobs;
@@ -115,14 +116,15 @@ bool targetIsReplaceable(const QString &target, QString *error)
 void removeLeftoverCopies(const QString &destination)
 {
     removeAtomicLeftovers(destination);
-    const QStringList subfolders = QDir(destination).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    const QStringList subfolders
+        = QDir(destination).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &subfolder : subfolders)
         removeAtomicLeftovers(destination + QLatin1Char('/') + subfolder);
 }
 
 // Copies one image into one folder of the order folder, counting the outcome.
 void copyFile(const ImageItem &image, const QString &subfolder, const QString &source, const QString &destination,
-              std::set<QString> &missing, Result &result)
+    std::set<QString> &missing, Result &result)
 {
     const std::optional<QString> name = sourceName(image.filename);
     const QString sourcePath = name ? source + QLatin1Char('/') + *name : QString();
@@ -178,15 +180,14 @@ int countPresent(const QStringList &names, const QString &folder)
     return present;
 }
 
-int plannedCopies(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
-                  const Options &options)
+int plannedCopies(
+    const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags, const Options &options)
 {
     return int(planJobs(items, orderedIDs, tags, options).size());
 }
 
-std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs,
-                          const std::vector<TagDef> &tags, const QString &source, const QString &destination,
-                          const Options &options, QString *error, const Progress &progress)
+std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+    const QString &source, const QString &destination, const Options &options, QString *error, const Progress &progress)
 {
     std::error_code code;
     const std::filesystem::path folder(QFile::encodeName(destination).toStdString());

@@ -58,13 +58,13 @@ std::optional<QString> originalsFolder(const std::vector<ImageItem> &items);
 int countPresent(const QStringList &names, const QString &folder);
 
 // How many copies a run with these values tries (present or not).
-int plannedCopies(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
-                  const Options &options);
+int plannedCopies(
+    const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags, const Options &options);
 
 // Runs the copies. Creates destination first (with its parents); when that
 // fails, nothing is copied, error gets the reason and the result is none.
-std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs,
-                          const std::vector<TagDef> &tags, const QString &source, const QString &destination,
-                          const Options &options, QString *error = nullptr, const Progress &progress = {});
+std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+    const QString &source, const QString &destination, const Options &options, QString *error = nullptr,
+    const Progress &progress = {});
 
 } // namespace makerunner

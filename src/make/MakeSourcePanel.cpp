@@ -5,6 +5,7 @@
 #include "MakeController.h"
 #include "MakeStyle.h"
 #include "MakeTexts.h"
+
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -51,13 +52,13 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     auto *notFoundColumn = new QVBoxLayout(m_notFound);
     notFoundColumn->setContentsMargins(0, 0, 0, 0);
     notFoundColumn->setSpacing(14);
-    auto *missing = textstyle::plainLabel(QStringLiteral("The original files aren't where they were imported from."),
-                                          textstyle::Style::callout, m_notFound);
+    auto *missing = textstyle::plainLabel(
+        QStringLiteral("The original files aren't where they were imported from."), textstyle::Style::callout, m_notFound);
     textstyle::setTextColour(missing, textstyle::secondary(this));
     missing->setWordWrap(true);
     notFoundColumn->addWidget(missing);
     m_locate = new QPushButton(symbolIcon(QStringLiteral("magnifyingglass"), palette().color(QPalette::ButtonText), 14),
-                               QStringLiteral("Locate original images…"), m_notFound);
+        QStringLiteral("Locate original images…"), m_notFound);
     m_locate->setObjectName(QStringLiteral("locateButton"));
     notFoundColumn->addWidget(m_locate, 0, Qt::AlignLeft);
     stack->addWidget(m_notFound);
@@ -80,7 +81,7 @@ void MakeSourcePanel::refresh()
     const QColor colour = verified ? makestyle::green() : makestyle::orange();
     QColor fill = colour;
     fill.setAlphaF(0.12f);
-    m_badge->setText(maketexts::sourceBadge(check.value_or(makeplan::SourceCheck{}), verified));
+    m_badge->setText(maketexts::sourceBadge(check.value_or(makeplan::SourceCheck {}), verified));
     m_badge->setSymbol(verified ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill"));
     m_badge->setColours(colour, fill);
 }

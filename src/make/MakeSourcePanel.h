@@ -17,7 +17,6 @@ public:
 
     void refresh();
 
-
 private:
     MakeController &m_controller;
     QWidget *m_found = nullptr;

@@ -1,6 +1,7 @@
 #include "MakeStepCard.h"
 
 #include "MakeStyle.h"
+
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -93,7 +94,6 @@ void MakeCardColumn::paintEvent(QPaintEvent *)
     QPainter painter(this);
     for (const MakeStepCard *card : findChildren<MakeStepCard *>(Qt::FindDirectChildrenOnly)) {
         if (card->isVisible())
-            makestyle::paintShadow(painter, card->geometry(), MakeStepCard::cornerRadius, QColor(0, 0, 0, 15), 10,
-                                   QPointF(0, 4));
+            makestyle::paintShadow(painter, card->geometry(), MakeStepCard::cornerRadius, QColor(0, 0, 0, 15), 10, QPointF(0, 4));
     }
 }

@@ -23,8 +23,8 @@ QLinearGradient makestyle::coralGradient(const QRectF &rect)
     return gradient;
 }
 
-void makestyle::paintShadow(QPainter &painter, const QRectF &rect, qreal cornerRadius, const QColor &colour,
-                            qreal radius, QPointF offset)
+void makestyle::paintShadow(
+    QPainter &painter, const QRectF &rect, qreal cornerRadius, const QColor &colour, qreal radius, QPointF offset)
 {
     if (rect.isEmpty() || colour.alpha() == 0)
         return;
@@ -41,7 +41,7 @@ void makestyle::paintShadow(QPainter &painter, const QRectF &rect, qreal cornerR
     for (int i = layers; i >= 1; --i) {
         const qreal grow = radius * (qreal(i) / layers) - radius / 2;
         painter.drawRoundedRect(base.adjusted(-grow, -grow, grow, grow), cornerRadius + std::max<qreal>(grow, 0),
-                                cornerRadius + std::max<qreal>(grow, 0));
+            cornerRadius + std::max<qreal>(grow, 0));
     }
     painter.restore();
 }

@@ -8,7 +8,7 @@
 // The two tabs of the Make section, in the order of their buttons.
 enum class MakeTab { files, slideshow };
 
-inline constexpr std::array<MakeTab, 2> allMakeTabs{MakeTab::files, MakeTab::slideshow};
+inline constexpr std::array<MakeTab, 2> allMakeTabs { MakeTab::files, MakeTab::slideshow };
 
 // The button text: "Export files", "Export slideshow".
 QString makeTabText(MakeTab tab);

@@ -1,6 +1,7 @@
 #include "MakeTabButton.h"
 
 #include "MakeStyle.h"
+
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -33,8 +34,8 @@ QFont MakeTabButton::labelFont() const
 QSize MakeTabButton::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
-    return {2 * paddingX + symbolSize + gap + metrics.horizontalAdvance(text()),
-            2 * paddingY + std::max(symbolSize, metrics.height())};
+    return { 2 * paddingX + symbolSize + gap + metrics.horizontalAdvance(text()),
+        2 * paddingY + std::max(symbolSize, metrics.height()) };
 }
 
 void MakeTabButton::paintEvent(QPaintEvent *)
@@ -55,10 +56,9 @@ void MakeTabButton::paintEvent(QPaintEvent *)
         content = textstyle::secondary(this);
     }
     painter.drawRoundedRect(box, radius, radius);
-    painter.drawPixmap(QPointF(paddingX, (height() - symbolSize) / 2.0),
-                       symbolPixmap(m_symbol, content, symbolSize, devicePixelRatioF()));
+    painter.drawPixmap(
+        QPointF(paddingX, (height() - symbolSize) / 2.0), symbolPixmap(m_symbol, content, symbolSize, devicePixelRatioF()));
     painter.setPen(content);
     painter.setFont(labelFont());
-    painter.drawText(QRectF(paddingX + symbolSize + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     text());
+    painter.drawText(QRectF(paddingX + symbolSize + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -33,7 +33,8 @@ QString fileCount(int count)
 
 QString runMessage(const makerunner::Result &result, const Extras &extras)
 {
-    QString message = QStringLiteral("Copied %1 file%2 to:\n%3").arg(result.copied).arg(plural(result.copied), result.destination);
+    QString message
+        = QStringLiteral("Copied %1 file%2 to:\n%3").arg(result.copied).arg(plural(result.copied), result.destination);
     const QString paragraph = QStringLiteral("\n\n");
     if (!extras.saved.isEmpty())
         message += paragraph + QStringLiteral("Also saved: ") + extras.saved.join(QStringLiteral(", "));

@@ -1,7 +1,5 @@
 #include "MakeView.h"
 
-#include "platform/DeleteWhenIdle.h"
-#include "platform/Dialogs.h"
 #include "MakeController.h"
 #include "MakeCopyOptionsPanel.h"
 #include "MakeDestinationPanel.h"
@@ -10,6 +8,9 @@
 #include "MakeSourcePanel.h"
 #include "MakeStepCard.h"
 #include "MakeTabButton.h"
+
+#include "platform/DeleteWhenIdle.h"
+#include "platform/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -169,7 +170,7 @@ void MakeView::showPendingAlert()
     request.title = QStringLiteral("Make");
     const QString shown = *m_controller->resultMessage();
     request.informativeText = shown;
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = { QStringLiteral("OK") };
     m_dialogs.alert(request);
     m_alertUp = false;
     // "OK" and any other way of closing the alert clear the message; one that

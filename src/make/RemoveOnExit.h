@@ -8,7 +8,10 @@
 class RemoveOnExit
 {
 public:
-    explicit RemoveOnExit(QString path) : m_path(std::move(path)) {}
+    explicit RemoveOnExit(QString path)
+        : m_path(std::move(path))
+    {
+    }
     ~RemoveOnExit()
     {
         if (!m_path.isEmpty())

@@ -43,8 +43,7 @@ int SlideshowAudioSource::read(float *left, float *right, int count)
     while (filled < count && m_position < m_total) {
         const int want = count - filled;
         // Silence up to the next piece (or the end).
-        const std::int64_t nextStart =
-            m_next < m_pieces.size() ? m_pieces[m_next].start * kSamplesPerTick : m_total;
+        const std::int64_t nextStart = m_next < m_pieces.size() ? m_pieces[m_next].start * kSamplesPerTick : m_total;
         if (!m_open && m_position < nextStart) {
             const int n = int(std::min<std::int64_t>(want, std::min(nextStart, m_total) - m_position));
             std::fill_n(left + filled, n, 0.0f);
@@ -68,7 +67,7 @@ int SlideshowAudioSource::read(float *left, float *right, int count)
             m_songEnded = !decodeMore();
         const int available = m_fifo ? std::min(n, av_audio_fifo_size(m_fifo.get())) : 0;
         if (available > 0) {
-            void *planes[2] = {left + filled, right + filled};
+            void *planes[2] = { left + filled, right + filled };
             av_audio_fifo_read(m_fifo.get(), planes, available);
         }
         std::fill(left + filled + available, left + filled + n, 0.0f);
@@ -99,8 +98,8 @@ bool SlideshowAudioSource::openPiece()
 
     SwrContext *swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLTP, sampleRate, &m_decoder->ch_layout,
-                            m_decoder->sample_fmt, m_decoder->sample_rate, 0, nullptr)
+    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLTP, sampleRate, &m_decoder->ch_layout, m_decoder->sample_fmt,
+            m_decoder->sample_rate, 0, nullptr)
         < 0)
         return false;
     m_resampler.reset(swr);
@@ -133,14 +132,13 @@ bool SlideshowAudioSource::decodeMore()
                 return false;
             m_left.resize(std::size_t(std::max(outCount, 1)));
             m_right.resize(m_left.size());
-            uint8_t *out[2] = {reinterpret_cast<uint8_t *>(m_left.data()), reinterpret_cast<uint8_t *>(m_right.data())};
-            const int converted = swr_convert(m_resampler.get(), out, outCount,
-                                              const_cast<const uint8_t **>(m_decoded->extended_data),
-                                              m_decoded->nb_samples);
+            uint8_t *out[2] = { reinterpret_cast<uint8_t *>(m_left.data()), reinterpret_cast<uint8_t *>(m_right.data()) };
+            const int converted = swr_convert(
+                m_resampler.get(), out, outCount, const_cast<const uint8_t **>(m_decoded->extended_data), m_decoded->nb_samples);
             av_frame_unref(m_decoded.get());
             if (converted < 0)
                 return false;
-            void *planes[2] = {m_left.data(), m_right.data()};
+            void *planes[2] = { m_left.data(), m_right.data() };
             av_audio_fifo_write(m_fifo.get(), planes, converted);
             return true;
         }

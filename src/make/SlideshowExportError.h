@@ -6,7 +6,7 @@
 struct SlideshowExportError
 {
     enum class Kind {
-        writer,  // the video writer failed (before, during or after the frames)
+        writer, // the video writer failed (before, during or after the frames)
         export_, // the final MPEG-4 could not be made
         noPhotos,
         cancelled,

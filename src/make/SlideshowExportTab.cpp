@@ -1,14 +1,14 @@
 #include "SlideshowExportTab.h"
 
-#include "store/ContentStore.h"
+#include "model/FileNames.h"
+#include "model/SanitizeFileName.h"
 #include "platform/DeleteWhenIdle.h"
 #include "platform/Dialogs.h"
-#include "model/FileNames.h"
 #include "platform/Palette.h"
-#include "model/SanitizeFileName.h"
+#include "platform/SymbolIcons.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 #include "store/StudioPicture.h"
-#include "platform/SymbolIcons.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -35,10 +35,22 @@ QFont sized(int pixels, QFont::Weight weight = QFont::Normal)
 }
 
 // Text styles of the card, in device-independent pixels.
-QFont callout() { return sized(12); }
-QFont caption() { return sized(11); }
-QFont caption2() { return sized(10); }
-QFont headline() { return sized(13, QFont::DemiBold); }
+QFont callout()
+{
+    return sized(12);
+}
+QFont caption()
+{
+    return sized(11);
+}
+QFont caption2()
+{
+    return sized(10);
+}
+QFont headline()
+{
+    return sized(13, QFont::DemiBold);
+}
 
 QString colourCss(const QColor &c)
 {
@@ -98,9 +110,8 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     if (!picture.isNull()) {
         painter.setClipPath(rounded);
         const QSizeF filled = QSizeF(picture.size()).scaled(QSizeF(box), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(QPointF((box.width() - filled.width()) / 2, (box.height() - filled.height()) / 2),
-                                 filled),
-                          picture);
+        painter.drawImage(
+            QRectF(QPointF((box.width() - filled.width()) / 2, (box.height() - filled.height()) / 2), filled), picture);
         return pixmap;
     }
     const QColor coral = palette::coral();
@@ -108,8 +119,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     const QString symbol = slide.kind == WelcomeSlide::Kind::customerName ? QStringLiteral("person.text.rectangle")
                                                                           : QStringLiteral("camera.badge.ellipsis");
     const int side = 12;
-    painter.drawPixmap(QPointF((box.width() - side) / 2.0, (box.height() - side) / 2.0),
-                       symbolPixmap(symbol, coral, side, dpr));
+    painter.drawPixmap(QPointF((box.width() - side) / 2.0, (box.height() - side) / 2.0), symbolPixmap(symbol, coral, side, dpr));
     return pixmap;
 }
 
@@ -120,7 +130,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     , m_store(store)
     , m_dialogs(dialogs)
     , m_reveal(std::move(reveal))
-    , m_exporter({store.environment().paths.musicFolder(), store.environment().paths.brandingFolder()})
+    , m_exporter({ store.environment().paths.musicFolder(), store.environment().paths.brandingFolder() })
 {
     const QColor coral = palette::coral();
     auto *column = new QVBoxLayout(this);
@@ -129,7 +139,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
 
     auto *intro = label(QStringLiteral("Save the Show as an MP4 — welcome slides, crossfades and music, exactly as it "
                                        "plays. Great for sending or sharing the client's gallery."),
-                        callout(), kSecondary, this);
+        callout(), kSecondary, this);
     intro->setWordWrap(true);
     column->addWidget(intro);
 
@@ -150,7 +160,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     segmentRow->setSpacing(0);
     m_hd = new QPushButton(QStringLiteral("1080p HD"), segments);
     m_uhd = new QPushButton(QStringLiteral("4K UHD"), segments);
-    for (QPushButton *button : {m_hd, m_uhd}) {
+    for (QPushButton *button : { m_hd, m_uhd }) {
         button->setCheckable(true);
         button->setAutoExclusive(true);
         segmentRow->addWidget(button, 1);
@@ -233,8 +243,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     m_showInFolder->setFlat(true);
     m_showInFolder->setFont(callout());
     m_showInFolder->setCursor(Qt::PointingHandCursor);
-    m_showInFolder->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }").arg(colourCss(coral)));
+    m_showInFolder->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }").arg(colourCss(coral)));
     connect(m_showInFolder, &QPushButton::clicked, this, &SlideshowExportTab::revealSaved);
     savedRow->addWidget(m_showInFolder);
     savedRow->addStretch(1);
@@ -300,7 +309,7 @@ void SlideshowExportTab::rebuildWelcomeList()
     QWidget *box = m_welcomeBox->parentWidget();
     if (slides.empty()) {
         auto *hint = label(QStringLiteral("No welcome slides set up — add them in Settings → Display to include an intro."),
-                           caption2(), kTertiary, box);
+            caption2(), kTertiary, box);
         hint->setWordWrap(true);
         m_welcomeBox->addWidget(hint);
         return;
@@ -354,7 +363,7 @@ QWidget *SlideshowExportTab::welcomeRow(const WelcomeSlide &slide)
             m_excluded.insert(id);
         updateToggles();
     });
-    m_toggles.push_back({id, toggle});
+    m_toggles.push_back({ id, toggle });
     layout->addWidget(toggle);
     auto *thumb = new QLabel(row);
     thumb->setFixedSize(32, 20);
@@ -415,16 +424,15 @@ void SlideshowExportTab::exportSlideshow()
     SavePanelRequest request;
     request.message = QStringLiteral("Save the slideshow video");
     request.proposedName = proposedFileName(m_store.customerName());
-    request.nameFilters = {QStringLiteral("MPEG-4 movie (*.mp4)")};
+    request.nameFilters = { QStringLiteral("MPEG-4 movie (*.mp4)") };
     request.defaultSuffix = QStringLiteral("mp4");
     const std::optional<QString> chosen = m_dialogs.savePanel(request);
     if (!chosen)
         return;
     m_destination = *chosen;
     const std::vector<WelcomeSlide> slides = includedSlides();
-    if (const auto error = m_exporter.exportSlideshow(m_store.slideshowItems(), m_store.settings(),
-                                                      m_store.customerDisplayName(), slides, !slides.empty(),
-                                                      m_quality, m_destination))
+    if (const auto error = m_exporter.exportSlideshow(m_store.slideshowItems(), m_store.settings(), m_store.customerDisplayName(),
+            slides, !slides.empty(), m_quality, m_destination))
         onFinished(error);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/FileReveal.h"
 #include "SlideshowExporter.h"
+
+#include "platform/FileReveal.h"
 
 #include <QSet>
 #include <QUuid>

@@ -2,8 +2,6 @@
 
 #include "FFmpegHandles.h"
 #include "FFmpegLog.h"
-#include "show/IntroSlide.h"
-#include "show/PlaybackTiming.h"
 #include "RemoveOnExit.h"
 #include "SlideshowAudioSource.h"
 #include "SlideshowFrameRenderer.h"
@@ -11,6 +9,9 @@
 #include "SlideshowSoundtrack.h"
 #include "SlideshowTimeline.h"
 #include "SlideshowVideoWriter.h"
+
+#include "show/IntroSlide.h"
+#include "show/PlaybackTiming.h"
 #include "store/TemporaryLeftovers.h"
 
 #include <QDir>
@@ -47,13 +48,13 @@ using Report = std::function<void(double progress, const QString &status)>;
 // The frames into the silent movie. Cancellation is looked at before the
 // first frame and after every frame; a cancelled movie is left unfinished.
 std::optional<Error> renderVideo(const Job &job, const QString &movie, const std::atomic<bool> &cancel,
-                                 const std::atomic<bool> &abort, const Report &report, bool *cancelled)
+    const std::atomic<bool> &abort, const Report &report, bool *cancelled)
 {
     const auto stopped = [&] { return cancel.load() || abort.load(); };
     SlideshowVideoWriter writer;
     QString message;
     if (!writer.open(movie, job.size, &message))
-        return Error{Error::Kind::writer, message};
+        return Error { Error::Kind::writer, message };
     const std::int64_t frames = SlideshowTimeline::frameCount(job.timeline.totalLength);
     report(0, QStringLiteral("Rendering video…"));
     *cancelled = stopped();
@@ -63,11 +64,11 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
     SlideshowFrameRenderer renderer(job.timeline, job.size, job.intro, job.photos);
     QImage frame(job.size, QImage::Format_RGB32);
     if (frame.isNull())
-        return Error{Error::Kind::writer, QStringLiteral("no pixel buffer")};
+        return Error { Error::Kind::writer, QStringLiteral("no pixel buffer") };
     for (std::int64_t n = 0; n < frames; ++n) {
         renderer.render(n, frame);
         if (!writer.writeFrame(frame, n, &message))
-            return Error{Error::Kind::writer, message};
+            return Error { Error::Kind::writer, message };
         if (n % 4 == 0)
             report(double(n) * 0.88 / double(frames), QStringLiteral("Rendering video…"));
         if (n + 1 < frames && stopped()) {
@@ -76,12 +77,12 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
         }
     }
     if (!writer.finish(&message))
-        return Error{Error::Kind::writer, message.isEmpty() ? QStringLiteral("unknown") : message};
+        return Error { Error::Kind::writer, message.isEmpty() ? QStringLiteral("unknown") : message };
     return std::nullopt;
 }
 
-std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, const std::atomic<bool> &abort,
-                               const Report &report)
+std::optional<Error> runExport(
+    const Job &job, const std::atomic<bool> &cancel, const std::atomic<bool> &abort, const Report &report)
 {
     const QString movie = QDir::tempPath() + QLatin1Char('/') + kMoviePrefix
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + kMovieSuffix;
@@ -92,15 +93,14 @@ std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, 
     if (auto failure = renderVideo(job, movie, cancel, abort, report, &cancelled))
         return failure;
     if (cancelled || cancel.load() || abort.load())
-        return Error{Error::Kind::cancelled, {}};
+        return Error { Error::Kind::cancelled, {} };
 
     report(0.9, QStringLiteral("Adding music…"));
     const SlideshowTimeline &timeline = job.timeline;
-    const auto music =
-        slideshowsoundtrack::plan(job.settings, job.musicFolder, job.includeIntro, timeline.introLength,
-                                  timeline.photoLength, timeline.totalLength, &SlideshowAudioSource::probe);
+    const auto music = slideshowsoundtrack::plan(job.settings, job.musicFolder, job.includeIntro, timeline.introLength,
+        timeline.photoLength, timeline.totalLength, &SlideshowAudioSource::probe);
     if (auto failure = slideshowmoviecombiner::combine(movie, music, timeline.totalLength, job.destination, abort))
-        return abort.load() ? Error{Error::Kind::cancelled, {}} : Error{Error::Kind::export_, *failure};
+        return abort.load() ? Error { Error::Kind::cancelled, {} } : Error { Error::Kind::export_, *failure };
     return std::nullopt;
 }
 
@@ -108,8 +108,7 @@ std::optional<Error> runExport(const Job &job, const std::atomic<bool> &cancel, 
 
 int SlideshowExporter::removeLeftovers(const QString &tempFolder, const QDateTime &now)
 {
-    static const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(kMoviePrefix)
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(kMoviePrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")
         + QRegularExpression::escape(kMovieSuffix)));
     return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::file, now);
@@ -124,8 +123,7 @@ double SlideshowExporter::photoHold(const AppSettings &settings, const QString &
 {
     // The video is the show as it plays: Auto's time when the Show would use it.
     const std::optional<ShowPace> pace = showPace(settings, musicFolder, photoCount);
-    return SlideshowTimeline::floored(pace ? pace->secondsPerPhoto : settings.slideDuration,
-                                      SlideshowTimeline::photoHoldFloor);
+    return SlideshowTimeline::floored(pace ? pace->secondsPerPhoto : settings.slideDuration, SlideshowTimeline::photoHoldFloor);
 }
 
 SlideshowExporter::SlideshowExporter(Folders folders, QObject *parent)
@@ -141,12 +139,12 @@ SlideshowExporter::~SlideshowExporter()
     m_watcher.waitForFinished();
 }
 
-std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
-    const std::vector<ImageItem> &photos, const AppSettings &settings, const QString &customerName,
-    const std::vector<WelcomeSlide> &welcomeSlides, bool includeIntro, Quality quality, const QString &destination)
+std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(const std::vector<ImageItem> &photos,
+    const AppSettings &settings, const QString &customerName, const std::vector<WelcomeSlide> &welcomeSlides, bool includeIntro,
+    Quality quality, const QString &destination)
 {
     if (photos.empty())
-        return Error{Error::Kind::noPhotos, {}};
+        return Error { Error::Kind::noPhotos, {} };
     if (m_isExporting)
         return std::nullopt;
     routeFFmpegLogs();
@@ -168,8 +166,8 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
             holds.push_back(SlideshowTimeline::floored(slide.duration, SlideshowTimeline::introHoldFloor));
         }
     }
-    job.timeline = SlideshowTimeline::build(
-        holds, int(photos.size()), SlideshowTimeline::floored(settings.dissolveDuration, SlideshowTimeline::crossfadeFloor),
+    job.timeline = SlideshowTimeline::build(holds, int(photos.size()),
+        SlideshowTimeline::floored(settings.dissolveDuration, SlideshowTimeline::crossfadeFloor),
         photoHold(settings, m_folders.music, qsizetype(photos.size())));
     job.photos = photos;
     job.settings = settings;
@@ -180,11 +178,11 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(
     // Reports are queued to the main thread; the destructor waits for the
     // worker, so this outlives every report.
     Report report = [this](double progress, const QString &status) {
-        QMetaObject::invokeMethod(this, [this, progress, status] { publish(progress, status); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, progress, status] { publish(progress, status); }, Qt::QueuedConnection);
     };
-    m_watcher.setFuture(QtConcurrent::run([job = std::move(job), cancel = m_cancel, abort = m_abort, report] {
-        return runExport(job, *cancel, *abort, report);
-    }));
+    m_watcher.setFuture(QtConcurrent::run(
+        [job = std::move(job), cancel = m_cancel, abort = m_abort, report] { return runExport(job, *cancel, *abort, report); }));
     return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SlideshowExportError.h"
+
 #include "model/AppSettings.h"
 #include "model/ImageItem.h"
-#include "SlideshowExportError.h"
 #include "model/WelcomeSlide.h"
 
 #include <QFutureWatcher>
@@ -63,11 +64,9 @@ public:
     // Starts an export. With no photos nothing starts and noPhotos comes back
     // at once; otherwise finished() reports the end. One export at a time:
     // while one runs this does nothing and returns nullopt.
-    std::optional<SlideshowExportError> exportSlideshow(const std::vector<ImageItem> &photos,
-                                                        const AppSettings &settings, const QString &customerName,
-                                                        const std::vector<WelcomeSlide> &welcomeSlides,
-                                                        bool includeIntro, Quality quality,
-                                                        const QString &destination);
+    std::optional<SlideshowExportError> exportSlideshow(const std::vector<ImageItem> &photos, const AppSettings &settings,
+        const QString &customerName, const std::vector<WelcomeSlide> &welcomeSlides, bool includeIntro, Quality quality,
+        const QString &destination);
 
 signals:
     void isExportingChanged();

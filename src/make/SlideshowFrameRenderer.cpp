@@ -1,7 +1,7 @@
 #include "SlideshowFrameRenderer.h"
 
-#include "store/OutsidePicture.h"
 #include "show/SlidePainting.h"
+#include "store/OutsidePicture.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -14,8 +14,8 @@ constexpr double kVisible = 0.001;
 
 } // namespace
 
-SlideshowFrameRenderer::SlideshowFrameRenderer(SlideshowTimeline timeline, QSize size,
-                                               std::vector<QImage> introImages, std::vector<ImageItem> photos)
+SlideshowFrameRenderer::SlideshowFrameRenderer(
+    SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages, std::vector<ImageItem> photos)
     : m_timeline(std::move(timeline))
     , m_size(size)
     , m_intro(std::move(introImages))

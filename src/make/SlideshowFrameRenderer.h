@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SlideshowTimeline.h"
+
 #include "model/ImageItem.h"
 #include "show/IntroSlide.h"
-#include "SlideshowTimeline.h"
 
 #include <QImage>
 #include <QSize>
@@ -18,8 +19,8 @@
 class SlideshowFrameRenderer
 {
 public:
-    SlideshowFrameRenderer(SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages,
-                           std::vector<ImageItem> photos);
+    SlideshowFrameRenderer(
+        SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages, std::vector<ImageItem> photos);
 
     // A welcome slide drawn over the whole frame; null when it cannot be had.
     static QImage renderIntro(const IntroSlide &slide, QSize size);

@@ -1,10 +1,11 @@
 #include "SlideshowMovieCombiner.h"
 
-#include "platform/AtomicFile.h"
-#include "store/TemporaryLeftovers.h"
 #include "FFmpegHandles.h"
 #include "SlideshowAudioSource.h"
 #include "SlideshowTimeline.h"
+
+#include "platform/AtomicFile.h"
+#include "store/TemporaryLeftovers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ std::optional<QString> openAudio(AVFormatContext *output, AudioOut &audio)
     c->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
     c->bit_rate = kAudioBitRate;
     c->profile = FF_PROFILE_AAC_LOW;
-    c->time_base = AVRational{1, SlideshowAudioSource::sampleRate};
+    c->time_base = AVRational { 1, SlideshowAudioSource::sampleRate };
     if (output->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int rc = avcodec_open2(c, codec, nullptr); rc < 0)
@@ -76,13 +77,12 @@ std::optional<QString> writeAudioPackets(AVFormatContext *output, AudioOut &audi
 }
 
 // Encodes the next frame of the soundtrack; at its end flushes the encoder.
-std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, SlideshowAudioSource &source,
-                                   AVPacket *packet)
+std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, SlideshowAudioSource &source, AVPacket *packet)
 {
     if (av_frame_make_writable(audio.frame.get()) < 0)
         return QStringLiteral("out of memory");
     const int count = source.read(reinterpret_cast<float *>(audio.frame->data[0]),
-                                  reinterpret_cast<float *>(audio.frame->data[1]), audio.codec->frame_size);
+        reinterpret_cast<float *>(audio.frame->data[1]), audio.codec->frame_size);
     int rc = 0;
     if (count > 0) {
         audio.frame->nb_samples = count;
@@ -100,7 +100,7 @@ std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, Sli
 
 // Writes the movie with its soundtrack at partial (which exists, empty).
 std::optional<QString> writeCombined(const QString &movie, const std::vector<slideshowsoundtrack::Placed> &music,
-                                     double totalLength, const QString &partial, const std::atomic<bool> &abort)
+    double totalLength, const QString &partial, const std::atomic<bool> &abort)
 {
     const ffmpeg::InputContext input = ffmpeg::openInput(movie);
     const int videoIndex = input ? av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
@@ -119,8 +119,8 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
         return QStringLiteral("out of memory");
     videoOut->codecpar->codec_tag = 0;
     // The frames are drawn with square pixels; the MPEG-4 says so.
-    videoOut->codecpar->sample_aspect_ratio = AVRational{1, 1};
-    videoOut->sample_aspect_ratio = AVRational{1, 1};
+    videoOut->codecpar->sample_aspect_ratio = AVRational { 1, 1 };
+    videoOut->sample_aspect_ratio = AVRational { 1, 1 };
     videoOut->time_base = videoIn->time_base;
     videoOut->avg_frame_rate = videoIn->avg_frame_rate;
 
@@ -128,13 +128,12 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
     // the welcome instead of running on as silence to the end of the video.
     // The video is never longer than its frames allow; held there before rounding.
     static_assert(SlideshowAudioSource::sampleRate % slideshowsoundtrack::timescale == 0);
-    const double heldLength = std::isnan(totalLength) ? 0.0
-                                                      : std::clamp(totalLength, 0.0,
-                                                                   double(SlideshowTimeline::maxFrameCount) / SlideshowTimeline::fps);
+    const double heldLength = std::isnan(totalLength)
+        ? 0.0
+        : std::clamp(totalLength, 0.0, double(SlideshowTimeline::maxFrameCount) / SlideshowTimeline::fps);
     const std::int64_t totalSamples = std::llround(heldLength * SlideshowAudioSource::sampleRate);
     const std::int64_t musicSamples = std::min(
-        totalSamples,
-        slideshowsoundtrack::endTicks(music) * (SlideshowAudioSource::sampleRate / slideshowsoundtrack::timescale));
+        totalSamples, slideshowsoundtrack::endTicks(music) * (SlideshowAudioSource::sampleRate / slideshowsoundtrack::timescale));
     std::optional<AudioOut> audio;
     std::optional<SlideshowAudioSource> source;
     if (musicSamples > 0) {
@@ -178,8 +177,7 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
                 videoTime = dts == AV_NOPTS_VALUE ? 0 : double(dts) * av_q2d(videoIn->time_base);
             }
         }
-        while (audio && !audio->flushed
-               && double(audio->nextPts) / SlideshowAudioSource::sampleRate <= videoTime) {
+        while (audio && !audio->flushed && double(audio->nextPts) / SlideshowAudioSource::sampleRate <= videoTime) {
             if (auto failure = encodeAudio(output.get(), *audio, *source, audioPacket.get()))
                 return failure;
         }
@@ -201,9 +199,8 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
 } // namespace
 
 std::optional<QString> slideshowmoviecombiner::combine(const QString &movie,
-                                                       const std::vector<slideshowsoundtrack::Placed> &music,
-                                                       double totalLength, const QString &destination,
-                                                       const std::atomic<bool> &abort)
+    const std::vector<slideshowsoundtrack::Placed> &music, double totalLength, const QString &destination,
+    const std::atomic<bool> &abort)
 {
     // Written beside the destination, so the final rename stays on one file
     // system, and renamed over it only once whole and on disk. A killed

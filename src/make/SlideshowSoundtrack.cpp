@@ -1,7 +1,8 @@
 #include "SlideshowSoundtrack.h"
 
-#include "model/FileNames.h"
 #include "SlideshowTimeline.h"
+
+#include "model/FileNames.h"
 #include "show/SoundtrackPlan.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ constexpr int kMaxSongs = 500;
 const std::int64_t kShortestPiece = slideshowsoundtrack::ticks(0.02);
 
 // Lays the songs of `paths` and names each piece by its file.
-void append(std::vector<slideshowsoundtrack::Placed> &out, const std::vector<QString> &paths, double start,
-            double length, const slideshowsoundtrack::Probe &probe)
+void append(std::vector<slideshowsoundtrack::Placed> &out, const std::vector<QString> &paths, double start, double length,
+    const slideshowsoundtrack::Probe &probe)
 {
     if (paths.empty() || length <= 0.05)
         return;
@@ -23,7 +24,7 @@ void append(std::vector<slideshowsoundtrack::Placed> &out, const std::vector<QSt
     for (const QString &path : paths)
         durations.push_back(path.isEmpty() ? std::nullopt : probe(path));
     for (const auto &piece : slideshowsoundtrack::layout(durations, start, length))
-        out.push_back({paths[std::size_t(piece.song)], piece.start, piece.length});
+        out.push_back({ paths[std::size_t(piece.song)], piece.start, piece.length });
 }
 
 } // namespace
@@ -31,7 +32,8 @@ void append(std::vector<slideshowsoundtrack::Placed> &out, const std::vector<QSt
 std::int64_t slideshowsoundtrack::ticks(double seconds)
 {
     // Held to a day either way before rounding, so the value always has an integer.
-    const double held = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -SlideshowTimeline::timeCeiling, SlideshowTimeline::timeCeiling);
+    const double held
+        = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -SlideshowTimeline::timeCeiling, SlideshowTimeline::timeCeiling);
     return std::int64_t(std::llround(held * double(timescale)));
 }
 
@@ -43,8 +45,8 @@ std::int64_t slideshowsoundtrack::endTicks(const std::vector<Placed> &music)
     return end;
 }
 
-std::vector<slideshowsoundtrack::Piece> slideshowsoundtrack::layout(const std::vector<std::optional<double>> &durations,
-                                                                    double start, double length)
+std::vector<slideshowsoundtrack::Piece> slideshowsoundtrack::layout(
+    const std::vector<std::optional<double>> &durations, double start, double length)
 {
     std::vector<Piece> pieces;
     if (durations.empty() || !(length > 0.05))
@@ -56,7 +58,7 @@ std::vector<slideshowsoundtrack::Piece> slideshowsoundtrack::layout(const std::v
         const std::optional<double> duration = durations[std::size_t(song)];
         if (duration && std::isfinite(*duration) && ticks(*duration) > 0) {
             const std::int64_t piece = std::min(ticks(*duration), end - cursor);
-            pieces.push_back({song, cursor, piece});
+            pieces.push_back({ song, cursor, piece });
             if (piece <= kShortestPiece)
                 break;
             cursor += piece;
@@ -67,10 +69,8 @@ std::vector<slideshowsoundtrack::Piece> slideshowsoundtrack::layout(const std::v
     return pieces;
 }
 
-std::vector<slideshowsoundtrack::Placed> slideshowsoundtrack::plan(const AppSettings &settings,
-                                                                   const QString &musicFolder, bool includeIntro,
-                                                                   double introLength, double photoLength,
-                                                                   double totalLength, const Probe &probe)
+std::vector<slideshowsoundtrack::Placed> slideshowsoundtrack::plan(const AppSettings &settings, const QString &musicFolder,
+    bool includeIntro, double introLength, double photoLength, double totalLength, const Probe &probe)
 {
     std::vector<QString> songs;
     if (!settings.musicTracks.empty()) {
@@ -82,9 +82,8 @@ std::vector<slideshowsoundtrack::Placed> slideshowsoundtrack::plan(const AppSett
 
     std::vector<Placed> placed;
     if (includeIntro && introLength > 0.5 && settings.welcomeMusicPath) {
-        const QString welcome =
-            filePathInFolder(musicFolder, lastPathComponent(*settings.welcomeMusicPath)).value_or(QString());
-        append(placed, {welcome}, 0, introLength, probe);
+        const QString welcome = filePathInFolder(musicFolder, lastPathComponent(*settings.welcomeMusicPath)).value_or(QString());
+        append(placed, { welcome }, 0, introLength, probe);
         append(placed, songs, introLength, std::max(totalLength - introLength, 0.0), probe);
     } else {
         append(placed, songs, 0, totalLength, probe);

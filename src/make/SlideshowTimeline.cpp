@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-SlideshowTimeline SlideshowTimeline::build(const std::vector<double> &introHolds, int photoCount, double crossfade,
-                                           double photoHold)
+SlideshowTimeline SlideshowTimeline::build(
+    const std::vector<double> &introHolds, int photoCount, double crossfade, double photoHold)
 {
     using Kind = Source::Kind;
     SlideshowTimeline timeline;
     auto &segs = timeline.segments;
     for (std::size_t i = 0; i < introHolds.size(); ++i) {
-        const Source src{Kind::intro, int(i)};
-        segs.push_back({crossfade, {{src, 0, 1}}});
-        segs.push_back({introHolds[i], {{src, 1, 1}}});
-        segs.push_back({crossfade, {{src, 1, 0}}});
+        const Source src { Kind::intro, int(i) };
+        segs.push_back({ crossfade, { { src, 0, 1 } } });
+        segs.push_back({ introHolds[i], { { src, 1, 1 } } });
+        segs.push_back({ crossfade, { { src, 1, 0 } } });
     }
     if (!introHolds.empty())
-        segs.push_back({1.0, {}});
-    segs.push_back({crossfade, {{{Kind::photo, 0}, 0, 1}}});
+        segs.push_back({ 1.0, {} });
+    segs.push_back({ crossfade, { { { Kind::photo, 0 }, 0, 1 } } });
     const std::size_t firstPhotoFadeIn = segs.size() - 1;
-    segs.push_back({photoHold, {{{Kind::photo, 0}, 1, 1}}});
+    segs.push_back({ photoHold, { { { Kind::photo, 0 }, 1, 1 } } });
     for (int i = 1; i < photoCount; ++i) {
-        segs.push_back({crossfade, {{{Kind::photo, i - 1}, 1, 1}, {{Kind::photo, i}, 0, 1}}});
-        segs.push_back({photoHold, {{{Kind::photo, i}, 1, 1}}});
+        segs.push_back({ crossfade, { { { Kind::photo, i - 1 }, 1, 1 }, { { Kind::photo, i }, 0, 1 } } });
+        segs.push_back({ photoHold, { { { Kind::photo, i }, 1, 1 } } });
     }
 
     double t = 0;

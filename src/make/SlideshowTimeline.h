@@ -44,14 +44,13 @@ struct SlideshowTimeline
 
     std::vector<Segment> segments;
     std::vector<double> starts; // start time of each segment
-    double introLength = 0;     // up to and including the first photo's fade in; 0 without slides
-    double photoLength = 0;     // total less intro
+    double introLength = 0; // up to and including the first photo's fade in; 0 without slides
+    double photoLength = 0; // total less intro
     double totalLength = 0;
 
     // The segments for the welcome slides' hold times (one per rendered
     // slide), photoCount photos (at least 1), the crossfade and the photo hold.
-    static SlideshowTimeline build(const std::vector<double> &introHolds, int photoCount, double crossfade,
-                                   double photoHold);
+    static SlideshowTimeline build(const std::vector<double> &introHolds, int photoCount, double crossfade, double photoHold);
 
     // A time setting raised to its floor and cut to timeCeiling; a value that
     // is not a number takes the floor.

@@ -47,11 +47,11 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
     AVCodecContext *c = m_codec.get();
     c->width = size.width();
     c->height = size.height();
-    c->time_base = AVRational{1, SlideshowTimeline::fps};
-    c->framerate = AVRational{SlideshowTimeline::fps, 1};
+    c->time_base = AVRational { 1, SlideshowTimeline::fps };
+    c->framerate = AVRational { SlideshowTimeline::fps, 1 };
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     // Square pixels, said in the stream so that no player has to guess.
-    c->sample_aspect_ratio = AVRational{1, 1};
+    c->sample_aspect_ratio = AVRational { 1, 1 };
     c->bit_rate = bitRate(size);
     c->gop_size = 30;
     c->color_primaries = AVCOL_PRI_BT709;
@@ -98,15 +98,15 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
         *error = QStringLiteral("no pixel pool");
         return false;
     }
-    m_scale.reset(sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, AV_PIX_FMT_YUV420P,
-                                 SWS_BILINEAR, nullptr, nullptr, nullptr));
+    m_scale.reset(sws_getContext(
+        c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scale) {
         *error = QStringLiteral("no pixel pool");
         return false;
     }
     // RGB in full range to BT.709 video range, as the stream is tagged.
-    sws_setColorspaceDetails(m_scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(
+        m_scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
     return true;
 }
 
@@ -116,8 +116,8 @@ bool SlideshowVideoWriter::writeFrame(const QImage &image, std::int64_t n, QStri
         *error = QStringLiteral("no pixel buffer");
         return false;
     }
-    const uint8_t *source[1] = {image.constBits()};
-    const int stride[1] = {int(image.bytesPerLine())};
+    const uint8_t *source[1] = { image.constBits() };
+    const int stride[1] = { int(image.bytesPerLine()) };
     sws_scale(m_scale.get(), source, stride, 0, m_size.height(), m_frame->data, m_frame->linesize);
     m_frame->pts = n;
     const int rc = avcodec_send_frame(m_codec.get(), m_frame.get());

@@ -8,11 +8,11 @@ namespace subfolderkeys {
 
 const std::array<DecisionFolder, 3> &decisionFolders()
 {
-    static const std::array<DecisionFolder, 3> folders{{
-        {yes, Decision::yes, QStringLiteral("Yes")},
-        {no, Decision::no, QStringLiteral("No")},
-        {maybe, Decision::maybe, QStringLiteral("Maybe")},
-    }};
+    static const std::array<DecisionFolder, 3> folders { {
+        { yes, Decision::yes, QStringLiteral("Yes") },
+        { no, Decision::no, QStringLiteral("No") },
+        { maybe, Decision::maybe, QStringLiteral("Maybe") },
+    } };
     return folders;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<const char *, 40> kCloudLeatherette{
+constexpr std::array<const char *, 40> kCloudLeatherette {
     "#F2F1EE|White|FN100|cloud_40.jpg",
     "#D9DAD8|Light Grey|FN997|cloud_01.jpg",
     "#F2C9CC|Pink|FN414|cloud_03.jpg",
@@ -47,7 +47,7 @@ constexpr std::array<const char *, 40> kCloudLeatherette{
     "#1C1C1C|Black|FN02|cloud_13.jpg",
 };
 
-constexpr std::array<const char *, 14> kLinenFabric{
+constexpr std::array<const char *, 14> kLinenFabric {
     "#E7E0CF|Natural|",
     "#EEE8DA|Ivory|",
     "#D9CAB1|Beige|",
@@ -64,7 +64,7 @@ constexpr std::array<const char *, 14> kLinenFabric{
     "#2F2D2C|Charcoal|",
 };
 
-constexpr std::array<const char *, 15> kCottonRibbons{
+constexpr std::array<const char *, 15> kCottonRibbons {
     "#F2F0EC|White|TC01|cotone_01.jpg",
     "#EDE3CB|Cream|TC02|cotone_02.jpg",
     "#D8C7A6|Sand|TC03|cotone_03.jpg",
@@ -82,7 +82,7 @@ constexpr std::array<const char *, 15> kCottonRibbons{
     "#1C1C1C|Black|TC15|cotone_15.jpg",
 };
 
-template<std::size_t N>
+template <std::size_t N>
 void appendColours(std::vector<AlbumColour> &out, const std::array<const char *, N> &entries, const QString &material)
 {
     for (const char *entry : entries)

@@ -16,7 +16,7 @@ struct AlbumColour
     QString name;
     QString hex = QStringLiteral("#888888");
     QString material = QStringLiteral("Cloud Leatherette");
-    QString code;    // supplier's colour code; may be empty
+    QString code; // supplier's colour code; may be empty
     QString texture; // file name in the album swatches folder; may be empty
 
     bool operator==(const AlbumColour &) const = default;

@@ -69,8 +69,8 @@ std::optional<QString> currencyText(double amount, const QString &currencyCode, 
     icu::Locale icuLocale = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), tagStatus);
     if (U_FAILURE(tagStatus))
         icuLocale = icu::Locale(locale.name().toLatin1().constData());
-    const icu::UnicodeString text =
-        icu::number::NumberFormatter::withLocale(icuLocale).unit(currency).formatDouble(amount, status).toString(status);
+    const icu::UnicodeString text
+        = icu::number::NumberFormatter::withLocale(icuLocale).unit(currency).formatDouble(amount, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
         return std::nullopt;
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
@@ -86,7 +86,7 @@ std::vector<TagDef> AppSettings::builtInTags()
     TagDef print;
     print.name = QStringLiteral("Print");
     print.key = QStringLiteral("p");
-    return {digital, print};
+    return { digital, print };
 }
 
 std::vector<SizePreset> AppSettings::builtInSizes(std::initializer_list<std::pair<double, double>> sizes)

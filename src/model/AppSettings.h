@@ -37,7 +37,7 @@ struct AppSettings
     bool showWelcomeSlides = false;
     std::vector<WelcomeSlide> welcomeSlides;
     std::optional<QString> welcomeMusicPath; // in the music folder; only the file name counts
-    bool showNoPhotoSlide = false;           // older notice slide, read by a one-time conversion
+    bool showNoPhotoSlide = false; // older notice slide, read by a one-time conversion
     std::optional<QString> noPhotoSlidePath;
     double noPhotoSlideDuration = 6.0;
     std::optional<QString> musicPath; // older single song, used while musicTracks is empty
@@ -46,7 +46,7 @@ struct AppSettings
     // Longest side of an imported display copy, pixels; 64-bit because another
     // computer may store any integer here.
     qint64 displayMaxDimension = 2560;
-    double autosaveMinutes = 2.0;   // 0: no autosave
+    double autosaveMinutes = 2.0; // 0: no autosave
     LengthUnit units = LengthUnit::inches;
     double screenWidthInches = 24.0;
     double minPictureSizeInches = 4.0;
@@ -56,8 +56,8 @@ struct AppSettings
     QString vatLabel = QStringLiteral("VAT");
     std::vector<CollectionPreset> collections;
     std::vector<TagDef> tags = builtInTags();
-    std::vector<SizePreset> printSizes = builtInSizes({{10, 8}, {8, 8}, {8, 6}});
-    std::vector<SizePreset> canvasSizes = builtInSizes({{20, 20}, {20, 30}, {30, 30}, {30, 40}, {40, 40}});
+    std::vector<SizePreset> printSizes = builtInSizes({ { 10, 8 }, { 8, 8 }, { 8, 6 } });
+    std::vector<SizePreset> canvasSizes = builtInSizes({ { 20, 20 }, { 20, 30 }, { 30, 30 }, { 30, 40 }, { 40, 40 } });
     std::vector<RoomScene> roomScenes;
     std::vector<MountColour> mountColours = defaultMountColours();
     std::vector<QString> enabledProductCategories = allProductCategoryTexts();

@@ -16,7 +16,7 @@ struct CartItem
     QString subtitle;
     QString detail;
     QString thumbnailPath; // absolute; empty for none
-    double price = 0;      // of one unit, tax included
+    double price = 0; // of one unit, tax included
     qint64 quantity = 1;
     CartLineKind kind = CartLineKind::product;
     std::vector<QUuid> imageIDs; // session images the line uses

@@ -33,7 +33,7 @@ double ClusterDesign::cellMountInches(qsizetype index) const
 
 void ClusterDesign::setCellMountInches(std::optional<double> width, qsizetype index)
 {
-    std::map<QString, double> mounts = cellMounts.value_or(std::map<QString, double>{});
+    std::map<QString, double> mounts = cellMounts.value_or(std::map<QString, double> {});
     if (width) {
         // An infinite width could not be written back as JSON, so it goes the way of NaN.
         mounts[cellKey(index)] = (std::isfinite(*width) && *width >= 0) ? *width : 0.0;
@@ -59,7 +59,7 @@ QSizeF ClusterDesign::unitSize(double frameWidth) const
         picW = (e * ratio.width) / ratio.height;
         picH = e;
     }
-    return {picW + 2 * mountInches + 2 * frameWidth, picH + 2 * mountInches + 2 * frameWidth};
+    return { picW + 2 * mountInches + 2 * frameWidth, picH + 2 * mountInches + 2 * frameWidth };
 }
 
 ClusterDesign ClusterDesign::fromJson(const Json &j, const std::string &path)

@@ -16,12 +16,12 @@
 struct ClusterDesign
 {
     std::optional<QUuid> frameID; // of every framed unit
-    QString layoutID = QStringLiteral("1x3");          // a cluster grid preset
-    FrameAspect eachAspect = FrameAspect::portrait45;  // of every grid picture
-    std::optional<QUuid> customLayoutID;               // replaces the grid preset when set
+    QString layoutID = QStringLiteral("1x3"); // a cluster grid preset
+    FrameAspect eachAspect = FrameAspect::portrait45; // of every grid picture
+    std::optional<QUuid> customLayoutID; // replaces the grid preset when set
     double overallInches = 36; // longer side under an unlocked custom layout
-    double eachInches = 10;    // longer side of every grid picture
-    double mountInches = 1.5;  // of every unit without a mount of its own
+    double eachInches = 10; // longer side of every grid picture
+    double mountInches = 1.5; // of every unit without a mount of its own
     std::optional<QUuid> mountColourID;
     bool doubleMount = false;
     double gapInches = 2; // between grid units

@@ -15,12 +15,12 @@
 struct CollageDesign
 {
     std::optional<QUuid> frameID;
-    QString layoutID = QStringLiteral("2x2");     // a collage grid preset
-    std::optional<QUuid> customLayoutID;          // replaces the grid preset when set
-    double overallInches = 24;                    // longer side under an unlocked custom layout
+    QString layoutID = QStringLiteral("2x2"); // a collage grid preset
+    std::optional<QUuid> customLayoutID; // replaces the grid preset when set
+    double overallInches = 24; // longer side under an unlocked custom layout
     FrameAspect cellAspect = FrameAspect::square; // of every grid cell
-    double cellInches = 10;                       // longer side of every grid cell
-    double mountInches = 2;                       // around the arrangement; 0 means no mount
+    double cellInches = 10; // longer side of every grid cell
+    double mountInches = 2; // around the arrangement; 0 means no mount
     std::optional<QUuid> mountColourID;
     bool doubleMount = false;
     double gapInches = 0.5; // between grid cells

@@ -1,4 +1,5 @@
 #include "Colour.h"
+
 #include "TextFormat.h"
 
 #include <QTextBoundaryFinder>

@@ -9,8 +9,8 @@ const std::vector<DigitalOption> &defaultDigitalOptions()
             o.perImage = perImage;
             return o;
         };
-        return std::vector<DigitalOption>{option("Digital File", true), option("Slideshow", false),
-                                          option("Low-res files", true)};
+        return std::vector<DigitalOption> { option("Digital File", true), option("Slideshow", false),
+            option("Low-res files", true) };
     }();
     return options;
 }

@@ -13,8 +13,8 @@ struct DigitalOption
     QUuid id = QUuid::createUuid();
     QString name;
     bool perImage = false; // one line per chosen photo, else one for the order
-    double price = 0;      // of one line
-    bool enabled = true;   // offered in Buy
+    double price = 0; // of one line
+    bool enabled = true; // offered in Buy
 
     bool operator==(const DigitalOption &) const = default;
 

@@ -12,9 +12,5 @@ FlatDesign FlatDesign::fromJson(const Json &j, const std::string &path)
 
 Json FlatDesign::toJson() const
 {
-    return ObjectWriter()
-        .put("placement", placement)
-        .put("widthInches", widthInches)
-        .put("heightInches", heightInches)
-        .done();
+    return ObjectWriter().put("placement", placement).put("widthInches", widthInches).put("heightInches", heightInches).done();
 }

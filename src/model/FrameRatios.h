@@ -9,16 +9,15 @@
 // identity is its text, which is also its JSON form.
 enum class FrameAspect { square, portrait45, landscape54, portrait23, landscape32 };
 
-template<>
-struct jsonkit::EnumTexts<FrameAspect>
+template <> struct jsonkit::EnumTexts<FrameAspect>
 {
-    static constexpr std::array<std::pair<FrameAspect, const char *>, 5> values{{
-        {FrameAspect::square, "Square"},
-        {FrameAspect::portrait45, "Portrait 4:5"},
-        {FrameAspect::landscape54, "Landscape 5:4"},
-        {FrameAspect::portrait23, "Portrait 2:3"},
-        {FrameAspect::landscape32, "Landscape 3:2"},
-    }};
+    static constexpr std::array<std::pair<FrameAspect, const char *>, 5> values { {
+        { FrameAspect::square, "Square" },
+        { FrameAspect::portrait45, "Portrait 4:5" },
+        { FrameAspect::landscape54, "Landscape 5:4" },
+        { FrameAspect::portrait23, "Portrait 2:3" },
+        { FrameAspect::landscape32, "Landscape 3:2" },
+    } };
 };
 
 // The width-to-height ratio of an aspect as two whole numbers, such as 4 and 5 for portrait 4:5.

@@ -14,7 +14,7 @@ struct FrameStyle
     QUuid id = QUuid::createUuid();
     QString name;
     QString swatchPath; // file name in the frames folder; only the last component counts
-    double widthInchesParsed = 0;              // read from the swatch file's name
+    double widthInchesParsed = 0; // read from the swatch file's name
     std::optional<double> widthInchesOverride; // typed by hand
 
     bool operator==(const FrameStyle &) const = default;

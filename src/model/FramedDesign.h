@@ -13,7 +13,7 @@ struct FramedDesign
 {
     FrameAspect aspect = FrameAspect::portrait45;
     double imageInches = 16; // longer side of the picture
-    double mountInches = 2;  // each side; 0 means no mount
+    double mountInches = 2; // each side; 0 means no mount
     std::optional<QUuid> mountColourID;
     bool doubleMount = false;
     std::optional<QUuid> frameID; // none: no frame

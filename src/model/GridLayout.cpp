@@ -4,23 +4,27 @@ namespace {
 
 GridLayout preset(const char *id, const char *name, qint64 rows, qint64 cols)
 {
-    return GridLayout{QString::fromUtf8(id), QString::fromUtf8(name), rows, cols};
+    return GridLayout { QString::fromUtf8(id), QString::fromUtf8(name), rows, cols };
 }
 
 } // namespace
 
 const std::vector<GridLayout> &collageGridPresets()
 {
-    static const std::vector<GridLayout> table{
-        preset("1x2", "2 across", 1, 2),  preset("2x1", "2 stacked", 2, 1), preset("2x2", "4 grid", 2, 2),
-        preset("1x3", "3 across", 1, 3),  preset("3x1", "3 stacked", 3, 1), preset("2x3", "6 grid", 2, 3),
+    static const std::vector<GridLayout> table {
+        preset("1x2", "2 across", 1, 2),
+        preset("2x1", "2 stacked", 2, 1),
+        preset("2x2", "4 grid", 2, 2),
+        preset("1x3", "3 across", 1, 3),
+        preset("3x1", "3 stacked", 3, 1),
+        preset("2x3", "6 grid", 2, 3),
     };
     return table;
 }
 
 const std::vector<GridLayout> &clusterGridPresets()
 {
-    static const std::vector<GridLayout> table{
+    static const std::vector<GridLayout> table {
         preset("1x3", "Triptych (3 across)", 1, 3),
         preset("1x2", "Pair (2 across)", 1, 2),
         preset("2x1", "Stack (2 high)", 2, 1),
@@ -36,5 +40,5 @@ GridLayout gridLayoutForID(const QString &id, const std::vector<GridLayout> &tab
         if (g.id == id)
             return g;
     }
-    return table.empty() ? GridLayout{} : table.front();
+    return table.empty() ? GridLayout {} : table.front();
 }

@@ -12,8 +12,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -23,6 +21,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
 
@@ -58,14 +58,15 @@ std::string typeName(const Json &j);
 
 // Enumerations stored as text: specialise EnumTexts<E> with a static member
 // `values` (an array of pairs of case and text) and an optional `name`.
-template<class E>
-struct EnumTexts;
+template <class E> struct EnumTexts;
 
-template<class E>
-concept TextEnum = requires { EnumTexts<E>::values; };
+template <class E>
+concept TextEnum = requires
+{
+    EnumTexts<E>::values;
+};
 
-template<TextEnum E>
-const char *enumText(E value)
+template <TextEnum E> const char *enumText(E value)
 {
     for (const auto &[e, text] : EnumTexts<E>::values) {
         if (e == value)
@@ -74,8 +75,7 @@ const char *enumText(E value)
     return "";
 }
 
-template<TextEnum E>
-std::optional<E> enumFromText(const std::string &text)
+template <TextEnum E> std::optional<E> enumFromText(const std::string &text)
 {
     for (const auto &[e, t] : EnumTexts<E>::values) {
         if (text == t)
@@ -86,17 +86,20 @@ std::optional<E> enumFromText(const std::string &text)
 
 // Records provide `static T fromJson(const Json &, const std::string &path)`
 // and `Json toJson() const`.
-template<class T>
-concept Record = requires(const T &t, const Json &j, const std::string &p) {
-    { T::fromJson(j, p) } -> std::same_as<T>;
-    { t.toJson() } -> std::convertible_to<Json>;
+template <class T>
+concept Record = requires(const T &t, const Json &j, const std::string &p)
+{
+    {
+        T::fromJson(j, p)
+        } -> std::same_as<T>;
+    {
+        t.toJson()
+        } -> std::convertible_to<Json>;
 };
 
-template<class T>
-struct Codec;
+template <class T> struct Codec;
 
-template<>
-struct Codec<bool>
+template <> struct Codec<bool>
 {
     static bool read(const Json &j, const std::string &path)
     {
@@ -107,8 +110,7 @@ struct Codec<bool>
     static Json write(bool v) { return v; }
 };
 
-template<>
-struct Codec<qint64>
+template <> struct Codec<qint64>
 {
     static qint64 read(const Json &j, const std::string &path)
     {
@@ -132,8 +134,7 @@ struct Codec<qint64>
     static Json write(qint64 v) { return v; }
 };
 
-template<>
-struct Codec<int>
+template <> struct Codec<int>
 {
     static int read(const Json &j, const std::string &path)
     {
@@ -145,8 +146,7 @@ struct Codec<int>
     static Json write(int v) { return v; }
 };
 
-template<>
-struct Codec<double>
+template <> struct Codec<double>
 {
     static double read(const Json &j, const std::string &path)
     {
@@ -162,8 +162,7 @@ struct Codec<double>
     }
 };
 
-template<>
-struct Codec<QString>
+template <> struct Codec<QString>
 {
     static QString read(const Json &j, const std::string &path)
     {
@@ -174,8 +173,7 @@ struct Codec<QString>
     static Json write(const QString &v) { return v.toStdString(); }
 };
 
-template<>
-struct Codec<QUuid>
+template <> struct Codec<QUuid>
 {
     static QUuid read(const Json &j, const std::string &path)
     {
@@ -189,8 +187,7 @@ struct Codec<QUuid>
     static Json write(const QUuid &v) { return uuidText(v).toStdString(); }
 };
 
-template<TextEnum E>
-struct Codec<E>
+template <TextEnum E> struct Codec<E>
 {
     static E read(const Json &j, const std::string &path)
     {
@@ -205,15 +202,13 @@ struct Codec<E>
     static Json write(E v) { return enumText(v); }
 };
 
-template<Record T>
-struct Codec<T>
+template <Record T> struct Codec<T>
 {
     static T read(const Json &j, const std::string &path) { return T::fromJson(j, path); }
     static Json write(const T &v) { return v.toJson(); }
 };
 
-template<class T>
-struct Codec<std::vector<T>>
+template <class T> struct Codec<std::vector<T>>
 {
     static std::vector<T> read(const Json &j, const std::string &path)
     {
@@ -247,8 +242,7 @@ public:
     bool has(const char *key) const;
 
     // Strict field: missing or null fails.
-    template<class T>
-    T req(const char *key) const
+    template <class T> T req(const char *key) const
     {
         const Json *v = find(key);
         if (!v)
@@ -257,8 +251,7 @@ public:
     }
 
     // Lenient field: missing or null gives the default.
-    template<class T>
-    T get(const char *key, T fallback) const
+    template <class T> T get(const char *key, T fallback) const
     {
         const Json *v = find(key);
         if (!v)
@@ -267,9 +260,9 @@ public:
     }
 
     // Lenient field whose default is made only when needed (a new id).
-    template<class T, class F>
-        requires std::invocable<F>
-    T getOr(const char *key, F makeDefault) const
+    template <class T, class F>
+    requires std::invocable<F> T getOr(const char *key, F makeDefault)
+    const
     {
         const Json *v = find(key);
         if (!v)
@@ -278,8 +271,7 @@ public:
     }
 
     // Optional field: missing or null gives none.
-    template<class T>
-    std::optional<T> opt(const char *key) const
+    template <class T> std::optional<T> opt(const char *key) const
     {
         const Json *v = find(key);
         if (!v)
@@ -299,16 +291,14 @@ private:
 class ObjectWriter
 {
 public:
-    template<class T>
-    ObjectWriter &put(const char *key, const T &value)
+    template <class T> ObjectWriter &put(const char *key, const T &value)
     {
         m_json[key] = jsonkit::Codec<T>::write(value);
         return *this;
     }
 
     // Left out when empty.
-    template<class T>
-    ObjectWriter &put(const char *key, const std::optional<T> &value)
+    template <class T> ObjectWriter &put(const char *key, const std::optional<T> &value)
     {
         if (value)
             m_json[key] = jsonkit::Codec<T>::write(*value);
@@ -328,14 +318,12 @@ private:
 };
 
 // Convenience for whole documents.
-template<class T>
-T readJson(const Json &j, const std::string &path = {})
+template <class T> T readJson(const Json &j, const std::string &path = {})
 {
     return jsonkit::Codec<T>::read(j, path);
 }
 
-template<class T>
-Json writeJson(const T &v)
+template <class T> Json writeJson(const T &v)
 {
     return jsonkit::Codec<T>::write(v);
 }

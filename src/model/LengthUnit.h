@@ -6,14 +6,13 @@
 // Written as its text; any other text (capitals included) fails.
 enum class LengthUnit { inches, centimetres, millimetres };
 
-template<>
-struct jsonkit::EnumTexts<LengthUnit>
+template <> struct jsonkit::EnumTexts<LengthUnit>
 {
-    static constexpr std::array<std::pair<LengthUnit, const char *>, 3> values{{
-        {LengthUnit::inches, "in"},
-        {LengthUnit::centimetres, "cm"},
-        {LengthUnit::millimetres, "mm"},
-    }};
+    static constexpr std::array<std::pair<LengthUnit, const char *>, 3> values { {
+        { LengthUnit::inches, "in" },
+        { LengthUnit::centimetres, "cm" },
+        { LengthUnit::millimetres, "mm" },
+    } };
 };
 
 // Units per inch.

@@ -10,7 +10,7 @@ const std::vector<MountColour> &defaultMountColours()
             m.keylineHex = std::move(keyline);
             return m;
         };
-        return std::vector<MountColour>{
+        return std::vector<MountColour> {
             board("Black", "#1A1A1A"),
             board("Black with white keyline", "#1A1A1A", QStringLiteral("#FFFFFF")),
             board("Grey", "#9B9B9B"),

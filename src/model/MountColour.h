@@ -13,7 +13,7 @@ struct MountColour
 {
     QUuid id = QUuid::createUuid();
     QString name;
-    QString fillHex;                   // colour text of the board
+    QString fillHex; // colour text of the board
     std::optional<QString> keylineHex; // thin line around the opening; none: no keyline
 
     bool operator==(const MountColour &) const = default;

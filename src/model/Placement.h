@@ -11,9 +11,9 @@
 struct Placement
 {
     std::optional<QUuid> imageID; // none: the opening is empty
-    double zoom = 1;              // relative to the size that just covers the opening
-    double offsetX = 0;           // fraction of the opening's width
-    double offsetY = 0;           // fraction of the opening's height
+    double zoom = 1; // relative to the size that just covers the opening
+    double offsetX = 0; // fraction of the opening's width
+    double offsetY = 0; // fraction of the opening's height
 
     bool operator==(const Placement &) const = default;
 

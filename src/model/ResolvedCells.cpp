@@ -18,8 +18,8 @@ double fraction(double part, double whole)
     return whole == 0 ? 0.0 : finiteOr0(part / whole);
 }
 
-std::optional<ResolvedCells> fromCustomLayout(const std::optional<QUuid> &layoutID, double overallInches,
-                                              const std::vector<CustomLayout> &layouts)
+std::optional<ResolvedCells> fromCustomLayout(
+    const std::optional<QUuid> &layoutID, double overallInches, const std::vector<CustomLayout> &layouts)
 {
     if (!layoutID)
         return std::nullopt;
@@ -64,8 +64,7 @@ ResolvedCells gridCells(const GridLayout &grid, double cellW, double cellH, doub
     for (qint64 i = 0; i < grid.rows; ++i) {
         for (qint64 j = 0; j < grid.cols; ++j) {
             out.cells.emplace_back(fraction(static_cast<double>(j) * (cellW + gap), width),
-                                   fraction(static_cast<double>(i) * (cellH + gap), height), fraction(cellW, width),
-                                   fraction(cellH, height));
+                fraction(static_cast<double>(i) * (cellH + gap), height), fraction(cellW, width), fraction(cellH, height));
         }
     }
     return out;
@@ -93,8 +92,7 @@ ResolvedCells resolvedCollageCells(const CollageDesign &design, const std::vecto
     return gridCells(grid, cellW, cellH, design.gapInches);
 }
 
-ResolvedCells resolvedClusterCells(const ClusterDesign &design, const std::vector<CustomLayout> &layouts,
-                                   double frameWidth)
+ResolvedCells resolvedClusterCells(const ClusterDesign &design, const std::vector<CustomLayout> &layouts, double frameWidth)
 {
     if (auto custom = fromCustomLayout(design.customLayoutID, design.overallInches, layouts))
         return *std::move(custom);

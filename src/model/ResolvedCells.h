@@ -27,5 +27,4 @@ ResolvedCells resolvedCollageCells(const CollageDesign &design, const std::vecto
 
 // The same for a cluster; frameWidth (the moulding width in use, 0 without a
 // frame) sizes the grid units only.
-ResolvedCells resolvedClusterCells(const ClusterDesign &design, const std::vector<CustomLayout> &layouts,
-                                   double frameWidth);
+ResolvedCells resolvedClusterCells(const ClusterDesign &design, const std::vector<CustomLayout> &layouts, double frameWidth);

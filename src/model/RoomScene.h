@@ -12,7 +12,7 @@ struct RoomScene
 {
     QUuid id = QUuid::createUuid();
     QString name;
-    QString filename;                    // in the data folder's rooms folder
+    QString filename; // in the data folder's rooms folder
     std::optional<double> pixelsPerInch; // set by calibration; none: not calibrated
 
     bool operator==(const RoomScene &) const = default;

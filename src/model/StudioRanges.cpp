@@ -34,12 +34,12 @@ AppSettings withinStudioRanges(AppSettings s)
     for (MusicTrack &track : s.musicTracks)
         track.duration = songDuration.hold(track.duration, 0);
     s.musicVolume = musicVolume.hold(s.musicVolume, d.musicVolume);
-    s.displayMaxDimension = qint64(std::lround(
-        displayMaxDimension.hold(double(s.displayMaxDimension), double(d.displayMaxDimension))));
+    s.displayMaxDimension
+        = qint64(std::lround(displayMaxDimension.hold(double(s.displayMaxDimension), double(d.displayMaxDimension))));
     s.autosaveMinutes = autosaveMinutes.hold(s.autosaveMinutes, d.autosaveMinutes);
     s.screenWidthInches = lengthInches.hold(s.screenWidthInches, d.screenWidthInches);
     s.minPictureSizeInches = lengthInches.hold(s.minPictureSizeInches, d.minPictureSizeInches);
-    for (std::vector<SizePreset> *sizes : {&s.printSizes, &s.canvasSizes}) {
+    for (std::vector<SizePreset> *sizes : { &s.printSizes, &s.canvasSizes }) {
         for (SizePreset &size : *sizes) {
             size.widthInches = lengthInches.hold(size.widthInches, 0);
             size.heightInches = lengthInches.hold(size.heightInches, 0);
@@ -83,8 +83,8 @@ std::vector<CustomLayout> withinStudioRanges(std::vector<CustomLayout> layouts)
         for (LayoutCell &cell : layout.cells) {
             cell.w = boxFraction.hold(cell.w, 0.3);
             cell.h = boxFraction.hold(cell.h, 0.3);
-            cell.x = NumberRange{0, 1 - cell.w}.hold(cell.x, 0);
-            cell.y = NumberRange{0, 1 - cell.h}.hold(cell.y, 0);
+            cell.x = NumberRange { 0, 1 - cell.w }.hold(cell.x, 0);
+            cell.y = NumberRange { 0, 1 - cell.h }.hold(cell.y, 0);
             cell.aspectW = proportion.hold(cell.aspectW, 1);
             cell.aspectH = proportion.hold(cell.aspectH, 1);
             if (cell.mountInches)

@@ -1,4 +1,5 @@
 #include "SwatchName.h"
+
 #include "TextFormat.h"
 
 #include <QRegularExpression>
@@ -6,20 +7,19 @@
 SwatchName parseSwatchName(const QString &base)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(_(\d+(?:\.\d+)?)\s*(mm|cm|in)(?![a-z]))"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 
     QRegularExpressionMatch last;
     auto it = pattern.globalMatch(base);
     while (it.hasNext())
         last = it.next();
     if (!last.hasMatch())
-        return {base, std::nullopt};
+        return { base, std::nullopt };
 
     bool ok = false;
     double width = last.captured(1).toDouble(&ok);
     if (!ok)
-        return {base, std::nullopt};
+        return { base, std::nullopt };
     const QString unit = last.captured(2).toLower();
     if (unit == QLatin1String("mm"))
         width /= 25.4;
@@ -29,5 +29,5 @@ SwatchName parseSwatchName(const QString &base)
     QString name = trimmedOf(base.left(last.capturedStart(0)), QStringLiteral(" _-"));
     if (name.isEmpty())
         name = base;
-    return {name, width};
+    return { name, width };
 }

@@ -47,8 +47,7 @@ std::optional<qint64> roundToInt64(double value)
 
 namespace {
 
-template<typename Drop>
-QString trimmedWhere(const QString &text, Drop drop)
+template <typename Drop> QString trimmedWhere(const QString &text, Drop drop)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

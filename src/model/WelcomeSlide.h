@@ -15,7 +15,7 @@ struct WelcomeSlide
     QUuid id = QUuid::createUuid();
     Kind kind = Kind::image;
     std::optional<QString> imageFilename; // in the branding folder, image slides only
-    double duration = 6.0;                // seconds
+    double duration = 6.0; // seconds
     QString name;
 
     bool operator==(const WelcomeSlide &) const = default;
@@ -29,12 +29,11 @@ struct WelcomeSlide
     Json toJson() const;
 };
 
-template<>
-struct jsonkit::EnumTexts<WelcomeSlide::Kind>
+template <> struct jsonkit::EnumTexts<WelcomeSlide::Kind>
 {
-    static constexpr std::array<std::pair<WelcomeSlide::Kind, const char *>, 3> values{{
-        {WelcomeSlide::Kind::image, "image"},
-        {WelcomeSlide::Kind::customerName, "customerName"},
-        {WelcomeSlide::Kind::notice, "notice"},
-    }};
+    static constexpr std::array<std::pair<WelcomeSlide::Kind, const char *>, 3> values { {
+        { WelcomeSlide::Kind::image, "image" },
+        { WelcomeSlide::Kind::customerName, "customerName" },
+        { WelcomeSlide::Kind::notice, "notice" },
+    } };
 };

@@ -3,6 +3,7 @@
 #include "CurrencySymbol.h"
 #include "ImageWithin.h"
 #include "LocaleNumber.h"
+
 #include "model/Money.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -16,7 +17,6 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -65,8 +65,7 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
         m_titleField->setPlaceholderText(QStringLiteral("Item name"));
         m_titleField->setFont(titleFont);
         m_titleField->setText(line.title);
-        connect(m_titleField, &QLineEdit::textEdited, this,
-                [this](const QString &text) { emit titleEdited(m_line.id, text); });
+        connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { emit titleEdited(m_line.id, text); });
         texts->addWidget(m_titleField);
     } else {
         m_titleLabel = plainLabel(this, textstyle::Style::callout, textstyle::primary(this));
@@ -270,7 +269,7 @@ void CartLineRow::showPicture()
         p.fillPath(clip, textstyle::quaternary(this));
         const int symbol = 22;
         p.drawPixmap(QPointF((pictureSize - symbol) / 2.0, (pictureSize - symbol) / 2.0),
-                     symbolPixmap(m_shownSymbol, textstyle::secondary(this), symbol, ratio));
+            symbolPixmap(m_shownSymbol, textstyle::secondary(this), symbol, ratio));
     }
     p.end();
     m_picture->setPixmap(pixmap);
@@ -284,8 +283,8 @@ void CartLineRow::paintEvent(QPaintEvent *)
     // A soft shadow two pixels down: a few widening rings of faint black.
     for (int i = 4; i >= 1; --i) {
         QPainterPath ring;
-        ring.addRoundedRect(card.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), cornerRadius + i / 2.0,
-                            cornerRadius + i / 2.0);
+        ring.addRoundedRect(
+            card.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), cornerRadius + i / 2.0, cornerRadius + i / 2.0);
         p.fillPath(ring, QColor(0, 0, 0, 4));
     }
     QPainterPath face;

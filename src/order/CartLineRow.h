@@ -53,7 +53,7 @@ private:
     CartItem m_line;
     QLabel *m_picture = nullptr;
     QLineEdit *m_titleField = nullptr; // custom lines
-    QLabel *m_titleLabel = nullptr;    // every other kind
+    QLabel *m_titleLabel = nullptr; // every other kind
     QLabel *m_subtitle = nullptr;
     QLabel *m_detail = nullptr;
     QLabel *m_total = nullptr;

@@ -1,6 +1,7 @@
 #include "CartTotalsBlock.h"
 
 #include "OrderTexts.h"
+
 #include "platform/TextStyle.h"
 
 #include <QGridLayout>

@@ -1,24 +1,25 @@
 #include "CartView.h"
 
-#include "platform/BusyIndicator.h"
 #include "CartLineRow.h"
 #include "CartScrollArea.h"
 #include "CartTotalsBlock.h"
-#include "store/ContentStore.h"
 #include "CurrencySymbol.h"
-#include "platform/DeleteWhenIdle.h"
-#include "platform/Dialogs.h"
-#include "platform/LabeledTextField.h"
 #include "LocaleNumber.h"
 #include "OrderHandoff.h"
 #include "OrderPDF.h"
 #include "OrderTexts.h"
 #include "OrderXml.h"
+
+#include "platform/BusyIndicator.h"
+#include "platform/DeleteWhenIdle.h"
+#include "platform/Dialogs.h"
+#include "platform/LabeledTextField.h"
 #include "platform/Palette.h"
 #include "platform/ShellStyle.h"
-#include "store/StoreEnvironment.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
+#include "store/StoreEnvironment.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -166,8 +167,9 @@ QWidget *CartView::makeEmptyState()
     QFont medium = title->font();
     medium.setWeight(QFont::Medium);
     title->setFont(medium);
-    auto *hint = textstyle::plainLabel(QStringLiteral("Add a designed product from Buy, or use a collection or custom item below."),
-                            textstyle::Style::callout, m_empty);
+    auto *hint
+        = textstyle::plainLabel(QStringLiteral("Add a designed product from Buy, or use a collection or custom item below."),
+            textstyle::Style::callout, m_empty);
     textstyle::setTextColour(hint, textstyle::secondary(hint));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
@@ -269,8 +271,8 @@ QWidget *CartView::makeBottomPanel()
     m_export->setPopupMode(QToolButton::InstantPopup);
     m_export->setMinimumHeight(32);
     auto *exportMenu = new QMenu(m_export);
-    m_lightBlue = exportMenu->addAction(icon(QStringLiteral("square.and.arrow.up"), m_export),
-                                        QStringLiteral("Light Blue (ProSelect)\u2026"));
+    m_lightBlue = exportMenu->addAction(
+        icon(QStringLiteral("square.and.arrow.up"), m_export), QStringLiteral("Light Blue (ProSelect)\u2026"));
     m_lightBlue->setObjectName(QStringLiteral("lightBlueAction"));
     connect(m_lightBlue, &QAction::triggered, this, &CartView::exportLightBlue);
     m_sendToCRM = exportMenu->addAction(icon(QStringLiteral("paperplane"), m_export), QStringLiteral("Send to Kestova CRM"));
@@ -307,8 +309,8 @@ void CartView::fillCollectionMenu()
         return;
     }
     for (const CollectionPreset &preset : settings.collections) {
-        QAction *entry = m_collectionMenu->addAction(menuText(preset.name + QStringLiteral(" \u2014 ")
-                                                              + settings.priceText(preset.price)));
+        QAction *entry
+            = m_collectionMenu->addAction(menuText(preset.name + QStringLiteral(" \u2014 ") + settings.priceText(preset.price)));
         connect(entry, &QAction::triggered, this, [this, preset] { chooseCollection(preset); });
     }
 }
@@ -357,11 +359,11 @@ void CartView::showCart()
         } else {
             row = new CartLineRow(line, settings, this);
             connect(row, &CartLineRow::titleEdited, this,
-                    [this](const QUuid &id, const QString &title) { m_store.setCartTitle(id, title); });
+                [this](const QUuid &id, const QString &title) { m_store.setCartTitle(id, title); });
             connect(row, &CartLineRow::priceEntered, this,
-                    [this](const QUuid &id, double price) { m_store.setCartPrice(id, price); });
+                [this](const QUuid &id, double price) { m_store.setCartPrice(id, price); });
             connect(row, &CartLineRow::quantityChosen, this,
-                    [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
+                [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
             connect(row, &CartLineRow::removalRequested, this, &CartView::confirmRemoval);
             m_list->insertWidget(int(i), row);
             rows.insert(line.id, row);
@@ -420,7 +422,8 @@ void CartView::chooseCollection(const CollectionPreset &preset)
     request.title = QStringLiteral("Add collection");
     request.informativeText = QStringLiteral("Add \u201c") + preset.name + QStringLiteral("\u201d (")
         + m_store.settings().priceText(preset.price) + QStringLiteral("). Zero the prices of the other items?");
-    request.buttons = {QStringLiteral("Zero other prices & add"), QStringLiteral("Keep prices & add"), QStringLiteral("Cancel")};
+    request.buttons
+        = { QStringLiteral("Zero other prices & add"), QStringLiteral("Keep prices & add"), QStringLiteral("Cancel") };
     // Zeroing loses the prices already entered.
     request.destructive = true;
     const int answer = m_dialogs.alert(request);
@@ -439,7 +442,8 @@ void CartView::applyCollection(const CollectionPreset &preset, bool zeroOthers)
 void CartView::confirmRemoval(const CartItem &line)
 {
     m_pendingRemoval = line;
-    const QString title = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
+    const QString title
+        = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
     const AlertRequest request = destructiveQuestion(QStringLiteral("Remove item"),
         QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?"), QStringLiteral("Remove"), QStringLiteral("Keep"));
     if (m_dialogs.alert(request) == 0)
@@ -460,7 +464,7 @@ void CartView::saveOrderPDF()
     SavePanelRequest request;
     request.message = QStringLiteral("Save the order PDF");
     request.proposedName = orderPDFFileName(m_store.customerName(), at);
-    request.nameFilters = {QStringLiteral("PDF documents (*.pdf)")};
+    request.nameFilters = { QStringLiteral("PDF documents (*.pdf)") };
     request.defaultSuffix = QStringLiteral("pdf");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
@@ -484,7 +488,7 @@ void CartView::exportLightBlue()
     SavePanelRequest request;
     request.message = QStringLiteral("Export the order as a Light Blue / ProSelect XML");
     request.proposedName = orderXMLFileName(m_store.customerName(), at);
-    request.nameFilters = {QStringLiteral("XML documents (*.xml)")};
+    request.nameFilters = { QStringLiteral("XML documents (*.xml)") };
     request.defaultSuffix = QStringLiteral("xml");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
@@ -528,7 +532,7 @@ AlertRequest CartView::orderAlert(const QString &message)
     AlertRequest request;
     request.title = QStringLiteral("Order");
     request.informativeText = message;
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = { QStringLiteral("OK") };
     return request;
 }
 

@@ -1,12 +1,13 @@
 #include "InvoicePage.h"
 
-#include "model/FileNames.h"
 #include "ImageWithin.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
 #include "PageText.h"
-#include "platform/Palette.h"
+
+#include "model/FileNames.h"
 #include "model/TextFormat.h"
+#include "platform/Palette.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double contentWidth = InvoicePage::pageSize.width() - 2 * InvoicePage::margin;   // 523
+constexpr double contentWidth = InvoicePage::pageSize.width() - 2 * InvoicePage::margin; // 523
 constexpr double contentHeight = InvoicePage::pageSize.height() - 2 * InvoicePage::margin; // 770
 constexpr double columnGap = 12;
 constexpr double itemWidth = 64;
@@ -49,24 +50,25 @@ struct Block
 
 Block space(double height)
 {
-    return {height, {}, false};
+    return { height, {}, false };
 }
 
 Block flexibleSpace(double minimum)
 {
-    return {minimum, {}, true};
+    return { minimum, {}, true };
 }
 
 Block rule(double width = contentWidth, double x = 0)
 {
-    return {ruleThickness, [width, x](QPainter &p, double top) {
+    return { ruleThickness, [width, x](QPainter &p, double top) {
                 p.fillRect(QRectF(InvoicePage::margin + x, top, width, ruleThickness), separatorColour);
-            }};
+            } };
 }
 
 Block textBlock(const PageText &text, const QColor &colour)
 {
-    return {text.height(), [text, colour](QPainter &p, double top) { text.draw(p, QPointF(InvoicePage::margin, top), colour); }};
+    return { text.height(),
+        [text, colour](QPainter &p, double top) { text.draw(p, QPointF(InvoicePage::margin, top), colour); } };
 }
 
 // The picture at path scaled down to fit the box at pixelsPerPoint; a null
@@ -148,7 +150,7 @@ void PageLayout::addHeader(std::vector<Block> &blocks) const
         blocks.push_back(space(pointsFromMM(s.letterheadTopMM)));
     if (!m_page.isFirst) {
         const PageText line(QStringLiteral("Order ") + m_page.orderNumber + QStringLiteral(" \u2014 continued"),
-                            PageText::font(11), contentWidth);
+            PageText::font(11), contentWidth);
         blocks.push_back(textBlock(line, secondaryColour));
         blocks.push_back(space(8));
         return;
@@ -157,9 +159,9 @@ void PageLayout::addHeader(std::vector<Block> &blocks) const
     const QString customer = m_page.customerName.trimmed();
     if (s.showCustomerName && !customer.isEmpty()) {
         blocks.push_back(space(6));
-        blocks.push_back(textBlock(PageText(QStringLiteral("Prepared for ") + customer, PageText::font(12, QFont::Medium),
-                                            contentWidth),
-                                   primaryColour));
+        blocks.push_back(
+            textBlock(PageText(QStringLiteral("Prepared for ") + customer, PageText::font(12, QFont::Medium), contentWidth),
+                primaryColour));
     }
     blocks.push_back(space(12));
     blocks.push_back(rule());
@@ -184,8 +186,9 @@ Block PageLayout::headerRow() const
         if (!name.isEmpty())
             logo = readImage(QDir(m_page.brandingFolder).filePath(name), QSizeF(leftWidth, logoMaxHeight));
         if (!logo.isNull()) {
-            const QSizeF fitted = QSizeF(logo.size()).scaled(QSizeF(std::max(1.0, leftWidth - 2 * logoMargin), logoMaxHeight),
-                                                             Qt::KeepAspectRatio);
+            const QSizeF fitted
+                = QSizeF(logo.size())
+                      .scaled(QSizeF(std::max(1.0, leftWidth - 2 * logoMargin), logoMaxHeight), Qt::KeepAspectRatio);
             leftHeight = fitted.height() + 2 * logoMargin;
             drawLeft = [logo, fitted, logoMargin](QPainter &p, double top) {
                 drawFitted(p, logo, QRectF(QPointF(InvoicePage::margin + logoMargin, top + logoMargin), fitted));
@@ -201,20 +204,20 @@ Block PageLayout::headerRow() const
             order.draw(p, QPointF(InvoicePage::margin, top + company.height() + 2), secondaryColour);
         };
     }
-    return {std::max(leftHeight, rightHeight), [=](QPainter &p, double top) {
+    return { std::max(leftHeight, rightHeight), [=](QPainter &p, double top) {
                 if (drawLeft)
                     drawLeft(p, top);
                 const double x = InvoicePage::margin + contentWidth - rightWidth;
                 number.draw(p, QPointF(x, top), primaryColour, true, rightWidth);
                 date.draw(p, QPointF(x, top + number.height() + 2), secondaryColour, true, rightWidth);
-            }};
+            } };
 }
 
 Block PageLayout::tableHeader() const
 {
     const QFont font = PageText::font(10, QFont::DemiBold);
     const double height = PageText::lineHeight(font);
-    return {height, [font](QPainter &p, double top) {
+    return { height, [font](QPainter &p, double top) {
                 double x = InvoicePage::margin;
                 auto cell = [&](const QString &title, double width, bool right) {
                     PageText(title, font, width).draw(p, QPointF(x, top), primaryColour, right, width);
@@ -225,7 +228,7 @@ Block PageLayout::tableHeader() const
                 cell(QStringLiteral("Qty"), qtyWidth, true);
                 cell(QStringLiteral("Unit"), unitWidth, true);
                 cell(QStringLiteral("Total"), totalWidth, true);
-            }};
+            } };
 }
 
 Block PageLayout::tableRow(const CartItem &line) const
@@ -240,11 +243,11 @@ Block PageLayout::tableRow(const CartItem &line) const
     const PageText qty(QString::number(line.quantity), numberFont, qtyWidth);
     const PageText unit(money(line.price), numberFont, unitWidth);
     const PageText total(money(double(line.quantity) * line.price), PageText::font(11, QFont::Medium), totalWidth);
-    const double cells = std::max({itemWidth, description, qty.height(), unit.height(), total.height()});
+    const double cells = std::max({ itemWidth, description, qty.height(), unit.height(), total.height() });
     const QString thumbnailPath = line.thumbnailPath;
     const bool hasDetail = !line.detail.isEmpty();
 
-    return {8 + cells + 8, [=](QPainter &p, double top) {
+    return { 8 + cells + 8, [=](QPainter &p, double top) {
                 const double middle = top + 8 + cells / 2;
                 double x = InvoicePage::margin;
                 const QRectF item(x, middle - itemWidth / 2, itemWidth, itemWidth);
@@ -270,7 +273,7 @@ Block PageLayout::tableRow(const CartItem &line) const
                 unit.draw(p, QPointF(x, middle - unit.height() / 2), primaryColour, true, unitWidth);
                 x += unitWidth + columnGap;
                 total.draw(p, QPointF(x, middle - total.height() / 2), primaryColour, true, totalWidth);
-            }};
+            } };
 }
 
 // Below the table of the last page: the notes, totals and footer text between
@@ -314,10 +317,10 @@ std::optional<Block> PageLayout::notesBlock(std::optional<double> room) const
     const PageText text(m_page.notes, PageText::font(10), contentWidth, PageText::anyLines, textRoom);
     if (text.lines().isEmpty())
         return std::nullopt;
-    return Block{around + text.height(), [caption, text](QPainter &p, double top) {
-                     caption.draw(p, QPointF(InvoicePage::margin, top), primaryColour);
-                     text.draw(p, QPointF(InvoicePage::margin, top + caption.height() + 2), secondaryColour);
-                 }};
+    return Block { around + text.height(), [caption, text](QPainter &p, double top) {
+                      caption.draw(p, QPointF(InvoicePage::margin, top), primaryColour);
+                      text.draw(p, QPointF(InvoicePage::margin, top + caption.height() + 2), secondaryColour);
+                  } };
 }
 
 Block PageLayout::totalsBlock() const
@@ -332,7 +335,8 @@ Block PageLayout::totalsBlock() const
     double height = 0;
     for (const TotalsRow &r : totalsRows(m_page.totals, m_page.settings)) {
         const QFont font = r.emphasized ? PageText::font(13, QFont::DemiBold) : PageText::font(11);
-        Row row{PageText(r.label, font, contentWidth - amountColumn - smallGap), PageText(money(r.amount), font, amountColumn), 0};
+        Row row { PageText(r.label, font, contentWidth - amountColumn - smallGap), PageText(money(r.amount), font, amountColumn),
+            0 };
         row.height = std::max(row.label.height(), row.amount.height());
         height += row.height;
         rows.push_back(std::move(row));
@@ -340,7 +344,7 @@ Block PageLayout::totalsBlock() const
     // Rows 4 points apart, and the rule above the total 2 points from its neighbours.
     const double ruleSpace = 4 + 2 + ruleThickness + 2;
     height += 4 * double(rows.size() - 1) + ruleSpace;
-    return {height, [rows](QPainter &p, double top) {
+    return { height, [rows](QPainter &p, double top) {
                 double y = top;
                 for (size_t i = 0; i < rows.size(); ++i) {
                     const Row &row = rows[i];
@@ -351,26 +355,26 @@ Block PageLayout::totalsBlock() const
                     }
                     const double labelRight = InvoicePage::margin + contentWidth - amountColumn - smallGap;
                     row.label.draw(p, QPointF(labelRight - row.label.width(), y), primaryColour, true, row.label.width());
-                    row.amount.draw(p, QPointF(InvoicePage::margin + contentWidth - amountColumn, y), primaryColour, true,
-                                    amountColumn);
+                    row.amount.draw(
+                        p, QPointF(InvoicePage::margin + contentWidth - amountColumn, y), primaryColour, true, amountColumn);
                     y += row.height + 4;
                 }
-            }};
+            } };
 }
 
 Block PageLayout::pageFooter() const
 {
     const QFont font = PageText::font(9);
     const PageText page(QStringLiteral("Page %1 of %2").arg(m_page.pageIndex).arg(m_page.pageCount), font, contentWidth / 2);
-    const PageText thanks(QStringLiteral("Thank you. Prices in ") + m_page.settings.currencyCode + QStringLiteral(", inclusive of ")
-                              + m_vatLabel + QLatin1Char('.'),
-                          font, contentWidth - page.width() - smallGap);
+    const PageText thanks(QStringLiteral("Thank you. Prices in ") + m_page.settings.currencyCode
+            + QStringLiteral(", inclusive of ") + m_vatLabel + QLatin1Char('.'),
+        font, contentWidth - page.width() - smallGap);
     const double height = std::max(page.height(), thanks.height());
-    return {height, [=](QPainter &p, double top) {
+    return { height, [=](QPainter &p, double top) {
                 thanks.draw(p, QPointF(InvoicePage::margin, top + (height - thanks.height()) / 2), secondaryColour);
                 page.draw(p, QPointF(InvoicePage::margin + contentWidth - page.width(), top + (height - page.height()) / 2),
-                          secondaryColour, true, page.width());
-            }};
+                    secondaryColour, true, page.width());
+            } };
 }
 
 // The height left over is shared equally by the flexible spaces, each at

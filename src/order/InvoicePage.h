@@ -17,7 +17,7 @@ class QPainter;
 // It lays out what it is given and never paginates. Always dark text on white.
 struct InvoicePage
 {
-    static constexpr QSizeF pageSize{595, 842};
+    static constexpr QSizeF pageSize { 595, 842 };
     static constexpr double margin = 36;
 
     std::vector<CartItem> rows;

@@ -1,10 +1,11 @@
 #include "OrderHandoff.h"
 
+#include "OrderXml.h"
+
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
-#include "store/ContentStore.h"
-#include "OrderXml.h"
 #include "model/SystemLog.h"
+#include "store/ContentStore.h"
 #include "store/TemporaryLeftovers.h"
 
 #include <QFile>
@@ -24,10 +25,10 @@ const QString kFolderPrefix = QStringLiteral("kestova-order-");
 struct OrderHandoff::Run
 {
     // Made owner-only by QTemporaryDir; removed with everything in it when the run ends.
-    QTemporaryDir folder{QDir::tempPath() + QLatin1Char('/') + kFolderPrefix + QStringLiteral("XXXXXX")};
+    QTemporaryDir folder { QDir::tempPath() + QLatin1Char('/') + kFolderPrefix + QStringLiteral("XXXXXX") };
     CrmOrder order;
     // Requests under way are aborted when it goes, so the hand-off itself may go at any time.
-    std::unique_ptr<QObject, void (*)(QObject *)> context{new QObject, [](QObject *o) { o->deleteLater(); }};
+    std::unique_ptr<QObject, void (*)(QObject *)> context { new QObject, [](QObject *o) { o->deleteLater(); } };
 };
 
 namespace {
@@ -52,8 +53,7 @@ std::optional<QByteArray> readWhole(const QString &path)
 
 } // namespace
 
-OrderHandoff::OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf,
-                           QObject *parent)
+OrderHandoff::OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_backend(backend)
@@ -147,14 +147,15 @@ void OrderHandoff::insert()
     } catch (const JsonWriteError &) {
         // A number JSON cannot carry: the row is never sent. The outcome
         // still arrives later, as every other outcome does.
-        QMetaObject::invokeMethod(this, [this] { finish(failedText + notFiniteText); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish(failedText + notFiniteText); }, Qt::QueuedConnection);
         return;
     }
     m_auth.sendAuthorized([this, row] { return insertRequest(row); }, m_run->context.get(),
-                          [this](const BackendReply &reply) {
-                              const std::optional<QString> problem = problemText(reply);
-                              finish(problem ? failedText + *problem : sentText);
-                          });
+        [this](const BackendReply &reply) {
+            const std::optional<QString> problem = problemText(reply);
+            finish(problem ? failedText + *problem : sentText);
+        });
 }
 
 std::optional<QString> OrderHandoff::problemText(const BackendReply &reply)

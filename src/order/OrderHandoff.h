@@ -1,9 +1,10 @@
 #pragma once
 
-#include "cloud/BackendReply.h"
-#include "cloud/BackendRequest.h"
 #include "CrmOrderRow.h"
 #include "OrderTexts.h"
+
+#include "cloud/BackendReply.h"
+#include "cloud/BackendRequest.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -43,8 +44,7 @@ public:
     static inline const QString tooLargeText = QStringLiteral("The order is too large for Kestova CRM.");
     static inline const QString noAnswerText = QStringLiteral("Kestova CRM did not answer.");
 
-    OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf,
-                 QObject *parent = nullptr);
+    OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf, QObject *parent = nullptr);
     ~OrderHandoff() override;
 
     bool sending() const { return m_run != nullptr; }

@@ -1,12 +1,13 @@
 #include "OrderPDF.h"
 
-#include "platform/AtomicFile.h"
-#include "store/TemporaryLeftovers.h"
-#include "store/ContentStore.h"
 #include "OrderPagination.h"
 #include "OrderTexts.h"
+
 #include "model/SystemLog.h"
+#include "platform/AtomicFile.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
+#include "store/TemporaryLeftovers.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -28,15 +29,15 @@ void drawPDFPage(const InvoicePage &page, QPdfWriter &writer, QPainter &painter,
 
 OrderDocument OrderDocument::fromStore(const ContentStore &store)
 {
-    return {store.cart(),        store.settings(),     store.totals(), store.orderNotes(),
-            store.customerName(), store.environment().paths.brandingFolder()};
+    return { store.cart(), store.settings(), store.totals(), store.orderNotes(), store.customerName(),
+        store.environment().paths.brandingFolder() };
 }
 
 std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now, const QLocale &locale)
 {
     const double closing = InvoicePage::closingHeight(document.settings, document.totals, document.notes);
-    const std::vector<OrderPageSlice> slices =
-        paginateOrder(qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
+    const std::vector<OrderPageSlice> slices
+        = paginateOrder(qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
     const QString number = orderNumber(now, qsizetype(document.lines.size()));
     const QString date = orderDateText(now, locale);
 
@@ -67,7 +68,7 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
         return false;
     for (const InvoicePage &page : pages) {
         const OrderTotals &t = page.totals;
-        if (!orderAmountsFinite(page.rows, {t.items, t.adjustment, t.net, t.vat, t.gross})) {
+        if (!orderAmountsFinite(page.rows, { t.items, t.adjustment, t.net, t.vat, t.gross })) {
             logFailure(QStringLiteral("Order PDF"), notFiniteAmountText);
             return false;
         }

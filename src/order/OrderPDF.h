@@ -1,8 +1,9 @@
 #pragma once
 
+#include "InvoicePage.h"
+
 #include "model/AppSettings.h"
 #include "model/CartItem.h"
-#include "InvoicePage.h"
 #include "store/OrderTotals.h"
 
 #include <QDateTime>
@@ -28,8 +29,7 @@ struct OrderDocument
 
 // The pages of the order: the lines spread by the page estimates, the texts
 // of the order from now, the totals on the last page.
-std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now,
-                                    const QLocale &locale = QLocale());
+std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now, const QLocale &locale = QLocale());
 
 // Writes the pages as one PDF of A4 pages (595 × 842 points) at path,
 // replacing a file there only once the new one is complete. False, with

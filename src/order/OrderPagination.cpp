@@ -47,28 +47,30 @@ OrderPageEstimates orderPageEstimates(const AppSettings &settings, const QString
 }
 
 std::vector<OrderPageSlice> paginateOrder(qsizetype lineCount, const AppSettings &settings, const QString &notes,
-                                          const QString &customerName, double measuredTotalsHeight)
+    const QString &customerName, double measuredTotalsHeight)
 {
     const OrderPageEstimates e = orderPageEstimates(settings, notes, customerName);
-    const qsizetype firstLines = linesFitting(e.usableHeight - e.firstHeaderHeight - e.tableHeaderHeight, e.lineHeight, lineCount);
-    const qsizetype laterLines = linesFitting(e.usableHeight - e.laterHeaderHeight - e.tableHeaderHeight, e.lineHeight, lineCount);
+    const qsizetype firstLines
+        = linesFitting(e.usableHeight - e.firstHeaderHeight - e.tableHeaderHeight, e.lineHeight, lineCount);
+    const qsizetype laterLines
+        = linesFitting(e.usableHeight - e.laterHeaderHeight - e.tableHeaderHeight, e.lineHeight, lineCount);
 
     std::vector<OrderPageSlice> pages;
     qsizetype next = 0;
     while (next < lineCount) {
         const bool first = pages.empty();
         const qsizetype count = std::min(first ? firstLines : laterLines, lineCount - next);
-        pages.push_back({next, count, first});
+        pages.push_back({ next, count, first });
         next += count;
     }
     if (pages.empty())
-        pages.push_back({0, 0, true});
+        pages.push_back({ 0, 0, true });
 
     const OrderPageSlice &last = pages.back();
     const double header = last.isFirst ? e.firstHeaderHeight : e.laterHeaderHeight;
     const double room = e.usableHeight - header - e.tableHeaderHeight - e.lineHeight * double(last.count);
     const double totals = std::max(e.totalsHeight, measuredTotalsHeight);
     if (totals > room)
-        pages.push_back({lineCount, 0, false});
+        pages.push_back({ lineCount, 0, false });
     return pages;
 }

@@ -15,7 +15,7 @@ double pointsFromMM(double mm);
 
 struct OrderPageEstimates
 {
-    double usableHeight = 0;      // the content box less the letterhead bands
+    double usableHeight = 0; // the content box less the letterhead bands
     double firstHeaderHeight = 0; // logo or company, order number, customer line, rule
     double laterHeaderHeight = 0; // the "continued" line
     double tableHeaderHeight = 0;
@@ -42,4 +42,4 @@ struct OrderPageSlice
 // and footer really take; the larger of it and the estimate counts, so long
 // notes cannot push the totals off the page.
 std::vector<OrderPageSlice> paginateOrder(qsizetype lineCount, const AppSettings &settings, const QString &notes,
-                                          const QString &customerName, double measuredTotalsHeight = 0);
+    const QString &customerName, double measuredTotalsHeight = 0);

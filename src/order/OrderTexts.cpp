@@ -58,12 +58,12 @@ std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &
 {
     const QString label = vatLabelText(settings);
     std::vector<TotalsRow> rows;
-    rows.push_back({QStringLiteral("Items"), totals.items, false});
+    rows.push_back({ QStringLiteral("Items"), totals.items, false });
     if (totals.adjustment != 0)
-        rows.push_back({QStringLiteral("Adjustment"), totals.adjustment, false});
-    rows.push_back({QStringLiteral("Subtotal (ex ") + label + QLatin1Char(')'), totals.net, false});
-    rows.push_back({label + QStringLiteral(" @ ") + vatRateText(settings.vatRatePercent), totals.vat, false});
-    rows.push_back({QStringLiteral("Total (incl ") + label + QLatin1Char(')'), totals.gross, true});
+        rows.push_back({ QStringLiteral("Adjustment"), totals.adjustment, false });
+    rows.push_back({ QStringLiteral("Subtotal (ex ") + label + QLatin1Char(')'), totals.net, false });
+    rows.push_back({ label + QStringLiteral(" @ ") + vatRateText(settings.vatRatePercent), totals.vat, false });
+    rows.push_back({ QStringLiteral("Total (incl ") + label + QLatin1Char(')'), totals.gross, true });
     return rows;
 }
 
@@ -71,7 +71,6 @@ bool orderAmountsFinite(const std::vector<CartItem> &lines, std::initializer_lis
 {
     const auto finite = [](double amount) { return std::isfinite(amount); };
     return std::all_of(amounts.begin(), amounts.end(), finite)
-        && std::all_of(lines.begin(), lines.end(), [&](const CartItem &line) {
-               return finite(line.price) && finite(double(line.quantity) * line.price);
-           });
+        && std::all_of(lines.begin(), lines.end(),
+            [&](const CartItem &line) { return finite(line.price) && finite(double(line.quantity) * line.price); });
 }

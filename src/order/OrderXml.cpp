@@ -1,12 +1,13 @@
 #include "OrderXml.h"
 
-#include "platform/AtomicFile.h"
-#include "store/TemporaryLeftovers.h"
-#include "store/ContentStore.h"
 #include "OrderTexts.h"
+
 #include "model/Money.h"
 #include "model/SystemLog.h"
 #include "model/TextFormat.h"
+#include "platform/AtomicFile.h"
+#include "store/ContentStore.h"
+#include "store/TemporaryLeftovers.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -34,8 +35,7 @@ QString money(const AppSettings &settings, double amount)
 // One element on one line: indentation, start tag, value, end tag.
 QString element(int depth, QLatin1StringView name, const QString &value)
 {
-    return tabs(depth) % QLatin1Char('<') % name % QLatin1Char('>') % value % QLatin1String("</") % name
-        % QLatin1String(">\n");
+    return tabs(depth) % QLatin1Char('<') % name % QLatin1Char('>') % value % QLatin1String("</") % name % QLatin1String(">\n");
 }
 
 QString escapedElement(int depth, QLatin1StringView name, const QString &value)
@@ -68,7 +68,7 @@ struct ItemBlock
 struct TaxTexts
 {
     const AppSettings *settings = nullptr; // the currency and the rate
-    QString label;       // escaped
+    QString label; // escaped
     QString rateText;
 };
 
@@ -184,8 +184,8 @@ std::pair<QString, QString> splitCustomerName(const QString &name)
     const QString trimmed = trimmedOfWhiteSpaceAndLineBreaks(name);
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
     if (blank < 0)
-        return {trimmed, QString()};
-    return {trimmed.left(blank), trimmed.mid(blank + 1)};
+        return { trimmed, QString() };
+    return { trimmed.left(blank), trimmed.mid(blank + 1) };
 }
 
 QString xmlIDSlug(const QString &text)
@@ -235,7 +235,7 @@ QString lightBlueItemType(const CartItem &line)
     const QString title = line.title.toLower();
     if (title.contains(QLatin1String("canvas")))
         return QStringLiteral("Canvas");
-    for (const char *word : {"frame", "collage", "cluster", "wall art"}) {
+    for (const char *word : { "frame", "collage", "cluster", "wall art" }) {
         if (title.contains(QLatin1String(word)))
             return QStringLiteral("Framed Print");
     }
@@ -245,8 +245,7 @@ QString lightBlueItemType(const CartItem &line)
 QString lightBlueSizeText(const QString &title)
 {
     static const QRegularExpression size(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[x\u00D7]\\s*(\\d+(?:\\.\\d+)?)"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = size.match(title);
     if (!m.hasMatch())
         return {};
@@ -278,8 +277,8 @@ QString exportOrderXML(const OrderXmlInput &in)
 {
     const TaxTexts tax = taxTexts(in.settings);
     const auto [firstName, lastName] = splitCustomerName(in.customerName);
-    const QString albumID = xmlIDSlug(in.customerName.isEmpty() ? QStringLiteral("order") : in.customerName)
-        + QStringLiteral("-1");
+    const QString albumID
+        = xmlIDSlug(in.customerName.isEmpty() ? QStringLiteral("order") : in.customerName) + QStringLiteral("-1");
     const QDateTime local = in.date.toLocalTime();
 
     QString out;
@@ -293,7 +292,7 @@ QString exportOrderXML(const OrderXmlInput &in)
     out += escapedElement(1, QLatin1StringView("Email_Address"), in.customerEmail);
     out += escapedElement(1, QLatin1StringView("First_Name"), firstName);
     out += escapedElement(1, QLatin1StringView("Last_Name"), lastName);
-    for (const char *empty : {"Home_Phone", "Work_Phone", "Cell_Phone", "State", "Zip_Code", "Client_Notes", "Album_Path"})
+    for (const char *empty : { "Home_Phone", "Work_Phone", "Cell_Phone", "State", "Zip_Code", "Client_Notes", "Album_Path" })
         out += element(1, QLatin1StringView(empty), {});
     out += tabs(2) % QLatin1String("<Order>\n");
     out += element(3, QLatin1StringView("Units"), QStringLiteral("inches"));
@@ -302,8 +301,8 @@ QString exportOrderXML(const OrderXmlInput &in)
     out += escapedElement(3, QLatin1StringView("Album_ID"), albumID);
     out += escapedElement(3, QLatin1StringView("Order_Notes"), in.notes);
     out += element(3, QLatin1StringView("Total_Amount"), money(in.settings, in.gross));
-    for (const char *empty : {"Shipping_Name", "Shipping_Street", "Shipping_City", "Shipping_Date", "Shipping_DateSQL",
-                              "Shipping_Phone", "Shipping_State", "Shipping_Zip_Code"})
+    for (const char *empty : { "Shipping_Name", "Shipping_Street", "Shipping_City", "Shipping_Date", "Shipping_DateSQL",
+             "Shipping_Phone", "Shipping_State", "Shipping_Zip_Code" })
         out += element(3, QLatin1StringView(empty), {});
     out += tabs(3) % QLatin1String("<Ordered_Items>\n");
     qint64 position = 0;
@@ -324,7 +323,7 @@ QString exportOrderXML(const OrderXmlInput &in)
 
 bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 {
-    if (!orderAmountsFinite(input.cart, {input.gross, input.adjustment})) {
+    if (!orderAmountsFinite(input.cart, { input.gross, input.adjustment })) {
         logFailure(QStringLiteral("LightBlue export"), notFiniteAmountText);
         return false;
     }

@@ -48,7 +48,7 @@ QStringList layOutLines(const QString &text, const QFont &font, double width, qs
 QStringList wrapParagraph(const QString &paragraph, const QFont &font, double width, qsizetype maxLines)
 {
     if (paragraph.isEmpty())
-        return {QString()};
+        return { QString() };
     if (maxLines <= 0)
         return {};
     const qsizetype wanted = std::min<qsizetype>(maxLines, paragraph.size());

@@ -22,7 +22,7 @@ public:
 
     PageText() = default;
     PageText(const QString &text, const QFont &font, double width, int maxLines = anyLines,
-             double maxHeight = std::numeric_limits<double>::infinity());
+        double maxHeight = std::numeric_limits<double>::infinity());
 
     double height() const { return m_height; }
     // The widest line.

@@ -29,8 +29,7 @@ QPixmap appicon::pixmap(int size, qreal devicePixelRatio)
     const QFontMetricsF metrics(font);
     const QString text = QStringLiteral("k.");
     const qreal width = metrics.horizontalAdvance(text);
-    const QPointF baseline(square.center().x() - width / 2,
-                           square.center().y() + (metrics.ascent() - metrics.descent()) / 2);
+    const QPointF baseline(square.center().x() - width / 2, square.center().y() + (metrics.ascent() - metrics.descent()) / 2);
     fonts::drawText(p, baseline, text, font, Qt::white);
     return pixmap;
 }
@@ -38,7 +37,7 @@ QPixmap appicon::pixmap(int size, qreal devicePixelRatio)
 QIcon appicon::icon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : { 16, 24, 32, 48, 64, 128, 256 })
         icon.addPixmap(pixmap(size));
     return icon;
 }

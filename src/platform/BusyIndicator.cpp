@@ -31,7 +31,7 @@ BusyIndicator::BusyIndicator(QWidget *parent, int diameter)
 
 QSize BusyIndicator::sizeHint() const
 {
-    return {m_diameter, m_diameter};
+    return { m_diameter, m_diameter };
 }
 
 bool BusyIndicator::running() const

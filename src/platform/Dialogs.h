@@ -7,7 +7,8 @@
 
 enum class AlertStyle { Informational, Warning };
 
-struct AlertRequest {
+struct AlertRequest
+{
     // The alert's main (bold) line and the sentence below it.
     QString title;
     QString informativeText;
@@ -38,7 +39,8 @@ int alertEscapeButton(const AlertRequest &request);
 // Escape chooses; -1 for none.
 int alertDefaultButton(const AlertRequest &request);
 
-struct OpenPanelRequest {
+struct OpenPanelRequest
+{
     QString message;
     bool chooseFiles = true;
     bool chooseFolders = false;
@@ -50,7 +52,8 @@ struct OpenPanelRequest {
     bool operator==(const OpenPanelRequest &) const = default;
 };
 
-struct SavePanelRequest {
+struct SavePanelRequest
+{
     QString message;
     QString proposedName;
     QStringList nameFilters;

@@ -16,15 +16,14 @@ void runOpener(const QString &target, RevealFailed failed)
 {
     auto *process = new QProcess;
     process->setProgram(QStringLiteral("xdg-open"));
-    process->setArguments({target});
+    process->setArguments({ target });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, failed](int exitCode, QProcess::ExitStatus status) {
-                         if ((status != QProcess::NormalExit || exitCode != 0) && failed)
-                             failed();
-                         process->deleteLater();
-                     });
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int exitCode, QProcess::ExitStatus status) {
+        if ((status != QProcess::NormalExit || exitCode != 0) && failed)
+            failed();
+        process->deleteLater();
+    });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
@@ -54,11 +53,11 @@ QString nameAndFolder(const QString &path, const char *start)
 
 QDBusMessage fileManagerShowItemsCall(const QString &path)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("ShowItems"));
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    call << QStringList{QString::fromLatin1(url.toEncoded())} << QString();
+    call << QStringList { QString::fromLatin1(url.toEncoded()) } << QString();
     return call;
 }
 
@@ -70,12 +69,12 @@ void revealInFileManager(const QString &path, RevealFailed failed)
         return;
     }
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(fileManagerShowItemsCall(path)));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
-                     [path, failed = std::move(failed)](QDBusPendingCallWatcher *call) {
-                         if (call->isError())
-                             runOpener(folderOf(path), failed);
-                         call->deleteLater();
-                     });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, [path, failed = std::move(failed)](QDBusPendingCallWatcher *call) {
+            if (call->isError())
+                runOpener(folderOf(path), failed);
+            call->deleteLater();
+        });
 }
 
 void openWithDefaultApplication(const QString &path, RevealFailed failed)

@@ -17,7 +17,8 @@ static void initFontResources()
 
 namespace {
 
-struct Families {
+struct Families
+{
     QString rounded;
     QString script;
 };
@@ -106,8 +107,7 @@ QString fonts::scriptFamily()
     return families().script;
 }
 
-void fonts::drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font,
-                     const QColor &colour)
+void fonts::drawText(QPainter &painter, const QPointF &baseline, const QString &text, const QFont &font, const QColor &colour)
 {
     painter.save();
     if (font.weight() <= QFont::Bold) {

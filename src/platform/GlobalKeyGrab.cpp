@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+
 #include <QtGui/qguiapplication_platform.h>
 
 GlobalKeyGrab::GlobalKeyGrab(QObject *parent)

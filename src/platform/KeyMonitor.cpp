@@ -22,14 +22,14 @@ KeyMonitor::~KeyMonitor()
 KeyMonitor::Token KeyMonitor::add(Handler handler)
 {
     const Token token = m_nextToken++;
-    m_entries.push_back({token, std::move(handler), {}});
+    m_entries.push_back({ token, std::move(handler), {} });
     return token;
 }
 
 KeyMonitor::Token KeyMonitor::addMouse(MouseHandler handler)
 {
     const Token token = m_nextToken++;
-    m_entries.push_back({token, {}, std::move(handler)});
+    m_entries.push_back({ token, {}, std::move(handler) });
     return token;
 }
 
@@ -50,8 +50,7 @@ void KeyMonitor::remove(Token token)
 
 bool KeyMonitor::contains(Token token) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [token](const Entry &e) { return e.token == token; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [token](const Entry &e) { return e.token == token; });
 }
 
 qsizetype KeyMonitor::count() const
@@ -80,10 +79,9 @@ bool KeyMonitor::dispatch(const QEvent &event)
             order.push_back(it->token);
     }
     for (const Token token : order) {
-        const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                     [token](const Entry &e) { return e.token == token; });
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [token](const Entry &e) { return e.token == token; });
         if (it == m_entries.end())
-            continue;  // removed by an earlier handler
+            continue; // removed by an earlier handler
         // Copies: the handler may remove itself while it runs.
         if (isKey) {
             const Handler handler = it->handler;

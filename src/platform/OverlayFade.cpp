@@ -53,8 +53,8 @@ void fadeOut(QWidget &overlay, std::function<void()> done)
 {
     QGraphicsOpacityEffect *effect = takeOverFade(overlay, 1.0);
     QPropertyAnimation *fade = fadeTo(effect, 0.0);
-    QObject::connect(fade, &QPropertyAnimation::finished, &overlay,
-        [target = QPointer<QWidget>(&overlay), effect, done = std::move(done)] {
+    QObject::connect(
+        fade, &QPropertyAnimation::finished, &overlay, [target = QPointer<QWidget>(&overlay), effect, done = std::move(done)] {
             if (!target)
                 return;
             target->hide();

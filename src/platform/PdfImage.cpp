@@ -1,12 +1,11 @@
 #include "PdfImage.h"
 
-#include <poppler-qt6.h>
-
 #include <QFile>
-
 #include <QVariant>
 
 #include <memory>
+
+#include <poppler-qt6.h>
 
 bool isPdfFile(const QString &path)
 {
@@ -57,7 +56,7 @@ bool limitReached(const QVariant &limits)
 
 PdfPicture refused(const QString &why)
 {
-    return {{}, why};
+    return { {}, why };
 }
 
 PdfPicture drawFirstPage(const std::unique_ptr<Poppler::Document> &document, const DrawLimits &limits, int maxSide)
@@ -76,29 +75,27 @@ PdfPicture drawFirstPage(const std::unique_ptr<Poppler::Document> &document, con
     const double dpi = 72.0 * fitted.width() / points.width();
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const QImage image = page->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, limitReached,
-                                             QVariant::fromValue(quintptr(&limits)));
+    const QImage image = page->renderToImage(
+        dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, limitReached, QVariant::fromValue(quintptr(&limits)));
     if (limits.stop && limits.stop->load())
         return refused(QStringLiteral("The PDF's drawing was stopped."));
     if (std::chrono::steady_clock::now() > limits.deadline)
         return refused(QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
     if (image.isNull())
         return refused(QStringLiteral("The PDF's page could not be drawn."));
-    return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
+    return { image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {} };
 }
 
 } // namespace
 
-PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit,
-                            const std::atomic<bool> *stop)
+PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
 {
-    const DrawLimits limits{std::chrono::steady_clock::now() + timeLimit, stop};
+    const DrawLimits limits { std::chrono::steady_clock::now() + timeLimit, stop };
     return drawFirstPage(Poppler::Document::load(path), limits, maxSide);
 }
 
-PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit,
-                            const std::atomic<bool> *stop)
+PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
 {
-    const DrawLimits limits{std::chrono::steady_clock::now() + timeLimit, stop};
+    const DrawLimits limits { std::chrono::steady_clock::now() + timeLimit, stop };
     return drawFirstPage(Poppler::Document::load(&device), limits, maxSide);
 }

@@ -26,9 +26,9 @@ inline constexpr double kPdfPageMaxPoints = 14400;
 // A page that takes longer than this to draw is refused. The sanitized build
 // runs several times slower, so it allows longer.
 #ifdef KESTOVA_SANITIZED
-inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit{10000};
+inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit { 10000 };
 #else
-inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit{2000};
+inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit { 2000 };
 #endif
 
 struct PdfPicture
@@ -42,9 +42,9 @@ struct PdfPicture
 // *stop is set (the document's loading cannot be stopped, only the drawing).
 // Refused too when the file is no readable PDF, is locked, has no page, or
 // its page is larger than kPdfPageMaxPoints. Safe on any thread.
-PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit,
-                            const std::atomic<bool> *stop = nullptr);
+PdfPicture drawPdfFirstPage(
+    const QString &path, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop = nullptr);
 // The same, of the PDF read from an open device, which poppler reads as it
 // needs (the device stays open for the call).
-PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit,
-                            const std::atomic<bool> *stop = nullptr);
+PdfPicture drawPdfFirstPage(
+    QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop = nullptr);

@@ -38,8 +38,7 @@ protected:
     {
         const QStringList selected = acceptFolders ? selectedFiles() : QStringList();
         const bool allExist = !selected.isEmpty()
-            && std::all_of(selected.begin(), selected.end(),
-                           [](const QString &path) { return QFileInfo::exists(path); });
+            && std::all_of(selected.begin(), selected.end(), [](const QString &path) { return QFileInfo::exists(path); });
         if (allExist) {
             chosen = selected;
             QDialog::accept();
@@ -60,8 +59,7 @@ QPixmap alertIcon(AlertStyle style, qreal devicePixelRatio)
     const int badge = alertIconSize / 2;
     QPainter p(&icon);
     p.drawPixmap(QPoint(alertIconSize - badge, alertIconSize - badge),
-                 symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 159, 10), badge,
-                              devicePixelRatio));
+        symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 159, 10), badge, devicePixelRatio));
     return icon;
 }
 
@@ -92,7 +90,7 @@ QtDialogs::QtDialogs(QWidget *parent, Preferences *preferences)
 
 QString QtDialogs::startFolder(const QString &requested, const QString &lastUsed, const QString &documents)
 {
-    for (const QString &folder : {requested, lastUsed}) {
+    for (const QString &folder : { requested, lastUsed }) {
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             return folder;
     }
@@ -141,10 +139,10 @@ int QtDialogs::alert(const AlertRequest &request)
         informative->setTextFormat(Qt::PlainText);
     // Without this the box is as narrow as its longest word allows.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(alertTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(alertTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
 
-    const QStringList texts = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    const QStringList texts = request.buttons.isEmpty() ? QStringList { QStringLiteral("OK") } : request.buttons;
     QList<QPushButton *> buttons;
     for (const QString &text : texts)
         buttons.append(box.addButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), QMessageBox::ActionRole));

@@ -22,7 +22,7 @@ class QtDialogs : public Dialogs
 public:
     static inline const QString lastFolderKey = QStringLiteral("ksv.lastPanelFolder");
     static constexpr int alertTextWidth = 420;
-    static constexpr QSize panelSize{900, 560};
+    static constexpr QSize panelSize { 900, 560 };
 
     // The dialogs sit over parent; over the active window when it is null.
     explicit QtDialogs(QWidget *parent = nullptr, Preferences *preferences = nullptr);

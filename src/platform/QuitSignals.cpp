@@ -9,14 +9,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 // The write end is used by the handler, which may only make async-signal-safe calls.
-int g_pipe[2] = {-1, -1};
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_pipe[2] = { -1, -1 };
+constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
 
 // What the handler passes on: one whole record per signal.
 struct Delivery
@@ -28,7 +29,7 @@ struct Delivery
 void onQuitSignal(int signal, siginfo_t *info, void *)
 {
     const int saved = errno;
-    const Delivery delivery{signal, info ? info->si_pid : 0};
+    const Delivery delivery { signal, info ? info->si_pid : 0 };
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &delivery, sizeof delivery);
     errno = saved;
 }
@@ -60,8 +61,7 @@ QString processName(pid_t pid)
 bool QuitSignals::ignoredAtStart(int signal)
 {
     struct sigaction current = {};
-    return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
-        && current.sa_handler == SIG_IGN;
+    return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
 }
 
 QuitSignals::QuitSignals(QObject *parent)
@@ -109,7 +109,7 @@ QuitSignals::~QuitSignals()
 
 void QuitSignals::readSignal()
 {
-    Delivery delivery{};
+    Delivery delivery {};
     const ssize_t got = ::read(g_pipe[1], &delivery, sizeof delivery);
     if (got != ssize_t(sizeof delivery))
         return;

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-std::optional<qsizetype> presentationScreenIndex(const std::vector<quint32> &ids,
-                                                 std::optional<quint32> selectedId)
+std::optional<qsizetype> presentationScreenIndex(const std::vector<quint32> &ids, std::optional<quint32> selectedId)
 {
     if (selectedId) {
         const auto it = std::find(ids.begin(), ids.end(), *selectedId);

@@ -14,14 +14,13 @@ template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // The lock modifiers a press may carry without meaning anything else: Caps Lock
 // and Num Lock (Mod2 on every common keyboard map).
-constexpr uint16_t kLockModifiers[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr uint16_t kLockModifiers[] = { 0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 };
 
 // Waits until the server has carried out every request sent so far, so that a
 // key given back is free for other programs by the time this returns.
 void syncWithServer(xcb_connection_t *connection)
 {
-    XcbReply<xcb_get_input_focus_reply_t>(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    XcbReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 } // namespace
@@ -57,9 +56,8 @@ X11KeyGrab::X11KeyGrab(xcb_connection_t *connection, xcb_keysym_t keysym)
     std::vector<std::pair<Grab, xcb_void_cookie_t>> asked;
     for (xcb_window_t root : m_roots) {
         for (uint16_t modifiers : kLockModifiers) {
-            asked.push_back({{root, modifiers},
-                             xcb_grab_key_checked(m_connection, 1, root, modifiers, m_keycode, XCB_GRAB_MODE_ASYNC,
-                                                  XCB_GRAB_MODE_ASYNC)});
+            asked.push_back({ { root, modifiers },
+                xcb_grab_key_checked(m_connection, 1, root, modifiers, m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC) });
         }
     }
     for (const auto &[grab, cookie] : asked) {

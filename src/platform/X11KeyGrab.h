@@ -1,9 +1,9 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 // A passive grab of one key on every root window of an X display: while it is
 // held, a press of that key reaches this connection whichever window has the

@@ -1,18 +1,19 @@
 #include "AccountSections.h"
 
-#include "cloud/AuthManager.h"
-#include "platform/BusyIndicator.h"
 #include "FeedbackDraft.h"
-#include "cloud/LegalView.h"
-#include "platform/Palette.h"
-#include "platform/Preferences.h"
 #include "SettingsConfirm.h"
 #include "SettingsRows.h"
+
+#include "cloud/AuthManager.h"
+#include "cloud/LegalView.h"
 #include "cloud/StudioSync.h"
-#include "platform/SymbolIcons.h"
-#include "platform/Fonts.h"
-#include "platform/TextStyle.h"
 #include "cloud/VersionInfo.h"
+#include "platform/BusyIndicator.h"
+#include "platform/Fonts.h"
+#include "platform/Palette.h"
+#include "platform/Preferences.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -119,8 +120,8 @@ QWidget *AccountSections::profileRows() const
         rows->layout()->addWidget(valueRow(QStringLiteral("Company"), profile.company, QStringLiteral("profileCompany")));
     auto *syncID = new MiddleElidedLabel(profile.id);
     syncID->setObjectName(QStringLiteral("syncID"));
-    syncID->setFont(fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont),
-                                         textstyle::font(textstyle::Style::caption)));
+    syncID->setFont(
+        fonts::sizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont), textstyle::font(textstyle::Style::caption)));
     textstyle::setTextColour(syncID, textstyle::secondary(syncID));
     syncID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rows->layout()->addWidget(settingsrows::labelledRow(QStringLiteral("Sync ID"), syncID));

@@ -1,16 +1,17 @@
 #include "DisplaySections.h"
 
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
 #include "InchesField.h"
 #include "NumberField.h"
-#include "platform/Palette.h"
-#include "model/StudioRanges.h"
-#include "platform/SegmentedPicker.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "store/StoragePaths.h"
+
+#include "model/StudioRanges.h"
+#include "platform/Dialogs.h"
+#include "platform/Palette.h"
+#include "platform/SegmentedPicker.h"
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,21 +55,22 @@ QWidget *DisplaySections::slideshow() const
     auto *autoToggle = new QCheckBox(QStringLiteral("Auto (match song length)"));
     m_binder.bindCheck(autoToggle, settingsMember(&AppSettings::autoSlideshow));
 
-    QWidget *autoRows = settingsrows::column({ sliderRow(QStringLiteral("Fastest per slide"), studioranges::autoMinPerSlide.min, studioranges::autoMinPerSlide.max, 0.1, secondsText, 50,
-                                                   settingsMember(&AppSettings::autoMinPerSlide)),
-        sliderRow(
-            QStringLiteral("Slowest per slide"), studioranges::autoMaxPerSlide.min, studioranges::autoMaxPerSlide.max, 0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
-        settingsrows::caption(
-            QStringLiteral("Auto times the show so it matches the song. If that needs to be faster than the fastest, it shows "
-                           "“Too long”. If slower than the slowest, it runs at 1 s per slide and fades the song out early.")) });
+    QWidget *autoRows = settingsrows::column(
+        { sliderRow(QStringLiteral("Fastest per slide"), studioranges::autoMinPerSlide.min, studioranges::autoMinPerSlide.max,
+              0.1, secondsText, 50, settingsMember(&AppSettings::autoMinPerSlide)),
+            sliderRow(QStringLiteral("Slowest per slide"), studioranges::autoMaxPerSlide.min, studioranges::autoMaxPerSlide.max,
+                0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
+            settingsrows::caption(QStringLiteral(
+                "Auto times the show so it matches the song. If that needs to be faster than the fastest, it shows "
+                "“Too long”. If slower than the slowest, it runs at 1 s per slide and fades the song out early.")) });
     m_binder.bindVisible(autoRows, [](const AppSettings &s) { return s.autoSlideshow; });
-    QWidget *manualRow = sliderRow(
-        QStringLiteral("Time per slide"), studioranges::slideDuration.min, studioranges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
+    QWidget *manualRow = sliderRow(QStringLiteral("Time per slide"), studioranges::slideDuration.min,
+        studioranges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
     m_binder.bindVisible(manualRow, [](const AppSettings &s) { return !s.autoSlideshow; });
 
     return settingsrows::column({ autoToggle, autoRows, manualRow,
-        sliderRow(
-            QStringLiteral("Dissolve speed"), studioranges::dissolveDuration.min, studioranges::dissolveDuration.max, 0.1, secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
+        sliderRow(QStringLiteral("Dissolve speed"), studioranges::dissolveDuration.min, studioranges::dissolveDuration.max, 0.1,
+            secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
 }
 
 QWidget *DisplaySections::folios() const
@@ -99,16 +101,17 @@ QWidget *DisplaySections::folios() const
         });
     });
 
-    return settingsrows::column({ sliderRow(QStringLiteral("Auto-save every"), studioranges::autosaveMinutes.min, studioranges::autosaveMinutes.max, 0.5, autosaveText, 56,
-                                      settingsMember(&AppSettings::autosaveMinutes)),
-        settingsrows::caption(
-            QStringLiteral("Once you start sorting photos into buckets, the current Folio is re-saved automatically on this "
-                           "interval — after you've saved it once (Ctrl+S). Set to 0 to turn off.")),
-        divider, backupsTitle,
-        settingsrows::caption(QStringLiteral("Kestova keeps timestamped backups of each order on this computer (in "
-                                             "your Documents), so a crash or starting a new folio never loses a "
-                                             "sale.")),
-        settingsrows::row({ backUp, openBackups, nullptr }) });
+    return settingsrows::column(
+        { sliderRow(QStringLiteral("Auto-save every"), studioranges::autosaveMinutes.min, studioranges::autosaveMinutes.max, 0.5,
+              autosaveText, 56, settingsMember(&AppSettings::autosaveMinutes)),
+            settingsrows::caption(
+                QStringLiteral("Once you start sorting photos into buckets, the current Folio is re-saved automatically on this "
+                               "interval — after you've saved it once (Ctrl+S). Set to 0 to turn off.")),
+            divider, backupsTitle,
+            settingsrows::caption(QStringLiteral("Kestova keeps timestamped backups of each order on this computer (in "
+                                                 "your Documents), so a crash or starting a new folio never loses a "
+                                                 "sale.")),
+            settingsrows::row({ backUp, openBackups, nullptr }) });
 }
 
 QWidget *DisplaySections::inchesRow(const QString &label, double AppSettings::*inches, const QString &placeholder) const

@@ -1,16 +1,17 @@
 #include "FrameSections.h"
 
 #include "ColourWell.h"
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
-#include "store/ImageCache.h"
 #include "NumberField.h"
+#include "RefusedFilesAlert.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
+
+#include "platform/Dialogs.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoragePaths.h"
-#include "RefusedFilesAlert.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "NumberField.h"
 #include "SettingsText.h"
+
 #include "platform/TextStyle.h"
 
 #include <QHBoxLayout>

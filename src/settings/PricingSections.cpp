@@ -1,15 +1,16 @@
 #include "PricingSections.h"
 
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
-#include "order/ImageWithin.h"
 #include "NumberField.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
-#include "store/StoragePaths.h"
+
+#include "order/ImageWithin.h"
+#include "platform/Dialogs.h"
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,7 +157,8 @@ QWidget *PricingSections::logoRow() const
             preview->setPixmap({});
             // A logo that is there but refused (damaged, a picture bomb) says so.
             const std::optional<QString> &logo = store.settings().logoPath;
-            const bool present = logo && QFileInfo(QDir(store.environment().paths.brandingFolder()).filePath(QFileInfo(*logo).fileName())).isFile();
+            const bool present = logo
+                && QFileInfo(QDir(store.environment().paths.brandingFolder()).filePath(QFileInfo(*logo).fileName())).isFile();
             preview->setText(present ? QStringLiteral("Cannot be read") : QStringLiteral("None"));
             textstyle::setTextColour(preview, none);
             return;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
 #include <QImage>
 #include <QUuid>
+
+#include <optional>
 
 class QWidget;
 

@@ -1,13 +1,14 @@
 #include "ProductSections.h"
 
 #include "ColourWell.h"
-#include "store/ContentStore.h"
 #include "NumberField.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
+
 #include "platform/TextStyle.h"
+#include "store/ContentStore.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>

@@ -2,6 +2,7 @@
 
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
+
 #include "model/SizePreset.h"
 
 #include <vector>

@@ -1,17 +1,18 @@
 #include "RoomSections.h"
 
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
-#include "platform/Palette.h"
-#include "buy/RoomCalibrationSheet.h"
+#include "RefusedFilesAlert.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
+
+#include "buy/RoomCalibrationSheet.h"
+#include "platform/Dialogs.h"
+#include "platform/Palette.h"
+#include "platform/TextStyle.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 #include "store/StudioPicture.h"
-#include "platform/TextStyle.h"
-#include "RefusedFilesAlert.h"
 
 #include <QDir>
 #include <QLabel>

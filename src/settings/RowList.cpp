@@ -1,7 +1,8 @@
 #include "RowList.h"
 
-#include "platform/DeleteWhenIdle.h"
 #include "SettingsBinder.h"
+
+#include "platform/DeleteWhenIdle.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,10 @@
 #include "SettingsBinder.h"
 
-#include "model/Colour.h"
 #include "ColourWell.h"
-#include "store/ContentStore.h"
 #include "NumberField.h"
+
+#include "model/Colour.h"
+#include "store/ContentStore.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

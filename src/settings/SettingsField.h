@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "SettingsEdits.h"
+
+#include "model/AppSettings.h"
 
 #include <QUuid>
 

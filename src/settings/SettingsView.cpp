@@ -1,19 +1,20 @@
 #include "SettingsView.h"
 
 #include "AccountSections.h"
-#include "cloud/AuthManager.h"
-#include "platform/DeleteWhenIdle.h"
 #include "DisplaySections.h"
 #include "FeedbackDraft.h"
 #include "FrameSections.h"
 #include "PricingSections.h"
 #include "ProductSections.h"
 #include "RoomSections.h"
-#include "platform/SegmentedPicker.h"
 #include "SettingsRows.h"
-#include "platform/ShellStyle.h"
 #include "ShowAssetSections.h"
 #include "TagSections.h"
+
+#include "cloud/AuthManager.h"
+#include "platform/DeleteWhenIdle.h"
+#include "platform/SegmentedPicker.h"
+#include "platform/ShellStyle.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>

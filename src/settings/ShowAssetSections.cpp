@@ -1,16 +1,17 @@
 #include "ShowAssetSections.h"
 
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
+#include "RefusedFilesAlert.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
 #include "SettingsText.h"
+
+#include "model/StudioRanges.h"
+#include "platform/Dialogs.h"
+#include "platform/TextStyle.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 #include "store/StudioPicture.h"
-#include "model/StudioRanges.h"
-#include "platform/TextStyle.h"
-#include "RefusedFilesAlert.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -129,8 +130,8 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     durationText->setFont(textstyle::font(textstyle::Style::caption));
     textstyle::setMonospacedDigits(durationText);
     textstyle::setTextColour(durationText, textstyle::secondary(durationText));
-    m_binder.bindSlider(duration, durationText, studioranges::welcomeSlideDuration.min,
-        studioranges::welcomeSlideDuration.max, 0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
+    m_binder.bindSlider(duration, durationText, studioranges::welcomeSlideDuration.min, studioranges::welcomeSlideDuration.max,
+        0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
 
     // Moves and removals go through the store, which also deletes the slide's image.
     QToolButton *up = settingsrows::borderless(QStringLiteral("chevron.up"));
@@ -275,7 +276,8 @@ QWidget *ShowAssetSections::music() const
     QWidget *volumeRow = settingsrows::sliderRow(volume, volumeLabel, 220, 50);
     volume->setObjectName(QStringLiteral("volume"));
     // No step of its own: a hundredth is finer than the percentage shown.
-    m_binder.bindSlider(volume, volumeLabel, studioranges::musicVolume.min, studioranges::musicVolume.max, 0.01, volumeText, settingsMember(&AppSettings::musicVolume));
+    m_binder.bindSlider(volume, volumeLabel, studioranges::musicVolume.min, studioranges::musicVolume.max, 0.01, volumeText,
+        settingsMember(&AppSettings::musicVolume));
     return settingsrows::column({ rows, total, empty, settingsrows::row({ add, nullptr }),
         settingsrows::labelledRow(QStringLiteral("Volume"), volumeRow) });
 }

@@ -1,11 +1,12 @@
 #include "TagSections.h"
 
 #include "ColourWell.h"
-#include "store/ContentStore.h"
-#include "platform/Palette.h"
 #include "RowList.h"
 #include "SettingsEdits.h"
 #include "SettingsRows.h"
+
+#include "platform/Palette.h"
+#include "store/ContentStore.h"
 
 #include <QLabel>
 #include <QLineEdit>

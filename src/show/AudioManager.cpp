@@ -1,6 +1,7 @@
 #include "AudioManager.h"
 
 #include "SongPlayer.h"
+
 #include "model/SystemLog.h"
 
 #include <QFileInfo>
@@ -173,7 +174,7 @@ void AudioManager::skipFailedSong()
 void AudioManager::play(const QUrl &url, double volume)
 {
     stop();
-    m_playlist = {url};
+    m_playlist = { url };
     m_volume = volume;
     m_loopPlaylist = true;
     m_index = 0;

@@ -1,12 +1,13 @@
 #include "IngestOnboardingView.h"
 
-#include "store/ContentStore.h"
+#include "ShowSectionRules.h"
+
+#include "model/SanitizeFileName.h"
 #include "platform/Dialogs.h"
 #include "platform/LabeledTextField.h"
-#include "model/SanitizeFileName.h"
-#include "ShowSectionRules.h"
 #include "platform/SymbolIcons.h"
 #include "platform/WidgetInk.h"
+#include "store/ContentStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs, const QColor &coral,
-                                           std::function<void()> onClose, QWidget *parent)
+IngestOnboardingView::IngestOnboardingView(
+    ContentStore &store, Dialogs &dialogs, const QColor &coral, std::function<void()> onClose, QWidget *parent)
     : QDialog(parent, Qt::Sheet)
     , m_store(store)
     , m_dialogs(dialogs)
@@ -57,7 +58,8 @@ IngestOnboardingView::IngestOnboardingView(ContentStore &store, Dialogs &dialogs
     m_name->setText(store.customerName());
     auto *email = new LabeledTextField(QStringLiteral("Email (optional)"), QStringLiteral("name@example.com"));
     email->setText(store.customerEmail());
-    auto *nickname = new LabeledTextField(QStringLiteral("Nickname for slideshow (optional)"), QStringLiteral("e.g. The Ambleys"));
+    auto *nickname
+        = new LabeledTextField(QStringLiteral("Nickname for slideshow (optional)"), QStringLiteral("e.g. The Ambleys"));
     nickname->setText(store.customerNickname());
     connect(m_name, &LabeledTextField::textEdited, &store, &ContentStore::setCustomerName);
     connect(email, &LabeledTextField::textEdited, &store, &ContentStore::setCustomerEmail);
@@ -100,7 +102,7 @@ void IngestOnboardingView::saveFolio()
     request.message = QStringLiteral("Save this viewing as a Folio");
     // A name typed with "/" or ":" must not steer the panel into a folder.
     request.proposedName = sanitizeFileName(name) + QStringLiteral(".qfo");
-    request.nameFilters = {QStringLiteral("Folio (*.qfo)")};
+    request.nameFilters = { QStringLiteral("Folio (*.qfo)") };
     request.defaultSuffix = QStringLiteral("qfo");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path)
@@ -113,7 +115,7 @@ void IngestOnboardingView::saveFolio()
             return;
         if (!ok) {
             self->m_dialogs.alert(
-                {QStringLiteral("Folio"), QStringLiteral("The Folio could not be saved."), {}, AlertStyle::Warning});
+                { QStringLiteral("Folio"), QStringLiteral("The Folio could not be saved."), {}, AlertStyle::Warning });
             return;
         }
         self->m_onClose();

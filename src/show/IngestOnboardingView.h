@@ -17,8 +17,8 @@ class IngestOnboardingView : public QDialog
 {
     Q_OBJECT
 public:
-    IngestOnboardingView(ContentStore &store, Dialogs &dialogs, const QColor &coral, std::function<void()> onClose,
-                         QWidget *parent = nullptr);
+    IngestOnboardingView(
+        ContentStore &store, Dialogs &dialogs, const QColor &coral, std::function<void()> onClose, QWidget *parent = nullptr);
 
     // "Save Folio": a save panel proposing the cleaned name; a failed write
     // is told in the Folio alert and the sheet stays open.

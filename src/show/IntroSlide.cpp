@@ -2,8 +2,8 @@
 
 #include "model/FileNames.h"
 
-std::vector<IntroSlide> IntroSlide::fromWelcomeSlides(const std::vector<WelcomeSlide> &slides,
-                                                      const QString &customerName, const QString &brandingFolder)
+std::vector<IntroSlide> IntroSlide::fromWelcomeSlides(
+    const std::vector<WelcomeSlide> &slides, const QString &customerName, const QString &brandingFolder)
 {
     std::vector<IntroSlide> intro;
     intro.reserve(slides.size());

@@ -6,10 +6,10 @@ struct OpacityFade
 {
     double from = 0;
     double to = 0;
-    double start = 0;    // clock seconds
+    double start = 0; // clock seconds
     double duration = 0; // seconds; 0 or less changes at once
 
-    static OpacityFade at(double value) { return {value, value, 0, 0}; }
+    static OpacityFade at(double value) { return { value, value, 0, 0 }; }
 
     double valueAt(double time) const;
     double end() const { return start + duration; }

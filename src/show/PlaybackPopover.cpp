@@ -1,12 +1,13 @@
 #include "PlaybackPopover.h"
 
-#include "store/ContentStore.h"
+#include "PlaybackTiming.h"
+
 #include "platform/DeleteWhenIdle.h"
 #include "platform/Palette.h"
-#include "PlaybackTiming.h"
-#include "store/StoragePaths.h"
 #include "platform/SymbolIcons.h"
 #include "platform/WidgetInk.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -84,8 +85,8 @@ QFrame *divider()
 
 // A stepper with its value shown as text ("5.5s per slide"): up and down
 // arrows that move the value by step within its bounds.
-QWidget *stepper(const QString &symbol, double value, double minimum, double maximum, double step,
-                 QString (*format)(double), const QColor &ink, std::function<void(double)> changed)
+QWidget *stepper(const QString &symbol, double value, double minimum, double maximum, double step, QString (*format)(double),
+    const QColor &ink, std::function<void(double)> changed)
 {
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
@@ -98,15 +99,15 @@ QWidget *stepper(const QString &symbol, double value, double minimum, double max
     auto current = std::make_shared<double>(value);
     const auto move = [=](int direction) {
         // Whole steps from the minimum, so the value never drifts.
-        const double next = std::clamp(std::round((*current + direction * step - minimum) / step) * step + minimum,
-                                       minimum, maximum);
+        const double next
+            = std::clamp(std::round((*current + direction * step - minimum) / step) * step + minimum, minimum, maximum);
         if (next == *current)
             return;
         *current = next;
         text->setText(format(next));
         changed(next);
     };
-    for (const auto &[arrow, direction] : {std::pair{Qt::DownArrow, -1}, std::pair{Qt::UpArrow, 1}}) {
+    for (const auto &[arrow, direction] : { std::pair { Qt::DownArrow, -1 }, std::pair { Qt::UpArrow, 1 } }) {
         auto *button = new QToolButton;
         button->setArrowType(arrow);
         button->setAutoRaise(true);
@@ -154,8 +155,7 @@ void PlaybackPopover::setPhotoCount(int count)
     rebuild();
 }
 
-template <typename Change>
-void PlaybackPopover::changeSettings(Change change)
+template <typename Change> void PlaybackPopover::changeSettings(Change change)
 {
     AppSettings settings = m_store.settings();
     change(settings);
@@ -165,10 +165,10 @@ void PlaybackPopover::changeSettings(Change change)
 void PlaybackPopover::settingsChanged()
 {
     const AppSettings &now = m_store.settings();
-    const bool sameControls = now.autoSlideshow == m_built.autoSlideshow
-        && now.showWelcomeSlides == m_built.showWelcomeSlides && now.welcomeSlides == m_built.welcomeSlides
-        && now.musicTracks == m_built.musicTracks && now.musicPath == m_built.musicPath
-        && now.autoMinPerSlide == m_built.autoMinPerSlide && now.autoMaxPerSlide == m_built.autoMaxPerSlide;
+    const bool sameControls = now.autoSlideshow == m_built.autoSlideshow && now.showWelcomeSlides == m_built.showWelcomeSlides
+        && now.welcomeSlides == m_built.welcomeSlides && now.musicTracks == m_built.musicTracks
+        && now.musicPath == m_built.musicPath && now.autoMinPerSlide == m_built.autoMinPerSlide
+        && now.autoMaxPerSlide == m_built.autoMaxPerSlide;
     if (sameControls) {
         updateSummary();
         return;
@@ -192,8 +192,8 @@ void PlaybackPopover::rebuild()
         deleteWhenIdle(item->widget());
         delete item;
     }
-    for (QWidget *part : {playbackSection(), static_cast<QWidget *>(divider()), introSection(),
-                          static_cast<QWidget *>(divider()), musicSection()}) {
+    for (QWidget *part : { playbackSection(), static_cast<QWidget *>(divider()), introSection(),
+             static_cast<QWidget *>(divider()), musicSection() }) {
         m_column->addWidget(part);
         // Shown now, not later, so that the size below counts it.
         part->show();
@@ -216,7 +216,8 @@ QWidget *PlaybackPopover::playbackSection()
     column->addWidget(headline(QStringLiteral("Playback")));
     auto *autoBox = new QCheckBox(QStringLiteral("Auto — time the show to the song"));
     autoBox->setChecked(settings.autoSlideshow);
-    connect(autoBox, &QCheckBox::toggled, this, [this](bool on) { changeSettings([on](AppSettings &s) { s.autoSlideshow = on; }); });
+    connect(
+        autoBox, &QCheckBox::toggled, this, [this](bool on) { changeSettings([on](AppSettings &s) { s.autoSlideshow = on; }); });
     column->addWidget(autoBox);
     if (settings.autoSlideshow) {
         const AutoTiming timing = autoSecondsPerSlide(settings, m_store.environment().paths.musicFolder(), m_photoCount);
@@ -234,10 +235,10 @@ QWidget *PlaybackPopover::playbackSection()
         }
     } else {
         column->addWidget(stepper(QStringLiteral("timer"), settings.slideDuration, 1.0, 20.0, 0.5, &paceLabel, ink,
-                                  [this](double v) { changeSettings([v](AppSettings &s) { s.slideDuration = v; }); }));
+            [this](double v) { changeSettings([v](AppSettings &s) { s.slideDuration = v; }); }));
     }
     column->addWidget(stepper(QStringLiteral("circle.dotted"), settings.dissolveDuration, 0.2, 6.0, 0.1, &dissolveLabel, ink,
-                              [this](double v) { changeSettings([v](AppSettings &s) { s.dissolveDuration = v; }); }));
+        [this](double v) { changeSettings([v](AppSettings &s) { s.dissolveDuration = v; }); }));
     return box;
 }
 
@@ -249,7 +250,8 @@ QWidget *PlaybackPopover::introSection()
     column->addWidget(headline(QStringLiteral("Intro Slides")));
     auto *show = new QCheckBox(QStringLiteral("Play intro slides before the photos"));
     show->setChecked(settings.showWelcomeSlides);
-    connect(show, &QCheckBox::toggled, this, [this](bool on) { changeSettings([on](AppSettings &s) { s.showWelcomeSlides = on; }); });
+    connect(
+        show, &QCheckBox::toggled, this, [this](bool on) { changeSettings([on](AppSettings &s) { s.showWelcomeSlides = on; }); });
     column->addWidget(show);
     if (settings.showWelcomeSlides) {
         if (settings.welcomeSlides.empty())
@@ -268,8 +270,8 @@ QWidget *PlaybackPopover::introSection()
             column->addWidget(tick);
         }
     }
-    auto *more = new QPushButton(symbolIcon(QStringLiteral("gearshape"), palette().color(QPalette::ButtonText), 14),
-                                 QStringLiteral("More settings…"));
+    auto *more = new QPushButton(
+        symbolIcon(QStringLiteral("gearshape"), palette().color(QPalette::ButtonText), 14), QStringLiteral("More settings…"));
     connect(more, &QPushButton::clicked, this, &PlaybackPopover::moreSettingsRequested);
     column->addWidget(more, 0, Qt::AlignLeft);
     return box;
@@ -313,7 +315,8 @@ QWidget *PlaybackPopover::musicSection()
             remove->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), secondary, 14));
             remove->setToolTip(QStringLiteral("Remove this song"));
             connect(remove, &QToolButton::clicked, this, [this, track] {
-                QMetaObject::invokeMethod(this, [this, track] { m_store.removeMusicTrack(track); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, track] { m_store.removeMusicTrack(track); }, Qt::QueuedConnection);
             });
             line->addWidget(remove);
             column->addWidget(row);
@@ -328,13 +331,13 @@ QWidget *PlaybackPopover::musicSection()
         slider->setValue(int(settings.musicVolume * 1000));
         slider->setObjectName(QStringLiteral("volume"));
         connect(slider, &QSlider::valueChanged, this,
-                [this](int v) { changeSettings([v](AppSettings &s) { s.musicVolume = v / 1000.0; }); });
+            [this](int v) { changeSettings([v](AppSettings &s) { s.musicVolume = v / 1000.0; }); });
         volumeRow->addWidget(slider, 1);
         volumeRow->addWidget(symbolLabel(QStringLiteral("speaker.wave.3.fill"), secondary));
         column->addWidget(volume);
     }
-    auto *add = new QPushButton(symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), 14),
-                                QStringLiteral("Add songs…"));
+    auto *add = new QPushButton(
+        symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), 14), QStringLiteral("Add songs…"));
     connect(add, &QPushButton::clicked, this, &PlaybackPopover::addSongsRequested);
     column->addWidget(add, 0, Qt::AlignLeft);
     return box;

@@ -41,8 +41,7 @@ private:
     QWidget *playbackSection();
     QWidget *introSection();
     QWidget *musicSection();
-    template <typename Change>
-    void changeSettings(Change change);
+    template <typename Change> void changeSettings(Change change);
 
     ContentStore &m_store;
     QSet<QUuid> &m_disabledIntroIDs;

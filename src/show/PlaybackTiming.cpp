@@ -1,7 +1,8 @@
 #include "PlaybackTiming.h"
 
-#include "store/SongDuration.h"
 #include "SoundtrackPlan.h"
+
+#include "store/SongDuration.h"
 
 #include <QFileInfo>
 
@@ -10,13 +11,13 @@
 AutoTiming autoTiming(std::optional<double> songSeconds, qsizetype photoCount, double minPerSlide, double maxPerSlide)
 {
     if (!songSeconds || photoCount <= 0)
-        return {AutoTiming::Kind::needsMusic, 0};
+        return { AutoTiming::Kind::needsMusic, 0 };
     const double perPhoto = *songSeconds / double(photoCount);
     if (perPhoto < minPerSlide)
-        return {AutoTiming::Kind::tooLong, 0};
+        return { AutoTiming::Kind::tooLong, 0 };
     if (perPhoto > maxPerSlide)
-        return {AutoTiming::Kind::seconds, 1.0};
-    return {AutoTiming::Kind::seconds, perPhoto};
+        return { AutoTiming::Kind::seconds, 1.0 };
+    return { AutoTiming::Kind::seconds, perPhoto };
 }
 
 std::optional<double> firstSongSeconds(const AppSettings &settings, const QString &musicFolder)
@@ -36,18 +37,17 @@ std::optional<double> firstSongSeconds(const AppSettings &settings, const QStrin
 
 AutoTiming autoSecondsPerSlide(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount)
 {
-    return autoTiming(firstSongSeconds(settings, musicFolder), photoCount, settings.autoMinPerSlide,
-                      settings.autoMaxPerSlide);
+    return autoTiming(firstSongSeconds(settings, musicFolder), photoCount, settings.autoMinPerSlide, settings.autoMaxPerSlide);
 }
 
 std::optional<ShowPace> showPace(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount)
 {
     if (!settings.autoSlideshow)
-        return ShowPace{settings.slideDuration, false};
+        return ShowPace { settings.slideDuration, false };
     const AutoTiming timing = autoSecondsPerSlide(settings, musicFolder, photoCount);
     if (timing.kind != AutoTiming::Kind::seconds)
         return std::nullopt;
-    return ShowPace{timing.seconds, true};
+    return ShowPace { timing.seconds, true };
 }
 
 QString autoTimingLabel(const AutoTiming &timing)
@@ -69,7 +69,7 @@ std::vector<WelcomeSlide> enabledIntroSlides(const AppSettings &settings, const 
     if (!settings.showWelcomeSlides)
         return out;
     std::copy_if(settings.welcomeSlides.begin(), settings.welcomeSlides.end(), std::back_inserter(out),
-                 [&](const WelcomeSlide &slide) { return !disabledIDs.contains(slide.id); });
+        [&](const WelcomeSlide &slide) { return !disabledIDs.contains(slide.id); });
     return out;
 }
 

@@ -53,8 +53,8 @@ QtSongPlayer::QtSongPlayer(QObject *parent)
             emit playing();
         else if (status == QMediaPlayer::InvalidMedia) {
             m_failed = true;
-            emit failed(m_player->errorString().isEmpty() ? QStringLiteral("the file cannot be played")
-                                                          : m_player->errorString());
+            emit failed(
+                m_player->errorString().isEmpty() ? QStringLiteral("the file cannot be played") : m_player->errorString());
         }
     });
     applyVolume();

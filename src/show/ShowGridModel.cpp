@@ -109,8 +109,8 @@ void ShowGridModel::refresh()
         return;
     }
     const bool sameRows = next.size() == m_items.size()
-        && std::equal(m_items.begin(), m_items.end(), next.begin(),
-                      [](const ImageItem &a, const ImageItem &b) { return a.id == b.id; });
+        && std::equal(
+            m_items.begin(), m_items.end(), next.begin(), [](const ImageItem &a, const ImageItem &b) { return a.id == b.id; });
     if (sameRows) {
         // A change of review state or tags: the cells repaint in place.
         m_items = std::move(next);

@@ -1,7 +1,8 @@
 #include "ShowMusic.h"
 
-#include "model/FileNames.h"
 #include "SoundtrackPlan.h"
+
+#include "model/FileNames.h"
 
 #include <algorithm>
 
@@ -21,14 +22,14 @@ QList<QUrl> songUrls(const std::vector<MusicTrack> &songs, const QString &musicF
 QList<QUrl> currentSong(const AppSettings &settings, const QString &musicFolder)
 {
     if (const auto url = settings.currentMusicURL(musicFolder))
-        return {*url};
+        return { *url };
     return {};
 }
 
 } // namespace
 
 ShowMusic ShowMusic::plan(qsizetype photoCount, const AppSettings &settings, bool singlePass, double secondsPerPhoto,
-                          double introLength, const QString &musicFolder)
+    double introLength, const QString &musicFolder)
 {
     const double photoTime = double(photoCount) * (std::max(secondsPerPhoto, 0.1) + settings.dissolveDuration);
     ShowMusic music;
@@ -44,7 +45,7 @@ ShowMusic ShowMusic::plan(qsizetype photoCount, const AppSettings &settings, boo
         next.crossfade = std::max(settings.dissolveDuration, 1.0);
         next.after = std::max(introLength - next.crossfade, 0.1);
         if (const auto welcome = filePathInFolder(musicFolder, lastPathComponent(*settings.welcomeMusicPath)))
-            music.opening = {QUrl::fromLocalFile(*welcome)};
+            music.opening = { QUrl::fromLocalFile(*welcome) };
         music.switchTo = next;
         return music;
     }

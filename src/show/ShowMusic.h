@@ -15,7 +15,7 @@ struct ShowMusic
     {
         QList<QUrl> playlist; // may be empty: the welcome song fades to silence
         bool looping = true;
-        double after = 0;     // seconds after the start
+        double after = 0; // seconds after the start
         double crossfade = 1; // seconds
         bool operator==(const Switch &) const = default;
     };
@@ -32,6 +32,6 @@ struct ShowMusic
     // counts it): the welcome song over the intro with a crossfade into the
     // main music, else the planned songs or the one current song from the
     // start. Song files are looked up in musicFolder.
-    static ShowMusic plan(qsizetype photoCount, const AppSettings &settings, bool singlePass,
-                          double secondsPerPhoto, double introLength, const QString &musicFolder);
+    static ShowMusic plan(qsizetype photoCount, const AppSettings &settings, bool singlePass, double secondsPerPhoto,
+        double introLength, const QString &musicFolder);
 };

@@ -26,7 +26,8 @@ QString importingCaption(double progress, qint64 total)
 
 QString trimmedOfBlanks(const QString &text)
 {
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    const auto isBlank
+        = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isBlank(text.at(start)))
@@ -36,8 +37,8 @@ QString trimmedOfBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
-bool shouldPromptAfterImport(bool wasImporting, bool isImporting, bool hasPhotos, const QString &customerName,
-                             bool alreadyPrompted)
+bool shouldPromptAfterImport(
+    bool wasImporting, bool isImporting, bool hasPhotos, const QString &customerName, bool alreadyPrompted)
 {
     if (!wasImporting || isImporting)
         return false;

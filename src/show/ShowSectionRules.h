@@ -21,8 +21,8 @@ QString importingCaption(double progress, qint64 total);
 // Whether the end of an import asks for the customer in the Folio prompt:
 // only when importing went from true to false, with photos in the session, a
 // customer name of blanks and tabs only, and no prompt shown yet.
-bool shouldPromptAfterImport(bool wasImporting, bool isImporting, bool hasPhotos, const QString &customerName,
-                             bool alreadyPrompted);
+bool shouldPromptAfterImport(
+    bool wasImporting, bool isImporting, bool hasPhotos, const QString &customerName, bool alreadyPrompted);
 
 // The customer name trimmed of blanks and tabs only (line breaks stay).
 QString trimmedOfBlanks(const QString &text);

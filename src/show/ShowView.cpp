@@ -1,23 +1,24 @@
 #include "ShowView.h"
 
-#include "store/ContentStore.h"
-#include "platform/Dialogs.h"
-#include "platform/DropOverlay.h"
-#include "store/ImageCache.h"
 #include "IngestOnboardingView.h"
-#include "platform/Palette.h"
 #include "PlaybackPopover.h"
 #include "PlaybackTiming.h"
-#include "platform/Screens.h"
 #include "ShowGrid.h"
 #include "ShowGridModel.h"
 #include "ShowSectionRules.h"
 #include "SlideshowController.h"
-#include "store/StoragePaths.h"
-#include "platform/SymbolIcons.h"
+
 #include "choose/ThumbnailDelegate.h"
 #include "choose/ThumbnailLoader.h"
+#include "platform/Dialogs.h"
+#include "platform/DropOverlay.h"
+#include "platform/Palette.h"
+#include "platform/Screens.h"
+#include "platform/SymbolIcons.h"
 #include "platform/WidgetInk.h"
+#include "store/ContentStore.h"
+#include "store/ImageCache.h"
+#include "store/StoragePaths.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -187,14 +188,15 @@ QWidget *ShowView::makeEmptyState()
     column->setSpacing(14);
     column->addStretch(1);
     auto *symbol = new QLabel(empty);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle.angled"), widgetink::faded(this, 0.3f), 52, devicePixelRatioF()));
+    symbol->setPixmap(
+        symbolPixmap(QStringLiteral("photo.on.rectangle.angled"), widgetink::faded(this, 0.3f), 52, devicePixelRatioF()));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     auto *title = new QLabel(QStringLiteral("No images yet"), empty);
     title->setFont(widgetink::sized(font(), 20));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *hint = new QLabel(QStringLiteral("Drag JPGs or a folder here, or use Import. They'll be resized for smooth "
                                            "playback; your originals are never changed."),
-                            empty);
+        empty);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
     hint->setFixedWidth(420);
@@ -203,8 +205,8 @@ QWidget *ShowView::makeEmptyState()
     hint->setMinimumHeight(hint->heightForWidth(420));
     widgetink::set(hint, widgetink::faded(this, 0.55f));
     column->addWidget(hint, 0, Qt::AlignHCenter);
-    auto *import = new QPushButton(symbolIcon(QStringLiteral("square.and.arrow.down"), Qt::white, 14),
-                                   QStringLiteral("Import Images"), empty);
+    auto *import = new QPushButton(
+        symbolIcon(QStringLiteral("square.and.arrow.down"), Qt::white, 14), QStringLiteral("Import Images"), empty);
     makeProminent(import);
     connect(import, &QPushButton::clicked, this, &ShowView::openImportPanel);
     column->addWidget(import, 0, Qt::AlignHCenter);
@@ -243,7 +245,11 @@ QWidget *ShowView::makeGridPart()
     m_grid = new ShowGrid(part);
     m_grid->setModel(m_model);
     auto *delegate = new ThumbnailDelegate(
-        *m_loader, [this](const QModelIndex &index) { return ThumbnailView{m_model->item(index.row()), false, {}}; }, m_grid);
+        *m_loader,
+        [this](const QModelIndex &index) {
+            return ThumbnailView { m_model->item(index.row()), false, {} };
+        },
+        m_grid);
     delegate->setCornerRadius(6);
     delegate->setSelectionBorder(palette::coral(), 3);
     m_grid->setItemDelegate(delegate);
@@ -307,8 +313,8 @@ void ShowView::fillPicker()
     int position = 0;
     for (QScreen *screen : screens) {
         const std::optional<quint32> id = m_screens.idOf(screen);
-        m_picker->addItem(screenLabel(position++, screen->geometry().size(), screen == main),
-                          id ? QVariant::fromValue(*id) : QVariant());
+        m_picker->addItem(
+            screenLabel(position++, screen->geometry().size(), screen == main), id ? QVariant::fromValue(*id) : QVariant());
     }
     const std::optional<quint32> selected = m_store.selectedDisplayID();
     m_picker->setCurrentIndex(selected ? m_picker->findData(QVariant::fromValue(*selected)) : -1);
@@ -336,7 +342,7 @@ void ShowView::openImportPanel()
     request.chooseFiles = true;
     request.chooseFolders = true;
     request.multipleSelection = true;
-    request.nameFilters = {QStringLiteral("JPEG images (*.jpg *.jpeg *.JPG *.JPEG)")};
+    request.nameFilters = { QStringLiteral("JPEG images (*.jpg *.jpeg *.JPG *.JPEG)") };
     if (const QList<QUrl> urls = chosenFiles(m_dialogs, request); !urls.isEmpty())
         m_store.importImages(urls);
 }
@@ -346,7 +352,7 @@ void ShowView::openSongsPanel()
     OpenPanelRequest request;
     request.message = QStringLiteral("Choose songs for the slideshow soundtrack");
     request.multipleSelection = true;
-    request.nameFilters = {QStringLiteral("Audio (*.mp3 *.m4a *.aac *.mp4 *.wav *.aif *.aiff *.flac *.ogg)")};
+    request.nameFilters = { QStringLiteral("Audio (*.mp3 *.m4a *.aac *.mp4 *.wav *.aif *.aiff *.flac *.ogg)") };
     if (const QList<QUrl> urls = chosenFiles(m_dialogs, request); !urls.isEmpty())
         m_store.importMusic(urls);
 }
@@ -360,16 +366,14 @@ void ShowView::playSlideshow()
         return;
     const AppSettings settings = m_store.settings();
     const std::vector<ImageItem> photos = m_store.slideshowItems();
-    const std::optional<ShowPace> pace
-        = showPace(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
+    const std::optional<ShowPace> pace = showPace(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
     if (!pace)
         return;
     // Without Auto the controller takes slideDuration itself and loops.
-    const std::optional<double> secondsPerPhoto
-        = pace->autoTimed ? std::optional<double>(pace->secondsPerPhoto) : std::nullopt;
+    const std::optional<double> secondsPerPhoto = pace->autoTimed ? std::optional<double>(pace->secondsPerPhoto) : std::nullopt;
     const bool singlePass = pace->autoTimed;
     m_slideshow->start(photos, settings, screen, secondsPerPhoto, singlePass, m_store.customerDisplayName(),
-                       enabledIntroSlides(settings, m_disabledWelcomeIDs));
+        enabledIntroSlides(settings, m_disabledWelcomeIDs));
 }
 
 bool ShowView::confirmRemoveSelected()
@@ -380,7 +384,7 @@ bool ShowView::confirmRemoveSelected()
         QStringLiteral("It'll be removed from Choose, Show and the cart. Your original file is not deleted."),
         QStringLiteral("Remove"), QStringLiteral("Cancel")));
     if (answer == 0) {
-        m_store.removeImages({*m_selectedID});
+        m_store.removeImages({ *m_selectedID });
         setSelectedID(std::nullopt);
     }
     return true;
@@ -400,8 +404,8 @@ void ShowView::openSettingsPopover()
     // Below the gear, kept inside the window.
     const QPoint anchor = m_gear->mapToGlobal(QPoint(m_gear->width() / 2, m_gear->height() + 4));
     const QRect bounds = window()->geometry();
-    const int x = std::clamp(anchor.x() - m_popover->width() / 2, bounds.left(),
-                             std::max(bounds.left(), bounds.right() - m_popover->width()));
+    const int x = std::clamp(
+        anchor.x() - m_popover->width() / 2, bounds.left(), std::max(bounds.left(), bounds.right() - m_popover->width()));
     m_popover->move(x, anchor.y());
     m_popover->show();
 }

@@ -2,8 +2,8 @@
 
 #include "platform/Fonts.h"
 #include "platform/Palette.h"
-#include "store/StudioPicture.h"
 #include "platform/SymbolIcons.h"
+#include "store/StudioPicture.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -64,7 +64,7 @@ NameLines fitName(const QString &name, qreal fullSize, qreal width)
         bool tooWide = false;
         const QStringList lines = wrapped(name, font, width, &tooWide);
         if (lines.size() <= 2 && !tooWide)
-            return {font, lines};
+            return { font, lines };
         if (step == kSteps) {
             const QFontMetricsF metrics(font);
             QStringList kept = lines.mid(0, 2);
@@ -72,15 +72,14 @@ NameLines fitName(const QString &name, qreal fullSize, qreal width)
                 kept[1] = kept[1] + QStringLiteral(" ") + lines.mid(2).join(QLatin1Char(' '));
             for (QString &line : kept)
                 line = metrics.elidedText(line, Qt::ElideRight, width);
-            return {font, kept};
+            return { font, kept };
         }
     }
     return {};
 }
 
 // Text centred horizontally on centreX with the top of its line box at top.
-void paintCentredLine(QPainter &painter, qreal centreX, qreal top, const QString &text, const QFont &font,
-                      const QColor &colour)
+void paintCentredLine(QPainter &painter, qreal centreX, qreal top, const QString &text, const QFont &font, const QColor &colour)
 {
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(text);
@@ -189,8 +188,7 @@ void paintWordmark(QPainter &painter, const QPointF &baseline, qreal fontSize, c
     const QFont font = fonts::roundedFont(fontSize, QFont::Black);
     const QFontMetricsF metrics(font);
     fonts::drawText(painter, baseline, kWordmarkName, font, white(0.85));
-    fonts::drawText(painter, baseline + QPointF(metrics.horizontalAdvance(kWordmarkName), 0), kWordmarkDot, font,
-                    coral);
+    fonts::drawText(painter, baseline + QPointF(metrics.horizontalAdvance(kWordmarkName), 0), kWordmarkDot, font, coral);
 }
 
 void paintWelcomeNameSlide(QPainter &painter, const QSizeF &size, const QString &name, const QColor &coral)
@@ -269,8 +267,7 @@ void paintNoPhotoSlide(QPainter &painter, const QSizeF &size, const QColor &cora
 
     paintCentredLine(painter, centreX, top, QStringLiteral("Please, no photography"), titleFont, Qt::white);
     top += titleHeight + textSpacing;
-    paintCentredLine(painter, centreX, top, QStringLiteral("or mobile phones during your viewing"), lineFont,
-                     white(0.72));
+    paintCentredLine(painter, centreX, top, QStringLiteral("or mobile phones during your viewing"), lineFont, white(0.72));
 
     paintBottomWordmark(painter, size, m, coral);
     painter.restore();
@@ -306,8 +303,8 @@ void paintIntroSlide(QPainter &painter, const QSizeF &size, const IntroSlide &sl
     }
 }
 
-void paintShowFrame(QPainter &painter, const QSizeF &size, const SlideSequencer::Frame &frame,
-                    const QImage &lowerPicture, const QImage &upperPicture, const QImage &introImage)
+void paintShowFrame(QPainter &painter, const QSizeF &size, const SlideSequencer::Frame &frame, const QImage &lowerPicture,
+    const QImage &upperPicture, const QImage &introImage)
 {
     paintDissolve(painter, size, lowerPicture, upperPicture, frame.upperOpacity);
     if (frame.coverOpacity <= 0)

@@ -54,7 +54,7 @@ void paintIntroSlide(QPainter &painter, const QSizeF &size, const IntroSlide &sl
 // One frame of the show: the two photo layers (prepared pictures, null for
 // black), then the intro cover with its slide (introImage: the slide already
 // painted at this size, see paintIntroSlide) at the frame's opacities.
-void paintShowFrame(QPainter &painter, const QSizeF &size, const SlideSequencer::Frame &frame,
-                    const QImage &lowerPicture, const QImage &upperPicture, const QImage &introImage);
+void paintShowFrame(QPainter &painter, const QSizeF &size, const SlideSequencer::Frame &frame, const QImage &lowerPicture,
+    const QImage &upperPicture, const QImage &introImage);
 
 } // namespace slidepainting

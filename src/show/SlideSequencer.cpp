@@ -53,8 +53,6 @@ bool SlideSequencer::introDone() const
     return m_introDone;
 }
 
-
-
 SlideSequencer::Frame SlideSequencer::frameAt(double time) const
 {
     Frame frame;
@@ -77,7 +75,7 @@ bool SlideSequencer::isAnimatingAt(double time) const
 void SlideSequencer::animate(OpacityFade &fade, bool visible)
 {
     const double now = m_clock.now();
-    fade = {fade.valueAt(now), visible ? 1.0 : 0.0, now, std::max(m_config.dissolveDuration, 0.0)};
+    fade = { fade.valueAt(now), visible ? 1.0 : 0.0, now, std::max(m_config.dissolveDuration, 0.0) };
 }
 
 void SlideSequencer::set(OpacityFade &fade, bool visible)

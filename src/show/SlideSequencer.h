@@ -21,21 +21,21 @@ public:
     struct Config
     {
         qsizetype photoCount = 0;
-        double slideDuration = 5.0;    // seconds per photo; held at least 0.1
+        double slideDuration = 5.0; // seconds per photo; held at least 0.1
         double dissolveDuration = 2.0; // every fade and dissolve; 0 changes at once
-        bool singlePass = false;       // play the photos once, then finished()
+        bool singlePass = false; // play the photos once, then finished()
         std::vector<IntroSlide> intro;
     };
 
     // What is on screen at one moment.
     struct Frame
     {
-        int lowerIndex = 0;          // photo of the lower layer, fully opaque
-        int upperIndex = 0;          // photo of the upper layer
+        int lowerIndex = 0; // photo of the lower layer, fully opaque
+        int upperIndex = 0; // photo of the upper layer
         double upperOpacity = 0;
-        double coverOpacity = 0;     // black intro cover over the photos; 0 once gone
+        double coverOpacity = 0; // black intro cover over the photos; 0 once gone
         std::optional<IntroSlide> intro;
-        double introOpacity = 0;     // of the intro slide, within the cover's layer
+        double introOpacity = 0; // of the intro slide, within the cover's layer
     };
 
     SlideSequencer(Config config, Scheduler &clock, QObject *parent = nullptr);

@@ -1,13 +1,14 @@
 #include "SlideshowController.h"
 
-#include "platform/CustomerWindow.h"
-#include "platform/GlobalKeyGrab.h"
 #include "IntroSlide.h"
 #include "QtScheduler.h"
 #include "QtSongPlayer.h"
 #include "SlideshowView.h"
-#include "store/StoragePaths.h"
+
+#include "platform/CustomerWindow.h"
+#include "platform/GlobalKeyGrab.h"
 #include "platform/WindowLevel.h"
+#include "store/StoragePaths.h"
 
 #include <QScreen>
 #include <QVBoxLayout>
@@ -22,13 +23,13 @@ SlideshowController::SlideshowController(KeyMonitor &keys, const StoragePaths &p
     , m_ownedClock(std::make_unique<QtScheduler>())
     , m_keys(&keys)
     , m_clock(*m_ownedClock)
-    , m_folders{paths.musicFolder(), paths.brandingFolder()}
+    , m_folders { paths.musicFolder(), paths.brandingFolder() }
     , m_audio(new AudioManager([] { return std::make_unique<QtSongPlayer>(); }, m_clock, this))
 {
 }
 
-SlideshowController::SlideshowController(KeyMonitor &keys, Scheduler &clock, AudioManager::PlayerFactory players,
-                                         Folders folders, QObject *parent)
+SlideshowController::SlideshowController(
+    KeyMonitor &keys, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders, QObject *parent)
     : QObject(parent)
     , m_keys(&keys)
     , m_clock(clock)
@@ -83,8 +84,8 @@ void SlideshowController::cancelPending(std::optional<Scheduler::Token> &token)
 }
 
 void SlideshowController::start(const std::vector<ImageItem> &photos, const AppSettings &settings, QScreen *screen,
-                                std::optional<double> secondsPerPhoto, bool singlePass, const QString &customerName,
-                                const std::optional<std::vector<WelcomeSlide>> &welcomeSlides)
+    std::optional<double> secondsPerPhoto, bool singlePass, const QString &customerName,
+    const std::optional<std::vector<WelcomeSlide>> &welcomeSlides)
 {
     if (photos.empty() || !screen)
         return;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "AudioManager.h"
-#include "model/ImageItem.h"
-#include "platform/KeyMonitor.h"
 #include "Scheduler.h"
 #include "ShowMusic.h"
+
+#include "model/AppSettings.h"
+#include "model/ImageItem.h"
 #include "model/WelcomeSlide.h"
+#include "platform/KeyMonitor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,15 +36,15 @@ class SlideshowController : public QObject
 public:
     struct Folders
     {
-        QString music;    // songs and the welcome song
+        QString music; // songs and the welcome song
         QString branding; // welcome-slide images
     };
 
     // The program's controller: the real clock and Qt Multimedia.
     SlideshowController(KeyMonitor &keys, const StoragePaths &paths, QObject *parent = nullptr);
     // With a clock and players of the caller's choice.
-    SlideshowController(KeyMonitor &keys, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders,
-                        QObject *parent = nullptr);
+    SlideshowController(
+        KeyMonitor &keys, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders, QObject *parent = nullptr);
     ~SlideshowController() override;
 
     // True from the end of start() until stop() (also while a finished
@@ -65,8 +66,8 @@ public:
     // settings' welcome slides when they are switched on, else none. With no
     // photos or no screen nothing happens and a running show goes on.
     void start(const std::vector<ImageItem> &photos, const AppSettings &settings, QScreen *screen,
-               std::optional<double> secondsPerPhoto, bool singlePass, const QString &customerName,
-               const std::optional<std::vector<WelcomeSlide>> &welcomeSlides = std::nullopt);
+        std::optional<double> secondsPerPhoto, bool singlePass, const QString &customerName,
+        const std::optional<std::vector<WelcomeSlide>> &welcomeSlides = std::nullopt);
     // Ends the show at once: window, Escape, music, pending switch and any
     // pending end of a finished pass. Safe at any time.
     void stop();

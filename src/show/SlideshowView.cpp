@@ -1,7 +1,8 @@
 #include "SlideshowView.h"
 
-#include "store/ImageCache.h"
 #include "SlidePainting.h"
+
+#include "store/ImageCache.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -13,8 +14,7 @@ namespace {
 constexpr int kFrameMs = 16;
 } // namespace
 
-SlideshowView::SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock,
-                             QWidget *parent)
+SlideshowView::SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock, QWidget *parent)
     : QWidget(parent)
     , m_photos(std::move(photos))
     , m_clock(clock)
@@ -70,7 +70,7 @@ void SlideshowView::onChanged()
         const int next = (m_sequencer->index() + 1) % count;
         const int delayMs = int(std::max(m_sequencer->config().dissolveDuration, 0.0) * 1000.0) + kFrameMs * 3;
         QTimer::singleShot(delayMs, this, [this, next] {
-            keepOnly({m_sequencer->previousIndex(), m_sequencer->index(), next});
+            keepOnly({ m_sequencer->previousIndex(), m_sequencer->index(), next });
             photoAt(next);
         });
     }
@@ -107,8 +107,8 @@ const QImage &SlideshowView::photoAt(int index)
         QImage picture;
         // A photo whose display copy cannot be read stays black for its turn.
         if (index >= 0 && index < int(m_photos.size()))
-            picture = slidepainting::fitted(ImageCache::shared().image(m_photos[size_t(index)].displayPath),
-                                            QSizeF(size()), ratio);
+            picture
+                = slidepainting::fitted(ImageCache::shared().image(m_photos[size_t(index)].displayPath), QSizeF(size()), ratio);
         it = m_prepared.insert(index, picture);
     }
     return *it;

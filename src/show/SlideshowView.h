@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/ImageItem.h"
 #include "SlideSequencer.h"
+
+#include "model/ImageItem.h"
 
 #include <QHash>
 #include <QImage>
@@ -21,8 +22,7 @@ class SlideshowView : public QWidget
 {
     Q_OBJECT
 public:
-    SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock,
-                  QWidget *parent = nullptr);
+    SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock, QWidget *parent = nullptr);
     ~SlideshowView() override;
 
     // Ends the sequence for good and draws no more frames: the view may live

@@ -11,8 +11,8 @@ namespace {
 // The first of the longest songs.
 std::vector<MusicTrack>::const_iterator longestOf(const std::vector<MusicTrack> &songs)
 {
-    return std::max_element(songs.begin(), songs.end(),
-                            [](const MusicTrack &a, const MusicTrack &b) { return a.duration < b.duration; });
+    return std::max_element(
+        songs.begin(), songs.end(), [](const MusicTrack &a, const MusicTrack &b) { return a.duration < b.duration; });
 }
 
 } // namespace
@@ -20,12 +20,12 @@ std::vector<MusicTrack>::const_iterator longestOf(const std::vector<MusicTrack> 
 std::vector<MusicTrack> planSoundtrack(const std::vector<MusicTrack> &songs, double target)
 {
     std::vector<MusicTrack> pool;
-    std::copy_if(songs.begin(), songs.end(), std::back_inserter(pool),
-                 [](const MusicTrack &song) { return song.duration > 0.1; });
+    std::copy_if(
+        songs.begin(), songs.end(), std::back_inserter(pool), [](const MusicTrack &song) { return song.duration > 0.1; });
     if (pool.empty())
         return {};
     if (target <= 0.5)
-        return {*longestOf(pool)};
+        return { *longestOf(pool) };
 
     std::vector<MusicTrack> plan;
     double remaining = target;

@@ -1,8 +1,9 @@
 #include "StandbyController.h"
 
+#include "StandbyView.h"
+
 #include "platform/CustomerWindow.h"
 #include "platform/Palette.h"
-#include "StandbyView.h"
 #include "platform/WindowLevel.h"
 
 #include <QScreen>

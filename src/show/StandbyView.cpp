@@ -1,7 +1,8 @@
 #include "StandbyView.h"
 
-#include "platform/Fonts.h"
 #include "SlidePainting.h"
+
+#include "platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,7 +12,7 @@
 StandbyView::Layout StandbyView::layoutFor(const QSizeF &size)
 {
     const qreal s = std::min(size.width(), size.height());
-    return {0.032 * s, 0.05 * s};
+    return { 0.032 * s, 0.05 * s };
 }
 
 StandbyView::StandbyView(const QColor &coral, QWidget *parent)

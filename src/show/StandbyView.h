@@ -12,9 +12,10 @@ class StandbyView : public QWidget
     Q_OBJECT
 public:
     // Sizes follow the shorter side S of the view.
-    struct Layout {
-        qreal fontSize = 0;  // 0.032 × S
-        qreal margin = 0;    // 0.05 × S from the right and the bottom edge
+    struct Layout
+    {
+        qreal fontSize = 0; // 0.032 × S
+        qreal margin = 0; // 0.05 × S from the right and the bottom edge
     };
     static Layout layoutFor(const QSizeF &size);
 

@@ -3,7 +3,8 @@
 #include <utility>
 
 AutosaveTimer::AutosaveTimer(std::function<void()> tick, std::chrono::milliseconds interval, QObject *parent)
-    : QObject(parent), m_tick(std::move(tick))
+    : QObject(parent)
+    , m_tick(std::move(tick))
 {
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, [this] {

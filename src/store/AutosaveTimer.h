@@ -15,8 +15,8 @@ class AutosaveTimer : public QObject
     Q_OBJECT
 
 public:
-    explicit AutosaveTimer(std::function<void()> tick, std::chrono::milliseconds interval = std::chrono::seconds(20),
-                           QObject *parent = nullptr);
+    explicit AutosaveTimer(
+        std::function<void()> tick, std::chrono::milliseconds interval = std::chrono::seconds(20), QObject *parent = nullptr);
 
     // The first call starts the timer; later calls change nothing.
     void start();

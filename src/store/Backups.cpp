@@ -1,9 +1,10 @@
 #include "Backups.h"
 
 #include "FolioFile.h"
-#include "platform/Preferences.h"
+
 #include "model/SanitizeFileName.h"
 #include "model/TextFormat.h"
+#include "platform/Preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ void pruneBackups(const QString &folder, int keep)
     for (const QFileInfo &info : entries) {
         if (info.suffix() != QLatin1String("qfo"))
             continue;
-        backups.push_back({info.absoluteFilePath(), info.lastModified()});
+        backups.push_back({ info.absoluteFilePath(), info.lastModified() });
     }
     // Newest first; a date that cannot be read counts as the distant past.
     std::stable_sort(backups.begin(), backups.end(), [](const Backup &a, const Backup &b) {
@@ -89,8 +90,7 @@ void pruneBackups(const QString &folder, int keep)
         QFile::remove(backups[i].path);
 }
 
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep,
-                 const QStringList &assetFolders)
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders)
 {
     if (data.items.empty() && data.cart.empty())
         return false;
@@ -100,8 +100,8 @@ bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &
     return true;
 }
 
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs,
-                 const QStringList &assetFolders)
+bool writeBackup(
+    const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs, const QStringList &assetFolders)
 {
     return writeBackup(data, folder, now, backupKeepCount(prefs), assetFolders);
 }

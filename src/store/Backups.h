@@ -33,8 +33,7 @@ void pruneBackups(const QString &folder, int keep);
 // images nor cart lines; false also when the write failed (logged by
 // writeFolio). The caller sets its last-backup time on true.
 bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs,
-                 const QStringList &assetFolders);
+    const QStringList &assetFolders);
 // The same with the keep count read beforehand (the preferences belong to
 // the main thread; this one runs on any thread).
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep,
-                 const QStringList &assetFolders);
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders);

@@ -3,6 +3,7 @@
 #include "ContainedRemoval.h"
 #include "PresentationScreen.h"
 #include "StoragePaths.h"
+
 #include "model/Money.h"
 #include "model/SystemLog.h"
 
@@ -61,7 +62,7 @@ QDateTime ContentStore::now() const
     return m_env.now ? m_env.now() : QDateTime::currentDateTime();
 }
 
-template<class T>
+template <class T>
 void ContentStore::assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file)
 {
     if (field == value)
@@ -72,27 +73,75 @@ void ContentStore::assign(T &field, const T &value, void (ContentStore::*changed
     emit(this->*changed)();
 }
 
-void ContentStore::setItems(const std::vector<ImageItem> &value) { assign(m_items, value, &ContentStore::itemsChanged, SavedFile::library); }
-void ContentStore::setSettings(const AppSettings &value) { assign(m_settings, value, &ContentStore::settingsChanged, SavedFile::globals); }
-void ContentStore::setFolioTags(const std::vector<TagDef> &value) { assign(m_folioTags, value, &ContentStore::folioTagsChanged, SavedFile::library); }
-void ContentStore::setShuffledOrder(const std::vector<QUuid> &value) { assign(m_shuffledOrder, value, &ContentStore::shuffledOrderChanged, SavedFile::library); }
-void ContentStore::setSelectedDisplayID(std::optional<quint32> value) { assign(m_selectedDisplayID, value, &ContentStore::selectedDisplayIDChanged); }
-void ContentStore::setFrames(const std::vector<FrameStyle> &value) { assign(m_frames, value, &ContentStore::framesChanged, SavedFile::globals); }
-void ContentStore::setCart(const std::vector<CartItem> &value) { assign(m_cart, value, &ContentStore::cartChanged, SavedFile::library); }
-void ContentStore::setCustomerName(const QString &value) { assign(m_customerName, value, &ContentStore::customerNameChanged, SavedFile::library); }
-void ContentStore::setCustomerEmail(const QString &value) { assign(m_customerEmail, value, &ContentStore::customerEmailChanged, SavedFile::library); }
-void ContentStore::setCustomerNickname(const QString &value) { assign(m_customerNickname, value, &ContentStore::customerNicknameChanged, SavedFile::library); }
-void ContentStore::setOrderNotes(const QString &value) { assign(m_orderNotes, value, &ContentStore::orderNotesChanged, SavedFile::library); }
+void ContentStore::setItems(const std::vector<ImageItem> &value)
+{
+    assign(m_items, value, &ContentStore::itemsChanged, SavedFile::library);
+}
+void ContentStore::setSettings(const AppSettings &value)
+{
+    assign(m_settings, value, &ContentStore::settingsChanged, SavedFile::globals);
+}
+void ContentStore::setFolioTags(const std::vector<TagDef> &value)
+{
+    assign(m_folioTags, value, &ContentStore::folioTagsChanged, SavedFile::library);
+}
+void ContentStore::setShuffledOrder(const std::vector<QUuid> &value)
+{
+    assign(m_shuffledOrder, value, &ContentStore::shuffledOrderChanged, SavedFile::library);
+}
+void ContentStore::setSelectedDisplayID(std::optional<quint32> value)
+{
+    assign(m_selectedDisplayID, value, &ContentStore::selectedDisplayIDChanged);
+}
+void ContentStore::setFrames(const std::vector<FrameStyle> &value)
+{
+    assign(m_frames, value, &ContentStore::framesChanged, SavedFile::globals);
+}
+void ContentStore::setCart(const std::vector<CartItem> &value)
+{
+    assign(m_cart, value, &ContentStore::cartChanged, SavedFile::library);
+}
+void ContentStore::setCustomerName(const QString &value)
+{
+    assign(m_customerName, value, &ContentStore::customerNameChanged, SavedFile::library);
+}
+void ContentStore::setCustomerEmail(const QString &value)
+{
+    assign(m_customerEmail, value, &ContentStore::customerEmailChanged, SavedFile::library);
+}
+void ContentStore::setCustomerNickname(const QString &value)
+{
+    assign(m_customerNickname, value, &ContentStore::customerNicknameChanged, SavedFile::library);
+}
+void ContentStore::setOrderNotes(const QString &value)
+{
+    assign(m_orderNotes, value, &ContentStore::orderNotesChanged, SavedFile::library);
+}
 void ContentStore::setPriceAdjustment(double value)
 {
     // A value that is not a finite number could never be saved; it counts as none.
     assign(m_priceAdjustment, storedAdjustment(value), &ContentStore::priceAdjustmentChanged, SavedFile::library);
 }
-void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value) { assign(m_customLayouts, value, &ContentStore::customLayoutsChanged, SavedFile::globals); }
-void ContentStore::setIsImporting(bool value) { assign(m_isImporting, value, &ContentStore::isImportingChanged); }
-void ContentStore::setImportProgress(double value) { assign(m_importProgress, value, &ContentStore::importProgressChanged); }
-void ContentStore::setImportTotal(qint64 value) { assign(m_importTotal, value, &ContentStore::importTotalChanged); }
-void ContentStore::setCurrentFolioURL(const QUrl &value) { assign(m_currentFolioURL, value, &ContentStore::currentFolioURLChanged); }
+void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value)
+{
+    assign(m_customLayouts, value, &ContentStore::customLayoutsChanged, SavedFile::globals);
+}
+void ContentStore::setIsImporting(bool value)
+{
+    assign(m_isImporting, value, &ContentStore::isImportingChanged);
+}
+void ContentStore::setImportProgress(double value)
+{
+    assign(m_importProgress, value, &ContentStore::importProgressChanged);
+}
+void ContentStore::setImportTotal(qint64 value)
+{
+    assign(m_importTotal, value, &ContentStore::importTotalChanged);
+}
+void ContentStore::setCurrentFolioURL(const QUrl &value)
+{
+    assign(m_currentFolioURL, value, &ContentStore::currentFolioURLChanged);
+}
 
 void ContentStore::persist()
 {
@@ -154,7 +203,7 @@ void ContentStore::saveGlobals()
     m_unsaved &= ~SavedFiles(SavedFile::globals);
     // A copy of the studio data is small; the writer encodes it.
     m_saveWriter.hand(SavedFile::globals, m_env.paths.globalsFile(),
-                      [globals = Globals{m_settings, m_frames, m_customLayouts}] { return dumpJson(globals.toJson()); });
+        [globals = Globals { m_settings, m_frames, m_customLayouts }] { return dumpJson(globals.toJson()); });
 }
 
 void ContentStore::saveLibrary()
@@ -169,8 +218,8 @@ void ContentStore::saveLibrary()
         reportSaveFailure(SavedFile::library, QString::fromUtf8(e.what()));
         return;
     }
-    m_saveWriter.hand(SavedFile::library, m_env.paths.libraryFile(),
-                      [snapshot = std::move(snapshot)] { return snapshot.text(); });
+    m_saveWriter.hand(
+        SavedFile::library, m_env.paths.libraryFile(), [snapshot = std::move(snapshot)] { return snapshot.text(); });
 }
 
 void ContentStore::reportSaveFailure(SavedFile file, const QString &error)
@@ -226,7 +275,7 @@ QString ContentStore::customerDisplayName() const
 
 std::optional<quint32> ContentStore::presentationScreen() const
 {
-    const std::vector<quint32> screens = m_env.screenIDs ? m_env.screenIDs() : std::vector<quint32>{};
+    const std::vector<quint32> screens = m_env.screenIDs ? m_env.screenIDs() : std::vector<quint32> {};
     return choosePresentationScreen(screens, m_selectedDisplayID);
 }
 
@@ -234,5 +283,5 @@ bool ContentStore::removeSessionFile(const QString &path) const
 {
     // A Folio being written may still read this file.
     m_folioWriter.waitForDone();
-    return removeFileWithin(path, {m_env.paths.cacheFolder(), m_env.paths.cartFolder()});
+    return removeFileWithin(path, { m_env.paths.cacheFolder(), m_env.paths.cartFolder() });
 }

@@ -1,27 +1,28 @@
 #pragma once
 
-#include "model/AppSettings.h"
 #include "AutosaveTimer.h"
-#include "model/CartItem.h"
-#include "model/CollectionPreset.h"
-#include "model/CustomLayout.h"
 #include "FolioData.h"
 #include "FolioFile.h"
-#include "model/FrameStyle.h"
 #include "Globals.h"
 #include "ImageImporter.h"
-#include "platform/DetachableWorkers.h"
-#include "model/ImageItem.h"
 #include "LibraryEncoder.h"
 #include "OrderTotals.h"
 #include "PdfPictureThread.h"
-#include "model/ProductKind.h"
 #include "SafetyNet.h"
-#include "SavedFile.h"
 #include "SaveWriter.h"
+#include "SavedFile.h"
 #include "StoreEnvironment.h"
 #include "StudioFiles.h"
+
+#include "model/AppSettings.h"
+#include "model/CartItem.h"
+#include "model/CollectionPreset.h"
+#include "model/CustomLayout.h"
+#include "model/FrameStyle.h"
+#include "model/ImageItem.h"
+#include "model/ProductKind.h"
 #include "model/TagDef.h"
+#include "platform/DetachableWorkers.h"
 
 #include <QDateTime>
 #include <QList>
@@ -59,7 +60,8 @@ class ContentStore : public QObject
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(std::vector<TagDef> folioTags READ folioTags WRITE setFolioTags NOTIFY folioTagsChanged)
     Q_PROPERTY(std::vector<QUuid> shuffledOrder READ shuffledOrder WRITE setShuffledOrder NOTIFY shuffledOrderChanged)
-    Q_PROPERTY(std::optional<quint32> selectedDisplayID READ selectedDisplayID WRITE setSelectedDisplayID NOTIFY selectedDisplayIDChanged)
+    Q_PROPERTY(std::optional<quint32> selectedDisplayID READ selectedDisplayID WRITE setSelectedDisplayID NOTIFY
+            selectedDisplayIDChanged)
     Q_PROPERTY(std::vector<FrameStyle> frames READ frames WRITE setFrames NOTIFY framesChanged)
     Q_PROPERTY(std::vector<CartItem> cart READ cart WRITE setCart NOTIFY cartChanged)
     Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY customerNameChanged)
@@ -469,7 +471,7 @@ private:
     void load();
     // Stores the value and notifies when it differs; a saved property marks
     // its file first, so that a listener's own save leaves nothing pending.
-    template<class T>
+    template <class T>
     void assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file = std::nullopt);
     // Marks the files unsaved and starts the save timer.
     void markUnsaved(SavedFiles files);
@@ -507,7 +509,7 @@ private:
     // named and sets it to name; false when nothing changed, with the
     // reason in *refused when the copy failed.
     bool replaceStudioFile(const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting,
-                           const QString &logPrefix, std::optional<QString> *refused = nullptr);
+        const QString &logPrefix, std::optional<QString> *refused = nullptr);
     // Deletes the file the setting names, clears it and saves "globals.json".
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();
@@ -553,7 +555,7 @@ private:
     SavedFiles m_unsaved;
     QTimer m_saveTimer;
 
-    quint64 m_changeCount = 0;  // markFolioChanged calls
+    quint64 m_changeCount = 0; // markFolioChanged calls
     quint64 m_sessionCount = 0; // sessions opened or started
     bool m_autosavePending = false;
     bool m_backupPending = false;
@@ -599,6 +601,6 @@ private:
     int m_importReorders = 0;
     // Last, so that they go first: a folder on a share that stopped
     // answering may never finish listing, and is then left behind.
-    DetachableWorkers m_importListing{this, 1, ImageImporter::readsEndWithin};
-    DetachableWorkers m_importReorder{this, 1, ImageImporter::readsEndWithin};
+    DetachableWorkers m_importListing { this, 1, ImageImporter::readsEndWithin };
+    DetachableWorkers m_importReorder { this, 1, ImageImporter::readsEndWithin };
 };

@@ -2,15 +2,15 @@
 // songs and frame swatches, copied into the data folder and named in the
 // studio settings.
 #include "ContentStore.h"
-
-#include "model/FileNames.h"
 #include "ImageImport.h"
 #include "OutsidePicture.h"
 #include "RegularFile.h"
 #include "SongDuration.h"
-#include "StoragePaths.h"
 #include "StorageNames.h"
+#include "StoragePaths.h"
 #include "StudioFiles.h"
+
+#include "model/FileNames.h"
 #include "model/SwatchName.h"
 #include "model/SystemLog.h"
 
@@ -55,14 +55,13 @@ std::optional<QString> copyInto(const QUrl &file, const QString &folder, const Q
 void noteRefusal(RefusedFiles &refused, const QUrl &file, const std::optional<QString> &reason)
 {
     if (reason)
-        refused.push_back({lastPathComponent(file.toLocalFile()), *reason});
+        refused.push_back({ lastPathComponent(file.toLocalFile()), *reason });
 }
 
 } // namespace
 
 bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, const QString &name,
-                                     std::optional<QString> &setting, const QString &logPrefix,
-                                     std::optional<QString> *refused)
+    std::optional<QString> &setting, const QString &logPrefix, std::optional<QString> *refused)
 {
     // Choosing the file in use again changes nothing.
     const std::optional<QString> previous = storedPath(folder, setting);
@@ -155,7 +154,7 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
         if (previousPath && isSameFile(source, *previousPath))
             return std::nullopt; // the logo in use: nothing to draw again
         // The chosen file is drawn where it is; it is copied once its picture is there.
-        m_logoImport = LogoImport{queueLogoDrawing(source, pdfPicturePath(*filePathInFolder(folder, name))), file, name};
+        m_logoImport = LogoImport { queueLogoDrawing(source, pdfPicturePath(*filePathInFolder(folder, name))), file, name };
         return std::nullopt;
     }
     std::optional<QString> refused;
@@ -181,11 +180,11 @@ void ContentStore::requestLogoPicture() const
     if (!logo || QFileInfo::exists(pdfPicturePath(*logo)) || !isPdfDocument(*logo))
         return;
     const QFileInfo info(*logo);
-    const LogoFileStamp stamp{*logo, info.lastModified(), info.size()};
+    const LogoFileStamp stamp { *logo, info.lastModified(), info.size() };
     // One drawing at a time for the file as it is, and none for a file refused as it is.
     if ((m_logoDrawing && m_logoDrawing->file == stamp) || m_logoRefused == stamp)
         return;
-    m_logoDrawing = LogoDrawing{queueLogoDrawing(*logo, pdfPicturePath(*logo)), stamp};
+    m_logoDrawing = LogoDrawing { queueLogoDrawing(*logo, pdfPicturePath(*logo)), stamp };
 }
 
 quint64 ContentStore::queueLogoDrawing(const QString &pdfPath, const QString &picturePath) const
@@ -259,7 +258,8 @@ RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)
     const QString folder = m_env.paths.brandingFolder();
     for (const QUrl &file : files) {
         const QString name = welcomeFileName(file.toLocalFile());
-        if (const std::optional<QString> error = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "))) {
+        if (const std::optional<QString> error
+            = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "))) {
             noteRefusal(refused, file, error);
             continue;
         }
@@ -311,8 +311,8 @@ void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
 RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
 {
     std::optional<QString> error;
-    if (replaceStudioFile(file, m_env.paths.musicFolder(), welcomeFileName(file.toLocalFile()),
-                          m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "), &error))
+    if (replaceStudioFile(file, m_env.paths.musicFolder(), welcomeFileName(file.toLocalFile()), m_settings.welcomeMusicPath,
+            QStringLiteral("failed to import intro music: "), &error))
         markChanged(SavedFile::globals);
     RefusedFiles refused;
     noteRefusal(refused, file, error);
@@ -377,8 +377,7 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
         if (url.isLocalFile() && info.exists() && !info.isDir() && !info.isFile())
             noteRefusal(refused, url, notRegularFileText());
     }
-    const QList<QUrl> found
-        = collectFileURLs(urls, {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")});
+    const QList<QUrl> found = collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") });
     if (found.isEmpty())
         return refused;
     QSet<QString> known;
@@ -404,7 +403,7 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
     }
     const QCollator collator = fileNameCollator();
     std::stable_sort(m_frames.begin(), m_frames.end(),
-                     [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
+        [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
     emit framesChanged();
     markChanged(SavedFile::globals);
     return refused;

@@ -56,9 +56,8 @@ void ContentStore::deleteOwnThumbnail(const CartItem &line)
     if (line.thumbnailPath.isEmpty())
         return;
     // A digital-file line shows its image's own thumbnail, which stays.
-    const bool belongsToImage = std::any_of(m_items.begin(), m_items.end(), [&](const ImageItem &item) {
-        return item.thumbnailPath == line.thumbnailPath;
-    });
+    const bool belongsToImage = std::any_of(
+        m_items.begin(), m_items.end(), [&](const ImageItem &item) { return item.thumbnailPath == line.thumbnailPath; });
     if (!belongsToImage)
         removeSessionFile(line.thumbnailPath); // failures are of no consequence
 }
@@ -123,7 +122,7 @@ void ContentStore::addDigitalFiles(const QString &title, double price, const std
         line.thumbnailPath = image.thumbnailPath;
         line.price = price;
         line.kind = CartLineKind::digital;
-        line.imageIDs = {image.id};
+        line.imageIDs = { image.id };
         appendCartLine(std::move(line));
     }
     if (!images.empty())

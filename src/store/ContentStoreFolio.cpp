@@ -1,7 +1,6 @@
 // Folio files, autosave and backups.
-#include "ContentStore.h"
-
 #include "Backups.h"
+#include "ContentStore.h"
 #include "FolioFile.h"
 #include "StoragePaths.h"
 
@@ -12,7 +11,7 @@
 
 QStringList ContentStore::assetFolders() const
 {
-    return {m_env.paths.cacheFolder(), m_env.paths.cartFolder()};
+    return { m_env.paths.cacheFolder(), m_env.paths.cartFolder() };
 }
 
 void ContentStore::startFolioWrite(std::function<bool()> write, std::function<void(bool)> done)
@@ -27,7 +26,7 @@ void ContentStore::startFolioWrite(std::function<bool()> write, std::function<vo
         }
         {
             const QMutexLocker lock(&m_finishedWritesMutex);
-            m_finishedWrites.push_back({std::move(done), ok});
+            m_finishedWrites.push_back({ std::move(done), ok });
         }
         QMetaObject::invokeMethod(this, &ContentStore::deliverFinishedWrites, Qt::QueuedConnection);
     });
@@ -70,8 +69,7 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
     const quint64 changes = m_changeCount;
     const quint64 session = m_sessionCount;
     const QString path = destination.toLocalFile();
-    startFolioWrite(
-        [data = folioData(), path, folders = assetFolders()] { return writeFolio(data, path, folders); },
+    startFolioWrite([data = folioData(), path, folders = assetFolders()] { return writeFolio(data, path, folders); },
         [this, destination, changes, session, done = std::move(done)](bool ok) {
             // Another session opened meanwhile keeps its own Folio and state.
             if (ok && session == m_sessionCount) {
@@ -199,9 +197,8 @@ void ContentStore::writeBackup()
         return;
     const QDateTime time = now();
     m_backupPending = true;
-    startFolioWrite(
-        [data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backupKeepCount(m_env.preferences),
-         folders = assetFolders()] { return ::writeBackup(data, folder, time, keep, folders); },
+    startFolioWrite([data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backupKeepCount(m_env.preferences),
+                        folders = assetFolders()] { return ::writeBackup(data, folder, time, keep, folders); },
         [this, time](bool ok) {
             m_backupPending = false;
             if (ok)

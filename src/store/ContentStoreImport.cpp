@@ -1,8 +1,8 @@
 // Photo import into the session.
 #include "ContentStore.h"
-
 #include "ImageImport.h"
 #include "StoragePaths.h"
+
 #include "model/SystemLog.h"
 
 #include <QRandomGenerator>
@@ -28,15 +28,15 @@ void ContentStore::importImages(const QList<QUrl> &urls)
         } catch (const std::exception &e) {
             logFailure(QStringLiteral("Listing the photos to import"), QString::fromUtf8(e.what()));
         }
-        return DetachableWorkers::Reply{[this, found, maxDimension, cacheFolder] {
-                                            --m_importListings;
-                                            QSet<QString> existing;
-                                            existing.reserve(qsizetype(m_items.size()));
-                                            for (const ImageItem &item : m_items)
-                                                existing.insert(item.originalPath);
-                                            m_importer.importFiles(found, cacheFolder, maxDimension, existing);
-                                        },
-                                        {}};
+        return DetachableWorkers::Reply { [this, found, maxDimension, cacheFolder] {
+                                             --m_importListings;
+                                             QSet<QString> existing;
+                                             existing.reserve(qsizetype(m_items.size()));
+                                             for (const ImageItem &item : m_items)
+                                                 existing.insert(item.originalPath);
+                                             m_importer.importFiles(found, cacheFolder, maxDimension, existing);
+                                         },
+            {} };
     });
 }
 
@@ -66,10 +66,9 @@ void ContentStore::onImportFinished()
             shuffle(order);
         else
             std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-        return DetachableWorkers::Reply{[this, order = std::move(order), session]() mutable {
-                                            finishImport(std::move(order), session);
-                                        },
-                                        {}};
+        return DetachableWorkers::Reply {
+            [this, order = std::move(order), session]() mutable { finishImport(std::move(order), session); }, {}
+        };
     });
 }
 

@@ -1,18 +1,18 @@
 // The start-up load: both saved files, the one-time migrations of older
 // settings, and the normalisation of what is installed.
 #include "ContentStore.h"
+#include "LibraryReader.h"
+#include "Persisted.h"
+#include "SetAside.h"
+#include "SongDuration.h"
+#include "StoragePaths.h"
 
 #include "model/AlbumColour.h"
 #include "model/FileNames.h"
 #include "model/Money.h"
-#include "LibraryReader.h"
-#include "Persisted.h"
-#include "platform/Preferences.h"
-#include "SetAside.h"
-#include "SongDuration.h"
-#include "StoragePaths.h"
 #include "model/StudioRanges.h"
 #include "model/SwatchName.h"
+#include "platform/Preferences.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,14 +24,12 @@ namespace {
 
 // The record in the file, or none when the file is missing, unreadable or
 // does not decode.
-template<class T>
-T decodeRecord(const QByteArray &bytes)
+template <class T> T decodeRecord(const QByteArray &bytes)
 {
     return T::fromJson(parseJson(bytes));
 }
 
-template<class T>
-std::optional<T> readRecord(const QString &path, T (*decode)(const QByteArray &) = decodeRecord<T>)
+template <class T> std::optional<T> readRecord(const QString &path, T (*decode)(const QByteArray &) = decodeRecord<T>)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -57,8 +55,7 @@ bool studioFileExists(const QString &folder, const QString &name)
     return path && QFileInfo(*path).isFile();
 }
 
-template<class T, class Pred>
-void keepOnly(std::vector<T> &list, Pred keep)
+template <class T, class Pred> void keepOnly(std::vector<T> &list, Pred keep)
 {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const T &e) { return !keep(e); }), list.end());
 }
@@ -162,7 +159,7 @@ void ContentStore::installStudioData(const Globals &globals, bool dropMissingFil
 
 ContentStore::SyncPayload ContentStore::syncPayload() const
 {
-    return SyncPayload{m_settings, m_frames, m_customLayouts};
+    return SyncPayload { m_settings, m_frames, m_customLayouts };
 }
 
 std::vector<FrameStyle> ContentStore::framesWithSwatch() const
@@ -229,7 +226,7 @@ void ContentStore::runOneTimeMigrations()
     AppSettings s = m_settings;
     auto hasCategory = [&s](const char *name) {
         return std::find(s.enabledProductCategories.begin(), s.enabledProductCategories.end(), QLatin1String(name))
-               != s.enabledProductCategories.end();
+            != s.enabledProductCategories.end();
     };
     const std::size_t builtInAlbumCount = defaultAlbumColours().size();
 
@@ -254,8 +251,8 @@ void ContentStore::runOneTimeMigrations()
             s.albumColours = defaultAlbumColours();
     });
     once("ksv.didSetCottonRibbonPalette", [&] {
-        const bool anyCode = std::any_of(s.ribbonColours.begin(), s.ribbonColours.end(),
-                                         [](const AlbumColour &c) { return !c.code.isEmpty(); });
+        const bool anyCode
+            = std::any_of(s.ribbonColours.begin(), s.ribbonColours.end(), [](const AlbumColour &c) { return !c.code.isEmpty(); });
         if (!anyCode)
             s.ribbonColours = defaultRibbonColours();
     });
@@ -279,7 +276,7 @@ void ContentStore::migrateLegacySong()
         MusicTrack track;
         track.filename = name;
         track.duration = songDurationSeconds(*song);
-        s.musicTracks = {track};
+        s.musicTracks = { track };
     }
     s.musicPath.reset();
     setSettings(s);
@@ -298,13 +295,13 @@ void ContentStore::migrateWelcomeSlides()
             slide.kind = WelcomeSlide::Kind::image;
             slide.imageFilename = lastPathComponent(*s.noPhotoSlidePath);
             slide.duration = s.noPhotoSlideDuration;
-            s.welcomeSlides = {slide};
+            s.welcomeSlides = { slide };
         } else if (s.showNoPhotoSlide) {
             WelcomeSlide slide;
             slide.kind = WelcomeSlide::Kind::notice;
             slide.imageFilename.reset();
             slide.duration = s.noPhotoSlideDuration;
-            s.welcomeSlides = {slide};
+            s.welcomeSlides = { slide };
         }
         s.showWelcomeSlides = s.showNoPhotoSlide;
         setSettings(s);

@@ -1,6 +1,5 @@
 // Review state, tags, show order, removal and custom layouts.
 #include "ContentStore.h"
-
 #include "StoragePaths.h"
 
 #include <QDir>
@@ -69,17 +68,17 @@ std::vector<ImageItem> ContentStore::slideshowItems() const
 
 void ContentStore::setDecision(Decision decision, const QUuid &imageID)
 {
-    setDecisions(decision, {imageID});
+    setDecisions(decision, { imageID });
 }
 
 void ContentStore::toggleFavorite(const QUuid &imageID)
 {
-    toggleFavorites({imageID});
+    toggleFavorites({ imageID });
 }
 
 void ContentStore::toggleTag(const QUuid &tagID, const QUuid &imageID)
 {
-    toggleTags(tagID, {imageID});
+    toggleTags(tagID, { imageID });
 }
 
 std::vector<TagDef> ContentStore::tagsForImage(const ImageItem &image) const

@@ -1,10 +1,11 @@
 #include "FolioArchive.h"
 
-#include "platform/AtomicFile.h"
-#include "model/FileNames.h"
-#include "model/JsonKit.h"
 #include "TemporaryLeftovers.h"
 #include "ZipOnDevice.h"
+
+#include "model/FileNames.h"
+#include "model/JsonKit.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,15 @@
 #include <QStorageInfo>
 #include <QUuid>
 
-#include <zip.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -97,7 +97,7 @@ std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifes
 
     const QByteArray payloadDir = QByteArray(kPayload);
     const QByteArray assetsDir = payloadDir + '/' + kAssets;
-    for (const QByteArray &dir : {payloadDir, assetsDir}) {
+    for (const QByteArray &dir : { payloadDir, assetsDir }) {
         const zip_int64_t index = zip_dir_add(za, dir.constData(), ZIP_FL_ENC_UTF_8);
         if (index < 0 || !setUnixMode(za, index, S_IFDIR | 0755))
             return zipFail(QString::fromUtf8(dir));
@@ -106,8 +106,7 @@ std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifes
     zip_source_t *manifestSource = zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0);
     if (!manifestSource)
         return zipFail(QStringLiteral("manifest.json"));
-    const zip_int64_t manifestIndex =
-        zip_file_add(za, kManifestEntry.toUtf8().constData(), manifestSource, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t manifestIndex = zip_file_add(za, kManifestEntry.toUtf8().constData(), manifestSource, ZIP_FL_ENC_UTF_8);
     if (manifestIndex < 0) {
         zip_source_free(manifestSource);
         return zipFail(QStringLiteral("manifest.json"));
@@ -125,15 +124,13 @@ std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifes
         zip_source_t *source = zip_source_file(za, QFile::encodeName(file).constData(), 0, 0);
         if (!source)
             return zipFail(file);
-        const zip_int64_t index =
-            zip_file_add(za, (kAssetsPrefix + name).toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(za, (kAssetsPrefix + name).toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             return zipFail(file);
         }
         // Pictures are already compressed; deflating them again only costs time.
-        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0
-            || !setUnixMode(za, index, S_IFREG | 0644))
+        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0 || !setUnixMode(za, index, S_IFREG | 0644))
             return zipFail(file);
     }
 
@@ -144,8 +141,7 @@ std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifes
 
 } // namespace
 
-bool FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
-                         QString *error)
+bool FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles, QString *error)
 {
     const QFileInfo dest(destination);
     if (dest.fileName().isEmpty()) {
@@ -155,8 +151,7 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
     removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
     const std::optional<QString> failure = writeFileAtomically(
-        dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); },
-        kTemporaryKind);
+        dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); }, kTemporaryKind);
     if (failure) {
         setError(error, QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + *failure);
         return false;
@@ -164,8 +159,8 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
     return true;
 }
 
-std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, const Limits &limits,
-                                                 const QString &tempParent, QString *error)
+std::optional<FolioArchive> FolioArchive::unpack(
+    const QString &archivePath, const Limits &limits, const QString &tempParent, QString *error)
 {
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
@@ -177,7 +172,7 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
     {
         zip_t *za;
         ~Closer() { zip_discard(za); }
-    } closer{za};
+    } closer { za };
 
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count < 0 || count > limits.maxEntries) {
@@ -205,8 +200,7 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
     for (zip_int64_t i = 0; i < count; ++i) {
         QString name;
         zip_stat_t st;
-        if (!wanted(zip_uint64_t(i), &name) || zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0
-            || !(st.valid & ZIP_STAT_SIZE))
+        if (!wanted(zip_uint64_t(i), &name) || zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             continue;
         declared += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(1) << 50));
     }
@@ -254,7 +248,7 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
         {
             zip_file_t *zf;
             ~FileCloser() { zip_fclose(zf); }
-        } fileCloser{zf};
+        } fileCloser { zf };
 
         QFile out;
         if (!isManifest) {
@@ -310,12 +304,14 @@ std::optional<FolioArchive> FolioArchive::unpack(const QString &archivePath, con
 }
 
 FolioArchive::FolioArchive(QString tempFolder, QByteArray manifest)
-    : m_tempFolder(std::move(tempFolder)), m_manifest(std::move(manifest))
+    : m_tempFolder(std::move(tempFolder))
+    , m_manifest(std::move(manifest))
 {
 }
 
 FolioArchive::FolioArchive(FolioArchive &&other) noexcept
-    : m_tempFolder(std::exchange(other.m_tempFolder, QString())), m_manifest(std::move(other.m_manifest))
+    : m_tempFolder(std::exchange(other.m_tempFolder, QString()))
+    , m_manifest(std::move(other.m_manifest))
 {
 }
 
@@ -348,8 +344,7 @@ void FolioArchive::removeTemp()
 
 int FolioArchive::removeLeftovers(const QString &tempFolder, const QDateTime &now)
 {
-    static const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(kUnpackPrefix)
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(kUnpackPrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
     return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
 }

@@ -44,15 +44,15 @@ public:
     // name; a later file whose name is already taken is left out. Any file
     // that cannot be read fails the whole write. On failure *error describes
     // why.
-    static bool write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
-                      QString *error = nullptr);
+    static bool write(
+        const QString &destination, const QByteArray &manifest, const QStringList &assetFiles, QString *error = nullptr);
 
     // Unpacks into "<tempParent>/qfo-x-<UUID>" (tempParent empty: the user's
     // temporary directory). None when the file is no ZIP archive, has no
     // manifest, breaks a limit or cannot be unpacked completely; nothing is
     // left behind then.
-    static std::optional<FolioArchive> unpack(const QString &archivePath, const Limits &limits = {},
-                                              const QString &tempParent = {}, QString *error = nullptr);
+    static std::optional<FolioArchive> unpack(
+        const QString &archivePath, const Limits &limits = {}, const QString &tempParent = {}, QString *error = nullptr);
 
     // Removes the unpacked folders ("qfo-x-<UUID>") a killed run left in
     // tempFolder, those nothing has touched for an hour: a running copy of the

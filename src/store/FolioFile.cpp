@@ -1,10 +1,11 @@
 #include "FolioFile.h"
 
 #include "ContainedRemoval.h"
-#include "model/FileNames.h"
-#include "model/JsonKit.h"
 #include "RegularFile.h"
 #include "StudioFiles.h"
+
+#include "model/FileNames.h"
+#include "model/JsonKit.h"
 #include "model/SystemLog.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ std::optional<FolioData> decodeFolioData(const QByteArray &bytes)
 }
 
 std::optional<FolioReadResult> readArchive(const QString &file, const QString &cacheFolder, const QString &cartFolder,
-                                           const FolioArchiveLimits &limits, const QString &tempParent)
+    const FolioArchiveLimits &limits, const QString &tempParent)
 {
     const auto unpacked = FolioArchive::unpack(file, limits, tempParent);
     if (!unpacked)
@@ -51,7 +52,7 @@ std::optional<FolioReadResult> readArchive(const QString &file, const QString &c
     QDir().mkpath(cartFolder);
     const QString assets = unpacked->assetsFolder();
     relocateFolioAssets(*data, assets, cacheFolder, cartFolder);
-    return FolioReadResult{std::move(*data), FolioForm::archive};
+    return FolioReadResult { std::move(*data), FolioForm::archive };
 }
 
 std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes)
@@ -69,7 +70,7 @@ std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes
     auto data = decodeFolioData(f.read(maxBytes));
     if (!data)
         return std::nullopt;
-    return FolioReadResult{std::move(*data), FolioForm::bareJson};
+    return FolioReadResult { std::move(*data), FolioForm::bareJson };
 }
 
 } // namespace
@@ -114,7 +115,7 @@ bool writeFolio(const FolioData &data, const QString &destination, const QString
 }
 
 std::optional<FolioReadResult> readFolio(const QString &file, const QString &cacheFolder, const QString &cartFolder,
-                                         const FolioArchiveLimits &limits, const QString &tempParent)
+    const FolioArchiveLimits &limits, const QString &tempParent)
 {
     // Only a regular file is read: a FIFO chosen as a Folio would hold the
     // open for good.
@@ -134,8 +135,7 @@ std::optional<FolioReadResult> readFolio(const QString &file, const QString &cac
     }
 }
 
-int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder,
-                        const QString &cartFolder)
+int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder, const QString &cartFolder)
 {
     // Many records may name one picture: each file is copied once.
     QHash<QString, QString> relocated;

@@ -49,7 +49,7 @@ struct FolioReadResult
 // file that is not a regular file (a FIFO, a device) is refused at once, and
 // the log says why.
 std::optional<FolioReadResult> readFolio(const QString &file, const QString &cacheFolder, const QString &cartFolder,
-                                         const FolioArchiveLimits &limits = {}, const QString &tempParent = {});
+    const FolioArchiveLimits &limits = {}, const QString &tempParent = {});
 
 // Moves a picture named in an opened Folio into this computer's data folder:
 // the file of the stored path's name in sourceFolder (the unpacked assets)
@@ -64,5 +64,4 @@ QString relocateAsset(const QString &storedPath, const QString &sourceFolder, co
 // Relocates every picture path of an opened session with relocateAsset (images
 // into cacheFolder, cart lines into cartFolder). A stored path named by many
 // records is handled once. Returns the number of distinct paths handled.
-int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder,
-                        const QString &cartFolder);
+int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder, const QString &cartFolder);

@@ -22,9 +22,5 @@ Globals Globals::fromSyncJson(const Json &j, const std::string &path)
 
 Json Globals::toJson() const
 {
-    return ObjectWriter()
-        .put("settings", settings)
-        .put("frames", frames)
-        .put("customLayouts", customLayouts)
-        .done();
+    return ObjectWriter().put("settings", settings).put("frames", frames).put("customLayouts", customLayouts).done();
 }

@@ -4,11 +4,10 @@
 
 #include <QFile>
 
-#include <libheif/heif.h>
-
 #include <cerrno>
 #include <memory>
 
+#include <libheif/heif.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,8 +50,8 @@ bool isHeifFile(const QString &path)
 bool isHeifHead(const QByteArray &head)
 {
     return head.size() >= 12
-           && heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
-                  == heif_filetype_yes_supported;
+        && heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
+        == heif_filetype_yes_supported;
 }
 
 QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
@@ -90,8 +89,7 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
     // libheif refuses a larger picture before allocating it; the declared
     // size is checked against maxPixels below as well.
     heif_context_set_maximum_image_size_limit(context.get(), kMaxHeifSide);
-    heif_error e = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()),
-                                                              nullptr);
+    heif_error e = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
     if (e.code != heif_error_Ok)
         return fail(error, QStringLiteral("not a readable HEIF file: ") + heifMessage(e));
 
@@ -127,6 +125,6 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
     // The picture keeps libheif's plane (no copy of the whole picture) and
     // gives it back when the last copy of the image goes.
     return QImage(
-        pixels, w, h, stride, QImage::Format_RGBA8888,
-        [](void *image) { heif_image_release(static_cast<heif_image *>(image)); }, rawImage);
+        pixels, w, h, stride, QImage::Format_RGBA8888, [](void *image) { heif_image_release(static_cast<heif_image *>(image)); },
+        rawImage);
 }

@@ -8,9 +8,8 @@
 #include <new>
 
 ImageCache::ImageCache(int countLimit, qint64 byteLimit, Reader reader)
-    : m_reader(reader ? std::move(reader) : Reader([](const QString &path, int maxPixelSize) {
-        return readOutsidePicture(path, maxPixelSize);
-    }))
+    : m_reader(reader ? std::move(reader)
+                      : Reader([](const QString &path, int maxPixelSize) { return readOutsidePicture(path, maxPixelSize); }))
     , m_countLimit(countLimit)
     , m_byteLimit(byteLimit)
 {
@@ -69,7 +68,7 @@ QImage ImageCache::image(const QString &path, int maxPixelSize)
     const qint64 cost = decoded.sizeInBytes();
     if (cost > m_byteLimit)
         return decoded; // never held: it would push out everything else
-    m_entries.push_front({key, decoded, cost});
+    m_entries.push_front({ key, decoded, cost });
     m_index.insert(key, m_entries.begin());
     m_bytes += cost;
     evict();

@@ -11,19 +11,18 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include <fcntl.h>
+#include <jerror.h>
+#include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 QSize fitWithin(QSize size, int maxPixelSize)
 {
@@ -34,13 +33,13 @@ QSize fitWithin(QSize size, int maxPixelSize)
     if (std::max(w, h) <= maxPixelSize)
         return size;
     if (w >= h)
-        return {maxPixelSize, std::max(1, int(qRound64(double(h) * maxPixelSize / w)))};
-    return {std::max(1, int(qRound64(double(w) * maxPixelSize / h))), maxPixelSize};
+        return { maxPixelSize, std::max(1, int(qRound64(double(h) * maxPixelSize / w))) };
+    return { std::max(1, int(qRound64(double(w) * maxPixelSize / h))), maxPixelSize };
 }
 
 int exifOrientation(const QByteArray &app1Payload)
 {
-    static constexpr char exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    static constexpr char exifHeader[] = { 'E', 'x', 'i', 'f', 0, 0 };
     if (app1Payload.size() < 6 + 8 || std::memcmp(app1Payload.constData(), exifHeader, 6) != 0)
         return 1;
     const auto *tiff = reinterpret_cast<const uchar *>(app1Payload.constData()) + 6;
@@ -55,9 +54,7 @@ int exifOrientation(const QByteArray &app1Payload)
     auto u16 = [&](qsizetype at) -> quint32 {
         return little ? quint32(tiff[at] | tiff[at + 1] << 8) : quint32(tiff[at] << 8 | tiff[at + 1]);
     };
-    auto u32 = [&](qsizetype at) -> quint32 {
-        return little ? (u16(at) | u16(at + 2) << 16) : (u16(at) << 16 | u16(at + 2));
-    };
+    auto u32 = [&](qsizetype at) -> quint32 { return little ? (u16(at) | u16(at + 2) << 16) : (u16(at) << 16 | u16(at + 2)); };
     if (u16(2) != 42)
         return 1;
     const quint32 ifd = u32(4);
@@ -99,14 +96,22 @@ QImage applyExifOrientation(QImage image, int orientation)
     // Mirror or flip first, then turn; the exact quarter turns copy pixels
     // without resampling.
     switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(false, true).transformed(QTransform().rotate(90));
-    case 6: return image.transformed(QTransform().rotate(90));
-    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
+    case 2:
+        return image.mirrored(true, false);
+    case 3:
+        return image.mirrored(true, true);
+    case 4:
+        return image.mirrored(false, true);
+    case 5:
+        return image.mirrored(false, true).transformed(QTransform().rotate(90));
+    case 6:
+        return image.transformed(QTransform().rotate(90));
+    case 7:
+        return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
     }
 }
 
@@ -123,8 +128,7 @@ namespace {
 // that each cost a pass over the whole image.
 void jpegProgress(j_common_ptr cinfo)
 {
-    if (cinfo->is_decompressor
-        && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
         jpegFailWith(cinfo, "Too many progressive scans");
 }
 
@@ -185,7 +189,7 @@ struct RowReader
     j_decompress_ptr cinfo;
     uchar *row;
     uchar *cmykRow; // null unless the file is CMYK
-    int read;       // the last row read, -1 before the first
+    int read; // the last row read, -1 before the first
 };
 
 const uchar *readRow(void *context, int y)
@@ -196,7 +200,7 @@ const uchar *readRow(void *context, int y)
         jpeg_read_scanlines(reader->cinfo, &dest, 1);
         if (reader->cmykRow)
             cmykRowToRgb(reader->cmykRow, reinterpret_cast<QRgb *>(reader->row), int(reader->cinfo->output_width),
-                         reader->cinfo->saw_Adobe_marker);
+                reader->cinfo->saw_Adobe_marker);
         ++reader->read;
     }
     return reader->row;
@@ -204,14 +208,14 @@ const uchar *readRow(void *context, int y)
 
 // Plain C-style decoding between setjmp and longjmp: every object that lives
 // across the jump is created before setjmp.
-JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer,
-                      QImage &out, int &orientation, QByteArray &icc, QString &error)
+JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer, QImage &out,
+    int &orientation, QByteArray &icc, QString &error)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
     jpeg_progress_mgr progress;
     std::vector<uchar> cmykRow;
-    RowReader reader{};
+    RowReader reader {};
     QColorSpace colorSpace;
     cinfo.err = installJpegErrorManager(err);
     err.pub.emit_message = jpegMessage;
@@ -236,10 +240,8 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6
-            && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
-            orientation = exifOrientation(
-                QByteArray::fromRawData(reinterpret_cast<const char *>(m->data), int(m->data_length)));
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
+            orientation = exifOrientation(QByteArray::fromRawData(reinterpret_cast<const char *>(m->data), int(m->data_length)));
             break;
         }
     }
@@ -281,8 +283,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         if (toConsumer)
             scratch.scaled.resize(std::size_t(target.width()) * 4);
         else
-            out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded,
-                               scratch.reuseMemory);
+            out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded, scratch.reuseMemory);
         if (streamed) {
             scratch.decoded.resize(std::size_t(decoded.width()) * 4 + 16);
             downscaleStart(scratch.resample, decoded, target);
@@ -314,7 +315,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         // 4 bytes past such a boundary is written through the cache.
         uchar *row = scratch.decoded.data();
         row += (20 - reinterpret_cast<std::uintptr_t>(row) % 16) % 16;
-        reader = {&cinfo, row, cmyk ? cmykRow.data() : nullptr, -1};
+        reader = { &cinfo, row, cmyk ? cmykRow.data() : nullptr, -1 };
         // Every decoded row goes into the downscale, which completes an
         // output row now and then.
         int y = 0;
@@ -333,8 +334,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
             const int y = int(cinfo.output_scanline);
             JSAMPROW row = cmykRow.data();
             jpeg_read_scanlines(&cinfo, &row, 1);
-            cmykRowToRgb(cmykRow.data(), reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(),
-                         cinfo.saw_Adobe_marker);
+            cmykRowToRgb(cmykRow.data(), reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(), cinfo.saw_Adobe_marker);
         }
     }
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -409,8 +409,8 @@ namespace {
 
 // decodeImageScaled, or with a consumer: its rows handed straight over
 // (*streamed set) where the decode allows it.
-QImage decodeImage(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer,
-                   bool *streamed, QString *error)
+QImage decodeImage(
+    const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer, bool *streamed, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -486,8 +486,7 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &s
     return decodeImage(path, maxPixelSize, scratch, nullptr, &streamed, error);
 }
 
-bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer,
-                     QString *error)
+bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer, QString *error)
 {
     bool streamed = false;
     const QImage image = decodeImage(path, maxPixelSize, scratch, &consumer, &streamed, error);
@@ -497,8 +496,8 @@ bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scrat
         return false;
     // Any other format is turned into the 32-bit one first (alpha dropped).
     const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_RGB32);
+        ? image
+        : image.convertToFormat(QImage::Format_RGB32);
     if (pixels.isNull()) {
         if (error)
             *error = QStringLiteral("Out of memory");

@@ -46,20 +46,18 @@ QImage applyExifOrientation(QImage image, int orientation);
 
 // Decodes the image file at `path` straight to a size whose longer side is at
 // most `maxPixelSize` (JPEG: libjpeg's DCT scaling to the smallest size that
-// covers it, then an area-averaging downscale for the remainder), upright according to its orientation tag, its colour profile kept
-// and no other metadata. Only a regular file is read (see RegularFile.h), and
-// only as the format its first bytes say (pictureFormat); a PNG or HEIF
-// picture is decoded whole and then scaled. A damaged file (truncated, corrupt
-// entropy data) is an error. Returns a null image and sets *error on failure.
-// Safe on any thread.
+// covers it, then an area-averaging downscale for the remainder), upright according to its orientation tag, its colour profile
+// kept and no other metadata. Only a regular file is read (see RegularFile.h), and only as the format its first bytes say
+// (pictureFormat); a PNG or HEIF picture is decoded whole and then scaled. A damaged file (truncated, corrupt entropy data) is an
+// error. Returns a null image and sets *error on failure. Safe on any thread.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
 
 // Pixel memory one thread reuses from photo to photo.
 struct DecodeScratch
 {
     std::vector<uchar> decoded; // the DCT-scaled decode (one row of it when scaled further)
-    std::vector<uchar> scaled;  // the decode scaled down to the size asked for
-    std::vector<char> input;    // the file stream's buffer
+    std::vector<uchar> scaled; // the decode scaled down to the size asked for
+    std::vector<char> input; // the file stream's buffer
     ResampleScratch resample;
     // False: the decode gets memory of its own (one decode, nothing kept).
     bool reuseMemory = true;
@@ -75,5 +73,5 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &s
 // scaling is never held whole: each row goes to the consumer as the
 // downscale makes it. False (and *error set, unless the consumer stopped
 // the decode) when the file cannot be decoded.
-bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer,
-                     QString *error = nullptr);
+bool decodeImageRows(
+    const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer, QString *error = nullptr);

@@ -2,14 +2,15 @@
 
 #include "ImageDecode.h"
 #include "JpegFileWriter.h"
-#include "model/JsonKit.h"
 #include "RegularFile.h"
+
+#include "model/JsonKit.h"
 #include "model/SystemLog.h"
 
 #include <QCollator>
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
-#include <QColorSpace>
 #include <QLocale>
 #include <QSet>
 
@@ -41,7 +42,7 @@ void collectFolder(const QByteArray &folder, const QStringList &suffixes, QStrin
     {
         DIR *dir;
         ~Closer() { ::closedir(dir); }
-    } closer{dir};
+    } closer { dir };
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
@@ -61,8 +62,8 @@ void collectFolder(const QByteArray &folder, const QStringList &suffixes, QStrin
         if (!hasSuffix(path, suffixes))
             continue;
         if (QFile::encodeName(path) != raw) {
-            logFailure(QStringLiteral("Image import"),
-                       QStringLiteral("skipped \"%1\": its file name is not valid UTF-8").arg(path));
+            logFailure(
+                QStringLiteral("Image import"), QStringLiteral("skipped \"%1\": its file name is not valid UTF-8").arg(path));
             continue;
         }
         found.append(path);
@@ -86,7 +87,7 @@ QCollator fileNameCollator()
 
 QList<QUrl> collectImageURLs(const QList<QUrl> &urls)
 {
-    return collectFileURLs(urls, {QStringLiteral("jpg"), QStringLiteral("jpeg")});
+    return collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg") });
 }
 
 QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes)
@@ -129,10 +130,9 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
     std::vector<Entry> entries;
     entries.reserve(size_t(unique.size()));
     for (const QString &path : std::as_const(unique))
-        entries.push_back({QFileInfo(path).fileName(), path});
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+        entries.push_back({ QFileInfo(path).fileName(), path });
+    std::stable_sort(
+        entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) { return collator.compare(a.name, b.name) < 0; });
 
     QList<QUrl> result;
     result.reserve(qsizetype(entries.size()));
@@ -155,10 +155,9 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
     JpegFileWriter writer(path);
     // Any other format is turned into the 32-bit one first (alpha dropped,
     // as a JPEG has none).
-    const QImage pixels = image.isNull() || image.format() == QImage::Format_RGB32
-                                  || image.format() == QImage::Format_ARGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_RGB32);
+    const QImage pixels = image.isNull() || image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+        ? image
+        : image.convertToFormat(QImage::Format_RGB32);
     bool ok = writer.open(pixels.size(), jpegQuality(quality), image.colorSpace());
     for (int y = 0; ok && y < pixels.height(); ++y)
         ok = writer.writeRow(pixels.constScanLine(y));
@@ -245,8 +244,8 @@ private:
     int m_thumbnailRow = 0;
 };
 
-std::optional<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize,
-                                    double quality, QString *error)
+std::optional<QSize> decodeAndWrite(
+    const QString &source, const QString &destination, int maxPixelSize, double quality, QString *error)
 {
     const QImage image = decodeImageScaled(source, maxPixelSize, threadScratch(), error);
     if (image.isNull() || !writeJPEG(image, destination, quality, error))
@@ -256,8 +255,7 @@ std::optional<QSize> decodeAndWrite(const QString &source, const QString &destin
 
 } // namespace
 
-std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destination, int maxPixelSize,
-                                      double quality)
+std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destination, int maxPixelSize, double quality)
 {
     if (!source.isLocalFile() || !destination.isLocalFile())
         return std::nullopt;
@@ -288,30 +286,25 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     if (maxDimension >= thumbnailMaxDimension) {
         // The thumbnail comes from the display copy's rows.
         DisplayAndThumbnail copies(item.displayPath);
-        if (!decodeImageRows(original, maxDimension, threadScratch(), copies, &error)
-            || !copies.display().finish()) {
+        if (!decodeImageRows(original, maxDimension, threadScratch(), copies, &error) || !copies.display().finish()) {
             failed(QStringLiteral("display copy"), copies.display().error().isEmpty() ? error : copies.display().error());
             return std::nullopt;
         }
         item.pixelWidth = copies.size().width();
         item.pixelHeight = copies.size().height();
         error = copies.thumbnailError();
-        thumbOk = !copies.thumbnail().isNull()
-                  && writeJPEG(copies.thumbnail(), item.thumbnailPath, thumbnailJpegQuality, &error);
+        thumbOk = !copies.thumbnail().isNull() && writeJPEG(copies.thumbnail(), item.thumbnailPath, thumbnailJpegQuality, &error);
     } else {
         // A display size below the thumbnail's would make it smaller than it
         // should be.
-        const std::optional<QSize> size =
-            decodeAndWrite(original, item.displayPath, maxDimension, displayJpegQuality, &error);
+        const std::optional<QSize> size = decodeAndWrite(original, item.displayPath, maxDimension, displayJpegQuality, &error);
         if (!size) {
             failed(QStringLiteral("display copy"), error);
             return std::nullopt;
         }
         item.pixelWidth = size->width();
         item.pixelHeight = size->height();
-        thumbOk = decodeAndWrite(original, item.thumbnailPath, thumbnailMaxDimension, thumbnailJpegQuality,
-                                 &error)
-                      .has_value();
+        thumbOk = decodeAndWrite(original, item.thumbnailPath, thumbnailMaxDimension, thumbnailJpegQuality, &error).has_value();
     }
     if (!thumbOk)
         failed(QStringLiteral("thumbnail"), error);

@@ -40,8 +40,7 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
 // Decodes `source` at reduced size (longer side at most `maxPixelSize`, never
 // upscaled, upright) and writes it to `destination`; the written pixel size,
 // or none on any failure.
-std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destination, int maxPixelSize,
-                                      double quality);
+std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destination, int maxPixelSize, double quality);
 
 // Makes "<UUID>_display.jpg" (longer side `maxDimension`) and "<UUID>_thumb.jpg"
 // (longer side 480, from the display copy) in `cacheFolder`, creating the

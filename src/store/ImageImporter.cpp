@@ -1,6 +1,7 @@
 #include "ImageImporter.h"
 
 #include "ImageImport.h"
+
 #include "model/SystemLog.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ void removeCopies(const std::optional<ImageItem> &item)
 } // namespace
 
 ImageImporter::ImageImporter(int maxThreads, QObject *parent)
-    : ImageImporter(Setup{maxThreads, {}, defaultGiveUpAfter}, parent)
+    : ImageImporter(Setup { maxThreads, {}, defaultGiveUpAfter }, parent)
 {
 }
 
@@ -31,8 +32,7 @@ ImageImporter::ImageImporter(Setup setup, QObject *parent)
     : QObject(parent)
     , m_importPhoto(setup.importPhoto ? std::move(setup.importPhoto) : PhotoImport(importImage))
     // Every core the process may use but one, which stays with the interface.
-    , m_workers(this, setup.maxThreads > 0 ? setup.maxThreads : std::max(1, QThread::idealThreadCount() - 1),
-                readsEndWithin)
+    , m_workers(this, setup.maxThreads > 0 ? setup.maxThreads : std::max(1, QThread::idealThreadCount() - 1), readsEndWithin)
 {
     m_giveUpTimer.setSingleShot(true);
     m_giveUpTimer.setInterval(setup.giveUpAfter);
@@ -41,14 +41,14 @@ ImageImporter::ImageImporter(Setup setup, QObject *parent)
 
 ImageImporter::~ImageImporter() = default;
 
-qint64 ImageImporter::importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
-                                   const QSet<QString> &existingOriginalPaths)
+qint64 ImageImporter::importImages(
+    const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension, const QSet<QString> &existingOriginalPaths)
 {
     return importFiles(collectImageURLs(urls), cacheFolder, displayMaxDimension, existingOriginalPaths);
 }
 
-qint64 ImageImporter::importFiles(const QList<QUrl> &found, const QString &cacheFolder, int displayMaxDimension,
-                                  const QSet<QString> &existingOriginalPaths)
+qint64 ImageImporter::importFiles(
+    const QList<QUrl> &found, const QString &cacheFolder, int displayMaxDimension, const QSet<QString> &existingOriginalPaths)
 {
     QList<QUrl> fresh;
     for (const QUrl &url : found) {
@@ -80,8 +80,8 @@ qint64 ImageImporter::importFiles(const QList<QUrl> &found, const QString &cache
             } catch (const std::exception &e) { // no memory for this photo: skipped like a broken file
                 logFailure(QStringLiteral("Image import of \"%1\"").arg(url.toLocalFile()), QString::fromUtf8(e.what()));
             }
-            return DetachableWorkers::Reply{[this, sequence, item] { deliver(sequence, item); },
-                                            [item] { removeCopies(item); }};
+            return DetachableWorkers::Reply { [this, sequence, item] { deliver(sequence, item); },
+                [item] { removeCopies(item); } };
         });
         m_queuedPaths.insert(job.path);
         m_jobs.insert(sequence, job);
@@ -130,7 +130,7 @@ void ImageImporter::giveUpAwaited()
     if (awaited == m_jobs.cend() || m_ready.contains(m_nextDelivery))
         return;
     logFailure(QStringLiteral("Image import of \"%1\"").arg(awaited->path),
-               QStringLiteral("no answer after %1 seconds; left behind").arg(m_giveUpTimer.interval() / 1000.0));
+        QStringLiteral("no answer after %1 seconds; left behind").arg(m_giveUpTimer.interval() / 1000.0));
     m_workers.letGo(awaited->work);
     m_ready.insert(m_nextDelivery, std::nullopt);
     deliverReady();

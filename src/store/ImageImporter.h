@@ -37,10 +37,9 @@ class ImageImporter : public QObject
 
 public:
     // Makes one photo's display copy and thumbnail; importImage (ImageImport.h).
-    using PhotoImport
-        = std::function<std::optional<ImageItem>(const QUrl &source, int maxDimension, const QString &cacheFolder)>;
-    static constexpr std::chrono::milliseconds defaultGiveUpAfter{60000};
-    static constexpr std::chrono::milliseconds readsEndWithin{3000};
+    using PhotoImport = std::function<std::optional<ImageItem>(const QUrl &source, int maxDimension, const QString &cacheFolder)>;
+    static constexpr std::chrono::milliseconds defaultGiveUpAfter { 60000 };
+    static constexpr std::chrono::milliseconds readsEndWithin { 3000 };
 
     struct Setup
     {
@@ -63,13 +62,13 @@ public:
     // import, and starts importing the rest into `cacheFolder` with display
     // copies of `displayMaxDimension`. Returns the number of files queued;
     // 0 means nothing changed and no signal is emitted. Main thread only.
-    qint64 importImages(const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension,
-                        const QSet<QString> &existingOriginalPaths);
+    qint64 importImages(
+        const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension, const QSet<QString> &existingOriginalPaths);
     // The same for files already collected (collectImageURLs, ImageImport.h),
     // in their order: what a caller that lists the files on another thread
     // hands over.
     qint64 importFiles(const QList<QUrl> &files, const QString &cacheFolder, int displayMaxDimension,
-                       const QSet<QString> &existingOriginalPaths);
+        const QSet<QString> &existingOriginalPaths);
 
     // Photos decoded at the same time.
     int maxThreadCount() const { return m_workers.maxThreads(); }
@@ -108,11 +107,11 @@ private:
     const PhotoImport m_importPhoto;
     QTimer m_giveUpTimer; // runs while a photo is awaited
 
-    qint64 m_nextSequence = 0;    // sequence number of the next queued file
-    qint64 m_nextDelivery = 0;    // sequence number awaited next on this thread
+    qint64 m_nextSequence = 0; // sequence number of the next queued file
+    qint64 m_nextDelivery = 0; // sequence number awaited next on this thread
     QMap<qint64, std::optional<ImageItem>> m_ready; // finished out of order
-    QMap<qint64, Job> m_jobs;     // queued, not yet delivered
-    QSet<QString> m_queuedPaths;  // original paths of m_jobs
+    QMap<qint64, Job> m_jobs; // queued, not yet delivered
+    QSet<QString> m_queuedPaths; // original paths of m_jobs
     qint64 m_total = 0;
     qint64 m_handled = 0;
     double m_progress = 0.0;

@@ -20,8 +20,7 @@ constexpr int kMidBits = 7;
 // each source position in the output's span), `taps` weights per output.
 // The taps are a multiple of `step`, the ones past a position's count weigh
 // nothing. Returns the taps.
-int areaWeights(int in, int out, int step, std::vector<int> &first, std::vector<int> &count,
-                std::vector<qint16> &weights)
+int areaWeights(int in, int out, int step, std::vector<int> &first, std::vector<int> &count, std::vector<qint16> &weights)
 {
     const double ratio = double(in) / out;
     const int span = int(std::ceil(ratio)) + 1;
@@ -42,7 +41,8 @@ int areaWeights(int in, int out, int step, std::vector<int> &first, std::vector<
         for (int j = from; j < to; ++j) {
             const double overlap = std::min(end, double(j + 1)) - std::max(start, double(j));
             share += std::max(0.0, overlap) / (end - start);
-            const int upTo = j + 1 == to ? 1 << kWeightBits : std::min(1 << kWeightBits, int(std::lround(share * (1 << kWeightBits))));
+            const int upTo
+                = j + 1 == to ? 1 << kWeightBits : std::min(1 << kWeightBits, int(std::lround(share * (1 << kWeightBits))));
             w[j - from] = qint16(upTo - given);
             given = upTo;
         }
@@ -127,10 +127,10 @@ void combineRows(const quint16 *const *rows, const qint16 *weights, int n, int v
 
 // Four source pixels p0..p3 to the channel pairs (p0, p1) and (p2, p3) as
 // 16-bit values, in each half of a 256-bit register.
-alignas(32) constexpr qint8 kNearPairs[32] = {0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,
-                                             0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1};
-alignas(32) constexpr qint8 kFarPairs[32] = {8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,
-                                            8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1};
+alignas(32) constexpr qint8 kNearPairs[32]
+    = { 0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1 };
+alignas(32) constexpr qint8 kFarPairs[32] = { 8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1, 12, -1, 9, -1,
+    13, -1, 10, -1, 14, -1, 11, -1, 15, -1 };
 
 // The number of output pixel pairs x, x + 1 (from the left) whose taps all
 // lie within the row.
@@ -147,9 +147,9 @@ int innerPairs(const ResampleScratch &scratch, int inW, int outW, int taps)
 // pixels per step, four taps at a time (`Groups` groups of four, 0: `groups`
 // given at run time), for the pairs innerPairs counts; returns the pixels
 // done, the rest are left to reduceRow.
-template<int Groups>
-__attribute__((target("avx2"))) int reduceRowAvx2(const uchar *src, const ResampleScratch &scratch, quint16 *out,
-                                                  int groups = Groups)
+template <int Groups>
+__attribute__((target("avx2"))) int reduceRowAvx2(
+    const uchar *src, const ResampleScratch &scratch, quint16 *out, int groups = Groups)
 {
     const int taps = 4 * (Groups ? Groups : groups);
     const int *first = scratch.columnFirst.data();
@@ -169,16 +169,16 @@ __attribute__((target("avx2"))) int reduceRowAvx2(const uchar *src, const Resamp
         const qint16 *wb = wa + taps;
         __m256i acc = half;
         for (int k = 0; k < taps; k += 4) {
-            const __m256i px = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k * 4))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + k * 4)), 1);
-            const __m256i w = _mm256_castsi128_si256(
-                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(wa + k)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i *>(wb + k))));
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, nearPairs),
-                                                          _mm256_permutevar8x32_epi32(w, nearWeights)));
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, farPairs),
-                                                          _mm256_permutevar8x32_epi32(w, farWeights)));
+            const __m256i px
+                = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k * 4))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + k * 4)), 1);
+            const __m256i w
+                = _mm256_castsi128_si256(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(wa + k)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i *>(wb + k))));
+            acc = _mm256_add_epi32(
+                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, nearPairs), _mm256_permutevar8x32_epi32(w, nearWeights)));
+            acc = _mm256_add_epi32(
+                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(px, farPairs), _mm256_permutevar8x32_epi32(w, farWeights)));
         }
         acc = _mm256_srai_epi32(acc, kMidBits);
         // Pixel x's four values from the low half, x + 1's from the high one.
@@ -190,9 +190,9 @@ __attribute__((target("avx2"))) int reduceRowAvx2(const uchar *src, const Resamp
 
 // combineRows sixteen values per step, `Pairs` pairs of rows (0: n / 2
 // given at run time); returns the values done.
-template<int Pairs>
-__attribute__((target("avx2"))) int combineRowsAvx2(const quint16 *const *rows, const qint16 *weights, int n,
-                                                    int values, uchar *out)
+template <int Pairs>
+__attribute__((target("avx2"))) int combineRowsAvx2(
+    const quint16 *const *rows, const qint16 *weights, int n, int values, uchar *out)
 {
     constexpr int shift = kWeightBits + kMidBits;
     const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
@@ -227,8 +227,7 @@ void downscaleStart(ResampleScratch &scratch, QSize in, QSize out)
     scratch.avx2 = hasAvx2 && scratch.allowAvx2;
     scratch.in = in;
     scratch.out = out;
-    scratch.columnTaps =
-        areaWeights(in.width(), out.width(), 4, scratch.columnFirst, scratch.columnCount, scratch.columnWeights);
+    scratch.columnTaps = areaWeights(in.width(), out.width(), 4, scratch.columnFirst, scratch.columnCount, scratch.columnWeights);
     scratch.rowTaps = areaWeights(in.height(), out.height(), 2, scratch.rowFirst, scratch.rowCount, scratch.rowWeights);
     scratch.columnPairs = scratch.avx2 ? innerPairs(scratch, in.width(), out.width(), scratch.columnTaps) : 0;
     // The horizontally scaled source rows, source row r in slot r % rowTaps:
@@ -253,9 +252,15 @@ bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out)
     int done = 0;
     if (scratch.avx2) {
         switch (scratch.columnTaps) {
-        case 4: done = reduceRowAvx2<1>(row, scratch, scaled); break;
-        case 8: done = reduceRowAvx2<2>(row, scratch, scaled); break;
-        default: done = reduceRowAvx2<0>(row, scratch, scaled, scratch.columnTaps / 4); break;
+        case 4:
+            done = reduceRowAvx2<1>(row, scratch, scaled);
+            break;
+        case 8:
+            done = reduceRowAvx2<2>(row, scratch, scaled);
+            break;
+        default:
+            done = reduceRowAvx2<0>(row, scratch, scaled, scratch.columnTaps / 4);
+            break;
         }
     }
     reduceRow(row, inW, scratch, outW, scratch.columnTaps, scaled, done);
@@ -278,9 +283,15 @@ bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out)
     int combined = 0;
     if (scratch.avx2) {
         switch (pairs) {
-        case 1: combined = combineRowsAvx2<1>(rows, wy, 2, int(outValues), out); break;
-        case 2: combined = combineRowsAvx2<2>(rows, wy, 4, int(outValues), out); break;
-        default: combined = combineRowsAvx2<0>(rows, wy, 2 * pairs, int(outValues), out); break;
+        case 1:
+            combined = combineRowsAvx2<1>(rows, wy, 2, int(outValues), out);
+            break;
+        case 2:
+            combined = combineRowsAvx2<2>(rows, wy, 4, int(outValues), out);
+            break;
+        default:
+            combined = combineRowsAvx2<0>(rows, wy, 2 * pairs, int(outValues), out);
+            break;
         }
     }
     combineRows(rows, wy, 2 * pairs, int(outValues), out, combined);
@@ -301,7 +312,7 @@ void downscaleArea(const RowSource &source, QImage &target, ResampleScratch &scr
 
 void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratch)
 {
-    const RowSource rows{[](void *image, int y) { return static_cast<const QImage *>(image)->constScanLine(y); },
-                         const_cast<QImage *>(&source), source.width(), source.height()};
+    const RowSource rows { [](void *image, int y) { return static_cast<const QImage *>(image)->constScanLine(y); },
+        const_cast<QImage *>(&source), source.width(), source.height() };
     downscaleArea(rows, target, scratch);
 }

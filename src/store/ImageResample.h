@@ -27,7 +27,7 @@ struct ResampleScratch
     int columnTaps = 0;
     int columnPairs = 0; // output pixel pairs the AVX2 code does
     int rowTaps = 0;
-    int pushed = 0;    // source rows taken
+    int pushed = 0; // source rows taken
     int completed = 0; // output rows made
     bool avx2 = false;
 };

@@ -41,8 +41,8 @@ private:
     QTemporaryFile m_file;
     std::FILE *m_out = nullptr;
     std::vector<char> m_buffer; // the stream's, outlives it
-    jpeg_compress_struct m_cinfo{};
-    JpegErrorManager m_err{};
+    jpeg_compress_struct m_cinfo {};
+    JpegErrorManager m_err {};
     bool m_created = false;
     QString m_error;
 };

@@ -16,7 +16,7 @@ LibraryEncoder::Snapshot LibraryEncoder::snapshot(const std::vector<ImageItem> &
     for (const ImageItem &item : items) {
         auto known = m_cache.find(item.id);
         if (known == m_cache.end()) {
-            known = m_cache.insert(item.id, Cached{item, dumpJson(item.toJson()), 0});
+            known = m_cache.insert(item.id, Cached { item, dumpJson(item.toJson()), 0 });
         } else if (!(known->item == item)) {
             QByteArray text = dumpJson(item.toJson());
             known->item = item;
@@ -48,8 +48,8 @@ QByteArray LibraryEncoder::Snapshot::text() const
         return dumpJson(whole);
     }
 
-    const qsizetype recordBytes = std::accumulate(records.begin(), records.end(), qsizetype(0),
-                                                  [](qsizetype sum, const QByteArray &r) { return sum + r.size() + 1; });
+    const qsizetype recordBytes = std::accumulate(
+        records.begin(), records.end(), qsizetype(0), [](qsizetype sum, const QByteArray &r) { return sum + r.size() + 1; });
     QByteArray out;
     out.reserve(outer.size() + recordBytes);
     out += "{\"items\":[";

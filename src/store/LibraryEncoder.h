@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolioData.h"
+
 #include "model/ImageItem.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ class LibraryEncoder
 public:
     struct Snapshot
     {
-        FolioData rest;            // the session without its images
+        FolioData rest; // the session without its images
         QList<QByteArray> records; // the images' texts, in order
         // Throws like toJson() (JsonWriteError) for a value JSON cannot hold.
         QByteArray text() const;

@@ -28,19 +28,14 @@ public:
     // The array or object the next value goes into, or null at the top.
     const Json *container() const { return m_stack.empty() ? nullptr : m_stack.back(); }
 
-    template<class V>
-    void value(V &&v)
-    {
-        place(std::forward<V>(v));
-    }
+    template <class V> void value(V &&v) { place(std::forward<V>(v)); }
     void startObject() { m_stack.push_back(place(Json::value_t::object)); }
     void startArray() { m_stack.push_back(place(Json::value_t::array)); }
     void key(const std::string &name) { m_element = &(*m_stack.back())[name]; }
     void end() { m_stack.pop_back(); }
 
 private:
-    template<class V>
-    Json *place(V &&v)
+    template <class V> Json *place(V &&v)
     {
         if (m_stack.empty()) {
             m_target = Json(std::forward<V>(v));
@@ -118,15 +113,10 @@ public:
             m_itemsList = nullptr;
         return end();
     }
-    template<class Exception>
-    bool parse_error(std::size_t, const std::string &, const Exception &)
-    {
-        return false;
-    }
+    template <class Exception> bool parse_error(std::size_t, const std::string &, const Exception &) { return false; }
 
 private:
-    template<class V>
-    bool value(V &&v)
+    template <class V> bool value(V &&v)
     {
         builderForNewValue(false).value(std::forward<V>(v));
         finishItem();
@@ -181,15 +171,14 @@ private:
         m_item = Json();
     }
 
-    DocumentBuilder m_rootBuilder{root};
+    DocumentBuilder m_rootBuilder { root };
     Json m_item;
-    DocumentBuilder m_itemBuilder{m_item};
+    DocumentBuilder m_itemBuilder { m_item };
     const Json *m_itemsList = nullptr; // the open top-level "items" list
-    bool m_itemsKey = false;           // the next value is the top-level "items"
+    bool m_itemsKey = false; // the next value is the top-level "items"
     bool m_opensItems = false;
     bool m_inItem = false;
 };
-
 
 // The plain shape the program itself writes: a top-level object whose
 // "items" list holds image records with only the ten known keys, each once,
@@ -267,7 +256,7 @@ private:
     bool atValueEnd() const
     {
         return m_p != m_end
-               && (*m_p == ',' || *m_p == '}' || *m_p == ']' || *m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t');
+            && (*m_p == ',' || *m_p == '}' || *m_p == ']' || *m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t');
     }
 
     // A text without escapes or control characters, in valid UTF-8; its bytes.
@@ -298,9 +287,7 @@ private:
     // no surrogates, nothing past U+10FFFF).
     bool skipUtf8Sequence()
     {
-        const auto at = [this](std::ptrdiff_t i) {
-            return m_end - m_p > i ? static_cast<unsigned char>(m_p[i]) : 0u;
-        };
+        const auto at = [this](std::ptrdiff_t i) { return m_end - m_p > i ? static_cast<unsigned char>(m_p[i]) : 0u; };
         const unsigned c = at(0);
         const auto cont = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
             const unsigned b = at(i);
@@ -367,8 +354,7 @@ private:
     }
 
     // An object whose keys are plain texts; `member` reads the value of each.
-    template<class F>
-    bool members(F member)
+    template <class F> bool members(F member)
     {
         if (!take('{'))
             return false;
@@ -390,8 +376,7 @@ private:
     }
 
     // A list; `element` reads each element.
-    template<class F>
-    bool elements(F element)
+    template <class F> bool elements(F element)
     {
         if (!take('['))
             return false;
@@ -446,16 +431,16 @@ private:
             tagIDs = 512
         };
         static constexpr std::pair<std::string_view, Field> fields[] = {
-            {"id", id},
-            {"filename", filename},
-            {"originalPath", originalPath},
-            {"displayPath", displayPath},
-            {"thumbnailPath", thumbnailPath},
-            {"decision", decision},
-            {"isFavorite", isFavorite},
-            {"pixelWidth", pixelWidth},
-            {"pixelHeight", pixelHeight},
-            {"tagIDs", tagIDs},
+            { "id", id },
+            { "filename", filename },
+            { "originalPath", originalPath },
+            { "displayPath", displayPath },
+            { "thumbnailPath", thumbnailPath },
+            { "decision", decision },
+            { "isFavorite", isFavorite },
+            { "pixelWidth", pixelWidth },
+            { "pixelHeight", pixelHeight },
+            { "tagIDs", tagIDs },
         };
         unsigned seen = 0;
         const bool whole = members([&](std::string_view key) {

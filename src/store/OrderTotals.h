@@ -6,11 +6,11 @@
 // net + vat = gross to the cent.
 struct OrderTotals
 {
-    double items = 0;      // sum of quantity × price over the cart lines
+    double items = 0; // sum of quantity × price over the cart lines
     double adjustment = 0; // the price adjustment as stored (may be negative)
     double net = 0;
     double vat = 0;
-    double gross = 0;      // items + adjustment, never below 0
+    double gross = 0; // items + adjustment, never below 0
 
     bool operator==(const OrderTotals &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "PdfPictureThread.h"
 
 #include "RegularFile.h"
+
 #include "platform/AtomicFile.h"
 
 #include <QFile>

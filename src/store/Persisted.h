@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Globals.h"
+
 #include "model/AppSettings.h"
 #include "model/CustomLayout.h"
 #include "model/FrameStyle.h"
-#include "Globals.h"
 #include "model/JsonKit.h"
 
 #include <vector>
@@ -20,5 +21,5 @@ struct Persisted
     // checked but read through FolioData); the rest may be missing.
     static Persisted fromJson(const Json &j, const std::string &path = {});
 
-    Globals globals() const { return Globals{settings, frames, customLayouts}; }
+    Globals globals() const { return Globals { settings, frames, customLayouts }; }
 };

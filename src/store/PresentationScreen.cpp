@@ -2,8 +2,7 @@
 
 #include "platform/Screens.h"
 
-std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens,
-                                                std::optional<quint32> selected)
+std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens, std::optional<quint32> selected)
 {
     const auto index = presentationScreenIndex(screens, selected);
     if (!index)

@@ -9,5 +9,4 @@
 // in the platform's order (the screen with the menu bar first): the screen
 // numbered `selected` when it is connected, else the second screen when there
 // are two or more, else the first, else none.
-std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens,
-                                                std::optional<quint32> selected);
+std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens, std::optional<quint32> selected);

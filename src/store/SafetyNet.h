@@ -9,11 +9,11 @@ struct SafetyNetState
 {
     bool bucketingStarted = false; // the first decision of the session was made
     bool folioDirty = false;
-    bool hasCurrentFolio = false;  // the session was saved to or opened from a file
-    bool hasContent = false;       // it has images or cart lines
-    double autosaveMinutes = 2.0;  // 0 or less: autosave off
-    QDateTime lastAutosave;        // last Folio save, opening or autosave
-    QDateTime lastBackup;          // invalid or the distant past: none yet
+    bool hasCurrentFolio = false; // the session was saved to or opened from a file
+    bool hasContent = false; // it has images or cart lines
+    double autosaveMinutes = 2.0; // 0 or less: autosave off
+    QDateTime lastAutosave; // last Folio save, opening or autosave
+    QDateTime lastBackup; // invalid or the distant past: none yet
 };
 
 // Ten minutes between backups.

@@ -30,13 +30,13 @@ struct SaveWriter::Shared
 
     WriteFile write;
     std::mutex mutex;
-    std::condition_variable wake;     // a job arrived, or the end
+    std::condition_variable wake; // a job arrived, or the end
     std::condition_variable progress; // a job finished
-    std::vector<Job> waiting;         // at most one per file, oldest first
-    quint64 handed = 0;               // hand-overs so far
-    quint64 doneThrough = 0;          // every hand-over up to this one is written or has failed
-    std::vector<Result> results;      // finished, not reported yet
-    SaveWriter *receiver = nullptr;   // none once the writer object is gone
+    std::vector<Job> waiting; // at most one per file, oldest first
+    quint64 handed = 0; // hand-overs so far
+    quint64 doneThrough = 0; // every hand-over up to this one is written or has failed
+    std::vector<Result> results; // finished, not reported yet
+    SaveWriter *receiver = nullptr; // none once the writer object is gone
     bool deliveryPosted = false;
     bool stop = false;
 };
@@ -46,9 +46,8 @@ SaveWriter::SaveWriter(WriteFile write, Written written, QObject *parent)
     , m_shared(std::make_shared<Shared>())
     , m_written(std::move(written))
 {
-    m_shared->write = write ? std::move(write) : [](const QString &path, const QByteArray &bytes) {
-        return writeFileAtomically(path, bytes);
-    };
+    m_shared->write = write ? std::move(write)
+                            : [](const QString &path, const QByteArray &bytes) { return writeFileAtomically(path, bytes); };
     m_shared->receiver = this;
     m_thread = std::thread(&SaveWriter::run, m_shared);
 }
@@ -92,11 +91,12 @@ void SaveWriter::run(const std::shared_ptr<Shared> &shared)
 
         lock.lock();
         shared->doneThrough = shared->waiting.empty() ? shared->handed : shared->waiting.front().first - 1;
-        shared->results.push_back({job.file, std::move(error)});
+        shared->results.push_back({ job.file, std::move(error) });
         if (shared->receiver && !shared->deliveryPosted) {
             shared->deliveryPosted = true;
             SaveWriter *receiver = shared->receiver;
-            QMetaObject::invokeMethod(receiver, [receiver] { receiver->deliver(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver, [receiver] { receiver->deliver(); }, Qt::QueuedConnection);
         }
         shared->progress.notify_all();
     }
@@ -109,14 +109,15 @@ void SaveWriter::hand(SavedFile file, const QString &path, Snapshot snapshot)
         const std::lock_guard lock(m_shared->mutex);
         const quint64 handed = ++m_shared->handed;
         auto &waiting = m_shared->waiting;
-        const auto older = std::find_if(waiting.begin(), waiting.end(), [file](const Shared::Job &job) { return job.file == file; });
+        const auto older
+            = std::find_if(waiting.begin(), waiting.end(), [file](const Shared::Job &job) { return job.file == file; });
         if (older != waiting.end()) {
             // Keeps its place in line and the oldest hand-over it stands for.
             replaced = std::exchange(older->snapshot, std::move(snapshot));
             older->path = path;
             older->handed = handed;
         } else {
-            waiting.push_back({file, path, std::move(snapshot), handed, handed});
+            waiting.push_back({ file, path, std::move(snapshot), handed, handed });
         }
     }
     m_shared->wake.notify_one();
@@ -134,7 +135,7 @@ void SaveWriter::whenWritten(std::function<void()> done)
     if (now)
         done();
     else
-        m_waiters.push_back({target, std::move(done)});
+        m_waiters.push_back({ target, std::move(done) });
 }
 
 bool SaveWriter::waitUntilWritten(std::chrono::milliseconds limit)
@@ -165,8 +166,8 @@ void SaveWriter::deliver()
     }
     // In the order they were asked for; one may ask again or hand more.
     std::vector<Waiter> ready;
-    const auto pending = std::stable_partition(m_waiters.begin(), m_waiters.end(),
-                                               [doneThrough](const Waiter &w) { return w.handed <= doneThrough; });
+    const auto pending = std::stable_partition(
+        m_waiters.begin(), m_waiters.end(), [doneThrough](const Waiter &w) { return w.handed <= doneThrough; });
     std::move(m_waiters.begin(), pending, std::back_inserter(ready));
     m_waiters.erase(m_waiters.begin(), pending);
     for (Waiter &waiter : ready)

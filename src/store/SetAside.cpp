@@ -25,7 +25,7 @@ std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &
         logFailure(QStringLiteral("setting aside unreadable ") + info.fileName(), file.errorString());
         return std::nullopt;
     }
-    logSystem(QStringLiteral("unreadable ") + info.fileName() + QStringLiteral(" moved aside to ")
-              + QFileInfo(target).fileName());
+    logSystem(
+        QStringLiteral("unreadable ") + info.fileName() + QStringLiteral(" moved aside to ") + QFileInfo(target).fileName());
     return target;
 }

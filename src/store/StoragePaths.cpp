@@ -32,7 +32,7 @@ StoragePaths::StoragePaths(const QString &dataLocation, const QString &documents
 StoragePaths StoragePaths::forCurrentUser()
 {
     return StoragePaths(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString StoragePaths::location(Slot slot) const
@@ -68,15 +68,15 @@ QString StoragePaths::resolveLocked(Slot slot) const
 
 QString StoragePaths::subfolderLocked(Slot slot) const
 {
-    static constexpr std::array<std::pair<Slot, const char *>, 7> names{{
-        {Cache, "cache"},
-        {Music, "music"},
-        {Frames, "frames"},
-        {Branding, "branding"},
-        {AlbumSwatches, "albumSwatches"},
-        {Rooms, "rooms"},
-        {Cart, "cart"},
-    }};
+    static constexpr std::array<std::pair<Slot, const char *>, 7> names { {
+        { Cache, "cache" },
+        { Music, "music" },
+        { Frames, "frames" },
+        { Branding, "branding" },
+        { AlbumSwatches, "albumSwatches" },
+        { Rooms, "rooms" },
+        { Cart, "cart" },
+    } };
     for (const auto &[s, name] : names) {
         if (s == slot)
             return makeFolder(resolveLocked(Library) + QLatin1Char('/') + QLatin1String(name));
@@ -84,17 +84,50 @@ QString StoragePaths::subfolderLocked(Slot slot) const
     return {};
 }
 
-QString StoragePaths::libraryFolder() const { return location(Library); }
-QString StoragePaths::globalsFile() const { return location(Globals); }
-QString StoragePaths::libraryFile() const { return location(LibraryFile); }
-QString StoragePaths::cacheFolder() const { return location(Cache); }
-QString StoragePaths::musicFolder() const { return location(Music); }
-QString StoragePaths::framesFolder() const { return location(Frames); }
-QString StoragePaths::brandingFolder() const { return location(Branding); }
-QString StoragePaths::albumSwatchesFolder() const { return location(AlbumSwatches); }
-QString StoragePaths::roomsFolder() const { return location(Rooms); }
-QString StoragePaths::cartFolder() const { return location(Cart); }
-QString StoragePaths::backupsFolder() const { return location(Backups); }
+QString StoragePaths::libraryFolder() const
+{
+    return location(Library);
+}
+QString StoragePaths::globalsFile() const
+{
+    return location(Globals);
+}
+QString StoragePaths::libraryFile() const
+{
+    return location(LibraryFile);
+}
+QString StoragePaths::cacheFolder() const
+{
+    return location(Cache);
+}
+QString StoragePaths::musicFolder() const
+{
+    return location(Music);
+}
+QString StoragePaths::framesFolder() const
+{
+    return location(Frames);
+}
+QString StoragePaths::brandingFolder() const
+{
+    return location(Branding);
+}
+QString StoragePaths::albumSwatchesFolder() const
+{
+    return location(AlbumSwatches);
+}
+QString StoragePaths::roomsFolder() const
+{
+    return location(Rooms);
+}
+QString StoragePaths::cartFolder() const
+{
+    return location(Cart);
+}
+QString StoragePaths::backupsFolder() const
+{
+    return location(Backups);
+}
 
 QString StoragePaths::newCartThumbnailPath() const
 {

@@ -27,17 +27,17 @@ public:
     StoragePaths(const StoragePaths &) = delete;
     StoragePaths &operator=(const StoragePaths &) = delete;
 
-    QString libraryFolder() const;       // ".../Kestova"
-    QString globalsFile() const;         // "globals.json": studio data
-    QString libraryFile() const;         // "library.json": the current Folio
-    QString cacheFolder() const;         // display copies and thumbnails
-    QString musicFolder() const;         // songs and the intro song
-    QString framesFolder() const;        // frame swatches
-    QString brandingFolder() const;      // logo and welcome-slide images
+    QString libraryFolder() const; // ".../Kestova"
+    QString globalsFile() const; // "globals.json": studio data
+    QString libraryFile() const; // "library.json": the current Folio
+    QString cacheFolder() const; // display copies and thumbnails
+    QString musicFolder() const; // songs and the intro song
+    QString framesFolder() const; // frame swatches
+    QString brandingFolder() const; // logo and welcome-slide images
     QString albumSwatchesFolder() const; // album and ribbon textures
-    QString roomsFolder() const;         // room photos
-    QString cartFolder() const;          // cart line thumbnails
-    QString backupsFolder() const;       // ".../Kestova Backups"
+    QString roomsFolder() const; // room photos
+    QString cartFolder() const; // cart line thumbnails
+    QString backupsFolder() const; // ".../Kestova Backups"
 
     // Where a new cart thumbnail goes: the cart folder and a new
     // "<UUID>.png", independent of the cart line's id.

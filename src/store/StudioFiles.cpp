@@ -1,8 +1,9 @@
 #include "StudioFiles.h"
 
-#include "platform/AtomicFile.h"
-#include "model/FileNames.h"
 #include "RegularFile.h"
+
+#include "model/FileNames.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>

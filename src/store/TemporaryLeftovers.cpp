@@ -7,16 +7,16 @@
 
 int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind, const QDateTime &now)
 {
-    const QDir::Filters filters = (kind == LeftoverKind::file ? QDir::Files : QDir::Dirs) | QDir::Hidden
-        | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    const QDir::Filters filters
+        = (kind == LeftoverKind::file ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot;
     const QDateTime quietSince = now.addSecs(-kLeftoverQuietSeconds);
     int removed = 0;
     const QFileInfoList entries = QDir(folder).entryInfoList(filters);
     for (const QFileInfo &entry : entries) {
         if (!pattern.match(entry.fileName()).hasMatch() || entry.lastModified() >= quietSince)
             continue;
-        const bool gone = kind == LeftoverKind::file ? QFile::remove(entry.filePath())
-                                                     : QDir(entry.filePath()).removeRecursively();
+        const bool gone
+            = kind == LeftoverKind::file ? QFile::remove(entry.filePath()) : QDir(entry.filePath()).removeRecursively();
         if (gone)
             ++removed;
     }

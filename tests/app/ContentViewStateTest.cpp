@@ -1,9 +1,10 @@
-#include "app/AppSection.h"
 #include "app/ContentViewState.h"
 
-#include <gtest/gtest.h>
+#include "app/AppSection.h"
 
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
 
 TEST(ContentViewState, StartsOnShowWithTheProductsTabRemembered)
 {

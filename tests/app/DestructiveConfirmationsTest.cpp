@@ -2,6 +2,7 @@
 // code that asks it: Return, like Escape, answers with the button that keeps
 // what is there.
 #include "FakeFolioSession.h"
+
 #include "app/AppNotifications.h"
 #include "app/FolioCommands.h"
 #include "choose/ChooseCommands.h"
@@ -18,13 +19,13 @@
 #include "support/FakeDialogs.h"
 #include "support/RealClick.h"
 
-#include <gtest/gtest.h>
-
 #include <QPushButton>
 #include <QToolButton>
 
 #include <functional>
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 namespace {
 

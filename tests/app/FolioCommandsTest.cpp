@@ -1,12 +1,14 @@
-#include "app/AppNotifications.h"
-#include "support/FakeDialogs.h"
-#include "FakeFolioSession.h"
 #include "app/FolioCommands.h"
-#include "cloud/VersionInfo.h"
 
-#include <gtest/gtest.h>
+#include "FakeFolioSession.h"
+
+#include "app/AppNotifications.h"
+#include "cloud/VersionInfo.h"
+#include "support/FakeDialogs.h"
 
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,19 +21,20 @@ protected:
     FakeDialogs m_dialogs;
     AppNotifications m_notifications;
     int m_updateChecks = 0;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications,
-                             [this](const std::function<void(UpdateChecker::Result)> &) { ++m_updateChecks; }};
+    FolioCommands m_commands { m_session, m_dialogs, m_notifications,
+        [this](const std::function<void(UpdateChecker::Result)> &) { ++m_updateChecks; } };
 };
 
 } // namespace
 
 TEST_F(FolioCommandsTest, NewFolioAsksFirstAndOnlyTheFirstButtonClears)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int> answer; // none: the alert is closed without a choice
         bool clears;
     };
-    const Case cases[] = {{0, true}, {1, false}, {std::nullopt, false}};
+    const Case cases[] = { { 0, true }, { 1, false }, { std::nullopt, false } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer.value_or(-1));
         m_session.calls.clear();
@@ -42,16 +45,17 @@ TEST_F(FolioCommandsTest, NewFolioAsksFirstAndOnlyTheFirstButtonClears)
         ASSERT_EQ(m_dialogs.alerts.size(), 1u);
         const AlertRequest &alert = m_dialogs.alerts.front();
         EXPECT_EQ(alert.title, "Start a new Folio?");
-        EXPECT_EQ(alert.informativeText, "Clears the current photos and cart. Your frame library and settings are kept. "
-                                         "Save first if you want to keep this work.");
-        EXPECT_EQ(alert.buttons, (QStringList{"New Folio", "Cancel"}));
-        EXPECT_EQ(m_session.calls, c.clears ? QStringList{"new"} : QStringList{});
+        EXPECT_EQ(alert.informativeText,
+            "Clears the current photos and cart. Your frame library and settings are kept. "
+            "Save first if you want to keep this work.");
+        EXPECT_EQ(alert.buttons, (QStringList { "New Folio", "Cancel" }));
+        EXPECT_EQ(m_session.calls, c.clears ? QStringList { "new" } : QStringList {});
     }
 }
 
 TEST_F(FolioCommandsTest, OpenReplacesTheSessionWithoutAsking)
 {
-    m_dialogs.openAnswers.push_back({kChosen});
+    m_dialogs.openAnswers.push_back({ kChosen });
     m_commands.openFolio();
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
@@ -59,15 +63,15 @@ TEST_F(FolioCommandsTest, OpenReplacesTheSessionWithoutAsking)
     EXPECT_EQ(panel.message, "Open a Kestova Folio (.qfo)");
     EXPECT_FALSE(panel.multipleSelection);
     EXPECT_FALSE(panel.chooseFolders);
-    EXPECT_EQ(panel.nameFilters, (QStringList{"Kestova Folio (*.qfo)"}));
-    EXPECT_EQ(m_session.calls, (QStringList{"open " + kChosen}));
+    EXPECT_EQ(panel.nameFilters, (QStringList { "Kestova Folio (*.qfo)" }));
+    EXPECT_EQ(m_session.calls, (QStringList { "open " + kChosen }));
     EXPECT_TRUE(m_dialogs.alerts.empty());
 }
 
 TEST_F(FolioCommandsTest, OpenThatFailsSaysSo)
 {
     m_session.openResult = false;
-    m_dialogs.openAnswers.push_back({kChosen});
+    m_dialogs.openAnswers.push_back({ kChosen });
     m_commands.openFolio();
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts.front().title, "Folio");
@@ -99,12 +103,12 @@ TEST_F(FolioCommandsTest, SaveWithoutAFolioIsSaveAsWithTheUntitledName)
     EXPECT_EQ(panel.proposedName, "Untitled.qfo");
     EXPECT_EQ(panel.message, "Save this Folio (images, frames, cart and settings)");
     EXPECT_EQ(panel.defaultSuffix, "qfo");
-    EXPECT_EQ(m_session.calls, (QStringList{"save " + kChosen}));
+    EXPECT_EQ(m_session.calls, (QStringList { "save " + kChosen }));
 
     // Now there is a Folio: no panel, straight to its file.
     m_commands.saveFolio();
     EXPECT_EQ(m_dialogs.saveRequests.size(), 1u);
-    EXPECT_EQ(m_session.calls, (QStringList{"save " + kChosen, "save " + kChosen}));
+    EXPECT_EQ(m_session.calls, (QStringList { "save " + kChosen, "save " + kChosen }));
     EXPECT_TRUE(m_dialogs.alerts.empty());
 }
 
@@ -118,7 +122,7 @@ TEST_F(FolioCommandsTest, SaveAsAlwaysProposesUntitledAndFailuresSaySo)
 
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests.front().proposedName, "Untitled.qfo");
-    EXPECT_EQ(m_session.calls, (QStringList{"save /tmp/other.qfo", "save " + kChosen}));
+    EXPECT_EQ(m_session.calls, (QStringList { "save /tmp/other.qfo", "save " + kChosen }));
     EXPECT_EQ(m_session.current, QUrl::fromLocalFile(kChosen));
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     for (const AlertRequest &alert : m_dialogs.alerts) {
@@ -153,15 +157,15 @@ TEST_F(FolioCommandsTest, CheckForUpdatesAlwaysAnswers)
         std::optional<AlertRequest> alert;
     };
     const std::vector<Case> cases = {
-        {"newer release: the card shows it", UpdateChecker::Result::updateOffered, std::nullopt},
-        {"up to date", UpdateChecker::Result::upToDate, FolioCommands::upToDateAlert()},
-        {"check failed", UpdateChecker::Result::couldNotCheck, FolioCommands::updateCheckFailedAlert()},
+        { "newer release: the card shows it", UpdateChecker::Result::updateOffered, std::nullopt },
+        { "up to date", UpdateChecker::Result::upToDate, FolioCommands::upToDateAlert() },
+        { "check failed", UpdateChecker::Result::couldNotCheck, FolioCommands::updateCheckFailedAlert() },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeDialogs dialogs;
         FolioCommands commands(m_session, dialogs, m_notifications,
-                               [&c](const std::function<void(UpdateChecker::Result)> &answer) { answer(c.result); });
+            [&c](const std::function<void(UpdateChecker::Result)> &answer) { answer(c.result); });
         commands.checkForUpdates();
         if (!c.alert) {
             EXPECT_TRUE(dialogs.alerts.empty());

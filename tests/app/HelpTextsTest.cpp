@@ -1,4 +1,5 @@
 #include "app/HelpTexts.h"
+
 #include "app/StandbyRule.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,15 @@ TEST(HelpTexts, AccountNamesTheSignedInAddress)
 TEST(HelpTexts, SyncTellsTheStatus)
 {
     const QDateTime when(QDate(2026, 3, 9), QTime(14, 5, 31));
-    const struct {
+    const struct
+    {
         SyncStatus status;
         const char *text;
     } cases[] = {
-        {{SyncStatus::Kind::synced, when, {}}, "Synced 14:05 — click to sync now"},
-        {{SyncStatus::Kind::error, {}, QStringLiteral("HTTP 500: down")}, "Sync failed: HTTP 500: down — click to retry"},
-        {{SyncStatus::Kind::idle, {}, {}}, "Sync now"},
-        {{SyncStatus::Kind::syncing, {}, {}}, "Syncing…"},
+        { { SyncStatus::Kind::synced, when, {} }, "Synced 14:05 — click to sync now" },
+        { { SyncStatus::Kind::error, {}, QStringLiteral("HTTP 500: down") }, "Sync failed: HTTP 500: down — click to retry" },
+        { { SyncStatus::Kind::idle, {}, {} }, "Sync now" },
+        { { SyncStatus::Kind::syncing, {}, {} }, "Syncing…" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -29,17 +31,17 @@ TEST(HelpTexts, SyncTellsTheStatus)
 
 TEST(StandbyRule, UpOnlyWhileSignedInOnACustomerDisplayThatIsNotThePhotographers)
 {
-    const struct {
+    const struct
+    {
         bool signedIn;
         std::optional<quint32> presentation;
         std::optional<quint32> main;
         std::optional<quint32> expected;
     } cases[] = {
-        {true, 2, 1, 2},
-        {false, 2, 1, std::nullopt},
-        {true, 1, 1, std::nullopt},           // one screen: the customer screen is the photographer's
-        {true, std::nullopt, 1, std::nullopt}, // no screen at all
-        {true, 2, std::nullopt, 2},           // no known photographer's screen
+        { true, 2, 1, 2 }, { false, 2, 1, std::nullopt },
+        { true, 1, 1, std::nullopt }, // one screen: the customer screen is the photographer's
+        { true, std::nullopt, 1, std::nullopt }, // no screen at all
+        { true, 2, std::nullopt, 2 }, // no known photographer's screen
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.signedIn << " " << c.presentation.value_or(0) << " " << c.main.value_or(0));

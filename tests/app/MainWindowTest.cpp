@@ -1,59 +1,58 @@
-#include "app/AccountOverlay.h"
-#include "cloud/AuthGateView.h"
-#include "app/AppNotifications.h"
-#include "cloud/AuthManager.h"
-#include "cloud/BackendClient.h"
-#include "platform/BusyIndicator.h"
-#include "order/CartView.h"
-#include "store/ContentStore.h"
-#include "app/DetailPane.h"
-#include "support/FakeDialogs.h"
+#include "app/MainWindow.h"
+
 #include "FakeFolioSession.h"
 #include "FakeStudioSync.h"
-#include "cloud/FeedbackSender.h"
-#include "cloud/FileTokenStore.h"
+#include "GrabSupport.h"
+
+#include "app/AccountOverlay.h"
+#include "app/AppNotifications.h"
+#include "app/DetailPane.h"
 #include "app/FolioCommands.h"
-#include "buy/BuyCustomerDisplay.h"
-#include "buy/BuyView.h"
-#include "buy/BuyPreviewCanvas.h"
-#include "buy/BuyPhotosPane.h"
-#include "buy/BuyDesignPanel.h"
-#include "buy/AlbumPanel.h"
-#include "buy/CompareBar.h"
-#include "buy/LengthSliderGroup.h"
-#include "platform/SegmentedPicker.h"
-#include "choose/ChooseView.h"
-#include "platform/KeyMonitor.h"
-#include "layout/LayoutDesignerEntry.h"
-#include "app/MainWindow.h"
-#include "make/MakeView.h"
-#include "order/OrderHandoff.h"
-#include "show/PresentationController.h"
-#include "buy/PreviewRoomDisplay.h"
-#include "make/SlideshowExportTab.h"
-#include "platform/Preferences.h"
-#include "platform/Screens.h"
-#include "settings/SettingsView.h"
-#include "show/ShowView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarHeader.h"
-#include "show/StandbyController.h"
 #include "app/StartupTasks.h"
-#include "store/StoragePaths.h"
-#include "store/StoreEnvironment.h"
 #include "app/SymbolButton.h"
 #include "app/SyncStatusButton.h"
-#include "cloud/UpdateChecker.h"
 #include "app/UpdateOverlay.h"
 #include "app/WindowPlacement.h"
-
-#include "support/DarkPalette.h"
-#include "GrabSupport.h"
-#include "support/OffscreenScreens.h"
+#include "buy/AlbumPanel.h"
+#include "buy/BuyCustomerDisplay.h"
+#include "buy/BuyDesignPanel.h"
+#include "buy/BuyPhotosPane.h"
+#include "buy/BuyPreviewCanvas.h"
+#include "buy/BuyView.h"
+#include "buy/CompareBar.h"
+#include "buy/LengthSliderGroup.h"
+#include "buy/PreviewRoomDisplay.h"
+#include "choose/ChooseView.h"
+#include "cloud/AuthGateView.h"
+#include "cloud/AuthManager.h"
+#include "cloud/BackendClient.h"
+#include "cloud/FeedbackSender.h"
+#include "cloud/FileTokenStore.h"
+#include "cloud/UpdateChecker.h"
+#include "layout/LayoutDesignerEntry.h"
+#include "make/MakeView.h"
+#include "make/SlideshowExportTab.h"
+#include "order/CartView.h"
+#include "order/OrderHandoff.h"
+#include "platform/BusyIndicator.h"
+#include "platform/KeyMonitor.h"
+#include "platform/Preferences.h"
+#include "platform/Screens.h"
+#include "platform/SegmentedPicker.h"
+#include "settings/SettingsView.h"
+#include "show/PresentationController.h"
+#include "show/ShowView.h"
+#include "show/StandbyController.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
+#include "store/StoreEnvironment.h"
 #include "support/Child.h"
+#include "support/DarkPalette.h"
+#include "support/FakeDialogs.h"
+#include "support/OffscreenScreens.h"
 #include "support/RealClick.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
@@ -63,18 +62,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
 
 using ksvtest::screenNamed;
 
 namespace {
 
-const UserProfile kProfile{QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
-                           QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio")};
+const UserProfile kProfile { QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
+    QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio") };
 
 // The backend is never reachable here: a stored session is restored offline
 // from its cached profile, and the release check finds nothing.
@@ -110,7 +111,7 @@ protected:
     MainWindowTest()
         : m_paths(m_dir.filePath("data"), m_dir.filePath("docs"))
         , m_preferences(m_dir.filePath("prefs.ini"))
-        , m_store(StoreEnvironment{m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {}})
+        , m_store(StoreEnvironment { m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {} })
         , m_tokens(m_dir.filePath("tokens.json"))
         , m_backend(noBackend())
         , m_auth(m_backend, m_preferences, m_tokens)
@@ -120,17 +121,15 @@ protected:
 
     void storeSession()
     {
-        m_tokens.write({QStringLiteral("access"), QStringLiteral("refresh")});
+        m_tokens.write({ QStringLiteral("access"), QStringLiteral("refresh") });
         m_preferences.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(kProfile.toJson())));
     }
 
     MainWindow &window()
     {
         if (!m_window) {
-            m_window = std::make_unique<MainWindow>(MainWindowServices{m_store, m_session, m_commands, m_screens,
-                                                                       m_preferences, m_notifications, m_auth,
-                                                                       m_updater, m_sync, m_keys, m_dialogs, m_handoff,
-                                                                       m_feedback});
+            m_window = std::make_unique<MainWindow>(MainWindowServices { m_store, m_session, m_commands, m_screens, m_preferences,
+                m_notifications, m_auth, m_updater, m_sync, m_keys, m_dialogs, m_handoff, m_feedback });
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -171,18 +170,17 @@ protected:
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
     KeyMonitor m_keys;
-    OrderHandoff m_handoff{m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; }};
+    OrderHandoff m_handoff { m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; } };
     AppNotifications m_notifications;
-    FeedbackSender m_feedback{m_backend};
+    FeedbackSender m_feedback { m_backend };
     int m_updateChecks = 0;
     // The menu's release check: counted, and run by m_menuCheck when a test sets it.
     FolioCommands::UpdateCheck m_menuCheck;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications,
-                             [this](std::function<void(UpdateChecker::Result)> answer) {
-                                 ++m_updateChecks;
-                                 if (m_menuCheck)
-                                     m_menuCheck(std::move(answer));
-                             }};
+    FolioCommands m_commands { m_session, m_dialogs, m_notifications, [this](std::function<void(UpdateChecker::Result)> answer) {
+                                  ++m_updateChecks;
+                                  if (m_menuCheck)
+                                      m_menuCheck(std::move(answer));
+                              } };
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -200,17 +198,18 @@ QAction *findAction(QMenuBar &bar, const QString &title)
 
 TEST_F(MainWindowTest, MenuCommandsHaveTheirTitlesAndKeys)
 {
-    const struct {
+    const struct
+    {
         const char *title;
         QKeySequence keys;
     } commands[] = {
-        {"New Folio", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {"Open Folio…", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Save Folio", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"Save Folio As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {"Import Images…", QKeySequence(Qt::CTRL | Qt::Key_I)},
-        {"Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
-        {"Check for Updates…", QKeySequence()},
+        { "New Folio", QKeySequence(Qt::CTRL | Qt::Key_N) },
+        { "Open Folio…", QKeySequence(Qt::CTRL | Qt::Key_O) },
+        { "Save Folio", QKeySequence(Qt::CTRL | Qt::Key_S) },
+        { "Save Folio As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) },
+        { "Import Images…", QKeySequence(Qt::CTRL | Qt::Key_I) },
+        { "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma) },
+        { "Check for Updates…", QKeySequence() },
     };
     QMenuBar &bar = *window().menuBar();
     for (const auto &c : commands) {
@@ -260,7 +259,7 @@ TEST_F(MainWindowTest, AccountOverlayLiesAboveTheUpdateCard)
     EXPECT_EQ(account->geometry(), window().centralWidget()->rect());
 
     // An update while nobody is signed in: the card lies under the gate.
-    m_updater.setUpdate(UpdateInfo{QStringLiteral("9.0"), std::nullopt, std::nullopt, false});
+    m_updater.setUpdate(UpdateInfo { QStringLiteral("9.0"), std::nullopt, std::nullopt, false });
     UpdateOverlay *card = window().updateOverlay();
     ASSERT_NE(card, nullptr);
     const QObjectList stack = window().centralWidget()->children();
@@ -499,11 +498,11 @@ TEST_F(MainWindowTest, StandbyFollowsSignInDisplayChoiceAndScreens)
 
     // Unplugging down to one screen takes it down; a second one brings it back.
     const QRect a = screenNamed("A")->geometry();
-    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", a)}));
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray { ksvtest::offscreenScreen("A", a) }));
     QTRY_COMPARE(QGuiApplication::screens().size(), 1);
     EXPECT_EQ(standbyWindow(), nullptr);
     ASSERT_TRUE(ksvtest::setOffscreenScreens(
-        QJsonArray{ksvtest::offscreenScreen("A", a), ksvtest::offscreenScreen("D", QRect(1920, 0, 1280, 1024))}));
+        QJsonArray { ksvtest::offscreenScreen("A", a), ksvtest::offscreenScreen("D", QRect(1920, 0, 1280, 1024)) }));
     QTRY_COMPARE(QGuiApplication::screens().size(), 2);
     ASSERT_NE(standbyWindow(), nullptr);
     EXPECT_EQ(standbyWindow()->screen(), screenNamed("D"));
@@ -549,11 +548,11 @@ TEST_F(MainWindowTest, FooterButtonsExplainThemselves)
     showAndSettle();
     EXPECT_EQ(child<SymbolButton>(sidebar, "accountButton")->toolTip(), "Account — anna@studio.example");
 
-    m_sync.setStatus({SyncStatus::Kind::syncing, {}, {}});
+    m_sync.setStatus({ SyncStatus::Kind::syncing, {}, {} });
     EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->toolTip(), "Syncing…");
     EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->symbol(), "arrow.triangle.2.circlepath");
     EXPECT_TRUE(child<SyncStatusButton>(sidebar, "syncButton")->spinning());
-    m_sync.setStatus({SyncStatus::Kind::error, {}, QStringLiteral("offline")});
+    m_sync.setStatus({ SyncStatus::Kind::error, {}, QStringLiteral("offline") });
     EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->toolTip(), "Sync failed: offline — click to retry");
     EXPECT_EQ(child<SyncStatusButton>(sidebar, "syncButton")->symbol(), "exclamationmark.icloud");
     EXPECT_FALSE(child<SyncStatusButton>(sidebar, "syncButton")->spinning());
@@ -571,10 +570,10 @@ TEST_F(MainWindowTest, QuittingBacksUpWhileTheWindowExists)
 {
     window();
     QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
-    EXPECT_EQ(m_session.calls, QStringList{"backup"});
+    EXPECT_EQ(m_session.calls, QStringList { "backup" });
     m_window.reset();
     QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
-    EXPECT_EQ(m_session.calls, QStringList{"backup"});
+    EXPECT_EQ(m_session.calls, QStringList { "backup" });
 }
 
 TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
@@ -582,7 +581,7 @@ TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
     // Changes still waiting for the next pass of the event loop, and changes
     // already handed to the save writer: both are in their files once the
     // quit step returns.
-    for (const bool handed : {false, true}) {
+    for (const bool handed : { false, true }) {
         SCOPED_TRACE(handed ? "handed to the writer" : "pending");
         m_session.calls.clear();
         window();
@@ -596,7 +595,7 @@ TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
         QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
         EXPECT_TRUE(fileBytes(m_paths.globalsFile()).contains(handed ? "Handed at quit" : "Saved at quit"));
         EXPECT_TRUE(fileBytes(m_paths.libraryFile()).contains(handed ? "Handed walk-in" : "Walk-in at quit"));
-        EXPECT_EQ(m_session.calls, QStringList{"backup"});
+        EXPECT_EQ(m_session.calls, QStringList { "backup" });
     }
 }
 
@@ -633,7 +632,7 @@ TEST_F(MainWindowTest, SidebarLayout)
 
     QListWidget *list = child<QListWidget>(sidebar, "sectionList");
     ASSERT_EQ(list->count(), 4);
-    const QStringList labels{"Show", "Choose", "Buy", "Make"};
+    const QStringList labels { "Show", "Choose", "Buy", "Make" };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list->item(i)->text(), labels[i]);
         EXPECT_FALSE(list->item(i)->icon().isNull());
@@ -746,11 +745,11 @@ TEST(WindowPlacement, FirstGeometryFitsTheAvailableAreaCentred)
         QSize fittingMinimum;
     };
     const std::vector<Case> cases = {
-        {"full HD", {0, 0, 1920, 1048}, {320, 140, 1280, 800}, {1000, 680}},
-        {"laptop with a top panel", {0, 27, 1366, 741}, {43, 59, 1280, 709}, {1000, 680}},
-        {"second screen to the right", {1920, 0, 2560, 1400}, {2560, 316, 1280, 800}, {1000, 680}},
+        { "full HD", { 0, 0, 1920, 1048 }, { 320, 140, 1280, 800 }, { 1000, 680 } },
+        { "laptop with a top panel", { 0, 27, 1366, 741 }, { 43, 59, 1280, 709 }, { 1000, 680 } },
+        { "second screen to the right", { 1920, 0, 2560, 1400 }, { 2560, 316, 1280, 800 }, { 1000, 680 } },
         // Smaller than the minimum: the whole area, and the minimum gives way.
-        {"tiny screen", {0, 0, 1024, 600}, {0, 32, 1024, 568}, {1000, 568}},
+        { "tiny screen", { 0, 0, 1024, 600 }, { 0, 32, 1024, 568 }, { 1000, 568 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -775,11 +774,11 @@ TEST(WindowPlacement, FitFrameKeepsTheWholeFrameInsideTheArea)
         QRect expected;
     };
     const std::vector<Case> cases = {
-        {"placed for a smaller title bar: 20 pixels below the screen", laptop, {43, 32, 1280, 736}, {43, 29, 1280, 735}},
-        {"inside already", laptop, {43, 59, 1280, 700}, {43, 59, 1280, 700}},
-        {"title bar above the top", {0, 27, 1366, 741}, {100, 30, 1000, 680}, {100, 56, 1000, 680}},
-        {"past the right edge", laptop, {400, 50, 1000, 680}, {365, 50, 1000, 680}},
-        {"left of a second screen's area", {1366, 0, 1920, 1080}, {1300, 100, 1000, 680}, {1367, 100, 1000, 680}},
+        { "placed for a smaller title bar: 20 pixels below the screen", laptop, { 43, 32, 1280, 736 }, { 43, 29, 1280, 735 } },
+        { "inside already", laptop, { 43, 59, 1280, 700 }, { 43, 59, 1280, 700 } },
+        { "title bar above the top", { 0, 27, 1366, 741 }, { 100, 30, 1000, 680 }, { 100, 56, 1000, 680 } },
+        { "past the right edge", laptop, { 400, 50, 1000, 680 }, { 365, 50, 1000, 680 } },
+        { "left of a second screen's area", { 1366, 0, 1920, 1080 }, { 1300, 100, 1000, 680 }, { 1367, 100, 1000, 680 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -793,7 +792,7 @@ TEST(WindowPlacement, FitFrameKeepsTheWholeFrameInsideTheArea)
 // on the screen; the next start opens where the window was left.
 TEST_F(MainWindowTest, FirstWindowFitsASmallScreenAndComesBackWhereItWasLeft)
 {
-    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray{ksvtest::offscreenScreen("A", QRect(0, 0, 1366, 768))}));
+    ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray { ksvtest::offscreenScreen("A", QRect(0, 0, 1366, 768)) }));
     QScreen *laptop = screenNamed("A");
     ASSERT_NE(laptop, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return laptop->availableGeometry() == QRect(0, 0, 1366, 768); }));
@@ -859,9 +858,21 @@ namespace {
 const std::vector<std::pair<const char *, std::function<void(BuyState &)>>> &buyCategories()
 {
     static const std::vector<std::pair<const char *, std::function<void(BuyState &)>>> states {
-        { "Framed single", [](BuyState &s) { s.designs.category = ProductCategory::framed; s.designs.framedKind = ProductKind::single; } },
-        { "Framed collage", [](BuyState &s) { s.designs.category = ProductCategory::framed; s.designs.framedKind = ProductKind::collage; } },
-        { "Framed cluster", [](BuyState &s) { s.designs.category = ProductCategory::framed; s.designs.framedKind = ProductKind::cluster; } },
+        { "Framed single",
+            [](BuyState &s) {
+                s.designs.category = ProductCategory::framed;
+                s.designs.framedKind = ProductKind::single;
+            } },
+        { "Framed collage",
+            [](BuyState &s) {
+                s.designs.category = ProductCategory::framed;
+                s.designs.framedKind = ProductKind::collage;
+            } },
+        { "Framed cluster",
+            [](BuyState &s) {
+                s.designs.category = ProductCategory::framed;
+                s.designs.framedKind = ProductKind::cluster;
+            } },
         { "Print", [](BuyState &s) { s.designs.category = ProductCategory::print; } },
         { "Canvas", [](BuyState &s) { s.designs.category = ProductCategory::canvas; } },
         { "Wall Art", [](BuyState &s) { s.designs.category = ProductCategory::artPanel; } },
@@ -903,7 +914,8 @@ TEST_F(MainWindowTest, BuyStartsANewOrOpenedFolioFromTheFirstStartsDefaults)
         return texts;
     };
     const QStringList firstStart = shown();
-    EXPECT_EQ(firstStart, (QStringList { QString::number(FramedDesign {}.imageInches), "Image size  16.0 in", "18.8 × 22.0 in" }));
+    EXPECT_EQ(
+        firstStart, (QStringList { QString::number(FramedDesign {}.imageInches), "Image size  16.0 in", "18.8 × 22.0 in" }));
     keepGrab(window().grab(), QStringLiteral("buy-first-start"));
     const auto resize = [&] { buy->model().edit([](BuyState &s) { s.designs.single.imageInches = 30; }); };
 
@@ -970,9 +982,10 @@ TEST_F(MainWindowTest, AddToCartStandsInOnePlaceForEveryCategory)
             if (!first)
                 first = at;
             EXPECT_EQ(at, *first) << "at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
-                                  << ", the framed single's at " << first->x() << "," << first->y() << " "
-                                  << first->width() << "x" << first->height();
-            keepGrab(window().grab(), QStringLiteral("buy-add-to-cart-%1-").arg(size.width())
+                                  << ", the framed single's at " << first->x() << "," << first->y() << " " << first->width()
+                                  << "x" << first->height();
+            keepGrab(window().grab(),
+                QStringLiteral("buy-add-to-cart-%1-").arg(size.width())
                     + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
         }
     }
@@ -989,7 +1002,8 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
         SCOPED_TRACE(name);
         buy->model().edit(change);
         settleLayouts();
-        keepGrab(window().grab(), QStringLiteral("buy-smallest-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        keepGrab(window().grab(),
+            QStringLiteral("buy-smallest-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
         QWidget *card = child<QWidget>(child<BuyDesignPanel>(buy, "designPanel"), "designCard");
         if (card->isVisible()) {
             EXPECT_GE(card->height(), card->heightForWidth(card->width())) << "the card is not squeezed";
@@ -1000,9 +1014,9 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
                     continue;
                 ++checked;
                 const QRect at(control->mapTo(card, QPoint(0, 0)), control->size());
-                EXPECT_TRUE(inside.contains(at)) << control->metaObject()->className() << " "
-                                                 << control->objectName().toStdString() << " at " << at.x() << ","
-                                                 << at.y() << " " << at.width() << "x" << at.height();
+                EXPECT_TRUE(inside.contains(at))
+                    << control->metaObject()->className() << " " << control->objectName().toStdString() << " at " << at.x() << ","
+                    << at.y() << " " << at.width() << "x" << at.height();
             }
             EXPECT_GT(checked, 5);
         } else {

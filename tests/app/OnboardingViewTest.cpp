@@ -1,16 +1,19 @@
-#include "app/AppNotifications.h"
-#include "GrabSupport.h"
 #include "app/OnboardingView.h"
-#include "platform/Palette.h"
-#include "support/QtPrinters.h"
-#include "support/Child.h"
 
-#include <QRegularExpression>
+#include "GrabSupport.h"
+
+#include "app/AppNotifications.h"
+#include "platform/Palette.h"
+#include "support/Child.h"
+#include "support/QtPrinters.h"
+
 #include <QAbstractButton>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,11 +40,11 @@ protected:
     {
         connect(&m_notifications, &AppNotifications::importImagesRequested, [this] { m_events << QStringLiteral("import"); });
         connect(&m_notifications, &AppNotifications::openSettingsRequested,
-                [this](std::optional<SettingsTab> tab, const std::optional<QString> &scroll) {
-                    m_events << QStringLiteral("settings:%1%2")
-                                    .arg(tab == SettingsTab::products ? QStringLiteral("products") : QStringLiteral("other"),
-                                         scroll ? QStringLiteral(" scroll") : QString());
-                });
+            [this](std::optional<SettingsTab> tab, const std::optional<QString> &scroll) {
+                m_events << QStringLiteral("settings:%1%2")
+                                .arg(tab == SettingsTab::products ? QStringLiteral("products") : QStringLiteral("other"),
+                                    scroll ? QStringLiteral(" scroll") : QString());
+            });
     }
 
     void connect(AppNotifications *sender, auto signal, auto slot) { QObject::connect(sender, signal, slot); }
@@ -55,14 +58,21 @@ TEST_F(OnboardingViewTest, TextsInOrder)
     const QStringList expected = {
         "Your in-person photo sales studio",
         "How it works",
-        "Show", "Play a beautiful slideshow for your client on a second screen.",
-        "Choose", "Review the photos together and shortlist the favourites.",
-        "Buy", "Design frames, collages, wall art, prints and albums — and build the order.",
-        "Make", "Wrap up the sale: tidy the files, the order PDF, and export the slideshow as a video.",
+        "Show",
+        "Play a beautiful slideshow for your client on a second screen.",
+        "Choose",
+        "Review the photos together and shortlist the favourites.",
+        "Buy",
+        "Design frames, collages, wall art, prints and albums — and build the order.",
+        "Make",
+        "Wrap up the sale: tidy the files, the order PDF, and export the slideshow as a video.",
         "Before your first session",
-        "Set up products & pricing", "Tell Kestova what you sell and for how much.",
-        "Add your logo", "It appears at the top of the order PDF.",
-        "Import your first photos", "Drag in a folder, or use Import (Ctrl+I).",
+        "Set up products & pricing",
+        "Tell Kestova what you sell and for how much.",
+        "Add your logo",
+        "It appears at the top of the order PDF.",
+        "Import your first photos",
+        "Drag in a folder, or use Import (Ctrl+I).",
         "You can reopen this from Settings → Account.",
     };
     qsizetype at = 0;
@@ -77,15 +87,14 @@ TEST_F(OnboardingViewTest, TextsInOrder)
 
 TEST_F(OnboardingViewTest, EveryButtonClosesFirstThenAsks)
 {
-    const QList<QAbstractButton *> steps{child<QAbstractButton>(&m_view, "productsStep"),
-                                         child<QAbstractButton>(&m_view, "logoStep"),
-                                         child<QAbstractButton>(&m_view, "importStep")};
+    const QList<QAbstractButton *> steps { child<QAbstractButton>(&m_view, "productsStep"),
+        child<QAbstractButton>(&m_view, "logoStep"), child<QAbstractButton>(&m_view, "importStep") };
     ASSERT_EQ(m_view.findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("Step$"))).size(), 3);
     const std::pair<QAbstractButton *, QStringList> cases[] = {
-        {steps[0], {"close", "settings:products"}},
-        {steps[1], {"close", "settings:products"}},
-        {steps[2], {"close", "import"}},
-        {child<QAbstractButton>(&m_view, "getStarted"), {"close"}},
+        { steps[0], { "close", "settings:products" } },
+        { steps[1], { "close", "settings:products" } },
+        { steps[2], { "close", "import" } },
+        { child<QAbstractButton>(&m_view, "getStarted"), { "close" } },
     };
     m_view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
@@ -97,7 +106,7 @@ TEST_F(OnboardingViewTest, EveryButtonClosesFirstThenAsks)
     }
     m_events.clear();
     QTest::keyClick(&m_view, Qt::Key_Escape);
-    EXPECT_EQ(m_events, QStringList{"close"});
+    EXPECT_EQ(m_events, QStringList { "close" });
 }
 
 TEST_F(OnboardingViewTest, OnlyTheBodyScrolls)

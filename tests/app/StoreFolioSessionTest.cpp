@@ -1,36 +1,34 @@
-#include "app/AppNotifications.h"
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
-#include "app/FolioCommands.h"
-#include "platform/Preferences.h"
-#include "store/StoragePaths.h"
-#include "store/StoreEnvironment.h"
 #include "app/StoreFolioSession.h"
 
-#include <gtest/gtest.h>
+#include "app/AppNotifications.h"
+#include "app/FolioCommands.h"
+#include "platform/Preferences.h"
+#include "store/ContentStore.h"
+#include "store/StoragePaths.h"
+#include "store/StoreEnvironment.h"
+#include "support/FakeDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 class StoreFolioSessionTest : public ::testing::Test
 {
 protected:
-    QStringList backups() const
-    {
-        return QDir(m_paths.backupsFolder()).entryList({QStringLiteral("*.qfo")}, QDir::Files);
-    }
+    QStringList backups() const { return QDir(m_paths.backupsFolder()).entryList({ QStringLiteral("*.qfo") }, QDir::Files); }
 
     QTemporaryDir m_dir;
-    StoragePaths m_paths{m_dir.filePath("data"), m_dir.filePath("docs")};
-    Preferences m_preferences{m_dir.filePath("prefs.ini")};
-    ContentStore m_store{StoreEnvironment{m_paths, m_preferences, {}, [] { return std::vector<quint32>{1}; }, {}}};
-    StoreFolioSession m_session{m_store};
+    StoragePaths m_paths { m_dir.filePath("data"), m_dir.filePath("docs") };
+    Preferences m_preferences { m_dir.filePath("prefs.ini") };
+    ContentStore m_store { StoreEnvironment { m_paths, m_preferences, {}, [] { return std::vector<quint32> { 1 }; }, {} } };
+    StoreFolioSession m_session { m_store };
     FakeDialogs m_dialogs;
     AppNotifications m_notifications;
-    FolioCommands m_commands{m_session, m_dialogs, m_notifications, {}};
+    FolioCommands m_commands { m_session, m_dialogs, m_notifications, {} };
 };
 
 } // namespace
@@ -62,7 +60,7 @@ TEST_F(StoreFolioSessionTest, SaveAsThenSaveThenOpenThroughTheMenuCommands)
     // Opening over a session with work: the session goes into a backup first.
     m_store.addCustomItem();
     ASSERT_EQ(m_store.cart().size(), 2u);
-    m_dialogs.openAnswers.push_back({file});
+    m_dialogs.openAnswers.push_back({ file });
     m_commands.openFolio();
     m_store.waitForFolioWrites();
     EXPECT_EQ(m_store.cart().size(), 1u);
@@ -75,7 +73,7 @@ TEST_F(StoreFolioSessionTest, SaveAsThenSaveThenOpenThroughTheMenuCommands)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("not a folio");
     out.close();
-    m_dialogs.openAnswers.push_back({junk});
+    m_dialogs.openAnswers.push_back({ junk });
     m_commands.openFolio();
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts.front().informativeText, "That file could not be opened as a Folio.");

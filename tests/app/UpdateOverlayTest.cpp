@@ -1,19 +1,20 @@
-#include "support/DarkPalette.h"
-#include "GrabSupport.h"
-#include "platform/Palette.h"
 #include "app/UpdateOverlay.h"
+
+#include "GrabSupport.h"
+
+#include "platform/Palette.h"
 #include "support/Child.h"
+#include "support/DarkPalette.h"
 
 #include <QApplication>
-
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,7 +22,7 @@ const QUrl httpsLink(QStringLiteral("https://kestova.app/download/1.5"));
 
 UpdateInfo makeInfo(bool forced, std::optional<QUrl> link, std::optional<QString> message = QStringLiteral("Faster export."))
 {
-    return UpdateInfo{QStringLiteral("1.5"), std::move(link), std::move(message), forced};
+    return UpdateInfo { QStringLiteral("1.5"), std::move(link), std::move(message), forced };
 }
 
 // A window-sized parent with the card over it, recording what the card asks for.
@@ -77,25 +78,26 @@ TEST(UpdateOverlay, ButtonsFollowForcedAndLink)
         QStringList buttons;
     };
     const std::vector<Row> rows = {
-        {"optional with link", false, httpsLink, {QStringLiteral("later"), QStringLiteral("download")}},
-        {"optional without link", false, std::nullopt, {QStringLiteral("later")}},
-        {"optional with an http link", false, QUrl(QStringLiteral("http://kestova.app/download")), {QStringLiteral("later")}},
-        {"forced with link", true, httpsLink, {QStringLiteral("download"), QStringLiteral("quit")}},
-        {"forced without link", true, std::nullopt, {QStringLiteral("quit")}},
-        {"forced with a file link", true, QUrl(QStringLiteral("file:///usr/bin/sh")), {QStringLiteral("quit")}},
-        {"forced with a host-less https link", true, QUrl(QStringLiteral("https:download")), {QStringLiteral("quit")}},
+        { "optional with link", false, httpsLink, { QStringLiteral("later"), QStringLiteral("download") } },
+        { "optional without link", false, std::nullopt, { QStringLiteral("later") } },
+        { "optional with an http link", false, QUrl(QStringLiteral("http://kestova.app/download")), { QStringLiteral("later") } },
+        { "forced with link", true, httpsLink, { QStringLiteral("download"), QStringLiteral("quit") } },
+        { "forced without link", true, std::nullopt, { QStringLiteral("quit") } },
+        { "forced with a file link", true, QUrl(QStringLiteral("file:///usr/bin/sh")), { QStringLiteral("quit") } },
+        { "forced with a host-less https link", true, QUrl(QStringLiteral("https:download")), { QStringLiteral("quit") } },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         const CardUnderTest card(makeInfo(r.forced, r.link));
         EXPECT_EQ(card.buttonNames(), r.buttons);
-        EXPECT_EQ(card.labelText(QStringLiteral("title")), r.forced ? QStringLiteral("Update required") : QStringLiteral("Update available"));
+        EXPECT_EQ(card.labelText(QStringLiteral("title")),
+            r.forced ? QStringLiteral("Update required") : QStringLiteral("Update available"));
     }
 }
 
 TEST(UpdateOverlay, BackdropClickDismissesOnlyOptional)
 {
-    for (bool forced : {false, true}) {
+    for (bool forced : { false, true }) {
         SCOPED_TRACE(forced ? "forced" : "optional");
         CardUnderTest card(makeInfo(forced, httpsLink));
         // On the card, away from its buttons: the card stays.
@@ -113,7 +115,7 @@ TEST(UpdateOverlay, ButtonsAct)
         SCOPED_TRACE("optional: download opens the link and removes the card");
         CardUnderTest card(makeInfo(false, httpsLink));
         QTest::mouseClick(card.button(QStringLiteral("download")), Qt::LeftButton);
-        EXPECT_EQ(card.opened, std::vector<QUrl>{httpsLink});
+        EXPECT_EQ(card.opened, std::vector<QUrl> { httpsLink });
         EXPECT_EQ(card.dismissed, 1);
     }
     {
@@ -127,7 +129,7 @@ TEST(UpdateOverlay, ButtonsAct)
         SCOPED_TRACE("forced: download opens the link, the card stays");
         CardUnderTest card(makeInfo(true, httpsLink));
         QTest::mouseClick(card.button(QStringLiteral("download")), Qt::LeftButton);
-        EXPECT_EQ(card.opened, std::vector<QUrl>{httpsLink});
+        EXPECT_EQ(card.opened, std::vector<QUrl> { httpsLink });
         EXPECT_EQ(card.dismissed, 0);
         QTest::mouseClick(card.button(QStringLiteral("quit")), Qt::LeftButton);
         EXPECT_EQ(card.quits, 1);
@@ -144,9 +146,9 @@ TEST(UpdateOverlay, MessageAndVersionLines)
         QString shown;
     };
     const std::vector<Row> rows = {
-        {"message given", QStringLiteral("Faster export."), QStringLiteral("Faster export.")},
-        {"empty message stays empty", QString(), QString()},
-        {"no message", std::nullopt, QStringLiteral("Version 1.5 is available.")},
+        { "message given", QStringLiteral("Faster export."), QStringLiteral("Faster export.") },
+        { "empty message stays empty", QString(), QString() },
+        { "no message", std::nullopt, QStringLiteral("Version 1.5 is available.") },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -165,7 +167,7 @@ TEST(UpdateOverlay, CardSitsCentredOverADimmedWindow)
         bool forced;
         double opacity;
     };
-    for (const Row &r : {Row{"update-card-optional", false, 0.4}, Row{"update-card-forced", true, 0.62}}) {
+    for (const Row &r : { Row { "update-card-optional", false, 0.4 }, Row { "update-card-forced", true, 0.62 } }) {
         SCOPED_TRACE(r.name);
         UpdateInfo info = makeInfo(r.forced, httpsLink);
         info.message = QStringLiteral("Kestova 1.5 exports the slideshow twice as fast and fixes the crop of square "

@@ -1,11 +1,11 @@
 #include "AccessTable.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 namespace ksvtest {
 

@@ -7,12 +7,12 @@
 #include "PgConnection.h"
 #include "PostgresCluster.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 using Json = nlohmann::json;
 

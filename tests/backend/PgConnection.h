@@ -1,11 +1,11 @@
 #pragma once
 
-#include <libpq-fe.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <libpq-fe.h>
 
 namespace ksvtest {
 

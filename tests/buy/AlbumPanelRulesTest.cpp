@@ -1,7 +1,8 @@
 // The album panel: colour lookups with their fallbacks, the colour field, the
 // cart line's texts and the preview geometry.
-#include "buy/AlbumColourFieldRules.h"
 #include "buy/AlbumPanelRules.h"
+
+#include "buy/AlbumColourFieldRules.h"
 #include "buy/AlbumPreviewGeometry.h"
 #include "model/AppSettings.h"
 #include "store/ContentStore.h"
@@ -56,7 +57,8 @@ TEST(AlbumPanel, LineTexts)
     const QUuid cover = QUuid::createUuid();
     album.coverImageID = cover;
 
-    const struct {
+    const struct
+    {
         bool hide;
         std::optional<QString> filename;
         const char *subtitle;
@@ -101,7 +103,11 @@ TEST(AlbumPanel, AddToCartAppendsOneProductLineAndSaves)
 
 TEST(AlbumPanel, TextureNameUsesItsLastComponentOnly)
 {
-    const struct { const char *texture; std::optional<QString> path; } cases[] = {
+    const struct
+    {
+        const char *texture;
+        std::optional<QString> path;
+    } cases[] = {
         { "linen.jpg", QString("/s/linen.jpg") },
         { "../../etc/linen.jpg", QString("/s/linen.jpg") },
         { "a\\b\\linen.jpg", QString("/s/linen.jpg") },
@@ -141,8 +147,11 @@ TEST(AlbumPanel, PreviewWidthAndGeometry)
 TEST(AlbumColourField, CurrentColourAndMaterialGroups)
 {
     const std::vector<AlbumColour> colours = {
-        colour("Black", {}, "Cloud Leatherette"), colour("Sand", {}, "Linen Fabric"),
-        colour("White", {}, "Cloud Leatherette"), colour("Odd", {}, "linen fabric"), colour("Bare", {}, ""),
+        colour("Black", {}, "Cloud Leatherette"),
+        colour("Sand", {}, "Linen Fabric"),
+        colour("White", {}, "Cloud Leatherette"),
+        colour("Odd", {}, "linen fabric"),
+        colour("Bare", {}, ""),
     };
     EXPECT_EQ(albumcolourfield::current(colours, colours[2].id).name, "White");
     EXPECT_EQ(albumcolourfield::current(colours, QUuid::createUuid()).name, "Black");
@@ -152,8 +161,7 @@ TEST(AlbumColourField, CurrentColourAndMaterialGroups)
     EXPECT_EQ(none.hex, "#888888");
     EXPECT_TRUE(none.texture.isEmpty());
 
-    EXPECT_EQ(albumcolourfield::materials(colours),
-              QStringList({ "Cloud Leatherette", "Linen Fabric", "linen fabric", "" }));
+    EXPECT_EQ(albumcolourfield::materials(colours), QStringList({ "Cloud Leatherette", "Linen Fabric", "linen fabric", "" }));
     const auto leather = albumcolourfield::coloursOfMaterial(colours, "Cloud Leatherette");
     ASSERT_EQ(leather.size(), 2u);
     EXPECT_EQ(leather[1].name, "White");

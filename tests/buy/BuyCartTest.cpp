@@ -1,14 +1,15 @@
 // Buy designs put into the store's cart: one saved line per design or per
 // "Print"-tagged photo, each with its own thumbnail file in the cart folder.
 #include "buy/BuyCart.h"
-#include "order/CartView.h"
-#include "buy/DesignImages.h"
-#include "support/FakeDialogs.h"
+
 #include "app/GrabSupport.h"
-#include "store/ImageCache.h"
 #include "buy/CartLines.h"
+#include "buy/DesignImages.h"
 #include "choose/FileNameOrder.h"
+#include "order/CartView.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
+#include "support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,11 +1,12 @@
 #include "buy/BuyCustomerDisplay.h"
-#include "support/FocusedField.h"
-#include "platform/KeyMonitor.h"
-#include "support/OffscreenScreens.h"
-#include "show/PresentationController.h"
+
 #include "buy/PresentationProductView.h"
 #include "buy/PresentationRoomView.h"
+#include "platform/KeyMonitor.h"
 #include "platform/Screens.h"
+#include "show/PresentationController.h"
+#include "support/FocusedField.h"
+#include "support/OffscreenScreens.h"
 #include "support/RealClick.h"
 
 #include <QApplication>

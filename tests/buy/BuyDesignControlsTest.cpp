@@ -2,19 +2,21 @@
 // shows, picking a layout, the sliders and their lock, the "Custom" menu with
 // the designer, and the cluster's popover of own mounts per frame.
 #include "buy/BuyDesignControls.h"
-#include "buy/BuyView.h"
+
+#include "TestStudio.h"
+
 #include "app/GrabSupport.h"
-#include "store/ImageCache.h"
+#include "buy/BuyView.h"
+#include "buy/LengthSliderGroup.h"
 #include "layout/LayoutDesignerSheet.h"
 #include "layout/LayoutDesignerState.h"
 #include "layout/LayoutDesignerView.h"
 #include "layout/LayoutPresets.h"
-#include "buy/LengthSliderGroup.h"
-#include "support/RealClick.h"
-#include "store/StoreFixture.h"
-#include "TestStudio.h"
 #include "platform/TextStyle.h"
+#include "store/ImageCache.h"
+#include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QComboBox>

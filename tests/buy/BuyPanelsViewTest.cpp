@@ -1,5 +1,6 @@
 // The album and digital panels and the design comparison inside the Buy
 // screen, over a real store.
+#include "app/GrabSupport.h"
 #include "buy/AlbumColourField.h"
 #include "buy/AlbumPanel.h"
 #include "buy/AlbumPreviewPainter.h"
@@ -9,15 +10,14 @@
 #include "buy/CategoryPicker.h"
 #include "buy/CompareBar.h"
 #include "buy/DigitalPanel.h"
-#include "app/GrabSupport.h"
-#include "store/ImageCache.h"
 #include "buy/ProductCompareCard.h"
 #include "buy/ProductCompareView.h"
-#include "support/QtTryAsserts.h"
-#include "support/RealClick.h"
 #include "platform/SegmentedPicker.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/QtTryAsserts.h"
+#include "support/RealClick.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,10 +193,10 @@ TEST_F(BuyPanelsViewTest, AlbumPreviewDrawsTheBoxColourAndThePlaceholder)
     ASSERT_EQ(image.size(), QSize(896, 616));
     // Points to pixels at scale 2, the box starting 14 points in.
     const auto at = [&](double x, double y) { return image.pixelColor(int((14 + x) * 2), int((14 + y) * 2)); };
-    EXPECT_EQ(at(5, 140), QColor(200, 0, 0));     // box border
-    EXPECT_EQ(at(30, 140), QColor(0, 0, 200));    // spine strip (18.9 to 39.9)
-    EXPECT_EQ(at(415, 140), QColor(0, 200, 0));   // ribbon at the right edge
-    EXPECT_GT(at(200, 50).red(), 200);            // placeholder: white 0.12 over red
+    EXPECT_EQ(at(5, 140), QColor(200, 0, 0)); // box border
+    EXPECT_EQ(at(30, 140), QColor(0, 0, 200)); // spine strip (18.9 to 39.9)
+    EXPECT_EQ(at(415, 140), QColor(0, 200, 0)); // ribbon at the right edge
+    EXPECT_GT(at(200, 50).red(), 200); // placeholder: white 0.12 over red
     EXPECT_GT(at(200, 50).green(), 20);
     content.showRibbon = false;
     EXPECT_EQ(renderAlbumThumbnail(content).pixelColor(int((14 + 415) * 2), int((14 + 140) * 2)), QColor(200, 0, 0));
@@ -246,7 +246,10 @@ TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)
     view->compareSheet()->resize(1100, 700);
     keepGrab(view->compareSheet()->grab(), "buy-compare-sheet");
 
-    view->model().edit([&](BuyState &s) { s.designs.canvasDesign.widthInches = 12; s.selectedCell = 2; });
+    view->model().edit([&](BuyState &s) {
+        s.designs.canvasDesign.widthInches = 12;
+        s.selectedCell = 2;
+    });
     ASSERT_TRUE(realClick(sheet->cards()[1]));
     QTRY_VERIFY(!view->compareSheet());
     const BuyState &state = view->model().state();
@@ -300,8 +303,8 @@ TEST_F(BuyPanelsViewTest, OneProductPickerStaysInPlaceForEveryCategory)
     const QRect framed = placeOf();
     ASSERT_TRUE(segments->isVisible());
     const std::vector<std::pair<ProductCategory, const char *>> categories { { ProductCategory::print, "Print" },
-        { ProductCategory::canvas, "Canvas" }, { ProductCategory::artPanel, "Wall Art" },
-        { ProductCategory::album, "Album" }, { ProductCategory::digital, "Digital" } };
+        { ProductCategory::canvas, "Canvas" }, { ProductCategory::artPanel, "Wall Art" }, { ProductCategory::album, "Album" },
+        { ProductCategory::digital, "Digital" } };
     for (const auto &[category, name] : categories) {
         SCOPED_TRACE(name);
         view->model().edit([category](BuyState &s) { s.designs.category = category; });

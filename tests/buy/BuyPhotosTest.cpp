@@ -1,13 +1,15 @@
 // The Buy photos pane's order and filters, what a click does per category,
 // which photos are outlined, and the texts of layouts and file lists.
 #include "buy/BuyPhotos.h"
+
+#include "TestStudio.h"
+
 #include "buy/BuyLayouts.h"
 #include "buy/BuyTexts.h"
 #include "buy/CartLines.h"
 #include "choose/FileNameOrder.h"
 #include "model/GridLayout.h"
 #include "model/ResolvedCells.h"
-#include "TestStudio.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,8 @@ TEST(BuyPhotos, AClickActsByCategoryAndOutlinesFollow)
     const QUuid p1 = QUuid::createUuid();
     const QUuid p2 = QUuid::createUuid();
     const TestStudio data;
-    const auto outlined = [&](const BuyState &s, const QUuid &id) { return buyphotos::highlightedPhotos(s, data.studio()).contains(id); };
+    const auto outlined
+        = [&](const BuyState &s, const QUuid &id) { return buyphotos::highlightedPhotos(s, data.studio()).contains(id); };
     BuyState s;
     s.designs.framedKind = ProductKind::collage;
     s.selectedCell = 2;

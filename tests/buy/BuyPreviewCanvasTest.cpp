@@ -1,12 +1,14 @@
 // The Buy preview widget: drops, the toolbar's buttons, the crop bar and the
 // mouse drag that swaps two cells.
 #include "buy/BuyPreviewCanvas.h"
+
+#include "TestStudio.h"
+
 #include "buy/BuyModel.h"
 #include "buy/CropBar.h"
-#include "platform/DropOverlay.h"
 #include "buy/PlacementEdits.h"
 #include "buy/PreviewLayout.h"
-#include "TestStudio.h"
+#include "platform/DropOverlay.h"
 #include "support/Child.h"
 #include "support/RealClick.h"
 

@@ -1,13 +1,13 @@
 // The room view and the customer display as the Buy screen carries them.
+#include "app/GrabSupport.h"
 #include "buy/BuyCustomerDisplay.h"
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/BuyView.h"
-#include "platform/DropOverlay.h"
-#include "app/GrabSupport.h"
-#include "store/ImageCache.h"
 #include "buy/PreviewRoomDisplay.h"
 #include "buy/RoomButton.h"
 #include "buy/RoomView.h"
+#include "platform/DropOverlay.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/RealClick.h"
@@ -20,9 +20,9 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -94,16 +94,18 @@ TEST_F(BuyRoomDisplayTest, ThePreviewsButtonsKeepTheirPlacesWhateverTheDesign)
                 s.designs.collage.setCellImage(photo, 0);
             } },
         { "collage, an empty cell selected", [](BuyState &s) { s.selectedCell = 1; } },
-        { "print, a photo", [&](BuyState &s) {
-             s.designs.category = ProductCategory::print;
-             s.designs.printDesign.placement.imageID = photo;
-         } },
+        { "print, a photo",
+            [&](BuyState &s) {
+                s.designs.category = ProductCategory::print;
+                s.designs.printDesign.placement.imageID = photo;
+            } },
     };
     for (const auto &[name, change] : states) {
         SCOPED_TRACE(name);
         view->model().edit(change);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        keepGrab(canvas->grab(), QStringLiteral("buy-toolbar-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        keepGrab(
+            canvas->grab(), QStringLiteral("buy-toolbar-") + QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
         for (const auto &[button, widget] : buttons) {
             if (widget->isHidden())
                 continue;

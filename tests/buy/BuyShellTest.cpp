@@ -1,8 +1,10 @@
 // The Buy screen's starting designs, its category rules, the defaults the
 // studio gives the designs, the selected cell's bounds and the pane width.
 #include "buy/BuyShell.h"
-#include "buy/DesignGeometry.h"
+
 #include "TestStudio.h"
+
+#include "buy/DesignGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +144,11 @@ TEST(BuyShell, DesignCardLeavesTheActionsCardItsMinimum)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"wide window", 1014, 160, 740},
-        {"laptop", 700, 160, 507},
-        {"smallest window", 499, 162, 323},
-        {"exactly at the turn", 629, 160, 455},
-        {"less than the actions card", 150, 162, 0},
+        { "wide window", 1014, 160, 740 },
+        { "laptop", 700, 160, 507 },
+        { "smallest window", 499, 162, 323 },
+        { "exactly at the turn", 629, 160, 455 },
+        { "less than the actions card", 150, 162, 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,26 +1,27 @@
 // The Buy screen's shell over a real store: the photos pane's width and its
 // divider, the studio settings it follows while open, and the photos pane.
 #include "buy/BuyView.h"
+
+#include "app/GrabSupport.h"
 #include "buy/AlbumPanel.h"
-#include "buy/DigitalPanel.h"
 #include "buy/BuyDesignPanel.h"
-#include "choose/BucketChip.h"
 #include "buy/BuyPhotosPane.h"
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/CategoryPicker.h"
 #include "buy/DesignControls.h"
-#include "app/GrabSupport.h"
-#include "store/ImageCache.h"
+#include "buy/DigitalPanel.h"
+#include "buy/PhotosDivider.h"
+#include "buy/PreviewLayout.h"
+#include "choose/BucketChip.h"
+#include "choose/ThumbnailLoader.h"
 #include "layout/LayoutDesignerSheet.h"
 #include "layout/LayoutDesignerState.h"
 #include "layout/LayoutDesignerView.h"
-#include "buy/PhotosDivider.h"
-#include "buy/PreviewLayout.h"
-#include "support/QtTryAsserts.h"
 #include "platform/SegmentedPicker.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
-#include "choose/ThumbnailLoader.h"
 #include "support/Child.h"
+#include "support/QtTryAsserts.h"
 #include "support/RealClick.h"
 
 #include <QApplication>
@@ -28,12 +29,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
-#include <QSlider>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -236,7 +237,8 @@ TEST_F(BuyViewTest, PhotosPaneOutlinesOnlyThePhotosTheLayoutShows)
 
     QSignalSpy redrawn(photos, &QAbstractItemModel::dataChanged);
     const DesignStudio studio = view->studio();
-    view->model().edit([&](BuyState &s) { designcontrols::selectLayoutTag(s, ProductKind::artPanel, QStringLiteral("1x3"), studio); });
+    view->model().edit(
+        [&](BuyState &s) { designcontrols::selectLayoutTag(s, ProductKind::artPanel, QStringLiteral("1x3"), studio); });
     ASSERT_EQ(view->model().state().designs.artPanel.placements.size(), 4u) << "the fourth stays placed for a larger layout";
     EXPECT_EQ(outlined(), QStringList({ "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg" }));
     EXPECT_EQ(redrawn.size(), 1) << "the grid hears that the outlines changed";
@@ -387,7 +389,7 @@ TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
     QTRY_VERIFY(view->model().state().rowWidth > 0 && view->model().state().rowWidth < 560);
     QCoreApplication::sendPostedEvents();
     int checked = 0;
-    for (QWidget *container : {bar, actions}) {
+    for (QWidget *container : { bar, actions }) {
         for (QAbstractButton *control : container->findChildren<QAbstractButton *>()) {
             if (!control->isVisibleTo(container))
                 continue;
@@ -395,8 +397,8 @@ TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
             const std::string name = (control->text() + control->toolTip()).toStdString();
             for (QWidget *box = control->parentWidget(); box; box = box->parentWidget()) {
                 const QRect at(control->mapTo(box, QPoint(0, 0)), control->size());
-                EXPECT_TRUE(box->rect().contains(at)) << name << " cut by " << box->metaObject()->className() << " "
-                                                      << box->width() << "x" << box->height();
+                EXPECT_TRUE(box->rect().contains(at))
+                    << name << " cut by " << box->metaObject()->className() << " " << box->width() << "x" << box->height();
                 if (box == container)
                     break;
             }

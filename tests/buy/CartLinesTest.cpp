@@ -2,8 +2,10 @@
 // selection, which designs may be added, the "Print"-tagged photos and the
 // rendered cart thumbnail.
 #include "buy/CartLines.h"
-#include "choose/FileNameOrder.h"
+
 #include "TestStudio.h"
+
+#include "choose/FileNameOrder.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -181,8 +183,8 @@ TEST(CartLines, AShrunkLayoutOrdersOnlyThePhotosOfItsCells)
         f.designs.category = c.category;
         f.designs.framedKind = c.framedKind;
         std::vector<Placement> &design = c.framedKind == ProductKind::cluster ? f.designs.cluster.placements
-            : c.category == ProductCategory::artPanel                        ? f.designs.artPanel.placements
-                                                                             : f.designs.collage.placements;
+            : c.category == ProductCategory::artPanel                         ? f.designs.artPanel.placements
+                                                                              : f.designs.collage.placements;
         QString &layout = c.framedKind == ProductKind::cluster ? f.designs.cluster.layoutID
             : c.category == ProductCategory::artPanel          ? f.designs.artPanel.layoutID
                                                                : f.designs.collage.layoutID;

@@ -1,10 +1,12 @@
 // The rules of the Buy screen's design rows: Layout menus and tags, picking
 // an entry, the controls of each kind's row, the "Custom" menu and the
 // cluster's own mount per frame.
-#include "buy/BuyLayouts.h"
 #include "buy/DesignControls.h"
-#include "buy/DesignGeometry.h"
+
 #include "TestStudio.h"
+
+#include "buy/BuyLayouts.h"
+#include "buy/DesignGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -169,19 +171,40 @@ TEST(DesignControls, EachKindShowsItsControlsAndALockedLayoutDimsTheSize)
         { "single", [](BuyDesigns &) {}, { C::shape, C::imageSize, C::mount }, C::imageSize, 180, true },
         { "collage preset", [](BuyDesigns &d) { d.framedKind = ProductKind::collage; },
             { C::layoutMenu, C::customMenu, C::cellAspect, C::cellSize, C::gap, C::mount }, C::cellSize, 100, true },
-        { "collage locked", [&](BuyDesigns &d) { d.framedKind = ProductKind::collage; d.collage.customLayoutID = locked.id; },
+        { "collage locked",
+            [&](BuyDesigns &d) {
+                d.framedKind = ProductKind::collage;
+                d.collage.customLayoutID = locked.id;
+            },
             { C::layoutMenu, C::customMenu, C::overall, C::mount }, C::overall, 150, false },
-        { "collage missing layout", [](BuyDesigns &d) { d.framedKind = ProductKind::collage; d.collage.customLayoutID = QUuid::createUuid(); },
+        { "collage missing layout",
+            [](BuyDesigns &d) {
+                d.framedKind = ProductKind::collage;
+                d.collage.customLayoutID = QUuid::createUuid();
+            },
             { C::layoutMenu, C::customMenu, C::overall, C::mount }, C::overall, 150, true },
         { "wall art preset", [](BuyDesigns &d) { d.category = ProductCategory::artPanel; },
             { C::layoutMenu, C::customMenu, C::cellAspect, C::cellSize, C::gap }, C::gap, 90, true },
-        { "wall art custom", [&](BuyDesigns &d) { d.category = ProductCategory::artPanel; d.artPanel.customLayoutID = open.id; },
+        { "wall art custom",
+            [&](BuyDesigns &d) {
+                d.category = ProductCategory::artPanel;
+                d.artPanel.customLayoutID = open.id;
+            },
             { C::layoutMenu, C::customMenu, C::overall, C::gap }, C::overall, 150, true },
         { "cluster preset", [](BuyDesigns &d) { d.framedKind = ProductKind::cluster; },
-            { C::layoutMenu, C::customMenu, C::shape, C::largestPicture, C::gap, C::mountAll, C::frameMounts }, C::largestPicture, 120, true },
-        { "cluster locked", [&](BuyDesigns &d) { d.framedKind = ProductKind::cluster; d.cluster.customLayoutID = lockedCluster.id; },
+            { C::layoutMenu, C::customMenu, C::shape, C::largestPicture, C::gap, C::mountAll, C::frameMounts }, C::largestPicture,
+            120, true },
+        { "cluster locked",
+            [&](BuyDesigns &d) {
+                d.framedKind = ProductKind::cluster;
+                d.cluster.customLayoutID = lockedCluster.id;
+            },
             { C::layoutMenu, C::customMenu, C::largestPicture, C::mountAll, C::frameMounts }, C::largestPicture, 150, false },
-        { "cluster of one frame", [&](BuyDesigns &d) { d.framedKind = ProductKind::cluster; d.cluster.customLayoutID = single.id; },
+        { "cluster of one frame",
+            [&](BuyDesigns &d) {
+                d.framedKind = ProductKind::cluster;
+                d.cluster.customLayoutID = single.id;
+            },
             { C::layoutMenu, C::customMenu, C::largestPicture, C::mountAll }, C::mountAll, 84, true },
     };
     for (const Case &c : cases) {

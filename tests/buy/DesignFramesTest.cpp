@@ -1,11 +1,13 @@
 // The frame and mount of the active framed design: current frame, swatch,
 // studio defaults, mount mode and mount style.
 #include "buy/DesignFrames.h"
-#include "model/Colour.h"
-#include "buy/DesignImages.h"
-#include "store/ImageCache.h"
+
 #include "ProductFixtures.h"
 #include "TestStudio.h"
+
+#include "buy/DesignImages.h"
+#include "model/Colour.h"
+#include "store/ImageCache.h"
 
 #include <QDir>
 #include <QTemporaryDir>

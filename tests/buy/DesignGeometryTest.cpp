@@ -1,18 +1,20 @@
 // Sizes, cells, the cluster's largest picture and the product image of the
 // Buy screen's active design, from the worked examples.
 #include "buy/DesignGeometry.h"
-#include "buy/DesignImages.h"
-#include "store/ImageCache.h"
+
 #include "ProductFixtures.h"
 #include "TestStudio.h"
+
+#include "buy/DesignImages.h"
+#include "store/ImageCache.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Comparison options: trimming to six, removal, labels and restoring a design.
-#include "model/AppSettings.h"
-#include "buy/BuyState.h"
 #include "buy/DesignSnapshot.h"
+
+#include "buy/BuyState.h"
+#include "model/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,32 @@ TEST(DesignSnapshot, RemoveDropsOnlyThatOptionAndLaterOnesMoveUp)
 
 TEST(DesignSnapshot, LabelsAndBarRules)
 {
-    const struct { int position; const char *label; } labels[] = {
-        { 0, "A" }, { 1, "B" }, { 25, "Z" }, { 26, "27" }, { 27, "28" },
+    const struct
+    {
+        int position;
+        const char *label;
+    } labels[] = {
+        { 0, "A" },
+        { 1, "B" },
+        { 25, "Z" },
+        { 26, "27" },
+        { 27, "28" },
     };
     for (const auto &c : labels)
         EXPECT_EQ(designsnapshot::optionLabel(c.position), QString::fromLatin1(c.label)) << c.position;
     EXPECT_EQ(designsnapshot::optionHeading(26), "OPTION 27");
 
-    const struct { int count; bool sideBySide; int spacing; } bars[] = {
-        { 1, false, 40 }, { 2, true, 40 }, { 3, true, 40 }, { 4, true, 20 }, { 6, true, 20 },
+    const struct
+    {
+        int count;
+        bool sideBySide;
+        int spacing;
+    } bars[] = {
+        { 1, false, 40 },
+        { 2, true, 40 },
+        { 3, true, 40 },
+        { 4, true, 20 },
+        { 6, true, 20 },
     };
     for (const auto &c : bars) {
         EXPECT_EQ(designsnapshot::canCompareSideBySide(c.count), c.sideBySide) << c.count;

@@ -1,8 +1,9 @@
 // The digital products panel: options offered, the target menu and the cart
 // lines each target adds, over a real store.
-#include "store/ContentStore.h"
 #include "buy/DigitalPanelRules.h"
+
 #include "choose/FileNameOrder.h"
+#include "store/ContentStore.h"
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST_F(DigitalPanelTest, TargetMenuTextsAndEnabledStates)
 {
     ImageItem picked;
     picked.filename = "IMG_0042.jpg";
-    const struct {
+    const struct
+    {
         bool withPicked;
         int tagged, all;
         QStringList texts;
@@ -71,9 +73,8 @@ TEST_F(DigitalPanelTest, TargetMenuTextsAndEnabledStates)
     } cases[] = {
         { false, 0, 0, { "For photos tagged “Digital” (0)", "For all photos (0)" }, { false, false } },
         { false, 3, 5, { "For photos tagged “Digital” (3)", "For all photos (5)" }, { true, true } },
-        { true, 0, 5,
-          { "Add selected (IMG_0042.jpg)", "For photos tagged “Digital” (0)", "For all photos (5)" },
-          { true, false, true } },
+        { true, 0, 5, { "Add selected (IMG_0042.jpg)", "For photos tagged “Digital” (0)", "For all photos (5)" },
+            { true, false, true } },
     };
     for (const auto &c : cases) {
         const auto menu = digitalpanel::targetMenu(c.withPicked ? std::optional(picked) : std::nullopt, c.tagged, c.all);

@@ -1,11 +1,12 @@
 // The mount layers, the mitred moulding and the blur under them: widths and
 // tile placement as values, and what a rendered framed unit shows at known
 // points at a thumbnail and a large scale.
+#include "ProductFixtures.h"
+
 #include "buy/FramedUnitView.h"
 #include "buy/ImageBlur.h"
 #include "buy/MitredFrame.h"
 #include "buy/MountLayers.h"
-#include "ProductFixtures.h"
 
 #include <QPainter>
 

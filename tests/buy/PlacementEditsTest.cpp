@@ -1,8 +1,10 @@
 // The placement clamp, the cell operations, the opening aspects, and the drag
 // on the preview that pans a photo or swaps two cells.
 #include "buy/PlacementEdits.h"
-#include "buy/PreviewLayout.h"
+
 #include "TestStudio.h"
+
+#include "buy/PreviewLayout.h"
 
 #include <gtest/gtest.h>
 

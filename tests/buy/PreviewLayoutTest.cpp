@@ -1,9 +1,11 @@
 // The preview's scale and placement and the cells that every hit test and
 // drop uses.
 #include "buy/PreviewLayout.h"
+
+#include "TestStudio.h"
+
 #include "buy/DesignGeometry.h"
 #include "buy/PlacementEdits.h"
-#include "TestStudio.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +108,8 @@ TEST(PreviewLayout, DropsLandInTheCellUnderThePointElseTheSelectedCell)
         { "short text", ProductCategory::framed, ProductKind::collage, { photo.left(35) }, inCell3, false, 2 },
         { "not an id", ProductCategory::framed, ProductKind::collage, { "IMG_0001.jpg" }, inCell3, false, 2 },
         { "no items", ProductCategory::framed, ProductKind::collage, {}, inCell3, false, 2 },
-        { "id and more on one text", ProductCategory::framed, ProductKind::collage, { photo + "\nIMG_0001.jpg" }, inCell3,
-            false, 2 },
+        { "id and more on one text", ProductCategory::framed, ProductKind::collage, { photo + "\nIMG_0001.jpg" }, inCell3, false,
+            2 },
     };
     for (const DropCase &c : cases) {
         SCOPED_TRACE(c.name);

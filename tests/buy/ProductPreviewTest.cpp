@@ -1,7 +1,9 @@
 // The widget that shows a product fitted into its area.
 #include "buy/ProductPreview.h"
-#include "app/GrabSupport.h"
+
 #include "ProductFixtures.h"
+
+#include "app/GrabSupport.h"
 
 #include <gtest/gtest.h>
 

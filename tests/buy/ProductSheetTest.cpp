@@ -1,10 +1,11 @@
 // Every product kind, with and without mount and frame, drawn through the
 // Buy screen's geometry from real files, laid out on one sheet. With
 // KSV_GRAB_DIR set the sheet is kept as "product-sheet.png" for looking at.
+#include "ProductFixtures.h"
+
 #include "buy/DesignGeometry.h"
 #include "buy/DesignImages.h"
 #include "store/ImageCache.h"
-#include "ProductFixtures.h"
 
 #include <QDir>
 #include <QPainter>

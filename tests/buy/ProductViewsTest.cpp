@@ -1,7 +1,8 @@
 // The render views: their sizes and openings in points, where a placed photo
 // lands, and what collages, clusters and flat products show at known points.
-#include "buy/CroppedImage.h"
 #include "ProductFixtures.h"
+
+#include "buy/CroppedImage.h"
 #include "buy/ProductView.h"
 
 #include <QPainter>

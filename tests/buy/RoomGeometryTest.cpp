@@ -143,4 +143,3 @@ TEST(RoomGeometry, PlacesTheProductOnTheCustomerRoomView)
     // A product smaller than a point is still a point each way.
     EXPECT_EQ(customerProductFrame(view, photo, 20, { 0.01, 0.02 }, { 0, 0 }).size(), QSizeF(1, 1));
 }
-

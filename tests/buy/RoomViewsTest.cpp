@@ -1,19 +1,19 @@
-#include "buy/RoomButton.h"
 #include "app/GrabSupport.h"
+#include "buy/FlatProductView.h"
+#include "buy/PresentationRoomView.h"
+#include "buy/RoomButton.h"
 #include "buy/RoomCalibrationCanvas.h"
 #include "buy/RoomCalibrationSheet.h"
-#include "buy/PresentationRoomView.h"
 #include "buy/RoomView.h"
-#include "buy/FlatProductView.h"
 #include "support/Child.h"
 #include "support/RealClick.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "choose/ChooseCommands.h"
 
 #include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
 #include "store/StoreFixture.h"
-
-#include <gtest/gtest.h>
+#include "support/FakeDialogs.h"
 
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace {
 

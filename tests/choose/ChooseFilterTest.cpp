@@ -1,4 +1,5 @@
 #include "choose/ChooseFilter.h"
+
 #include "choose/FileNameOrder.h"
 #include "model/ImageItem.h"
 

@@ -5,12 +5,12 @@
 #include "store/JpegFixtures.h"
 #include "store/StoreFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -174,32 +174,36 @@ TEST_F(ChooseGridModelTest, AChangedPhotoMovesOnlyItsRowAndSortsOnlyWhenItsNameM
     tagged.tags = { tag };
     const std::vector<Case> cases {
         { "decision, no filter", none, [](ContentStore &s, const auto &i) { s.setDecision(Decision::no, i[1].id); },
-          { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 1-1" }, 0 },
+            { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 1-1" }, 0 },
         { "favourite, no filter", none, [](ContentStore &s, const auto &i) { s.toggleFavorite(i[0].id); },
-          { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 3-3" }, 0 },
+            { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 3-3" }, 0 },
         { "tag, no filter", none, [&](ContentStore &s, const auto &i) { s.toggleTag(tag, i[3].id); },
-          { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 2-2" }, 0 },
+            { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 2-2" }, 0 },
         { "two decisions, no filter", none,
-          [](ContentStore &s, const auto &i) { s.setDecisions(Decision::maybe, { i[0].id, i[2].id }); },
-          { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 0-0", "changed 3-3" }, 0 },
+            [](ContentStore &s, const auto &i) {
+                s.setDecisions(Decision::maybe, { i[0].id, i[2].id });
+            },
+            { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "changed 0-0", "changed 3-3" }, 0 },
         { "decision, still in the bucket", yes, [](ContentStore &s, const auto &i) { s.setDecision(Decision::yes, i[1].id); },
-          { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, {}, 0 },
+            { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg" }, {}, 0 },
         { "decision, out of the bucket", yes, [](ContentStore &s, const auto &i) { s.setDecision(Decision::no, i[3].id); },
-          { "IMG_1.jpg", "IMG_2.jpg", "IMG_10.jpg" }, { "removed 2-2" }, 0 },
+            { "IMG_1.jpg", "IMG_2.jpg", "IMG_10.jpg" }, { "removed 2-2" }, 0 },
         { "decisions, into the bucket", maybe,
-          [](ContentStore &s, const auto &i) { s.setDecisions(Decision::maybe, { i[0].id, i[3].id, i[2].id }); },
-          { "IMG_1.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "inserted 0-0", "inserted 0-0", "inserted 1-1" }, 0 },
+            [](ContentStore &s, const auto &i) {
+                s.setDecisions(Decision::maybe, { i[0].id, i[3].id, i[2].id });
+            },
+            { "IMG_1.jpg", "IMG_3.jpg", "IMG_10.jpg" }, { "inserted 0-0", "inserted 0-0", "inserted 1-1" }, 0 },
         { "favourite, into the filter", favourites, [](ContentStore &s, const auto &i) { s.toggleFavorite(i[3].id); },
-          { "IMG_3.jpg" }, { "inserted 0-0" }, 0 },
-        { "tag, into the filter", tagged, [&](ContentStore &s, const auto &i) { s.toggleTag(tag, i[0].id); },
-          { "IMG_10.jpg" }, { "inserted 0-0" }, 0 },
+            { "IMG_3.jpg" }, { "inserted 0-0" }, 0 },
+        { "tag, into the filter", tagged, [&](ContentStore &s, const auto &i) { s.toggleTag(tag, i[0].id); }, { "IMG_10.jpg" },
+            { "inserted 0-0" }, 0 },
         { "renamed photo", none,
-          [](ContentStore &s, const auto &i) {
-              auto renamed = i;
-              renamed[2].filename = QStringLiteral("IMG_20.jpg");
-              s.setItems(renamed);
-          },
-          { "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg", "IMG_20.jpg" }, {}, 1 },
+            [](ContentStore &s, const auto &i) {
+                auto renamed = i;
+                renamed[2].filename = QStringLiteral("IMG_20.jpg");
+                s.setItems(renamed);
+            },
+            { "IMG_2.jpg", "IMG_3.jpg", "IMG_10.jpg", "IMG_20.jpg" }, {}, 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,8 +248,8 @@ TEST_F(ChooseGridModelTest, ImportedPhotosComeIntoTheirPlaceWithoutASort)
     ASSERT_TRUE(fixtures::writeJpeg(second + QStringLiteral("/IMG_2.jpg"), { 60, 40 }));
     store->importImages({ QUrl::fromLocalFile(second) });
     QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 7, 20000);
-    EXPECT_EQ(names(model),
-              (QStringList { "A.jpg", "IMG_1.jpg", "IMG_2.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg", "IMG_10.jpg" }));
+    EXPECT_EQ(
+        names(model), (QStringList { "A.jpg", "IMG_1.jpg", "IMG_2.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg", "IMG_10.jpg" }));
     EXPECT_EQ(model.itemAt(3).originalPath, second + QStringLiteral("/IMG_2.jpg"));
     EXPECT_EQ(told.rows(), (QStringList { "inserted 0-0", "inserted 4-4", "inserted 3-3" }));
 

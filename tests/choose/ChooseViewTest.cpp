@@ -1,20 +1,18 @@
 #include "choose/ChooseView.h"
 
+#include "app/GrabSupport.h"
 #include "choose/BucketChip.h"
 #include "choose/ChooseGrid.h"
 #include "choose/ChooseGridModel.h"
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
 #include "choose/FilterMenu.h"
-#include "app/GrabSupport.h"
-#include "platform/KeyMonitor.h"
 #include "choose/QuickTagPanel.h"
-#include "store/StoreFixture.h"
 #include "choose/ThumbnailLoader.h"
+#include "platform/KeyMonitor.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/FakeDialogs.h"
 #include "support/RealClick.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 namespace {
 

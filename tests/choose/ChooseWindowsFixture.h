@@ -3,11 +3,11 @@
 #include "store/ContentStore.h"
 #include "store/StoreFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <QPainter>
 
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 // Five photos with display copies, in every bucket, one a favourite and one
 // carrying the studio tag "Print" (key P).

@@ -1,27 +1,26 @@
 #include "choose/ChooseWindows.h"
-#include "choose/ChooseView.h"
+
 #include "ChooseWindowsFixture.h"
+
+#include "app/GrabSupport.h"
+#include "choose/ChooseView.h"
 #include "choose/CompareSession.h"
 #include "choose/CompareView.h"
 #include "choose/CompareWindowController.h"
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
-#include "app/GrabSupport.h"
-#include "platform/KeyMonitor.h"
 #include "choose/QuickTagPanel.h"
-#include "support/RealClick.h"
 #include "choose/ReviewerSession.h"
 #include "choose/ReviewerView.h"
 #include "choose/ReviewerWindowController.h"
+#include "platform/KeyMonitor.h"
 #include "platform/Screens.h"
-#include "show/StandbyController.h"
 #include "platform/WindowLevel.h"
-
 #include "show/CustomerWindowChecks.h"
-#include "support/OffscreenScreens.h"
+#include "show/StandbyController.h"
+#include "store/ContentStore.h"
 #include "support/Child.h"
-
-#include <gtest/gtest.h>
+#include "support/FakeDialogs.h"
+#include "support/OffscreenScreens.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,6 +29,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 using ksvtest::screenNamed;
 

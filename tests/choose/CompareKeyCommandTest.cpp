@@ -1,4 +1,5 @@
 #include "choose/CompareKeyCommand.h"
+
 #include "choose/CompareActions.h"
 #include "choose/CompareSession.h"
 #include "store/ContentStore.h"

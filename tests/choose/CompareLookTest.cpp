@@ -1,4 +1,5 @@
 #include "ChooseWindowsFixture.h"
+
 #include "choose/CompareSession.h"
 #include "choose/CompareView.h"
 #include "choose/ReviewerSession.h"

@@ -1,8 +1,8 @@
 #include "choose/CompareSession.h"
 
-#include <gtest/gtest.h>
-
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
 
 namespace {
 const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid();

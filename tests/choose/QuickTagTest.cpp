@@ -1,4 +1,5 @@
 #include "choose/QuickTag.h"
+
 #include "choose/ChooseTexts.h"
 
 #include <gtest/gtest.h>

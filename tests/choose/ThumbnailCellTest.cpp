@@ -1,18 +1,16 @@
 #include "choose/ChooseCellDelegate.h"
 #include "choose/ChooseGridModel.h"
 #include "choose/CompareSession.h"
+#include "choose/PhotoContextMenu.h"
+#include "choose/ThumbnailLoader.h"
+#include "choose/ThumbnailView.h"
+#include "platform/TextStyle.h"
 #include "store/ImageCache.h"
 #include "store/JpegFixtures.h"
 #include "store/OutsidePicture.h"
-#include "choose/PhotoContextMenu.h"
 #include "store/StoreFixture.h"
-#include "platform/TextStyle.h"
-#include "choose/ThumbnailLoader.h"
-#include "choose/ThumbnailView.h"
 #include "support/ReadsLeftBehind.h"
 #include "support/TestGate.h"
-
-#include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -21,6 +19,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(ThumbnailLoader, GoingAwayWhileReadsAreStuckFinishesAndDropsTheLoadsNotStar
 {
     TestGate gate;
     QTemporaryDir dir;
-    std::atomic<int> reads{0};
+    std::atomic<int> reads { 0 };
     ImageCache cache(10, ImageCache::defaultByteLimit, [&reads, wait = gate.waiter()](const QString &path, int side) {
         ++reads;
         wait();
@@ -91,7 +91,7 @@ TEST(ThumbnailLoader, GoingAwayWhileReadsAreStuckFinishesAndDropsTheLoadsNotStar
     });
     ReadsLeftBehind leftBehind(gate);
     QStringList paths;
-    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    for (const char *name : { "a.jpg", "b.jpg", "c.jpg" }) {
         paths << dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(fixtures::writeJpeg(paths.back(), QSize(40, 30)));
     }
@@ -123,7 +123,7 @@ TEST(ThumbnailView, MarksSitWhereTheCellPutsThem)
 
     // Tags without the badge: the chips 6 points above the bottom.
     view.showDecisionBadge = false;
-    view.tags = {tag(QStringLiteral("Print")), tag(QStringLiteral("Wall"), QStringLiteral("#FF0000"))};
+    view.tags = { tag(QStringLiteral("Print")), tag(QStringLiteral("Wall"), QStringLiteral("#FF0000")) };
     marks = view.marks(cell);
     EXPECT_DOUBLE_EQ(marks.chips.bottom(), 194);
     EXPECT_NEAR(marks.chips.center().x(), 100, 1e-9);
@@ -138,7 +138,7 @@ TEST(ThumbnailView, MarksSitWhereTheCellPutsThem)
     // A tag's own colour fills its chip.
     view.item.isFavorite = false;
     view.showDecisionBadge = false;
-    view.tags = {tag(QStringLiteral("WWWWWWWW"), QStringLiteral("#00FF00"))};
+    view.tags = { tag(QStringLiteral("WWWWWWWW"), QStringLiteral("#00FF00")) };
     QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::black);
     QImage photo(10, 10, QImage::Format_RGB32);
@@ -241,15 +241,15 @@ TEST(PhotoContextMenu, BucketsFavouriteAndTags)
     store->setSettings(settings);
     ImageItem photo = f.makeImage(QStringLiteral("a.jpg"));
     photo.decision = Decision::maybe;
-    store->setItems({photo});
+    store->setItems({ photo });
 
     QMenu plain;
     photocontextmenu::fill(plain, photo, *store);
-    EXPECT_EQ(titles(plain), (QStringList{QStringLiteral("Bucket"), QStringLiteral("Favourite")}));
+    EXPECT_EQ(titles(plain), (QStringList { QStringLiteral("Bucket"), QStringLiteral("Favourite") }));
     QMenu *bucket = plain.actions()[0]->menu();
     ASSERT_NE(bucket, nullptr);
-    EXPECT_EQ(titles(*bucket), (QStringList{QStringLiteral("Undecided"), QStringLiteral("Yes"), QStringLiteral("Maybe"),
-                                            QStringLiteral("No")}));
+    EXPECT_EQ(titles(*bucket),
+        (QStringList { QStringLiteral("Undecided"), QStringLiteral("Yes"), QStringLiteral("Maybe"), QStringLiteral("No") }));
     bucket->actions()[3]->trigger();
     EXPECT_EQ(store->items()[0].decision, Decision::no);
     plain.actions()[1]->trigger();
@@ -258,10 +258,11 @@ TEST(PhotoContextMenu, BucketsFavouriteAndTags)
     const TagDef folioTag = store->addFolioTag(QStringLiteral("Album"));
     QMenu tagged;
     photocontextmenu::fill(tagged, store->items()[0], *store);
-    EXPECT_EQ(titles(tagged), (QStringList{QStringLiteral("Bucket"), QStringLiteral("Remove favourite"),
-                                           QStringLiteral("-"), QStringLiteral("Album")}));
+    EXPECT_EQ(titles(tagged),
+        (QStringList {
+            QStringLiteral("Bucket"), QStringLiteral("Remove favourite"), QStringLiteral("-"), QStringLiteral("Album") }));
     tagged.actions()[3]->trigger();
-    EXPECT_EQ(store->items()[0].tagIDs, std::vector<QUuid>{folioTag.id});
+    EXPECT_EQ(store->items()[0].tagIDs, std::vector<QUuid> { folioTag.id });
 
     // A name with "&" is shown as it is, not as a shortcut letter.
     store->addFolioTag(QStringLiteral("Mum & Dad"));

@@ -5,9 +5,8 @@
 
 QByteArray FakeAccountServer::tokenBody() const
 {
-    Json j = {{"access_token", accessToken.toStdString()},
-              {"refresh_token", refreshToken.toStdString()},
-              {"user", {{"id", userId.toStdString()}}}};
+    Json j = { { "access_token", accessToken.toStdString() }, { "refresh_token", refreshToken.toStdString() },
+        { "user", { { "id", userId.toStdString() } } } };
     return dumpJson(j);
 }
 
@@ -26,7 +25,7 @@ FakeNetwork::Answer FakeAccountServer::answer(const FakeNetwork::Sent &sent)
     if (path == QLatin1String("/auth/v1/signup")) {
         if (signUpGivesSession)
             return A::json(200, tokenBody());
-        return A::json(200, dumpJson(Json{{"id", userId.toStdString()}, {"email", "a@b.c"}}));
+        return A::json(200, dumpJson(Json { { "id", userId.toStdString() }, { "email", "a@b.c" } }));
     }
     if (path == QLatin1String("/auth/v1/recover"))
         return A::json(200, {});
@@ -71,7 +70,7 @@ bool AccountFixture::runToEnd(const std::function<void(std::function<void()>)> &
 
 void AccountFixture::storeSession(const QString &refresh, const std::optional<UserProfile> &cached)
 {
-    m_tokens->write({QStringLiteral("old-access"), refresh});
+    m_tokens->write({ QStringLiteral("old-access"), refresh });
     if (cached)
         m_prefs->setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(cached->toJson())));
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "FakeNetwork.h"
+
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
 #include "cloud/ErrorReporter.h"
-#include "FakeNetwork.h"
 #include "cloud/FileTokenStore.h"
 #include "platform/Preferences.h"
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace fakeids {
 inline const QString user = QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b");

@@ -14,9 +14,10 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
+
+#include <gtest/gtest.h>
 
 TEST(AuthGateLocalBackend, CreateAccountThenLogInAgain)
 {
@@ -33,9 +34,8 @@ TEST(AuthGateLocalBackend, CreateAccountThenLogInAgain)
     window.resize(1000, 680);
     window.show();
     const auto waitIdle = [&] { return QTest::qWaitFor([&] { return !auth.busy(); }, 30'000); };
-    const auto field = [](const AuthGateView &gate, const char *name) {
-        return gate.findChild<QLineEdit *>(QString::fromLatin1(name));
-    };
+    const auto field
+        = [](const AuthGateView &gate, const char *name) { return gate.findChild<QLineEdit *>(QString::fromLatin1(name)); };
 
     auto gate = std::make_unique<AuthGateView>(auth, &window);
     gate->show();

@@ -1,14 +1,15 @@
 // The sign-in gate: its validity rule, its two forms, and what it sends
 // through the account object.
-#include "AccountFixture.h"
 #include "cloud/AuthGateView.h"
-#include "support/DarkPalette.h"
-#include "platform/FocusRingCheckBox.h"
-#include "cloud/GateSubmitButton.h"
-#include "cloud/LegalView.h"
-#include "platform/Palette.h"
+
+#include "AccountFixture.h"
 
 #include "app/GrabSupport.h"
+#include "cloud/GateSubmitButton.h"
+#include "cloud/LegalView.h"
+#include "platform/FocusRingCheckBox.h"
+#include "platform/Palette.h"
+#include "support/DarkPalette.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,8 +46,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
     }
 
-    template<class T = QWidget>
-    T *child(const char *name) const
+    template <class T = QWidget> T *child(const char *name) const
     {
         T *w = m_gate->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -93,8 +93,8 @@ TEST(AuthGateValidity, Table)
         AuthGateView::Form form;
         bool valid;
     };
-    const AuthGateView::Form good{Mode::signUp, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("a@b"), {},
-                                  QStringLiteral("123456"), true};
+    const AuthGateView::Form good { Mode::signUp, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("a@b"), {},
+        QStringLiteral("123456"), true };
     const auto with = [&](auto change) {
         AuthGateView::Form f = good;
         change(f);
@@ -103,20 +103,23 @@ TEST(AuthGateValidity, Table)
     // Six user-perceived characters, twelve code units: "é" as e and a combining accent.
     const QString sixAccented = QString(QStringLiteral("e\u0301")).repeated(6);
     const std::vector<Row> rows = {
-        {"an empty form", AuthGateView::Form{}, false},
-        {"complete, no company", good, true},
-        {"with a company", with([](auto &f) { f.company = QStringLiteral("Studio"); }), true},
-        {"terms not ticked", with([](auto &f) { f.agreedToTerms = false; }), false},
-        {"first name of blanks and tabs", with([](auto &f) { f.firstName = QStringLiteral(" \t "); }), false},
-        {"last name of blanks", with([](auto &f) { f.lastName = QStringLiteral("   "); }), false},
-        {"e-mail without @", with([](auto &f) { f.email = QStringLiteral("ann.x.test"); }), false},
-        {"e-mail checked as typed", with([](auto &f) { f.email = QStringLiteral(" @ "); }), true},
-        {"5-character password", with([](auto &f) { f.password = QStringLiteral("12345"); }), false},
-        {"6 characters in 12 code units", with([&](auto &f) { f.password = sixAccented; }), true},
-        {"5 characters in 10 code units", with([&](auto &f) { f.password = sixAccented.left(10); }), false},
-        {"log in: names and terms not needed", AuthGateView::Form{Mode::logIn, {}, {}, QStringLiteral("a@b"), {}, QStringLiteral("123456"), false}, true},
-        {"log in: 5-character password", AuthGateView::Form{Mode::logIn, {}, {}, QStringLiteral("a@b"), {}, QStringLiteral("12345"), false}, false},
-        {"log in: no @", AuthGateView::Form{Mode::logIn, {}, {}, QStringLiteral("ab"), {}, QStringLiteral("123456"), false}, false},
+        { "an empty form", AuthGateView::Form {}, false },
+        { "complete, no company", good, true },
+        { "with a company", with([](auto &f) { f.company = QStringLiteral("Studio"); }), true },
+        { "terms not ticked", with([](auto &f) { f.agreedToTerms = false; }), false },
+        { "first name of blanks and tabs", with([](auto &f) { f.firstName = QStringLiteral(" \t "); }), false },
+        { "last name of blanks", with([](auto &f) { f.lastName = QStringLiteral("   "); }), false },
+        { "e-mail without @", with([](auto &f) { f.email = QStringLiteral("ann.x.test"); }), false },
+        { "e-mail checked as typed", with([](auto &f) { f.email = QStringLiteral(" @ "); }), true },
+        { "5-character password", with([](auto &f) { f.password = QStringLiteral("12345"); }), false },
+        { "6 characters in 12 code units", with([&](auto &f) { f.password = sixAccented; }), true },
+        { "5 characters in 10 code units", with([&](auto &f) { f.password = sixAccented.left(10); }), false },
+        { "log in: names and terms not needed",
+            AuthGateView::Form { Mode::logIn, {}, {}, QStringLiteral("a@b"), {}, QStringLiteral("123456"), false }, true },
+        { "log in: 5-character password",
+            AuthGateView::Form { Mode::logIn, {}, {}, QStringLiteral("a@b"), {}, QStringLiteral("12345"), false }, false },
+        { "log in: no @", AuthGateView::Form { Mode::logIn, {}, {}, QStringLiteral("ab"), {}, QStringLiteral("123456"), false },
+            false },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -153,10 +156,11 @@ TEST_F(Gate, ModeSwitchShowsItsFieldsAndTextsAndClearsMessages)
         QString caption;
     };
     const std::vector<Row> rows = {
-        {Mode::logIn, "logInSegment", {"email", "password", "forgotRow"}, {"nameRow", "company", "terms"}, QStringLiteral("Log in"),
-         QStringLiteral("Use the account you created on another computer.")},
-        {Mode::signUp, "signUpSegment", {"nameRow", "company", "email", "password", "terms"}, {"forgotRow"}, QStringLiteral("Create account"),
-         QStringLiteral("Free during beta. Your account syncs your settings across your Macs.")},
+        { Mode::logIn, "logInSegment", { "email", "password", "forgotRow" }, { "nameRow", "company", "terms" },
+            QStringLiteral("Log in"), QStringLiteral("Use the account you created on another computer.") },
+        { Mode::signUp, "signUpSegment", { "nameRow", "company", "email", "password", "terms" }, { "forgotRow" },
+            QStringLiteral("Create account"),
+            QStringLiteral("Free during beta. Your account syncs your settings across your Macs.") },
     };
     showWindow();
     field("email")->setText(QStringLiteral("ann@x.test"));
@@ -198,9 +202,8 @@ TEST_F(Gate, CreateAccountSendsTheTrimmedTexts)
     const auto sent = m_network.sentTo(QStringLiteral("/auth/v1/signup"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(parseJson(sent[0].body),
-              Json({{"email", "ann@x.test"},
-                    {"password", " pw-123 "},
-                    {"data", {{"first_name", "Ann"}, {"last_name", "Lee"}, {"company", "Lee Studio"}}}}));
+        Json({ { "email", "ann@x.test" }, { "password", " pw-123 " },
+            { "data", { { "first_name", "Ann" }, { "last_name", "Lee" }, { "company", "Lee Studio" } } } }));
     EXPECT_EQ(m_auth->state(), AuthManager::State::authenticated);
     EXPECT_TRUE(m_network.sentTo(QStringLiteral("/auth/v1/token")).isEmpty());
     // Nothing else changes on the form.
@@ -217,7 +220,7 @@ TEST_F(Gate, ReturnInThePasswordFieldLogsIn)
 
     const auto sent = m_network.sentTo(QStringLiteral("/auth/v1/token"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(parseJson(sent[0].body), Json({{"email", "ann@x.test"}, {"password", "secret"}}));
+    EXPECT_EQ(parseJson(sent[0].body), Json({ { "email", "ann@x.test" }, { "password", "secret" } }));
     EXPECT_TRUE(m_network.sentTo(QStringLiteral("/auth/v1/signup")).isEmpty());
     EXPECT_EQ(m_auth->state(), AuthManager::State::authenticated);
 }
@@ -265,16 +268,16 @@ TEST_F(Gate, StatusLinesShowTheAccountsTexts)
         std::optional<QString> info;
     };
     const std::vector<Row> rows = {
-        {"wrong password: the backend's text", [](auto &s) { s.passwordAccepted = false; }, Mode::logIn,
-         QStringLiteral("Invalid login credentials"), {}},
-        {"backend unreachable", [](auto &s) { s.reachable = false; }, Mode::logIn, AuthManager::noInternetText, {}},
-        {"account waits for its confirmation", [](auto &s) { s.signUpGivesSession = false; }, Mode::signUp, {},
-         AuthManager::confirmEmailText},
+        { "wrong password: the backend's text", [](auto &s) { s.passwordAccepted = false; }, Mode::logIn,
+            QStringLiteral("Invalid login credentials"), {} },
+        { "backend unreachable", [](auto &s) { s.reachable = false; }, Mode::logIn, AuthManager::noInternetText, {} },
+        { "account waits for its confirmation", [](auto &s) { s.signUpGivesSession = false; }, Mode::signUp, {},
+            AuthManager::confirmEmailText },
     };
     showWindow();
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        m_server = FakeAccountServer{};
+        m_server = FakeAccountServer {};
         r.server(m_server);
         m_gate->setMode(r.mode);
         if (r.mode == Mode::signUp)
@@ -329,7 +332,7 @@ TEST_F(Gate, ForgotPassword)
     ASSERT_TRUE(waitIdle());
     const auto sent = m_network.sentTo(QStringLiteral("/auth/v1/recover"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(parseJson(sent[0].body), Json({{"email", "ann@x.test"}}));
+    EXPECT_EQ(parseJson(sent[0].body), Json({ { "email", "ann@x.test" } }));
     EXPECT_FALSE(shown("errorLine"));
     EXPECT_TRUE(shown("infoLine"));
     EXPECT_EQ(lineText("infoLine"), QStringLiteral("If that email has an account, a password-reset link is on its way."));
@@ -344,8 +347,8 @@ TEST_F(Gate, ReadLinksOpenTheLegalSheetAndCloseBackToTheForm)
         LegalDoc doc;
     };
     const std::vector<Row> rows = {
-        {"readTerms", QStringLiteral("Read Terms of Use"), LegalDoc::terms},
-        {"readPrivacy", QStringLiteral("Read Privacy Policy"), LegalDoc::privacy},
+        { "readTerms", QStringLiteral("Read Terms of Use"), LegalDoc::terms },
+        { "readPrivacy", QStringLiteral("Read Privacy Policy"), LegalDoc::privacy },
     };
     showWindow();
     fillSignUp();
@@ -370,7 +373,8 @@ TEST_F(Gate, ReadLinksOpenTheLegalSheetAndCloseBackToTheForm)
     }
     const QString sentence = child<QLabel>("termsSentence")->text();
     EXPECT_TRUE(sentence.startsWith(QStringLiteral("I agree to the ")));
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(sentence).toPlainText(), QStringLiteral("I agree to the Terms of Use and Privacy Policy."));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(sentence).toPlainText(),
+        QStringLiteral("I agree to the Terms of Use and Privacy Policy."));
 }
 
 TEST_F(Gate, TabGoesRoundTheCardOnly)
@@ -381,9 +385,10 @@ TEST_F(Gate, TabGoesRoundTheCardOnly)
         QStringList order;
     };
     const std::vector<Row> rows = {
-        {Mode::signUp, {"lastName", "company", "email", "password", "agreedToTerms", "readTerms", "readPrivacy", "signUpSegment",
-                        "firstName"}},
-        {Mode::logIn, {"password", "forgotPassword", "logInSegment", "email"}},
+        { Mode::signUp,
+            { "lastName", "company", "email", "password", "agreedToTerms", "readTerms", "readPrivacy", "signUpSegment",
+                "firstName" } },
+        { Mode::logIn, { "password", "forgotPassword", "logInSegment", "email" } },
     };
     showWindow();
     // The empty form leaves the submit button disabled, so Tab passes it by;
@@ -513,16 +518,17 @@ TEST_F(Gate, StatusLinesKeepTheCardsTopEdgeStill)
 TEST_F(Gate, FollowsThePaletteAndTheAccent)
 {
     showWindow();
-    for (const char *link : {"readTerms", "readPrivacy", "forgotPassword"}) {
+    for (const char *link : { "readTerms", "readPrivacy", "forgotPassword" }) {
         SCOPED_TRACE(link);
         EXPECT_TRUE(child(link)->styleSheet().contains(palette::windowCoral().name()));
     }
     const QPalette dark = ksvtest::darkPalette();
     QApplication::setPalette(dark);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return child("subtitle")->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.55f); }))
-        << child("subtitle")->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return child("subtitle")->palette().color(QPalette::WindowText) == ksvtest::textAt(dark, 0.55f);
+    })) << child("subtitle")->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString();
     EXPECT_EQ(child("caption")->palette().color(QPalette::WindowText), ksvtest::textAt(dark, 0.35f));
-    for (const char *name : {"firstName", "email", "password"}) {
+    for (const char *name : { "firstName", "email", "password" }) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(field(name)->styleSheet().contains(dark.color(QPalette::Base).name()));
         EXPECT_TRUE(field(name)->styleSheet().contains(dark.color(QPalette::Text).name()));
@@ -549,7 +555,8 @@ TEST_F(Gate, TermsBoxShowsKeyboardFocus)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 n += std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green())
-                         + std::abs(c.blue() - highlight.blue()) < 40;
+                        + std::abs(c.blue() - highlight.blue())
+                    < 40;
             }
         }
         return n;

@@ -39,23 +39,23 @@ TEST(BackendConfig, EnvironmentOverFileOverProductionValues)
 TEST(BackendConfig, OnlyHttpsOrLoopback)
 {
     const std::vector<std::pair<const char *, bool>> rows = {
-        {"https://backend.kestova.app", true},
-        {"https://backend.kestova.app/", true},
-        {"http://127.0.0.1:54321", true},
-        {"http://127.8.9.10", true},
-        {"http://[::1]:8080", true},
-        {"http://localhost:3000", true},
-        {"http://LOCALHOST", true},
-        {"https://localhost", true},
-        {"http://backend.kestova.app", false},
-        {"http://192.168.1.20:54321", false},
-        {"http://localhost.evil.test", false},
-        {"http://128.0.0.1", false},
-        {"ftp://127.0.0.1", false},
-        {"https://backend.kestova.app/api", false},
-        {"https://user:pw@backend.kestova.app", false},
-        {"backend.kestova.app", false},
-        {"", false},
+        { "https://backend.kestova.app", true },
+        { "https://backend.kestova.app/", true },
+        { "http://127.0.0.1:54321", true },
+        { "http://127.8.9.10", true },
+        { "http://[::1]:8080", true },
+        { "http://localhost:3000", true },
+        { "http://LOCALHOST", true },
+        { "https://localhost", true },
+        { "http://backend.kestova.app", false },
+        { "http://192.168.1.20:54321", false },
+        { "http://localhost.evil.test", false },
+        { "http://128.0.0.1", false },
+        { "ftp://127.0.0.1", false },
+        { "https://backend.kestova.app/api", false },
+        { "https://user:pw@backend.kestova.app", false },
+        { "backend.kestova.app", false },
+        { "", false },
     };
     for (const auto &[text, ok] : rows) {
         SCOPED_TRACE(text);
@@ -64,7 +64,7 @@ TEST(BackendConfig, OnlyHttpsOrLoopback)
         EXPECT_FALSE(c.problem.contains(QLatin1String("pw")));
     }
     // The key goes into headers as it is.
-    for (const char *key : {"", "sb_publishable_a\r\nX-Evil: 1", "sb publishable"}) {
+    for (const char *key : { "", "sb_publishable_a\r\nX-Evil: 1", "sb publishable" }) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(BackendConfig::fromValues(QStringLiteral("https://backend.kestova.app"), QString::fromLatin1(key)).usable());
     }
@@ -78,10 +78,11 @@ TEST_F(RefusedOrigin, NothingIsSentAndTheReasonIsShownAndLoggedOnce)
 {
     static QStringList lines;
     lines.clear();
-    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
+    const auto previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
 
-    m_client = std::make_unique<BackendClient>(BackendConfig::fromValues(QStringLiteral("http://backend.kestova.app"), QStringLiteral("k")),
-                                               &m_network);
+    m_client = std::make_unique<BackendClient>(
+        BackendConfig::fromValues(QStringLiteral("http://backend.kestova.app"), QStringLiteral("k")), &m_network);
     m_auth = std::make_unique<AuthManager>(*m_client, *m_prefs, *m_tokens);
     ErrorReporter reporter(*m_client);
     EXPECT_TRUE(m_auth->profileReadRequest(fakeids::user).refused());
@@ -100,9 +101,10 @@ TEST_F(RefusedOrigin, NothingIsSentAndTheReasonIsShownAndLoggedOnce)
 
 TEST_F(RefusedOrigin, RestoreKeepsTheSessionForLater)
 {
-    m_client = std::make_unique<BackendClient>(BackendConfig::fromValues(QStringLiteral("http://10.0.0.2"), QStringLiteral("k")), &m_network);
+    m_client = std::make_unique<BackendClient>(
+        BackendConfig::fromValues(QStringLiteral("http://10.0.0.2"), QStringLiteral("k")), &m_network);
     m_auth = std::make_unique<AuthManager>(*m_client, *m_prefs, *m_tokens);
-    const UserProfile cached{fakeids::user, QStringLiteral("Ann"), {}, {}, {}};
+    const UserProfile cached { fakeids::user, QStringLiteral("Ann"), {}, {}, {} };
     storeSession(QStringLiteral("refresh-OLD"), cached);
     runToEnd([&](auto done) { m_auth->restoreSession(done); });
     EXPECT_EQ(m_auth->state(), AuthManager::State::authenticated);

@@ -9,13 +9,14 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -65,27 +66,27 @@ protected:
         std::optional<BackendReply> reply;
         m_client->send(request, m_client.get(), [&reply](const BackendReply &r) { reply = r; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, 30'000));
-        return reply.value_or(BackendReply{});
+        return reply.value_or(BackendReply {});
     }
 
-    std::atomic<int> m_status{307};
-    std::atomic<int> m_reached{0};
+    std::atomic<int> m_status { 307 };
+    std::atomic<int> m_reached { 0 };
     std::mutex m_mutex;
-    std::string m_seen;  // headers and body of whatever reached the other port
+    std::string m_seen; // headers and body of whatever reached the other port
     // Would accept anything, as a hostile host would.
-    LoopbackServer m_elsewhere{[this](const httplib::Request &req, httplib::Response &res) {
+    LoopbackServer m_elsewhere { [this](const httplib::Request &req, httplib::Response &res) {
         ++m_reached;
         std::lock_guard lock(m_mutex);
         for (const auto &[name, value] : req.headers)
             m_seen += name + ": " + value + "\n";
         m_seen += req.body;
         res.set_content(R"({"access_token":"a","refresh_token":"r","user":{"id":"6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"}})",
-                        "application/json");
-    }};
-    LoopbackServer m_origin{[this](const httplib::Request &req, httplib::Response &res) {
+            "application/json");
+    } };
+    LoopbackServer m_origin { [this](const httplib::Request &req, httplib::Response &res) {
         res.status = m_status;
         res.set_header("Location", m_elsewhere.origin().toStdString() + req.path);
-    }};
+    } };
     std::unique_ptr<BackendClient> m_client;
 };
 
@@ -100,16 +101,18 @@ TEST_F(BackendRedirect, NoRequestFollowsARedirect)
         const char *name;
         BackendRequest request;
     };
-    const std::vector<Case> cases{
-        {"sign-in", m_client->authRequest(QStringLiteral("token?grant_type=password"),
-                                          Json{{"email", "ada@example.com"}, {"password", "secret-password"}})},
-        {"session refresh", m_client->authRequest(QStringLiteral("token?grant_type=refresh_token"),
-                                                  Json{{"refresh_token", "secret-refresh-token"}})},
-        {"profile read", withToken(m_client->readRow(QStringLiteral("profiles"), kUser, QStringLiteral("*")))},
-        {"profile save", withToken(m_client->upsertRow(QStringLiteral("profiles"), Json{{"id", kUser.toStdString()}}))},
-        {"error report", m_client->insertRow(QStringLiteral("app_errors"), Json{{"message", "boom"}})},
+    const std::vector<Case> cases {
+        { "sign-in",
+            m_client->authRequest(QStringLiteral("token?grant_type=password"),
+                Json { { "email", "ada@example.com" }, { "password", "secret-password" } }) },
+        { "session refresh",
+            m_client->authRequest(
+                QStringLiteral("token?grant_type=refresh_token"), Json { { "refresh_token", "secret-refresh-token" } }) },
+        { "profile read", withToken(m_client->readRow(QStringLiteral("profiles"), kUser, QStringLiteral("*"))) },
+        { "profile save", withToken(m_client->upsertRow(QStringLiteral("profiles"), Json { { "id", kUser.toStdString() } })) },
+        { "error report", m_client->insertRow(QStringLiteral("app_errors"), Json { { "message", "boom" } }) },
     };
-    for (const int status : {301, 302, 303, 307, 308}) {
+    for (const int status : { 301, 302, 303, 307, 308 }) {
         m_status = status;
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name + (" answered " + std::to_string(status)));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
 {
     if (argc != 3)
         return 2;
-    const rlimit noCore{0, 0};
+    const rlimit noCore { 0, 0 };
     setrlimit(RLIMIT_CORE, &noCore);
     installCrashLogHandler(QString::fromLocal8Bit(argv[2]));
 

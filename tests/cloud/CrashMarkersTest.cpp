@@ -1,6 +1,8 @@
 #include "cloud/CrashMarkers.h"
-#include "cloud/ErrorReporter.h"
+
 #include "FakeNetwork.h"
+
+#include "cloud/ErrorReporter.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTextBoundaryFinder>
 
 #include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,9 +56,11 @@ class CrashMarkersTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_dir;
-    CrashMarkers m_markers{m_dir.path()};
+    CrashMarkers m_markers { m_dir.path() };
     std::vector<SentReport> m_sent;
-    CrashMarkers::ReportSender m_sender = [this](const QString &k, const QString &m, const QString &c) { m_sent.push_back({k, m, c}); };
+    CrashMarkers::ReportSender m_sender = [this](const QString &k, const QString &m, const QString &c) {
+        m_sent.push_back({ k, m, c });
+    };
 };
 
 } // namespace
@@ -72,12 +77,12 @@ TEST_F(CrashMarkersTest, LaunchReportsOnlyWhenTheMarkerWasLeft)
         std::optional<QString> expectedContext; // none: no report
     };
     const std::vector<Row> rows = {
-        {"marker and log", true, crashText.toUtf8(), crashText},
-        {"marker, empty log", true, QByteArray(), unclean},
-        {"marker, no log", true, std::nullopt, unclean},
-        {"marker, log not UTF-8", true, QByteArray("\xff\xfe broken"), unclean},
-        {"log without marker", false, crashText.toUtf8(), std::nullopt},
-        {"clean start", false, std::nullopt, std::nullopt},
+        { "marker and log", true, crashText.toUtf8(), crashText },
+        { "marker, empty log", true, QByteArray(), unclean },
+        { "marker, no log", true, std::nullopt, unclean },
+        { "marker, log not UTF-8", true, QByteArray("\xff\xfe broken"), unclean },
+        { "log without marker", false, crashText.toUtf8(), std::nullopt },
+        { "clean start", false, std::nullopt, std::nullopt },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -92,7 +97,9 @@ TEST_F(CrashMarkersTest, LaunchReportsOnlyWhenTheMarkerWasLeft)
         m_markers.checkUncleanShutdown(m_sender);
 
         if (r.expectedContext) {
-            EXPECT_EQ(m_sent, (std::vector<SentReport>{{QStringLiteral("crash"), QStringLiteral("Unclean shutdown"), *r.expectedContext}}));
+            EXPECT_EQ(m_sent,
+                (std::vector<SentReport> {
+                    { QStringLiteral("crash"), QStringLiteral("Unclean shutdown"), *r.expectedContext } }));
         } else {
             EXPECT_TRUE(m_sent.empty());
         }
@@ -126,7 +133,8 @@ TEST_F(CrashMarkersTest, CrashReportGoesToTheErrorTableCut)
 {
     FakeNetwork network;
     network.setHandler([](const FakeNetwork::Sent &) { return FakeNetwork::Answer::json(201, {}); });
-    BackendClient client(BackendConfig::fromValues(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("sb_publishable_testkey")), &network);
+    BackendClient client(
+        BackendConfig::fromValues(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("sb_publishable_testkey")), &network);
     ErrorReporter reporter(client);
 
     const QString letter = QStringLiteral("e\u0301"); // one character, two code points
@@ -153,13 +161,13 @@ TEST(CrashLog, DyingProcessLeavesItsLog)
         bool hasStack;
     };
     const std::vector<Row> rows = {
-        {"throw", SIGABRT, QStringLiteral("std::runtime_error: disk on fire"), true},
-        {"throw-int", SIGABRT, QStringLiteral("int: "), true},
-        {"terminate", SIGABRT, QStringLiteral("std::terminate: called without an active exception"), true},
-        {"abort", SIGABRT, QStringLiteral("SIGABRT: Aborted"), false},
-        {"segv", SIGSEGV, QStringLiteral("SIGSEGV: Segmentation fault"), false},
-        {"overflow", SIGSEGV, QStringLiteral("SIGSEGV: Segmentation fault"), false},
-        {"fpe", SIGFPE, QStringLiteral("SIGFPE: Floating-point exception"), false},
+        { "throw", SIGABRT, QStringLiteral("std::runtime_error: disk on fire"), true },
+        { "throw-int", SIGABRT, QStringLiteral("int: "), true },
+        { "terminate", SIGABRT, QStringLiteral("std::terminate: called without an active exception"), true },
+        { "abort", SIGABRT, QStringLiteral("SIGABRT: Aborted"), false },
+        { "segv", SIGSEGV, QStringLiteral("SIGSEGV: Segmentation fault"), false },
+        { "overflow", SIGSEGV, QStringLiteral("SIGSEGV: Segmentation fault"), false },
+        { "fpe", SIGFPE, QStringLiteral("SIGFPE: Floating-point exception"), false },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.mode);
@@ -169,7 +177,7 @@ TEST(CrashLog, DyingProcessLeavesItsLog)
 
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(KSV_CRASH_CHILD), {QString::fromLatin1(r.mode), log});
+        child.start(QStringLiteral(KSV_CRASH_CHILD), { QString::fromLatin1(r.mode), log });
         ASSERT_TRUE(child.waitForFinished(60'000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(child.exitCode(), r.signal); // ended by the signal's default action

@@ -1,7 +1,7 @@
 #include "cloud/ErrorReport.h"
+
 #include "cloud/TextTools.h"
 #include "cloud/VersionInfo.h"
-
 #include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +18,12 @@ TEST(TextTools, FirstCharactersCountsWhatTheUserSees)
         QString expected;
     };
     const std::vector<Row> rows = {
-        {"longer plain text", QString(600, QLatin1Char('x')), 500, QString(500, QLatin1Char('x'))},
-        {"exactly at the limit", QString(4000, QLatin1Char('y')), 4000, QString(4000, QLatin1Char('y'))},
-        {"shorter", QStringLiteral("short"), 500, QStringLiteral("short")},
-        {"combining marks stay with their letter", combining.repeated(600), 500, combining.repeated(500)},
-        {"flags are one character", flag.repeated(3), 2, flag.repeated(2)},
-        {"empty", QString(), 10, QString()},
+        { "longer plain text", QString(600, QLatin1Char('x')), 500, QString(500, QLatin1Char('x')) },
+        { "exactly at the limit", QString(4000, QLatin1Char('y')), 4000, QString(4000, QLatin1Char('y')) },
+        { "shorter", QStringLiteral("short"), 500, QStringLiteral("short") },
+        { "combining marks stay with their letter", combining.repeated(600), 500, combining.repeated(500) },
+        { "flags are one character", flag.repeated(3), 2, flag.repeated(2) },
+        { "empty", QString(), 10, QString() },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -33,14 +33,16 @@ TEST(TextTools, FirstCharactersCountsWhatTheUserSees)
 
 TEST(ErrorReport, RowIsCutAndComplete)
 {
-    const ErrorReport r = ErrorReport::make(QStringLiteral("error"), QString(600, QLatin1Char('m')), QString(4000, QLatin1Char('c')));
+    const ErrorReport r
+        = ErrorReport::make(QStringLiteral("error"), QString(600, QLatin1Char('m')), QString(4000, QLatin1Char('c')));
     EXPECT_EQ(r.message.size(), 500);
     EXPECT_EQ(r.context.size(), 4000);
     EXPECT_FALSE(r.device.isEmpty());
     EXPECT_FALSE(r.osVersion.isEmpty());
     // No version set on this test application and no build number.
     EXPECT_EQ(r.appVersion, QStringLiteral("v0 (0) · beta"));
-    EXPECT_EQ(jsonKeys(r.toJson()), (std::vector<std::string>{"kind", "message", "context", "app_version", "os_version", "device"}));
+    EXPECT_EQ(
+        jsonKeys(r.toJson()), (std::vector<std::string> { "kind", "message", "context", "app_version", "os_version", "device" }));
     EXPECT_EQ(r.toJson()["kind"], "error");
 }
 

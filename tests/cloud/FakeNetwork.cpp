@@ -7,7 +7,8 @@ namespace {
 class FakeReply : public QNetworkReply
 {
 public:
-    FakeReply(QNetworkAccessManager::Operation op, const QNetworkRequest &request, const FakeNetwork::Answer &answer, QObject *parent)
+    FakeReply(
+        QNetworkAccessManager::Operation op, const QNetworkRequest &request, const FakeNetwork::Answer &answer, QObject *parent)
         : QNetworkReply(parent)
         , m_body(answer.body)
     {
@@ -37,7 +38,7 @@ public:
         });
     }
 
-    void abort() override {}
+    void abort() override { }
     qint64 bytesAvailable() const override { return m_body.size() - m_pos + QIODevice::bytesAvailable(); }
     bool isSequential() const override { return true; }
 
@@ -78,12 +79,24 @@ QNetworkReply *FakeNetwork::createRequest(Operation op, const QNetworkRequest &r
 {
     Sent s;
     switch (op) {
-    case GetOperation: s.method = "GET"; break;
-    case PostOperation: s.method = "POST"; break;
-    case PutOperation: s.method = "PUT"; break;
-    case DeleteOperation: s.method = "DELETE"; break;
-    case HeadOperation: s.method = "HEAD"; break;
-    default: s.method = request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray(); break;
+    case GetOperation:
+        s.method = "GET";
+        break;
+    case PostOperation:
+        s.method = "POST";
+        break;
+    case PutOperation:
+        s.method = "PUT";
+        break;
+    case DeleteOperation:
+        s.method = "DELETE";
+        break;
+    case HeadOperation:
+        s.method = "HEAD";
+        break;
+    default:
+        s.method = request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+        break;
     }
     s.url = request.url();
     const auto names = request.rawHeaderList();

@@ -32,9 +32,9 @@ public:
         int status = 200;
         QByteArray body;
 
-        static Answer json(int status, const QByteArray &body) { return {Kind::http, status, body}; }
-        static Answer unreachable() { return {Kind::noAnswer, 0, {}}; }
-        static Answer notHttp() { return {Kind::notHttp, 0, {}}; }
+        static Answer json(int status, const QByteArray &body) { return { Kind::http, status, body }; }
+        static Answer unreachable() { return { Kind::noAnswer, 0, {} }; }
+        static Answer notHttp() { return { Kind::notHttp, 0, {} }; }
     };
 
     using Handler = std::function<Answer(const Sent &)>;

@@ -1,12 +1,14 @@
 // Sending feedback: the request, the answer table, and the local backend's table.
 #include "FakeNetwork.h"
+
 #include "cloud/FeedbackSender.h"
+#include "cloud/VersionInfo.h"
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "support/QtPrinters.h"
-#include "cloud/VersionInfo.h"
 
 #include <QJsonObject>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,8 +31,9 @@ std::optional<FeedbackError> sendWith(FakeNetwork::Answer answer, FakeNetwork &n
 TEST(Feedback, TheRequest)
 {
     FakeNetwork network;
-    BackendClient client(BackendConfig::fromValues(QStringLiteral("https://backend.example.test"), QStringLiteral("sb_publishable_testkey")),
-                         &network);
+    BackendClient client(
+        BackendConfig::fromValues(QStringLiteral("https://backend.example.test"), QStringLiteral("sb_publishable_testkey")),
+        &network);
     FeedbackSender sender(client);
     const BackendRequest r = sender.feedbackRequest(QStringLiteral("Line one\nline two  "), {}, {});
     EXPECT_EQ(r.method, "POST");
@@ -40,15 +43,17 @@ TEST(Feedback, TheRequest)
     EXPECT_EQ(r.request.rawHeader("Authorization"), "Bearer sb_publishable_testkey");
     // Empty name and e-mail are sent as empty texts; the message whole.
     const Json body = parseJson(r.body);
-    EXPECT_EQ(body, (Json{{"name", ""}, {"email", ""}, {"message", "Line one\nline two  "},
-                          {"app_version", versionLabel().toStdString()}}));
+    EXPECT_EQ(body,
+        (Json { { "name", "" }, { "email", "" }, { "message", "Line one\nline two  " },
+            { "app_version", versionLabel().toStdString() } }));
 }
 
 TEST(Feedback, Answers)
 {
     FakeNetwork network;
-    BackendClient client(BackendConfig::fromValues(QStringLiteral("https://backend.example.test"), QStringLiteral("sb_publishable_testkey")),
-                         &network);
+    BackendClient client(
+        BackendConfig::fromValues(QStringLiteral("https://backend.example.test"), QStringLiteral("sb_publishable_testkey")),
+        &network);
     FeedbackSender sender(client);
     using A = FakeNetwork::Answer;
     using K = FeedbackError::Kind;
@@ -59,12 +64,13 @@ TEST(Feedback, Answers)
         std::optional<FeedbackError> expected;
     };
     const Row rows[] = {
-        {"201, empty body", A::json(201, {}), std::nullopt},
-        {"200 with a body", A::json(200, "[]"), std::nullopt},
-        {"400 with a JSON error", A::json(400, R"({"message":"bad"})"), FeedbackError{K::refused, 400, R"({"message":"bad"})"}},
-        {"500, empty body", A::json(500, {}), FeedbackError{K::refused, 500, "Send failed"}},
-        {"500, not UTF-8", A::json(500, "\xff\xfe"), FeedbackError{K::refused, 500, "Send failed"}},
-        {"not HTTP", A::notHttp(), FeedbackError{K::refused, -1, "Send failed"}},
+        { "201, empty body", A::json(201, {}), std::nullopt },
+        { "200 with a body", A::json(200, "[]"), std::nullopt },
+        { "400 with a JSON error", A::json(400, R"({"message":"bad"})"),
+            FeedbackError { K::refused, 400, R"({"message":"bad"})" } },
+        { "500, empty body", A::json(500, {}), FeedbackError { K::refused, 500, "Send failed" } },
+        { "500, not UTF-8", A::json(500, "\xff\xfe"), FeedbackError { K::refused, 500, "Send failed" } },
+        { "not HTTP", A::notHttp(), FeedbackError { K::refused, -1, "Send failed" } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -85,10 +91,10 @@ TEST(Feedback, TheLocalBackendTakesIt)
     bool finished = false;
     std::optional<FeedbackError> error;
     sender.postFeedback(QStringLiteral("Love the slideshow"), QStringLiteral("Ann Lee"), QStringLiteral("ann@x.test"),
-                        [&](std::optional<FeedbackError> e) {
-                            error = e;
-                            finished = true;
-                        });
+        [&](std::optional<FeedbackError> e) {
+            error = e;
+            finished = true;
+        });
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 30'000));
     EXPECT_FALSE(error) << error->description.toStdString();
     const QJsonArray rows = backend.rows(QStringLiteral("app_feedback"));

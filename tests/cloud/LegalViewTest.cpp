@@ -1,13 +1,13 @@
-#include "support/DarkPalette.h"
 #include "cloud/LegalView.h"
 
 #include "app/GrabSupport.h"
+#include "support/DarkPalette.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QLayout>
 #include <QScrollArea>
 #include <QTest>
 
@@ -25,12 +25,12 @@ Row describe(QWidget *row)
 {
     const QList<QLabel *> labels = row->findChildren<QLabel *>();
     if (row->objectName() == QLatin1String("gap"))
-        return {QStringLiteral("gap"), {}};
+        return { QStringLiteral("gap"), {} };
     if (auto *label = qobject_cast<QLabel *>(row))
-        return {row->objectName(), label->text()};
+        return { row->objectName(), label->text() };
     if (row->objectName() == QLatin1String("bullet"))
-        return {QStringLiteral("bullet"), labels.size() == 2 ? labels[1]->text() : QString()};
-    return {row->objectName(), labels.isEmpty() ? QString() : labels.front()->text()};
+        return { QStringLiteral("bullet"), labels.size() == 2 ? labels[1]->text() : QString() };
+    return { row->objectName(), labels.isEmpty() ? QString() : labels.front()->text() };
 }
 
 // The document rows a sheet shows, in order.
@@ -68,21 +68,18 @@ TEST(LegalView, BothDocumentsShowTheirFixedStructure)
         const char *grabName;
     };
     const std::vector<Doc> docs = {
-        {LegalDoc::privacy,
-         QStringLiteral("Privacy Policy"),
-         {QStringLiteral("Who controls your data"), QStringLiteral("Data we collect"), QStringLiteral("Legal basis"),
-          QStringLiteral("Where it's stored"), QStringLiteral("How long we keep it"), QStringLiteral("Your rights"),
-          QStringLiteral("Sharing"), QStringLiteral("Changes")},
-         {QStringLiteral("Your account details"), QStringLiteral("Your customers' details"), QStringLiteral("Photographs"),
-          QStringLiteral("Diagnostics"), QStringLiteral("Settings sync")},
-         "legal-privacy"},
-        {LegalDoc::terms,
-         QStringLiteral("Terms of Use"),
-         {QStringLiteral("Licence"), QStringLiteral("Your responsibilities"), QStringLiteral("Beta software"),
-          QStringLiteral("Limitation of liability"), QStringLiteral("Intellectual property"), QStringLiteral("Termination"),
-          QStringLiteral("Contact")},
-         {},
-         "legal-terms"},
+        { LegalDoc::privacy, QStringLiteral("Privacy Policy"),
+            { QStringLiteral("Who controls your data"), QStringLiteral("Data we collect"), QStringLiteral("Legal basis"),
+                QStringLiteral("Where it's stored"), QStringLiteral("How long we keep it"), QStringLiteral("Your rights"),
+                QStringLiteral("Sharing"), QStringLiteral("Changes") },
+            { QStringLiteral("Your account details"), QStringLiteral("Your customers' details"), QStringLiteral("Photographs"),
+                QStringLiteral("Diagnostics"), QStringLiteral("Settings sync") },
+            "legal-privacy" },
+        { LegalDoc::terms, QStringLiteral("Terms of Use"),
+            { QStringLiteral("Licence"), QStringLiteral("Your responsibilities"), QStringLiteral("Beta software"),
+                QStringLiteral("Limitation of liability"), QStringLiteral("Intellectual property"), QStringLiteral("Termination"),
+                QStringLiteral("Contact") },
+            {}, "legal-terms" },
     };
     for (const Doc &d : docs) {
         SCOPED_TRACE(d.title.toStdString());
@@ -113,10 +110,12 @@ TEST(LegalView, BothDocumentsShowTheirFixedStructure)
 
         const QStringList bullets = textsOf(rows, QStringLiteral("bullet"));
         for (const QString &label : d.boldLabels)
-            EXPECT_EQ(bullets.filter(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>")).size(), 1) << label.toStdString();
+            EXPECT_EQ(bullets.filter(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>")).size(), 1)
+                << label.toStdString();
         if (d.doc == LegalDoc::terms) {
             EXPECT_EQ(bullets.size(), 3);
-            EXPECT_TRUE(rows.back().text.endsWith(QStringLiteral("support@ostrandel.com.</span>"))) << rows.back().text.toStdString();
+            EXPECT_TRUE(rows.back().text.endsWith(QStringLiteral("support@ostrandel.com.</span>")))
+                << rows.back().text.toStdString();
         }
 
         view.show();
@@ -132,19 +131,24 @@ TEST(LegalView, LinesRenderByTheirStart)
         QString kind;
         QString text;
     };
-    const auto para = [](const QString &html) { return QStringLiteral("<span style=\"white-space: pre-wrap;\">") + html + QStringLiteral("</span>"); };
+    const auto para = [](const QString &html) {
+        return QStringLiteral("<span style=\"white-space: pre-wrap;\">") + html + QStringLiteral("</span>");
+    };
     const std::vector<Line> lines = {
-        {QStringLiteral("# Privacy Policy"), QStringLiteral("title"), QStringLiteral("Privacy Policy")},
-        {QStringLiteral("# **not bold**"), QStringLiteral("title"), QStringLiteral("**not bold**")},
-        {QStringLiteral("## **Data** we collect"), QStringLiteral("heading"), QStringLiteral("**Data** we collect")},
-        {QStringLiteral("#Title"), QStringLiteral("paragraph"), para(QStringLiteral("#Title"))},
-        {QStringLiteral("### Deeper"), QStringLiteral("paragraph"), para(QStringLiteral("### Deeper"))},
-        {QStringLiteral("- **Photographs** — stay here"), QStringLiteral("bullet"), para(QStringLiteral("<b>Photographs</b> — stay here"))},
-        {QStringLiteral("-no blank"), QStringLiteral("paragraph"), para(QStringLiteral("-no blank"))},
-        {QStringLiteral("  indented <b>& kept"), QStringLiteral("paragraph"), para(QStringLiteral("  indented &lt;b&gt;&amp; kept"))},
-        {QStringLiteral("one **two** and **three**"), QStringLiteral("paragraph"), para(QStringLiteral("one <b>two</b> and <b>three</b>"))},
-        {QString(), QStringLiteral("gap"), {}},
-        {QStringLiteral(" \t "), QStringLiteral("gap"), {}},
+        { QStringLiteral("# Privacy Policy"), QStringLiteral("title"), QStringLiteral("Privacy Policy") },
+        { QStringLiteral("# **not bold**"), QStringLiteral("title"), QStringLiteral("**not bold**") },
+        { QStringLiteral("## **Data** we collect"), QStringLiteral("heading"), QStringLiteral("**Data** we collect") },
+        { QStringLiteral("#Title"), QStringLiteral("paragraph"), para(QStringLiteral("#Title")) },
+        { QStringLiteral("### Deeper"), QStringLiteral("paragraph"), para(QStringLiteral("### Deeper")) },
+        { QStringLiteral("- **Photographs** — stay here"), QStringLiteral("bullet"),
+            para(QStringLiteral("<b>Photographs</b> — stay here")) },
+        { QStringLiteral("-no blank"), QStringLiteral("paragraph"), para(QStringLiteral("-no blank")) },
+        { QStringLiteral("  indented <b>& kept"), QStringLiteral("paragraph"),
+            para(QStringLiteral("  indented &lt;b&gt;&amp; kept")) },
+        { QStringLiteral("one **two** and **three**"), QStringLiteral("paragraph"),
+            para(QStringLiteral("one <b>two</b> and <b>three</b>")) },
+        { QString(), QStringLiteral("gap"), {} },
+        { QStringLiteral(" \t "), QStringLiteral("gap"), {} },
     };
     for (const Line &l : lines) {
         SCOPED_TRACE(l.line.toStdString());
@@ -160,7 +164,7 @@ TEST(LegalView, LinesRenderByTheirStart)
 
 TEST(LegalView, EveryEmptyLineIsAGapRow)
 {
-    for (LegalDoc doc : {LegalDoc::privacy, LegalDoc::terms}) {
+    for (LegalDoc doc : { LegalDoc::privacy, LegalDoc::terms }) {
         const LegalView view(doc, {});
         const std::vector<Row> rows = documentRows(view);
         const QStringList lines = legalText(doc).split(QLatin1Char('\n'));
@@ -177,9 +181,9 @@ TEST(LegalView, ReturnDoneAndEscapeCloseOnce)
         std::function<void(LegalView &)> close;
     };
     const std::vector<Way> ways = {
-        {"Return", [](LegalView &v) { QTest::keyClick(&v, Qt::Key_Return); }},
-        {"Done", [](LegalView &v) { QTest::mouseClick(v.findChild<QWidget *>(QStringLiteral("done")), Qt::LeftButton); }},
-        {"Escape", [](LegalView &v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        { "Return", [](LegalView &v) { QTest::keyClick(&v, Qt::Key_Return); } },
+        { "Done", [](LegalView &v) { QTest::mouseClick(v.findChild<QWidget *>(QStringLiteral("done")), Qt::LeftButton); } },
+        { "Escape", [](LegalView &v) { QTest::keyClick(&v, Qt::Key_Escape); } },
     };
     for (const Way &w : ways) {
         SCOPED_TRACE(w.name);
@@ -247,8 +251,9 @@ TEST(LegalView, OpensAsAWindowModalSheetOverItsWindow)
 
     // The sheet follows its window.
     window.move(window.pos() + QPoint(-40, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry().left() == window.mapToGlobal(QPoint(0, 0)).x() + (800 - 560) / 2; }))
-        << sheet->geometry().left();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return sheet->geometry().left() == window.mapToGlobal(QPoint(0, 0)).x() + (800 - 560) / 2;
+    })) << sheet->geometry().left();
     QTest::keyClick(sheet, Qt::Key_Escape);
 }
 
@@ -262,10 +267,10 @@ TEST(LegalView, SheetGeometryStaysOnTheScreenArea)
         QRect expected;
     };
     const std::vector<Case> cases = {
-        {"centred at the top", {100, 50, 1000, 700}, {0, 0, 1920, 1080}, {320, 50, 560, 620}},
-        {"window wider on the left edge", {-300, 40, 700, 700}, {0, 0, 1366, 768}, {0, 40, 560, 620}},
-        {"low window", {100, 500, 1000, 700}, {0, 0, 1366, 768}, {320, 148, 560, 620}},
-        {"no screen known", {0, 0, 400, 300}, {}, {-80, 0, 560, 620}},
+        { "centred at the top", { 100, 50, 1000, 700 }, { 0, 0, 1920, 1080 }, { 320, 50, 560, 620 } },
+        { "window wider on the left edge", { -300, 40, 700, 700 }, { 0, 0, 1366, 768 }, { 0, 40, 560, 620 } },
+        { "low window", { 100, 500, 1000, 700 }, { 0, 0, 1366, 768 }, { 320, 148, 560, 620 } },
+        { "no screen known", { 0, 0, 400, 300 }, {}, { -80, 0, 560, 620 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,9 +10,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -47,12 +48,13 @@ protected:
     {
         QString userId;
         wait([&](auto done) {
-            m_client->send(m_client->authRequest(QStringLiteral("signup"), Json{{"email", email.toStdString()}, {"password", "pw-123456"}}),
-                           m_client.get(), [&, done](const BackendReply &reply) {
-                               if (const auto a = AuthAnswer::read(reply, true); a.tokens)
-                                   userId = a.tokens->userID;
-                               done();
-                           });
+            m_client->send(m_client->authRequest(
+                               QStringLiteral("signup"), Json { { "email", email.toStdString() }, { "password", "pw-123456" } }),
+                m_client.get(), [&, done](const BackendReply &reply) {
+                    if (const auto a = AuthAnswer::read(reply, true); a.tokens)
+                        userId = a.tokens->userID;
+                    done();
+                });
         });
         return userId;
     }
@@ -81,7 +83,9 @@ TEST_F(LocalBackendAccount, SignUpWritesTheProfileRow)
     signUp(QStringLiteral("Ann"), QStringLiteral("ann@x.test"));
     const UserProfile p = *m_auth->profile();
     EXPECT_TRUE(BackendClient::isUuidText(p.id));
-    EXPECT_EQ(p, (UserProfile{p.id, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann@x.test"), QStringLiteral("Studio")}));
+    EXPECT_EQ(p,
+        (UserProfile {
+            p.id, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann@x.test"), QStringLiteral("Studio") }));
     EXPECT_TRUE(m_auth->hasLiveSession());
     EXPECT_EQ(m_authenticated.size(), 1);
     const QJsonArray rows = m_backend.rows(QStringLiteral("profiles"), p.id);
@@ -97,7 +101,7 @@ TEST_F(LocalBackendAccount, SignInWithoutProfileRowCreatesOne)
 
     ASSERT_TRUE(wait([&](auto done) { m_auth->signIn(QStringLiteral("bob@x.test"), QStringLiteral("pw-123456"), done); }));
     ASSERT_EQ(m_auth->state(), AuthManager::State::authenticated);
-    EXPECT_EQ(m_auth->profile(), (UserProfile{userId, {}, {}, {}, {}}));
+    EXPECT_EQ(m_auth->profile(), (UserProfile { userId, {}, {}, {}, {} }));
     const QJsonArray rows = m_backend.rows(QStringLiteral("profiles"), userId);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("email")).toString(QStringLiteral("<none>")), QString());
@@ -130,7 +134,7 @@ TEST_F(LocalBackendAccount, RestoreAtTheNextLaunch)
     EXPECT_EQ(m_auth->state(), AuthManager::State::authenticated);
     EXPECT_EQ(m_auth->profile(), signedUp);
     EXPECT_TRUE(m_auth->hasLiveSession());
-    EXPECT_EQ(m_authenticated, QList<UserProfile>{signedUp});
+    EXPECT_EQ(m_authenticated, QList<UserProfile> { signedUp });
     EXPECT_NE(m_tokens->read().refreshToken, first.refreshToken);
 
     // The launch after that finds the backend gone: the cached copy, offline.
@@ -146,12 +150,12 @@ TEST_F(LocalBackendAccount, RestoreAtTheNextLaunch)
 TEST_F(LocalBackendAccount, RefusedRefreshTokenOpensTheGate)
 {
     signUp(QStringLiteral("Ann"), QStringLiteral("ann@x.test"));
-    m_tokens->write({QStringLiteral("stale"), QStringLiteral("not-a-refresh-token")});
+    m_tokens->write({ QStringLiteral("stale"), QStringLiteral("not-a-refresh-token") });
     m_auth = newManager();
     m_authenticated.clear();
     ASSERT_TRUE(wait([&](auto done) { m_auth->restoreSession(done); }));
     EXPECT_EQ(m_auth->state(), AuthManager::State::needsAuth);
-    EXPECT_EQ(m_tokens->read(), StoredTokens{});
+    EXPECT_EQ(m_tokens->read(), StoredTokens {});
     EXPECT_FALSE(m_prefs->contains(AuthManager::profileKey));
     EXPECT_FALSE(m_auth->errorMessage());
     EXPECT_TRUE(m_authenticated.isEmpty());
@@ -165,11 +169,11 @@ TEST_F(LocalBackendAccount, AnotherUsersRowIsRefused)
 
     std::optional<AuthError> saveError;
     ASSERT_TRUE(wait([&](auto done) {
-        m_auth->saveProfile(UserProfile{otherId, QStringLiteral("Mallory"), {}, QStringLiteral("m@x.test"), {}},
-                            [&, done](std::optional<AuthError> e) {
-                                saveError = e;
-                                done();
-                            });
+        m_auth->saveProfile(UserProfile { otherId, QStringLiteral("Mallory"), {}, QStringLiteral("m@x.test"), {} },
+            [&, done](std::optional<AuthError> e) {
+                saveError = e;
+                done();
+            });
     }));
     ASSERT_TRUE(saveError);
     EXPECT_EQ(saveError->kind, AuthError::Kind::message);

@@ -1,8 +1,9 @@
 #include "FakeNetwork.h"
-#include "support/LogCapture.h"
-#include "support/QtPrinters.h"
+
 #include "cloud/ReleaseRow.h"
 #include "cloud/UpdateChecker.h"
+#include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,7 +14,8 @@
 void PrintTo(const UpdateInfo &u, std::ostream *os)
 {
     *os << "{" << u.latestVersion.toStdString() << ", url " << (u.downloadURL ? u.downloadURL->toString().toStdString() : "none")
-        << ", message " << (u.message ? '"' + u.message->toStdString() + '"' : std::string("none")) << ", forced " << u.forced << "}";
+        << ", message " << (u.message ? '"' + u.message->toStdString() + '"' : std::string("none")) << ", forced " << u.forced
+        << "}";
 }
 
 namespace {
@@ -22,7 +24,7 @@ const QString running = QStringLiteral("1.4.2");
 
 UpdateInfo offer(const QString &latest, std::optional<QString> message, bool forced, std::optional<QUrl> url = std::nullopt)
 {
-    return UpdateInfo{latest, std::move(url), std::move(message), forced};
+    return UpdateInfo { latest, std::move(url), std::move(message), forced };
 }
 
 } // namespace
@@ -36,27 +38,27 @@ TEST(ReleaseCheck, VersionComparison)
         bool older;
     };
     const std::vector<Row> rows = {
-        {"1.9", "1.10", true},
-        {"1.10", "1.9", false},
-        {"1.4.2", "1.5", true},
-        {"1.5", "1.4.2", false},
-        {"1.2", "1.2.0", false},
-        {"1.2.0", "1.2", false},
-        {"1.4.2", "1.4.2", false},
-        {"1.2a", "1.0.1", true}, // 1.2a reads as 1.0
-        {"1.2a", "1.0", false},
-        {"1.0", "1.2a", false},
-        {"", "0", false},
-        {"", "0.1", true},
-        {"1..2", "1.2", false}, // empty parts are dropped
-        {"1.2", "1..2", false},
-        {"+2", "1", false},
-        {"-1", "0", true},
-        {"+-1", "0", false}, // not a number: 0
-        {"99999999999999999999", "1", true}, // beyond 64 bits: 0
-        {"9223372036854775807", "9223372036854775806", false},
-        {" 1", "1", true}, // blanks are not digits
-        {"2.0", "10", true},
+        { "1.9", "1.10", true },
+        { "1.10", "1.9", false },
+        { "1.4.2", "1.5", true },
+        { "1.5", "1.4.2", false },
+        { "1.2", "1.2.0", false },
+        { "1.2.0", "1.2", false },
+        { "1.4.2", "1.4.2", false },
+        { "1.2a", "1.0.1", true }, // 1.2a reads as 1.0
+        { "1.2a", "1.0", false },
+        { "1.0", "1.2a", false },
+        { "", "0", false },
+        { "", "0.1", true },
+        { "1..2", "1.2", false }, // empty parts are dropped
+        { "1.2", "1..2", false },
+        { "+2", "1", false },
+        { "-1", "0", true },
+        { "+-1", "0", false }, // not a number: 0
+        { "99999999999999999999", "1", true }, // beyond 64 bits: 0
+        { "9223372036854775807", "9223372036854775806", false },
+        { " 1", "1", true }, // blanks are not digits
+        { "2.0", "10", true },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(std::string(r.a) + " vs " + r.b);
@@ -68,8 +70,8 @@ TEST(ReleaseCheck, DecisionTable)
 {
     const QUrl link(QStringLiteral("https://kestova.app/download"));
     const auto row = [](const char *latest, const char *min, bool beta, std::optional<QString> message,
-                        std::optional<QString> url = std::nullopt) {
-        return ReleaseRow{QString::fromUtf8(latest), QString::fromUtf8(min), beta, std::move(url), std::move(message)};
+                         std::optional<QString> url = std::nullopt) {
+        return ReleaseRow { QString::fromUtf8(latest), QString::fromUtf8(min), beta, std::move(url), std::move(message) };
     };
     struct Row
     {
@@ -78,23 +80,26 @@ TEST(ReleaseCheck, DecisionTable)
         std::optional<UpdateInfo> expected;
     };
     const std::vector<Row> rows = {
-        {"up to date", row("1.4.2", "0", true, QStringLiteral("New")), std::nullopt},
-        {"ahead of the release", row("1.4.1", "1.0", true, std::nullopt), std::nullopt},
-        {"newer release", row("1.5", "0", true, QStringLiteral("Faster export")),
-         offer(QStringLiteral("1.5"), QStringLiteral("Faster export"), false)},
-        {"below the minimum", row("1.5", "1.5", true, QStringLiteral("Please update")),
-         offer(QStringLiteral("1.5"), QStringLiteral("Please update"), true)},
-        {"below the minimum without a message", row("1.5", "1.5", true, std::nullopt), offer(QStringLiteral("1.5"), std::nullopt, true)},
-        {"below the minimum with an empty message", row("1.5", "1.5", true, QString()), offer(QStringLiteral("1.5"), QString(), true)},
-        {"beta retired, no message, already latest", row("1.4.2", "0", false, std::nullopt),
-         offer(QStringLiteral("1.4.2"), retiredBetaText, true)},
-        {"beta retired, empty message", row("1.5", "0", false, QString()), offer(QStringLiteral("1.5"), retiredBetaText, true)},
-        {"beta retired with a message", row("1.5", "2.0", false, QStringLiteral("Thanks for testing")),
-         offer(QStringLiteral("1.5"), QStringLiteral("Thanks for testing"), true)},
-        {"link kept", row("1.5", "0", true, std::nullopt, link.toString()), offer(QStringLiteral("1.5"), std::nullopt, false, link)},
-        {"link that is no URL", row("1.5", "0", true, std::nullopt, QStringLiteral("http://exa mple.com/%zz")),
-         offer(QStringLiteral("1.5"), std::nullopt, false)},
-        {"empty link", row("1.5", "0", true, std::nullopt, QString()), offer(QStringLiteral("1.5"), std::nullopt, false)},
+        { "up to date", row("1.4.2", "0", true, QStringLiteral("New")), std::nullopt },
+        { "ahead of the release", row("1.4.1", "1.0", true, std::nullopt), std::nullopt },
+        { "newer release", row("1.5", "0", true, QStringLiteral("Faster export")),
+            offer(QStringLiteral("1.5"), QStringLiteral("Faster export"), false) },
+        { "below the minimum", row("1.5", "1.5", true, QStringLiteral("Please update")),
+            offer(QStringLiteral("1.5"), QStringLiteral("Please update"), true) },
+        { "below the minimum without a message", row("1.5", "1.5", true, std::nullopt),
+            offer(QStringLiteral("1.5"), std::nullopt, true) },
+        { "below the minimum with an empty message", row("1.5", "1.5", true, QString()),
+            offer(QStringLiteral("1.5"), QString(), true) },
+        { "beta retired, no message, already latest", row("1.4.2", "0", false, std::nullopt),
+            offer(QStringLiteral("1.4.2"), retiredBetaText, true) },
+        { "beta retired, empty message", row("1.5", "0", false, QString()), offer(QStringLiteral("1.5"), retiredBetaText, true) },
+        { "beta retired with a message", row("1.5", "2.0", false, QStringLiteral("Thanks for testing")),
+            offer(QStringLiteral("1.5"), QStringLiteral("Thanks for testing"), true) },
+        { "link kept", row("1.5", "0", true, std::nullopt, link.toString()),
+            offer(QStringLiteral("1.5"), std::nullopt, false, link) },
+        { "link that is no URL", row("1.5", "0", true, std::nullopt, QStringLiteral("http://exa mple.com/%zz")),
+            offer(QStringLiteral("1.5"), std::nullopt, false) },
+        { "empty link", row("1.5", "0", true, std::nullopt, QString()), offer(QStringLiteral("1.5"), std::nullopt, false) },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -106,7 +111,8 @@ class ReleaseCheckOverNetwork : public ::testing::Test
 {
 protected:
     ReleaseCheckOverNetwork()
-        : m_client(BackendConfig::fromValues(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("sb_publishable_testkey")), &m_network)
+        : m_client(
+            BackendConfig::fromValues(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("sb_publishable_testkey")), &m_network)
         , m_checker(m_client, running)
     {
     }
@@ -141,9 +147,10 @@ TEST_F(ReleaseCheckOverNetwork, SendsTheReleaseRead)
     EXPECT_EQ(s.method, "GET");
     EXPECT_EQ(s.url.path(), QStringLiteral("/rest/v1/app_releases"));
     EXPECT_EQ(s.url.query(QUrl::FullyEncoded),
-              QStringLiteral("id=eq.kestovaviewer&select=latest_version%2Cmin_version%2Cbeta_enabled%2Cdownload_url%2Cmessage"));
-    EXPECT_EQ(s.headers, (QMap<QByteArray, QByteArray>{{"apikey", "sb_publishable_testkey"},
-                                                        {"Authorization", "Bearer sb_publishable_testkey"}}));
+        QStringLiteral("id=eq.kestovaviewer&select=latest_version%2Cmin_version%2Cbeta_enabled%2Cdownload_url%2Cmessage"));
+    EXPECT_EQ(s.headers,
+        (QMap<QByteArray, QByteArray> {
+            { "apikey", "sb_publishable_testkey" }, { "Authorization", "Bearer sb_publishable_testkey" } }));
     EXPECT_EQ(s.transferTimeout, 60'000);
     EXPECT_TRUE(s.body.isEmpty());
 }
@@ -165,26 +172,28 @@ TEST_F(ReleaseCheckOverNetwork, AnswersDecideOrLeaveTheOffer)
         UpdateChecker::Result result;
     };
     const std::vector<Row> rows = {
-        {"newer release", A::json(200, R"([{"latest_version":"1.5","message":"New","download_url":"https://k.test/get"}])"),
-         offer(QStringLiteral("1.5"), QStringLiteral("New"), false, QUrl(QStringLiteral("https://k.test/get"))), false, offered},
-        {"up to date clears the offer", A::json(200, R"([{"latest_version":"1.4.2"}])"), std::nullopt, false, upToDate},
-        {"missing columns: the running version, minimum 0, beta on", A::json(200, R"([{}])"), std::nullopt, false, upToDate},
-        {"columns of other types count as missing",
-         A::json(200, R"([{"latest_version":2,"min_version":null,"beta_enabled":"no","message":7}])"), std::nullopt, false, upToDate},
-        {"only the minimum can force without a latest version", A::json(200, R"([{"min_version":"2.0"}])"),
-         offer(running, std::nullopt, true), false, offered},
-        {"beta switch off", A::json(200, R"([{"latest_version":"1.4.2","beta_enabled":false,"message":null}])"),
-         offer(running, retiredBetaText, true), false, offered},
-        {"first row counts", A::json(200, R"([{"latest_version":"1.6"},{"latest_version":"1.4.2"}])"),
-         offer(QStringLiteral("1.6"), std::nullopt, false), false, offered},
-        {"empty array: the earlier offer stands", A::json(200, "[]"), earlier, false, offered},
-        {"an object, not an array", A::json(200, R"({"latest_version":"1.5"})"), earlier, false, failed},
-        {"array of numbers", A::json(200, "[1]"), earlier, false, failed},
-        {"not found", A::json(404, R"([{"latest_version":"1.5"}])"), earlier, false, failed},
-        {"server error", A::json(500, "oops"), earlier, false, failed},
-        {"not an HTTP answer", A::notHttp(), earlier, false, failed},
-        {"body not JSON", A::json(200, "<html>"), earlier, true, failed},
-        {"no answer", A::unreachable(), earlier, true, failed},
+        { "newer release", A::json(200, R"([{"latest_version":"1.5","message":"New","download_url":"https://k.test/get"}])"),
+            offer(QStringLiteral("1.5"), QStringLiteral("New"), false, QUrl(QStringLiteral("https://k.test/get"))), false,
+            offered },
+        { "up to date clears the offer", A::json(200, R"([{"latest_version":"1.4.2"}])"), std::nullopt, false, upToDate },
+        { "missing columns: the running version, minimum 0, beta on", A::json(200, R"([{}])"), std::nullopt, false, upToDate },
+        { "columns of other types count as missing",
+            A::json(200, R"([{"latest_version":2,"min_version":null,"beta_enabled":"no","message":7}])"), std::nullopt, false,
+            upToDate },
+        { "only the minimum can force without a latest version", A::json(200, R"([{"min_version":"2.0"}])"),
+            offer(running, std::nullopt, true), false, offered },
+        { "beta switch off", A::json(200, R"([{"latest_version":"1.4.2","beta_enabled":false,"message":null}])"),
+            offer(running, retiredBetaText, true), false, offered },
+        { "first row counts", A::json(200, R"([{"latest_version":"1.6"},{"latest_version":"1.4.2"}])"),
+            offer(QStringLiteral("1.6"), std::nullopt, false), false, offered },
+        { "empty array: the earlier offer stands", A::json(200, "[]"), earlier, false, offered },
+        { "an object, not an array", A::json(200, R"({"latest_version":"1.5"})"), earlier, false, failed },
+        { "array of numbers", A::json(200, "[1]"), earlier, false, failed },
+        { "not found", A::json(404, R"([{"latest_version":"1.5"}])"), earlier, false, failed },
+        { "server error", A::json(500, "oops"), earlier, false, failed },
+        { "not an HTTP answer", A::notHttp(), earlier, false, failed },
+        { "body not JSON", A::json(200, "<html>"), earlier, true, failed },
+        { "no answer", A::unreachable(), earlier, true, failed },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -196,7 +205,8 @@ TEST_F(ReleaseCheckOverNetwork, AnswersDecideOrLeaveTheOffer)
         EXPECT_EQ(m_result, r.result);
         if (r.logged) {
             ASSERT_EQ(log.lines().size(), 1);
-            EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Kestova: update check failed: "))) << log.lines().front().toStdString();
+            EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Kestova: update check failed: ")))
+                << log.lines().front().toStdString();
         } else {
             EXPECT_TRUE(log.lines().isEmpty());
         }

@@ -31,7 +31,7 @@ std::optional<ScriptedHttpServer::Request> parse(const QByteArray &bytes)
 QByteArray head(int status, const QByteArray &contentType, qsizetype length)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\nContent-Type: " + contentType
-           + "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+        + "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // Studio files arrive whole or not at all: the sync against a scripted server
 // that stops sending half way through a body.
 #include "AccountFixture.h"
-#include "support/QtPrinters.h"
 #include "ScriptedHttpServer.h"
 #include "StudioComputer.h"
+
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QTest>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,13 +24,13 @@ QByteArray rowBody()
     RoomScene room;
     room.name = QStringLiteral("Lounge");
     room.filename = QStringLiteral("lounge.jpg");
-    payload.settings.roomScenes = {room};
+    payload.settings.roomScenes = { room };
     payload.settings.albumColours.clear();
     payload.settings.ribbonColours.clear();
     Json row = Json::object();
     row["data"] = parseJson(SettingsSync::encode(payload));
     row["updated_at"] = "2030-01-01T00:00:00.000Z";
-    return dumpJson(Json::array({row}));
+    return dumpJson(Json::array({ row }));
 }
 
 // Serves the account as FakeAccountServer does, the row, and the room photo
@@ -73,10 +75,11 @@ TEST(SettingsSyncDownload, ACutBodyIsAnErrorAndNothingIsWrittenOrApplied)
         bool whole;
     };
     const Case cases[] = {
-        {"cut after 17 of 42 kB", ScriptedHttpServer::cutAnswer(200, kPhoto, 17'000), false},
-        {"cut before the body", ScriptedHttpServer::cutAnswer(200, kPhoto, 0), false},
-        {"chunks cut off", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n1000\r\n" + kPhoto.left(100), false},
-        {"whole", ScriptedHttpServer::answer(200, kPhoto, "image/jpeg"), true},
+        { "cut after 17 of 42 kB", ScriptedHttpServer::cutAnswer(200, kPhoto, 17'000), false },
+        { "cut before the body", ScriptedHttpServer::cutAnswer(200, kPhoto, 0), false },
+        { "chunks cut off",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n1000\r\n" + kPhoto.left(100), false },
+        { "whole", ScriptedHttpServer::answer(200, kPhoto, "image/jpeg"), true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,14 +105,15 @@ TEST(SettingsSyncDownload, ACutBodyIsAnErrorAndNothingIsWrittenOrApplied)
         EXPECT_EQ(QDir(computer.paths->roomsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         // The row waits for the next sync.
         EXPECT_NE(computer.store->settings().companyName, "From the row");
-        EXPECT_FALSE(computer.sync->localModifiedAt() == SettingsSync::parseTimestamp(QStringLiteral("2030-01-01T00:00:00.000Z")));
+        EXPECT_FALSE(
+            computer.sync->localModifiedAt() == SettingsSync::parseTimestamp(QStringLiteral("2030-01-01T00:00:00.000Z")));
     }
 }
 
 TEST(SettingsSyncDownload, ARowNestedTooDeepEndsTheSyncAndAppliesNothing)
 {
     const QByteArray deep = R"([{"data":{"settings":{"companyName":"Deep","x":)" + QByteArray(100'000, '[')
-                            + QByteArray(100'000, ']') + R"(},"frames":[],"customLayouts":[]},"updated_at":"2030-01-01T00:00:00.000Z"}])";
+        + QByteArray(100'000, ']') + R"(},"frames":[],"customLayouts":[]},"updated_at":"2030-01-01T00:00:00.000Z"}])";
     FakeAccountServer account;
     ScriptedHttpServer server([&](const ScriptedHttpServer::Request &r) {
         if (r.target.startsWith("/rest/v1/kestovaviewer_settings"))
@@ -132,7 +136,7 @@ TEST(SettingsSyncDownload, ARowNestedTooDeepEndsTheSyncAndAppliesNothing)
     EXPECT_TRUE(computer.store->syncPayload() == before);
     // Nothing was pushed over the row either.
     for (const ScriptedHttpServer::Request &r : server.received())
-        EXPECT_FALSE(r.method == "POST"
-                     && (r.target.startsWith("/rest/v1/kestovaviewer_settings") || r.target.startsWith("/storage/")))
+        EXPECT_FALSE(
+            r.method == "POST" && (r.target.startsWith("/rest/v1/kestovaviewer_settings") || r.target.startsWith("/storage/")))
             << r.target.toStdString();
 }

@@ -1,14 +1,16 @@
 // The studio settings sync between two computers of one account, against the
 // local backend program on 127.0.0.1.
+#include "StudioComputer.h"
+
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
-#include "StudioComputer.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,13 @@ protected:
     }
     QString rowCompany() const
     {
-        return row().value(QStringLiteral("data")).toObject().value(QStringLiteral("settings")).toObject().value(QStringLiteral("companyName")).toString();
+        return row()
+            .value(QStringLiteral("data"))
+            .toObject()
+            .value(QStringLiteral("settings"))
+            .toObject()
+            .value(QStringLiteral("companyName"))
+            .toString();
     }
     QString rowStamp() const { return row().value(QStringLiteral("updated_at")).toString(); }
     QString key(const QString &path) const { return m_userID + QLatin1Char('/') + path; }
@@ -65,7 +73,7 @@ TEST_F(SettingsSyncLocalBackend, AStudioChangeReachesTheOtherComputerBothWays)
     FrameStyle oak;
     oak.name = QStringLiteral("Oak");
     oak.swatchPath = QStringLiteral("oak.jpg");
-    m_a->store->setFrames({oak});
+    m_a->store->setFrames({ oak });
     m_a->store->persist();
     ASSERT_TRUE(m_a->firePush());
     ASSERT_EQ(kind(*m_a), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
@@ -108,23 +116,25 @@ TEST_F(SettingsSyncLocalBackend, TheNewerSideWins)
         const char *name;
         bool rowExists;
         std::optional<qint64> localOffsetMs; // A's stamp relative to the row's; none: A never changed anything
-        const char *companyAfter;           // A's company name after the sync
-        const char *rowAfter;               // the row's company name after the sync
+        const char *companyAfter; // A's company name after the sync
+        const char *rowAfter; // the row's company name after the sync
         QDateTime rowStampAfter;
     };
     const Case cases[] = {
-        {"no row", false, std::nullopt, "Local", "Local", t.addSecs(500)},
-        {"row, no local stamp", true, std::nullopt, "Row", "Row", t},
-        {"row newer", true, -1, "Row", "Row", t},
-        {"local newer", true, 1, "Local", "Local", t.addMSecs(1)},
-        {"equal", true, 0, "Local", "Row", t},
+        { "no row", false, std::nullopt, "Local", "Local", t.addSecs(500) },
+        { "row, no local stamp", true, std::nullopt, "Row", "Row", t },
+        { "row newer", true, -1, "Row", "Row", t },
+        { "local newer", true, 1, "Local", "Local", t.addMSecs(1) },
+        { "equal", true, 0, "Local", "Row", t },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Fresh computers each time, signed in to a fresh account.
         m_a = std::make_unique<StudioComputer>(*m_client);
         m_b = std::make_unique<StudioComputer>(*m_client);
-        const QString email = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('x')) + QStringLiteral("@x.test");
+        const QString email
+            = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('x'))
+            + QStringLiteral("@x.test");
         ASSERT_TRUE(m_b->signUp(email));
         ASSERT_TRUE(m_a->signIn(email));
         m_userID = m_a->sync->rowID();
@@ -161,8 +171,8 @@ TEST_F(SettingsSyncLocalBackend, StandInDataAfterAnUnreadableGlobalsFileNeverRep
     // Two ways the stand-in data could go out: a sync whose local stamp is
     // newer than the row, and the push of an edit made on the defaults.
     // Unreadable: too deep, and not JSON at all.
-    const QByteArray unreadable[] = {"{\"settings\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}", "{\"sett"};
-    for (const bool byPush : {false, true}) {
+    const QByteArray unreadable[] = { "{\"settings\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}", "{\"sett" };
+    for (const bool byPush : { false, true }) {
         SCOPED_TRACE(byPush ? "push" : "sync");
         const QString stamp = rowStamp();
         StudioComputer c(*m_client, unreadable[byPush ? 1 : 0]);
@@ -242,11 +252,11 @@ TEST_F(SettingsSyncLocalBackend, AMissingFileIsSkippedAndItsFrameSurvives)
     FrameStyle ghost;
     ghost.name = QStringLiteral("Ghost");
     ghost.swatchPath = QStringLiteral("ghost.jpg");
-    m_a->store->setFrames({ghost, oak});
+    m_a->store->setFrames({ ghost, oak });
     AppSettings s = m_a->store->settings();
     RoomScene lounge;
     lounge.filename = QStringLiteral("lounge.jpg");
-    s.roomScenes = {lounge};
+    s.roomScenes = { lounge };
     m_a->store->setSettings(s);
     m_a->store->persist();
     ASSERT_TRUE(m_a->firePush());
@@ -291,7 +301,7 @@ TEST_F(SettingsSyncLocalBackend, AMissingFileIsSkippedAndItsFrameSurvives)
 TEST_F(SettingsSyncLocalBackend, MissingFilesAreLoggedInOneLine)
 {
     std::vector<FrameStyle> frames;
-    for (const char *name : {"ghost1.jpg", "ghost2.jpg", "ghost3.jpg"}) {
+    for (const char *name : { "ghost1.jpg", "ghost2.jpg", "ghost3.jpg" }) {
         FrameStyle ghost;
         ghost.name = QString::fromLatin1(name);
         ghost.swatchPath = QString::fromLatin1(name);
@@ -306,8 +316,9 @@ TEST_F(SettingsSyncLocalBackend, MissingFilesAreLoggedInOneLine)
     ASSERT_EQ(kind(*m_b), SyncStatus::Kind::synced);
     const QStringList missing = log.lines().filter(QStringLiteral("not in the cloud"));
     ASSERT_EQ(missing.size(), 1) << missing.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(missing[0], QStringLiteral("Kestova: settings sync: 3 files are not in the cloud (HTTP 404), the first ")
-                              + key(QStringLiteral("frames/ghost1.jpg")));
+    EXPECT_EQ(missing[0],
+        QStringLiteral("Kestova: settings sync: 3 files are not in the cloud (HTTP 404), the first ")
+            + key(QStringLiteral("frames/ghost1.jpg")));
 }
 
 TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrFiles)
@@ -343,7 +354,7 @@ TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrF
 
     // Nor can it fetch the studio's logo with its own token.
     BackendRequest download = other.sync->downloadRequest(
-        {other.paths->brandingFolder() + "/logo.png", key(QStringLiteral("branding/logo.png")), QStringLiteral("image/png")});
+        { other.paths->brandingFolder() + "/logo.png", key(QStringLiteral("branding/logo.png")), QStringLiteral("image/png") });
     other.auth->applyAuthHeaders(download);
     std::optional<BackendReply> answer;
     m_client->send(download, m_client.get(), [&](const BackendReply &reply) { answer = reply; });
@@ -366,13 +377,19 @@ TEST_F(SettingsSyncLocalBackend, FileNamesFromTheRowNeverLeaveTheDataFolder)
     bad.filename = QStringLiteral("a\u0001b.mp3");
     MusicTrack dots;
     dots.filename = QStringLiteral("music/..");
-    s.musicTracks = {bad, dots};
+    s.musicTracks = { bad, dots };
     m_a->store->setSettings(s);
     m_a->store->persist();
     ASSERT_TRUE(m_a->firePush());
     ASSERT_EQ(kind(*m_a), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
-    EXPECT_EQ(row().value(QStringLiteral("data")).toObject().value(QStringLiteral("settings")).toObject().value(QStringLiteral("logoPath")).toString(),
-              "../../x.png");
+    EXPECT_EQ(row()
+                  .value(QStringLiteral("data"))
+                  .toObject()
+                  .value(QStringLiteral("settings"))
+                  .toObject()
+                  .value(QStringLiteral("logoPath"))
+                  .toString(),
+        "../../x.png");
 
     const QStringList before = m_b->allFiles();
     ASSERT_TRUE(m_b->run(&SettingsSync::sync));
@@ -419,9 +436,9 @@ TEST_F(SettingsSyncLocalBackend, ANewerChangeReplacesAPushUnderWay)
 
     // The change cancels the push that is sending; the new one follows 2 seconds later.
     m_a->setCompany(QStringLiteral("Second"));
-    EXPECT_EQ(m_a->sync->status(), (SyncStatus{SyncStatus::Kind::error, {}, QStringLiteral("Operation canceled")}));
+    EXPECT_EQ(m_a->sync->status(), (SyncStatus { SyncStatus::Kind::error, {}, QStringLiteral("Operation canceled") }));
     EXPECT_EQ(m_a->timer->deadline(), m_a->clock.addMSecs(2000));
     ASSERT_TRUE(m_a->firePush());
-    EXPECT_EQ(m_a->sync->status(), (SyncStatus{SyncStatus::Kind::synced, m_a->clock, {}}));
+    EXPECT_EQ(m_a->sync->status(), (SyncStatus { SyncStatus::Kind::synced, m_a->clock, {} }));
     EXPECT_EQ(rowCompany(), "Second");
 }

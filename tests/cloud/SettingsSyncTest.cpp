@@ -1,18 +1,27 @@
 // The settings sync's pure parts and the form of its requests.
 #include "FakeNetwork.h"
-#include "support/QtPrinters.h"
 #include "StudioComputer.h"
 
+#include "support/QtPrinters.h"
+
 #include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 TEST(SettingsSyncParts, MimeTypes)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"a.jpg", "image/jpeg"},     {"a.JPEG", "image/jpeg"},     {"linen.png", "image/png"},
-        {"o.pdf", "application/pdf"}, {"s.m4a", "audio/mp4"},       {"Song.MP3", "audio/mpeg"},
-        {"s.wav", "audio/wav"},       {"s.aif", "audio/aiff"},      {"s.AIFF", "audio/aiff"},
-        {"README", "application/octet-stream"}, {"a.tiff", "application/octet-stream"},
+        { "a.jpg", "image/jpeg" },
+        { "a.JPEG", "image/jpeg" },
+        { "linen.png", "image/png" },
+        { "o.pdf", "application/pdf" },
+        { "s.m4a", "audio/mp4" },
+        { "Song.MP3", "audio/mpeg" },
+        { "s.wav", "audio/wav" },
+        { "s.aif", "audio/aiff" },
+        { "s.AIFF", "audio/aiff" },
+        { "README", "application/octet-stream" },
+        { "a.tiff", "application/octet-stream" },
     };
     for (const auto &[name, mime] : cases)
         EXPECT_EQ(SettingsSync::mimeType(QString::fromLatin1(name)), mime) << name;
@@ -20,11 +29,10 @@ TEST(SettingsSyncParts, MimeTypes)
 
 TEST(SettingsSyncParts, SyncableFileNames)
 {
-    for (const char *good : {"logo.png", "a b.mp3", "..x", "é.jpg"})
+    for (const char *good : { "logo.png", "a b.mp3", "..x", "é.jpg" })
         EXPECT_TRUE(SettingsSync::isSyncableFileName(QString::fromUtf8(good))) << good;
-    for (const QString &bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
-                               QStringLiteral("a\\b"), QStringLiteral("a\u0000b"), QStringLiteral("a\nb"),
-                               QStringLiteral("a\u007fb")})
+    for (const QString &bad : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+             QStringLiteral("a\\b"), QStringLiteral("a\u0000b"), QStringLiteral("a\nb"), QStringLiteral("a\u007fb") })
         EXPECT_FALSE(SettingsSync::isSyncableFileName(bad)) << bad.toStdString();
 }
 
@@ -38,38 +46,40 @@ TEST(SettingsSyncParts, AssetsInTransferOrderUnderTheAccountsFolder)
     MusicTrack t1;
     t1.filename = QStringLiteral("one.m4a");
     MusicTrack empty;
-    s.musicTracks = {t1, empty};
+    s.musicTracks = { t1, empty };
     s.logoPath = QStringLiteral("/Users/ann/Library/Kestova/branding/logo.png");
     s.noPhotoSlidePath = QStringLiteral("nophoto.jpg");
     WelcomeSlide withImage;
     withImage.imageFilename = QStringLiteral("welcome-1.jpg");
     WelcomeSlide withoutImage;
-    s.welcomeSlides = {withImage, withoutImage};
+    s.welcomeSlides = { withImage, withoutImage };
     s.welcomeMusicPath = QStringLiteral("intro.wav");
     FrameStyle frame;
     frame.swatchPath = QStringLiteral("oak.jpg");
-    p.frames = {frame, frame};
+    p.frames = { frame, frame };
     RoomScene room;
     room.filename = QStringLiteral("lounge.jpg");
-    s.roomScenes = {room};
+    s.roomScenes = { room };
     AlbumColour linen;
     linen.texture = QStringLiteral("linen.png");
     AlbumColour plain;
-    s.albumColours = {linen, plain};
+    s.albumColours = { linen, plain };
     AlbumColour silk;
     silk.texture = QStringLiteral("silk.jpg");
-    s.ribbonColours = {silk};
+    s.ribbonColours = { silk };
 
     QStringList keys;
     for (const SettingsSync::AssetRef &a : SettingsSync::collectAssets(p, paths, QStringLiteral("U")))
         keys << a.key;
-    EXPECT_EQ(keys, QStringList({"U/music/old.mp3", "U/music/one.m4a", "U/branding/logo.png", "U/branding/nophoto.jpg",
-                                 "U/branding/welcome-1.jpg", "U/music/intro.wav", "U/frames/oak.jpg", "U/frames/oak.jpg",
-                                 "U/rooms/lounge.jpg", "U/albumswatches/linen.png", "U/albumswatches/silk.jpg"}));
+    EXPECT_EQ(keys,
+        QStringList({ "U/music/old.mp3", "U/music/one.m4a", "U/branding/logo.png", "U/branding/nophoto.jpg",
+            "U/branding/welcome-1.jpg", "U/music/intro.wav", "U/frames/oak.jpg", "U/frames/oak.jpg", "U/rooms/lounge.jpg",
+            "U/albumswatches/linen.png", "U/albumswatches/silk.jpg" }));
 
     const auto assets = SettingsSync::collectAssets(p, paths, QStringLiteral("U"));
     EXPECT_EQ(assets[2].localPath, paths.brandingFolder() + "/logo.png");
-    EXPECT_EQ(assets[9], (SettingsSync::AssetRef{paths.albumSwatchesFolder() + "/linen.png", "U/albumswatches/linen.png", "image/png"}));
+    EXPECT_EQ(assets[9],
+        (SettingsSync::AssetRef { paths.albumSwatchesFolder() + "/linen.png", "U/albumswatches/linen.png", "image/png" }));
     EXPECT_TRUE(paths.albumSwatchesFolder().endsWith(QLatin1String("/albumSwatches")));
 }
 
@@ -80,16 +90,16 @@ TEST(SettingsSyncParts, Timestamps)
     EXPECT_EQ(SettingsSync::formatTimestamp(t.toTimeZone(QTimeZone("Europe/Berlin"))), "2025-03-01T09:30:05.123Z");
 
     const std::pair<const char *, std::optional<QDateTime>> cases[] = {
-        {"2025-03-01T09:30:05.123Z", t},
-        {"2025-03-01T09:30:05.123+00:00", t},
-        {"2025-03-01T09:30:05.123456+00:00", t},
-        {"2025-03-01T10:30:05.123+01:00", t},
-        {"2025-03-01T09:30:05Z", t.addMSecs(-123)},
-        {"2025-03-01T09:30:05+00:00", t.addMSecs(-123)},
-        {"2025-03-01T09:30:05", std::nullopt},
-        {"2025-03-01 09:30:05Z", std::nullopt},
-        {"yesterday", std::nullopt},
-        {"", std::nullopt},
+        { "2025-03-01T09:30:05.123Z", t },
+        { "2025-03-01T09:30:05.123+00:00", t },
+        { "2025-03-01T09:30:05.123456+00:00", t },
+        { "2025-03-01T10:30:05.123+01:00", t },
+        { "2025-03-01T09:30:05Z", t.addMSecs(-123) },
+        { "2025-03-01T09:30:05+00:00", t.addMSecs(-123) },
+        { "2025-03-01T09:30:05", std::nullopt },
+        { "2025-03-01 09:30:05Z", std::nullopt },
+        { "yesterday", std::nullopt },
+        { "", std::nullopt },
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(SettingsSync::parseTimestamp(QString::fromLatin1(text)), expected) << text;
@@ -105,14 +115,14 @@ TEST(SettingsSyncParts, ReadingTheRow)
     EXPECT_EQ(remote->updatedAt, QDateTime(QDate(2025, 3, 1), QTime(9, 30, 5), Qt::UTC));
 
     // No usable row.
-    for (const QByteArray &body : {QByteArray("[]"), QByteArray("{}"), QByteArray("[1]"), row("\"soon\""), row("12"),
-                                   row("null"), QByteArray(R"([{"updated_at":"2025-03-01T09:30:05Z"}])")})
+    for (const QByteArray &body : { QByteArray("[]"), QByteArray("{}"), QByteArray("[1]"), row("\"soon\""), row("12"),
+             row("null"), QByteArray(R"([{"updated_at":"2025-03-01T09:30:05Z"}])") })
         EXPECT_FALSE(SettingsSync::readRemote(body)) << body.toStdString();
 
     // Broken answers are errors.
     EXPECT_THROW(SettingsSync::readRemote("not json"), JsonReadError);
-    EXPECT_THROW(SettingsSync::readRemote(R"([{"data":{"settings":{},"frames":[]},"updated_at":"2025-03-01T09:30:05Z"}])"),
-                 JsonReadError);
+    EXPECT_THROW(
+        SettingsSync::readRemote(R"([{"data":{"settings":{},"frames":[]},"updated_at":"2025-03-01T09:30:05Z"}])"), JsonReadError);
 }
 
 TEST(SettingsSyncParts, RefusedAnswersAndStatusTexts)
@@ -150,14 +160,12 @@ TEST(SettingsSyncParts, MissingFilesMakeOneLine)
         QString line;
     };
     const std::vector<Case> cases = {
-        {"none", {}, QString()},
-        {"one", {{"u/frames/a.jpg", 404}}, "settings sync: u/frames/a.jpg is not in the cloud (HTTP 404)"},
-        {"many, one status",
-         {{"u/albumSwatches/a.png", 404}, {"u/albumSwatches/b.png", 404}, {"u/rooms/c.jpg", 404}},
-         "settings sync: 3 files are not in the cloud (HTTP 404), the first u/albumSwatches/a.png"},
-        {"two statuses",
-         {{"u/frames/a.jpg", 404}, {"u/frames/b.jpg", 403}, {"u/frames/c.jpg", 404}},
-         "settings sync: 3 files are not in the cloud (HTTP 404, HTTP 403), the first u/frames/a.jpg"},
+        { "none", {}, QString() },
+        { "one", { { "u/frames/a.jpg", 404 } }, "settings sync: u/frames/a.jpg is not in the cloud (HTTP 404)" },
+        { "many, one status", { { "u/albumSwatches/a.png", 404 }, { "u/albumSwatches/b.png", 404 }, { "u/rooms/c.jpg", 404 } },
+            "settings sync: 3 files are not in the cloud (HTTP 404), the first u/albumSwatches/a.png" },
+        { "two statuses", { { "u/frames/a.jpg", 404 }, { "u/frames/b.jpg", 403 }, { "u/frames/c.jpg", 404 } },
+            "settings sync: 3 files are not in the cloud (HTTP 404, HTTP 403), the first u/frames/a.jpg" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,10 +191,10 @@ class SettingsSyncRequests : public ::testing::Test
 {
 protected:
     FakeNetwork m_network;
-    BackendClient m_client{BackendConfig::fromValues(QStringLiteral("https://backend.example.test"),
-                                                     QStringLiteral("sb_publishable_testkey")),
-                           &m_network};
-    StudioComputer m_computer{m_client};
+    BackendClient m_client { BackendConfig::fromValues(
+                                 QStringLiteral("https://backend.example.test"), QStringLiteral("sb_publishable_testkey")),
+        &m_network };
+    StudioComputer m_computer { m_client };
     const QString m_user = QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b");
 };
 
@@ -217,7 +225,8 @@ TEST_F(SettingsSyncRequests, TheFourRequests)
     EXPECT_FALSE(row["updated_by"].get<std::string>().empty());
     EXPECT_EQ(parseJson(SettingsSync::encode(m_computer.store->syncPayload())), row["data"]);
 
-    const SettingsSync::AssetRef asset{QStringLiteral("/x/linen.png"), m_user + "/albumswatches/linen.png", QStringLiteral("image/png")};
+    const SettingsSync::AssetRef asset { QStringLiteral("/x/linen.png"), m_user + "/albumswatches/linen.png",
+        QStringLiteral("image/png") };
     const BackendRequest up = sync.uploadRequest(asset, "PNG");
     EXPECT_EQ(up.method, "POST");
     EXPECT_EQ(up.request.url().path(), "/storage/v1/object/kestovaviewer-assets/" + m_user + "/albumswatches/linen.png");
@@ -240,7 +249,7 @@ TEST_F(SettingsSyncRequests, NothingGoesOutWhileNobodyIsSignedIn)
     ASSERT_TRUE(m_computer.run(&SettingsSync::sync));
     ASSERT_TRUE(m_computer.run(&SettingsSync::forceUpload));
     ASSERT_TRUE(m_computer.run(&SettingsSync::forceDownload));
-    EXPECT_EQ(m_computer.sync->status(), SyncStatus{});
+    EXPECT_EQ(m_computer.sync->status(), SyncStatus {});
     EXPECT_TRUE(m_network.sent().isEmpty());
 }
 

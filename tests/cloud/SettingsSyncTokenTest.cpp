@@ -1,14 +1,16 @@
 // The settings sync when the access token has expired: the local backend run
 // in this process on a clock the test moves.
-#include "localbackend/BackendServer.h"
-#include "support/QtPrinters.h"
 #include "StudioComputer.h"
 
+#include "localbackend/BackendServer.h"
+#include "support/QtPrinters.h"
+
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,14 +22,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_server = std::make_unique<ksvbackend::BackendServer>(ksvbackend::BackendConfig{
-            m_dir.path().toStdString(), kKey.toStdString(), {},
-            [this] { return m_start + std::chrono::seconds(m_offset.load()); }});
+        m_server = std::make_unique<ksvbackend::BackendServer>(ksvbackend::BackendConfig { m_dir.path().toStdString(),
+            kKey.toStdString(), {}, [this] { return m_start + std::chrono::seconds(m_offset.load()); } });
         const int port = m_server->bind(0);
         ASSERT_GT(port, 0);
         m_thread = std::thread([this] { m_server->run(); });
-        m_client = std::make_unique<BackendClient>(
-            BackendConfig::fromValues(QStringLiteral("http://127.0.0.1:%1").arg(port), kKey));
+        m_client
+            = std::make_unique<BackendClient>(BackendConfig::fromValues(QStringLiteral("http://127.0.0.1:%1").arg(port), kKey));
         m_computer = std::make_unique<StudioComputer>(*m_client);
         ASSERT_TRUE(m_computer->signUp(QStringLiteral("ann@x.test")));
     }
@@ -45,7 +46,7 @@ protected:
 
     QTemporaryDir m_dir;
     const std::chrono::system_clock::time_point m_start = std::chrono::system_clock::now();
-    std::atomic<long long> m_offset{0};
+    std::atomic<long long> m_offset { 0 };
     std::unique_ptr<ksvbackend::BackendServer> m_server;
     std::thread m_thread;
     std::unique_ptr<BackendClient> m_client;

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -28,8 +28,8 @@ StudioComputer::StudioComputer(BackendClient &backend, const QByteArray &globals
     prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
     tokens = std::make_unique<FileTokenStore>(dir.filePath(QStringLiteral("tokens.json")));
     auth = std::make_unique<AuthManager>(backend, *prefs, *tokens);
-    store = std::make_unique<ContentStore>(StoreEnvironment{*paths, *prefs, {}, [] { return std::vector<quint32>{}; },
-                                                            [this] { return clock; }});
+    store = std::make_unique<ContentStore>(
+        StoreEnvironment { *paths, *prefs, {}, [] { return std::vector<quint32> {}; }, [this] { return clock; } });
     // The built-in album colours name textures that no test puts into the
     // cloud; without them a download run is a few requests, not sixty.
     AppSettings s = store->settings();
@@ -48,7 +48,7 @@ void StudioComputer::makeSync(BackendClient &backend)
     auto manual = std::make_unique<ManualPushTimer>([this] { return clock; });
     timer = manual.get();
     sync = std::make_unique<SettingsSync>(
-        SettingsSync::Services{*store, backend, *auth, *prefs, [this] { return clock; }, std::move(manual)});
+        SettingsSync::Services { *store, backend, *auth, *prefs, [this] { return clock; }, std::move(manual) });
 }
 
 bool StudioComputer::restartSync(const std::function<void()> &whileStopped)
@@ -73,10 +73,9 @@ StudioComputer::~StudioComputer()
 bool StudioComputer::signUp(const QString &email)
 {
     return waitFor([&](auto done) {
-               auth->signUp(QStringLiteral("Ann"), QStringLiteral("Lee"), email, QStringLiteral("Studio"),
-                            QStringLiteral("pw-123456"), done);
-           })
-        && auth->hasLiveSession();
+        auth->signUp(
+            QStringLiteral("Ann"), QStringLiteral("Lee"), email, QStringLiteral("Studio"), QStringLiteral("pw-123456"), done);
+    }) && auth->hasLiveSession();
 }
 
 bool StudioComputer::signIn(const QString &email)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ManualPushTimer.h"
+
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
-#include "store/ContentStore.h"
 #include "cloud/FileTokenStore.h"
-#include "ManualPushTimer.h"
-#include "platform/Preferences.h"
 #include "cloud/SettingsSync.h"
+#include "platform/Preferences.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 
 #include <QTemporaryDir>

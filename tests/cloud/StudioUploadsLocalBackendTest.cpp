@@ -2,6 +2,7 @@
 // local backend program on 127.0.0.1.
 #include "RecordingNetwork.h"
 #include "StudioComputer.h"
+
 #include "cloud/StudioUploadRecord.h"
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "model/ImageItem.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,10 +1,10 @@
 #include "AccountFixture.h"
 
+#include "cloud/KeychainTokenStore.h"
+
 #include <QFile>
 #include <QObject>
 #include <QTest>
-
-#include "cloud/KeychainTokenStore.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,9 @@ namespace {
 
 unsigned modeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
@@ -25,21 +27,22 @@ TEST(FileTokenStore, PrivateFileRoundTrip)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/tokens.json"));
     FileTokenStore store(path);
-    EXPECT_EQ(store.read(), StoredTokens{});
+    EXPECT_EQ(store.read(), StoredTokens {});
 
-    ASSERT_TRUE(store.write({QStringLiteral("a1"), QStringLiteral("r1")}));
+    ASSERT_TRUE(store.write({ QStringLiteral("a1"), QStringLiteral("r1") }));
     EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(store.read(), (StoredTokens{QStringLiteral("a1"), QStringLiteral("r1")}));
+    EXPECT_EQ(store.read(), (StoredTokens { QStringLiteral("a1"), QStringLiteral("r1") }));
 
     // An existing file readable by others becomes private on the next write.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    ASSERT_TRUE(store.write({QStringLiteral("a2"), QStringLiteral("r2")}));
+    QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(store.write({ QStringLiteral("a2"), QStringLiteral("r2") }));
     EXPECT_EQ(modeOf(path), 0600u);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const Json j = parseJson(file.readAll());
-    EXPECT_EQ(j, Json({{"ksv.auth.accessToken", "a2"}, {"ksv.auth.refreshToken", "r2"}}));
+    EXPECT_EQ(j, Json({ { "ksv.auth.accessToken", "a2" }, { "ksv.auth.refreshToken", "r2" } }));
     file.close();
 
     QObject context;
@@ -53,7 +56,7 @@ TEST(FileTokenStore, PrivateFileRoundTrip)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{not json");
     file.close();
-    EXPECT_EQ(store.read(), StoredTokens{});
+    EXPECT_EQ(store.read(), StoredTokens {});
 }
 
 class TokenPlacement : public AccountFixture
@@ -64,7 +67,7 @@ TEST_F(TokenPlacement, TokensGoToTheStoreNotThePreferences)
 {
     runToEnd([&](auto done) { m_auth->signIn(QStringLiteral("ann@x.test"), QStringLiteral("pw"), done); });
     ASSERT_EQ(m_auth->state(), AuthManager::State::authenticated);
-    EXPECT_EQ(m_tokens->read(), (StoredTokens{m_server.accessToken, m_server.refreshToken}));
+    EXPECT_EQ(m_tokens->read(), (StoredTokens { m_server.accessToken, m_server.refreshToken }));
     m_prefs->sync();
     EXPECT_FALSE(m_prefs->contains(TokenStore::accessTokenKey));
     EXPECT_FALSE(m_prefs->contains(TokenStore::refreshTokenKey));
@@ -78,7 +81,7 @@ TEST(KeychainTokenStore, FallsBackToThePrivateFileWithoutASecretService)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tokens.json"));
     KeychainTokenStore store(path);
-    store.save({QStringLiteral("a1"), QStringLiteral("r1")});
+    store.save({ QStringLiteral("a1"), QStringLiteral("r1") });
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 20'000));
     EXPECT_EQ(modeOf(path), 0600u);
 
@@ -86,7 +89,7 @@ TEST(KeychainTokenStore, FallsBackToThePrivateFileWithoutASecretService)
     std::optional<StoredTokens> loaded;
     store.load(&context, [&](const StoredTokens &t) { loaded = t; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, 20'000));
-    EXPECT_EQ(*loaded, (StoredTokens{QStringLiteral("a1"), QStringLiteral("r1")}));
+    EXPECT_EQ(*loaded, (StoredTokens { QStringLiteral("a1"), QStringLiteral("r1") }));
 
     store.clear();
     EXPECT_FALSE(QFile::exists(path));

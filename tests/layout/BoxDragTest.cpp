@@ -1,4 +1,5 @@
 #include "layout/BoxDrag.h"
+
 #include "LayoutTestCells.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 #include "layout/CanvasGeometry.h"
+
 #include "LayoutTestCells.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 TEST(CanvasGeometry, CanvasAspect)
 {

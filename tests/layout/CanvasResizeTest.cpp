@@ -1,4 +1,5 @@
 #include "layout/CanvasResize.h"
+
 #include "LayoutTestCells.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "layout/LayoutDesignerState.h"
-#include "layout/LayoutEdits.h"
+
 #include "LayoutTestCells.h"
+
+#include "layout/LayoutEdits.h"
 #include "platform/Preferences.h"
 
 #include <QSignalSpy>

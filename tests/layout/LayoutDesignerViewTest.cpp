@@ -1,13 +1,15 @@
 #include "layout/LayoutDesignerView.h"
+
+#include "LayoutTestCells.h"
+
+#include "app/GrabSupport.h"
 #include "layout/DesignerNumberField.h"
 #include "layout/ExactSizePopover.h"
-#include "app/GrabSupport.h"
 #include "layout/LayoutCanvas.h"
 #include "layout/LayoutDesignerEntry.h"
 #include "layout/LayoutDesignerSheet.h"
 #include "layout/LayoutDesignerState.h"
 #include "layout/LayoutSidePanel.h"
-#include "LayoutTestCells.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/RealClick.h"

@@ -1,10 +1,12 @@
 #include "layout/LayoutEdits.h"
-#include "layout/LayoutPresets.h"
+
 #include "LayoutTestCells.h"
 
-#include <gtest/gtest.h>
+#include "layout/LayoutPresets.h"
 
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 TEST(LayoutEdits, TypedCanvasWidthKeepsBoxesAtRealSize)
 {

@@ -1,18 +1,18 @@
 #include "make/MakeController.h"
 
-#include "support/FakeDialogs.h"
-#include "order/OrderTexts.h"
-#include "make/SubfolderKeys.h"
-
-#include "store/StoreFixture.h"
-#include "order/PdfTools.h"
 #include "MakeFixtures.h"
 
-#include <gtest/gtest.h>
+#include "make/SubfolderKeys.h"
+#include "order/OrderTexts.h"
+#include "order/PdfTools.h"
+#include "store/StoreFixture.h"
+#include "support/FakeDialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
 
 using namespace maketest;
 
@@ -77,8 +77,8 @@ TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettings)
     m_store->waitForSaves();
     m_controller->setSubfolder(subfolderkeys::maybe, true);
     m_store->waitForSaves();
-    EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString>{subfolderkeys::maybe});
-    EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(m_store->settings().makeSubfolders, std::vector<QString> { subfolderkeys::maybe });
+    EXPECT_EQ(m_fixture.events, QStringList { QStringLiteral("saved") });
     EXPECT_TRUE(StoreFixture::readBytes(m_fixture.paths.globalsFile()).contains("\"maybe\""));
     m_controller->editSettings([](AppSettings &settings) { settings.makeLabel = QStringLiteral("Proofs"); });
     m_store->waitForSaves();
@@ -89,11 +89,11 @@ TEST_F(MakeControllerTest, ChangingAnOptionSavesTheStudioSettings)
 
 TEST_F(MakeControllerTest, LocatingTheOriginals)
 {
-    setUpSession({QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg"), QStringLiteral("4.jpg"),
-                  QStringLiteral("5.jpg")},
-                 5);
+    setUpSession({ QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg"), QStringLiteral("4.jpg"),
+                     QStringLiteral("5.jpg") },
+        5);
     const QString moved = m_fixture.tmp.path() + QStringLiteral("/moved");
-    for (const char *name : {"1.jpg", "2.jpg", "3.jpg"})
+    for (const char *name : { "1.jpg", "2.jpg", "3.jpg" })
         writeFile(moved + u'/' + QLatin1String(name));
 
     m_controller->locateOriginals(); // cancelled
@@ -103,32 +103,32 @@ TEST_F(MakeControllerTest, LocatingTheOriginals)
     EXPECT_FALSE(m_dialogs.openRequests[0].chooseFiles);
     EXPECT_FALSE(m_controller->resultMessage());
 
-    m_dialogs.openAnswers.push_back({moved});
+    m_dialogs.openAnswers.push_back({ moved });
     m_controller->locateOriginals();
     EXPECT_EQ(m_controller->resultMessage(), maketexts::locateRejection(3, 5));
     EXPECT_EQ(m_controller->locatedSource(), std::nullopt);
     EXPECT_EQ(m_controller->sourceFolder(), source());
 
-    for (const char *name : {"4.jpg", "5.jpg"})
+    for (const char *name : { "4.jpg", "5.jpg" })
         writeFile(moved + u'/' + QLatin1String(name));
-    m_dialogs.openAnswers.push_back({moved});
+    m_dialogs.openAnswers.push_back({ moved });
     m_controller->locateOriginals();
     EXPECT_EQ(m_controller->sourceFolder(), moved);
-    EXPECT_EQ(m_controller->sourceCheck(), (makeplan::SourceCheck{5, 5}));
+    EXPECT_EQ(m_controller->sourceCheck(), (makeplan::SourceCheck { 5, 5 }));
 }
 
 TEST_F(MakeControllerTest, AnEmptyCartAcceptsAnyFolder)
 {
-    m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
+    m_dialogs.openAnswers.push_back({ m_fixture.tmp.path() });
     m_controller->locateOriginals();
     EXPECT_EQ(m_controller->locatedSource(), m_fixture.tmp.path());
-    EXPECT_EQ(m_controller->sourceCheck(), (makeplan::SourceCheck{0, 0}));
+    EXPECT_EQ(m_controller->sourceCheck(), (makeplan::SourceCheck { 0, 0 }));
     EXPECT_FALSE(m_controller->sourceVerified());
 }
 
 TEST_F(MakeControllerTest, ChoosingADestination)
 {
-    m_dialogs.openAnswers.push_back({orders()});
+    m_dialogs.openAnswers.push_back({ orders() });
     m_controller->chooseDestination();
     EXPECT_EQ(m_dialogs.openRequests.back().message, QStringLiteral("Choose where to create the order folder"));
     EXPECT_EQ(m_store->settings().makeDestinationPath, orders());
@@ -140,12 +140,12 @@ TEST_F(MakeControllerTest, ChoosingADestination)
 
 TEST_F(MakeControllerTest, ARunCopiesWritesTheExtrasReportsAndReveals)
 {
-    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 2, 3);
+    setUpSession({ QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }, 2, 3);
     std::vector<ImageItem> items = m_store->items();
     items[2].decision = Decision::no;
     m_store->setItems(items);
     m_controller->editSettings([](AppSettings &settings) {
-        settings.makeSubfolders = {subfolderkeys::yes};
+        settings.makeSubfolders = { subfolderkeys::yes };
         settings.makeIncludeOrderPDF = true;
         settings.makeIncludeFolio = true;
     });
@@ -153,12 +153,12 @@ TEST_F(MakeControllerTest, ARunCopiesWritesTheExtrasReportsAndReveals)
 
     runAndWait();
     const QString folder = source() + QStringLiteral("/Jane Smith Order");
-    EXPECT_EQ(filesUnder(folder), (QStringList{QStringLiteral("Jane Smith Order.pdf"), QStringLiteral("Jane Smith Order.qfo"),
-                                               QStringLiteral("Yes/a.jpg"), QStringLiteral("Yes/b.jpg"),
-                                               QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_EQ(filesUnder(folder),
+        (QStringList { QStringLiteral("Jane Smith Order.pdf"), QStringLiteral("Jane Smith Order.qfo"),
+            QStringLiteral("Yes/a.jpg"), QStringLiteral("Yes/b.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg") }));
     EXPECT_EQ(m_controller->resultMessage(),
-              QStringLiteral("Copied 4 files to:\n") + folder + QStringLiteral("\n\nAlso saved: order PDF, Folio"));
-    EXPECT_EQ(m_revealed, QStringList{folder});
+        QStringLiteral("Copied 4 files to:\n") + folder + QStringLiteral("\n\nAlso saved: order PDF, Folio"));
+    EXPECT_EQ(m_revealed, QStringList { folder });
     // The copy in the order folder is the Folio from now on.
     EXPECT_EQ(m_store->currentFolioURL(), QUrl::fromLocalFile(folder + QStringLiteral("/Jane Smith Order.qfo")));
     EXPECT_FALSE(m_store->folioDirty());
@@ -171,7 +171,7 @@ TEST_F(MakeControllerTest, ARunCopiesWritesTheExtrasReportsAndReveals)
 
 TEST_F(MakeControllerTest, ASecondRunMergesIntoTheSameFolder)
 {
-    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, 2);
+    setUpSession({ QStringLiteral("a.jpg"), QStringLiteral("b.jpg") }, 2);
     runAndWait();
     const QString folder = source() + QStringLiteral("/Jane Smith Order");
     writeFile(folder + QStringLiteral("/notes.txt"), "mine");
@@ -184,7 +184,7 @@ TEST_F(MakeControllerTest, ASecondRunMergesIntoTheSameFolder)
 
 TEST_F(MakeControllerTest, FilesAbsentFromTheSourceAreCounted)
 {
-    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 1);
+    setUpSession({ QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }, 1);
     std::vector<ImageItem> items = m_store->items();
     items[1].decision = Decision::no;
     items[2].decision = Decision::no;
@@ -193,9 +193,10 @@ TEST_F(MakeControllerTest, FilesAbsentFromTheSourceAreCounted)
     QFile::remove(source() + QStringLiteral("/c.jpg"));
     m_controller->setSubfolder(subfolderkeys::no, true);
     runAndWait();
-    EXPECT_EQ(m_controller->resultMessage(), QStringLiteral("Copied 1 file to:\n") + source()
-                                                 + QStringLiteral("/Jane Smith Order\n\n2 file(s) were not found in "
-                                                                  "the source folder."));
+    EXPECT_EQ(m_controller->resultMessage(),
+        QStringLiteral("Copied 1 file to:\n") + source()
+            + QStringLiteral("/Jane Smith Order\n\n2 file(s) were not found in "
+                             "the source folder."));
     // With every original gone there is no source folder to make the order folder in.
     QFile::remove(source() + QStringLiteral("/a.jpg"));
     EXPECT_FALSE(m_controller->canMake());
@@ -204,7 +205,7 @@ TEST_F(MakeControllerTest, FilesAbsentFromTheSourceAreCounted)
 
 TEST_F(MakeControllerTest, OnlyTheExtrasNeedNoSourceFolder)
 {
-    m_store->setCart({CartItem{}});
+    m_store->setCart({ CartItem {} });
     m_controller->editSettings([this](AppSettings &settings) {
         settings.makeCopyOrdered = false;
         settings.makeIncludeOrderPDF = true;
@@ -214,9 +215,9 @@ TEST_F(MakeControllerTest, OnlyTheExtrasNeedNoSourceFolder)
     EXPECT_EQ(m_controller->sourceFolder(), std::nullopt);
     ASSERT_TRUE(m_controller->canMake());
     runAndWait();
-    EXPECT_EQ(filesUnder(orders()), QStringList{QStringLiteral("Order/Order.pdf")});
+    EXPECT_EQ(filesUnder(orders()), QStringList { QStringLiteral("Order/Order.pdf") });
     EXPECT_EQ(m_controller->resultMessage(),
-              QStringLiteral("Copied 0 files to:\n") + orders() + QStringLiteral("/Order\n\nAlso saved: order PDF"));
+        QStringLiteral("Copied 0 files to:\n") + orders() + QStringLiteral("/Order\n\nAlso saved: order PDF"));
 }
 
 TEST_F(MakeControllerTest, AnUnwiredOrFailingExtraIsReported)
@@ -224,7 +225,7 @@ TEST_F(MakeControllerTest, AnUnwiredOrFailingExtraIsReported)
     MakeEnvironment environment; // no order PDF writer
     environment.now = [this] { return m_fixture.clock; };
     m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
-    m_store->setCart({CartItem{}});
+    m_store->setCart({ CartItem {} });
     // The Folio cannot be written where a folder of its name stands.
     QDir().mkpath(orders() + QStringLiteral("/Order/Order.qfo/inside"));
     m_controller->editSettings([this](AppSettings &settings) {
@@ -235,15 +236,16 @@ TEST_F(MakeControllerTest, AnUnwiredOrFailingExtraIsReported)
         settings.makeDestinationPath = orders();
     });
     runAndWait();
-    EXPECT_EQ(m_controller->resultMessage(), QStringLiteral("Copied 0 files to:\n") + orders()
-                                                 + QStringLiteral("/Order\n\nThe order PDF could not be saved."
-                                                                  "\n\nThe Folio could not be saved."));
+    EXPECT_EQ(m_controller->resultMessage(),
+        QStringLiteral("Copied 0 files to:\n") + orders()
+            + QStringLiteral("/Order\n\nThe order PDF could not be saved."
+                             "\n\nThe Folio could not be saved."));
     EXPECT_TRUE(m_store->currentFolioURL().isEmpty());
 }
 
 TEST_F(MakeControllerTest, AFolderThatCannotBeMadeIsReportedAndNotRevealed)
 {
-    setUpSession({QStringLiteral("a.jpg")}, 1);
+    setUpSession({ QStringLiteral("a.jpg") }, 1);
     writeFile(orders(), "a file, not a folder");
     m_controller->editSettings([this](AppSettings &settings) {
         settings.makeDestSameAsSource = false;
@@ -259,7 +261,7 @@ TEST_F(MakeControllerTest, AFolderThatCannotBeMadeIsReportedAndNotRevealed)
 
 TEST_F(MakeControllerTest, ProgressFollowsTheCopies)
 {
-    setUpSession({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 3);
+    setUpSession({ QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }, 3);
     QSignalSpy finished(m_controller.get(), &MakeController::runFinished);
     m_controller->runMake();
     EXPECT_EQ(m_controller->progressTotal(), 3);

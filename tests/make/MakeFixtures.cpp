@@ -1,16 +1,16 @@
 #include "MakeFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 namespace maketest {
 
-ImageItem image(const QString &filename, Decision decision, bool favourite, std::initializer_list<QUuid> tags,
-                const QString &folder)
+ImageItem image(
+    const QString &filename, Decision decision, bool favourite, std::initializer_list<QUuid> tags, const QString &folder)
 {
     ImageItem item;
     item.filename = filename;

@@ -13,7 +13,7 @@ namespace maketest {
 
 // An image of the session whose original is folder/filename.
 ImageItem image(const QString &filename, Decision decision = Decision::yes, bool favourite = false,
-                std::initializer_list<QUuid> tags = {}, const QString &folder = QString());
+    std::initializer_list<QUuid> tags = {}, const QString &folder = QString());
 
 TagDef tag(const QString &name);
 

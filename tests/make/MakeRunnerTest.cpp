@@ -1,16 +1,15 @@
-#include "platform/AtomicFile.h"
-#include "make/FileCopy.h"
 #include "make/MakeRunner.h"
-#include "store/RegularFile.h"
-#include "make/SubfolderKeys.h"
 
+#include "MakeFixtures.h"
+
+#include "make/FileCopy.h"
+#include "make/SubfolderKeys.h"
+#include "platform/AtomicFile.h"
+#include "store/RegularFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FileTimes.h"
 #include "support/LogCapture.h"
-#include "MakeFixtures.h"
 #include "support/TestFifo.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 
 #include <csignal>
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 using namespace maketest;
@@ -36,7 +36,7 @@ protected:
     void addOriginal(const QString &name) { writeFile(source() + u'/' + name, name.toUtf8()); }
 
     std::optional<makerunner::Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
-                                          const makerunner::Options &options, const std::vector<TagDef> &tags = {})
+        const makerunner::Options &options, const std::vector<TagDef> &tags = {})
     {
         return makerunner::run(items, ordered, tags, source(), destination(), options, &m_error);
     }
@@ -53,47 +53,51 @@ TEST_F(MakeRunnerTest, OptionsMakeTheTree)
     const TagDef unchosen = tag(QStringLiteral("Unchosen"));
     const TagDef dots = tag(QStringLiteral(".."));
     const std::vector<ImageItem> items = {
-        image(QStringLiteral("a.jpg"), Decision::yes, true, {slash.id}),
+        image(QStringLiteral("a.jpg"), Decision::yes, true, { slash.id }),
         image(QStringLiteral("b.jpg"), Decision::no),
-        image(QStringLiteral("c.jpg"), Decision::maybe, false, {questions.id, unchosen.id, dots.id}),
-        image(QStringLiteral("d.jpg"), Decision::undecided, true, {spaced.id}),
+        image(QStringLiteral("c.jpg"), Decision::maybe, false, { questions.id, unchosen.id, dots.id }),
+        image(QStringLiteral("d.jpg"), Decision::undecided, true, { spaced.id }),
     };
     for (const ImageItem &item : items)
         addOriginal(item.filename);
     makerunner::Options options;
-    options.subfolders = {subfolderkeys::yes,       subfolderkeys::no,
-                          subfolderkeys::maybe,     subfolderkeys::favourite,
-                          subfolderkeys::tagKey(slash.id), subfolderkeys::tagKey(questions.id),
-                          subfolderkeys::tagKey(spaced.id), subfolderkeys::tagKey(dots.id),
-                          subfolderkeys::tagKey(QUuid::createUuid()), QStringLiteral("undecided")};
+    options.subfolders = { subfolderkeys::yes, subfolderkeys::no, subfolderkeys::maybe, subfolderkeys::favourite,
+        subfolderkeys::tagKey(slash.id), subfolderkeys::tagKey(questions.id), subfolderkeys::tagKey(spaced.id),
+        subfolderkeys::tagKey(dots.id), subfolderkeys::tagKey(QUuid::createUuid()), QStringLiteral("undecided") };
 
-    const auto result = run(items, {items[0].id, items[3].id, QUuid::createUuid()}, options,
-                            {slash, questions, spaced, unchosen, dots});
+    const auto result
+        = run(items, { items[0].id, items[3].id, QUuid::createUuid() }, options, { slash, questions, spaced, unchosen, dots });
     ASSERT_TRUE(result) << m_error.toStdString();
     EXPECT_EQ(result->destination, destination());
     EXPECT_TRUE(result->missing.isEmpty());
     EXPECT_EQ(result->failed, 0);
     const QStringList expected = {
-        QStringLiteral("Favourites/a.jpg"), QStringLiteral("Favourites/d.jpg"), QStringLiteral("Maybe/c.jpg"),
-        QStringLiteral("No/b.jpg"),         QStringLiteral("Spaced/d.jpg"),     QStringLiteral("Untitled/c.jpg"),
-        QStringLiteral("Wedding Party/a.jpg"), QStringLiteral("Yes/a.jpg"),     QStringLiteral("a.jpg"),
+        QStringLiteral("Favourites/a.jpg"),
+        QStringLiteral("Favourites/d.jpg"),
+        QStringLiteral("Maybe/c.jpg"),
+        QStringLiteral("No/b.jpg"),
+        QStringLiteral("Spaced/d.jpg"),
+        QStringLiteral("Untitled/c.jpg"),
+        QStringLiteral("Wedding Party/a.jpg"),
+        QStringLiteral("Yes/a.jpg"),
+        QStringLiteral("a.jpg"),
         QStringLiteral("d.jpg"),
     };
     EXPECT_EQ(filesUnder(destination()), expected);
     EXPECT_EQ(result->copied, expected.size() + 1); // dots-only tag shares "Untitled": c.jpg copied twice there
     EXPECT_EQ(readFile(destination() + QStringLiteral("/Wedding Party/a.jpg")), QByteArray("a.jpg"));
-    EXPECT_EQ(makerunner::plannedCopies(items, {items[0].id, items[3].id}, {slash, questions, spaced, unchosen, dots},
-                                        options),
-              result->copied);
+    EXPECT_EQ(
+        makerunner::plannedCopies(items, { items[0].id, items[3].id }, { slash, questions, spaced, unchosen, dots }, options),
+        result->copied);
 }
 
 TEST_F(MakeRunnerTest, NothingChosenMakesOnlyTheFolder)
 {
     addOriginal(QStringLiteral("a.jpg"));
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    const std::vector<ImageItem> items = { image(QStringLiteral("a.jpg")) };
     makerunner::Options options;
     options.copyOrdered = false;
-    const auto result = run(items, {items[0].id}, options);
+    const auto result = run(items, { items[0].id }, options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 0);
     EXPECT_TRUE(result->missing.isEmpty());
@@ -105,16 +109,19 @@ TEST_F(MakeRunnerTest, MissingNamesOnceSortedAndNoEmptySubfolder)
 {
     addOriginal(QStringLiteral("here.jpg"));
     const std::vector<ImageItem> items = {
-        image(QStringLiteral("b2.jpg")), image(QStringLiteral("b10.jpg")), image(QStringLiteral("B3.jpg"), Decision::no),
-        image(QStringLiteral("here.jpg"), Decision::maybe), image(QStringLiteral("..")),
+        image(QStringLiteral("b2.jpg")),
+        image(QStringLiteral("b10.jpg")),
+        image(QStringLiteral("B3.jpg"), Decision::no),
+        image(QStringLiteral("here.jpg"), Decision::maybe),
+        image(QStringLiteral("..")),
     };
     makerunner::Options options;
-    options.subfolders = {subfolderkeys::yes, subfolderkeys::no};
-    const auto result = run(items, {items[0].id, items[1].id, items[4].id}, options);
+    options.subfolders = { subfolderkeys::yes, subfolderkeys::no };
+    const auto result = run(items, { items[0].id, items[1].id, items[4].id }, options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 0);
     EXPECT_EQ(result->missing,
-              (QStringList{QStringLiteral(".."), QStringLiteral("B3.jpg"), QStringLiteral("b10.jpg"), QStringLiteral("b2.jpg")}));
+        (QStringList { QStringLiteral(".."), QStringLiteral("B3.jpg"), QStringLiteral("b10.jpg"), QStringLiteral("b2.jpg") }));
     EXPECT_FALSE(QFileInfo::exists(destination() + QStringLiteral("/Yes")));
     EXPECT_FALSE(QFileInfo::exists(destination() + QStringLiteral("/No")));
 }
@@ -124,8 +131,8 @@ TEST_F(MakeRunnerTest, MergesIntoAnExistingFolder)
     addOriginal(QStringLiteral("a.jpg"));
     writeFile(destination() + QStringLiteral("/keep.txt"), "mine");
     writeFile(destination() + QStringLiteral("/a.jpg"), "earlier run");
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
-    const auto result = run(items, {items[0].id}, {});
+    const std::vector<ImageItem> items = { image(QStringLiteral("a.jpg")) };
+    const auto result = run(items, { items[0].id }, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 1);
     EXPECT_EQ(readFile(destination() + QStringLiteral("/a.jpg")), QByteArray("a.jpg"));
@@ -137,9 +144,9 @@ TEST_F(MakeRunnerTest, AFolderInTheWayIsKeptAndCountedAsFailed)
     addOriginal(QStringLiteral("a.jpg"));
     addOriginal(QStringLiteral("b.jpg"));
     writeFile(destination() + QStringLiteral("/a.jpg/inside.txt"), "kept");
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg")), image(QStringLiteral("b.jpg"))};
+    const std::vector<ImageItem> items = { image(QStringLiteral("a.jpg")), image(QStringLiteral("b.jpg")) };
     LogCapture log;
-    const auto result = run(items, {items[0].id, items[1].id}, {});
+    const auto result = run(items, { items[0].id, items[1].id }, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 1);
     EXPECT_EQ(result->failed, 1);
@@ -159,16 +166,16 @@ TEST_F(MakeRunnerTest, LinksInTheOrderFolderLeadNowhere)
     // subfolder is not entered.
     ASSERT_TRUE(QFile::link(outside() + QStringLiteral("/victim.jpg"), destination() + QStringLiteral("/a.jpg")));
     ASSERT_TRUE(QFile::link(outside(), destination() + QStringLiteral("/Yes")));
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
+    const std::vector<ImageItem> items = { image(QStringLiteral("a.jpg")) };
     makerunner::Options options;
-    options.subfolders = {subfolderkeys::yes};
-    const auto result = run(items, {items[0].id}, options);
+    options.subfolders = { subfolderkeys::yes };
+    const auto result = run(items, { items[0].id }, options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 1);
     EXPECT_EQ(result->failed, 1);
     EXPECT_FALSE(QFileInfo(destination() + QStringLiteral("/a.jpg")).isSymLink());
     EXPECT_EQ(readFile(destination() + QStringLiteral("/a.jpg")), QByteArray("a.jpg"));
-    EXPECT_EQ(filesUnder(outside()), QStringList{QStringLiteral("victim.jpg")});
+    EXPECT_EQ(filesUnder(outside()), QStringList { QStringLiteral("victim.jpg") });
     EXPECT_EQ(readFile(outside() + QStringLiteral("/victim.jpg")), QByteArray("untouched"));
 }
 
@@ -176,11 +183,11 @@ TEST_F(MakeRunnerTest, AHostileFilenameStaysInsideTheOrderFolder)
 {
     addOriginal(QStringLiteral("evil.jpg"));
     writeFile(m_dir.filePath(QStringLiteral("evil.jpg")), "not the original");
-    const std::vector<ImageItem> items = {image(QStringLiteral("../../evil.jpg"))};
-    const auto result = run(items, {items[0].id}, {});
+    const std::vector<ImageItem> items = { image(QStringLiteral("../../evil.jpg")) };
+    const auto result = run(items, { items[0].id }, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 1);
-    EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("evil.jpg")});
+    EXPECT_EQ(filesUnder(destination()), QStringList { QStringLiteral("evil.jpg") });
     EXPECT_EQ(readFile(destination() + QStringLiteral("/evil.jpg")), QByteArray("evil.jpg"));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("orders/evil.jpg"))));
     EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("evil.jpg"))), QByteArray("not the original"));
@@ -191,7 +198,7 @@ TEST_F(MakeRunnerTest, ACopyThatRunsOutOfRoomFailsAndLeavesNoPart)
     // The file-size limit stands in for a full disk (it binds the superuser too).
     writeFile(source() + QStringLiteral("/big.jpg"), QByteArray(64 * 1024, 'x'));
     addOriginal(QStringLiteral("a.jpg"));
-    const std::vector<ImageItem> items = {image(QStringLiteral("big.jpg")), image(QStringLiteral("a.jpg"))};
+    const std::vector<ImageItem> items = { image(QStringLiteral("big.jpg")), image(QStringLiteral("a.jpg")) };
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit previous = {};
     ::getrlimit(RLIMIT_FSIZE, &previous);
@@ -199,12 +206,12 @@ TEST_F(MakeRunnerTest, ACopyThatRunsOutOfRoomFailsAndLeavesNoPart)
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     LogCapture log;
-    const auto result = run(items, {items[0].id, items[1].id}, {});
+    const auto result = run(items, { items[0].id, items[1].id }, {});
     ::setrlimit(RLIMIT_FSIZE, &previous);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 1);
     EXPECT_EQ(result->failed, 1);
-    EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_EQ(filesUnder(destination()), QStringList { QStringLiteral("a.jpg") });
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Kestova: Make copy failed for big.jpg: ")));
 }
@@ -213,19 +220,19 @@ TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
 {
     writeFile(source() + QStringLiteral("/big.jpg"), QByteArray(64 * 1024, 'x'));
     writeFile(destination() + QStringLiteral("/big.jpg"), "earlier run");
-    const std::vector<ImageItem> items = {image(QStringLiteral("big.jpg"))};
+    const std::vector<ImageItem> items = { image(QStringLiteral("big.jpg")) };
     std::optional<makerunner::Result> result;
     {
         // The disk fills after the first 4 KB of the copy.
         const FileSizeLimit full(4096);
         ASSERT_TRUE(full.isActive());
-        result = run(items, {items[0].id}, {});
+        result = run(items, { items[0].id }, {});
     }
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 0);
     EXPECT_EQ(result->failed, 1);
     EXPECT_EQ(readFile(destination() + QStringLiteral("/big.jpg")), QByteArray("earlier run"));
-    EXPECT_EQ(filesUnder(destination()), QStringList{QStringLiteral("big.jpg")});
+    EXPECT_EQ(filesUnder(destination()), QStringList { QStringLiteral("big.jpg") });
 }
 
 // The temporary files of ours that a killed run left in the order folder and
@@ -234,12 +241,12 @@ TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
 TEST_F(MakeRunnerTest, TheNextRunRemovesTheTemporaryCopiesOfAKilledRun)
 {
     const QString prefix = AtomicFile::temporaryPrefix(makerunner::temporaryKind);
-    const QStringList leftovers{prefix + QStringLiteral("0123456789abcdef.part"),
-                                QStringLiteral("Yes/") + prefix + QStringLiteral("fedcba9876543210.part"),
-                                AtomicFile::temporaryPrefix(QStringLiteral("folio")) + QStringLiteral("0123456789abcdef.part")};
-    const QStringList kept{prefix + QStringLiteral("notes.part"), QStringLiteral("Yes/holiday.part")};
-    const QStringList fresh{prefix + QStringLiteral("1111111111111111.part"),
-                            QStringLiteral("Yes/") + prefix + QStringLiteral("2222222222222222.part")};
+    const QStringList leftovers { prefix + QStringLiteral("0123456789abcdef.part"),
+        QStringLiteral("Yes/") + prefix + QStringLiteral("fedcba9876543210.part"),
+        AtomicFile::temporaryPrefix(QStringLiteral("folio")) + QStringLiteral("0123456789abcdef.part") };
+    const QStringList kept { prefix + QStringLiteral("notes.part"), QStringLiteral("Yes/holiday.part") };
+    const QStringList fresh { prefix + QStringLiteral("1111111111111111.part"),
+        QStringLiteral("Yes/") + prefix + QStringLiteral("2222222222222222.part") };
     const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-2 * 3600);
     for (const QString &name : leftovers + kept + fresh) {
         writeFile(destination() + u'/' + name, "x");
@@ -265,19 +272,19 @@ TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
     ASSERT_TRUE(fifo.made());
 
     QString error;
-    EXPECT_FALSE(copyRegularFile(source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"),
-                                 makerunner::temporaryKind, &error));
+    EXPECT_FALSE(copyRegularFile(
+        source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"), makerunner::temporaryKind, &error));
     EXPECT_EQ(error, notRegularFileText());
 
-    const std::vector<ImageItem> items = {image(QStringLiteral("pipe.jpg")), image(QStringLiteral("a.jpg"))};
+    const std::vector<ImageItem> items = { image(QStringLiteral("pipe.jpg")), image(QStringLiteral("a.jpg")) };
     LogCapture log;
-    const auto result = run(items, {items[0].id, items[1].id}, {});
+    const auto result = run(items, { items[0].id, items[1].id }, {});
     ASSERT_TRUE(result);
     EXPECT_FALSE(fifo.watchdogFired());
     EXPECT_EQ(result->copied, 1);
     EXPECT_EQ(result->failed, 1);
     EXPECT_EQ(readFile(destination() + QStringLiteral("/pipe.jpg")), QByteArray("earlier run"));
-    EXPECT_EQ(filesUnder(destination()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("pipe.jpg")}));
+    EXPECT_EQ(filesUnder(destination()), (QStringList { QStringLiteral("a.jpg"), QStringLiteral("pipe.jpg") }));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().first().contains(notRegularFileText())) << log.lines().first().toStdString();
 }
@@ -285,8 +292,8 @@ TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
 TEST_F(MakeRunnerTest, AFolderAtTheSourceIsNoOriginal)
 {
     QDir().mkpath(source() + QStringLiteral("/a.jpg"));
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
-    const auto result = run(items, {items[0].id}, {});
+    const std::vector<ImageItem> items = { image(QStringLiteral("a.jpg")) };
+    const auto result = run(items, { items[0].id }, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copied, 0);
     EXPECT_EQ(result->failed, 1);
@@ -297,23 +304,23 @@ TEST_F(MakeRunnerTest, AnOrderFolderThatCannotBeMadeCopiesNothing)
 {
     addOriginal(QStringLiteral("a.jpg"));
     writeFile(m_dir.filePath(QStringLiteral("orders")), "a file where the folder should be");
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"))};
-    EXPECT_FALSE(run(items, {items[0].id}, {}));
+    const std::vector<ImageItem> items = { image(QStringLiteral("a.jpg")) };
+    EXPECT_FALSE(run(items, { items[0].id }, {}));
     EXPECT_TRUE(m_error.contains(destination())) << m_error.toStdString();
 }
 
 TEST_F(MakeRunnerTest, ReportsProgressPerCopy)
 {
     addOriginal(QStringLiteral("a.jpg"));
-    const std::vector<ImageItem> items = {image(QStringLiteral("a.jpg"), Decision::yes, true),
-                                          image(QStringLiteral("gone.jpg"))};
+    const std::vector<ImageItem> items
+        = { image(QStringLiteral("a.jpg"), Decision::yes, true), image(QStringLiteral("gone.jpg")) };
     makerunner::Options options;
-    options.subfolders = {subfolderkeys::favourite};
+    options.subfolders = { subfolderkeys::favourite };
     std::vector<std::pair<int, int>> calls;
-    const auto result = makerunner::run(items, {items[0].id, items[1].id}, {}, source(), destination(), options, nullptr,
-                                        [&calls](int done, int total) { calls.emplace_back(done, total); });
+    const auto result = makerunner::run(items, { items[0].id, items[1].id }, {}, source(), destination(), options, nullptr,
+        [&calls](int done, int total) { calls.emplace_back(done, total); });
     ASSERT_TRUE(result);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>> { { 1, 3 }, { 2, 3 }, { 3, 3 } }));
 }
 
 TEST(MakeRunnerNames, SourceName)

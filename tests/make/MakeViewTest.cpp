@@ -1,9 +1,10 @@
 #include "make/MakeView.h"
 
+#include "MakeFixtures.h"
+
+#include "app/GrabSupport.h"
 #include "make/CapsuleLabel.h"
-#include "store/ContentStore.h"
 #include "make/ElidedLabel.h"
-#include "support/FakeDialogs.h"
 #include "make/MakeButton.h"
 #include "make/MakeController.h"
 #include "make/MakeCopyOptionsPanel.h"
@@ -15,13 +16,10 @@
 #include "make/MakeStepCard.h"
 #include "make/MakeTabButton.h"
 #include "make/SubfolderKeys.h"
-
-#include "app/GrabSupport.h"
+#include "store/ContentStore.h"
 #include "store/StoreFixture.h"
-#include "MakeFixtures.h"
 #include "support/Child.h"
-
-#include <gtest/gtest.h>
+#include "support/FakeDialogs.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -32,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 using namespace maketest;
 
@@ -86,25 +86,25 @@ protected:
         album.colorHex = QStringLiteral("#3A7BD5");
         TagDef wall = tag(QStringLiteral("Wall art"));
         std::vector<ImageItem> items;
-        const Decision decisions[] = {Decision::yes, Decision::yes, Decision::maybe, Decision::no, Decision::yes};
+        const Decision decisions[] = { Decision::yes, Decision::yes, Decision::maybe, Decision::no, Decision::yes };
         for (int i = 0; i < 5; ++i) {
             const QString name = QStringLiteral("IMG_%1.jpg").arg(4810 + i);
             writeFile(source() + u'/' + name, name.toUtf8());
             items.push_back(image(name, decisions[i], i == 1, {}, source()));
         }
-        items[0].tagIDs = {album.id};
-        items[1].tagIDs = {album.id, wall.id};
+        items[0].tagIDs = { album.id };
+        items[1].tagIDs = { album.id, wall.id };
         m_store->setItems(items);
-        m_store->setFolioTags({album, wall});
+        m_store->setFolioTags({ album, wall });
         CartItem print;
         print.title = QStringLiteral("Framed print");
         print.price = 240;
-        print.imageIDs = {items[0].id};
+        print.imageIDs = { items[0].id };
         CartItem collage;
         collage.title = QStringLiteral("Collage");
         collage.price = 390;
-        collage.imageIDs = {items[1].id, items[4].id};
-        m_store->setCart({print, collage});
+        collage.imageIDs = { items[1].id, items[4].id };
+        m_store->setCart({ print, collage });
         m_store->setCustomerName(QStringLiteral("Jane Smith"));
     }
 
@@ -126,15 +126,14 @@ TEST_F(MakeViewTest, OpensOnExportFilesAndSwitchesTabs)
     QStringList titles;
     for (const MakeStepCard *card : child<QWidget>(&make, "filesPage")->findChildren<MakeStepCard *>(Qt::FindDirectChildrenOnly))
         titles.append(card->title());
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Source folder"), QStringLiteral("What to copy"),
-                                   QStringLiteral("Destination")}));
+    EXPECT_EQ(
+        titles, (QStringList { QStringLiteral("Source folder"), QStringLiteral("What to copy"), QStringLiteral("Destination") }));
     EXPECT_TRUE(child<MakeReadinessRow>(&make, "readinessRow")->isVisible());
     EXPECT_FALSE(child<QWidget>(&make, "slideshowPage")->isVisible());
 
     QTest::mouseClick(make.tabButton(MakeTab::slideshow), Qt::LeftButton);
     EXPECT_EQ(make.makeTab(), MakeTab::slideshow);
-    EXPECT_EQ(make.header()->description(),
-              QStringLiteral("Export the Show as a video to send or share with the client."));
+    EXPECT_EQ(make.header()->description(), QStringLiteral("Export the Show as a video to send or share with the client."));
     EXPECT_EQ(make.header()->symbol(), QStringLiteral("film.fill"));
     EXPECT_FALSE(child<QWidget>(&make, "filesPage")->isVisible());
     EXPECT_TRUE(child<MakeStepCard>(&make, "slideshowCard")->isVisible());
@@ -161,7 +160,7 @@ TEST_F(MakeViewTest, ACopyOptionIsSaved)
                     .contains("\"makeIncludeOrderPDF\":true"));
     clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(subfolderkeys::maybe));
     clickBox(child<MakeCopyOptionsPanel>(&make, "copyOptions")->subfolderBox(subfolderkeys::yes));
-    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString>{subfolderkeys::maybe, subfolderkeys::yes}));
+    EXPECT_EQ(m_store->settings().makeSubfolders, (std::vector<QString> { subfolderkeys::maybe, subfolderkeys::yes }));
 }
 
 TEST_F(MakeViewTest, WithoutOriginalsItOffersToLocateThem)
@@ -208,8 +207,8 @@ TEST_F(MakeViewTest, TheFolderNameFollowsTheFieldsAndThePreviewTheOptions)
     clickBox(album);
     clickBox(child<QCheckBox>(child<MakeCopyOptionsPanel>(&make, "copyOptions"), "folioBox"));
     EXPECT_EQ(child<MakePreviewCard>(destination, "preview")->lineTexts(),
-              (QStringList{QStringLiteral("Ordered images (folder root) · 3 files"), QStringLiteral("Album/ · 2 files"),
-                           QStringLiteral("2 Jan 2026 Jane Smith.qfo")}));
+        (QStringList { QStringLiteral("Ordered images (folder root) · 3 files"), QStringLiteral("Album/ · 2 files"),
+            QStringLiteral("2 Jan 2026 Jane Smith.qfo") }));
 
     clickBox(child<QCheckBox>(destination, "sameAsSourceBox"));
     EXPECT_TRUE(child<QWidget>(destination, "destinationRow")->isVisible());
@@ -241,10 +240,10 @@ TEST_F(MakeViewTest, MakeFolderRunsAndReportsInTheAlert)
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Make"));
     EXPECT_EQ(m_dialogs.alerts[0].informativeText,
-              QStringLiteral("Copied 3 files to:\n") + source() + QStringLiteral("/Jane Smith Order"));
-    EXPECT_EQ(m_dialogs.alerts[0].buttons, QStringList{QStringLiteral("OK")});
+        QStringLiteral("Copied 3 files to:\n") + source() + QStringLiteral("/Jane Smith Order"));
+    EXPECT_EQ(m_dialogs.alerts[0].buttons, QStringList { QStringLiteral("OK") });
     EXPECT_FALSE(make.controller().resultMessage());
-    EXPECT_EQ(m_revealed, QStringList{source() + QStringLiteral("/Jane Smith Order")});
+    EXPECT_EQ(m_revealed, QStringList { source() + QStringLiteral("/Jane Smith Order") });
     EXPECT_EQ(row->statusText(), QStringLiteral("Ready to create this folder"));
 }
 
@@ -261,9 +260,10 @@ TEST_F(MakeViewTest, AFolderNoFileManagerShowsIsNamedInTheAlert)
     ASSERT_EQ(m_revealFailures.size(), 1u);
     m_revealFailures[0]();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 2; }));
-    EXPECT_EQ(m_dialogs.alerts[1].informativeText, QStringLiteral("No file manager could show \u201CJane Smith Order\u201D. "
-                                                                  "It is in ")
-                                                       + source() + QStringLiteral("."));
+    EXPECT_EQ(m_dialogs.alerts[1].informativeText,
+        QStringLiteral("No file manager could show \u201CJane Smith Order\u201D. "
+                       "It is in ")
+            + source() + QStringLiteral("."));
     EXPECT_FALSE(make.controller().resultMessage());
 }
 
@@ -271,7 +271,7 @@ TEST_F(MakeViewTest, ARejectedFolderIsExplainedInTheAlert)
 {
     setUpOrder();
     MakeView &make = view();
-    m_dialogs.openAnswers.push_back({m_fixture.tmp.path()});
+    m_dialogs.openAnswers.push_back({ m_fixture.tmp.path() });
     QTest::mouseClick(child<QPushButton>(child<MakeSourcePanel>(&make, "sourcePanel"), "changeButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
     EXPECT_TRUE(m_dialogs.alerts[0].informativeText.startsWith(QStringLiteral("That folder doesn't match this order")));

@@ -1,10 +1,11 @@
-#include "support/FakeDialogs.h"
+#include "make/SlideshowExportTab.h"
+
 #include "make/MakeStepCard.h"
 #include "make/MakeView.h"
-#include "support/RealClick.h"
-#include "make/SlideshowExportTab.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/FakeDialogs.h"
+#include "support/RealClick.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ protected:
         ImageItem item;
         item.filename = "photo.jpg";
         item.originalPath = path;
-        store->setItems({item});
+        store->setItems({ item });
     }
 
     void setSlides(std::vector<WelcomeSlide> slides)
@@ -108,7 +109,7 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     name.duration = 6.5;
     WelcomeSlide notice;
     notice.kind = WelcomeSlide::Kind::notice;
-    setSlides({name, notice});
+    setSlides({ name, notice });
     addPhoto();
     SlideshowExportTab tab(*store, dialogs, {});
     // For looking at: KESTOVA_GRAB=<file.png> keeps a picture of the tab.
@@ -125,7 +126,7 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
         boxes.append(box);
     ASSERT_TRUE(realClick(button(tab, "None")));
-    EXPECT_EQ(tab.excludedWelcomeIDs(), (QSet<QUuid>{name.id, notice.id}));
+    EXPECT_EQ(tab.excludedWelcomeIDs(), (QSet<QUuid> { name.id, notice.id }));
     for (QCheckBox *box : tab.findChildren<QCheckBox *>())
         EXPECT_FALSE(box->isChecked());
     ASSERT_TRUE(realClick(button(tab, "All")));
@@ -136,7 +137,7 @@ TEST_F(SlideshowExportTabTest, WelcomeSlideToggles)
     for (const QPointer<QCheckBox> &box : boxes)
         EXPECT_FALSE(box.isNull());
     tab.findChildren<QCheckBox *>().front()->setChecked(false);
-    EXPECT_EQ(tab.excludedWelcomeIDs(), QSet<QUuid>{name.id});
+    EXPECT_EQ(tab.excludedWelcomeIDs(), QSet<QUuid> { name.id });
     EXPECT_NE(button(tab, "All"), nullptr);
 }
 
@@ -145,8 +146,8 @@ TEST_F(SlideshowExportTabTest, SitsInTheMakeSectionsSlideshowCard)
     addPhoto();
     WelcomeSlide notice;
     notice.kind = WelcomeSlide::Kind::notice;
-    setSlides({notice});
-    MakeView view(*store, dialogs, MakeEnvironment{});
+    setSlides({ notice });
+    MakeView view(*store, dialogs, MakeEnvironment {});
     auto *tab = new SlideshowExportTab(*store, dialogs, {});
     view.setSlideshowContent(tab);
     view.setMakeTab(MakeTab::slideshow);
@@ -184,7 +185,7 @@ TEST_F(SlideshowExportTabTest, ExportRevealsTheFile)
     EXPECT_TRUE(tab.exporter().isExporting());
     EXPECT_TRUE(exportButton->isHidden()) << "the progress row takes the button's place";
     EXPECT_FALSE(tab.findChild<QProgressBar *>()->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(revealed, QStringList{out}, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(revealed, QStringList { out }, 60000);
     EXPECT_FALSE(exportButton->isHidden());
     EXPECT_TRUE(QFileInfo(out).size() > 0);
     EXPECT_EQ(messages.count(), 0);
@@ -238,7 +239,7 @@ TEST_F(SlideshowExportTabTest, FinishedExportSaysWhereTheVideoIs)
     EXPECT_FALSE(hasLabel(tab, QStringLiteral("Saved \u201Cshow.mp4\u201D")));
     QTest::mouseClick(button(tab, "Export video…"), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(60000));
-    EXPECT_EQ(revealed, QStringList{out});
+    EXPECT_EQ(revealed, QStringList { out });
     QLabel *saved = nullptr;
     for (QLabel *l : tab.findChildren<QLabel *>())
         if (l->text() == QStringLiteral("Saved \u201Cshow.mp4\u201D"))
@@ -249,10 +250,10 @@ TEST_F(SlideshowExportTabTest, FinishedExportSaysWhereTheVideoIs)
     ASSERT_NE(showInFolder, nullptr);
     ASSERT_TRUE(showInFolder->isVisible());
     QTest::mouseClick(showInFolder, Qt::LeftButton);
-    EXPECT_EQ(revealed, (QStringList{out, out}));
+    EXPECT_EQ(revealed, (QStringList { out, out }));
 
-    const QString where = QStringLiteral("No file manager could show \u201Cshow.mp4\u201D. It is in ") + fixture.tmp.path()
-        + QStringLiteral(".");
+    const QString where
+        = QStringLiteral("No file manager could show \u201Cshow.mp4\u201D. It is in ") + fixture.tmp.path() + QStringLiteral(".");
     EXPECT_FALSE(hasLabel(tab, where));
     ASSERT_EQ(failures.size(), 2u);
     failures[1]();

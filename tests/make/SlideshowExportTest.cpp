@@ -2,13 +2,12 @@
 #include "make/FFmpegLog.h"
 #include "make/SlideshowExporter.h"
 #include "make/SlideshowMovieCombiner.h"
-
 #include "support/FileTimes.h"
 #include "support/Leftovers.h"
 #include "support/LogCapture.h"
 
-#include <QDir>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -17,13 +16,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -41,11 +39,23 @@ void writeTone(const QString &path, double seconds)
         data.append(reinterpret_cast<const char *>(&v), 2);
     }
     QByteArray wav("RIFF");
-    auto u32 = [&wav](quint32 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&wav](quint16 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char *>(&v), 2); };
+    auto u32 = [&wav](quint32 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 4);
+    };
+    auto u16 = [&wav](quint16 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 2);
+    };
     u32(36 + quint32(data.size()));
     wav.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
     wav.append("data");
     u32(quint32(data.size()));
     wav.append(data);
@@ -72,12 +82,11 @@ bool writeMp3Tone(const QString &path, double seconds)
     encoder->sample_fmt = AV_SAMPLE_FMT_S16P;
     encoder->bit_rate = 64000;
     av_channel_layout_default(&encoder->ch_layout, 1);
-    encoder->time_base = AVRational{1, rate};
+    encoder->time_base = AVRational { 1, rate };
     AVStream *stream = avformat_new_stream(output.get(), nullptr);
     if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
         || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0
-        || avio_open(&output->pb, name.constData(), AVIO_FLAG_WRITE) < 0
-        || avformat_write_header(output.get(), nullptr) < 0)
+        || avio_open(&output->pb, name.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output.get(), nullptr) < 0)
         return false;
     stream->time_base = encoder->time_base;
     ffmpeg::Packet packet(av_packet_alloc());
@@ -188,9 +197,9 @@ struct Probe
     AVCodecID videoCodec = AV_CODEC_ID_NONE;
     int profile = 0;
     QSize size;
-    AVRational frameRate{0, 1};
+    AVRational frameRate { 0, 1 };
     double duration = 0;
-    AVRational sampleAspectRatio{0, 1};
+    AVRational sampleAspectRatio { 0, 1 };
     AVCodecID audioCodec = AV_CODEC_ID_NONE;
     double audioDuration = 0;
     int sampleRate = 0;
@@ -237,13 +246,13 @@ Probe probe(const QString &path, bool decode)
     auto receive = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
             if (!scale)
-                scale.reset(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                           frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
-            sws_setColorspaceDetails(scale.get(), sws_getCoefficients(SWS_CS_ITU709), 0,
-                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+                scale.reset(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
+                    AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+            sws_setColorspaceDetails(
+                scale.get(), sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
             QImage image(frame->width, frame->height, QImage::Format_RGB32);
-            uint8_t *dst[1] = {image.bits()};
-            const int stride[1] = {int(image.bytesPerLine())};
+            uint8_t *dst[1] = { image.bits() };
+            const int stride[1] = { int(image.bytesPerLine()) };
             sws_scale(scale.get(), frame->data, frame->linesize, 0, frame->height, dst, stride);
             p.frames.push_back(image);
         }
@@ -267,7 +276,7 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         // The exporter's temporary movie goes here, where the test can look for it.
         qputenv("TMPDIR", m_root.filePath("tmp").toLocal8Bit());
-        for (const char *folder : {"tmp", "music", "branding", "photos", "out"})
+        for (const char *folder : { "tmp", "music", "branding", "photos", "out" })
             QDir(m_root.path()).mkpath(folder);
         m_settings.slideDuration = 0.3;
         m_settings.dissolveDuration = 0.2;
@@ -277,8 +286,7 @@ protected:
     }
 
     std::optional<Error> run(SlideshowExporter &exporter, const std::vector<ImageItem> &photos,
-                             const std::vector<WelcomeSlide> &slides, const QString &destination,
-                             std::function<void()> whileRendering = {})
+        const std::vector<WelcomeSlide> &slides, const QString &destination, std::function<void()> whileRendering = {})
     {
         QSignalSpy finished(&exporter, &SlideshowExporter::finished);
         if (whileRendering) {
@@ -287,18 +295,18 @@ protected:
                     whileRendering();
             });
         }
-        if (auto at = exporter.exportSlideshow(photos, m_settings, QStringLiteral("Ada"), slides, !slides.empty(),
-                                               SlideshowExporter::Quality::hd, destination))
+        if (auto at = exporter.exportSlideshow(
+                photos, m_settings, QStringLiteral("Ada"), slides, !slides.empty(), SlideshowExporter::Quality::hd, destination))
             return at;
         EXPECT_TRUE(finished.wait(60000));
         return finished.takeFirst().at(0).value<std::optional<Error>>();
     }
 
-    SlideshowExporter::Folders folders() const { return {m_root.filePath("music"), m_root.filePath("branding")}; }
+    SlideshowExporter::Folders folders() const { return { m_root.filePath("music"), m_root.filePath("branding") }; }
     QStringList leftovers() const
     {
         return QDir(m_root.filePath("tmp")).entryList(QDir::Files | QDir::Hidden)
-            + QDir(m_root.filePath("out")).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+            + QDir(m_root.filePath("out")).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
     }
     ImageItem photo(const char *name, QSize size, QColor colour)
     {
@@ -315,20 +323,19 @@ TEST_F(SlideshowExport, ShortExportDecodesBack)
 {
     writePicture(m_root.filePath("branding/white.png"), QSize(640, 360), Qt::white, "PNG");
     writeTone(m_root.filePath("music/tone.wav"), 1.0);
-    m_settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("tone.wav"), 1.0}};
+    m_settings.musicTracks = { MusicTrack { QUuid::createUuid(), QStringLiteral("tone.wav"), 1.0 } };
     WelcomeSlide slide;
     slide.kind = WelcomeSlide::Kind::image;
     slide.imageFilename = QStringLiteral("white.png");
     slide.duration = 0.3;
-    const std::vector<ImageItem> photos{photo("red.jpg", QSize(1600, 900), Qt::red),
-                                        photo("blue.jpg", QSize(600, 900), Qt::blue)};
+    const std::vector<ImageItem> photos { photo("red.jpg", QSize(1600, 900), Qt::red),
+        photo("blue.jpg", QSize(600, 900), Qt::blue) };
     const QString out = m_root.filePath("out/show.mp4");
 
     SlideshowExporter exporter(folders());
     std::vector<double> progress;
-    QObject::connect(&exporter, &SlideshowExporter::progressChanged, &exporter,
-                     [&] { progress.push_back(exporter.progress()); });
-    EXPECT_EQ(run(exporter, photos, {slide}, out), std::nullopt);
+    QObject::connect(&exporter, &SlideshowExporter::progressChanged, &exporter, [&] { progress.push_back(exporter.progress()); });
+    EXPECT_EQ(run(exporter, photos, { slide }, out), std::nullopt);
     EXPECT_FALSE(exporter.isExporting());
     EXPECT_EQ(exporter.statusText(), QStringLiteral("Done"));
     ASSERT_FALSE(progress.empty());
@@ -342,7 +349,7 @@ TEST_F(SlideshowExport, ShortExportDecodesBack)
     EXPECT_EQ(p.videoCodec, AV_CODEC_ID_H264);
     EXPECT_EQ(p.profile, FF_PROFILE_H264_HIGH);
     EXPECT_EQ(p.size, QSize(1920, 1080));
-    EXPECT_EQ(av_cmp_q(p.frameRate, AVRational{30, 1}), 0);
+    EXPECT_EQ(av_cmp_q(p.frameRate, AVRational { 30, 1 }), 0);
     // 0.2 + 0.3 + 0.2 + 1 + 0.2 + 0.3 + 0.2 + 0.3 s: 81 frames.
     EXPECT_NEAR(p.duration, 2.7, 0.05);
     ASSERT_EQ(p.frames.size(), 81u);
@@ -363,7 +370,7 @@ TEST_F(SlideshowExport, ShortExportDecodesBack)
     EXPECT_LE(qGray(p.frames[75].pixel(QPoint(100, 540))), 4) << "the portrait's black bar";
     // For looking at: KESTOVA_KEEP_FRAMES=<folder> keeps a few frames as PNG.
     if (qEnvironmentVariableIsSet("KESTOVA_KEEP_FRAMES")) {
-        for (int n : {0, 3, 15, 36, 55, 60, 69, 75})
+        for (int n : { 0, 3, 15, 36, 55, 60, 69, 75 })
             p.frames[std::size_t(n)].save(qEnvironmentVariable("KESTOVA_KEEP_FRAMES") + QStringLiteral("/frame%1.png").arg(n));
     }
 }
@@ -372,7 +379,7 @@ TEST_F(SlideshowExport, WithoutMusicTheVideoStandsAlone)
 {
     const QString out = m_root.filePath("out/silent.mp4");
     SlideshowExporter exporter(folders());
-    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    EXPECT_EQ(run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red) }, {}, out), std::nullopt);
     const Probe p = probe(out, false);
     EXPECT_TRUE(p.hasVideo);
     EXPECT_FALSE(p.hasAudio);
@@ -393,13 +400,13 @@ TEST_F(SlideshowExport, PhotoHoldIsTheShowsPace)
         double slideDuration;
         double hold;
     } cases[] = {
-        {"manual", false, "three.wav", 2, 4.0, 4.0},
-        {"manual, below the floor", false, nullptr, 2, 0.1, 0.3},
-        {"Auto: the song shared out", true, "three.wav", 2, 4.0, 1.5},
-        {"Auto: above the most per slide, one second", true, "three.wav", 1, 4.0, 1.0},
-        {"Auto, too many photos: the manual pace", true, "three.wav", 10, 4.0, 4.0},
-        {"Auto without a song: the manual pace", true, nullptr, 2, 4.0, 4.0},
-        {"Auto, the song's file is gone: the manual pace", true, "gone.wav", 2, 4.0, 4.0},
+        { "manual", false, "three.wav", 2, 4.0, 4.0 },
+        { "manual, below the floor", false, nullptr, 2, 0.1, 0.3 },
+        { "Auto: the song shared out", true, "three.wav", 2, 4.0, 1.5 },
+        { "Auto: above the most per slide, one second", true, "three.wav", 1, 4.0, 1.0 },
+        { "Auto, too many photos: the manual pace", true, "three.wav", 10, 4.0, 4.0 },
+        { "Auto without a song: the manual pace", true, nullptr, 2, 4.0, 4.0 },
+        { "Auto, the song's file is gone: the manual pace", true, "gone.wav", 2, 4.0, 4.0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,7 +416,7 @@ TEST_F(SlideshowExport, PhotoHoldIsTheShowsPace)
         settings.autoMaxPerSlide = 2.0;
         settings.slideDuration = c.slideDuration;
         if (c.song)
-            settings.musicTracks = {MusicTrack{QUuid::createUuid(), QString::fromLatin1(c.song), 3.0}};
+            settings.musicTracks = { MusicTrack { QUuid::createUuid(), QString::fromLatin1(c.song), 3.0 } };
         EXPECT_DOUBLE_EQ(SlideshowExporter::photoHold(settings, m_root.filePath("music"), c.photos), c.hold);
     }
 }
@@ -417,16 +424,15 @@ TEST_F(SlideshowExport, PhotoHoldIsTheShowsPace)
 TEST_F(SlideshowExport, AutoTimedShowGivesAVideoOfItsLength)
 {
     writeTone(m_root.filePath("music/three.wav"), 3.0);
-    m_settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("three.wav"), 3.0}};
+    m_settings.musicTracks = { MusicTrack { QUuid::createUuid(), QStringLiteral("three.wav"), 3.0 } };
     m_settings.autoSlideshow = true;
     m_settings.autoMinPerSlide = 0.8;
     m_settings.autoMaxPerSlide = 2.0;
     m_settings.slideDuration = 4.0;
     const QString out = m_root.filePath("out/auto.mp4");
     SlideshowExporter exporter(folders());
-    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue)},
-                  {}, out),
-              std::nullopt);
+    EXPECT_EQ(run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue) }, {}, out),
+        std::nullopt);
     // Fade in 0.2, 1.5 held, crossfade 0.2, 1.5 held: not 8.4 s at the manual 4 s.
     EXPECT_NEAR(probe(out, false).duration, 3.4, 0.05);
 }
@@ -442,9 +448,9 @@ TEST_F(SlideshowExport, WelcomeMusicAloneEndsWithTheWelcome)
     slide.duration = 0.3;
     const QString out = m_root.filePath("out/welcome.mp4");
     SlideshowExporter exporter(folders());
-    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue)},
-                  {slide}, out),
-              std::nullopt);
+    EXPECT_EQ(
+        run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue) }, { slide }, out),
+        std::nullopt);
     const Probe p = probe(out, false);
     // Intro 0.2 + 0.3 + 0.2 + 1 + 0.2 = 1.9 s of a 2.7 s video.
     EXPECT_NEAR(p.duration, 2.7, 0.05);
@@ -459,11 +465,10 @@ TEST_F(SlideshowExport, StreamFieldsAndQuietLog)
     av_log_set_level(AV_LOG_INFO);
     const QString out = m_root.filePath("out/fields.mp4");
     SlideshowExporter exporter(folders());
-    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    EXPECT_EQ(run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red) }, {}, out), std::nullopt);
     const Probe p = probe(out, false);
     ASSERT_TRUE(p.hasVideo);
-    EXPECT_EQ(av_cmp_q(p.sampleAspectRatio, AVRational{1, 1}), 0)
-        << p.sampleAspectRatio.num << ":" << p.sampleAspectRatio.den;
+    EXPECT_EQ(av_cmp_q(p.sampleAspectRatio, AVRational { 1, 1 }), 0) << p.sampleAspectRatio.num << ":" << p.sampleAspectRatio.den;
     EXPECT_LE(av_log_get_level(), AV_LOG_WARNING);
 }
 
@@ -473,14 +478,13 @@ TEST_F(SlideshowExport, StreamFieldsAndQuietLog)
 TEST_F(SlideshowExport, AnExportWithAnMp3SongLeavesTheLogEmpty)
 {
     ASSERT_TRUE(writeMp3Tone(m_root.filePath("music/song.mp3"), 2.0));
-    m_settings.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("song.mp3"), 2.0}};
+    m_settings.musicTracks = { MusicTrack { QUuid::createUuid(), QStringLiteral("song.mp3"), 2.0 } };
     const QString out = m_root.filePath("out/song.mp4");
     SlideshowExporter exporter(folders());
     LogCapture log;
     StderrCapture stderrText(m_root.filePath("stderr.txt"));
-    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue)},
-                  {}, out),
-              std::nullopt);
+    EXPECT_EQ(run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red), photo("blue.jpg", QSize(160, 90), Qt::blue) }, {}, out),
+        std::nullopt);
     EXPECT_EQ(stderrText.text().toStdString(), "");
     EXPECT_EQ(log.lines().join(u'\n').toStdString(), "");
     EXPECT_TRUE(probe(out, false).hasAudio);
@@ -495,22 +499,22 @@ TEST(FFmpegLog, OnlyWarningsAndErrorsThatMatter)
         const char *message;
         std::optional<QtMsgType> logged;
     } cases[] = {
-        {AV_LOG_TRACE, "Probing mp3 score:51", std::nullopt},
-        {AV_LOG_DEBUG, "stream 0: start_time: 0.000", std::nullopt},
-        {AV_LOG_VERBOSE, "Opening 'song.mp3' for reading", std::nullopt},
-        {AV_LOG_INFO, "using cpu capabilities: MMX2 SSE2Fast", std::nullopt},
-        {AV_LOG_INFO, "Qavg: 2.000", std::nullopt},
-        {AV_LOG_WARNING, "Could not update timestamps for skipped samples.\n", std::nullopt},
-        {AV_LOG_WARNING, "Could not update timestamps for discarded samples.\n", std::nullopt},
-        {AV_LOG_WARNING, "Could not update timestamps for skipped/discarded samples\n", std::nullopt},
-        {AV_LOG_WARNING, "\n", std::nullopt},
-        {AV_LOG_WARNING, "Estimating duration from bitrate, this may be inaccurate\n", QtWarningMsg},
-        {AV_LOG_WARNING, "Header missing\n", QtWarningMsg},
-        {AV_LOG_ERROR, "Could not update timestamps for everything\n", QtCriticalMsg},
-        {AV_LOG_ERROR, "Error while decoding stream #0:0: Invalid data found when processing input\n", QtCriticalMsg},
-        {AV_LOG_FATAL, "Out of memory\n", QtCriticalMsg},
-        {AV_LOG_PANIC, "Assertion failed\n", QtCriticalMsg},
-        {AV_LOG_QUIET, "never printed", std::nullopt},
+        { AV_LOG_TRACE, "Probing mp3 score:51", std::nullopt },
+        { AV_LOG_DEBUG, "stream 0: start_time: 0.000", std::nullopt },
+        { AV_LOG_VERBOSE, "Opening 'song.mp3' for reading", std::nullopt },
+        { AV_LOG_INFO, "using cpu capabilities: MMX2 SSE2Fast", std::nullopt },
+        { AV_LOG_INFO, "Qavg: 2.000", std::nullopt },
+        { AV_LOG_WARNING, "Could not update timestamps for skipped samples.\n", std::nullopt },
+        { AV_LOG_WARNING, "Could not update timestamps for discarded samples.\n", std::nullopt },
+        { AV_LOG_WARNING, "Could not update timestamps for skipped/discarded samples\n", std::nullopt },
+        { AV_LOG_WARNING, "\n", std::nullopt },
+        { AV_LOG_WARNING, "Estimating duration from bitrate, this may be inaccurate\n", QtWarningMsg },
+        { AV_LOG_WARNING, "Header missing\n", QtWarningMsg },
+        { AV_LOG_ERROR, "Could not update timestamps for everything\n", QtCriticalMsg },
+        { AV_LOG_ERROR, "Error while decoding stream #0:0: Invalid data found when processing input\n", QtCriticalMsg },
+        { AV_LOG_FATAL, "Out of memory\n", QtCriticalMsg },
+        { AV_LOG_PANIC, "Assertion failed\n", QtCriticalMsg },
+        { AV_LOG_QUIET, "never printed", std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -531,16 +535,17 @@ TEST(FFmpegLog, MessagesThatMatterReachTheProgramsLog)
     av_log(nullptr, AV_LOG_WARNING, "Header missing\n");
     av_log(nullptr, AV_LOG_ERROR, "Error while decoding stream #%d:%d\n", 0, 1);
     EXPECT_EQ(stderrText.text().toStdString(), "");
-    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Kestova: FFmpeg: Header missing"),
-                                        QStringLiteral("Kestova: FFmpeg: Error while decoding stream #0:1")}));
+    EXPECT_EQ(log.lines(),
+        QStringList({ QStringLiteral("Kestova: FFmpeg: Header missing"),
+            QStringLiteral("Kestova: FFmpeg: Error while decoding stream #0:1") }));
 }
 
 TEST_F(SlideshowExport, NoPhotosChangesNothing)
 {
     SlideshowExporter exporter(folders());
     QSignalSpy changed(&exporter, &SlideshowExporter::isExportingChanged);
-    const auto error = exporter.exportSlideshow({}, m_settings, {}, {}, false, SlideshowExporter::Quality::hd,
-                                                m_root.filePath("out/x.mp4"));
+    const auto error
+        = exporter.exportSlideshow({}, m_settings, {}, {}, false, SlideshowExporter::Quality::hd, m_root.filePath("out/x.mp4"));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, Error::Kind::noPhotos);
     EXPECT_EQ(error->description(), QStringLiteral("There are no photos to export."));
@@ -555,11 +560,15 @@ TEST_F(SlideshowExport, CancelWhileRenderingLeavesNothing)
     m_settings.slideDuration = 30; // far longer than the test lets it run
     const QString out = m_root.filePath("out/show.mp4");
     writePicture(out, QSize(8, 8), Qt::green, "PNG"); // an older file of that name
-    const QByteArray before = [&] { QFile f(out); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(out);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
 
     SlideshowExporter exporter(folders());
-    const auto error = run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out,
-                           [&] { exporter.setCancelFlag(true); });
+    const auto error
+        = run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red) }, {}, out, [&] { exporter.setCancelFlag(true); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, Error::Kind::cancelled);
     EXPECT_FALSE(exporter.isExporting());
@@ -577,7 +586,7 @@ TEST_F(SlideshowExport, CancelWhileAddingMusicHasNoEffect)
         if (exporter.statusText() == QStringLiteral("Adding music…"))
             exporter.setCancelFlag(true);
     });
-    EXPECT_EQ(run(exporter, {photo("red.jpg", QSize(160, 90), Qt::red)}, {}, out), std::nullopt);
+    EXPECT_EQ(run(exporter, { photo("red.jpg", QSize(160, 90), Qt::red) }, {}, out), std::nullopt);
     EXPECT_TRUE(exporter.cancelFlag());
     EXPECT_TRUE(probe(out, false).hasVideo);
 }
@@ -594,22 +603,22 @@ TEST_F(SlideshowExport, MovieWithoutVideoFailsAndKeepsTheDestination)
     }
     writeTone(m_root.filePath("music/tone.wav"), 1.0);
     const std::atomic<bool> abort(false);
-    const auto failure = slideshowmoviecombiner::combine(
-        movie, {{m_root.filePath("music/tone.wav"), 0, 300}}, 0.5, out, abort);
+    const auto failure
+        = slideshowmoviecombiner::combine(movie, { { m_root.filePath("music/tone.wav"), 0, 300 } }, 0.5, out, abort);
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, QStringLiteral("no video track"));
-    EXPECT_EQ((Error{Error::Kind::export_, *failure}.description()), QStringLiteral("The export failed: no video track"));
+    EXPECT_EQ((Error { Error::Kind::export_, *failure }.description()), QStringLiteral("The export failed: no video track"));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("the client's earlier video"));
-    EXPECT_TRUE(QDir(m_root.filePath("out")).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(m_root.filePath("out")).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(SlideshowExportError, Descriptions)
 {
-    EXPECT_EQ((Error{Error::Kind::writer, "input rejected"}.description()),
-              QStringLiteral("Couldn't start the video writer: input rejected"));
-    EXPECT_EQ((Error{Error::Kind::cancelled, {}}.description()), QStringLiteral("Export cancelled."));
+    EXPECT_EQ((Error { Error::Kind::writer, "input rejected" }.description()),
+        QStringLiteral("Couldn't start the video writer: input rejected"));
+    EXPECT_EQ((Error { Error::Kind::cancelled, {} }.description()), QStringLiteral("Export cancelled."));
     EXPECT_EQ(SlideshowExporter::frameSize(SlideshowExporter::Quality::uhd), QSize(3840, 2160));
 }
 
@@ -620,14 +629,14 @@ TEST(SlideshowExporterLeftovers, OnlyOurOwnQuietTemporaryMoviesGo)
     QTemporaryDir tmp;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
     const QString ours = QStringLiteral("kestova-show-0A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov");
-    const std::vector<Leftover> entries{
-        {ours, Leftover::file, 90, true},
-        {QStringLiteral("kestova-show-1A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::file, 5, false}, // in use
-        {QStringLiteral("kestova-show-0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9.mov"), Leftover::file, 90, false},
-        {QStringLiteral("kestova-show-holiday.mov"), Leftover::file, 90, false},
-        {QStringLiteral("kestova-show-2A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov.bak"), Leftover::file, 90, false},
-        {QStringLiteral("kestova-show-3A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::folder, 90, false},
-        {QStringLiteral("kestova-show-4A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::link, 90, false},
+    const std::vector<Leftover> entries {
+        { ours, Leftover::file, 90, true },
+        { QStringLiteral("kestova-show-1A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::file, 5, false }, // in use
+        { QStringLiteral("kestova-show-0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9.mov"), Leftover::file, 90, false },
+        { QStringLiteral("kestova-show-holiday.mov"), Leftover::file, 90, false },
+        { QStringLiteral("kestova-show-2A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov.bak"), Leftover::file, 90, false },
+        { QStringLiteral("kestova-show-3A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::folder, 90, false },
+        { QStringLiteral("kestova-show-4A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9.mov"), Leftover::link, 90, false },
     };
     QFile target(tmp.filePath(QStringLiteral("target.mov")));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));

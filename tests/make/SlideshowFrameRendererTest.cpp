@@ -51,9 +51,9 @@ TEST(SlideshowFrameRenderer, WelcomeFadeBlackPauseAndPhotos)
     const QString red = writePhoto(dir, "red.png", QSize(1600, 900), Qt::red);
     const QString portrait = writePhoto(dir, "blue.png", QSize(60, 90), Qt::blue); // smaller than the frame
     // One slide held 0.3 s, fades of 0.2 s, photo holds 0.3 s: the pause runs 0.7 to 1.7 s.
-    const auto timeline = SlideshowTimeline::build({0.3}, 2, 0.2, 0.3);
-    SlideshowFrameRenderer renderer(timeline, kSize, {solid(Qt::white)}, {photo(red), photo(portrait)});
-    const auto f = frames(renderer, {3, 15, 36, 60, 69, 75});
+    const auto timeline = SlideshowTimeline::build({ 0.3 }, 2, 0.2, 0.3);
+    SlideshowFrameRenderer renderer(timeline, kSize, { solid(Qt::white) }, { photo(red), photo(portrait) });
+    const auto f = frames(renderer, { 3, 15, 36, 60, 69, 75 });
 
     EXPECT_NEAR(f[0].pixelColor(160, 90).red(), 128, 1) << "half way into the slide's fade in";
     EXPECT_EQ(f[1].pixelColor(160, 90), QColor(Qt::white));
@@ -97,9 +97,9 @@ TEST(SlideshowFrameRenderer, MissingFilesFallBackToDisplayCopyThenBlack)
     const QString red = writePhoto(dir, "red.png", QSize(320, 180), Qt::red);
     const QString green = writePhoto(dir, "green.png", QSize(320, 180), Qt::green);
     const auto timeline = SlideshowTimeline::build({}, 3, 0.2, 0.3); // photo 2: crossfade 1.0-1.2, hold 1.2-1.5
-    SlideshowFrameRenderer renderer(timeline, kSize, {},
-                                    {photo(dir.filePath("moved.jpg"), red), photo(green), photo("/gone.jpg")});
-    const auto f = frames(renderer, {10, 33, 39, 50});
+    SlideshowFrameRenderer renderer(
+        timeline, kSize, {}, { photo(dir.filePath("moved.jpg"), red), photo(green), photo("/gone.jpg") });
+    const auto f = frames(renderer, { 10, 33, 39, 50 });
     EXPECT_EQ(f[0].pixelColor(5, 5), QColor(Qt::red)) << "drawn from the display copy";
     EXPECT_EQ(f[1].pixelColor(5, 5), QColor(Qt::green)) << "only the previous photo during the crossfade";
     EXPECT_EQ(f[2], solid(Qt::black)) << "a photo with neither file shows black in its hold";

@@ -3,6 +3,7 @@
 // temporary files killed writes of ours left there, and only those nothing
 // has touched for an hour: another writer's file at work stays.
 #include "MakeFixtures.h"
+
 #include "make/MakeRunner.h"
 #include "make/SlideshowMovieCombiner.h"
 #include "make/SlideshowVideoWriter.h"
@@ -13,8 +14,6 @@
 #include "store/FolioArchive.h"
 #include "support/Leftovers.h"
 
-#include <gtest/gtest.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +23,8 @@
 #include <atomic>
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "model/AlbumColour.h"
+
 #include "model/AlbumDesign.h"
 #include "support/JsonKeys.h"
 
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 TEST(AlbumCatalogues, ContentsAndOrder)
 {
@@ -36,7 +37,7 @@ TEST(AlbumCatalogues, ContentsAndOrder)
     EXPECT_EQ(ribbons[14].material, QStringLiteral("Cotton"));
 
     std::set<QString> ids;
-    for (const auto *list : {&covers, &ribbons}) {
+    for (const auto *list : { &covers, &ribbons }) {
         for (const auto &c : *list)
             ids.insert(uuidText(c.id));
     }
@@ -80,7 +81,7 @@ TEST(AlbumColour, DisplayNameAndTexture)
 
     // A texture name from another computer that is not one plain file name
     // names no file rather than one outside the folder.
-    for (const char *bad : {"..", "../../globals.json", "/etc/passwd", "sub/x.jpg", "."}) {
+    for (const char *bad : { "..", "../../globals.json", "/etc/passwd", "sub/x.jpg", "." }) {
         SCOPED_TRACE(bad);
         AlbumColour c = white;
         c.texture = QString::fromUtf8(bad);
@@ -102,7 +103,7 @@ TEST(AlbumColour, LenientJson)
     EXPECT_THROW(AlbumColour::fromJson(Json::parse(R"({"id": "nope"})")), JsonReadError);
 
     const AlbumColour &c = defaultAlbumColours()[5];
-    EXPECT_EQ(jsonKeys(c.toJson()), (std::vector<std::string>{"id", "name", "hex", "material", "code", "texture"}));
+    EXPECT_EQ(jsonKeys(c.toJson()), (std::vector<std::string> { "id", "name", "hex", "material", "code", "texture" }));
     EXPECT_EQ(AlbumColour::fromJson(c.toJson()), c);
 }
 
@@ -110,12 +111,12 @@ TEST(AlbumDesign, Json)
 {
     EXPECT_THROW(AlbumDesign::fromJson(Json::object()), JsonReadError);
     const AlbumDesign bare = AlbumDesign::fromJson(Json::parse(R"({"hideRibbon": false, "boxColourID": null})"));
-    EXPECT_EQ(bare, AlbumDesign{});
+    EXPECT_EQ(bare, AlbumDesign {});
 
     AlbumDesign d;
     d.boxColourID = defaultAlbumColours()[1].id;
     d.ribbonColourID = QUuid::createUuid(); // an id that names nothing stays as it is
     d.hideRibbon = true;
-    EXPECT_EQ(jsonKeys(d.toJson()), (std::vector<std::string>{"boxColourID", "ribbonColourID", "hideRibbon"}));
+    EXPECT_EQ(jsonKeys(d.toJson()), (std::vector<std::string> { "boxColourID", "ribbonColourID", "hideRibbon" }));
     EXPECT_EQ(AlbumDesign::fromJson(d.toJson()), d);
 }

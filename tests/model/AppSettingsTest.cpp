@@ -1,4 +1,5 @@
 #include "model/AppSettings.h"
+
 #include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,64 @@ Json withoutIds(Json j)
 }
 
 const std::vector<std::string> kWriteOrder = {
-    "slideDuration", "dissolveDuration", "musicPath", "musicTracks", "musicVolume", "displayMaxDimension",
-    "defaultFrameID", "currencyCode", "vatRatePercent", "vatLabel", "collections", "logoPath", "logoMarginMM",
-    "orderFooterText", "letterheadTopMM", "letterheadBottomMM", "showCompanyName", "companyName",
-    "showCustomerName", "printSizes", "canvasSizes", "tags", "screenWidthInches", "minPictureSizeInches",
-    "autoSlideshow", "autoMinPerSlide", "autoMaxPerSlide", "roomScenes", "mountColours", "defaultMountColourID",
-    "defaultDoubleMount", "enabledProductCategories", "productCategoryNames", "digitalOptions", "albumName",
-    "albumPrice", "albumColours", "ribbonColours", "makeCopyOrdered", "makeSubfolders", "makeDestSameAsSource",
-    "makeDestinationPath", "makeFolderTemplate", "makeLabel", "makeIncludeOrderPDF", "makeIncludeFolio",
-    "showWelcomeSlides", "welcomeSlides", "welcomeMusicPath", "showNoPhotoSlide", "noPhotoSlidePath",
-    "noPhotoSlideDuration", "autosaveMinutes", "units",
+    "slideDuration",
+    "dissolveDuration",
+    "musicPath",
+    "musicTracks",
+    "musicVolume",
+    "displayMaxDimension",
+    "defaultFrameID",
+    "currencyCode",
+    "vatRatePercent",
+    "vatLabel",
+    "collections",
+    "logoPath",
+    "logoMarginMM",
+    "orderFooterText",
+    "letterheadTopMM",
+    "letterheadBottomMM",
+    "showCompanyName",
+    "companyName",
+    "showCustomerName",
+    "printSizes",
+    "canvasSizes",
+    "tags",
+    "screenWidthInches",
+    "minPictureSizeInches",
+    "autoSlideshow",
+    "autoMinPerSlide",
+    "autoMaxPerSlide",
+    "roomScenes",
+    "mountColours",
+    "defaultMountColourID",
+    "defaultDoubleMount",
+    "enabledProductCategories",
+    "productCategoryNames",
+    "digitalOptions",
+    "albumName",
+    "albumPrice",
+    "albumColours",
+    "ribbonColours",
+    "makeCopyOrdered",
+    "makeSubfolders",
+    "makeDestSameAsSource",
+    "makeDestinationPath",
+    "makeFolderTemplate",
+    "makeLabel",
+    "makeIncludeOrderPDF",
+    "makeIncludeFolio",
+    "showWelcomeSlides",
+    "welcomeSlides",
+    "welcomeMusicPath",
+    "showNoPhotoSlide",
+    "noPhotoSlidePath",
+    "noPhotoSlideDuration",
+    "autosaveMinutes",
+    "units",
 };
 
-const std::vector<std::string> kOptionalKeys = {"musicPath", "defaultFrameID", "logoPath", "defaultMountColourID",
-                                                "makeDestinationPath", "welcomeMusicPath", "noPhotoSlidePath"};
+const std::vector<std::string> kOptionalKeys = { "musicPath", "defaultFrameID", "logoPath", "defaultMountColourID",
+    "makeDestinationPath", "welcomeMusicPath", "noPhotoSlidePath" };
 
 AppSettings withAllOptionals()
 {
@@ -55,69 +100,72 @@ TEST(AppSettings, BuiltInValues)
 {
     const AppSettings s;
     const Json written = s.toJson();
-    struct Row {
+    struct Row
+    {
         const char *key;
         Json value; // null: the key is not written
         bool ignoreIds = false;
     };
     const std::vector<Row> table = {
-        {"slideDuration", 5.0},
-        {"dissolveDuration", 2.0},
-        {"autoSlideshow", false},
-        {"autoMinPerSlide", 0.8},
-        {"autoMaxPerSlide", 2.0},
-        {"showWelcomeSlides", false},
-        {"welcomeSlides", Json::array()},
-        {"welcomeMusicPath", nullptr},
-        {"showNoPhotoSlide", false},
-        {"noPhotoSlidePath", nullptr},
-        {"noPhotoSlideDuration", 6.0},
-        {"musicPath", nullptr},
-        {"musicTracks", Json::array()},
-        {"musicVolume", 0.7},
-        {"displayMaxDimension", 2560},
-        {"autosaveMinutes", 2.0},
-        {"units", "in"},
-        {"screenWidthInches", 24.0},
-        {"minPictureSizeInches", 4.0},
-        {"defaultFrameID", nullptr},
-        {"currencyCode", "GBP"},
-        {"vatRatePercent", 20.0},
-        {"vatLabel", "VAT"},
-        {"collections", Json::array()},
-        {"tags", Json::parse(R"([{"name":"Digital","key":"d"},{"name":"Print","key":"p"}])"), true},
-        {"printSizes", Json::parse(R"([{"widthInches":10.0,"heightInches":8.0},{"widthInches":8.0,"heightInches":8.0},
-                                      {"widthInches":8.0,"heightInches":6.0}])"), true},
-        {"canvasSizes", Json::parse(R"([{"widthInches":20.0,"heightInches":20.0},{"widthInches":20.0,"heightInches":30.0},
+        { "slideDuration", 5.0 },
+        { "dissolveDuration", 2.0 },
+        { "autoSlideshow", false },
+        { "autoMinPerSlide", 0.8 },
+        { "autoMaxPerSlide", 2.0 },
+        { "showWelcomeSlides", false },
+        { "welcomeSlides", Json::array() },
+        { "welcomeMusicPath", nullptr },
+        { "showNoPhotoSlide", false },
+        { "noPhotoSlidePath", nullptr },
+        { "noPhotoSlideDuration", 6.0 },
+        { "musicPath", nullptr },
+        { "musicTracks", Json::array() },
+        { "musicVolume", 0.7 },
+        { "displayMaxDimension", 2560 },
+        { "autosaveMinutes", 2.0 },
+        { "units", "in" },
+        { "screenWidthInches", 24.0 },
+        { "minPictureSizeInches", 4.0 },
+        { "defaultFrameID", nullptr },
+        { "currencyCode", "GBP" },
+        { "vatRatePercent", 20.0 },
+        { "vatLabel", "VAT" },
+        { "collections", Json::array() },
+        { "tags", Json::parse(R"([{"name":"Digital","key":"d"},{"name":"Print","key":"p"}])"), true },
+        { "printSizes", Json::parse(R"([{"widthInches":10.0,"heightInches":8.0},{"widthInches":8.0,"heightInches":8.0},
+                                      {"widthInches":8.0,"heightInches":6.0}])"),
+            true },
+        { "canvasSizes", Json::parse(R"([{"widthInches":20.0,"heightInches":20.0},{"widthInches":20.0,"heightInches":30.0},
                                        {"widthInches":30.0,"heightInches":30.0},{"widthInches":30.0,"heightInches":40.0},
-                                       {"widthInches":40.0,"heightInches":40.0}])"), true},
-        {"roomScenes", Json::array()},
-        {"mountColours", writeJson(defaultMountColours())},
-        {"enabledProductCategories", Json::parse(R"(["Framed","Print","Canvas","Wall Art","Album","Digital"])")},
-        {"productCategoryNames", Json::object()},
-        {"digitalOptions", writeJson(defaultDigitalOptions())},
-        {"albumName", "Go Book"},
-        {"albumPrice", 0.0},
-        {"albumColours", writeJson(defaultAlbumColours())},
-        {"ribbonColours", writeJson(defaultRibbonColours())},
-        {"makeCopyOrdered", true},
-        {"makeSubfolders", Json::array()},
-        {"makeDestSameAsSource", true},
-        {"makeDestinationPath", nullptr},
-        {"makeFolderTemplate", "{customer} {label}"},
-        {"makeLabel", "Order"},
-        {"makeIncludeOrderPDF", false},
-        {"makeIncludeFolio", false},
-        {"defaultMountColourID", nullptr},
-        {"defaultDoubleMount", false},
-        {"logoPath", nullptr},
-        {"logoMarginMM", 4.0},
-        {"showCompanyName", false},
-        {"companyName", ""},
-        {"showCustomerName", true},
-        {"orderFooterText", ""},
-        {"letterheadTopMM", 0.0},
-        {"letterheadBottomMM", 0.0},
+                                       {"widthInches":40.0,"heightInches":40.0}])"),
+            true },
+        { "roomScenes", Json::array() },
+        { "mountColours", writeJson(defaultMountColours()) },
+        { "enabledProductCategories", Json::parse(R"(["Framed","Print","Canvas","Wall Art","Album","Digital"])") },
+        { "productCategoryNames", Json::object() },
+        { "digitalOptions", writeJson(defaultDigitalOptions()) },
+        { "albumName", "Go Book" },
+        { "albumPrice", 0.0 },
+        { "albumColours", writeJson(defaultAlbumColours()) },
+        { "ribbonColours", writeJson(defaultRibbonColours()) },
+        { "makeCopyOrdered", true },
+        { "makeSubfolders", Json::array() },
+        { "makeDestSameAsSource", true },
+        { "makeDestinationPath", nullptr },
+        { "makeFolderTemplate", "{customer} {label}" },
+        { "makeLabel", "Order" },
+        { "makeIncludeOrderPDF", false },
+        { "makeIncludeFolio", false },
+        { "defaultMountColourID", nullptr },
+        { "defaultDoubleMount", false },
+        { "logoPath", nullptr },
+        { "logoMarginMM", 4.0 },
+        { "showCompanyName", false },
+        { "companyName", "" },
+        { "showCustomerName", true },
+        { "orderFooterText", "" },
+        { "letterheadTopMM", 0.0 },
+        { "letterheadBottomMM", 0.0 },
     };
     ASSERT_EQ(table.size(), 54u);
     for (const auto &row : table) {
@@ -171,13 +219,14 @@ TEST(AppSettings, RoundTrip)
 {
     AppSettings s = withAllOptionals();
     s.units = LengthUnit::centimetres;
-    s.productCategoryNames = {{QStringLiteral("Framed"), QStringLiteral("Frames")}, {QStringLiteral("Wall Art"), QStringLiteral("Panels")}};
-    s.makeSubfolders = {QStringLiteral("yes"), QStringLiteral("favourite")};
-    s.enabledProductCategories = {QStringLiteral("Print")};
-    s.roomScenes.push_back(RoomScene{QUuid::createUuid(), QStringLiteral("Lounge"), QStringLiteral("lounge.jpg"), 12.5});
-    s.musicTracks.push_back(MusicTrack{QUuid::createUuid(), QStringLiteral("a.mp3"), 180});
-    s.welcomeSlides.push_back(WelcomeSlide{});
-    s.collections.push_back(CollectionPreset{QUuid::createUuid(), QStringLiteral("Gold"), 499});
+    s.productCategoryNames
+        = { { QStringLiteral("Framed"), QStringLiteral("Frames") }, { QStringLiteral("Wall Art"), QStringLiteral("Panels") } };
+    s.makeSubfolders = { QStringLiteral("yes"), QStringLiteral("favourite") };
+    s.enabledProductCategories = { QStringLiteral("Print") };
+    s.roomScenes.push_back(RoomScene { QUuid::createUuid(), QStringLiteral("Lounge"), QStringLiteral("lounge.jpg"), 12.5 });
+    s.musicTracks.push_back(MusicTrack { QUuid::createUuid(), QStringLiteral("a.mp3"), 180 });
+    s.welcomeSlides.push_back(WelcomeSlide {});
+    s.collections.push_back(CollectionPreset { QUuid::createUuid(), QStringLiteral("Gold"), 499 });
     s.displayMaxDimension = 3840;
     s.companyName = QStringLiteral("Studio \u00D7 \u201CNorth\u201D");
     const AppSettings back = AppSettings::fromJson(parseJson(dumpJson(s.toJson())));

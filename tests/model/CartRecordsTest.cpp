@@ -1,18 +1,19 @@
+#include "StrictReadCheck.h"
+
 #include "model/CartItem.h"
 #include "model/CollectionPreset.h"
 #include "model/DigitalOption.h"
 #include "support/JsonKeys.h"
-#include "StrictReadCheck.h"
-
-#include <gtest/gtest.h>
 
 #include <set>
+
+#include <gtest/gtest.h>
 
 TEST(CartItem, EmptyObjectGivesDefaults)
 {
     const CartItem a = CartItem::fromJson(Json::object());
     const CartItem b = CartItem::fromJson(Json::parse(R"({"id": null, "quantity": null, "kind": null})"));
-    for (const CartItem &c : {a, b}) {
+    for (const CartItem &c : { a, b }) {
         EXPECT_FALSE(c.id.isNull());
         EXPECT_TRUE(c.title.isEmpty() && c.subtitle.isEmpty() && c.detail.isEmpty() && c.thumbnailPath.isEmpty());
         EXPECT_EQ(c.price, 0);
@@ -33,14 +34,15 @@ TEST(CartItem, WritesAllKeysInOrderAndReadsBack)
     c.price = 149.5;
     c.quantity = 3;
     c.kind = CartLineKind::digital;
-    c.imageIDs = {QUuid::createUuid(), QUuid::createUuid()};
+    c.imageIDs = { QUuid::createUuid(), QUuid::createUuid() };
     const Json j = c.toJson();
-    EXPECT_EQ(jsonKeys(j), (std::vector<std::string>{"id", "title", "subtitle", "detail", "thumbnailPath", "price",
-                                                      "quantity", "kind", "imageIDs"}));
+    EXPECT_EQ(jsonKeys(j),
+        (std::vector<std::string> {
+            "id", "title", "subtitle", "detail", "thumbnailPath", "price", "quantity", "kind", "imageIDs" }));
     EXPECT_EQ(j["kind"], "digital");
     EXPECT_TRUE(j["quantity"].is_number_integer());
     EXPECT_EQ(CartItem::fromJson(parseJson(dumpJson(j))), c);
-    EXPECT_EQ(jsonKeys(CartItem{}.toJson()).size(), 9u);
+    EXPECT_EQ(jsonKeys(CartItem {}.toJson()).size(), 9u);
 }
 
 TEST(CartItem, WrongValuesFailTheLine)
@@ -77,7 +79,7 @@ TEST(DigitalOption, LenientReading)
     off.enabled = false;
     off.perImage = true;
     off.price = 25;
-    EXPECT_EQ(jsonKeys(off.toJson()), (std::vector<std::string>{"id", "name", "perImage", "price", "enabled"}));
+    EXPECT_EQ(jsonKeys(off.toJson()), (std::vector<std::string> { "id", "name", "perImage", "price", "enabled" }));
     EXPECT_EQ(DigitalOption::fromJson(off.toJson()), off);
 }
 
@@ -102,9 +104,9 @@ TEST(DigitalOption, BuiltInOptionsKeepTheirIdsForTheRun)
 
 TEST(CollectionPreset, StrictReading)
 {
-    const CollectionPreset p{QUuid::createUuid(), QStringLiteral("Gold"), 995};
+    const CollectionPreset p { QUuid::createUuid(), QStringLiteral("Gold"), 995 };
     const Json j = p.toJson();
-    EXPECT_EQ(jsonKeys(j), (std::vector<std::string>{"id", "name", "price"}));
+    EXPECT_EQ(jsonKeys(j), (std::vector<std::string> { "id", "name", "price" }));
     EXPECT_EQ(CollectionPreset::fromJson(j), p);
-    expectStrictReading({"collection", j, {"id", "name", "price"}, {}, [](const Json &v) { CollectionPreset::fromJson(v); }});
+    expectStrictReading({ "collection", j, { "id", "name", "price" }, {}, [](const Json &v) { CollectionPreset::fromJson(v); } });
 }

@@ -4,23 +4,24 @@
 
 TEST(Colour, FromHexTable)
 {
-    struct Case {
+    struct Case
+    {
         QString text;
         int r, g, b; // -1: mid grey
     };
     const Case cases[] = {
-        {QStringLiteral("#FF8800"), 255, 136, 0},
-        {QStringLiteral("FF8800"), 255, 136, 0},
-        {QStringLiteral("  ff8800  "), 255, 136, 0},
-        {QStringLiteral("##FF8800#"), 255, 136, 0},
-        {QStringLiteral("#FFF"), -1, 0, 0},
-        {QStringLiteral("#FF880080"), -1, 0, 0},
-        {QString(), -1, 0, 0},
-        {QStringLiteral("#"), -1, 0, 0},
-        {QStringLiteral("\tFF8800"), -1, 0, 0}, // tabs are not trimmed: seven characters
-        {QStringLiteral("GGGGGG"), 0, 0, 0},
-        {QStringLiteral("12345Z"), 0x01, 0x23, 0x45},
-        {QStringLiteral("0x12AB"), 0x00, 0x12, 0xAB},
+        { QStringLiteral("#FF8800"), 255, 136, 0 },
+        { QStringLiteral("FF8800"), 255, 136, 0 },
+        { QStringLiteral("  ff8800  "), 255, 136, 0 },
+        { QStringLiteral("##FF8800#"), 255, 136, 0 },
+        { QStringLiteral("#FFF"), -1, 0, 0 },
+        { QStringLiteral("#FF880080"), -1, 0, 0 },
+        { QString(), -1, 0, 0 },
+        { QStringLiteral("#"), -1, 0, 0 },
+        { QStringLiteral("\tFF8800"), -1, 0, 0 }, // tabs are not trimmed: seven characters
+        { QStringLiteral("GGGGGG"), 0, 0, 0 },
+        { QStringLiteral("12345Z"), 0x01, 0x23, 0x45 },
+        { QStringLiteral("0x12AB"), 0x00, 0x12, 0xAB },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -48,7 +49,7 @@ TEST(Colour, ToHexTable)
 
 TEST(Colour, RoundTripUpperCases)
 {
-    for (const char *t : {"#a1b2c3", "#000000", "#ffffff", "#7F7F80"}) {
+    for (const char *t : { "#a1b2c3", "#000000", "#ffffff", "#7F7F80" }) {
         SCOPED_TRACE(t);
         EXPECT_EQ(hexFromColour(colourFromHex(QString::fromLatin1(t))), QString::fromLatin1(t).toUpper());
     }

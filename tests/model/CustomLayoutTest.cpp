@@ -1,4 +1,5 @@
 #include "model/CustomLayout.h"
+
 #include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(CustomLayout, EmptyBoxAndItsWrittenForm)
     EXPECT_EQ(c.aspectW, 1);
     EXPECT_EQ(c.aspectH, 1);
     EXPECT_FALSE(c.mountInches.has_value());
-    EXPECT_EQ(jsonKeys(c.toJson()), (std::vector<std::string>{"id", "x", "y", "w", "h", "shape", "aspectW", "aspectH"}));
+    EXPECT_EQ(jsonKeys(c.toJson()), (std::vector<std::string> { "id", "x", "y", "w", "h", "shape", "aspectW", "aspectH" }));
 
     LayoutCell own = c;
     own.mountInches = 0;
@@ -62,12 +63,12 @@ TEST(CustomLayout, WritesEveryKeyInOrderAndReadsBack)
     odd.w = -0.1;
     odd.shape = CellShape::circle;
     odd.mountInches = 2.5;
-    l.cells = {LayoutCell{}, odd};
+    l.cells = { LayoutCell {}, odd };
 
     const Json j = l.toJson();
-    EXPECT_EQ(jsonKeys(j), (std::vector<std::string>{"id", "name", "kind", "aspectW", "aspectH", "cells", "lockSize",
-                                                      "lockedWidthInches", "lockedHeightInches",
-                                                      "transparentBackground", "defaultMountInches"}));
+    EXPECT_EQ(jsonKeys(j),
+        (std::vector<std::string> { "id", "name", "kind", "aspectW", "aspectH", "cells", "lockSize", "lockedWidthInches",
+            "lockedHeightInches", "transparentBackground", "defaultMountInches" }));
     EXPECT_EQ(j["kind"], "Wall Art");
     const CustomLayout back = CustomLayout::fromJson(parseJson(dumpJson(j)));
     EXPECT_EQ(back, l);
@@ -78,8 +79,7 @@ TEST(CustomLayout, WritesEveryKeyInOrderAndReadsBack)
 TEST(CustomLayout, ReadingFailures)
 {
     EXPECT_EQ(CustomLayout::fromJson(Json::parse(R"({"kind": "Art Panel"})")).kind, ProductKind::artPanel);
-    EXPECT_EQ(CustomLayout::fromJson(Json::parse(R"({"kind": "Cluster", "name": null})")).name,
-              QStringLiteral("Untitled"));
+    EXPECT_EQ(CustomLayout::fromJson(Json::parse(R"({"kind": "Cluster", "name": null})")).name, QStringLiteral("Untitled"));
 
     const char *bad[] = {
         R"([])",

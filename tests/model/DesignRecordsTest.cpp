@@ -1,21 +1,22 @@
+#include "StrictReadCheck.h"
+
 #include "model/FlatDesign.h"
 #include "model/FrameRatios.h"
 #include "model/FrameStyle.h"
 #include "model/FramedDesign.h"
 #include "model/GridLayout.h"
-#include "support/JsonKeys.h"
 #include "model/MountColour.h"
 #include "model/Placement.h"
 #include "model/ProductCategory.h"
 #include "model/ProductKind.h"
 #include "model/SizePreset.h"
-#include "StrictReadCheck.h"
-
-#include <gtest/gtest.h>
+#include "support/JsonKeys.h"
 
 #include <functional>
 #include <set>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,8 +26,7 @@ const QUuid kImage = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-5
 const QUuid kFrame = QUuid::fromString(QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"));
 
 // Writes a record, checks its keys, and reads it back to the same value.
-template<class T>
-std::function<void()> roundTrip(T value, Keys keys)
+template <class T> std::function<void()> roundTrip(T value, Keys keys)
 {
     return [value, keys] {
         const Json j = value.toJson();
@@ -62,7 +62,7 @@ FramedDesign fullFramed()
 
 TEST(DesignRecords, WriteKeysInOrderAndReadBack)
 {
-    const Keys framedAll{"aspect", "imageInches", "mountInches", "mountColourID", "doubleMount", "frameID", "placement"};
+    const Keys framedAll { "aspect", "imageInches", "mountInches", "mountColourID", "doubleMount", "frameID", "placement" };
     FrameStyle overridden;
     overridden.name = QStringLiteral("Oak");
     overridden.swatchPath = QStringLiteral("Oak_20mm.png");
@@ -77,17 +77,18 @@ TEST(DesignRecords, WriteKeysInOrderAndReadBack)
     flat.widthInches = 12;
 
     const std::pair<const char *, std::function<void()>> cases[] = {
-        {"empty placement", roundTrip(Placement{}, {"zoom", "offsetX", "offsetY"})},
-        {"placement with photo", roundTrip(photoPlacement(), {"imageID", "zoom", "offsetX", "offsetY"})},
-        {"new framed design", roundTrip(FramedDesign{}, {"aspect", "imageInches", "mountInches", "doubleMount", "placement"})},
-        {"full framed design", roundTrip(fullFramed(), framedAll)},
-        {"flat design", roundTrip(flat, {"placement", "widthInches", "heightInches"})},
-        {"size preset", roundTrip(SizePreset{QUuid::createUuid(), 8, 10}, {"id", "widthInches", "heightInches"})},
-        {"frame with override",
-         roundTrip(overridden, {"id", "name", "swatchPath", "widthInchesParsed", "widthInchesOverride"})},
-        {"frame without override", roundTrip(parsedOnly, {"id", "name", "swatchPath", "widthInchesParsed"})},
-        {"mount with keyline", roundTrip(keyline, {"id", "name", "fillHex", "keylineHex"})},
-        {"mount without keyline", roundTrip(plain, {"id", "name", "fillHex"})},
+        { "empty placement", roundTrip(Placement {}, { "zoom", "offsetX", "offsetY" }) },
+        { "placement with photo", roundTrip(photoPlacement(), { "imageID", "zoom", "offsetX", "offsetY" }) },
+        { "new framed design",
+            roundTrip(FramedDesign {}, { "aspect", "imageInches", "mountInches", "doubleMount", "placement" }) },
+        { "full framed design", roundTrip(fullFramed(), framedAll) },
+        { "flat design", roundTrip(flat, { "placement", "widthInches", "heightInches" }) },
+        { "size preset", roundTrip(SizePreset { QUuid::createUuid(), 8, 10 }, { "id", "widthInches", "heightInches" }) },
+        { "frame with override",
+            roundTrip(overridden, { "id", "name", "swatchPath", "widthInchesParsed", "widthInchesOverride" }) },
+        { "frame without override", roundTrip(parsedOnly, { "id", "name", "swatchPath", "widthInchesParsed" }) },
+        { "mount with keyline", roundTrip(keyline, { "id", "name", "fillHex", "keylineHex" }) },
+        { "mount without keyline", roundTrip(plain, { "id", "name", "fillHex" }) },
     };
     for (const auto &[name, check] : cases) {
         SCOPED_TRACE(name);
@@ -101,26 +102,25 @@ TEST(DesignRecords, ExactTextForm)
     EXPECT_EQ(j["aspect"], "Landscape 3:2");
     EXPECT_EQ(j["frameID"], "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE");
     EXPECT_EQ(dumpJson(j["placement"]),
-              QByteArray(R"({"imageID":"11111111-2222-4333-8444-555555555555","zoom":2.5,"offsetX":-0.25,"offsetY":0.125})"));
+        QByteArray(R"({"imageID":"11111111-2222-4333-8444-555555555555","zoom":2.5,"offsetX":-0.25,"offsetY":0.125})"));
 }
 
 TEST(DesignRecords, StrictReadingFailsOnMissingOrWrongFields)
 {
     const StrictCase cases[] = {
-        {"placement", photoPlacement().toJson(), {"zoom", "offsetX", "offsetY"}, {"imageID"},
-         [](const Json &j) { Placement::fromJson(j); }},
-        {"framed design", fullFramed().toJson(),
-         {"aspect", "imageInches", "mountInches", "doubleMount", "placement"}, {"mountColourID", "frameID"},
-         [](const Json &j) { FramedDesign::fromJson(j); }},
-        {"flat design", FlatDesign{}.toJson(), {"placement", "widthInches", "heightInches"}, {},
-         [](const Json &j) { FlatDesign::fromJson(j); }},
-        {"size preset", SizePreset{}.toJson(), {"id", "widthInches", "heightInches"}, {},
-         [](const Json &j) { SizePreset::fromJson(j); }},
-        {"frame", FrameStyle{QUuid::createUuid(), "A", "a.png", 1, 0.5}.toJson(),
-         {"id", "name", "swatchPath", "widthInchesParsed"}, {"widthInchesOverride"},
-         [](const Json &j) { FrameStyle::fromJson(j); }},
-        {"mount", defaultMountColours().at(1).toJson(), {"id", "name", "fillHex"}, {"keylineHex"},
-         [](const Json &j) { MountColour::fromJson(j); }},
+        { "placement", photoPlacement().toJson(), { "zoom", "offsetX", "offsetY" }, { "imageID" },
+            [](const Json &j) { Placement::fromJson(j); } },
+        { "framed design", fullFramed().toJson(), { "aspect", "imageInches", "mountInches", "doubleMount", "placement" },
+            { "mountColourID", "frameID" }, [](const Json &j) { FramedDesign::fromJson(j); } },
+        { "flat design", FlatDesign {}.toJson(), { "placement", "widthInches", "heightInches" }, {},
+            [](const Json &j) { FlatDesign::fromJson(j); } },
+        { "size preset", SizePreset {}.toJson(), { "id", "widthInches", "heightInches" }, {},
+            [](const Json &j) { SizePreset::fromJson(j); } },
+        { "frame", FrameStyle { QUuid::createUuid(), "A", "a.png", 1, 0.5 }.toJson(),
+            { "id", "name", "swatchPath", "widthInchesParsed" }, { "widthInchesOverride" },
+            [](const Json &j) { FrameStyle::fromJson(j); } },
+        { "mount", defaultMountColours().at(1).toJson(), { "id", "name", "fillHex" }, { "keylineHex" },
+            [](const Json &j) { MountColour::fromJson(j); } },
     };
     for (const auto &c : cases)
         expectStrictReading(c);
@@ -145,29 +145,30 @@ TEST(DesignRecords, NullOptionalsReadAsNone)
 
 TEST(FrameAspect, TextsAreExactAndTheRatioShapesThePicture)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         FrameAspect aspect;
         AspectRatio ratio;
     };
     const Case cases[] = {
-        {"Square", FrameAspect::square, {1, 1}},
-        {"Portrait 4:5", FrameAspect::portrait45, {4, 5}},
-        {"Landscape 5:4", FrameAspect::landscape54, {5, 4}},
-        {"Portrait 2:3", FrameAspect::portrait23, {2, 3}},
-        {"Landscape 3:2", FrameAspect::landscape32, {3, 2}},
+        { "Square", FrameAspect::square, { 1, 1 } },
+        { "Portrait 4:5", FrameAspect::portrait45, { 4, 5 } },
+        { "Landscape 5:4", FrameAspect::landscape54, { 5, 4 } },
+        { "Portrait 2:3", FrameAspect::portrait23, { 2, 3 } },
+        { "Landscape 3:2", FrameAspect::landscape32, { 3, 2 } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        Json j = FramedDesign{}.toJson();
+        Json j = FramedDesign {}.toJson();
         j["aspect"] = c.text;
         EXPECT_EQ(FramedDesign::fromJson(j).aspect, c.aspect);
         EXPECT_EQ(frameAspectText(c.aspect), QString::fromUtf8(c.text));
         EXPECT_EQ(frameAspectRatio(c.aspect), c.ratio);
     }
-    for (const char *bad : {"square", "Portrait 4:5 ", "4:5", ""}) {
+    for (const char *bad : { "square", "Portrait 4:5 ", "4:5", "" }) {
         SCOPED_TRACE(bad);
-        Json j = FramedDesign{}.toJson();
+        Json j = FramedDesign {}.toJson();
         j["aspect"] = bad;
         EXPECT_THROW(FramedDesign::fromJson(j), JsonReadError);
     }
@@ -180,7 +181,7 @@ TEST(ProductKind, ReadsEarlierNameAndRejectsOtherTexts)
     EXPECT_EQ(readJson<ProductKind>(Json("Wall Art")), ProductKind::artPanel);
     EXPECT_EQ(readJson<ProductKind>(Json("Cluster")), ProductKind::cluster);
 
-    for (const char *bad : {"wall art", "art panel", "Collage ", "Album"}) {
+    for (const char *bad : { "wall art", "art panel", "Collage ", "Album" }) {
         SCOPED_TRACE(bad);
         try {
             readJson<ProductKind>(Json(bad), "kind");
@@ -203,7 +204,7 @@ TEST(FrameStyle, WidthInUse)
 
     FrameStyle other;
     other.widthInchesParsed = 0.75;
-    const std::vector<FrameStyle> frames{other, f};
+    const std::vector<FrameStyle> frames { other, f };
     EXPECT_EQ(frameWidthInches(other.id, frames), 0.75);
     EXPECT_EQ(frameWidthInches(f.id, frames), 0);
     EXPECT_EQ(frameWidthInches(std::nullopt, frames), 0);
@@ -233,19 +234,20 @@ TEST(MountColour, BuiltInBoardsAreSharedOnePerRun)
 
 TEST(GridLayout, LookupFallsBackToFirstEntry)
 {
-    struct Case {
+    struct Case
+    {
         const char *id;
         bool cluster;
         const char *expectId;
         const char *expectName;
     };
     const Case cases[] = {
-        {"2x2", false, "2x2", "4 grid"},
-        {"9x9", false, "1x2", "2 across"},
-        {"", false, "1x2", "2 across"},
-        {"2X2", false, "1x2", "2 across"},
-        {"2x3", true, "1x3", "Triptych (3 across)"},
-        {"2x2", true, "2x2", "2\u00D72 cluster"},
+        { "2x2", false, "2x2", "4 grid" },
+        { "9x9", false, "1x2", "2 across" },
+        { "", false, "1x2", "2 across" },
+        { "2X2", false, "1x2", "2 across" },
+        { "2x3", true, "1x3", "Triptych (3 across)" },
+        { "2x2", true, "2x2", "2\u00D72 cluster" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);

@@ -4,23 +4,24 @@
 
 TEST(FileNames, OnlyOnePlainComponentNamesAFile)
 {
-    struct Case {
+    struct Case
+    {
         QString name;
         bool plain;
     };
     const Case cases[] = {
-        {QStringLiteral("cloud_40.jpg"), true},
-        {QStringLiteral("My Song.MP3"), true},
-        {QStringLiteral(".hidden"), true},
-        {QStringLiteral("..."), true},
-        {QString(), false},
-        {QStringLiteral("."), false},
-        {QStringLiteral(".."), false},
-        {QStringLiteral("../globals.json"), false},
-        {QStringLiteral("/etc/passwd"), false},
-        {QStringLiteral("a/b.jpg"), false},
-        {QStringLiteral("a\\b.jpg"), false},
-        {QStringLiteral("x") + QChar(0) + QStringLiteral(".jpg"), false},
+        { QStringLiteral("cloud_40.jpg"), true },
+        { QStringLiteral("My Song.MP3"), true },
+        { QStringLiteral(".hidden"), true },
+        { QStringLiteral("..."), true },
+        { QString(), false },
+        { QStringLiteral("."), false },
+        { QStringLiteral(".."), false },
+        { QStringLiteral("../globals.json"), false },
+        { QStringLiteral("/etc/passwd"), false },
+        { QStringLiteral("a/b.jpg"), false },
+        { QStringLiteral("a\\b.jpg"), false },
+        { QStringLiteral("x") + QChar(0) + QStringLiteral(".jpg"), false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -37,12 +38,12 @@ TEST(FileNames, OnlyOnePlainComponentNamesAFile)
 TEST(FileNames, LastPathComponent)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"/Users/anna/Music/Song One.mp3", "Song One.mp3"},
-        {"song.mp3", "song.mp3"},
-        {"a/b/", "b"},
-        {"/", ""},
-        {"", ""},
-        {"C:\\Music\\song.mp3", "C:\\Music\\song.mp3"},
+        { "/Users/anna/Music/Song One.mp3", "Song One.mp3" },
+        { "song.mp3", "song.mp3" },
+        { "a/b/", "b" },
+        { "/", "" },
+        { "", "" },
+        { "C:\\Music\\song.mp3", "C:\\Music\\song.mp3" },
     };
     for (const auto &[path, last] : cases) {
         SCOPED_TRACE(path);

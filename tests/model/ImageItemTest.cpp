@@ -1,4 +1,5 @@
 #include "model/ImageItem.h"
+
 #include "support/JsonKeys.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ TEST(ImageItem, EmptyObjectTakesDefaultsAndWritesAllTenKeys)
     EXPECT_TRUE(a.tagIDs.empty());
 
     const std::vector<std::string> keys = jsonKeys(a.toJson());
-    const std::vector<std::string> expected{"id", "filename", "originalPath", "displayPath", "thumbnailPath",
-                                            "decision", "isFavorite", "pixelWidth", "pixelHeight", "tagIDs"};
+    const std::vector<std::string> expected { "id", "filename", "originalPath", "displayPath", "thumbnailPath", "decision",
+        "isFavorite", "pixelWidth", "pixelHeight", "tagIDs" };
     EXPECT_EQ(keys, expected);
 }
 
@@ -32,7 +33,7 @@ TEST(ImageItem, RoundTrip)
     it.isFavorite = true;
     it.pixelWidth = 3000;
     it.pixelHeight = 2000;
-    it.tagIDs = {QUuid::createUuid(), QUuid::createUuid()};
+    it.tagIDs = { QUuid::createUuid(), QUuid::createUuid() };
     const QByteArray text = dumpJson(it.toJson());
     EXPECT_EQ(ImageItem::fromJson(parseJson(text)), it);
     EXPECT_TRUE(text.contains(uuidText(it.id).toLatin1()));
@@ -44,20 +45,21 @@ TEST(ImageItem, RoundTrip)
 
 TEST(ImageItem, StrictFailuresAndNulls)
 {
-    struct Case {
+    struct Case
+    {
         const char *json;
         bool ok;
     };
     const Case cases[] = {
-        {R"({"decision": null})", true},
-        {R"({"decision": "Yes"})", false},
-        {R"({"pixelWidth": "10"})", false},
-        {R"({"pixelWidth": 10.5})", false},
-        {R"({"id": "not-a-uuid"})", false},
-        {R"({"tagIDs": ["A1B2C3D4-E5F6-4788-99AA-BBCCDDEEFF00", 5]})", false},
-        {R"({"isFavorite": 1})", false},
-        {R"([])", false},
-        {R"({"unknown": {"x": 1}, "filename": "a.jpg"})", true},
+        { R"({"decision": null})", true },
+        { R"({"decision": "Yes"})", false },
+        { R"({"pixelWidth": "10"})", false },
+        { R"({"pixelWidth": 10.5})", false },
+        { R"({"id": "not-a-uuid"})", false },
+        { R"({"tagIDs": ["A1B2C3D4-E5F6-4788-99AA-BBCCDDEEFF00", 5]})", false },
+        { R"({"isFavorite": 1})", false },
+        { R"([])", false },
+        { R"({"unknown": {"x": 1}, "filename": "a.jpg"})", true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,4 +1,5 @@
 #include "model/JsonKit.h"
+
 #include "model/JsonNesting.h"
 #include "model/TextFormat.h"
 #include "support/TestSupport.h"
@@ -15,8 +16,8 @@ TEST(JsonKit, UuidTextIsUpperCaseAndReadsEitherCase)
 
 TEST(JsonKit, UuidTextRejectsOtherForms)
 {
-    for (const char *text : {"", "{a1b2c3d4-e5f6-4788-99aa-bbccddeeff00}", "a1b2c3d4e5f6478899aabbccddeeff00",
-                             "a1b2c3d4-e5f6-4788-99aa-bbccddeeff0g", "a1b2c3d4-e5f6-4788-99aa_bbccddeeff00"}) {
+    for (const char *text : { "", "{a1b2c3d4-e5f6-4788-99aa-bbccddeeff00}", "a1b2c3d4e5f6478899aabbccddeeff00",
+             "a1b2c3d4-e5f6-4788-99aa-bbccddeeff0g", "a1b2c3d4-e5f6-4788-99aa_bbccddeeff00" }) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(uuidFromText(QString::fromLatin1(text)).has_value());
     }
@@ -24,14 +25,21 @@ TEST(JsonKit, UuidTextRejectsOtherForms)
 
 TEST(JsonKit, IntegerReadingRejectsFractions)
 {
-    struct Case {
+    struct Case
+    {
         const char *json;
         bool ok;
         qint64 value;
     };
     const Case cases[] = {
-        {"2", true, 2},  {"-7", true, -7},         {"2.0", true, 2}, {"2.5", false, 0},
-        {"\"2\"", false, 0}, {"true", false, 0}, {"1e300", false, 0}, {"18446744073709551615", false, 0},
+        { "2", true, 2 },
+        { "-7", true, -7 },
+        { "2.0", true, 2 },
+        { "2.5", false, 0 },
+        { "\"2\"", false, 0 },
+        { "true", false, 0 },
+        { "1e300", false, 0 },
+        { "18446744073709551615", false, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json);
@@ -79,7 +87,8 @@ TEST(JsonKit, WriterLeavesOutEmptyOptionalsAndKeepsOrder)
 
 TEST(TextFormat, FixedAndMinutesIgnoreTheProcessLocale)
 {
-    struct Result {
+    struct Result
+    {
         QString fixed, fixed0, minutes;
     } r;
     const bool german = ksvtest::withGermanLocale(
@@ -108,9 +117,7 @@ TEST(TextFormat, RoundToInt64)
 
 TEST(JsonKit, DocumentsNestedDeeperThanTheBoundAreRefused)
 {
-    const auto nested = [](std::size_t depth) {
-        return QByteArray(qsizetype(depth), '[') + QByteArray(qsizetype(depth), ']');
-    };
+    const auto nested = [](std::size_t depth) { return QByteArray(qsizetype(depth), '[') + QByteArray(qsizetype(depth), ']'); };
     EXPECT_NO_THROW(parseJson(nested(kMaxJsonDepth)));
     EXPECT_THROW(parseJson(nested(kMaxJsonDepth + 1)), JsonReadError);
     // Brackets inside texts are no nesting.

@@ -1,11 +1,12 @@
-#include "model/AppSettings.h"
 #include "model/Money.h"
-#include "model/TextFormat.h"
 
-#include <gtest/gtest.h>
+#include "model/AppSettings.h"
+#include "model/TextFormat.h"
 
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 TEST(Money, RoundsHalvesAwayFromZeroAfterSheddingBinaryNoise)
 {
@@ -16,19 +17,19 @@ TEST(Money, RoundsHalvesAwayFromZeroAfterSheddingBinaryNoise)
         double rounded;
     };
     const Case cases[] = {
-        {1.015, 2, 1.02},       // held a little below the half
-        {2.675, 2, 2.68},       // likewise
-        {3.125, 2, 3.13},       // an exact half in binary
-        {-3.125, 2, -3.13},     // away from zero on both sides
-        {9.99 * 0.2 / 1.2, 2, 1.67},
-        {999.99 / 6, 2, 166.67},
-        {0.004999999, 2, 0},    // below the half by more than the noise
-        {9.995, 2, 10},         // a carry through every digit
-        {999.5, 0, 1000},
-        {1234.5, 0, 1235},
-        {-0.5, 0, -1},
-        {0.0016, 3, 0.002},
-        {maxMoneyAmount * double(maxCartQuantity), 2, 9998999999900.01},
+        { 1.015, 2, 1.02 }, // held a little below the half
+        { 2.675, 2, 2.68 }, // likewise
+        { 3.125, 2, 3.13 }, // an exact half in binary
+        { -3.125, 2, -3.13 }, // away from zero on both sides
+        { 9.99 * 0.2 / 1.2, 2, 1.67 },
+        { 999.99 / 6, 2, 166.67 },
+        { 0.004999999, 2, 0 }, // below the half by more than the noise
+        { 9.995, 2, 10 }, // a carry through every digit
+        { 999.5, 0, 1000 },
+        { 1234.5, 0, 1235 },
+        { -0.5, 0, -1 },
+        { 0.0016, 3, 0.002 },
+        { maxMoneyAmount * double(maxCartQuantity), 2, 9998999999900.01 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(formatFixed(c.amount, 12).toStdString() + " to " + std::to_string(c.decimals));
@@ -42,7 +43,7 @@ TEST(Money, RoundsHalvesAwayFromZeroAfterSheddingBinaryNoise)
 
 TEST(Money, AZeroIsNeverMinusZero)
 {
-    for (const double zero : {-0.0, -0.004, -0.0049, -1e-12}) {
+    for (const double zero : { -0.0, -0.004, -0.0049, -1e-12 }) {
         SCOPED_TRACE(zero);
         const double rounded = roundedMoney(zero, 2);
         EXPECT_EQ(rounded, 0);
@@ -69,14 +70,11 @@ TEST(Money, PriceTextAndTaxRoundByTheOneRule)
         double vat;
     };
     const Case cases[] = {
-        {"GBP", 20, 9.99, "£9.99", 1.67},       // the tax is 1.665
-        {"GBP", 20, 1.025, "£1.03", 0.17},      // halves go up, never to the even digit
-        {"GBP", 17.5, 999.99, "£999.99", 148.93},
-        {"GBP", 0, 12.5, "£12.50", 0},
-        {"GBP", -5, 12.5, "£12.50", 0},
-        {"JPY", 20, 999, "JP¥999", 167},        // the tax is 166.5
-        {"JPY", 20, 1234.5, "JP¥1,235", 206},
-        {"BHD", 20, 1.2345, "BHD\u00A01.235", 0.206}, // three places
+        { "GBP", 20, 9.99, "£9.99", 1.67 }, // the tax is 1.665
+        { "GBP", 20, 1.025, "£1.03", 0.17 }, // halves go up, never to the even digit
+        { "GBP", 17.5, 999.99, "£999.99", 148.93 }, { "GBP", 0, 12.5, "£12.50", 0 }, { "GBP", -5, 12.5, "£12.50", 0 },
+        { "JPY", 20, 999, "JP¥999", 167 }, // the tax is 166.5
+        { "JPY", 20, 1234.5, "JP¥1,235", 206 }, { "BHD", 20, 1.2345, "BHD\u00A01.235", 0.206 }, // three places
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + formatFixed(c.amount, 4).toStdString());
@@ -100,15 +98,15 @@ TEST(Money, BoundsOfWhatIsEnteredAndStored)
         double adjustment;
     };
     const Case cases[] = {
-        {maxMoneyAmount, true, maxMoneyAmount, maxMoneyAmount},
-        {-maxMoneyAmount, true, 0, -maxMoneyAmount},
-        {1e9, false, maxMoneyAmount, maxMoneyAmount},
-        {1e308, false, maxMoneyAmount, maxMoneyAmount},
-        {-1e308, false, 0, -maxMoneyAmount},
-        {inf, false, 0, 0},
-        {nan, false, 0, 0},
-        {12.5, true, 12.5, 12.5},
-        {-3, true, 0, -3},
+        { maxMoneyAmount, true, maxMoneyAmount, maxMoneyAmount },
+        { -maxMoneyAmount, true, 0, -maxMoneyAmount },
+        { 1e9, false, maxMoneyAmount, maxMoneyAmount },
+        { 1e308, false, maxMoneyAmount, maxMoneyAmount },
+        { -1e308, false, 0, -maxMoneyAmount },
+        { inf, false, 0, 0 },
+        { nan, false, 0, 0 },
+        { 12.5, true, 12.5, 12.5 },
+        { -3, true, 0, -3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given);
@@ -116,8 +114,8 @@ TEST(Money, BoundsOfWhatIsEnteredAndStored)
         EXPECT_EQ(storedPrice(c.given), c.price);
         EXPECT_EQ(storedAdjustment(c.given), c.adjustment);
     }
-    for (const auto &[given, stored] : std::vector<std::pair<qint64, qint64>>{
-             {9999, 9999}, {10000, 9999}, {std::numeric_limits<qint64>::max(), 9999}, {0, 1}, {-5, 1}}) {
+    for (const auto &[given, stored] : std::vector<std::pair<qint64, qint64>> {
+             { 9999, 9999 }, { 10000, 9999 }, { std::numeric_limits<qint64>::max(), 9999 }, { 0, 1 }, { -5, 1 } }) {
         SCOPED_TRACE(given);
         EXPECT_EQ(storedQuantity(given), stored);
     }

@@ -1,9 +1,9 @@
 #include "model/ResolvedCells.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,8 +20,7 @@ void expectFinite(const ResolvedCells &r)
     EXPECT_TRUE(std::isfinite(r.widthInches));
     EXPECT_TRUE(std::isfinite(r.heightInches));
     for (const auto &c : r.cells) {
-        EXPECT_TRUE(std::isfinite(c.x()) && std::isfinite(c.y()) && std::isfinite(c.width())
-                    && std::isfinite(c.height()));
+        EXPECT_TRUE(std::isfinite(c.x()) && std::isfinite(c.y()) && std::isfinite(c.width()) && std::isfinite(c.height()));
     }
 }
 
@@ -37,7 +36,7 @@ CustomLayout layoutWithAspect(double w, double h)
 
 TEST(ResolvedCells, NewCollageIsTwoByTwoGrid)
 {
-    const ResolvedCells r = resolvedCollageCells(CollageDesign{}, {});
+    const ResolvedCells r = resolvedCollageCells(CollageDesign {}, {});
     EXPECT_DOUBLE_EQ(r.widthInches, 20.5);
     EXPECT_DOUBLE_EQ(r.heightInches, 20.5);
     ASSERT_EQ(r.cells.size(), 4u);
@@ -68,16 +67,17 @@ TEST(ResolvedCells, NewClusterWithFrame)
 
 TEST(ResolvedCells, CellSizesFollowTheAspect)
 {
-    struct Case {
+    struct Case
+    {
         FrameAspect aspect;
         double w;
         double h;
     };
     const Case cases[] = {
-        {FrameAspect::landscape32, 12, 8},
-        {FrameAspect::portrait23, 8, 12},
-        {FrameAspect::landscape54, 12, 9.6},
-        {FrameAspect::portrait45, 9.6, 12},
+        { FrameAspect::landscape32, 12, 8 },
+        { FrameAspect::portrait23, 8, 12 },
+        { FrameAspect::landscape54, 12, 9.6 },
+        { FrameAspect::portrait45, 9.6, 12 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(frameAspectText(c.aspect).toStdString());
@@ -105,7 +105,7 @@ TEST(ResolvedCells, UnknownIdsFallBackToFirstPreset)
     CollageDesign collage;
     collage.layoutID = QStringLiteral("5x5");
     collage.customLayoutID = QUuid::createUuid();
-    const std::vector<CustomLayout> layouts{CustomLayout{}};
+    const std::vector<CustomLayout> layouts { CustomLayout {} };
     const ResolvedCells r = resolvedCollageCells(collage, layouts);
     ASSERT_EQ(r.cells.size(), 2u); // "1x2", not the new-record "2x2"
     EXPECT_DOUBLE_EQ(r.widthInches, 20.5);
@@ -121,15 +121,19 @@ TEST(ResolvedCells, UnknownIdsFallBackToFirstPreset)
 
 TEST(ResolvedCells, RowAndColumnGridsSpanTheOtherAxis)
 {
-    struct Case {
+    struct Case
+    {
         const char *id;
         bool cluster;
         qsizetype count;
         bool oneRow;
     };
     const Case cases[] = {
-        {"1x3", false, 3, true}, {"3x1", false, 3, false}, {"2x1", false, 2, false},
-        {"1x4", true, 4, true},  {"2x1", true, 2, false},
+        { "1x3", false, 3, true },
+        { "3x1", false, 3, false },
+        { "2x1", false, 2, false },
+        { "1x4", true, 4, true },
+        { "2x1", true, 2, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
@@ -148,9 +152,8 @@ TEST(ResolvedCells, RowAndColumnGridsSpanTheOtherAxis)
             EXPECT_EQ(c.oneRow ? cell.y() : cell.x(), 0);
             EXPECT_EQ(c.oneRow ? cell.height() : cell.width(), 1);
         }
-        EXPECT_DOUBLE_EQ((c.oneRow ? r.cells.back().x() + r.cells.back().width()
-                                   : r.cells.back().y() + r.cells.back().height()),
-                         1);
+        EXPECT_DOUBLE_EQ(
+            (c.oneRow ? r.cells.back().x() + r.cells.back().width() : r.cells.back().y() + r.cells.back().height()), 1);
     }
 
     CollageDesign six;
@@ -164,16 +167,23 @@ TEST(ResolvedCells, RowAndColumnGridsSpanTheOtherAxis)
 
 TEST(ResolvedCells, CustomLayoutSizeAndCells)
 {
-    struct Case {
+    struct Case
+    {
         double aspectW;
         double aspectH;
         double width;
         double height;
     };
     const Case cases[] = {
-        {3, 2, 24, 16}, {2, 3, 16, 24}, {1, 1, 24, 24}, {5, 0, 24, 24}, {0, 0, 24, 24},
+        { 3, 2, 24, 16 },
+        { 2, 3, 16, 24 },
+        { 1, 1, 24, 24 },
+        { 5, 0, 24, 24 },
+        { 0, 0, 24, 24 },
         // Zero or negative proportions read as the narrowest canvas, 0.05.
-        {0, 4, 1.2, 24}, {-3, 2, 1.2, 24}, {3, -2, 1.2, 24},
+        { 0, 4, 1.2, 24 },
+        { -3, 2, 1.2, 24 },
+        { 3, -2, 1.2, 24 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.aspectW << ":" << c.aspectH);
@@ -181,7 +191,7 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
         l.kind = ProductKind::cluster; // the kind plays no part
         CollageDesign d;
         d.customLayoutID = l.id;
-        const ResolvedCells r = resolvedCollageCells(d, {CustomLayout{}, l});
+        const ResolvedCells r = resolvedCollageCells(d, { CustomLayout {}, l });
         EXPECT_DOUBLE_EQ(r.widthInches, c.width);
         EXPECT_DOUBLE_EQ(r.heightInches, c.height);
         EXPECT_TRUE(r.cells.empty());
@@ -197,11 +207,11 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
     second.w = 0.4;
     second.h = 0.5;
     second.mountInches = 9;
-    l.cells = {odd, second};
+    l.cells = { odd, second };
     ClusterDesign cluster;
     cluster.customLayoutID = l.id;
     cluster.layoutID = QStringLiteral("2x2");
-    const ResolvedCells r = resolvedClusterCells(cluster, {l}, 3);
+    const ResolvedCells r = resolvedClusterCells(cluster, { l }, 3);
     EXPECT_DOUBLE_EQ(r.widthInches, 36);
     EXPECT_DOUBLE_EQ(r.heightInches, 18);
     ASSERT_EQ(r.cells.size(), 2u);
@@ -210,11 +220,11 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
 
     // The shared mount shapes grid units only.
     cluster.mountInches = 5;
-    EXPECT_EQ(resolvedClusterCells(cluster, {l}, 3), r);
+    EXPECT_EQ(resolvedClusterCells(cluster, { l }, 3), r);
     cluster.customLayoutID.reset();
-    const ResolvedCells before = resolvedClusterCells(cluster, {l}, 3);
+    const ResolvedCells before = resolvedClusterCells(cluster, { l }, 3);
     cluster.mountInches = 1;
-    EXPECT_NE(resolvedClusterCells(cluster, {l}, 3).widthInches, before.widthInches);
+    EXPECT_NE(resolvedClusterCells(cluster, { l }, 3).widthInches, before.widthInches);
 }
 
 TEST(ResolvedCells, LockedSizeIgnoresOverallInches)
@@ -225,9 +235,9 @@ TEST(ResolvedCells, LockedSizeIgnoresOverallInches)
     l.lockedHeightInches = 10;
     CollageDesign d;
     d.customLayoutID = l.id;
-    for (double overall : {24.0, 60.0}) {
+    for (double overall : { 24.0, 60.0 }) {
         d.overallInches = overall;
-        const ResolvedCells r = resolvedCollageCells(d, {l});
+        const ResolvedCells r = resolvedCollageCells(d, { l });
         EXPECT_EQ(r.widthInches, 40);
         EXPECT_EQ(r.heightInches, 10);
     }
@@ -243,11 +253,11 @@ TEST(ResolvedCells, DegenerateInputsStayFinite)
     LayoutCell flat;
     flat.w = 0;
     flat.h = 0;
-    zeroCells.cells = {flat, flat};
+    zeroCells.cells = { flat, flat };
     CustomLayout overflow = layoutWithAspect(big, 1e-300);
     CustomLayout notANumber = layoutWithAspect(nan, 2);
-    notANumber.cells = {LayoutCell{QUuid::createUuid(), nan, inf, -inf, nan, CellShape::oval, 1, 1, std::nullopt}};
-    const std::vector<CustomLayout> layouts{zeroCells, overflow, notANumber};
+    notANumber.cells = { LayoutCell { QUuid::createUuid(), nan, inf, -inf, nan, CellShape::oval, 1, 1, std::nullopt } };
+    const std::vector<CustomLayout> layouts { zeroCells, overflow, notANumber };
 
     for (const auto &l : layouts) {
         SCOPED_TRACE(uuidText(l.id).toStdString());

@@ -7,9 +7,9 @@ TEST(SettingsDerived, CategoryDisplayName)
 {
     AppSettings s;
     s.productCategoryNames = {
-        {QStringLiteral("Framed"), QStringLiteral(" \tFrames  ")},
-        {QStringLiteral("Print"), QStringLiteral(" \t ")},
-        {QStringLiteral("Canvas"), QStringLiteral("\nCanvases\n")},
+        { QStringLiteral("Framed"), QStringLiteral(" \tFrames  ") },
+        { QStringLiteral("Print"), QStringLiteral(" \t ") },
+        { QStringLiteral("Canvas"), QStringLiteral("\nCanvases\n") },
     };
     EXPECT_EQ(s.categoryDisplayName(ProductCategory::framed), QStringLiteral("Frames"));
     EXPECT_EQ(s.categoryDisplayName(ProductCategory::print), QStringLiteral("Print"));
@@ -19,7 +19,8 @@ TEST(SettingsDerived, CategoryDisplayName)
 
 TEST(SettingsDerived, PriceTextUsesTheSettingsCurrencyInTheGivenLocale)
 {
-    struct Case {
+    struct Case
+    {
         const char *code;
         const char *locale;
         double amount;
@@ -27,17 +28,17 @@ TEST(SettingsDerived, PriceTextUsesTheSettingsCurrencyInTheGivenLocale)
     };
     // U+00A0 stands between number and sign where the locale puts a space.
     const Case cases[] = {
-        {"GBP", "en_GB", 1234.5, "£1,234.50"},
-        {"EUR", "en_GB", 1234.5, "€1,234.50"},
-        {"USD", "en_GB", 12, "US$12.00"},
-        {"JPY", "en_GB", 1234.5, "JP¥1,235"}, // halves away from zero (model/Money.h)
-        {"GBP", "de_DE", 1234.5, "1.234,50\u00A0£"},
-        {"EUR", "de_DE", 0, "0,00\u00A0€"},
-        {"USD", "de_DE", 12, "12,00\u00A0$"},
-        {"JPY", "de_DE", 1234.5, "1.235\u00A0¥"},
-        {"", "en_GB", 1234.5, "1234.50"},
-        {"EURO", "de_DE", 1234.5, "1234.50"},
-        {"E1R", "en_GB", -3.456, "-3.46"},
+        { "GBP", "en_GB", 1234.5, "£1,234.50" },
+        { "EUR", "en_GB", 1234.5, "€1,234.50" },
+        { "USD", "en_GB", 12, "US$12.00" },
+        { "JPY", "en_GB", 1234.5, "JP¥1,235" }, // halves away from zero (model/Money.h)
+        { "GBP", "de_DE", 1234.5, "1.234,50\u00A0£" },
+        { "EUR", "de_DE", 0, "0,00\u00A0€" },
+        { "USD", "de_DE", 12, "12,00\u00A0$" },
+        { "JPY", "de_DE", 1234.5, "1.235\u00A0¥" },
+        { "", "en_GB", 1234.5, "1234.50" },
+        { "EURO", "de_DE", 1234.5, "1234.50" },
+        { "E1R", "en_GB", -3.456, "-3.46" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.locale);
@@ -59,7 +60,8 @@ TEST(SettingsDerived, PriceTextDefaultsToTheUsersLocale)
 
 namespace {
 
-struct LengthCase {
+struct LengthCase
+{
     LengthUnit unit;
     double inches;
     const char *number;
@@ -67,13 +69,13 @@ struct LengthCase {
 };
 
 const LengthCase kLengthCases[] = {
-    {LengthUnit::centimetres, 10, "25.4", "25.4 cm"},
-    {LengthUnit::millimetres, 10, "254", "254 mm"},
-    {LengthUnit::inches, 10, "10.0", "10.0 in"},
-    {LengthUnit::millimetres, 0.25, "6", "6 mm"}, // 6.35 to no decimals
-    {LengthUnit::inches, 0, "0.0", "0.0 in"},
-    {LengthUnit::inches, 7.96, "8.0", "8.0 in"},
-    {LengthUnit::centimetres, 1234.5, "3135.6", "3135.6 cm"},
+    { LengthUnit::centimetres, 10, "25.4", "25.4 cm" },
+    { LengthUnit::millimetres, 10, "254", "254 mm" },
+    { LengthUnit::inches, 10, "10.0", "10.0 in" },
+    { LengthUnit::millimetres, 0.25, "6", "6 mm" }, // 6.35 to no decimals
+    { LengthUnit::inches, 0, "0.0", "0.0 in" },
+    { LengthUnit::inches, 7.96, "8.0", "8.0 in" },
+    { LengthUnit::centimetres, 1234.5, "3135.6", "3135.6 cm" },
 };
 
 void checkLengths(void *)
@@ -103,7 +105,8 @@ TEST(SettingsDerived, LengthTextsIgnoreTheProcessLocale)
 TEST(SettingsDerived, CurrentMusicURL)
 {
     const QString folder = QStringLiteral("/home/p/.local/share/Kestova/music");
-    const auto inFolder = [&](const char *name) { return QUrl::fromLocalFile(folder + QLatin1Char('/') + QString::fromUtf8(name)); };
+    const auto inFolder
+        = [&](const char *name) { return QUrl::fromLocalFile(folder + QLatin1Char('/') + QString::fromUtf8(name)); };
 
     AppSettings s;
     EXPECT_FALSE(s.currentMusicURL(folder).has_value());
@@ -111,8 +114,8 @@ TEST(SettingsDerived, CurrentMusicURL)
     s.musicPath = QStringLiteral("/Users/p/Music/Old Song.mp3");
     EXPECT_EQ(s.currentMusicURL(folder), inFolder("Old Song.mp3"));
 
-    s.musicTracks = {MusicTrack{QUuid::createUuid(), QStringLiteral("First.m4a"), 100},
-                     MusicTrack{QUuid::createUuid(), QStringLiteral("Second.mp3"), 90}};
+    s.musicTracks = { MusicTrack { QUuid::createUuid(), QStringLiteral("First.m4a"), 100 },
+        MusicTrack { QUuid::createUuid(), QStringLiteral("Second.mp3"), 90 } };
     EXPECT_EQ(s.currentMusicURL(folder), inFolder("First.m4a"));
 
     // Names that are not one plain file name lead nowhere.

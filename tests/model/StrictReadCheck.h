@@ -2,11 +2,11 @@
 
 #include "model/JsonKit.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 // A strictly read record: full is a valid object; each required key, when
 // missing, null or of the wrong type, fails the read; each optional key may
@@ -33,7 +33,7 @@ inline void expectStrictReading(const StrictCase &c)
         return j;
     };
     const Json null = nullptr;
-    const Json list = Json::array({nullptr}); // wrong for every field type, lists too
+    const Json list = Json::array({ nullptr }); // wrong for every field type, lists too
     const Json flag = true;
     for (const auto &key : c.required) {
         SCOPED_TRACE(key);

@@ -1,35 +1,36 @@
 #include "model/SwatchName.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 TEST(SwatchName, NameAndMouldingWidth)
 {
-    struct Case {
+    struct Case
+    {
         const char *base;
         const char *name;
         double width; // NAN: none
     };
     const Case cases[] = {
-        {"Oak_20mm", "Oak", 20 / 25.4},
-        {"Walnut_1.5in", "Walnut", 1.5},
-        {"Black_2CM_matte", "Black", 2 / 2.54},
-        {"Moulding_10mm_20mm", "Moulding_10mm", 20 / 25.4},
-        {"Maple 25 mm", "Maple 25 mm", NAN},
-        {"_25mm", "_25mm", 25 / 25.4},
-        {"Ash - _12 mm", "Ash", 12 / 25.4},
-        {"Gold_30mmx", "Gold_30mmx", NAN},
-        {"Gold_30mmX", "Gold_30mmX", NAN},
-        {"Gold_30mm-wide", "Gold", 30 / 25.4},
-        {"Oak_20mm_Gold_30mmx", "Oak", 20 / 25.4},
-        {"Silver_1.in", "Silver_1.in", NAN},
-        {"Pine_.5in", "Pine_.5in", NAN},
-        {"Teak_2\t In", "Teak", 2},
-        {"", "", NAN},
-        {"Plain", "Plain", NAN},
-        {" Birch _ 3cm", " Birch _ 3cm", NAN},
-        {" Birch _3cm", "Birch", 3 / 2.54},
+        { "Oak_20mm", "Oak", 20 / 25.4 },
+        { "Walnut_1.5in", "Walnut", 1.5 },
+        { "Black_2CM_matte", "Black", 2 / 2.54 },
+        { "Moulding_10mm_20mm", "Moulding_10mm", 20 / 25.4 },
+        { "Maple 25 mm", "Maple 25 mm", NAN },
+        { "_25mm", "_25mm", 25 / 25.4 },
+        { "Ash - _12 mm", "Ash", 12 / 25.4 },
+        { "Gold_30mmx", "Gold_30mmx", NAN },
+        { "Gold_30mmX", "Gold_30mmX", NAN },
+        { "Gold_30mm-wide", "Gold", 30 / 25.4 },
+        { "Oak_20mm_Gold_30mmx", "Oak", 20 / 25.4 },
+        { "Silver_1.in", "Silver_1.in", NAN },
+        { "Pine_.5in", "Pine_.5in", NAN },
+        { "Teak_2\t In", "Teak", 2 },
+        { "", "", NAN },
+        { "Plain", "Plain", NAN },
+        { " Birch _ 3cm", " Birch _ 3cm", NAN },
+        { " Birch _3cm", "Birch", 3 / 2.54 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.base);

@@ -1,23 +1,22 @@
-#include "order/CartLineRow.h"
-#include "order/CartTotalsBlock.h"
 #include "order/CartView.h"
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
-#include "platform/LabeledTextField.h"
-#include "platform/QtDialogs.h"
-#include "order/OrderPDF.h"
-#include "order/OrderTexts.h"
-#include "order/OrderXml.h"
-#include "model/Money.h"
-#include "store/StoreFixture.h"
+
 #include "PdfTools.h"
 
 #include "app/GrabSupport.h"
+#include "model/Money.h"
+#include "order/CartLineRow.h"
+#include "order/CartTotalsBlock.h"
+#include "order/OrderPDF.h"
+#include "order/OrderTexts.h"
+#include "order/OrderXml.h"
+#include "platform/LabeledTextField.h"
+#include "platform/QtDialogs.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 #include "support/RealClick.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
@@ -28,15 +27,17 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QRegularExpression>
 #include <QWindow>
 
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(CartViewTest, OpeningAndClosingSavesNothing)
     CartItem canvas = line(QStringLiteral("Canvas 30 × 40 in, gallery wrap with a mirrored edge and a hanging kit"), 120, 2);
     canvas.detail = QStringLiteral("IMG_0001.jpg, IMG_0002.jpg, IMG_0003.jpg, IMG_0004.jpg, IMG_0005.jpg, IMG_0006.jpg, "
                                    "IMG_0007.jpg, IMG_0008.jpg, IMG_0009.jpg, IMG_0010.jpg, IMG_0011.jpg, IMG_0012.jpg");
-    m_store->setCart({print, canvas});
+    m_store->setCart({ print, canvas });
     m_store->setCustomerName(QStringLiteral("Anna"));
     m_store->setCustomerEmail(QStringLiteral("anna@example.com"));
     m_store->setOrderNotes(QStringLiteral("Collect on Friday"));
@@ -170,8 +171,8 @@ TEST_F(CartViewTest, FieldEditsPersistWithEveryChange)
     EXPECT_EQ(m_store->orderNotes(), "Hi");
     EXPECT_EQ(saves(), 8);
 
-    const std::vector<std::pair<QString, double>> entries{
-        {"-12.5", -12.5}, {"abc", -12.5}, {"inf", -12.5}, {"1,250", 1250}, {"0", 0}};
+    const std::vector<std::pair<QString, double>> entries { { "-12.5", -12.5 }, { "abc", -12.5 }, { "inf", -12.5 },
+        { "1,250", 1250 }, { "0", 0 } };
     for (const auto &[typed, stored] : entries) {
         SCOPED_TRACE(typed.toStdString());
         child<QLineEdit>(&view(), "adjustmentField")->setText(typed);
@@ -196,15 +197,15 @@ TEST_F(CartViewTest, TotalsBlock)
     AppSettings settings = m_store->settings();
     settings.vatLabel.clear();
     m_store->setSettings(settings);
-    m_store->setCart({line(QStringLiteral("A"), 100, 2), line(QStringLiteral("B"), 50)});
+    m_store->setCart({ line(QStringLiteral("A"), 100, 2), line(QStringLiteral("B"), 50) });
     m_store->setPriceAdjustment(-50);
     EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
-              (QStringList{"Items|£250.00", "Adjustment|-£50.00", "Subtotal (ex VAT)|£166.67", "VAT @ 20%|£33.33",
-                           "Total (incl VAT)|£200.00"}));
+        (QStringList { "Items|£250.00", "Adjustment|-£50.00", "Subtotal (ex VAT)|£166.67", "VAT @ 20%|£33.33",
+            "Total (incl VAT)|£200.00" }));
     m_store->setPriceAdjustment(-500);
     EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
-              (QStringList{"Items|£250.00", "Adjustment|-£500.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00",
-                           "Total (incl VAT)|£0.00"}));
+        (QStringList {
+            "Items|£250.00", "Adjustment|-£500.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00", "Total (incl VAT)|£0.00" }));
     m_store->setCart({});
     EXPECT_TRUE(child<CartTotalsBlock>(&view(), "totalsBlock")->isHidden());
     EXPECT_FALSE(child<QWidget>(&view(), "emptyState")->isHidden());
@@ -215,7 +216,7 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
 {
     CartItem print = line(QStringLiteral("Print"), 45.5, 2);
     print.thumbnailPath = thumbnailFile(QStringLiteral("print.png"));
-    m_store->setCart({print});
+    m_store->setCart({ print });
     CartLineRow *row = view().row(print.id);
     ASSERT_TRUE(row);
     EXPECT_EQ(child<QLabel>(row, "quantityLabel")->text(), "Qty 2");
@@ -228,7 +229,7 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     // "Keep", then a dialog closed otherwise, then "Remove".
-    m_dialogs.alertAnswers = {1, -1, 0};
+    m_dialogs.alertAnswers = { 1, -1, 0 };
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(child<QToolButton>(row, "decrementButton"), Qt::LeftButton);
         ASSERT_EQ(m_store->cart().size(), 1u);
@@ -244,12 +245,12 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
     ASSERT_EQ(m_dialogs.alerts.size(), 3u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Remove item");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Remove \u201cPrint\u201d from the cart?");
-    EXPECT_EQ(m_dialogs.alerts[0].buttons, (QStringList{"Remove", "Keep"}));
+    EXPECT_EQ(m_dialogs.alerts[0].buttons, (QStringList { "Remove", "Keep" }));
     EXPECT_EQ(m_dialogs.alerts[0].cancelButton, 1);
     EXPECT_EQ(view().row(print.id), nullptr);
 
     // A line without a title is "this item"; an all-blank title is a title.
-    m_store->setCart({line(QString(), 1), line(QStringLiteral(" "), 1)});
+    m_store->setCart({ line(QString(), 1), line(QStringLiteral(" "), 1) });
     for (const CartItem &item : m_store->cart())
         view().confirmRemoval(item);
     EXPECT_EQ(m_dialogs.alerts[3].informativeText, "Remove this item from the cart?");
@@ -259,8 +260,8 @@ TEST_F(CartViewTest, StepperAsksBeforeRemovingAtOne)
 TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
 {
     AppSettings settings = m_store->settings();
-    settings.collections = {CollectionPreset{QUuid::createUuid(), QStringLiteral("Wall set"), 1200},
-                            CollectionPreset{QUuid::createUuid(), QStringLiteral("Prints & frames"), 300}};
+    settings.collections = { CollectionPreset { QUuid::createUuid(), QStringLiteral("Wall set"), 1200 },
+        CollectionPreset { QUuid::createUuid(), QStringLiteral("Prints & frames"), 300 } };
     m_store->setSettings(settings);
     const QList<QAction *> entries = child<QToolButton>(&view(), "collectionButton")->menu()->actions();
     ASSERT_EQ(entries.size(), 2);
@@ -273,10 +274,10 @@ TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
         double items;
         size_t lines;
     };
-    for (const Case c : {Case{0, 1200, 3}, Case{1, 1350, 3}, Case{2, 150, 2}, Case{-1, 150, 2}}) {
+    for (const Case c : { Case { 0, 1200, 3 }, Case { 1, 1350, 3 }, Case { 2, 150, 2 }, Case { -1, 150, 2 } }) {
         SCOPED_TRACE(c.answer);
-        m_store->setCart({line(QStringLiteral("A"), 100), line(QStringLiteral("B"), 50)});
-        m_dialogs.alertAnswers = {c.answer};
+        m_store->setCart({ line(QStringLiteral("A"), 100), line(QStringLiteral("B"), 50) });
+        m_dialogs.alertAnswers = { c.answer };
         entries[0]->trigger();
         EXPECT_EQ(m_store->totals().items, c.items);
         EXPECT_EQ(m_store->cart().size(), c.lines);
@@ -285,7 +286,7 @@ TEST_F(CartViewTest, CollectionAsksAboutTheOtherPrices)
     const AlertRequest &asked = m_dialogs.alerts.front();
     EXPECT_EQ(asked.title, "Add collection");
     EXPECT_EQ(asked.informativeText, "Add \u201cWall set\u201d (£1,200.00). Zero the prices of the other items?");
-    EXPECT_EQ(asked.buttons, (QStringList{"Zero other prices & add", "Keep prices & add", "Cancel"}));
+    EXPECT_EQ(asked.buttons, (QStringList { "Zero other prices & add", "Keep prices & add", "Cancel" }));
     EXPECT_EQ(m_store->cart().back().title, "B"); // nothing added by the cancelled ones
 
     settings.collections.clear();
@@ -329,10 +330,10 @@ TEST_F(CartViewTest, CustomItemsAndTheirTitles)
 TEST_F(CartViewTest, UnitPriceEntry)
 {
     const CartItem print = line(QStringLiteral("Print"), 45);
-    m_store->setCart({print});
+    m_store->setCart({ print });
     QLineEdit *price = child<QLineEdit>(view().row(print.id), "priceField");
     EXPECT_EQ(price->text(), "45");
-    const std::vector<std::pair<QString, double>> entries{{"-20", 0}, {"abc", 0}, {"12.5", 12.5}, {"", 12.5}};
+    const std::vector<std::pair<QString, double>> entries { { "-20", 0 }, { "abc", 0 }, { "12.5", 12.5 }, { "", 12.5 } };
     for (const auto &[typed, stored] : entries) {
         SCOPED_TRACE(typed.toStdString());
         price->setText(typed);
@@ -346,7 +347,7 @@ TEST_F(CartViewTest, UnitPriceEntry)
 TEST_F(CartViewTest, MinusZeroIsStoredAsZeroAndShownWithoutSign)
 {
     const CartItem print = line(QStringLiteral("Print"), 45);
-    m_store->setCart({print});
+    m_store->setCart({ print });
     m_store->setPriceAdjustment(5);
     QLineEdit *price = child<QLineEdit>(view().row(print.id), "priceField");
     price->setText(QStringLiteral("-0"));
@@ -363,7 +364,7 @@ TEST_F(CartViewTest, MinusZeroIsStoredAsZeroAndShownWithoutSign)
     EXPECT_EQ(adjustment->text(), "0");
     EXPECT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), "£0.00");
     EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
-              (QStringList{"Items|£0.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00", "Total (incl VAT)|£0.00"}));
+        (QStringList { "Items|£0.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00", "Total (incl VAT)|£0.00" }));
 
     const QString xml = exportOrderXML(orderXmlInput(*m_store, m_fixture.clock));
     EXPECT_FALSE(xml.contains(QStringLiteral("-0.00"))) << xml.toStdString();
@@ -382,11 +383,11 @@ TEST_F(CartViewTest, MinusZeroIsStoredAsZeroAndShownWithoutSign)
 TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
 {
     const CartItem print = line(QStringLiteral("Print"), 45, maxCartQuantity - 1);
-    m_store->setCart({print});
+    m_store->setCart({ print });
     CartLineRow *row = view().row(print.id);
     QLineEdit *price = child<QLineEdit>(row, "priceField");
-    const std::vector<std::pair<QString, double>> prices{
-        {"1e308", 45}, {"1000000000", 45}, {"999999999.995", 45}, {"999,999,999.99", maxMoneyAmount}, {"1e9", maxMoneyAmount}};
+    const std::vector<std::pair<QString, double>> prices { { "1e308", 45 }, { "1000000000", 45 }, { "999999999.995", 45 },
+        { "999,999,999.99", maxMoneyAmount }, { "1e9", maxMoneyAmount } };
     for (const auto &[typed, stored] : prices) {
         SCOPED_TRACE(typed.toStdString());
         price->setText(typed);
@@ -394,8 +395,8 @@ TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
         EXPECT_EQ(m_store->cart()[0].price, stored);
     }
     QLineEdit *adjustment = child<QLineEdit>(&view(), "adjustmentField");
-    const std::vector<std::pair<QString, double>> adjustments{
-        {"-1e308", 0}, {"1e308", 0}, {"-999999999.99", -maxMoneyAmount}, {"-1000000000", -maxMoneyAmount}};
+    const std::vector<std::pair<QString, double>> adjustments { { "-1e308", 0 }, { "1e308", 0 },
+        { "-999999999.99", -maxMoneyAmount }, { "-1000000000", -maxMoneyAmount } };
     for (const auto &[typed, stored] : adjustments) {
         SCOPED_TRACE(typed.toStdString());
         adjustment->setText(typed);
@@ -418,7 +419,7 @@ TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
     EXPECT_EQ(child<QLabel>(row, "totalLabel")->text(), "£9,998,999,999,900.01");
     EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts().last(), "Total (incl VAT)|£9,997,999,999,900.02");
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
-    m_dialogs.saveAnswers = {path};
+    m_dialogs.saveAnswers = { path };
     child<QAction>(&view(), "lightBlueAction")->trigger();
     EXPECT_TRUE(m_dialogs.alerts.empty());
     EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Total_Amount>9997999999900.02</Total_Amount>"));
@@ -428,10 +429,10 @@ TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
 // own edits never make one) gets the usual failure texts and no file.
 TEST_F(CartViewTest, AnOrderThatIsNotFiniteWritesNoDocument)
 {
-    m_store->setCart({line(QStringLiteral("Print"), 1e308, 2)});
+    m_store->setCart({ line(QStringLiteral("Print"), 1e308, 2) });
     const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
     const QString xml = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
-    m_dialogs.saveAnswers = {pdf, xml};
+    m_dialogs.saveAnswers = { pdf, xml };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     child<QAction>(&view(), "lightBlueAction")->trigger();
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
@@ -453,18 +454,18 @@ TEST_F(CartViewTest, OneLineOrderShowsOneTaxInTheCartThePdfAndTheXml)
         const char *tax[3]; // at 20 %, 17.5 % and 11.5 %
     };
     const Case cases[] = {
-        {0.01, "0.01", {"0.00", "0.00", "0.00"}},
-        {0.05, "0.05", {"0.01", "0.01", "0.01"}},
-        {1.015, "1.02", {"0.17", "0.15", "0.11"}},
-        {2.675, "2.68", {"0.45", "0.40", "0.28"}},
-        {9.99, "9.99", {"1.67", "1.49", "1.03"}},
-        {12.50, "12.50", {"2.08", "1.86", "1.29"}},
-        {19.99, "19.99", {"3.33", "2.98", "2.06"}},
-        {99.95, "99.95", {"16.66", "14.89", "10.31"}},
-        {149.00, "149.00", {"24.83", "22.19", "15.37"}},
-        {999.99, "999.99", {"166.67", "148.93", "103.14"}},
+        { 0.01, "0.01", { "0.00", "0.00", "0.00" } },
+        { 0.05, "0.05", { "0.01", "0.01", "0.01" } },
+        { 1.015, "1.02", { "0.17", "0.15", "0.11" } },
+        { 2.675, "2.68", { "0.45", "0.40", "0.28" } },
+        { 9.99, "9.99", { "1.67", "1.49", "1.03" } },
+        { 12.50, "12.50", { "2.08", "1.86", "1.29" } },
+        { 19.99, "19.99", { "3.33", "2.98", "2.06" } },
+        { 99.95, "99.95", { "16.66", "14.89", "10.31" } },
+        { 149.00, "149.00", { "24.83", "22.19", "15.37" } },
+        { 999.99, "999.99", { "166.67", "148.93", "103.14" } },
     };
-    const double rates[] = {20, 17.5, 11.5};
+    const double rates[] = { 20, 17.5, 11.5 };
     const QRegularExpression xmlTax(QStringLiteral("<Tax taxable=\"true\">([^<]*)</Tax>"));
     const QRegularExpression xmlLine(QStringLiteral("<Extended_Price>([^<]*)</Extended_Price>"));
     const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
@@ -477,7 +478,7 @@ TEST_F(CartViewTest, OneLineOrderShowsOneTaxInTheCartThePdfAndTheXml)
             m_store->setSettings(settings);
             CartItem one = print;
             one.price = c.price;
-            m_store->setCart({one});
+            m_store->setCart({ one });
             const QString tax = QString::fromUtf8(c.tax[r]);
             const QString vatLabel = QStringLiteral("VAT @ ") + vatRateText(rates[r]);
 
@@ -510,9 +511,8 @@ TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
     QScrollBar *bar = list->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the list must scroll for this test";
     QWidget *viewport = list->viewport();
-    const auto shown = [&](QWidget *field) {
-        return viewport->rect().contains(QRect(field->mapTo(viewport, QPoint(0, 0)), field->size()));
-    };
+    const auto shown
+        = [&](QWidget *field) { return viewport->rect().contains(QRect(field->mapTo(viewport, QPoint(0, 0)), field->size())); };
 
     // The fourth line sits just above the list's lower edge; a price typed
     // and Tab: the focus moves on within view, the list stays.
@@ -695,8 +695,8 @@ TEST_F(CartViewTest, ReturnOrEscapeOnTheRemovalQuestionKeepsTheLine)
             // The alert takes the keyboard from the sheet, as a window
             // manager gives it to a new modal window.
             box->activateWindow();
-            const bool keyboard = QTest::qWaitFor(
-                [box] { return box->isActiveWindow() && box->isAncestorOf(QApplication::focusWidget()); });
+            const bool keyboard
+                = QTest::qWaitFor([box] { return box->isActiveWindow() && box->isAncestorOf(QApplication::focusWidget()); });
             if (!keyboard) {
                 ADD_FAILURE() << "the question has no keyboard";
                 box->reject();
@@ -720,7 +720,7 @@ TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
     gone.thumbnailPath = m_fixture.paths.cartFolder() + QStringLiteral("/deleted.png");
     const CartItem collection = line(QStringLiteral("Set"), 10, 1, CartLineKind::collection);
     const CartItem digital = line(QStringLiteral("File"), 10, 1, CartLineKind::digital);
-    m_store->setCart({bold, gone, collection, digital});
+    m_store->setCart({ bold, gone, collection, digital });
 
     CartLineRow *boldRow = view().row(bold.id);
     EXPECT_EQ(child<QLabel>(boldRow, "titleLabel")->textFormat(), Qt::PlainText);
@@ -731,7 +731,7 @@ TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
     EXPECT_EQ(view().row(collection.id)->shownSymbol(), "shippingbox");
     EXPECT_EQ(view().row(digital.id)->shownSymbol(), "arrow.down.doc");
     EXPECT_EQ(child<QLabel>(&view(), "countLabel")->text(), "4 items");
-    m_store->setCart({digital});
+    m_store->setCart({ digital });
     EXPECT_EQ(child<QLabel>(&view(), "countLabel")->text(), "1 item");
 }
 
@@ -739,12 +739,12 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
 {
     EXPECT_FALSE(child<QPushButton>(&view(), "orderPDF")->isEnabled());
     EXPECT_FALSE(child<QToolButton>(&view(), "exportButton")->isEnabled());
-    m_store->setCart({line(QStringLiteral("Print"), 45)});
+    m_store->setCart({ line(QStringLiteral("Print"), 45) });
     m_store->setCustomerName(QStringLiteral("  Anna Smith "));
     EXPECT_TRUE(child<QPushButton>(&view(), "orderPDF")->isEnabled());
     EXPECT_TRUE(child<QToolButton>(&view(), "exportButton")->isEnabled());
     EXPECT_EQ(child<QToolButton>(&view(), "exportButton")->menu()->actions(),
-              (QList<QAction *>{child<QAction>(&view(), "lightBlueAction"), child<QAction>(&view(), "sendToCRMAction")}));
+        (QList<QAction *> { child<QAction>(&view(), "lightBlueAction"), child<QAction>(&view(), "sendToCRMAction") }));
     EXPECT_TRUE(child<QAction>(&view(), "lightBlueAction")->isEnabled());
     // Without the program's hand-off there is nothing to send with.
     EXPECT_FALSE(child<QAction>(&view(), "sendToCRMAction")->isEnabled());
@@ -762,13 +762,13 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     const QString path = m_fixture.tmp.filePath(QStringLiteral("Anna.pdf"));
-    m_dialogs.saveAnswers = {path};
+    m_dialogs.saveAnswers = { path };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_EQ(m_opened, QList<QUrl> { QUrl::fromLocalFile(path) });
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
-    m_dialogs.saveAnswers = {m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.pdf"))};
+    m_dialogs.saveAnswers = { m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.pdf")) };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
@@ -778,21 +778,21 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
 
     // Nothing on this desktop opens PDFs: the sheet says where the file is.
     m_openFails = true;
-    m_dialogs.saveAnswers = {path};
+    m_dialogs.saveAnswers = { path };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     EXPECT_EQ(m_opened.size(), 2);
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[1].informativeText,
-              QStringLiteral("No application could open \u201CAnna.pdf\u201D. It is in ") + m_fixture.tmp.path() + ".");
+        QStringLiteral("No application could open \u201CAnna.pdf\u201D. It is in ") + m_fixture.tmp.path() + ".");
 }
 
 TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
 {
     ImageItem photo = m_fixture.makeImage(QStringLiteral("IMG_0001.jpg"));
-    m_store->setItems({photo});
+    m_store->setItems({ photo });
     CartItem print = line(QStringLiteral("Print 8 x 10"), 25.5);
-    print.imageIDs = {photo.id};
-    m_store->setCart({print});
+    print.imageIDs = { photo.id };
+    m_store->setCart({ print });
     m_store->setCustomerName(QStringLiteral(" Anna/Smith "));
     view();
     ASSERT_TRUE(child<QAction>(&view(), "lightBlueAction")->isEnabled());
@@ -806,14 +806,14 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
-    m_dialogs.saveAnswers = {path};
+    m_dialogs.saveAnswers = { path };
     child<QAction>(&view(), "lightBlueAction")->trigger();
     EXPECT_EQ(StoreFixture::readBytes(path), exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
     EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
     EXPECT_TRUE(m_dialogs.alerts.empty());
     EXPECT_TRUE(m_opened.isEmpty());
 
-    m_dialogs.saveAnswers = {m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.xml"))};
+    m_dialogs.saveAnswers = { m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.xml")) };
     child<QAction>(&view(), "lightBlueAction")->trigger();
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
@@ -823,7 +823,7 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
 
 TEST_F(CartViewTest, EscapeAndReturnClose)
 {
-    m_store->setCart({line(QStringLiteral("Print"), 45)});
+    m_store->setCart({ line(QStringLiteral("Print"), 45) });
     m_fixture.settle(*m_store);
     showActive();
     child<LabeledTextField>(&view(), "customerNameField")->field()->setFocus();

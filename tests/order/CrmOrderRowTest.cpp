@@ -1,10 +1,10 @@
 // The row of an order sent to the CRM.
 #include "order/CrmOrderRow.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,8 +25,8 @@ CartItem line(const QString &title, double price, qint64 quantity, CartLineKind 
 TEST(CrmOrderRow, LineObjects)
 {
     EXPECT_EQ(crmItemObject(line(QStringLiteral("Gold"), 99.5, 3, CartLineKind::collection)),
-              (Json{{"title", "Gold"}, {"subtitle", "sub"}, {"detail", "IMG_1.jpg"}, {"kind", "collection"},
-                    {"price", 99.5}, {"quantity", 3}, {"line_total", 298.5}}));
+        (Json { { "title", "Gold" }, { "subtitle", "sub" }, { "detail", "IMG_1.jpg" }, { "kind", "collection" },
+            { "price", 99.5 }, { "quantity", 3 }, { "line_total", 298.5 } }));
     const Json digital = crmItemObject(line(QStringLiteral("Files"), 15, 2, CartLineKind::digital));
     EXPECT_EQ(digital["kind"], "digital");
     EXPECT_TRUE(digital["quantity"].is_number_integer());
@@ -36,9 +36,10 @@ TEST(CrmOrderRow, LineObjects)
 TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
 {
     CrmOrder order;
-    order.cart = {line(QStringLiteral("A"), 100, 1, CartLineKind::product), line(QStringLiteral("B"), 100, 2, CartLineKind::custom)};
+    order.cart
+        = { line(QStringLiteral("A"), 100, 1, CartLineKind::product), line(QStringLiteral("B"), 100, 2, CartLineKind::custom) };
     // An adjustment beyond the items: the gross stops at 0, the adjustment stays as stored.
-    order.totals = {300, -500, 0, 0, 0};
+    order.totals = { 300, -500, 0, 0, 0 };
     order.currency = QStringLiteral("EUR");
     order.customerName = QStringLiteral(" Anna ");
     order.customerEmail = QStringLiteral("anna@example.com");
@@ -54,8 +55,9 @@ TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
     EXPECT_EQ(row["price_adjustment"], -500.0);
     EXPECT_EQ(row["lightblue_xml"], "<Client/>");
     EXPECT_EQ(row["items"].size(), 2u);
-    EXPECT_EQ(row["totals"], (Json{{"items", 300.0}, {"adjustment", -500.0}, {"net", 0.0}, {"vat", 0.0}, {"gross", 0.0},
-                                   {"currency", "EUR"}}));
+    EXPECT_EQ(row["totals"],
+        (Json { { "items", 300.0 }, { "adjustment", -500.0 }, { "net", 0.0 }, { "vat", 0.0 }, { "gross", 0.0 },
+            { "currency", "EUR" } }));
     EXPECT_TRUE(jsonNumbersFinite(row));
 
     order.pdfPath = QStringLiteral("incoming-orders/ABC.pdf");
@@ -68,10 +70,10 @@ TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
 
 TEST(CrmOrderRow, NumbersJsonCannotCarry)
 {
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()}) {
+    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+             -std::numeric_limits<double>::infinity() }) {
         CrmOrder order;
-        order.cart = {line(QStringLiteral("A"), 10, 1, CartLineKind::product)};
+        order.cart = { line(QStringLiteral("A"), 10, 1, CartLineKind::product) };
         order.priceAdjustment = bad;
         EXPECT_THROW(crmOrderRow(order), JsonWriteError);
         order.priceAdjustment = 0;

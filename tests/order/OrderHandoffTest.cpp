@@ -1,22 +1,20 @@
 // Sending an order to the CRM: against the local backend on 127.0.0.1 for
 // what the backend keeps, and against a scripted network for the exact
 // requests and the answers the local backend does not give.
+#include "order/OrderHandoff.h"
+
 #include "cloud/AccountFixture.h"
-#include "support/FileTimes.h"
-#include "support/Leftovers.h"
-#include "order/CartView.h"
-#include "support/FakeDialogs.h"
 #include "cloud/FakeNetwork.h"
 #include "localbackend/testing/LocalBackendProcess.h"
-#include "support/LogCapture.h"
-#include "order/OrderHandoff.h"
+#include "order/CartView.h"
 #include "order/OrderPDF.h"
 #include "order/OrderXml.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
-
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "support/FakeDialogs.h"
+#include "support/FileTimes.h"
+#include "support/Leftovers.h"
+#include "support/LogCapture.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,6 +33,9 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -66,8 +67,8 @@ public:
     bool signUp(const QString &email)
     {
         bool done = false;
-        m_auth.signUp(QStringLiteral("Ann"), QStringLiteral("Lee"), email, QStringLiteral("Studio"), kPassword,
-                      [&done] { done = true; });
+        m_auth.signUp(
+            QStringLiteral("Ann"), QStringLiteral("Lee"), email, QStringLiteral("Studio"), kPassword, [&done] { done = true; });
         return QTest::qWaitFor([&] { return done; }, 60'000) && m_auth.hasLiveSession();
     }
     bool signIn(const QString &email)
@@ -82,11 +83,11 @@ public:
     {
         ImageItem a = fixture.makeImage(QStringLiteral("IMG_0001.jpg"));
         ImageItem b = fixture.makeImage(QStringLiteral("IMG_0002.jpg"));
-        store->setItems({a, b});
+        store->setItems({ a, b });
         CartItem framed = line(QStringLiteral("Framed Print 16 × 20"), 120, 2);
-        framed.imageIDs = {a.id, b.id};
-        store->setCart({framed, line(QStringLiteral("Gold Collection"), 99.5, 3, CartLineKind::collection),
-                        line(QStringLiteral("Digital files"), 15, 1, CartLineKind::digital)});
+        framed.imageIDs = { a.id, b.id };
+        store->setCart({ framed, line(QStringLiteral("Gold Collection"), 99.5, 3, CartLineKind::collection),
+            line(QStringLiteral("Digital files"), 15, 1, CartLineKind::digital) });
         store->setCustomerName(QStringLiteral("Anna Smith"));
         store->setCustomerEmail(QStringLiteral("anna@example.com"));
         store->setOrderNotes(QStringLiteral("Collect Friday"));
@@ -114,7 +115,7 @@ public:
 
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store = fixture.makeStore();
-    QDateTime now{QDate(2026, 3, 7), QTime(15, 30)};
+    QDateTime now { QDate(2026, 3, 7), QTime(15, 30) };
     // What the PDF step does: the real order PDF, fixed bytes, or nothing.
     enum class Pdf { real, bytes, fails } pdf = Pdf::bytes;
     QByteArray pdfBytes = "%PDF-1.4 a small stand-in for the order";
@@ -142,8 +143,8 @@ private:
         return ok;
     }
 
-    Preferences m_prefs{fixture.tmp.filePath(QStringLiteral("account.ini"))};
-    FileTokenStore m_tokens{fixture.tmp.filePath(QStringLiteral("tokens.json"))};
+    Preferences m_prefs { fixture.tmp.filePath(QStringLiteral("account.ini")) };
+    FileTokenStore m_tokens { fixture.tmp.filePath(QStringLiteral("tokens.json")) };
     AuthManager m_auth;
 
 public:
@@ -173,11 +174,11 @@ QStringList filledColumns(const QJsonObject &row)
     return sorted(keys);
 }
 
-const QStringList kRowKeys{QStringLiteral("customer_name"), QStringLiteral("customer_email"), QStringLiteral("items"),
-                           QStringLiteral("totals"),        QStringLiteral("notes"),          QStringLiteral("price_adjustment"),
-                           QStringLiteral("lightblue_xml"), QStringLiteral("status")};
+const QStringList kRowKeys { QStringLiteral("customer_name"), QStringLiteral("customer_email"), QStringLiteral("items"),
+    QStringLiteral("totals"), QStringLiteral("notes"), QStringLiteral("price_adjustment"), QStringLiteral("lightblue_xml"),
+    QStringLiteral("status") };
 // What the local backend adds to every row.
-const QStringList kStoredKeys{QStringLiteral("id"), QStringLiteral("created_at"), QStringLiteral("owner_id")};
+const QStringList kStoredKeys { QStringLiteral("id"), QStringLiteral("created_at"), QStringLiteral("owner_id") };
 
 class OrderHandoffLocalBackend : public ::testing::Test
 {
@@ -212,11 +213,11 @@ TEST_F(OrderHandoffLocalBackend, TheOrderAndItsPdfArriveUnderTheStudiosName)
     EXPECT_EQ(sending[1][0].toBool(), false);
     EXPECT_FALSE(m_studio->handoff.sending());
     EXPECT_TRUE(m_studio->privateFolder);
-    EXPECT_EQ(m_studio->pdfMoments, QList<QDateTime>{m_studio->now});
+    EXPECT_EQ(m_studio->pdfMoments, QList<QDateTime> { m_studio->now });
     m_studio->expectTemporaryFilesGone();
 
     const QJsonObject row = onlyRow(*m_backend);
-    EXPECT_EQ(filledColumns(row), sorted(kRowKeys + kStoredKeys + QStringList{QStringLiteral("pdf_path")}));
+    EXPECT_EQ(filledColumns(row), sorted(kRowKeys + kStoredKeys + QStringList { QStringLiteral("pdf_path") }));
     EXPECT_EQ(row[QStringLiteral("owner_id")].toString(), m_studio->userID());
     EXPECT_EQ(row[QStringLiteral("status")].toString(), "pending");
     EXPECT_EQ(row[QStringLiteral("customer_name")].toString(), "Anna Smith");
@@ -232,8 +233,7 @@ TEST_F(OrderHandoffLocalBackend, TheOrderAndItsPdfArriveUnderTheStudiosName)
     EXPECT_EQ(totals[QStringLiteral("items")].toDouble(), 553.5);
     EXPECT_EQ(totals[QStringLiteral("gross")].toDouble(), 533.5);
     EXPECT_EQ(totals[QStringLiteral("currency")].toString(), m_studio->store->settings().currencyCode);
-    EXPECT_EQ(row[QStringLiteral("lightblue_xml")].toString(),
-              exportOrderXML(orderXmlInput(*m_studio->store, m_studio->now)));
+    EXPECT_EQ(row[QStringLiteral("lightblue_xml")].toString(), exportOrderXML(orderXmlInput(*m_studio->store, m_studio->now)));
 
     // The PDF is the order PDF, under a fresh name of its own in the studio's
     // folder, the only one the backend takes its PDFs into.
@@ -253,7 +253,7 @@ TEST_F(OrderHandoffLocalBackend, TheOrderAndItsPdfArriveUnderTheStudiosName)
 
 TEST_F(OrderHandoffLocalBackend, ARefusedUploadLeavesTheRowWithoutItsPdf)
 {
-    start({QStringLiteral("--max-object-bytes"), QStringLiteral("16")});
+    start({ QStringLiteral("--max-object-bytes"), QStringLiteral("16") });
     ASSERT_TRUE(m_studio->signUp(QStringLiteral("studio@x.test")));
     const LogCapture log;
 
@@ -383,10 +383,10 @@ protected:
     std::deque<FakeNetwork::Answer> tableAnswers;
     FakeAccountServer m_account;
     FakeNetwork m_network;
-    BackendClient m_client{BackendConfig::fromValues(QStringLiteral("https://backend.example.test"),
-                                                     QStringLiteral("sb_publishable_testkey")),
-                           &m_network};
-    Studio m_studio{m_client};
+    BackendClient m_client { BackendConfig::fromValues(
+                                 QStringLiteral("https://backend.example.test"), QStringLiteral("sb_publishable_testkey")),
+        &m_network };
+    Studio m_studio { m_client };
 };
 
 TEST_F(OrderHandoffRequests, UploadThenInsertWithTheUsersToken)
@@ -418,7 +418,7 @@ TEST_F(OrderHandoffRequests, UploadThenInsertWithTheUsersToken)
     EXPECT_EQ(insert.headers.value("Content-Type"), "application/json");
     EXPECT_EQ(insert.headers.value("Prefer"), "return=minimal");
     EXPECT_EQ(insert.transferTimeout, 60'000);
-    for (const auto &sent : {upload, insert}) {
+    for (const auto &sent : { upload, insert }) {
         EXPECT_EQ(sent.headers.value("apikey"), "sb_publishable_testkey");
         EXPECT_EQ(sent.headers.value("Authorization"), "Bearer access-AAA");
     }
@@ -444,23 +444,23 @@ TEST_F(OrderHandoffRequests, Answers)
         bool pdfPath;
         QString logLine; // empty: none
     };
-    const std::vector<Case> cases{
-        {"storage 403, table 201", Studio::Pdf::bytes, FakeNetwork::Answer::json(403, R"({"error":"Unauthorized"})"),
-         {FakeNetwork::Answer::json(201, {})}, OrderHandoff::sentText, false,
-         QStringLiteral("Kestova: CRM PDF upload failed (continuing without it): HTTP 403: {\"error\":\"Unauthorized\"}")},
-        {"table 400 with a long body", Studio::Pdf::bytes, FakeNetwork::Answer::json(200, {}),
-         {FakeNetwork::Answer::json(400, longBody.toUtf8())},
-         QStringLiteral("Couldn't send to CRM: HTTP 400: ") + longBody.left(200), true, {}},
-        {"an answer that is not HTTP passes", Studio::Pdf::bytes, FakeNetwork::Answer::notHttp(),
-         {FakeNetwork::Answer::notHttp()}, OrderHandoff::sentText, true, {}},
-        {"no PDF: no upload, no log", Studio::Pdf::fails, FakeNetwork::Answer::json(500, {}),
-         {FakeNetwork::Answer::json(201, {})}, OrderHandoff::sentText, false, {}},
-        {"expired token: renewed once, sent once more", Studio::Pdf::fails, FakeNetwork::Answer::json(200, {}),
-         {FakeNetwork::Answer::json(401, R"({"code":"PGRST303"})"), FakeNetwork::Answer::json(201, {})},
-         OrderHandoff::sentText, false, {}},
-        {"still refused after renewing", Studio::Pdf::fails, FakeNetwork::Answer::json(200, {}),
-         {FakeNetwork::Answer::json(401, "expired"), FakeNetwork::Answer::json(401, "still expired")},
-         QStringLiteral("Couldn't send to CRM: HTTP 401: still expired"), false, {}},
+    const std::vector<Case> cases {
+        { "storage 403, table 201", Studio::Pdf::bytes, FakeNetwork::Answer::json(403, R"({"error":"Unauthorized"})"),
+            { FakeNetwork::Answer::json(201, {}) }, OrderHandoff::sentText, false,
+            QStringLiteral("Kestova: CRM PDF upload failed (continuing without it): HTTP 403: {\"error\":\"Unauthorized\"}") },
+        { "table 400 with a long body", Studio::Pdf::bytes, FakeNetwork::Answer::json(200, {}),
+            { FakeNetwork::Answer::json(400, longBody.toUtf8()) },
+            QStringLiteral("Couldn't send to CRM: HTTP 400: ") + longBody.left(200), true, {} },
+        { "an answer that is not HTTP passes", Studio::Pdf::bytes, FakeNetwork::Answer::notHttp(),
+            { FakeNetwork::Answer::notHttp() }, OrderHandoff::sentText, true, {} },
+        { "no PDF: no upload, no log", Studio::Pdf::fails, FakeNetwork::Answer::json(500, {}),
+            { FakeNetwork::Answer::json(201, {}) }, OrderHandoff::sentText, false, {} },
+        { "expired token: renewed once, sent once more", Studio::Pdf::fails, FakeNetwork::Answer::json(200, {}),
+            { FakeNetwork::Answer::json(401, R"({"code":"PGRST303"})"), FakeNetwork::Answer::json(201, {}) },
+            OrderHandoff::sentText, false, {} },
+        { "still refused after renewing", Studio::Pdf::fails, FakeNetwork::Answer::json(200, {}),
+            { FakeNetwork::Answer::json(401, "expired"), FakeNetwork::Answer::json(401, "still expired") },
+            QStringLiteral("Couldn't send to CRM: HTTP 401: still expired"), false, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,7 +490,7 @@ TEST_F(OrderHandoffRequests, ARowJsonCannotCarryIsNeverSent)
 {
     m_studio.pdf = Studio::Pdf::fails;
     // setCart takes the lines as they are; the store's own edits never make such a price.
-    m_studio.store->setCart({line(QStringLiteral("Print"), std::numeric_limits<double>::quiet_NaN(), 1)});
+    m_studio.store->setCart({ line(QStringLiteral("Print"), std::numeric_limits<double>::quiet_NaN(), 1) });
     EXPECT_EQ(m_studio.send(), OrderHandoff::failedText + OrderHandoff::notFiniteText);
     EXPECT_TRUE(inserts().isEmpty());
     m_studio.expectTemporaryFilesGone();
@@ -500,13 +500,13 @@ TEST(OrderHandoffLeftovers, OnlyOurOwnQuietTemporaryOrderFoldersGo)
 {
     QTemporaryDir tmp;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
-    const std::vector<Leftover> entries{
-        {QStringLiteral("kestova-order-Ab12Cd"), Leftover::folder, 90, true},
-        {QStringLiteral("kestova-order-Zz99aa"), Leftover::folder, 3, false}, // another copy of the program is sending
-        {QStringLiteral("kestova-order-Ab12Cd7"), Leftover::folder, 90, false},
-        {QStringLiteral("kestova-order-Ab-2Cd"), Leftover::folder, 90, false},
-        {QStringLiteral("kestova-order-Qq12Cd"), Leftover::file, 90, false},
-        {QStringLiteral("Kestova-order-Ab12Cd"), Leftover::folder, 90, false},
+    const std::vector<Leftover> entries {
+        { QStringLiteral("kestova-order-Ab12Cd"), Leftover::folder, 90, true },
+        { QStringLiteral("kestova-order-Zz99aa"), Leftover::folder, 3, false }, // another copy of the program is sending
+        { QStringLiteral("kestova-order-Ab12Cd7"), Leftover::folder, 90, false },
+        { QStringLiteral("kestova-order-Ab-2Cd"), Leftover::folder, 90, false },
+        { QStringLiteral("kestova-order-Qq12Cd"), Leftover::file, 90, false },
+        { QStringLiteral("Kestova-order-Ab12Cd"), Leftover::folder, 90, false },
     };
     ASSERT_TRUE(plantLeftovers(tmp.path(), entries, now));
     EXPECT_EQ(OrderHandoff::removeLeftovers(tmp.path(), now), 1);
@@ -596,10 +596,10 @@ TEST(OrderHandoffScripted, ATooLargeOrderAndNoAnswerSayWhatHappened)
         ScriptedBackend::Order order;
         QString message;
     };
-    const std::vector<Case> cases{
-        {"refused as too large", ScriptedBackend::Order::tooLarge, OrderHandoff::failedText + OrderHandoff::tooLargeText},
-        {"no answer within the time-out", ScriptedBackend::Order::silent,
-         OrderHandoff::failedText + OrderHandoff::noAnswerText},
+    const std::vector<Case> cases {
+        { "refused as too large", ScriptedBackend::Order::tooLarge, OrderHandoff::failedText + OrderHandoff::tooLargeText },
+        { "no answer within the time-out", ScriptedBackend::Order::silent,
+            OrderHandoff::failedText + OrderHandoff::noAnswerText },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

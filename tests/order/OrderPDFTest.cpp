@@ -1,21 +1,17 @@
-#include "store/ContentStore.h"
+#include "order/OrderPDF.h"
+
+#include "PdfTools.h"
+
 #include "order/ImageWithin.h"
 #include "order/InvoicePage.h"
-#include "order/OrderPDF.h"
 #include "order/OrderTexts.h"
 #include "order/PageText.h"
 #include "platform/PdfImage.h"
-#include "PdfTools.h"
+#include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 #include "support/HeldPdfDrawing.h"
 #include "support/LogCapture.h"
 #include "support/PictureBomb.h"
-#include "store/StoreFixture.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +22,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(OrderPDFTest, PagesSizeAndTextsFromOutside)
         int lines;
         int pages;
     };
-    for (const Case c : {Case{0, 1}, Case{3, 1}, Case{7, 2}, Case{15, 3}}) {
+    for (const Case c : { Case { 0, 1 }, Case { 3, 1 }, Case { 7, 2 }, Case { 15, 3 } }) {
         SCOPED_TRACE(c.lines);
         fillCart(c.lines);
         const QString pdf = write();
@@ -164,9 +165,8 @@ TEST_F(OrderPDFTest, TotalsBlockWithAdjustmentNotesAndFooter)
     const QString pdf = write();
     ASSERT_EQ(pdftools::pageCount(pdf), 1);
     const QString text = pdftools::pageText(pdf, 1);
-    for (const char *expected : {"Lumen Studio", "Notes", "Gift wrap the album.", "Adjustment", "-£5.00", "£25.00",
-                                 "Subtotal (ex GST)", "GST @ 12.5%", "Total (incl GST)", "Collection within 14 days.",
-                                 "inclusive of GST."}) {
+    for (const char *expected : { "Lumen Studio", "Notes", "Gift wrap the album.", "Adjustment", "-£5.00", "£25.00",
+             "Subtotal (ex GST)", "GST @ 12.5%", "Total (incl GST)", "Collection within 14 days.", "inclusive of GST." }) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
 }
@@ -185,7 +185,7 @@ TEST_F(OrderPDFTest, BlankNotesAndFooterShowNothing)
 
 TEST_F(OrderPDFTest, LongNotesNeverPushTheTotalsOff)
 {
-    for (const int noteLines : {40, 120}) {
+    for (const int noteLines : { 40, 120 }) {
         SCOPED_TRACE(noteLines);
         fillCart(6);
         QStringList notes;
@@ -216,8 +216,7 @@ TEST_F(OrderPDFTest, AMegabyteOfNotesWithoutABreakFillsOnePageAndStops)
     m_store->setOrderNotes(notes);
 
     // Measured up to a page, not as the hundreds of pages it would wrap to.
-    const double closing =
-        InvoicePage::closingHeight(m_store->settings(), m_store->totals(), m_store->orderNotes());
+    const double closing = InvoicePage::closingHeight(m_store->settings(), m_store->totals(), m_store->orderNotes());
     EXPECT_LT(closing, InvoicePage::pageSize.height());
 
     const QString pdf = write();
@@ -239,11 +238,11 @@ TEST(PageText, ACutTextKeepsTheLinesOfTheWholeText)
         solid += QString::number(i % 10);
     }
     const QFont font = PageText::font(10);
-    for (const QString &text : {words, solid, words + QLatin1Char('\n') + solid}) {
+    for (const QString &text : { words, solid, words + QLatin1Char('\n') + solid }) {
         SCOPED_TRACE(text.left(12).toStdString());
         const PageText whole(text, font, 200);
         ASSERT_GT(whole.lines().size(), 40);
-        for (const int limit : {1, 5, 40}) {
+        for (const int limit : { 1, 5, 40 }) {
             SCOPED_TRACE(limit);
             const PageText cut(text, font, 200, limit);
             EXPECT_TRUE(cut.isTruncated());
@@ -280,17 +279,17 @@ TEST_F(OrderPDFTest, CompanyNameOfUnicodeSpacesShowsNoBlock)
     fillCart(1);
     const auto hasOrderLine = [](const QString &text) {
         const QStringList lines = text.split(QLatin1Char('\n'));
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const QString &line) { return line.trimmed() == QLatin1String("Order"); });
+        return std::any_of(
+            lines.begin(), lines.end(), [](const QString &line) { return line.trimmed() == QLatin1String("Order"); });
     };
     const struct
     {
         QString company;
         bool block;
     } cases[] = {
-        {QStringLiteral("Lumen Studio"), true},
-        {QStringLiteral(" \t "), false},
-        {QStringLiteral("\u00a0\u2003\u3000"), false},
+        { QStringLiteral("Lumen Studio"), true },
+        { QStringLiteral(" \t "), false },
+        { QStringLiteral("\u00a0\u2003\u3000"), false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.company.toStdString());
@@ -362,8 +361,8 @@ TEST(OrderPDFWrite, RefusesAnAmountThatIsNotFinite)
     print.title = QStringLiteral("Print");
     print.price = 10;
     OrderDocument base;
-    base.lines = {print};
-    base.totals = {10, 0, 8.33, 1.67, 10};
+    base.lines = { print };
+    base.totals = { 10, 0, 8.33, 1.67, 10 };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("order.pdf"));
     const QDateTime now(QDate(2026, 3, 7), QTime(10, 30));
@@ -373,12 +372,13 @@ TEST(OrderPDFWrite, RefusesAnAmountThatIsNotFinite)
         std::function<void(OrderDocument &)> change;
     };
     const Case cases[] = {
-        {"a line total beyond any number", [](OrderDocument &d) {
-             d.lines[0].price = 1e308;
-             d.lines[0].quantity = 2;
-         }},
-        {"the total", [inf](OrderDocument &d) { d.totals.gross = inf; }},
-        {"the tax", [](OrderDocument &d) { d.totals.vat = std::numeric_limits<double>::quiet_NaN(); }},
+        { "a line total beyond any number",
+            [](OrderDocument &d) {
+                d.lines[0].price = 1e308;
+                d.lines[0].quantity = 2;
+            } },
+        { "the total", [inf](OrderDocument &d) { d.totals.gross = inf; } },
+        { "the tax", [](OrderDocument &d) { d.totals.vat = std::numeric_limits<double>::quiet_NaN(); } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +387,7 @@ TEST(OrderPDFWrite, RefusesAnAmountThatIsNotFinite)
         const LogCapture log;
         EXPECT_FALSE(writeOrderPDF(orderPages(document, now), path));
         EXPECT_FALSE(QFile::exists(path));
-        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Kestova: Order PDF failed: ") + notFiniteAmountText});
+        EXPECT_EQ(log.lines(), QStringList { QStringLiteral("Kestova: Order PDF failed: ") + notFiniteAmountText });
     }
     EXPECT_TRUE(writeOrderPDF(orderPages(base, now), path));
     EXPECT_TRUE(QFile::exists(path));

@@ -38,23 +38,24 @@ TEST(OrderPagination, LinesPerPageAndTheTotalsPage)
     // Without bands, logo or customer line the first page takes 7 lines and
     // every later page 8; the totals need 100 points, 150 with notes, 44 more
     // with a footer text.
-    const std::vector<Case> cases{
-        {"empty cart", 0, false, false, false, false, {{0, 0, true}}},
-        {"empty cart with notes", 0, true, true, true, false, {{0, 0, true}}},
-        {"6 lines leave 148 for the totals", 6, false, false, false, false, {{0, 6, true}}},
-        {"6 lines with notes need a totals page", 6, true, false, false, false, {{0, 6, true}, {6, 0, false}}},
-        {"6 lines with a footer still fit", 6, false, true, false, false, {{0, 6, true}}},
-        {"6 lines with notes and footer", 6, true, true, false, false, {{0, 6, true}, {6, 0, false}}},
-        {"7 lines fill page 1", 7, false, false, false, false, {{0, 7, true}, {7, 0, false}}},
-        {"8 lines", 8, false, false, false, false, {{0, 7, true}, {7, 1, false}}},
-        {"15 lines", 15, false, false, false, false, {{0, 7, true}, {7, 8, false}, {15, 0, false}}},
-        {"16 lines", 16, false, false, false, false, {{0, 7, true}, {7, 8, false}, {15, 1, false}}},
-        {"customer line alone changes nothing here", 7, false, false, true, false, {{0, 7, true}, {7, 0, false}}},
-        {"logo, customer line and bands: 5 then 7", 12, false, false, true, true,
-         {{0, 5, true}, {5, 7, false}, {12, 0, false}}},
-        {"logo and bands, 10 lines", 10, false, false, true, true, {{0, 5, true}, {5, 5, false}}},
-        {"logo and bands, 10 lines with notes", 10, true, false, true, true, {{0, 5, true}, {5, 5, false}}},
-        {"logo and bands, 10 lines with notes and footer", 10, true, true, true, true, {{0, 5, true}, {5, 5, false}, {10, 0, false}}},
+    const std::vector<Case> cases {
+        { "empty cart", 0, false, false, false, false, { { 0, 0, true } } },
+        { "empty cart with notes", 0, true, true, true, false, { { 0, 0, true } } },
+        { "6 lines leave 148 for the totals", 6, false, false, false, false, { { 0, 6, true } } },
+        { "6 lines with notes need a totals page", 6, true, false, false, false, { { 0, 6, true }, { 6, 0, false } } },
+        { "6 lines with a footer still fit", 6, false, true, false, false, { { 0, 6, true } } },
+        { "6 lines with notes and footer", 6, true, true, false, false, { { 0, 6, true }, { 6, 0, false } } },
+        { "7 lines fill page 1", 7, false, false, false, false, { { 0, 7, true }, { 7, 0, false } } },
+        { "8 lines", 8, false, false, false, false, { { 0, 7, true }, { 7, 1, false } } },
+        { "15 lines", 15, false, false, false, false, { { 0, 7, true }, { 7, 8, false }, { 15, 0, false } } },
+        { "16 lines", 16, false, false, false, false, { { 0, 7, true }, { 7, 8, false }, { 15, 1, false } } },
+        { "customer line alone changes nothing here", 7, false, false, true, false, { { 0, 7, true }, { 7, 0, false } } },
+        { "logo, customer line and bands: 5 then 7", 12, false, false, true, true,
+            { { 0, 5, true }, { 5, 7, false }, { 12, 0, false } } },
+        { "logo and bands, 10 lines", 10, false, false, true, true, { { 0, 5, true }, { 5, 5, false } } },
+        { "logo and bands, 10 lines with notes", 10, true, false, true, true, { { 0, 5, true }, { 5, 5, false } } },
+        { "logo and bands, 10 lines with notes and footer", 10, true, true, true, true,
+            { { 0, 5, true }, { 5, 5, false }, { 10, 0, false } } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,17 +97,17 @@ TEST(OrderPagination, MeasuredClosingHeightCountsWhenLarger)
     EXPECT_EQ(paginateOrder(6, s, QStringLiteral("notes"), QString(), 10).size(), 2u);
     // However long, at most one page is added.
     const Pages pages = paginateOrder(6, s, QString(), QString(), 5000);
-    EXPECT_EQ(pages, (Pages{{0, 6, true}, {6, 0, false}}));
+    EXPECT_EQ(pages, (Pages { { 0, 6, true }, { 6, 0, false } }));
 }
 
 TEST(OrderPagination, HugeMarginsStillGiveOneLinePerPage)
 {
     AppSettings s;
     s.letterheadTopMM = 400;
-    EXPECT_EQ(paginateOrder(3, s, QString(), QString()),
-              (Pages{{0, 1, true}, {1, 1, false}, {2, 1, false}, {3, 0, false}}));
+    EXPECT_EQ(
+        paginateOrder(3, s, QString(), QString()), (Pages { { 0, 1, true }, { 1, 1, false }, { 2, 1, false }, { 3, 0, false } }));
     s.letterheadTopMM = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(paginateOrder(2, s, QString(), QString()).front().count, 1);
     s.letterheadTopMM = -1e300; // room beyond any number of lines
-    EXPECT_EQ(paginateOrder(40, s, QString(), QString()), (Pages{{0, 40, true}}));
+    EXPECT_EQ(paginateOrder(40, s, QString(), QString()), (Pages { { 0, 40, true } }));
 }

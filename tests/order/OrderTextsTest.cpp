@@ -1,5 +1,6 @@
-#include "order/CurrencySymbol.h"
 #include "order/OrderTexts.h"
+
+#include "order/CurrencySymbol.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,13 @@ TEST(OrderTexts, OrderNumberCountsLines)
 
 TEST(OrderTexts, ProposedFileName)
 {
-    const std::vector<std::pair<QString, QString>> cases{
-        {"Anna Smith", "Order - Anna Smith 2026-03-07.pdf"},
-        {"  Anna \n", "Order - Anna 2026-03-07.pdf"},
-        {"", "Order 2026-03-07.pdf"},
-        {" \n\t", "Order 2026-03-07.pdf"},
-        {"../../etc/passwd", "Order - .. .. etc passwd 2026-03-07.pdf"},
-        {"A/B: C?", "Order - A B  C 2026-03-07.pdf"},
+    const std::vector<std::pair<QString, QString>> cases {
+        { "Anna Smith", "Order - Anna Smith 2026-03-07.pdf" },
+        { "  Anna \n", "Order - Anna 2026-03-07.pdf" },
+        { "", "Order 2026-03-07.pdf" },
+        { " \n\t", "Order 2026-03-07.pdf" },
+        { "../../etc/passwd", "Order - .. .. etc passwd 2026-03-07.pdf" },
+        { "A/B: C?", "Order - A B  C 2026-03-07.pdf" },
     };
     for (const auto &[name, expected] : cases) {
         SCOPED_TRACE(name.toStdString());
@@ -65,14 +66,14 @@ TEST(OrderTexts, TotalsRows)
 {
     AppSettings s;
     s.vatLabel.clear();
-    OrderTotals t{250, -50, 166.67, 33.33, 200};
+    OrderTotals t { 250, -50, 166.67, 33.33, 200 };
     std::vector<TotalsRow> rows = totalsRows(t, s);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (TotalsRow{"Items", 250, false}));
-    EXPECT_EQ(rows[1], (TotalsRow{"Adjustment", -50, false}));
-    EXPECT_EQ(rows[2], (TotalsRow{"Subtotal (ex VAT)", 166.67, false}));
-    EXPECT_EQ(rows[3], (TotalsRow{"VAT @ 20%", 33.33, false}));
-    EXPECT_EQ(rows[4], (TotalsRow{"Total (incl VAT)", 200, true}));
+    EXPECT_EQ(rows[0], (TotalsRow { "Items", 250, false }));
+    EXPECT_EQ(rows[1], (TotalsRow { "Adjustment", -50, false }));
+    EXPECT_EQ(rows[2], (TotalsRow { "Subtotal (ex VAT)", 166.67, false }));
+    EXPECT_EQ(rows[3], (TotalsRow { "VAT @ 20%", 33.33, false }));
+    EXPECT_EQ(rows[4], (TotalsRow { "Total (incl VAT)", 200, true }));
 
     s.vatLabel = QStringLiteral("GST");
     t.adjustment = 0;

@@ -17,9 +17,9 @@ QString run(const QString &program, const QStringList &arguments)
 
 QString infoLine(const QString &pdf, const QString &key)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
     const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(key) + QStringLiteral(":\\s*(.*)$"),
-                                  QRegularExpression::MultilineOption);
+        QRegularExpression::MultilineOption);
     return line.match(info).captured(1).trimmed();
 }
 
@@ -45,8 +45,8 @@ QString pageSize(const QString &pdf)
 
 QString pageText(const QString &pdf, int page)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                             QString::number(page), pdf, QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-") });
 }
 
 } // namespace pdftools

@@ -1,7 +1,6 @@
 #include "platform/AtomicFile.h"
-#include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

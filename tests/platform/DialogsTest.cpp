@@ -4,40 +4,40 @@
 #include "support/FakeDialogs.h"
 #include "support/RealClick.h"
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
 
 TEST(FakeDialogs, AnswersInScriptOrderAndRecordsRequests)
 {
     FakeDialogs fake;
     Dialogs &dialogs = fake;
-    fake.alertAnswers = {0, 1};
-    fake.openAnswers = {{"/tmp/a.jpg", "/tmp/folder"}};
-    fake.saveAnswers = {QString("/tmp/x.qfo")};
+    fake.alertAnswers = { 0, 1 };
+    fake.openAnswers = { { "/tmp/a.jpg", "/tmp/folder" } };
+    fake.saveAnswers = { QString("/tmp/x.qfo") };
 
-    const AlertRequest question{"Start a new Folio?", "Clears the current photos and cart.", {"New Folio", "Cancel"}};
+    const AlertRequest question { "Start a new Folio?", "Clears the current photos and cart.", { "New Folio", "Cancel" } };
     EXPECT_EQ(dialogs.alert(question), 0);
     EXPECT_EQ(dialogs.alert(question), 1);
-    EXPECT_EQ(dialogs.alert(question), -1);  // nothing scripted: cancelled
+    EXPECT_EQ(dialogs.alert(question), -1); // nothing scripted: cancelled
     ASSERT_EQ(fake.alerts.size(), 3u);
     EXPECT_EQ(fake.alerts.back(), question);
 
     OpenPanelRequest open;
     open.chooseFolders = true;
     open.multipleSelection = true;
-    EXPECT_EQ(dialogs.openPanel(open), (QStringList{"/tmp/a.jpg", "/tmp/folder"}));
+    EXPECT_EQ(dialogs.openPanel(open), (QStringList { "/tmp/a.jpg", "/tmp/folder" }));
     EXPECT_TRUE(dialogs.openPanel(open).isEmpty());
     ASSERT_EQ(fake.openRequests.size(), 2u);
     EXPECT_TRUE(fake.openRequests.front().chooseFolders);
@@ -53,8 +53,7 @@ TEST(FakeDialogs, AnswersInScriptOrderAndRecordsRequests)
 namespace {
 
 // Acts on the next modal dialog of that kind once it is up.
-template<class Dialog>
-void whenModalShows(std::function<void(Dialog &)> act)
+template <class Dialog> void whenModalShows(std::function<void(Dialog &)> act)
 {
     QTimer::singleShot(0, qApp, [act] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
@@ -87,8 +86,8 @@ QPushButton *buttonWithText(QMessageBox &box, const QString &text)
 TEST(QtDialogs, AlertReturnsTheIndexOfTheChosenButton)
 {
     QtDialogs dialogs;
-    const AlertRequest request{"Remove this photo from the folio?", "Your original file is not deleted.",
-                               {"Remove", "Cancel"}, AlertStyle::Warning};
+    const AlertRequest request { "Remove this photo from the folio?", "Your original file is not deleted.",
+        { "Remove", "Cancel" }, AlertStyle::Warning };
 
     whenAlertShows([](QMessageBox &box) {
         EXPECT_EQ(box.text(), "Remove this photo from the folio?");
@@ -114,7 +113,7 @@ TEST(QtDialogs, AlertWithoutButtonsHasOneOk)
         EXPECT_EQ(box.buttons().first()->text(), "OK");
         QTest::keyClick(&box, Qt::Key_Escape);
     });
-    EXPECT_EQ(dialogs.alert({"Folio", "The Folio could not be saved.", {}}), 0);
+    EXPECT_EQ(dialogs.alert({ "Folio", "The Folio could not be saved.", {} }), 0);
 }
 
 TEST(QtDialogs, AlertShowsNamesAsPlainText)
@@ -135,15 +134,15 @@ TEST(QtDialogs, AlertShowsNamesAsPlainText)
         EXPECT_EQ(box.buttons().first()->text(), "Keep prices && add");
         ASSERT_TRUE(realClick(box.buttons().first()));
     });
-    EXPECT_EQ(dialogs.alert({"Remove <b>Anna</b>", "Remove \u201c<b>Print</b>\u201d from the cart?",
-                             {"Keep prices & add", "Cancel"}}),
-              0);
+    EXPECT_EQ(dialogs.alert(
+                  { "Remove <b>Anna</b>", "Remove \u201c<b>Print</b>\u201d from the cart?", { "Keep prices & add", "Cancel" } }),
+        0);
 }
 
 TEST(QtDialogs, EscapePressesTheNamedCancelButton)
 {
     QtDialogs dialogs;
-    AlertRequest request{"Remove item", "Remove \u201cPrint\u201d from the cart?", {"Remove", "Keep"}};
+    AlertRequest request { "Remove item", "Remove \u201cPrint\u201d from the cart?", { "Remove", "Keep" } };
     request.cancelButton = 1;
     whenAlertShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.alert(request), 1);
@@ -192,7 +191,7 @@ TEST(QtDialogs, ReturnOnADestructiveAlertChoosesTheButtonThatKeeps)
 // sensible width and the program's icon, also for a warning.
 TEST(QtDialogs, AlertShowsBoldMessagePlainTextsIconAndWidth)
 {
-    for (AlertStyle style : {AlertStyle::Informational, AlertStyle::Warning}) {
+    for (AlertStyle style : { AlertStyle::Informational, AlertStyle::Warning }) {
         SCOPED_TRACE(int(style));
         QtDialogs dialogs;
         whenAlertShows([](QMessageBox &box) {
@@ -212,7 +211,7 @@ TEST(QtDialogs, AlertShowsBoldMessagePlainTextsIconAndWidth)
             EXPECT_LE(informative->height(), 3 * informative->fontMetrics().lineSpacing());
             QTest::keyClick(&box, Qt::Key_Escape);
         });
-        EXPECT_EQ(dialogs.alert({"Folio", "<b>Not bold</b> and not markup.", {}, style}), 0);
+        EXPECT_EQ(dialogs.alert({ "Folio", "<b>Not bold</b> and not markup.", {}, style }), 0);
     }
 }
 
@@ -258,7 +257,7 @@ TEST(QtDialogs, PanelsStartInDocumentsThenInTheFolderLastUsed)
             panel.selectFile(shoot + "/a.jpg");
             QMetaObject::invokeMethod(&panel, "accept");
         });
-        EXPECT_EQ(dialogs.openPanel({}), QStringList{QFileInfo(shoot + "/a.jpg").absoluteFilePath()});
+        EXPECT_EQ(dialogs.openPanel({}), QStringList { QFileInfo(shoot + "/a.jpg").absoluteFilePath() });
 
         whenPanelShows([&](QFileDialog &panel) {
             EXPECT_EQ(QDir(panel.directory()).canonicalPath(), QDir(shoot).canonicalPath());
@@ -283,10 +282,10 @@ TEST(QtDialogs, StartFolderTable)
         const char *name;
         QString requested, lastUsed, expected;
     } cases[] = {
-        {"first time", {}, {}, "DOCS"},
-        {"last used", {}, a, a},
-        {"requested wins", a, "/", a},
-        {"vanished folders fall back", gone, gone, "DOCS"},
+        { "first time", {}, {}, "DOCS" },
+        { "last used", {}, a, a },
+        { "requested wins", a, "/", a },
+        { "vanished folders fall back", gone, gone, "DOCS" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,13 @@
 #include "platform/FileReveal.h"
-#include "support/QtTryAsserts.h"
 
-#include <gtest/gtest.h>
+#include "support/QtTryAsserts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(FileRevealTest, ShowItemsCarriesTheEncodedUri)
     const QList<QVariant> arguments = call.arguments();
     ASSERT_EQ(arguments.size(), 2);
     EXPECT_EQ(arguments[0].toStringList(),
-              QStringList{QStringLiteral("file:///orders/Jane%20%22Smith%22%20$(rm%20-rf%20~)/100%25")});
+        QStringList { QStringLiteral("file:///orders/Jane%20%22Smith%22%20$(rm%20-rf%20~)/100%25") });
     EXPECT_EQ(arguments[1].toString(), QString());
 }
 
@@ -41,7 +42,7 @@ TEST(FileRevealTest, SaysWhenNothingCouldShowTheFile)
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         // Shell built-ins only: PATH holds nothing but this folder.
         script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(bin.filePath(QStringLiteral("asked")))
-                     + "'\necho 'no method available' >&2\nexit 3\n");
+            + "'\necho 'no method available' >&2\nexit 3\n");
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     const QByteArray path = qgetenv("PATH");
@@ -63,9 +64,9 @@ TEST(FileRevealTest, SaysWhenNothingCouldShowTheFile)
     qputenv("PATH", path);
 
     EXPECT_EQ(revealFailedText(video),
-              QStringLiteral("No file manager could show \u201Cshow.mp4\u201D. It is in ") + shoot.path() + ".");
+        QStringLiteral("No file manager could show \u201Cshow.mp4\u201D. It is in ") + shoot.path() + ".");
     EXPECT_EQ(openFailedText(QStringLiteral("/home/anna/Order 2026-03-07.pdf")),
-              QStringLiteral("No application could open \u201COrder 2026-03-07.pdf\u201D. It is in /home/anna."));
+        QStringLiteral("No application could open \u201COrder 2026-03-07.pdf\u201D. It is in /home/anna."));
 }
 
 } // namespace

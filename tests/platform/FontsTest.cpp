@@ -1,16 +1,16 @@
 #include "platform/Fonts.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+
+#include <gtest/gtest.h>
 
 TEST(Fonts, BundledFacesAreRegisteredAndUsed)
 {
     EXPECT_EQ(fonts::roundedFamily(), "Comfortaa");
     EXPECT_EQ(fonts::scriptFamily(), "Dancing Script");
-    for (const char *file : {"Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf", "DancingScript-Regular.otf"}) {
+    for (const char *file : { "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf", "DancingScript-Regular.otf" }) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/kestova/fonts/") + QLatin1String(file)));
     }
@@ -48,6 +48,6 @@ TEST(Fonts, SizesChangeInTheFontsOwnUnit)
     EXPECT_DOUBLE_EQ(fonts::shrunk(points, 5, 6).pointSizeF(), 6);
     EXPECT_EQ(fonts::sizedLike(points, pixels).pixelSize(), 20);
     EXPECT_DOUBLE_EQ(fonts::sizedLike(pixels, points).pointSizeF(), 10);
-    for (const QFont &font : {fonts::scaled(pixels, 1.5), fonts::shrunk(pixels, 1, 6), fonts::sizedLike(points, pixels)})
+    for (const QFont &font : { fonts::scaled(pixels, 1.5), fonts::shrunk(pixels, 1, 6), fonts::sizedLike(points, pixels) })
         EXPECT_GT(font.pixelSize(), 0);
 }

@@ -1,20 +1,19 @@
 // The global Escape on a private X server: a grab on the root window sees
 // Escape while another program's window has the keyboard.
 #include "platform/GlobalKeyGrab.h"
-#include "platform/X11KeyGrab.h"
 
-#include <gtest/gtest.h>
+#include "platform/X11KeyGrab.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
-#include <poll.h>
-
 #include <cstdlib>
 #include <memory>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -35,10 +34,9 @@ protected:
     void SetUp() override
     {
         // -displayfd: the server picks a free display and writes its number.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("640x480x24")});
+        m_server.start(QStringLiteral("Xvfb"),
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24") });
         ASSERT_TRUE(m_server.waitForStarted(10000)) << "Xvfb did not start";
         while (!m_server.canReadLine())
             ASSERT_TRUE(m_server.waitForReadyRead(10000)) << "Xvfb gave no display";
@@ -64,8 +62,8 @@ protected:
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const xcb_window_t window = xcb_generate_id(c);
         const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            screen->root_visual, XCB_CW_EVENT_MASK, &events);
         xcb_map_window(c, window);
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip
@@ -81,8 +79,8 @@ protected:
     // Does another client's grab of the key on the root succeed?
     static bool othersMayGrab(xcb_connection_t *c, xcb_keycode_t key, uint16_t modifiers = 0)
     {
-        const xcb_void_cookie_t cookie =
-            xcb_grab_key_checked(c, 1, root(c), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const xcb_void_cookie_t cookie
+            = xcb_grab_key_checked(c, 1, root(c), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t *error = xcb_request_check(c, cookie);
         const bool granted = error == nullptr;
         std::free(error);
@@ -101,7 +99,7 @@ protected:
                     return Event(e);
                 std::free(e);
             }
-            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            pollfd fd { xcb_get_file_descriptor(c), POLLIN, 0 };
             poll(&fd, 1, 100);
         }
         return nullptr;
@@ -154,8 +152,7 @@ TEST_F(GlobalKeyGrabTest, EscapeHeldByAnotherClientLeavesTheGrabInactive)
     Connection ours = connect();
     Connection windowManager = connect();
     const xcb_keycode_t escape = X11KeyGrab::keycodeFor(ours.get(), X11KeyGrab::escape);
-    xcb_grab_key(windowManager.get(), 1, root(windowManager.get()), 0, escape, XCB_GRAB_MODE_ASYNC,
-                 XCB_GRAB_MODE_ASYNC);
+    xcb_grab_key(windowManager.get(), 1, root(windowManager.get()), 0, escape, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     std::free(xcb_get_input_focus_reply(windowManager.get(), xcb_get_input_focus(windowManager.get()), nullptr));
 
     const GlobalKeyGrab grab(ours.get());
@@ -183,7 +180,7 @@ TEST_F(GlobalKeyGrabTest, AGrabbedPressBecomesTheSignal)
     ASSERT_TRUE(pressed.wait(10000));
     EXPECT_EQ(pressed.count(), 1);
 
-    xcb_generic_event_t expose{};
+    xcb_generic_event_t expose {};
     expose.response_type = XCB_EXPOSE;
     EXPECT_FALSE(grab.nativeEventFilter("xcb_generic_event_t", &expose, nullptr));
 }

@@ -1,8 +1,8 @@
 #include "platform/KeyCharacters.h"
 
-#include <gtest/gtest.h>
-
 #include <QKeyEvent>
+
+#include <gtest/gtest.h>
 
 TEST(KeyCharacters, EveryModifierButShiftIsIgnored)
 {

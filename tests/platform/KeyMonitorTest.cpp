@@ -2,9 +2,9 @@
 
 #include "support/FocusedField.h"
 
-#include <gtest/gtest.h>
-
 #include <QKeyEvent>
+
+#include <gtest/gtest.h>
 
 using ksvtest::FocusedField;
 
@@ -30,7 +30,7 @@ TEST(KeyMonitor, ConsumedEscapeNeverReachesTheFocusedField)
     EXPECT_EQ(ui.field->text(), "ab");
     EXPECT_EQ(escapes, 1);
     // Each press is seen once, however far it travels afterwards.
-    EXPECT_EQ(seen, (std::vector<int>{Qt::Key_A, Qt::Key_Escape, Qt::Key_B}));
+    EXPECT_EQ(seen, (std::vector<int> { Qt::Key_A, Qt::Key_Escape, Qt::Key_B }));
 }
 
 TEST(KeyMonitor, NewestHandlerFirstAndRemovalByToken)
@@ -51,15 +51,15 @@ TEST(KeyMonitor, NewestHandlerFirstAndRemovalByToken)
     EXPECT_NE(older, newer);
 
     ui.press(Qt::Key_X);
-    EXPECT_EQ(calls, (std::vector<std::string>{"newer"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "newer" }));
     EXPECT_EQ(ui.field->text(), "");
 
     calls.clear();
     monitor.remove(newer);
-    monitor.remove(newer);  // twice is harmless
+    monitor.remove(newer); // twice is harmless
     EXPECT_FALSE(monitor.contains(newer));
     ui.press(Qt::Key_X);
-    EXPECT_EQ(calls, (std::vector<std::string>{"older"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "older" }));
     EXPECT_EQ(ui.field->text(), "x");
 }
 

@@ -1,8 +1,7 @@
 #include "platform/KeyWindow.h"
+
 #include "platform/KeyMonitor.h"
 #include "platform/WindowLevel.h"
-
-#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +11,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 TEST(KeyWindow, LevelAndTextEditingOfTheActiveWindow)
 {

@@ -1,9 +1,9 @@
 #include "platform/KeyableWindow.h"
 
-#include <gtest/gtest.h>
-
 #include <QKeyEvent>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -14,8 +14,8 @@ namespace {
 void pressAt(QWidget *popup, QWidget *over, QPoint local)
 {
     const QPointF global = over->mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, popup->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, popup->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(popup, &press);
 }
 
@@ -38,8 +38,7 @@ TEST(PopupAnchor, APressOnTheAnchorClosesThePopupWithoutReachingTheAnchor)
         popup.show();
         pressAt(&popup, target, target->rect().center());
         EXPECT_FALSE(popup.isVisible());
-        EXPECT_EQ(popup.testAttribute(Qt::WA_NoMouseReplay), target == anchor)
-            << "only a press on the anchor is kept from it";
+        EXPECT_EQ(popup.testAttribute(Qt::WA_NoMouseReplay), target == anchor) << "only a press on the anchor is kept from it";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(Preferences, ValuesSurviveANewInstance)
@@ -55,7 +56,7 @@ TEST(Preferences, WritesTheIniTextQSettingsWrites)
 {
     QTemporaryDir dir;
     const QByteArray geometry("\x01\xd9\xd0\xcb\x00\x03\x00\x00\x00\x00\x00\x10\x7f\x80\xff,=;", 18);
-    const QVariantMap values{
+    const QVariantMap values {
         { QStringLiteral("ksv.onboarded"), true },
         { QStringLiteral("ksv.layoutSnap"), false },
         { QStringLiteral("ksv.backupKeep"), 7 },
@@ -66,7 +67,7 @@ TEST(Preferences, WritesTheIniTextQSettingsWrites)
         { QStringLiteral("ksv.at"), QStringLiteral("@home") },
         { QStringLiteral("ksv.nul"), QString(QStringLiteral("a") + QChar(0) + QStringLiteral("1")) },
         { QStringLiteral("ksv.windowGeometry"), geometry },
-        { QStringLiteral("ksv.list"), QStringList{ QStringLiteral("x"), QStringLiteral("y, z") } },
+        { QStringLiteral("ksv.list"), QStringList { QStringLiteral("x"), QStringLiteral("y, z") } },
         { QStringLiteral("ksv.empty"), QString() },
         { QStringLiteral("ksv.rect"), QRect(1, 2, 3, 4) },
         { QStringLiteral("ksv.date"), QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC) },

@@ -2,18 +2,18 @@
 
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <csignal>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 TEST(QuitSignals, TermAndInterruptEndTheEventLoopLikeAQuit)
 {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         SCOPED_TRACE(signal);
         QuitSignals quitSignals;
         QSignalSpy requested(&quitSignals, &QuitSignals::quitRequested);
@@ -34,8 +34,8 @@ TEST(QuitSignals, SignalsIgnoredByTheLauncherStayIgnored)
     LogCapture log;
     {
         QuitSignals quitSignals;
-        EXPECT_EQ(quitSignals.keptIgnored(), (QList<int>{SIGINT, SIGHUP}));
-        EXPECT_EQ(quitSignals.handled(), (QList<int>{SIGTERM}));
+        EXPECT_EQ(quitSignals.keptIgnored(), (QList<int> { SIGINT, SIGHUP }));
+        EXPECT_EQ(quitSignals.handled(), (QList<int> { SIGTERM }));
         QSignalSpy requested(&quitSignals, &QuitSignals::quitRequested);
         ASSERT_EQ(std::raise(SIGINT), 0);
         ASSERT_EQ(std::raise(SIGHUP), 0);

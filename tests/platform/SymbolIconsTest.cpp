@@ -1,8 +1,8 @@
 #include "platform/SymbolIcons.h"
 
-#include <gtest/gtest.h>
-
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +14,8 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
 }
 
 // Share of pixels drawn at all, and whether every drawn pixel has the tint's hue.
-struct Coverage {
+struct Coverage
+{
     int drawn = 0;
     bool allTinted = true;
 };

@@ -1,8 +1,8 @@
 #include "platform/WindowLevel.h"
 
-#include <gtest/gtest.h>
-
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 TEST(WindowLevel, HigherLevelsAreRaisedAgainAfterALowerWindow)
 {
@@ -22,7 +22,7 @@ TEST(WindowLevel, HigherLevelsAreRaisedAgainAfterALowerWindow)
     plain.show();
     windowlevel::orderFront(standby);
     // The hidden level-1000 window is left alone.
-    EXPECT_EQ(windowlevel::raiseOrder(standby), (QList<QWidget *>{&standby, &presentation}));
+    EXPECT_EQ(windowlevel::raiseOrder(standby), (QList<QWidget *> { &standby, &presentation }));
     EXPECT_TRUE(standby.isVisible());
 
     windowlevel::orderFront(show);
@@ -31,5 +31,5 @@ TEST(WindowLevel, HigherLevelsAreRaisedAgainAfterALowerWindow)
     EXPECT_EQ(order.first(), &standby);
     EXPECT_TRUE(order.contains(&show) && order.contains(&presentation));
     // Windows of the same level are not raised again over one another.
-    EXPECT_EQ(windowlevel::raiseOrder(presentation), (QList<QWidget *>{&presentation}));
+    EXPECT_EQ(windowlevel::raiseOrder(presentation), (QList<QWidget *> { &presentation }));
 }

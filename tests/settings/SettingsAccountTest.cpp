@@ -1,20 +1,18 @@
 // The Account tab against the local backend program on 127.0.0.1: the
 // account rows, the backups stepper, log out, the forced sync directions and
 // feedback.
-#include "settings/AccountSections.h"
-#include "support/FakeDialogs.h"
-#include "settings/FeedbackDraft.h"
-#include "cloud/FeedbackSender.h"
 #include "app/GrabSupport.h"
+#include "cloud/FeedbackSender.h"
 #include "cloud/LegalView.h"
-#include "localbackend/testing/LocalBackendProcess.h"
-#include "settings/SettingsView.h"
 #include "cloud/StudioComputer.h"
 #include "cloud/VersionInfo.h"
+#include "localbackend/testing/LocalBackendProcess.h"
+#include "settings/AccountSections.h"
+#include "settings/FeedbackDraft.h"
+#include "settings/SettingsView.h"
 #include "support/Child.h"
+#include "support/FakeDialogs.h"
 #include "support/RealClick.h"
-
-#include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -24,6 +22,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 

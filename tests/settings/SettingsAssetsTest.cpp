@@ -1,18 +1,16 @@
+#include "SettingsFixture.h"
+
+#include "app/GrabSupport.h"
 #include "settings/ColourWell.h"
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
-#include "store/JpegFileWriter.h"
 #include "settings/NumberField.h"
 #include "settings/RowList.h"
 #include "settings/SettingsView.h"
-
-#include "app/GrabSupport.h"
-#include "support/PeakMemory.h"
-#include "SettingsFixture.h"
+#include "store/ContentStore.h"
+#include "store/JpegFileWriter.h"
 #include "support/Child.h"
+#include "support/FakeDialogs.h"
+#include "support/PeakMemory.h"
 #include "support/RealClick.h"
-
-#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QColorSpace>
@@ -30,6 +28,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "settings/SettingsConfirm.h"
+
 #include "support/FakeDialogs.h"
 
 #include <gtest/gtest.h>

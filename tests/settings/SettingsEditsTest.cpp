@@ -1,4 +1,5 @@
 #include "settings/SettingsEdits.h"
+
 #include "settings/SettingsField.h"
 
 #include <gtest/gtest.h>

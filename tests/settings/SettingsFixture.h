@@ -1,12 +1,10 @@
 #pragma once
 
+#include "settings/SettingsView.h"
 #include "store/ContentStore.h"
+#include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
-#include "settings/SettingsView.h"
-#include "store/StoreFixture.h"
-
-#include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -15,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 // A store over a temporary data folder that records its saves, and the
 // settings pane over it, shown.
@@ -29,12 +29,14 @@ protected:
 
     SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = { 900, 700 })
     {
-        view = std::make_unique<SettingsView>(
-            SettingsContext { *store, dialogs, [this](const QString &folder, RevealFailed failed) {
-                openedFolders << folder;
-                if (std::exchange(failNextOpen, false))
-                    failed();
-            }, {} }, tab, std::move(scrollTo));
+        view = std::make_unique<SettingsView>(SettingsContext { *store, dialogs,
+                                                  [this](const QString &folder, RevealFailed failed) {
+                                                      openedFolders << folder;
+                                                      if (std::exchange(failNextOpen, false))
+                                                          failed();
+                                                  },
+                                                  {} },
+            tab, std::move(scrollTo));
         // Listening from the start: on a slow machine the scroll can come
         // while the window is still being exposed.
         scrolled = std::make_unique<QSignalSpy>(view.get(), &SettingsView::scrolledToAnchor);

@@ -1,15 +1,13 @@
+#include "SettingsFixture.h"
+
+#include "app/GrabSupport.h"
 #include "settings/NumberField.h"
 #include "settings/PricingSections.h"
 #include "settings/RowList.h"
 #include "settings/SettingsEdits.h"
-
-#include "app/GrabSupport.h"
-#include "support/PictureBomb.h"
-#include "SettingsFixture.h"
 #include "support/Child.h"
+#include "support/PictureBomb.h"
 #include "support/RealClick.h"
-
-#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +19,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "support/RealClick.h"
-#include "support/TestFifo.h"
-
 #include "SettingsFixture.h"
 
-#include <gtest/gtest.h>
+#include "support/RealClick.h"
+#include "support/TestFifo.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,12 @@
-#include "support/RealClick.h"
+#include "SettingsFixture.h"
+
+#include "app/GrabSupport.h"
 #include "buy/RoomCalibrationSheet.h"
 #include "settings/RowList.h"
 #include "settings/SettingsText.h"
-
-#include "app/GrabSupport.h"
 #include "store/HeicFixtures.h"
-#include "SettingsFixture.h"
 #include "support/Child.h"
-
-#include <gtest/gtest.h>
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "model/Colour.h"
-#include "settings/ColourWell.h"
-#include "support/RealClick.h"
-#include "settings/RowList.h"
-#include "settings/TagSections.h"
-
 #include "SettingsFixture.h"
 
-#include <gtest/gtest.h>
+#include "model/Colour.h"
+#include "settings/ColourWell.h"
+#include "settings/RowList.h"
+#include "settings/TagSections.h"
+#include "support/RealClick.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,14 @@
 #include "settings/SettingsText.h"
+
 #include "settings/SettingsSection.h"
 #include "settings/SettingsTab.h"
-
-#include <gtest/gtest.h>
 
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 TEST(SettingsTab, FromTextMatchesTitlesExactly)
 {

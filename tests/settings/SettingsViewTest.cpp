@@ -1,19 +1,18 @@
 #include "settings/SettingsView.h"
+
+#include "SettingsFixture.h"
+
+#include "app/GrabSupport.h"
+#include "model/Money.h"
+#include "platform/SegmentedPicker.h"
 #include "settings/ColourWell.h"
-#include "store/ContentStore.h"
-#include "support/FakeDialogs.h"
 #include "settings/InchesField.h"
 #include "settings/NumberField.h"
 #include "settings/RowList.h"
-#include "model/Money.h"
-#include "platform/SegmentedPicker.h"
-
-#include "app/GrabSupport.h"
-#include "support/RealClick.h"
-#include "SettingsFixture.h"
+#include "store/ContentStore.h"
 #include "support/Child.h"
-
-#include <gtest/gtest.h>
+#include "support/FakeDialogs.h"
+#include "support/RealClick.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +28,8 @@
 #include <QToolButton>
 
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -254,11 +255,11 @@ TEST_F(SettingsViewTest, PriceFieldsTakeAmountsWithinTheBoundsOnly)
 {
     open(SettingsTab::products);
     auto *album = child<NumberField>(section("Album (Buy)"), QStringLiteral("albumPrice"));
-    auto *digital = child<NumberField>(section("Digital options (Buy)")->findChild<RowList *>()->rows()[0],
-                                       QStringLiteral("price"));
-    const std::vector<std::pair<QString, double>> entries{
-        {"1e308", 12}, {"1000000000", 12}, {"999999999.99", maxMoneyAmount}, {"-0", 0}};
-    for (NumberField *field : {album, digital}) {
+    auto *digital
+        = child<NumberField>(section("Digital options (Buy)")->findChild<RowList *>()->rows()[0], QStringLiteral("price"));
+    const std::vector<std::pair<QString, double>> entries { { "1e308", 12 }, { "1000000000", 12 },
+        { "999999999.99", maxMoneyAmount }, { "-0", 0 } };
+    for (NumberField *field : { album, digital }) {
         SCOPED_TRACE(field->objectName().toStdString());
         commit(field, QStringLiteral("12"));
         for (const auto &[typed, stored] : entries) {

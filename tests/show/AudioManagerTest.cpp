@@ -1,13 +1,14 @@
 #include "show/AudioManager.h"
 
 #include "FakeSongPlayer.h"
-#include "support/LogCapture.h"
 #include "ManualScheduler.h"
 
-#include <gtest/gtest.h>
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Rig
 {
     FakeSongPlayers players;
     ManualScheduler clock;
-    AudioManager audio{players.factory(), clock};
+    AudioManager audio { players.factory(), clock };
 
     FakeSongPlayer *current() const { return static_cast<FakeSongPlayer *>(audio.player()); }
 };
@@ -43,15 +44,15 @@ TEST(AudioManager, PlaysOneSongOnRepeatAtItsVolume)
     EXPECT_TRUE(rig.current()->m_playing);
     EXPECT_DOUBLE_EQ(rig.current()->m_startVolume, 0.4);
     EXPECT_TRUE(rig.audio.loopPlaylist());
-    EXPECT_EQ(rig.players.started, QStringList{"one.mp3"});
+    EXPECT_EQ(rig.players.started, QStringList { "one.mp3" });
 }
 
 TEST(AudioManager, PlaysTheListInOrderAndWrapsWhenLooping)
 {
-    for (const bool looping : {true, false}) {
+    for (const bool looping : { true, false }) {
         SCOPED_TRACE(looping);
         Rig rig;
-        rig.audio.setPlaylist({song("a.mp3"), song("b.mp3")});
+        rig.audio.setPlaylist({ song("a.mp3"), song("b.mp3") });
         rig.audio.setLoopPlaylist(looping);
         rig.audio.playCurrent(0);
         EXPECT_FALSE(rig.current()->m_repeating);
@@ -60,11 +61,11 @@ TEST(AudioManager, PlaysTheListInOrderAndWrapsWhenLooping)
         rig.current()->finish();
         settle();
         if (looping) {
-            EXPECT_EQ(rig.players.started, (QStringList{"a.mp3", "b.mp3", "a.mp3"}));
+            EXPECT_EQ(rig.players.started, (QStringList { "a.mp3", "b.mp3", "a.mp3" }));
             EXPECT_EQ(rig.audio.index(), 0);
         } else {
             // The last song ended: silence, the index past the end.
-            EXPECT_EQ(rig.players.started, (QStringList{"a.mp3", "b.mp3"}));
+            EXPECT_EQ(rig.players.started, (QStringList { "a.mp3", "b.mp3" }));
             EXPECT_EQ(rig.audio.index(), 2);
         }
     }
@@ -73,7 +74,7 @@ TEST(AudioManager, PlaysTheListInOrderAndWrapsWhenLooping)
 TEST(AudioManager, FadesInFromSilence)
 {
     Rig rig;
-    rig.audio.setPlaylist({song("a.mp3")});
+    rig.audio.setPlaylist({ song("a.mp3") });
     rig.audio.setVolume(0.6);
     rig.audio.playCurrent(3.0);
     ASSERT_NE(rig.current(), nullptr);
@@ -88,7 +89,7 @@ TEST(AudioManager, CrossfadeFadesTheOldSongOutAndStopsItAfterTheFade)
     Rig rig;
     rig.audio.play(song("welcome.mp3"), 0.7);
     QPointer<FakeSongPlayer> old = rig.current();
-    rig.audio.crossfade({song("main.mp3")}, false, 0.5, 2.0);
+    rig.audio.crossfade({ song("main.mp3") }, false, 0.5, 2.0);
 
     ASSERT_NE(rig.current(), old.data());
     EXPECT_EQ(rig.current()->m_url.fileName(), "main.mp3");
@@ -106,7 +107,7 @@ TEST(AudioManager, CrossfadeFadesTheOldSongOutAndStopsItAfterTheFade)
     // Detached: its end no longer moves the playlist.
     old->finish();
     settle();
-    EXPECT_EQ(rig.players.started, (QStringList{"welcome.mp3", "main.mp3"}));
+    EXPECT_EQ(rig.players.started, (QStringList { "welcome.mp3", "main.mp3" }));
 
     rig.clock.advance(2.19);
     ASSERT_TRUE(old);
@@ -131,17 +132,17 @@ TEST(AudioManager, CrossfadeToNothingFadesToSilence)
     EXPECT_DOUBLE_EQ(old->m_fades[0].target, 0.0);
     rig.clock.advance(1.2);
     EXPECT_FALSE(old);
-    EXPECT_EQ(rig.players.started, QStringList{"welcome.mp3"});
+    EXPECT_EQ(rig.players.started, QStringList { "welcome.mp3" });
 }
 
 TEST(AudioManager, SkipsSongsThatCannotBeOpenedWithALogLine)
 {
     LogCapture log;
     Rig rig;
-    rig.players.unreadable = {"bad.mp3"};
-    rig.audio.setPlaylist({song("bad.mp3"), song("good.mp3")});
+    rig.players.unreadable = { "bad.mp3" };
+    rig.audio.setPlaylist({ song("bad.mp3"), song("good.mp3") });
     rig.audio.playCurrent(2.0);
-    EXPECT_EQ(rig.players.started, QStringList{"good.mp3"});
+    EXPECT_EQ(rig.players.started, QStringList { "good.mp3" });
     // The next song starts at once, without fade-in.
     EXPECT_TRUE(rig.current()->m_fades.empty());
     EXPECT_TRUE(log.lines().contains("Kestova: audio playback failed for bad.mp3: cannot open"));
@@ -151,10 +152,10 @@ TEST(AudioManager, SkipsASongThatFailsWhileLoading)
 {
     LogCapture log;
     Rig rig;
-    rig.audio.setPlaylist({song("a.mp3"), song("b.mp3")});
+    rig.audio.setPlaylist({ song("a.mp3"), song("b.mp3") });
     rig.audio.playCurrent(0);
     rig.current()->fail("broken data");
-    EXPECT_EQ(rig.players.started, (QStringList{"a.mp3", "b.mp3"}));
+    EXPECT_EQ(rig.players.started, (QStringList { "a.mp3", "b.mp3" }));
     EXPECT_EQ(rig.audio.index(), 1);
     EXPECT_TRUE(log.lines().contains("Kestova: audio playback failed for a.mp3: broken data"));
 }
@@ -165,18 +166,18 @@ TEST(AudioManager, ALoopingListOfUnplayableSongsStopsAfterOneRound)
     {
         const char *what;
         QStringList unreadable; // fail to open
-        bool failLater;         // open, then fail while loading
+        bool failLater; // open, then fail while loading
     };
     const Case cases[] = {
-        {"cannot be opened", {"a.mp3", "b.mp3"}, false},
-        {"fail while loading", {}, true},
+        { "cannot be opened", { "a.mp3", "b.mp3" }, false },
+        { "fail while loading", {}, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
         Rig rig;
         rig.players.unreadable = QSet<QString>(c.unreadable.begin(), c.unreadable.end());
-        rig.audio.setPlaylist({song("a.mp3"), song("b.mp3")});
+        rig.audio.setPlaylist({ song("a.mp3"), song("b.mp3") });
         rig.audio.setLoopPlaylist(true);
         rig.audio.playCurrent(0);
         for (int i = 0; c.failLater && i < 10 && rig.current(); ++i)
@@ -195,19 +196,19 @@ TEST(AudioManager, ALoopingListOfUnplayableSongsStopsAfterOneRound)
 TEST(AudioManager, AFailureAfterASongPlayedStartsANewRound)
 {
     Rig rig;
-    rig.audio.setPlaylist({song("a.mp3"), song("b.mp3")});
+    rig.audio.setPlaylist({ song("a.mp3"), song("b.mp3") });
     rig.audio.playCurrent(0);
     rig.current()->finish(); // a played to its end
     settle();
     rig.current()->fail("broken data"); // b fails: a is tried again
-    EXPECT_EQ(rig.players.started, (QStringList{"a.mp3", "b.mp3", "a.mp3"}));
+    EXPECT_EQ(rig.players.started, (QStringList { "a.mp3", "b.mp3", "a.mp3" }));
     EXPECT_TRUE(rig.audio.hasPlayer());
 }
 
 TEST(AudioManager, StopEmptiesTheListAndKeepsVolumeAndLooping)
 {
     Rig rig;
-    rig.audio.setPlaylist({song("a.mp3"), song("b.mp3")});
+    rig.audio.setPlaylist({ song("a.mp3"), song("b.mp3") });
     rig.audio.setVolume(0.3);
     rig.audio.setLoopPlaylist(false);
     rig.audio.playCurrent(0);

@@ -2,11 +2,11 @@
 
 #include "platform/WindowLevel.h"
 
-#include <gtest/gtest.h>
-
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 // What every window on the customer display shares: shown, frameless, black,
 // on top at its level, covering the whole of its screen.

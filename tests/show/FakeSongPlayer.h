@@ -41,7 +41,7 @@ public:
     void setRepeating(bool repeating) override { m_repeating = repeating; }
     double volume() const override { return m_volume; }
     void setVolume(double volume) override { m_volume = volume; }
-    void fadeTo(double target, double seconds) override { m_fades.push_back({target, seconds}); }
+    void fadeTo(double target, double seconds) override { m_fades.push_back({ target, seconds }); }
     void play() override
     {
         m_playing = true;

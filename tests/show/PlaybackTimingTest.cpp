@@ -1,4 +1,5 @@
 #include "show/PlaybackTiming.h"
+
 #include "show/ShowSectionRules.h"
 #include "show/SoundtrackPlan.h"
 #include "store/StoreFixture.h"
@@ -41,14 +42,14 @@ TEST(AutoTiming, SharesTheSongOutWithinTheLimits)
     };
     const AutoTiming::Kind seconds = AutoTiming::Kind::seconds;
     const std::vector<Case> cases = {
-        {240, 200, {seconds, 1.2}},
-        {240, 400, {AutoTiming::Kind::tooLong, 0}},
+        { 240, 200, { seconds, 1.2 } },
+        { 240, 400, { AutoTiming::Kind::tooLong, 0 } },
         // Slower than the slowest pace: one second per photo, not the maximum.
-        {240, 60, {seconds, 1.0}},
-        {240, 300, {seconds, 0.8}}, // exactly the minimum
-        {240, 120, {seconds, 2.0}}, // exactly the maximum
-        {std::nullopt, 10, {AutoTiming::Kind::needsMusic, 0}},
-        {240, 0, {AutoTiming::Kind::needsMusic, 0}},
+        { 240, 60, { seconds, 1.0 } },
+        { 240, 300, { seconds, 0.8 } }, // exactly the minimum
+        { 240, 120, { seconds, 2.0 } }, // exactly the maximum
+        { std::nullopt, 10, { AutoTiming::Kind::needsMusic, 0 } },
+        { 240, 0, { AutoTiming::Kind::needsMusic, 0 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.song.value_or(-1) << " s, " << c.photos << " photos");
@@ -56,10 +57,10 @@ TEST(AutoTiming, SharesTheSongOutWithinTheLimits)
         EXPECT_EQ(got.kind, c.expected.kind);
         EXPECT_NEAR(got.seconds, c.expected.seconds, 1e-9);
     }
-    EXPECT_EQ(autoTimingLabel({seconds, 1.2}), QStringLiteral("Auto · 1.2s per slide"));
-    EXPECT_EQ(autoTimingLabel({seconds, 4.0}), QStringLiteral("Auto · 4.0s per slide"));
-    EXPECT_EQ(autoTimingLabel({AutoTiming::Kind::tooLong, 0}), QStringLiteral("Too long"));
-    EXPECT_EQ(autoTimingLabel({AutoTiming::Kind::needsMusic, 0}), QStringLiteral("Add music for Auto"));
+    EXPECT_EQ(autoTimingLabel({ seconds, 1.2 }), QStringLiteral("Auto · 1.2s per slide"));
+    EXPECT_EQ(autoTimingLabel({ seconds, 4.0 }), QStringLiteral("Auto · 4.0s per slide"));
+    EXPECT_EQ(autoTimingLabel({ AutoTiming::Kind::tooLong, 0 }), QStringLiteral("Too long"));
+    EXPECT_EQ(autoTimingLabel({ AutoTiming::Kind::needsMusic, 0 }), QStringLiteral("Add music for Auto"));
 }
 
 TEST(AutoTiming, ReadsOnlyTheFirstSongFromItsFile)
@@ -68,7 +69,7 @@ TEST(AutoTiming, ReadsOnlyTheFirstSongFromItsFile)
     const QString music = f.paths.musicFolder();
     // 10 seconds at 1 kHz; the stored durations are ignored.
     f.makeFile(music, QStringLiteral("song1.wav"), StoreFixture::wavFile(1000, 10000));
-    AppSettings settings = withSongs({999, 3});
+    AppSettings settings = withSongs({ 999, 3 });
     const AutoTiming timing = autoSecondsPerSlide(settings, music, 8);
     EXPECT_EQ(timing.kind, AutoTiming::Kind::seconds);
     EXPECT_NEAR(timing.seconds, 1.25, 1e-6);
@@ -78,7 +79,7 @@ TEST(AutoTiming, ReadsOnlyTheFirstSongFromItsFile)
     f.makeFile(music, QStringLiteral("noise.wav"), "not audio");
     settings.musicTracks[0].filename = QStringLiteral("noise.wav");
     EXPECT_EQ(autoSecondsPerSlide(settings, music, 8).kind, AutoTiming::Kind::needsMusic);
-    EXPECT_EQ(autoSecondsPerSlide(AppSettings{}, music, 8).kind, AutoTiming::Kind::needsMusic);
+    EXPECT_EQ(autoSecondsPerSlide(AppSettings {}, music, 8).kind, AutoTiming::Kind::needsMusic);
 }
 
 TEST(ShowRunTime, PhotosAndIntroSlidesWithTheirDissolves)
@@ -87,12 +88,12 @@ TEST(ShowRunTime, PhotosAndIntroSlidesWithTheirDissolves)
     settings.showWelcomeSlides = true;
     const WelcomeSlide a = slide(WelcomeSlide::Kind::image);
     const WelcomeSlide b = slide(WelcomeSlide::Kind::customerName);
-    settings.welcomeSlides = {a, b};
+    settings.welcomeSlides = { a, b };
 
     EXPECT_DOUBLE_EQ(showRunTime(settings, 10, {}), 70.0);
     EXPECT_DOUBLE_EQ(showRunTime(settings, 10, enabledIntroSlides(settings, {})), 87.0);
-    EXPECT_DOUBLE_EQ(showRunTime(settings, 10, enabledIntroSlides(settings, {a.id, b.id})), 70.0);
-    EXPECT_DOUBLE_EQ(showRunTime(settings, 10, enabledIntroSlides(settings, {a.id})), 79.0);
+    EXPECT_DOUBLE_EQ(showRunTime(settings, 10, enabledIntroSlides(settings, { a.id, b.id })), 70.0);
+    EXPECT_DOUBLE_EQ(showRunTime(settings, 10, enabledIntroSlides(settings, { a.id })), 79.0);
 
     settings.showWelcomeSlides = false;
     EXPECT_TRUE(enabledIntroSlides(settings, {}).empty());
@@ -108,21 +109,21 @@ TEST(IntroSlideLabel, NamesKindsAndImageNumbers)
     const WelcomeSlide image2 = slide(WelcomeSlide::Kind::image);
     const WelcomeSlide notice = slide(WelcomeSlide::Kind::notice);
     const WelcomeSlide named = slide(WelcomeSlide::Kind::image, QStringLiteral("  "));
-    const std::vector<WelcomeSlide> all = {image1, name, image2, notice};
+    const std::vector<WelcomeSlide> all = { image1, name, image2, notice };
 
     EXPECT_EQ(introSlideLabel(image1, all), QStringLiteral("Image 1"));
     EXPECT_EQ(introSlideLabel(image2, all), QStringLiteral("Image 2"));
     EXPECT_EQ(introSlideLabel(name, all), QStringLiteral("Name"));
     EXPECT_EQ(introSlideLabel(notice, all), QStringLiteral("No-photo"));
-    EXPECT_EQ(introSlideLabel(image1, {image1, name}), QStringLiteral("Image"));
+    EXPECT_EQ(introSlideLabel(image1, { image1, name }), QStringLiteral("Image"));
     // A name of blanks counts as a name.
     EXPECT_EQ(introSlideLabel(named, all), QStringLiteral("  "));
 }
 
 TEST(MusicSummary, NoMusicSongCountOrSoundtrack)
 {
-    EXPECT_EQ(musicSummary(AppSettings{}, 70), QStringLiteral("No music"));
-    AppSettings settings = withSongs({200, 100, 50});
+    EXPECT_EQ(musicSummary(AppSettings {}, 70), QStringLiteral("No music"));
+    AppSettings settings = withSongs({ 200, 100, 50 });
     settings.autoSlideshow = true;
     EXPECT_EQ(musicSummary(settings, 70), QStringLiteral("3 songs"));
     settings.musicTracks.resize(1);
@@ -138,10 +139,10 @@ TEST(ShowSectionRules, DisplaysCaptionsAndPrompt)
     EXPECT_EQ(screenLabel(1, QSize(1920, 1080), false), QStringLiteral("Display 2 — 1920×1080"));
     EXPECT_EQ(screenLabel(0, QSize(1440, 900), true), QStringLiteral("Display 1 — 1440×900 (main)"));
 
-    EXPECT_EQ(repairedDisplay({1, 2}, std::nullopt), 2u);
-    EXPECT_EQ(repairedDisplay({1, 2}, 1u), 1u);
-    EXPECT_EQ(repairedDisplay({1, 3, 4}, 2u), 3u);
-    EXPECT_EQ(repairedDisplay({1}, 2u), 1u);
+    EXPECT_EQ(repairedDisplay({ 1, 2 }, std::nullopt), 2u);
+    EXPECT_EQ(repairedDisplay({ 1, 2 }, 1u), 1u);
+    EXPECT_EQ(repairedDisplay({ 1, 3, 4 }, 2u), 3u);
+    EXPECT_EQ(repairedDisplay({ 1 }, 2u), 1u);
     EXPECT_EQ(repairedDisplay({}, 2u), std::nullopt);
 
     EXPECT_EQ(importingCaption(0.5, 12), QStringLiteral("Importing… 6/12"));

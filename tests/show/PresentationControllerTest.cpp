@@ -1,16 +1,17 @@
 #include "show/PresentationController.h"
-#include "platform/WindowLevel.h"
 
 #include "CustomerWindowChecks.h"
+
+#include "platform/WindowLevel.h"
 #include "support/FocusedField.h"
 #include "support/OffscreenScreens.h"
-
-#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 using ksvtest::screenNamed;
 

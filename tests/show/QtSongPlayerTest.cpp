@@ -1,14 +1,15 @@
-#include "show/AudioManager.h"
-#include "support/LogCapture.h"
-#include "show/QtScheduler.h"
 #include "show/QtSongPlayer.h"
 
-#include <gtest/gtest.h>
+#include "show/AudioManager.h"
+#include "show/QtScheduler.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(QtSongPlayer, AMusicPlayerOfUnplayableFilesGivesUpAfterOneRound)
     QtScheduler clock;
     AudioManager audio([] { return std::make_unique<QtSongPlayer>(); }, clock);
     QSignalSpy changed(&audio, &AudioManager::songChanged);
-    audio.setPlaylist({QUrl::fromLocalFile(dir.filePath("one.mp3")), QUrl::fromLocalFile(dir.filePath("two.mp3"))});
+    audio.setPlaylist({ QUrl::fromLocalFile(dir.filePath("one.mp3")), QUrl::fromLocalFile(dir.filePath("two.mp3")) });
     audio.setLoopPlaylist(true);
     audio.playCurrent(0);
     QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && changed.last().at(0).toUrl().isEmpty(), 20000);

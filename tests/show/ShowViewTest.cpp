@@ -1,21 +1,19 @@
 #include "show/ShowView.h"
 
-#include "platform/DropOverlay.h"
-#include "support/FakeDialogs.h"
 #include "app/GrabSupport.h"
-#include "show/IngestOnboardingView.h"
-#include "store/JpegFixtures.h"
+#include "platform/DropOverlay.h"
 #include "platform/KeyMonitor.h"
 #include "platform/LabeledTextField.h"
-#include "show/PlaybackPopover.h"
 #include "platform/Screens.h"
+#include "show/IngestOnboardingView.h"
+#include "show/PlaybackPopover.h"
 #include "show/ShowGrid.h"
 #include "show/ShowGridModel.h"
 #include "show/SlideshowController.h"
+#include "store/JpegFixtures.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
-
-#include <gtest/gtest.h>
+#include "support/FakeDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(ShowViewTest, ImportCaptionAndSettingsAreSaved)
     settings.slideDuration = 7.5;
     m_store->setSettings(settings);
     m_store->waitForSaves();
-    EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(m_fixture.events, QStringList { QStringLiteral("saved") });
 }
 
 TEST_F(ShowViewTest, DeleteAsksBeforeRemovingTheSelectedPhoto)
@@ -156,17 +156,17 @@ TEST_F(ShowViewTest, DeleteAsksBeforeRemovingTheSelectedPhoto)
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     view().setSelectedID(first.id);
-    m_dialogs.alertAnswers = {1}; // Cancel
+    m_dialogs.alertAnswers = { 1 }; // Cancel
     QTest::keyClick(view().grid(), Qt::Key_Delete);
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, QStringLiteral("Remove this photo from the folio?"));
     EXPECT_EQ(m_dialogs.alerts[0].informativeText,
-              QStringLiteral("It'll be removed from Choose, Show and the cart. Your original file is not deleted."));
-    EXPECT_EQ(m_dialogs.alerts[0].buttons, (QStringList{QStringLiteral("Remove"), QStringLiteral("Cancel")}));
+        QStringLiteral("It'll be removed from Choose, Show and the cart. Your original file is not deleted."));
+    EXPECT_EQ(m_dialogs.alerts[0].buttons, (QStringList { QStringLiteral("Remove"), QStringLiteral("Cancel") }));
     EXPECT_EQ(m_store->items().size(), 2u);
     EXPECT_EQ(view().selectedID(), first.id);
 
-    m_dialogs.alertAnswers = {0}; // Remove
+    m_dialogs.alertAnswers = { 0 }; // Remove
     QTest::keyClick(view().grid(), Qt::Key_Backspace);
     EXPECT_EQ(m_store->items().size(), 1u);
     EXPECT_EQ(view().selectedID(), std::nullopt);
@@ -178,7 +178,7 @@ TEST_F(ShowViewTest, DroppingAFolderImportsItsJpegs)
 {
     const QString folder = jpegFolder(3);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(folder)});
+    mime.setUrls({ QUrl::fromLocalFile(folder) });
     const QPoint centre = view().rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view(), &enter);
@@ -204,7 +204,7 @@ TEST_F(ShowViewTest, DroppingAFolderImportsItsJpegs)
 TEST_F(ShowViewTest, FolioPromptAfterTheFirstImportOnly)
 {
     view();
-    importAndWait({QUrl::fromLocalFile(jpegFolder(2))});
+    importAndWait({ QUrl::fromLocalFile(jpegFolder(2)) });
     IngestOnboardingView *prompt = view().folioPrompt();
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("photoCount"))->text(), QStringLiteral("2 photos imported"));
@@ -219,7 +219,7 @@ TEST_F(ShowViewTest, FolioPromptAfterTheFirstImportOnly)
     EXPECT_TRUE(child<QPushButton>(prompt, "saveButton")->isEnabled());
 
     // A save that fails says so and leaves the prompt open.
-    m_dialogs.saveAnswers = {m_fixture.tmp.path() + QStringLiteral("/no/such/folder/Ann.qfo")};
+    m_dialogs.saveAnswers = { m_fixture.tmp.path() + QStringLiteral("/no/such/folder/Ann.qfo") };
     QTest::mouseClick(child<QPushButton>(prompt, "saveButton"), Qt::LeftButton);
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].proposedName, QStringLiteral("Ann Lee.qfo"));
@@ -232,12 +232,12 @@ TEST_F(ShowViewTest, FolioPromptAfterTheFirstImportOnly)
 
     // A save that works closes it; a second import asks no more.
     const QString good = m_fixture.tmp.path() + QStringLiteral("/Ann Lee.qfo");
-    m_dialogs.saveAnswers = {good};
+    m_dialogs.saveAnswers = { good };
     QTest::mouseClick(child<QPushButton>(prompt, "saveButton"), Qt::LeftButton);
     QTRY_VERIFY(view().folioPrompt() == nullptr);
     EXPECT_TRUE(QFileInfo::exists(good));
     m_store->setCustomerName({});
-    importAndWait({QUrl::fromLocalFile(m_fixture.makeImage(QStringLiteral("x.jpg")).displayPath)});
+    importAndWait({ QUrl::fromLocalFile(m_fixture.makeImage(QStringLiteral("x.jpg")).displayPath) });
     EXPECT_EQ(view().folioPrompt(), nullptr);
 }
 
@@ -249,7 +249,7 @@ TEST_F(ShowViewTest, PopoverShowsAutoLabelAndIntroTicks)
     WelcomeSlide image;
     WelcomeSlide name;
     name.kind = WelcomeSlide::Kind::customerName;
-    settings.welcomeSlides = {image, name};
+    settings.welcomeSlides = { image, name };
     m_store->setSettings(settings);
     view().openSettingsPopover();
     PlaybackPopover *popover = view().settingsPopover();
@@ -262,26 +262,26 @@ TEST_F(ShowViewTest, PopoverShowsAutoLabelAndIntroTicks)
         ticks.append(box->text());
     EXPECT_TRUE(ticks.contains(QStringLiteral("Image")));
     EXPECT_TRUE(ticks.contains(QStringLiteral("Name")));
-    QCheckBox *nameTick = *std::find_if(boxes.begin(), boxes.end(), [](QCheckBox *b) { return b->text() == QStringLiteral("Name"); });
+    QCheckBox *nameTick
+        = *std::find_if(boxes.begin(), boxes.end(), [](QCheckBox *b) { return b->text() == QStringLiteral("Name"); });
     nameTick->setChecked(false);
     EXPECT_TRUE(view().disabledWelcomeIDs().contains(name.id));
     EXPECT_EQ(m_store->settings().welcomeSlides.size(), 2u); // ticks are never saved
 
     // Auto on: the Auto label replaces the pace stepper.
-    QCheckBox *autoBox = *std::find_if(boxes.begin(), boxes.end(),
-                                       [](QCheckBox *b) { return b->text().startsWith(QStringLiteral("Auto")); });
+    QCheckBox *autoBox
+        = *std::find_if(boxes.begin(), boxes.end(), [](QCheckBox *b) { return b->text().startsWith(QStringLiteral("Auto")); });
     autoBox->setChecked(true);
     EXPECT_TRUE(m_store->settings().autoSlideshow);
     QTRY_VERIFY(!popover->findChildren<QLabel *>(QStringLiteral("rowText")).isEmpty());
-    EXPECT_EQ(popover->findChildren<QLabel *>(QStringLiteral("rowText")).first()->text(),
-              QStringLiteral("Add music for Auto"));
+    EXPECT_EQ(popover->findChildren<QLabel *>(QStringLiteral("rowText")).first()->text(), QStringLiteral("Add music for Auto"));
     EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("musicSummary"))->text(), QStringLiteral("No music"));
 }
 
 TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
 {
     view();
-    importAndWait({QUrl::fromLocalFile(jpegFolder(1))});
+    importAndWait({ QUrl::fromLocalFile(jpegFolder(1)) });
     IngestOnboardingView *prompt = view().folioPrompt();
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("photoCount"))->text(), QStringLiteral("1 photo imported"));
@@ -292,7 +292,7 @@ TEST_F(ShowViewTest, NotNowKeepsWhatWasTypedAndSavesIt)
     m_fixture.events.clear();
     QTest::mouseClick(child<QPushButton>(prompt, "notNowButton"), Qt::LeftButton);
     m_store->waitForSaves();
-    EXPECT_EQ(m_fixture.events, QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(m_fixture.events, QStringList { QStringLiteral("saved") });
     QTRY_VERIFY(view().folioPrompt() == nullptr);
     EXPECT_EQ(m_store->customerEmail(), QStringLiteral("ann@example.com"));
     EXPECT_EQ(m_store->customerNickname(), QStringLiteral("The Lees"));

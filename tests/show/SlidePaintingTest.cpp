@@ -1,11 +1,12 @@
-#include "platform/Palette.h"
 #include "show/SlidePainting.h"
 
-#include <gtest/gtest.h>
+#include "platform/Palette.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,8 +24,7 @@ QImage solid(const QSize &size, const QColor &colour)
     return image;
 }
 
-template<typename Paint>
-QImage paint(const QSize &size, Paint paintFn)
+template <typename Paint> QImage paint(const QSize &size, Paint paintFn)
 {
     QImage image = canvas(size);
     QPainter painter(&image);
@@ -68,15 +68,15 @@ TEST(SlidePainting, FitsPicturesCentredInTheArea)
         QRectF fit;
     };
     const Case cases[] = {
-        {{400, 300}, {200, 100}, {33.333333333333336, 0, 133.33333333333334, 100}},
-        {{300, 400}, {300, 400}, {0, 0, 300, 400}},
-        {{1000, 100}, {200, 200}, {0, 90, 200, 20}},
-        {{0, 100}, {200, 200}, {}},
+        { { 400, 300 }, { 200, 100 }, { 33.333333333333336, 0, 133.33333333333334, 100 } },
+        { { 300, 400 }, { 300, 400 }, { 0, 0, 300, 400 } },
+        { { 1000, 100 }, { 200, 200 }, { 0, 90, 200, 20 } },
+        { { 0, 100 }, { 200, 200 }, {} },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(slidepainting::fitRect(c.image, c.area), c.fit);
     }
-    const QImage prepared = slidepainting::fitted(solid({1600, 1600}, Qt::red), QSizeF(1920, 1080), 2.0);
+    const QImage prepared = slidepainting::fitted(solid({ 1600, 1600 }, Qt::red), QSizeF(1920, 1080), 2.0);
     EXPECT_EQ(prepared.size(), QSize(2160, 2160));
     EXPECT_EQ(prepared.deviceIndependentSize(), QSizeF(1080, 1080));
 }
@@ -85,14 +85,13 @@ TEST(SlidePainting, DissolvesTheNewPhotoOverTheOld)
 {
     const QSize size(400, 200);
     // Old: a wide red photo filling the width; new: a square blue one.
-    const QImage from = slidepainting::fitted(solid({800, 200}, Qt::red), QSizeF(size));
-    const QImage to = slidepainting::fitted(solid({100, 100}, Qt::blue), QSizeF(size));
+    const QImage from = slidepainting::fitted(solid({ 800, 200 }, Qt::red), QSizeF(size));
+    const QImage to = slidepainting::fitted(solid({ 100, 100 }, Qt::blue), QSizeF(size));
     const QPoint centre(200, 100), side(20, 100);
-    for (const double progress : {0.0, 0.5, 1.0}) {
+    for (const double progress : { 0.0, 0.5, 1.0 }) {
         SCOPED_TRACE(progress);
-        const QImage frame = paint(size, [&](QPainter &p, const QSizeF &s) {
-            slidepainting::paintDissolve(p, s, from, to, progress);
-        });
+        const QImage frame
+            = paint(size, [&](QPainter &p, const QSizeF &s) { slidepainting::paintDissolve(p, s, from, to, progress); });
         const QColor mid = frame.pixelColor(centre);
         EXPECT_NEAR(mid.red(), 255 * (1 - progress), 2);
         EXPECT_NEAR(mid.blue(), 255 * progress, 2);
@@ -102,9 +101,8 @@ TEST(SlidePainting, DissolvesTheNewPhotoOverTheOld)
         EXPECT_EQ(edge.blue(), 0);
     }
     // Above and below the photos: black ground, never the canvas.
-    const QImage frame = paint(size, [&](QPainter &p, const QSizeF &s) {
-        slidepainting::paintDissolve(p, s, QImage(), QImage(), 0.3);
-    });
+    const QImage frame
+        = paint(size, [&](QPainter &p, const QSizeF &s) { slidepainting::paintDissolve(p, s, QImage(), QImage(), 0.3); });
     EXPECT_EQ(countPixels(frame, frame.rect(), isBlack), size.width() * size.height());
 }
 
@@ -151,7 +149,7 @@ TEST(SlidePainting, ImageSlidesShowThePictureOrTheNoticeWithoutOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("welcome.png");
-    ASSERT_TRUE(solid({300, 300}, Qt::green).save(path));
+    ASSERT_TRUE(solid({ 300, 300 }, Qt::green).save(path));
     const QSize size(640, 360);
     auto draw = [&](const IntroSlide &slide) {
         return paint(size, [&](QPainter &p, const QSizeF &s) {
@@ -179,18 +177,16 @@ TEST(SlidePainting, ImageSlidesShowThePictureOrTheNoticeWithoutOne)
 TEST(SlidePainting, ShowFrameLaysTheIntroCoverOverThePhotos)
 {
     const QSize size(320, 180);
-    const QImage photo = slidepainting::fitted(solid({320, 180}, Qt::red), QSizeF(size));
+    const QImage photo = slidepainting::fitted(solid({ 320, 180 }, Qt::red), QSizeF(size));
     const QImage intro = solid(size, Qt::green);
     auto frameWith = [&](double cover, double introOpacity) {
         SlideSequencer::Frame f;
         f.upperOpacity = 1;
         f.coverOpacity = cover;
         if (introOpacity > 0)
-            f.intro = IntroSlide{};
+            f.intro = IntroSlide {};
         f.introOpacity = introOpacity;
-        return paint(size, [&](QPainter &p, const QSizeF &s) {
-            slidepainting::paintShowFrame(p, s, f, photo, photo, intro);
-        });
+        return paint(size, [&](QPainter &p, const QSizeF &s) { slidepainting::paintShowFrame(p, s, f, photo, photo, intro); });
     };
     EXPECT_EQ(frameWith(0, 0).pixelColor(160, 90), QColor(Qt::red));
     EXPECT_TRUE(isBlack(frameWith(1, 0).pixelColor(160, 90)));

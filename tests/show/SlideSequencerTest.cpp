@@ -2,9 +2,9 @@
 
 #include "ManualScheduler.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,12 +38,12 @@ struct Recorder
                            .arg(int(s.introDone())));
         });
         QObject::connect(sequencer.get(), &SlideSequencer::finished,
-                         [this] { log.append(QStringLiteral("%1 finished").arg(clock.now(), 0, 'f', 2)); });
+            [this] { log.append(QStringLiteral("%1 finished").arg(clock.now(), 0, 'f', 2)); });
     }
 };
 
-SlideSequencer::Config config(qsizetype photos, double seconds, double dissolve, bool singlePass,
-                              std::vector<IntroSlide> intro = {})
+SlideSequencer::Config config(
+    qsizetype photos, double seconds, double dissolve, bool singlePass, std::vector<IntroSlide> intro = {})
 {
     SlideSequencer::Config c;
     c.photoCount = photos;
@@ -66,24 +66,23 @@ TEST(SlideSequencer, RunsItsTimeline)
         QStringList log;
     };
     const Case cases[] = {
-        {"one photo, single pass: finished after its time", config(1, 3, 1, true), 10,
-         {"0.00 i0 p0 c1 v0 d1", "3.00 finished"}},
-        {"one photo, loop: stays", config(1, 3, 1, false), 100, {"0.00 i0 p0 c1 v0 d1"}},
-        {"too short a time is held 0.1 s", config(1, -2, 1, true), 10, {"0.00 i0 p0 c1 v0 d1", "0.10 finished"}},
-        {"two photos, single pass", config(2, 2, 1, true), 20,
-         {"0.00 i0 p0 c1 v0 d1", "3.00 i1 p0 c0 v0 d1", "3.02 i1 p0 c1 v0 d1", "6.02 finished"}},
-        {"three photos, loop: 1, 2, 3, 1, 2", config(3, 1, 0.5, false), 6.1,
-         {"0.00 i0 p0 c1 v0 d1", "1.50 i1 p0 c0 v0 d1", "1.52 i1 p0 c1 v0 d1", "3.02 i2 p1 c0 v0 d1",
-          "3.04 i2 p1 c1 v0 d1", "4.54 i0 p2 c0 v0 d1", "4.56 i0 p2 c1 v0 d1", "6.06 i1 p0 c0 v0 d1",
-          "6.08 i1 p0 c1 v0 d1"}},
-        {"intro slide of 6 s with d = 1, then the photos", config(2, 5, 1, false, {slide(6)}), 16.03,
-         {"0.00 i0 p0 c1 v0 d0", "0.00 i0 p0 c1 v1 d0", "7.00 i0 p0 c1 v0 d0", "9.00 i0 p0 c1 v0 d1",
-          "16.00 i1 p0 c0 v0 d1", "16.02 i1 p0 c1 v0 d1"}},
-        {"intro slide of 0 s is held 0.1 s", config(1, 5, 0.5, true, {slide(0), slide(2)}), 20,
-         {"0.00 i0 p0 c1 v0 d0", "0.00 i0 p0 c1 v1 d0", "0.60 i0 p0 c1 v0 d0", "1.10 i0 p0 c1 v1 d0",
-          "3.60 i0 p0 c1 v0 d0", "5.10 i0 p0 c1 v0 d1", "10.60 finished"}},
-        {"dissolve 0 changes at once", config(2, 1, 0, true), 5,
-         {"0.00 i0 p0 c1 v0 d1", "1.00 i1 p0 c0 v0 d1", "1.02 i1 p0 c1 v0 d1", "2.02 finished"}},
+        { "one photo, single pass: finished after its time", config(1, 3, 1, true), 10,
+            { "0.00 i0 p0 c1 v0 d1", "3.00 finished" } },
+        { "one photo, loop: stays", config(1, 3, 1, false), 100, { "0.00 i0 p0 c1 v0 d1" } },
+        { "too short a time is held 0.1 s", config(1, -2, 1, true), 10, { "0.00 i0 p0 c1 v0 d1", "0.10 finished" } },
+        { "two photos, single pass", config(2, 2, 1, true), 20,
+            { "0.00 i0 p0 c1 v0 d1", "3.00 i1 p0 c0 v0 d1", "3.02 i1 p0 c1 v0 d1", "6.02 finished" } },
+        { "three photos, loop: 1, 2, 3, 1, 2", config(3, 1, 0.5, false), 6.1,
+            { "0.00 i0 p0 c1 v0 d1", "1.50 i1 p0 c0 v0 d1", "1.52 i1 p0 c1 v0 d1", "3.02 i2 p1 c0 v0 d1", "3.04 i2 p1 c1 v0 d1",
+                "4.54 i0 p2 c0 v0 d1", "4.56 i0 p2 c1 v0 d1", "6.06 i1 p0 c0 v0 d1", "6.08 i1 p0 c1 v0 d1" } },
+        { "intro slide of 6 s with d = 1, then the photos", config(2, 5, 1, false, { slide(6) }), 16.03,
+            { "0.00 i0 p0 c1 v0 d0", "0.00 i0 p0 c1 v1 d0", "7.00 i0 p0 c1 v0 d0", "9.00 i0 p0 c1 v0 d1", "16.00 i1 p0 c0 v0 d1",
+                "16.02 i1 p0 c1 v0 d1" } },
+        { "intro slide of 0 s is held 0.1 s", config(1, 5, 0.5, true, { slide(0), slide(2) }), 20,
+            { "0.00 i0 p0 c1 v0 d0", "0.00 i0 p0 c1 v1 d0", "0.60 i0 p0 c1 v0 d0", "1.10 i0 p0 c1 v1 d0", "3.60 i0 p0 c1 v0 d0",
+                "5.10 i0 p0 c1 v0 d1", "10.60 finished" } },
+        { "dissolve 0 changes at once", config(2, 1, 0, true), 5,
+            { "0.00 i0 p0 c1 v0 d1", "1.00 i1 p0 c0 v0 d1", "1.02 i1 p0 c1 v0 d1", "2.02 finished" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +95,7 @@ TEST(SlideSequencer, RunsItsTimeline)
 
 TEST(SlideSequencer, IntroFadesAndCoverFollowTheClock)
 {
-    Recorder r(config(2, 5, 1, false, {slide(6, IntroSlide::Kind::name)}));
+    Recorder r(config(2, 5, 1, false, { slide(6, IntroSlide::Kind::name) }));
     r.sequencer->start();
     auto frameAt = [&r](double t) {
         r.clock.advanceTo(t);
@@ -138,10 +137,10 @@ TEST(SlideSequencer, IntroFadesAndCoverFollowTheClock)
 
 TEST(SlideSequencer, ACancelledSequenceChangesNothingMoreAndNeverFinishes)
 {
-    const double cancelAt[] = {0.5, 7.5, 9.5, 11.0, 13.01};
+    const double cancelAt[] = { 0.5, 7.5, 9.5, 11.0, 13.01 };
     for (const double t : cancelAt) {
         SCOPED_TRACE(t);
-        Recorder r(config(2, 1, 1, true, {slide(6)}));
+        Recorder r(config(2, 1, 1, true, { slide(6) }));
         r.sequencer->start();
         r.clock.advanceTo(t);
         const QStringList before = r.log;
@@ -158,5 +157,5 @@ TEST(SlideSequencer, StartsOnce)
     r.sequencer->start();
     r.sequencer->start();
     r.clock.advance(10);
-    EXPECT_EQ(r.log, (QStringList{"0.00 i0 p0 c1 v0 d1", "1.00 finished"}));
+    EXPECT_EQ(r.log, (QStringList { "0.00 i0 p0 c1 v0 d1", "1.00 finished" }));
 }

@@ -2,18 +2,19 @@
 
 #include "CustomerWindowChecks.h"
 #include "FakeSongPlayer.h"
-#include "support/FocusedField.h"
 #include "ManualScheduler.h"
+
+#include "platform/WindowLevel.h"
+#include "show/SlideshowView.h"
+#include "support/FocusedField.h"
 #include "support/OffscreenScreens.h"
 #include "support/QtPrinters.h"
-#include "show/SlideshowView.h"
-#include "platform/WindowLevel.h"
-
-#include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 using ksvtest::screenNamed;
 
@@ -57,13 +58,13 @@ struct Rig
     KeyMonitor keys;
     ManualScheduler clock;
     FakeSongPlayers players;
-    SlideshowController controller{keys, clock, players.factory(), {"/music", "/branding"}};
+    SlideshowController controller { keys, clock, players.factory(), { "/music", "/branding" } };
 
     FakeSongPlayer *current() { return static_cast<FakeSongPlayer *>(controller.audio().player()); }
 
     void start(const AppSettings &settings, bool singlePass, int photoCount = 3,
-               std::optional<std::vector<WelcomeSlide>> slides = std::vector<WelcomeSlide>{},
-               std::optional<double> seconds = std::nullopt)
+        std::optional<std::vector<WelcomeSlide>> slides = std::vector<WelcomeSlide> {},
+        std::optional<double> seconds = std::nullopt)
     {
         controller.start(photos(photoCount), settings, screenNamed("B"), seconds, singlePass, "Ann", slides);
     }
@@ -84,25 +85,31 @@ TEST(SlideshowController, ChoosesTheMusicOfTheShow)
         bool songs;
         bool singlePass;
         double dissolve;
-        QStringList opening;    // started at once
+        QStringList opening; // started at once
         bool openingRepeats;
-        double switchAfter;     // < 0: no switch
-        QStringList switched;   // started by the switch
+        double switchAfter; // < 0: no switch
+        QStringList switched; // started by the switch
         bool switchedRepeats;
         double crossfade;
     };
     const Case cases[] = {
-        {"welcome, single pass: the current song once", true, true, true, true, 1, {"welcome.mp3"}, true, 7, {"a.mp3"}, false, 1},
-        {"welcome, loop, songs: the plan for the photos", true, true, true, false, 1, {"welcome.mp3"}, true, 7, {"b.mp3"}, true, 1},
-        {"welcome, loop, no songs: the older single song", true, true, false, false, 1, {"welcome.mp3"}, true, 7, {"old.mp3"}, true, 1},
-        {"welcome, single pass, no song: to silence", true, true, false, true, 1, {"welcome.mp3"}, true, 7, {}, false, 1},
-        {"no welcome song, single pass: the current song", true, false, true, true, 1, {"a.mp3"}, true, -1, {}, false, 0},
-        {"no welcome song, loop: the plan for intro and photos", true, false, true, false, 1, {"c.mp3"}, true, -1, {}, false, 0},
-        {"no intro, loop: the plan for the photos", false, true, true, false, 1, {"b.mp3"}, true, -1, {}, false, 0},
-        {"no intro, single pass: the current song", false, true, true, true, 1, {"a.mp3"}, true, -1, {}, false, 0},
-        {"no intro, loop, no songs: the older single song", false, false, false, false, 1, {"old.mp3"}, true, -1, {}, false, 0},
-        {"dissolve 0: crossfade still 1 s", true, true, true, false, 0, {"welcome.mp3"}, true, 6, {"b.mp3"}, true, 1},
-        {"dissolve 3: crossfade 3 s, ending with the intro", true, true, true, false, 3, {"welcome.mp3"}, true, 7, {"c.mp3"}, true, 3},
+        { "welcome, single pass: the current song once", true, true, true, true, 1, { "welcome.mp3" }, true, 7, { "a.mp3" },
+            false, 1 },
+        { "welcome, loop, songs: the plan for the photos", true, true, true, false, 1, { "welcome.mp3" }, true, 7, { "b.mp3" },
+            true, 1 },
+        { "welcome, loop, no songs: the older single song", true, true, false, false, 1, { "welcome.mp3" }, true, 7,
+            { "old.mp3" }, true, 1 },
+        { "welcome, single pass, no song: to silence", true, true, false, true, 1, { "welcome.mp3" }, true, 7, {}, false, 1 },
+        { "no welcome song, single pass: the current song", true, false, true, true, 1, { "a.mp3" }, true, -1, {}, false, 0 },
+        { "no welcome song, loop: the plan for intro and photos", true, false, true, false, 1, { "c.mp3" }, true, -1, {}, false,
+            0 },
+        { "no intro, loop: the plan for the photos", false, true, true, false, 1, { "b.mp3" }, true, -1, {}, false, 0 },
+        { "no intro, single pass: the current song", false, true, true, true, 1, { "a.mp3" }, true, -1, {}, false, 0 },
+        { "no intro, loop, no songs: the older single song", false, false, false, false, 1, { "old.mp3" }, true, -1, {}, false,
+            0 },
+        { "dissolve 0: crossfade still 1 s", true, true, true, false, 0, { "welcome.mp3" }, true, 6, { "b.mp3" }, true, 1 },
+        { "dissolve 3: crossfade 3 s, ending with the intro", true, true, true, false, 3, { "welcome.mp3" }, true, 7, { "c.mp3" },
+            true, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +120,7 @@ TEST(SlideshowController, ChoosesTheMusicOfTheShow)
         settings.musicVolume = 0.6;
         settings.welcomeMusicPath = c.welcomeSong ? std::optional<QString>("/old/place/welcome.mp3") : std::nullopt;
         if (c.songs)
-            settings.musicTracks = {track("a.mp3", 10), track("b.mp3", 20), track("c.mp3", 30)};
+            settings.musicTracks = { track("a.mp3", 10), track("b.mp3", 20), track("c.mp3", 30) };
         else
             settings.musicPath = c.singlePass && c.switchAfter >= 0 ? std::nullopt : std::optional<QString>("old.mp3");
         std::vector<WelcomeSlide> slides;
@@ -157,11 +164,11 @@ TEST(SlideshowController, ShortIntroSwitchesAfterATenthOfASecond)
     AppSettings settings;
     settings.dissolveDuration = 0;
     settings.welcomeMusicPath = "welcome.mp3";
-    settings.musicTracks = {track("a.mp3", 100)};
-    rig.start(settings, false, 2, std::vector{welcomeSlide(WelcomeSlide::Kind::notice, 0)});
+    settings.musicTracks = { track("a.mp3", 100) };
+    rig.start(settings, false, 2, std::vector { welcomeSlide(WelcomeSlide::Kind::notice, 0) });
     EXPECT_DOUBLE_EQ(rig.controller.music().switchTo->after, 0.1);
     rig.clock.advanceTo(0.1);
-    EXPECT_EQ(rig.players.started, (QStringList{"welcome.mp3", "a.mp3"}));
+    EXPECT_EQ(rig.players.started, (QStringList { "welcome.mp3", "a.mp3" }));
 }
 
 TEST(SlideshowController, OpensTheShowWindowOnTheCustomerDisplay)
@@ -174,7 +181,7 @@ TEST(SlideshowController, OpensTheShowWindowOnTheCustomerDisplay)
     name.name = "Stored name";
     WelcomeSlide image = welcomeSlide(WelcomeSlide::Kind::image, 3);
     image.imageFilename = "logo.png";
-    settings.welcomeSlides = {name, image};
+    settings.welcomeSlides = { name, image };
     rig.start(settings, false, 3, std::nullopt, 2.5);
 
     ASSERT_EQ(running.count(), 1);
@@ -200,7 +207,7 @@ TEST(SlideshowController, EscapeStopsTheShowAndGoesNoFurther)
     Rig rig;
     ksvtest::FocusedField main;
     ASSERT_TRUE(main.ready());
-    rig.start(AppSettings{}, false);
+    rig.start(AppSettings {}, false);
     QPointer<QWidget> window = rig.controller.window();
     QSignalSpy running(&rig.controller, &SlideshowController::isRunningChanged);
     main.press(Qt::Key_K);
@@ -218,20 +225,20 @@ TEST(SlideshowController, NoPhotosLeaveARunningShowAlone)
 {
     Rig rig;
     AppSettings settings;
-    settings.musicTracks = {track("a.mp3", 100)};
+    settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, false);
     QWidget *window = rig.controller.window();
     rig.controller.start({}, settings, screenNamed("B"), std::nullopt, false, "Ann", std::nullopt);
     EXPECT_TRUE(rig.controller.isRunning());
     EXPECT_EQ(rig.controller.window(), window);
-    EXPECT_EQ(rig.players.started, QStringList{"a.mp3"});
+    EXPECT_EQ(rig.players.started, QStringList { "a.mp3" });
 }
 
 TEST(SlideshowController, StartingAgainReplacesTheRunningShow)
 {
     Rig rig;
     AppSettings settings;
-    settings.musicTracks = {track("a.mp3", 100)};
+    settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, false);
     QPointer<QWidget> first = rig.controller.window();
     QPointer<FakeSongPlayer> firstSong = rig.current();
@@ -241,7 +248,7 @@ TEST(SlideshowController, StartingAgainReplacesTheRunningShow)
     EXPECT_FALSE(firstSong); // stopped and released
     EXPECT_NE(rig.controller.window(), nullptr);
     EXPECT_EQ(rig.keys.count(), 1);
-    EXPECT_EQ(rig.players.started, (QStringList{"a.mp3", "a.mp3"}));
+    EXPECT_EQ(rig.players.started, (QStringList { "a.mp3", "a.mp3" }));
 }
 
 TEST(SlideshowController, StopBeforeTheSwitchCancelsIt)
@@ -249,12 +256,12 @@ TEST(SlideshowController, StopBeforeTheSwitchCancelsIt)
     Rig rig;
     AppSettings settings;
     settings.welcomeMusicPath = "welcome.mp3";
-    settings.musicTracks = {track("a.mp3", 100)};
-    rig.start(settings, false, 3, std::vector{welcomeSlide(WelcomeSlide::Kind::notice, 6)});
+    settings.musicTracks = { track("a.mp3", 100) };
+    rig.start(settings, false, 3, std::vector { welcomeSlide(WelcomeSlide::Kind::notice, 6) });
     rig.controller.stop();
     EXPECT_FALSE(rig.controller.isMusicSwitchPending());
     rig.clock.advance(60);
-    EXPECT_EQ(rig.players.started, QStringList{"welcome.mp3"});
+    EXPECT_EQ(rig.players.started, QStringList { "welcome.mp3" });
     EXPECT_FALSE(rig.controller.audio().hasPlayer());
 }
 
@@ -262,9 +269,9 @@ TEST(SlideshowController, TheEndOfASinglePassFadesOutAndStops)
 {
     Rig rig;
     AppSettings settings;
-    settings.musicTracks = {track("a.mp3", 100)};
+    settings.musicTracks = { track("a.mp3", 100) };
     settings.dissolveDuration = 1;
-    rig.start(settings, true, 1, std::vector<WelcomeSlide>{}, 3.0);
+    rig.start(settings, true, 1, std::vector<WelcomeSlide> {}, 3.0);
     rig.controller.window()->show(); // the sequence starts when the view is shown
     QPointer<FakeSongPlayer> song = rig.current();
     rig.clock.advanceTo(3.0); // the pass ends
@@ -284,8 +291,8 @@ TEST(SlideshowController, AShowStartedDuringTheFinalFadeKeepsPlaying)
 {
     Rig rig;
     AppSettings settings;
-    settings.musicTracks = {track("a.mp3", 100)};
-    rig.start(settings, true, 1, std::vector<WelcomeSlide>{}, 1.0);
+    settings.musicTracks = { track("a.mp3", 100) };
+    rig.start(settings, true, 1, std::vector<WelcomeSlide> {}, 1.0);
     rig.clock.advanceTo(1.0);
     rig.controller.finishShow();
     rig.clock.advanceTo(1.5);
@@ -319,8 +326,8 @@ TEST(SlideshowController, TheShowWindowPaintsTheIntroAndThenThePhotos)
     Rig rig;
     AppSettings settings;
     settings.dissolveDuration = 0; // every change at once
-    rig.controller.start(items, settings, screenNamed("B"), 5.0, false, "Ann",
-                         std::vector{welcomeSlide(WelcomeSlide::Kind::customerName, 1)});
+    rig.controller.start(
+        items, settings, screenNamed("B"), 5.0, false, "Ann", std::vector { welcomeSlide(WelcomeSlide::Kind::customerName, 1) });
     SlideshowView *view = rig.controller.view();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());

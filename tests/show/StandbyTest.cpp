@@ -1,17 +1,17 @@
+#include "CustomerWindowChecks.h"
+
+#include "platform/WindowLevel.h"
 #include "show/PresentationController.h"
 #include "show/StandbyController.h"
 #include "show/StandbyView.h"
-#include "platform/WindowLevel.h"
-
-#include "CustomerWindowChecks.h"
 #include "support/OffscreenScreens.h"
-
-#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 using ksvtest::screenNamed;
 
@@ -77,21 +77,22 @@ TEST(StandbyController, PresentationStaysAboveTheStandbyScreen)
     QScreen *b = screenNamed("B");
     presenter.present(new QLabel("design"), b);
     standby.show(b);
-    EXPECT_EQ(windowlevel::raiseOrder(*standby.window()), (QList<QWidget *>{standby.window(), presenter.window()}));
+    EXPECT_EQ(windowlevel::raiseOrder(*standby.window()), (QList<QWidget *> { standby.window(), presenter.window() }));
 }
 
 TEST(StandbyView, WordmarkFollowsTheShorterSide)
 {
-    struct Row {
+    struct Row
+    {
         QSizeF size;
         qreal fontSize;
         qreal margin;
     };
     const Row rows[] = {
-        {{1920, 1080}, 34.56, 54},
-        {{1080, 1920}, 34.56, 54},  // portrait: the width is the shorter side
-        {{800, 600}, 19.2, 30},
-        {{0, 0}, 0, 0},
+        { { 1920, 1080 }, 34.56, 54 },
+        { { 1080, 1920 }, 34.56, 54 }, // portrait: the width is the shorter side
+        { { 800, 600 }, 19.2, 30 },
+        { { 0, 0 }, 0, 0 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(QStringLiteral("%1×%2").arg(row.size.width()).arg(row.size.height()).toStdString());
@@ -131,7 +132,8 @@ TEST(StandbyView, DrawsTheWordmarkInTheBottomRightCorner)
     EXPECT_GT(whitish, 200);
     EXPECT_GT(coral, 15);
     // Nothing is drawn outside it.
-    for (const QPoint p : {QPoint(960, 540), QPoint(box.left() - 5, box.center().y()), QPoint(box.center().x(), box.top() - 5)}) {
+    for (const QPoint p :
+        { QPoint(960, 540), QPoint(box.left() - 5, box.center().y()), QPoint(box.center().x(), box.top() - 5) }) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString());
         EXPECT_EQ(image.pixelColor(p), QColor(Qt::black));
     }

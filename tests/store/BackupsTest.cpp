@@ -1,6 +1,8 @@
 #include "store/Backups.h"
-#include "platform/Preferences.h"
+
 #include "StoreFixture.h"
+
+#include "platform/Preferences.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -9,9 +11,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,13 +40,13 @@ TEST(Backups, FileNameTable)
 {
     const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 9));
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("Ann"), QStringLiteral("Ann 2025-03-03 14-05-09.qfo")},
-        {QStringLiteral("  Ann/Bo  "), QStringLiteral("Ann Bo 2025-03-03 14-05-09.qfo")},
-        {QStringLiteral("\tZoë: Café?\t"), QStringLiteral("Zoë  Café 2025-03-03 14-05-09.qfo")},
-        {QString(), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
-        {QStringLiteral(" \t "), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
-        {QStringLiteral("\n"), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
-        {QStringLiteral(".."), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo")},
+        { QStringLiteral("Ann"), QStringLiteral("Ann 2025-03-03 14-05-09.qfo") },
+        { QStringLiteral("  Ann/Bo  "), QStringLiteral("Ann Bo 2025-03-03 14-05-09.qfo") },
+        { QStringLiteral("\tZoë: Café?\t"), QStringLiteral("Zoë  Café 2025-03-03 14-05-09.qfo") },
+        { QString(), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo") },
+        { QStringLiteral(" \t "), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo") },
+        { QStringLiteral("\n"), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo") },
+        { QStringLiteral(".."), QStringLiteral("Untitled 2025-03-03 14-05-09.qfo") },
     };
     // Digits stay Western whatever the user's language.
     const QLocale saved;
@@ -68,15 +70,15 @@ TEST(Backups, KeepCountAndPruningTable)
         int remaining;
     };
     const Case cases[] = {
-        {"absent", std::nullopt, 6, 5},
-        {"three", QVariant(3), 6, 3},
-        {"zero", QVariant(0), 6, 1},
-        {"negative", QVariant(-4), 3, 1},
-        {"fifty", QVariant(50), 12, 10},
-        {"text", QVariant(QStringLiteral("lots")), 6, 5},
-        {"fraction", QVariant(2.5), 6, 5},
-        {"fraction as text", QVariant(QStringLiteral("2.5")), 6, 5},
-        {"fewer files than kept", QVariant(7), 4, 4},
+        { "absent", std::nullopt, 6, 5 },
+        { "three", QVariant(3), 6, 3 },
+        { "zero", QVariant(0), 6, 1 },
+        { "negative", QVariant(-4), 3, 1 },
+        { "fifty", QVariant(50), 12, 10 },
+        { "text", QVariant(QStringLiteral("lots")), 6, 5 },
+        { "fraction", QVariant(2.5), 6, 5 },
+        { "fraction as text", QVariant(QStringLiteral("2.5")), 6, 5 },
+        { "fewer files than kept", QVariant(7), 4, 4 },
     };
     const QDateTime base(QDate(2025, 3, 3), QTime(9, 0));
     for (const auto &c : cases) {
@@ -95,7 +97,7 @@ TEST(Backups, KeepCountAndPruningTable)
             setModified(folder + QLatin1Char('/') + name, base.addSecs(60 * i));
             newestFirst.prepend(name);
         }
-        for (const char *other : {"notes.txt", "UPPER.QFO", ".hidden.qfo"}) {
+        for (const char *other : { "notes.txt", "UPPER.QFO", ".hidden.qfo" }) {
             StoreFixture::writeBytes(folder + QLatin1Char('/') + QLatin1String(other), "x");
             setModified(folder + QLatin1Char('/') + QLatin1String(other), base.addDays(-30));
         }
@@ -105,7 +107,7 @@ TEST(Backups, KeepCountAndPruningTable)
         QStringList expected = newestFirst.mid(0, c.remaining);
         expected.sort();
         EXPECT_EQ(qfoNames(folder), expected);
-        for (const char *other : {"notes.txt", "UPPER.QFO", ".hidden.qfo", "old.qfo"})
+        for (const char *other : { "notes.txt", "UPPER.QFO", ".hidden.qfo", "old.qfo" })
             EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(other))) << other;
     }
 }
@@ -124,15 +126,15 @@ TEST(Backups, WriteBackupSkipsAnEmptySessionAndPrunesAfterwards)
     EXPECT_FALSE(writeBackup(session, folder, t, prefs, {}));
     EXPECT_TRUE(qfoNames(folder).isEmpty());
 
-    session.cart.push_back(CartItem{});
-    for (int minutes : {0, 10, 20}) {
+    session.cart.push_back(CartItem {});
+    for (int minutes : { 0, 10, 20 }) {
         const QDateTime at = t.addSecs(60 * minutes);
         ASSERT_TRUE(writeBackup(session, folder, at, prefs, {}));
         setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, at), at);
     }
     ASSERT_TRUE(writeBackup(session, folder, t.addSecs(1200), prefs, {})); // the same second again replaces it
-    EXPECT_EQ(qfoNames(folder), (QStringList{QStringLiteral("Ann 2025-03-03 14-15-09.qfo"),
-                                             QStringLiteral("Ann 2025-03-03 14-25-09.qfo")}));
+    EXPECT_EQ(qfoNames(folder),
+        (QStringList { QStringLiteral("Ann 2025-03-03 14-15-09.qfo"), QStringLiteral("Ann 2025-03-03 14-25-09.qfo") }));
     EXPECT_FALSE(writeBackup(session, dir.filePath(QStringLiteral("missing")), t, prefs, {}));
 }
 
@@ -151,15 +153,15 @@ TEST(Backups, NamesFromHostileCustomerNamesStayVisibleDatedAndWithinTheNameLimit
         QString expected; // empty: only the limits are checked
     };
     const Case cases[] = {
-        {"NUL inside", QStringLiteral("Ann") + QChar(0) + QStringLiteral("Bo"), QStringLiteral("Ann Bo") + stamp},
-        {"control characters", QStringLiteral("Ann\x01\x1f\x7f"), QStringLiteral("Ann") + stamp},
-        {"leading dots", QStringLiteral("..Ann"), QStringLiteral("Ann") + stamp},
-        {"a dot file", QStringLiteral(".hidden"), QStringLiteral("hidden") + stamp},
-        {"dots and a blank", QStringLiteral(". ."), QStringLiteral("Untitled") + stamp},
-        {"dots and blanks before a name", QStringLiteral(". .Ann"), QStringLiteral("Ann") + stamp},
-        {"a blank after the first dot", QStringLiteral(". .x. y"), QStringLiteral("x. y") + stamp},
-        {"sixty emoji", emoji, {}},
-        {"eighty CJK characters", cjk, {}},
+        { "NUL inside", QStringLiteral("Ann") + QChar(0) + QStringLiteral("Bo"), QStringLiteral("Ann Bo") + stamp },
+        { "control characters", QStringLiteral("Ann\x01\x1f\x7f"), QStringLiteral("Ann") + stamp },
+        { "leading dots", QStringLiteral("..Ann"), QStringLiteral("Ann") + stamp },
+        { "a dot file", QStringLiteral(".hidden"), QStringLiteral("hidden") + stamp },
+        { "dots and a blank", QStringLiteral(". ."), QStringLiteral("Untitled") + stamp },
+        { "dots and blanks before a name", QStringLiteral(". .Ann"), QStringLiteral("Ann") + stamp },
+        { "a blank after the first dot", QStringLiteral(". .x. y"), QStringLiteral("x. y") + stamp },
+        { "sixty emoji", emoji, {} },
+        { "eighty CJK characters", cjk, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,12 +191,11 @@ TEST(Backups, ALongNameBacksUpAndIsPruned)
     QDir().mkpath(folder);
     FolioData session;
     session.customerName = QString(80, QChar(0x738B));
-    session.cart.push_back(CartItem{});
+    session.cart.push_back(CartItem {});
     const QDateTime t(QDate(2025, 3, 3), QTime(14, 5, 9));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(writeBackup(session, folder, t.addSecs(600 * i), 2, {}));
-        setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, t.addSecs(600 * i)),
-                    t.addSecs(600 * i));
+        setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, t.addSecs(600 * i)), t.addSecs(600 * i));
     }
     EXPECT_EQ(qfoNames(folder).size(), 2);
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-std::atomic<std::size_t> s_failFrom{std::numeric_limits<std::size_t>::max()};
-std::atomic<int> s_failures{0};
+std::atomic<std::size_t> s_failFrom { std::numeric_limits<std::size_t>::max() };
+std::atomic<int> s_failures { 0 };
 
 void *allocate(std::size_t size)
 {

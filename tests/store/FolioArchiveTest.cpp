@@ -1,6 +1,8 @@
-#include "platform/AtomicFile.h"
 #include "store/FolioArchive.h"
+
 #include "StoreFixture.h"
+
+#include "platform/AtomicFile.h"
 #include "support/FileTimes.h"
 #include "support/QtPrinters.h"
 
@@ -13,16 +15,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <gtest/gtest.h>
-#include <zip.h>
-
 #include <chrono>
 #include <thread>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <zip.h>
 
 namespace {
 
@@ -53,8 +53,7 @@ void makeZip(const QString &path, const std::vector<ZipEntry> &entries)
 QStringList treeOf(const QString &root)
 {
     QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(root).relativeFilePath(it.next());
     out.sort();
@@ -82,19 +81,19 @@ TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
     StoreFixture::writeBytes(qfo, "an older Folio");
     QString error;
     ASSERT_TRUE(FolioArchive::write(qfo, "{\"items\":[]}",
-                                    {src + QStringLiteral("/a_display.jpg"), src + QStringLiteral("/a_thumb.jpg"),
-                                     src + QStringLiteral("/other/a_thumb.jpg"), src + QStringLiteral("/Zoë print.png")},
-                                    &error))
+        { src + QStringLiteral("/a_display.jpg"), src + QStringLiteral("/a_thumb.jpg"),
+            src + QStringLiteral("/other/a_thumb.jpg"), src + QStringLiteral("/Zoë print.png") },
+        &error))
         << error.toStdString();
     // Only the archive is left beside it: the temporary name was moved over the old file.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ann.qfo")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Ann.qfo") });
 
     auto unpacked = FolioArchive::unpack(qfo, {}, {}, &error);
     ASSERT_TRUE(unpacked) << error.toStdString();
     EXPECT_EQ(unpacked->manifest(), QByteArray("{\"items\":[]}"));
     const QString assets = unpacked->assetsFolder();
-    EXPECT_EQ(treeOf(assets), (QStringList{QStringLiteral("Zoë print.png"), QStringLiteral("a_display.jpg"),
-                                           QStringLiteral("a_thumb.jpg")}));
+    EXPECT_EQ(treeOf(assets),
+        (QStringList { QStringLiteral("Zoë print.png"), QStringLiteral("a_display.jpg"), QStringLiteral("a_thumb.jpg") }));
     EXPECT_EQ(StoreFixture::readBytes(assets + QStringLiteral("/a_thumb.jpg")), QByteArray("aa"));
     EXPECT_EQ(StoreFixture::readBytes(assets + QStringLiteral("/Zoë print.png")), QByteArray(300000, 'z'));
 
@@ -112,16 +111,16 @@ TEST(FolioArchive, ListsCleanlyWithUnzip)
     QTemporaryDir dir;
     StoreFixture::writeBytes(dir.filePath(QStringLiteral("p_thumb.jpg")), "t");
     const QString qfo = dir.filePath(QStringLiteral("x.qfo"));
-    ASSERT_TRUE(FolioArchive::write(qfo, "{}", {dir.filePath(QStringLiteral("p_thumb.jpg"))}));
+    ASSERT_TRUE(FolioArchive::write(qfo, "{}", { dir.filePath(QStringLiteral("p_thumb.jpg")) }));
 
     QProcess p;
-    p.start(unzip, {QStringLiteral("-Z1"), qfo});
+    p.start(unzip, { QStringLiteral("-Z1"), qfo });
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              (QStringList{QStringLiteral("payload/"), QStringLiteral("payload/assets/"),
-                           QStringLiteral("payload/manifest.json"), QStringLiteral("payload/assets/p_thumb.jpg")}));
-    p.start(unzip, {QStringLiteral("-tq"), qfo});
+        (QStringList { QStringLiteral("payload/"), QStringLiteral("payload/assets/"), QStringLiteral("payload/manifest.json"),
+            QStringLiteral("payload/assets/p_thumb.jpg") }));
+    p.start(unzip, { QStringLiteral("-tq"), qfo });
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
 }
@@ -133,14 +132,14 @@ TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
     StoreFixture::writeBytes(qfo, "the good old Folio");
     QDir().mkpath(dir.filePath(QStringLiteral("folder.jpg")));
     // A file that is gone and a folder posing as a picture: neither can be read.
-    for (const QString &bad : {dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("folder.jpg"))}) {
+    for (const QString &bad : { dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("folder.jpg")) }) {
         SCOPED_TRACE(bad.toStdString());
         QString error;
-        EXPECT_FALSE(FolioArchive::write(qfo, "{}", {bad}, &error));
+        EXPECT_FALSE(FolioArchive::write(qfo, "{}", { bad }, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  (QStringList{QStringLiteral("Ann.qfo"), QStringLiteral("folder.jpg")}));
+            (QStringList { QStringLiteral("Ann.qfo"), QStringLiteral("folder.jpg") }));
     }
     EXPECT_FALSE(FolioArchive::write(dir.filePath(QStringLiteral("no/such/folder/x.qfo")), "{}", {}));
 }
@@ -161,15 +160,16 @@ TEST(FolioArchive, OpensAnArchiveMadeByTheZipTool)
 
     QProcess p;
     p.setWorkingDirectory(work);
-    p.start(zip, {QStringLiteral("-qr"), dir.filePath(QStringLiteral("made.qfo")), QStringLiteral("payload"),
-                  QStringLiteral("__MACOSX")});
+    p.start(zip,
+        { QStringLiteral("-qr"), dir.filePath(QStringLiteral("made.qfo")), QStringLiteral("payload"),
+            QStringLiteral("__MACOSX") });
     ASSERT_TRUE(p.waitForFinished());
     ASSERT_EQ(p.exitCode(), 0);
 
     auto unpacked = FolioArchive::unpack(dir.filePath(QStringLiteral("made.qfo")));
     ASSERT_TRUE(unpacked);
     EXPECT_EQ(unpacked->manifest(), QByteArray("{\"items\":[],\"shuffledOrder\":[]}"));
-    EXPECT_EQ(treeOf(unpacked->assetsFolder()), QStringList{QStringLiteral("b_display.jpg")});
+    EXPECT_EQ(treeOf(unpacked->assetsFolder()), QStringList { QStringLiteral("b_display.jpg") });
 }
 
 TEST(FolioArchive, NoArchiveOrNoManifestGivesNothing)
@@ -179,10 +179,9 @@ TEST(FolioArchive, NoArchiveOrNoManifestGivesNothing)
     QDir().mkpath(tempParent);
     StoreFixture::writeBytes(dir.filePath(QStringLiteral("bare.qfo")), "{\"items\":[],\"shuffledOrder\":[]}");
     StoreFixture::writeBytes(dir.filePath(QStringLiteral("empty.qfo")), "");
-    makeZip(dir.filePath(QStringLiteral("nomanifest.qfo")), {{"payload/assets/a.jpg", "a"}, {"manifest.json", "{}"}});
-    makeZip(dir.filePath(QStringLiteral("linkedmanifest.qfo")),
-            {{"payload/manifest.json", "/etc/passwd", S_IFLNK | 0777}});
-    for (const char *name : {"bare.qfo", "empty.qfo", "nomanifest.qfo", "linkedmanifest.qfo", "missing.qfo"}) {
+    makeZip(dir.filePath(QStringLiteral("nomanifest.qfo")), { { "payload/assets/a.jpg", "a" }, { "manifest.json", "{}" } });
+    makeZip(dir.filePath(QStringLiteral("linkedmanifest.qfo")), { { "payload/manifest.json", "/etc/passwd", S_IFLNK | 0777 } });
+    for (const char *name : { "bare.qfo", "empty.qfo", "nomanifest.qfo", "linkedmanifest.qfo", "missing.qfo" }) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(FolioArchive::unpack(dir.filePath(QString::fromLatin1(name)), {}, tempParent));
         EXPECT_TRUE(treeOf(tempParent).isEmpty());
@@ -195,39 +194,40 @@ TEST(FolioArchive, CraftedEntriesNeverLeaveTheTemporaryFolder)
     const QString sandbox = dir.filePath(QStringLiteral("sandbox"));
     const QString tempParent = sandbox + QStringLiteral("/a/tmp");
     QDir().mkpath(tempParent);
-    const QByteArray absolute = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ksv-absolute-")
-                                                  + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QByteArray absolute = QFile::encodeName(
+        QDir::tempPath() + QStringLiteral("/ksv-absolute-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     const QString archive = dir.filePath(QStringLiteral("crafted.qfo"));
-    makeZip(archive, {
-                         {"payload/manifest.json", "{}"},
-                         {"payload/assets/good.jpg", "GOOD"},
-                         {"../escape1.txt", "x"},
-                         {"../../escape2.txt", "x"},
-                         {"payload/../../../escape3.txt", "x"},
-                         {"payload/assets/../../../escape4.txt", "x"},
-                         {"payload/assets/..", "x"},
-                         {"payload/assets/sub/deep.jpg", "x"},
-                         {"payload/assets/back\\slash.jpg", "x"},
-                         {"payload/assets/._good.jpg", "x"},
-                         {"__MACOSX/payload/assets/._good.jpg", "x"},
-                         {"payload/other.jpg", "x"},
-                         {absolute, "x"},
-                         {"payload/assets/link.jpg", "../../../../escape5.txt", S_IFLNK | 0777},
-                         {"payload/assets/fifo.jpg", "", S_IFIFO | 0644},
-                     });
+    makeZip(archive,
+        {
+            { "payload/manifest.json", "{}" },
+            { "payload/assets/good.jpg", "GOOD" },
+            { "../escape1.txt", "x" },
+            { "../../escape2.txt", "x" },
+            { "payload/../../../escape3.txt", "x" },
+            { "payload/assets/../../../escape4.txt", "x" },
+            { "payload/assets/..", "x" },
+            { "payload/assets/sub/deep.jpg", "x" },
+            { "payload/assets/back\\slash.jpg", "x" },
+            { "payload/assets/._good.jpg", "x" },
+            { "__MACOSX/payload/assets/._good.jpg", "x" },
+            { "payload/other.jpg", "x" },
+            { absolute, "x" },
+            { "payload/assets/link.jpg", "../../../../escape5.txt", S_IFLNK | 0777 },
+            { "payload/assets/fifo.jpg", "", S_IFIFO | 0644 },
+        });
 
     {
         auto unpacked = FolioArchive::unpack(archive, {}, tempParent);
         ASSERT_TRUE(unpacked);
         EXPECT_EQ(unpacked->manifest(), QByteArray("{}"));
         const QString temp = QFileInfo(unpacked->tempFolder()).fileName();
-        EXPECT_EQ(treeOf(sandbox), (QStringList{QStringLiteral("a"), QStringLiteral("a/tmp"),
-                                                QStringLiteral("a/tmp/") + temp,
-                                                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload"),
-                                                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload/assets"),
-                                                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload/assets/good.jpg")}));
+        EXPECT_EQ(treeOf(sandbox),
+            (QStringList { QStringLiteral("a"), QStringLiteral("a/tmp"), QStringLiteral("a/tmp/") + temp,
+                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload"),
+                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload/assets"),
+                QStringLiteral("a/tmp/") + temp + QStringLiteral("/payload/assets/good.jpg") }));
     }
-    EXPECT_EQ(treeOf(sandbox), (QStringList{QStringLiteral("a"), QStringLiteral("a/tmp")}));
+    EXPECT_EQ(treeOf(sandbox), (QStringList { QStringLiteral("a"), QStringLiteral("a/tmp") }));
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(absolute)));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape5.txt"))));
 }
@@ -239,9 +239,9 @@ TEST(FolioArchive, LimitsStopUnpackingAndLeaveNothing)
     QDir().mkpath(tempParent);
     const QString archive = dir.filePath(QStringLiteral("big.qfo"));
     // Zeros deflate to almost nothing: only the bytes really unpacked tell the size.
-    makeZip(archive, {{"payload/manifest.json", QByteArray(100, ' ') + "{}"},
-                      {"payload/assets/a.jpg", QByteArray(200 * 1024, 'a')},
-                      {"payload/assets/big.jpg", QByteArray(2 * 1024 * 1024, '\0')}});
+    makeZip(archive,
+        { { "payload/manifest.json", QByteArray(100, ' ') + "{}" }, { "payload/assets/a.jpg", QByteArray(200 * 1024, 'a') },
+            { "payload/assets/big.jpg", QByteArray(2 * 1024 * 1024, '\0') } });
     struct Case
     {
         const char *what;
@@ -249,13 +249,13 @@ TEST(FolioArchive, LimitsStopUnpackingAndLeaveNothing)
         bool opens;
     };
     const Case cases[] = {
-        {"within every limit", {3, 3 * 1024 * 1024, 1024, {}}, true},
-        {"too many entries", {2, 3 * 1024 * 1024, 1024, {}}, false},
-        {"one entry too large", {3, 1024 * 1024, 1024, {}}, false},
-        {"the sum too large", {3, 2 * 1024 * 1024 + 1024, 1024, {}}, false},
-        {"manifest too large", {3, 3 * 1024 * 1024, 64, {}}, false},
-        {"room for what it declares", {3, 3 * 1024 * 1024, 1024, 3 * 1024 * 1024}, true},
-        {"declares more than the free space", {3, 3 * 1024 * 1024, 1024, 2 * 1024 * 1024}, false},
+        { "within every limit", { 3, 3 * 1024 * 1024, 1024, {} }, true },
+        { "too many entries", { 2, 3 * 1024 * 1024, 1024, {} }, false },
+        { "one entry too large", { 3, 1024 * 1024, 1024, {} }, false },
+        { "the sum too large", { 3, 2 * 1024 * 1024 + 1024, 1024, {} }, false },
+        { "manifest too large", { 3, 3 * 1024 * 1024, 64, {} }, false },
+        { "room for what it declares", { 3, 3 * 1024 * 1024, 1024, 3 * 1024 * 1024 }, true },
+        { "declares more than the free space", { 3, 3 * 1024 * 1024, 1024, 2 * 1024 * 1024 }, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,12 +270,12 @@ TEST(FolioArchive, AManifestBeyondSixteenMebibytesIsRefusedByDefault)
     const QString archive = dir.filePath(QStringLiteral("bomb.qfo"));
     // A small file whose manifest inflates past anything a real session writes.
     QByteArray manifest = "{\"items\":[],\"shuffledOrder\":[]" + QByteArray(17 * 1024 * 1024, ' ') + "}";
-    makeZip(archive, {{"payload/manifest.json", manifest}});
+    makeZip(archive, { { "payload/manifest.json", manifest } });
     ASSERT_LT(QFileInfo(archive).size(), 1024 * 1024);
     EXPECT_FALSE(FolioArchive::unpack(archive).has_value());
     manifest.resize(15 * 1024 * 1024);
     manifest.append('}');
-    makeZip(archive, {{"payload/manifest.json", manifest}});
+    makeZip(archive, { { "payload/manifest.json", manifest } });
     EXPECT_TRUE(FolioArchive::unpack(archive).has_value());
 }
 
@@ -305,8 +305,7 @@ TEST(FolioArchive, LibzipWritesIntoOurTemporaryFileAndMakesNoneOfItsOwn)
             ::close(fd);
         }
     });
-    const bool written =
-        FolioArchive::write(folder + QStringLiteral("/Ann.qfo"), "{}", {QFile::decodeName(picture)});
+    const bool written = FolioArchive::write(folder + QStringLiteral("/Ann.qfo"), "{}", { QFile::decodeName(picture) });
     feeder.join();
     EXPECT_TRUE(written);
     ASSERT_EQ(seen.size(), 1) << seen.join(u' ').toStdString();
@@ -324,9 +323,9 @@ TEST(FolioArchive, SavingRemovesTemporaryArchivesThatKilledSavesLeft)
 {
     QTemporaryDir dir;
     const QString stale = dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"));
-    const QStringList others{dir.filePath(QStringLiteral(".qfo-notes.tmp")), dir.filePath(QStringLiteral("keep.tmp")),
-                             dir.filePath(QStringLiteral("Other.qfo")),
-                             dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"))};
+    const QStringList others { dir.filePath(QStringLiteral(".qfo-notes.tmp")), dir.filePath(QStringLiteral("keep.tmp")),
+        dir.filePath(QStringLiteral("Other.qfo")),
+        dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp")) };
     StoreFixture::writeBytes(stale, QByteArray(1000, 'x'));
     ASSERT_TRUE(setLastModified(stale, QDateTime::currentDateTime().addSecs(-2 * 3600)));
     for (const QString &path : others)

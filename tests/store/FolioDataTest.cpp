@@ -4,8 +4,8 @@
 
 TEST(FolioData, OnlyItemsAndShuffledOrderAreRequired)
 {
-    const FolioData f = FolioData::fromJson(parseJson(
-        R"({"items":[],"shuffledOrder":[],"cart":null,"settings":{"old":"layout"},"priceAdjustment":3})"));
+    const FolioData f = FolioData::fromJson(
+        parseJson(R"({"items":[],"shuffledOrder":[],"cart":null,"settings":{"old":"layout"},"priceAdjustment":3})"));
     EXPECT_TRUE(f.cart.empty());
     EXPECT_EQ(f.priceAdjustment, 3);
     EXPECT_TRUE(f.customerName.isEmpty());

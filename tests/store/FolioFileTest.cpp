@@ -1,12 +1,14 @@
+#include "store/FolioFile.h"
+
+#include "StoreFixture.h"
+
 #include "platform/AtomicFile.h"
+#include "store/RegularFile.h"
+#include "store/TemporaryLeftovers.h"
 #include "support/FileTimes.h"
 #include "support/Leftovers.h"
-#include "store/FolioFile.h"
 #include "support/LogCapture.h"
-#include "StoreFixture.h"
-#include "store/TemporaryLeftovers.h"
 #include "support/QtPrinters.h"
-#include "store/RegularFile.h"
 #include "support/TestFifo.h"
 
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -48,13 +49,13 @@ FolioData sampleSession(const QString &cache, const QString &cart)
     CartItem print;
     print.title = QStringLiteral("Framed print");
     print.thumbnailPath = cart + QStringLiteral("/print.png");
-    print.imageIDs = {f.items[0].id};
+    print.imageIDs = { f.items[0].id };
     StoreFixture::writeBytes(print.thumbnailPath, "rendered print");
     CartItem digital;
     digital.kind = CartLineKind::digital;
     digital.thumbnailPath = f.items[0].thumbnailPath;
-    digital.imageIDs = {f.items[0].id};
-    f.cart = {print, digital};
+    digital.imageIDs = { f.items[0].id };
+    f.cart = { print, digital };
     f.customerName = QStringLiteral("Ann");
     return f;
 }
@@ -64,8 +65,9 @@ FolioData sampleSession(const QString &cache, const QString &cart)
 TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
 {
     QTemporaryDir dir;
-    const FolioData session = sampleSession(dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")));
-    const QStringList ours{dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart"))};
+    const FolioData session
+        = sampleSession(dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")));
+    const QStringList ours { dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")) };
     EXPECT_EQ(folioAssetFiles(session, ours).size(), 7); // the digital line's thumbnail is photo 1's
 
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
@@ -74,9 +76,9 @@ TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
         const auto unpacked = FolioArchive::unpack(qfo);
         ASSERT_TRUE(unpacked);
         EXPECT_EQ(namesIn(unpacked->assetsFolder()),
-                  (QStringList{QStringLiteral("p1_display.jpg"), QStringLiteral("p1_thumb.jpg"), QStringLiteral("p2_display.jpg"),
-                               QStringLiteral("p2_thumb.jpg"), QStringLiteral("p3_display.jpg"), QStringLiteral("p3_thumb.jpg"),
-                               QStringLiteral("print.png")}));
+            (QStringList { QStringLiteral("p1_display.jpg"), QStringLiteral("p1_thumb.jpg"), QStringLiteral("p2_display.jpg"),
+                QStringLiteral("p2_thumb.jpg"), QStringLiteral("p3_display.jpg"), QStringLiteral("p3_thumb.jpg"),
+                QStringLiteral("print.png") }));
         // The manifest keeps the paths of the computer that wrote it.
         EXPECT_EQ(FolioData::fromJson(parseJson(unpacked->manifest())), session);
     }
@@ -108,7 +110,8 @@ TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
     QTemporaryDir dir;
     FolioData session = sampleSession(dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")));
     // /proc/self stands in for one of our folders holding a file that cannot be read.
-    const QStringList ours{dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")), QStringLiteral("/proc/self")};
+    const QStringList ours { dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")),
+        QStringLiteral("/proc/self") };
     QFile::remove(session.items[2].thumbnailPath); // a thumbnail that was never made
     session.items[1].thumbnailPath.clear();
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
@@ -123,7 +126,7 @@ TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
     EXPECT_EQ(StoreFixture::readBytes(qfo), before);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: writeFolio failed: ")));
-    EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Ann.qfo"), QStringLiteral("cache"), QStringLiteral("cart")}));
+    EXPECT_EQ(namesIn(dir.path()), (QStringList { QStringLiteral("Ann.qfo"), QStringLiteral("cache"), QStringLiteral("cart") }));
 }
 
 TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
@@ -145,7 +148,7 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     StoreFixture::writeBytes(dir.filePath(QStringLiteral("wrong.json")), R"({"items":"none"})");
     const QString badManifest = dir.filePath(QStringLiteral("bad.qfo"));
     ASSERT_TRUE(FolioArchive::write(badManifest, R"({"shuffledOrder":[]})", {}));
-    for (const char *name : {"notes.txt", "photo.png", "wrong.json", "bad.qfo", "missing.qfo", "cache"}) {
+    for (const char *name : { "notes.txt", "photo.png", "wrong.json", "bad.qfo", "missing.qfo", "cache" }) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(readFolio(dir.filePath(QString::fromLatin1(name)), cache, cart));
     }
@@ -175,13 +178,13 @@ TEST(FolioFile, TheUnpackedFoldersOfAKilledRunGo)
 {
     QTemporaryDir tmp;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
-    const std::vector<Leftover> entries{
-        {QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E"), Leftover::folder, 90, true},
-        {QStringLiteral("qfo-x-7C9E6679-7425-40DE-944B-E07FC1F90AE7"), Leftover::folder, 3, false},
-        {QStringLiteral("qfo-x-0f8fad5b-d9cb-469f-a165-70867728950e"), Leftover::folder, 90, false},
-        {QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E.old"), Leftover::folder, 90, false},
-        {QStringLiteral("qfo-x-notes"), Leftover::folder, 90, false},
-        {QStringLiteral("qfo-x-1F8FAD5B-D9CB-469F-A165-70867728950E"), Leftover::file, 90, false},
+    const std::vector<Leftover> entries {
+        { QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E"), Leftover::folder, 90, true },
+        { QStringLiteral("qfo-x-7C9E6679-7425-40DE-944B-E07FC1F90AE7"), Leftover::folder, 3, false },
+        { QStringLiteral("qfo-x-0f8fad5b-d9cb-469f-a165-70867728950e"), Leftover::folder, 90, false },
+        { QStringLiteral("qfo-x-0F8FAD5B-D9CB-469F-A165-70867728950E.old"), Leftover::folder, 90, false },
+        { QStringLiteral("qfo-x-notes"), Leftover::folder, 90, false },
+        { QStringLiteral("qfo-x-1F8FAD5B-D9CB-469F-A165-70867728950E"), Leftover::file, 90, false },
     };
     ASSERT_TRUE(plantLeftovers(tmp.path(), entries, now));
     EXPECT_EQ(FolioArchive::removeLeftovers(tmp.path(), now), 1);
@@ -195,15 +198,17 @@ TEST(FolioFile, TheSaveTemporariesOfAKilledRunGo)
     QTemporaryDir dir;
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
     const QString save = AtomicFile::temporaryPrefix(QStringLiteral("save"));
-    const std::vector<Leftover> entries{
-        {save + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, true},
-        {save + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3, false},
-        {save + QStringLiteral("0123456789ABCDEF.part"), Leftover::file, 90, false},
-        {save + QStringLiteral("0123456789abcdef.part.bak"), Leftover::file, 90, false},
-        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, true},
-        {AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3, false},
-        {QStringLiteral("globals.json"), Leftover::file, 90, false},
-        {QStringLiteral("library.json"), Leftover::file, 90, false},
+    const std::vector<Leftover> entries {
+        { save + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90, true },
+        { save + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3, false },
+        { save + QStringLiteral("0123456789ABCDEF.part"), Leftover::file, 90, false },
+        { save + QStringLiteral("0123456789abcdef.part.bak"), Leftover::file, 90, false },
+        { AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("0123456789abcdef.part"), Leftover::file, 90,
+            true },
+        { AtomicFile::temporaryPrefix(QStringLiteral("copy")) + QStringLiteral("fedcba9876543210.part"), Leftover::file, 3,
+            false },
+        { QStringLiteral("globals.json"), Leftover::file, 90, false },
+        { QStringLiteral("library.json"), Leftover::file, 90, false },
     };
     ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
     EXPECT_EQ(removeAtomicLeftovers(dir.path(), now), 2);

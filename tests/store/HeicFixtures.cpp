@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QPainter>
 
-#include <libheif/heif.h>
-
 #include <cstring>
 #include <memory>
+
+#include <libheif/heif.h>
 
 namespace {
 

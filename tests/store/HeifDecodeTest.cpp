@@ -1,16 +1,18 @@
 // HEIC welcome slides and room photos: decoded upright through libheif,
 // refused before decoding when they declare too many pixels.
-#include "HeicFixtures.h"
 #include "store/HeifDecode.h"
+
+#include "HeicFixtures.h"
+
 #include "store/OutsidePicture.h"
 #include "store/RegularFile.h"
 #include "store/StudioPicture.h"
 #include "support/TestFifo.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,7 +20,7 @@ namespace {
 bool near(QColor got, QColor want)
 {
     return std::abs(got.red() - want.red()) < 24 && std::abs(got.green() - want.green()) < 24
-           && std::abs(got.blue() - want.blue()) < 24;
+        && std::abs(got.blue() - want.blue()) < 24;
 }
 
 class HeifDecodeTest : public ::testing::Test
@@ -63,7 +65,7 @@ TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
         const char *file;
         const char *format;
     };
-    for (const Case &c : {Case{"room.jpg", "JPEG"}, Case{"room.png", "PNG"}, Case{"room.heic", nullptr}}) {
+    for (const Case &c : { Case { "room.jpg", "JPEG" }, Case { "room.png", "PNG" }, Case { "room.heic", nullptr } }) {
         SCOPED_TRACE(c.file);
         const QString path = m_dir.filePath(QString::fromLatin1(c.file));
         if (c.format)

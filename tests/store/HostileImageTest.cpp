@@ -1,12 +1,11 @@
+#include "JpegFixtures.h"
+
 #include "store/ImageDecode.h"
 #include "store/ImageImport.h"
-#include "JpegFixtures.h"
-#include "support/LogCapture.h"
 #include "store/OutsidePicture.h"
+#include "support/LogCapture.h"
 #include "support/PeakMemory.h"
 #include "support/PictureBomb.h"
-
-#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -15,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +59,7 @@ QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
 TEST(HostileJpeg, AHugeHeaderIsRefusedBeforeDecodingAndTheDecoderHasAMemoryLimit)
 {
     QTemporaryDir dir;
-    const QByteArray small = progressiveJpeg({64, 48});
+    const QByteArray small = progressiveJpeg({ 64, 48 });
     struct Case
     {
         const char *what;
@@ -71,8 +71,8 @@ TEST(HostileJpeg, AHugeHeaderIsRefusedBeforeDecodingAndTheDecoderHasAMemoryLimit
     // second is within it, but its progressive coefficients would need far
     // more than the decoder may use, which libjpeg refuses (it has no backing
     // store to spill to) before reading any pixel data.
-    const Case cases[] = {{"32768 x 32768", 32768, 32768, "Image too large"},
-                          {"15000 x 15000", 15000, 15000, "Backing store not supported"}};
+    const Case cases[] = { { "32768 x 32768", 32768, 32768, "Image too large" },
+        { "15000 x 15000", 15000, 15000, "Backing store not supported" } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("huge.jpg"));
@@ -86,7 +86,7 @@ TEST(HostileJpeg, AHugeHeaderIsRefusedBeforeDecodingAndTheDecoderHasAMemoryLimit
 TEST(HostileJpeg, AProgressiveFileWithThousandsOfScansIsStopped)
 {
     QTemporaryDir dir;
-    QByteArray jpeg = progressiveJpeg({64, 48});
+    QByteArray jpeg = progressiveJpeg({ 64, 48 });
     // Repeat the last scan (its header and data up to EOI) two hundred times.
     qsizetype lastScan = -1;
     for (qsizetype at = markerAt(jpeg, 0xDA); at >= 0; at = markerAt(jpeg, 0xDA, at + 2))
@@ -113,7 +113,7 @@ TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cmyk.jpg"));
     // Qt writes no CMYK JPEG; a tiny one made by libjpeg through the fixture.
-    ASSERT_TRUE(writeFile(path, cmykJpegBytes({40, 30})));
+    ASSERT_TRUE(writeFile(path, cmykJpegBytes({ 40, 30 })));
     const QImage decoded = decodeImageScaled(path, 2560);
     ASSERT_EQ(decoded.size(), QSize(40, 30));
     EXPECT_EQ(redCorner(decoded), QStringLiteral("TL"));
@@ -122,10 +122,10 @@ TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
 TEST(HostileFolder, AFifoIsNotCollectedAndNeverBlocks)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), {40, 30}));
+    ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), { 40, 30 }));
     const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QList<QUrl> found = collectImageURLs({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(fifo)});
+    const QList<QUrl> found = collectImageURLs({ QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(fifo) });
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(QFileInfo(found[0].toLocalFile()).fileName(), QStringLiteral("a.jpg"));
     // Handed to the decoder directly (swapped in after collecting): refused at once.
@@ -137,13 +137,13 @@ TEST(HostileFolder, AFifoIsNotCollectedAndNeverBlocks)
 TEST(HostileFolder, ANameThatIsNotUtf8IsLogged)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), {40, 30}));
+    ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), { 40, 30 }));
     const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xE9.jpg";
     const int fd = ::open(latin1.constData(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
     LogCapture log;
-    const QList<QUrl> found = collectImageURLs({QUrl::fromLocalFile(dir.path())});
+    const QList<QUrl> found = collectImageURLs({ QUrl::fromLocalFile(dir.path()) });
     EXPECT_EQ(found.size(), 1);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("not valid UTF-8")));
@@ -159,7 +159,7 @@ TEST(HostileOutsidePicture, APictureBombCostsNothingAtEverySize)
     ASSERT_TRUE(writeFile(path, bomb));
     const long peakBefore = peakResidentKilobytes();
     // Full size (room photos, intro slides, swatches), a thumbnail, a box.
-    for (const int side : {0, 88, 2560}) {
+    for (const int side : { 0, 88, 2560 }) {
         SCOPED_TRACE(side);
         QString error;
         EXPECT_TRUE(readOutsidePicture(path, side, &error).isNull());
@@ -168,7 +168,7 @@ TEST(HostileOutsidePicture, APictureBombCostsNothingAtEverySize)
     EXPECT_TRUE(readOutsidePictureWithin(path, QSize(176, 22)).isNull());
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
     // An honest picture reads.
-    ASSERT_TRUE(writeJpeg(path, {40, 30}));
+    ASSERT_TRUE(writeJpeg(path, { 40, 30 }));
     EXPECT_EQ(readOutsidePicture(path).size(), QSize(40, 30));
     EXPECT_EQ(readOutsidePictureWithin(path, QSize(20, 20)).size(), QSize(20, 15));
 }

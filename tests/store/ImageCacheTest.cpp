@@ -1,18 +1,19 @@
 #include "store/ImageCache.h"
-#include "JpegFixtures.h"
 
-#include <gtest/gtest.h>
+#include "JpegFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <gtest/gtest.h>
 
 using namespace fixtures;
 
 TEST(ImageCache, HoldsAtMostTwoHundredImagesDroppingTheLeastRecentlyUsed)
 {
     QTemporaryDir dir;
-    const QByteArray bytes = jpegBytes(markedImage({16, 8}));
+    const QByteArray bytes = jpegBytes(markedImage({ 16, 8 }));
     QStringList paths;
     for (int i = 0; i < 205; ++i) {
         paths.append(dir.path() + QStringLiteral("/%1.jpg").arg(i));
@@ -45,7 +46,7 @@ TEST(ImageCache, AFileThatCannotBeDecodedIsNotCachedAndIsTriedAgain)
     EXPECT_TRUE(cache.image(path).isNull());
     EXPECT_EQ(cache.count(), 0);
 
-    ASSERT_TRUE(writeFile(path, jpegBytes(markedImage({20, 10}))));
+    ASSERT_TRUE(writeFile(path, jpegBytes(markedImage({ 20, 10 }))));
     EXPECT_EQ(cache.image(path).size(), QSize(20, 10));
     EXPECT_EQ(cache.count(), 1);
 }
@@ -53,7 +54,7 @@ TEST(ImageCache, AFileThatCannotBeDecodedIsNotCachedAndIsTriedAgain)
 TEST(ImageCache, SharedFromManyThreadsAtOnce)
 {
     QTemporaryDir dir;
-    const QByteArray bytes = jpegBytes(markedImage({8, 8}));
+    const QByteArray bytes = jpegBytes(markedImage({ 8, 8 }));
     QStringList paths;
     for (int i = 0; i < 300; ++i) {
         paths.append(dir.path() + QStringLiteral("/%1.jpg").arg(i % 250));
@@ -69,7 +70,7 @@ TEST(ImageCache, ABytesBudgetDropsTheLeastRecentlyUsedBeforeTheCountLimit)
 {
     QTemporaryDir dir;
     // 100 x 100 RGB32: 40,000 bytes each; the budget holds three.
-    const QByteArray bytes = jpegBytes(markedImage({100, 100}));
+    const QByteArray bytes = jpegBytes(markedImage({ 100, 100 }));
     QStringList paths;
     for (int i = 0; i < 5; ++i) {
         paths.append(dir.path() + QStringLiteral("/%1.jpg").arg(i));
@@ -93,7 +94,7 @@ TEST(ImageCache, AMissDecodesAtTheSizeAskedForAndUpright)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/turned.jpg");
     // Stored 400 x 200 with orientation 6: shown 200 x 400, red top right.
-    ASSERT_TRUE(writeFile(path, jpegBytes(markedImage({400, 200}), 6)));
+    ASSERT_TRUE(writeFile(path, jpegBytes(markedImage({ 400, 200 }), 6)));
     ImageCache cache;
     const QImage small = cache.image(path, 100);
     EXPECT_EQ(small.size(), QSize(50, 100));

@@ -1,10 +1,10 @@
-#include "store/ImageDecode.h"
 #include "store/ImageImport.h"
-#include "JpegFixtures.h"
-#include "model/JsonKit.h"
-#include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
+#include "JpegFixtures.h"
+
+#include "model/JsonKit.h"
+#include "store/ImageDecode.h"
+#include "support/LogCapture.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace fixtures;
 
@@ -37,9 +39,9 @@ TEST(CollectImageURLs, SortsByFileNameAcrossFoldersWithNumbersAndCaseIncludingHi
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/drop");
-    const QByteArray jpeg = jpegBytes(markedImage({8, 8}));
-    for (const char *name : {"IMG_10.JPG", "img_2.jpeg", "sub/a.jpg", "sub/deeper/IMG_1.jpg", ".hidden/z.jpg",
-                             ".b.jpg", "notes.txt", "photo.png", "sub/c.JPEG.txt"})
+    const QByteArray jpeg = jpegBytes(markedImage({ 8, 8 }));
+    for (const char *name : { "IMG_10.JPG", "img_2.jpeg", "sub/a.jpg", "sub/deeper/IMG_1.jpg", ".hidden/z.jpg", ".b.jpg",
+             "notes.txt", "photo.png", "sub/c.JPEG.txt" })
         ASSERT_TRUE(writeFile(root + QLatin1Char('/') + QLatin1String(name), jpeg));
     // A second folder given first, holding a name that sorts between the others.
     ASSERT_TRUE(writeFile(dir.path() + QStringLiteral("/other/IMG_9.jpg"), jpeg));
@@ -55,10 +57,9 @@ TEST(CollectImageURLs, SortsByFileNameAcrossFoldersWithNumbersAndCaseIncludingHi
         fileUrl(root + QStringLiteral("/img_2.jpeg")), // also inside the folder: taken once
         QUrl(QStringLiteral("https://example.com/x.jpg")),
     });
-    const QStringList expected{QStringLiteral(".b.jpg"),     QStringLiteral("a.jpg"),
-                               QStringLiteral("IMG_1.jpg"),  QStringLiteral("img_2.jpeg"),
-                               QStringLiteral("IMG_9.jpg"),  QStringLiteral("IMG_10.JPG"),
-                               QStringLiteral("Loose 3.JpG"), QStringLiteral("z.jpg")};
+    const QStringList expected { QStringLiteral(".b.jpg"), QStringLiteral("a.jpg"), QStringLiteral("IMG_1.jpg"),
+        QStringLiteral("img_2.jpeg"), QStringLiteral("IMG_9.jpg"), QStringLiteral("IMG_10.JPG"), QStringLiteral("Loose 3.JpG"),
+        QStringLiteral("z.jpg") };
     EXPECT_EQ(names(found), expected);
     for (const QUrl &u : found)
         EXPECT_TRUE(QFileInfo(u.toLocalFile()).isAbsolute()) << u.toString().toStdString();
@@ -70,8 +71,7 @@ TEST(CollectImageURLs, NothingUsableGivesEmpty)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(writeFile(dir.path() + QStringLiteral("/a.txt"), "x"));
-    EXPECT_TRUE(collectImageURLs({fileUrl(dir.path()), fileUrl(dir.path() + QStringLiteral("/nope.jpg"))})
-                    .isEmpty());
+    EXPECT_TRUE(collectImageURLs({ fileUrl(dir.path()), fileUrl(dir.path() + QStringLiteral("/nope.jpg")) }).isEmpty());
 }
 
 TEST(ImportImage, DisplayCopyAndThumbnailSizes)
@@ -85,17 +85,16 @@ TEST(ImportImage, DisplayCopyAndThumbnailSizes)
         QSize thumb;
     };
     const Case cases[] = {
-        {{3000, 2000}, 0, 2560, {2560, 1707}, {480, 320}},
-        {{3000, 2000}, 0, 1920, {1920, 1280}, {480, 320}},
-        {{1200, 800}, 0, 2560, {1200, 800}, {480, 320}},  // never upscaled
-        {{300, 200}, 0, 2560, {300, 200}, {300, 200}},    // nor is the thumbnail
-        {{3000, 2000}, 6, 2560, {1707, 2560}, {320, 480}}, // portrait stored landscape
-        {{2000, 3000}, 8, 1920, {1920, 1280}, {480, 320}},
-        {{3000, 2000}, 0, 400, {400, 267}, {480, 320}},   // a display size below the thumbnail's
+        { { 3000, 2000 }, 0, 2560, { 2560, 1707 }, { 480, 320 } }, { { 3000, 2000 }, 0, 1920, { 1920, 1280 }, { 480, 320 } },
+        { { 1200, 800 }, 0, 2560, { 1200, 800 }, { 480, 320 } }, // never upscaled
+        { { 300, 200 }, 0, 2560, { 300, 200 }, { 300, 200 } }, // nor is the thumbnail
+        { { 3000, 2000 }, 6, 2560, { 1707, 2560 }, { 320, 480 } }, // portrait stored landscape
+        { { 2000, 3000 }, 8, 1920, { 1920, 1280 }, { 480, 320 } },
+        { { 3000, 2000 }, 0, 400, { 400, 267 }, { 480, 320 } }, // a display size below the thumbnail's
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.original.width() << "x" << c.original.height() << " o"
-                                        << c.orientation << " max " << c.maxDimension);
+        SCOPED_TRACE(testing::Message() << c.original.width() << "x" << c.original.height() << " o" << c.orientation << " max "
+                                        << c.maxDimension);
         QTemporaryDir dir;
         const QString original = dir.path() + QStringLiteral("/Photo 1.JPG");
         ASSERT_TRUE(writeJpeg(original, c.original, c.orientation));
@@ -130,13 +129,13 @@ TEST(ImportImage, OrientationIsAppliedToThePixels)
         int orientation;
         const char *corner;
         bool swapped;
-    } cases[] = {{1, "TL", false}, {2, "TR", false}, {3, "BR", false}, {4, "BL", false},
-                 {5, "TL", true},  {6, "TR", true},  {7, "BR", true},  {8, "BL", true}};
+    } cases[] = { { 1, "TL", false }, { 2, "TR", false }, { 3, "BR", false }, { 4, "BL", false }, { 5, "TL", true },
+        { 6, "TR", true }, { 7, "BR", true }, { 8, "BL", true } };
     QTemporaryDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.orientation);
         const QString original = dir.path() + QStringLiteral("/o%1.jpg").arg(c.orientation);
-        ASSERT_TRUE(writeJpeg(original, {1600, 800}, c.orientation));
+        ASSERT_TRUE(writeJpeg(original, { 1600, 800 }, c.orientation));
         const std::optional<ImageItem> item = importImage(fileUrl(original), 1000, dir.path());
         ASSERT_TRUE(item.has_value());
         const QSize expected = c.swapped ? QSize(500, 1000) : QSize(1000, 500);
@@ -152,7 +151,7 @@ TEST(ImportImage, OrientationIsAppliedToThePixels)
 TEST(ImportImage, WritesNoMetadataOfTheOriginal)
 {
     QTemporaryDir dir;
-    QImage image = markedImage({900, 600});
+    QImage image = markedImage({ 900, 600 });
     image.setText(QStringLiteral("Description"), QStringLiteral("client-secret-note"));
     const QString original = dir.path() + QStringLiteral("/tagged.jpg");
     ASSERT_TRUE(writeFile(original, jpegBytes(image, 6)));
@@ -160,7 +159,7 @@ TEST(ImportImage, WritesNoMetadataOfTheOriginal)
 
     const std::optional<ImageItem> item = importImage(fileUrl(original), 2560, dir.path());
     ASSERT_TRUE(item.has_value());
-    for (const QString &path : {item->displayPath, item->thumbnailPath}) {
+    for (const QString &path : { item->displayPath, item->thumbnailPath }) {
         const QByteArray bytes = readFile(path);
         EXPECT_FALSE(bytes.contains("Exif")) << path.toStdString();
         EXPECT_FALSE(bytes.contains("client-secret-note")) << path.toStdString();
@@ -172,18 +171,18 @@ TEST(ImportImage, WritesNoMetadataOfTheOriginal)
 TEST(ImportImage, DamagedOrUnreadableOriginalGivesNoItemAndALogLine)
 {
     QTemporaryDir dir;
-    const QByteArray good = jpegBytes(markedImage({1200, 800}));
+    const QByteArray good = jpegBytes(markedImage({ 1200, 800 }));
     // Scaled down after the DCT scaling: its rows were being written out.
-    const QByteArray large = jpegBytes(markedImage({3000, 2000}));
+    const QByteArray large = jpegBytes(markedImage({ 3000, 2000 }));
     const struct
     {
         const char *name;
         QByteArray bytes;
     } cases[] = {
-        {"truncated.jpg", good.left(good.size() / 2)},
-        {"truncated-large.jpg", large.left(large.size() / 2)},
-        {"garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a photo", 24)},
-        {"empty.jpg", QByteArray()},
+        { "truncated.jpg", good.left(good.size() / 2) },
+        { "truncated-large.jpg", large.left(large.size() / 2) },
+        { "garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a photo", 24) },
+        { "empty.jpg", QByteArray() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,17 +203,15 @@ TEST(WriteResizedJPEG, ReturnsTheWrittenSizeOrNothing)
 {
     QTemporaryDir dir;
     const QString original = dir.path() + QStringLiteral("/o.jpg");
-    ASSERT_TRUE(writeJpeg(original, {1000, 400}, 6));
+    ASSERT_TRUE(writeJpeg(original, { 1000, 400 }, 6));
     const QString out = dir.path() + QStringLiteral("/out.jpg");
     ASSERT_TRUE(writeFile(out, "old"));
 
     EXPECT_EQ(writeResizedJPEG(fileUrl(original), fileUrl(out), 500, 0.9), QSize(200, 500));
     EXPECT_EQ(QImage(out).size(), QSize(200, 500)); // the old file is replaced
-    EXPECT_EQ(writeResizedJPEG(fileUrl(dir.path() + QStringLiteral("/missing.jpg")), fileUrl(out), 500, 0.9),
-              std::nullopt);
-    EXPECT_EQ(writeResizedJPEG(fileUrl(original), fileUrl(dir.path() + QStringLiteral("/no/such/dir/x.jpg")),
-                               500, 0.9),
-              std::nullopt);
+    EXPECT_EQ(writeResizedJPEG(fileUrl(dir.path() + QStringLiteral("/missing.jpg")), fileUrl(out), 500, 0.9), std::nullopt);
+    EXPECT_EQ(
+        writeResizedJPEG(fileUrl(original), fileUrl(dir.path() + QStringLiteral("/no/such/dir/x.jpg")), 500, 0.9), std::nullopt);
 }
 
 TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
@@ -222,13 +219,13 @@ TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
     QTemporaryDir dir;
     // A PNG behind a .jpg name still decodes, scaled.
     const QString png = dir.path() + QStringLiteral("/really-a-png.jpg");
-    ASSERT_TRUE(markedImage({800, 400}).save(png, "PNG"));
+    ASSERT_TRUE(markedImage({ 800, 400 }).save(png, "PNG"));
     const QImage fromPng = decodeImageScaled(png, 200);
     EXPECT_EQ(fromPng.size(), QSize(200, 100));
     EXPECT_EQ(redCorner(fromPng), QStringLiteral("TL"));
 
     // A wide-gamut original keeps its profile in the copy.
-    QImage wide = markedImage({400, 200});
+    QImage wide = markedImage({ 400, 200 });
     wide.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
     const QString original = dir.path() + QStringLiteral("/adobe.jpg");
     ASSERT_TRUE(writeFile(original, jpegBytes(wide)));
@@ -242,14 +239,12 @@ TEST(ExifOrientation, ReadsBothByteOrdersAndIgnoresWhatItCannotUse)
 {
     const auto payload = [](bool little, quint16 type, quint16 value) {
         QByteArray p("Exif\0\0", 6);
-        const auto u16 = [&](quint16 v) {
-            p.append(char(little ? v & 0xFF : v >> 8)).append(char(little ? v >> 8 : v & 0xFF));
-        };
+        const auto u16 = [&](quint16 v) { p.append(char(little ? v & 0xFF : v >> 8)).append(char(little ? v >> 8 : v & 0xFF)); };
         p.append(little ? "II" : "MM", 2);
         u16(42);
         u16(little ? 8 : 0);
         u16(little ? 0 : 8); // IFD0 at 8
-        u16(2);              // two entries, the orientation second
+        u16(2); // two entries, the orientation second
         u16(0x010F);
         u16(2);
         u16(0);
@@ -270,13 +265,13 @@ TEST(ExifOrientation, ReadsBothByteOrdersAndIgnoresWhatItCannotUse)
         QByteArray bytes;
         int expected;
     } cases[] = {
-        {"big-endian 6", payload(false, 3, 6), 6},
-        {"little-endian 8", payload(true, 3, 8), 8},
-        {"value out of range", payload(true, 3, 9), 1},
-        {"not a SHORT", payload(false, 4, 6), 1},
-        {"cut short", payload(true, 3, 6).left(24), 1},
-        {"XMP, not Exif", QByteArray("http://ns.adobe.com/xap/1.0/\0", 29), 1},
-        {"empty", QByteArray(), 1},
+        { "big-endian 6", payload(false, 3, 6), 6 },
+        { "little-endian 8", payload(true, 3, 8), 8 },
+        { "value out of range", payload(true, 3, 9), 1 },
+        { "not a SHORT", payload(false, 4, 6), 1 },
+        { "cut short", payload(true, 3, 6).left(24), 1 },
+        { "XMP, not Exif", QByteArray("http://ns.adobe.com/xap/1.0/\0", 29), 1 },
+        { "empty", QByteArray(), 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,15 +282,15 @@ TEST(ExifOrientation, ReadsBothByteOrdersAndIgnoresWhatItCannotUse)
 TEST(DecodeImageScaled, ProgressiveAndGreyscaleJpegs)
 {
     QTemporaryDir dir;
-    const QImage marked = markedImage({1600, 1000});
+    const QImage marked = markedImage({ 1600, 1000 });
     const struct
     {
         const char *name;
         QImage image;
         bool progressive;
     } cases[] = {
-        {"progressive", marked, true},
-        {"greyscale", marked.convertToFormat(QImage::Format_Grayscale8), false},
+        { "progressive", marked, true },
+        { "greyscale", marked.convertToFormat(QImage::Format_Grayscale8), false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +313,7 @@ TEST(DecodeImageScaled, ProgressiveAndGreyscaleJpegs)
 TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
 {
     QTemporaryDir dir;
-    QImage wide = markedImage({1300, 900});
+    QImage wide = markedImage({ 1300, 900 });
     wide.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
     const struct
     {
@@ -326,12 +321,12 @@ TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
         QByteArray bytes;
         int maxDimension;
     } cases[] = {
-        {"streamed", jpegBytes(markedImage({3000, 2000})), 2560},
-        {"profile", jpegBytes(wide), 1000},
-        {"cmyk", cmykJpegBytes({1300, 900}), 1000},
-        {"greyscale", jpegBytes(markedImage({1300, 900}).convertToFormat(QImage::Format_Grayscale8)), 1000},
-        {"turned", jpegBytes(markedImage({3000, 2000}), 6), 2560},
-        {"no scale left", jpegBytes(markedImage({1600, 800})), 1000},
+        { "streamed", jpegBytes(markedImage({ 3000, 2000 })), 2560 },
+        { "profile", jpegBytes(wide), 1000 },
+        { "cmyk", cmykJpegBytes({ 1300, 900 }), 1000 },
+        { "greyscale", jpegBytes(markedImage({ 1300, 900 }).convertToFormat(QImage::Format_Grayscale8)), 1000 },
+        { "turned", jpegBytes(markedImage({ 3000, 2000 }), 6), 2560 },
+        { "no scale left", jpegBytes(markedImage({ 1600, 800 })), 1000 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,5 @@
 #include "store/ImageResample.h"
 
-#include <gtest/gtest.h>
-
 #include <QImage>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstdlib>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,18 +77,18 @@ TEST(ImageResample, MatchesTheExactAreaMean)
     {
         int inW, inH, outW, outH;
     };
-    for (const Case &c : {Case{300, 200, 256, 171}, Case{256, 171, 48, 32}, Case{401, 97, 13, 7},
-                          Case{33, 35, 32, 17}, Case{1000, 3, 333, 1}, Case{5, 800, 2, 3}}) {
+    for (const Case &c : { Case { 300, 200, 256, 171 }, Case { 256, 171, 48, 32 }, Case { 401, 97, 13, 7 },
+             Case { 33, 35, 32, 17 }, Case { 1000, 3, 333, 1 }, Case { 5, 800, 2, 3 } }) {
         QImage source(c.inW, c.inH, QImage::Format_RGB32);
         for (int y = 0; y < c.inH; ++y)
             for (int x = 0; x < c.inW; ++x)
                 source.setPixel(x, y, qRgb(int(random() % 256), int(random() % 256), (x * 255 / c.inW + y) % 256));
-        for (const bool avx2 : {true, false}) {
+        for (const bool avx2 : { true, false }) {
             ResampleScratch scratch;
             scratch.allowAvx2 = avx2;
-            OneRowSource rows{&source, std::vector<uchar>(std::size_t(c.inW) * 4)};
+            OneRowSource rows { &source, std::vector<uchar>(std::size_t(c.inW) * 4) };
             QImage out(c.outW, c.outH, QImage::Format_RGB32);
-            downscaleArea(RowSource{OneRowSource::next, &rows, c.inW, c.inH}, out, scratch);
+            downscaleArea(RowSource { OneRowSource::next, &rows, c.inW, c.inH }, out, scratch);
             EXPECT_TRUE(rows.inOrder);
             for (int y = 0; y < c.outH; ++y)
                 for (int x = 0; x < c.outW; ++x)
@@ -96,8 +96,8 @@ TEST(ImageResample, MatchesTheExactAreaMean)
                         const QRgb p = out.pixel(x, y);
                         const int got = channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : qBlue(p);
                         ASSERT_LE(std::abs(got - exactMean(source, c.outW, c.outH, x, y, channel)), 0.6)
-                            << c.inW << "x" << c.inH << " -> " << c.outW << "x" << c.outH << " at " << x << ","
-                            << y << " channel " << channel << (avx2 ? "" : " (portable)");
+                            << c.inW << "x" << c.inH << " -> " << c.outW << "x" << c.outH << " at " << x << "," << y
+                            << " channel " << channel << (avx2 ? "" : " (portable)");
                     }
         }
     }
@@ -111,8 +111,8 @@ TEST(ImageResample, FlatColourStaysExact)
     {
         int inW, inH, outW, outH;
     };
-    for (const Case &c : {Case{3000, 2000, 2560, 1707}, Case{2560, 1707, 480, 320}, Case{7, 5, 3, 2},
-                          Case{10, 10, 10, 10}, Case{9, 1, 1, 1}}) {
+    for (const Case &c : { Case { 3000, 2000, 2560, 1707 }, Case { 2560, 1707, 480, 320 }, Case { 7, 5, 3, 2 },
+             Case { 10, 10, 10, 10 }, Case { 9, 1, 1, 1 } }) {
         const QImage out = scaled(filled(c.inW, c.inH, colour), c.outW, c.outH);
         for (int y = 0; y < c.outH; ++y)
             for (int x = 0; x < c.outW; ++x)
@@ -130,7 +130,7 @@ TEST(ImageResample, OutputIsTheMeanOfTheCoveredArea)
     source.setPixel(1, 0, qRgb(90, 90, 90));
     source.setPixel(2, 0, qRgb(210, 210, 210));
     const QImage out = scaled(source, 2, 1);
-    EXPECT_EQ(qRed(out.pixel(0, 0)), 30);  // (0 + 45) / 1.5
+    EXPECT_EQ(qRed(out.pixel(0, 0)), 30); // (0 + 45) / 1.5
     EXPECT_EQ(qRed(out.pixel(1, 0)), 170); // (45 + 210) / 1.5
 
     // A fine checkerboard halved is its grey; no pixel strays.

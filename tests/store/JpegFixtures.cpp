@@ -1,17 +1,17 @@
 #include "JpegFixtures.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
-#include <jpeglib.h>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace fixtures {
 
@@ -28,11 +28,11 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
 {
     QByteArray tiff;
     tiff.append("MM", 2);
-    tiff.append(char(0)).append(char(42));              // magic
+    tiff.append(char(0)).append(char(42)); // magic
     tiff.append(char(0)).append(char(0)).append(char(0)).append(char(8)); // IFD0 offset
-    tiff.append(char(0)).append(char(1));               // one entry
-    tiff.append(char(0x01)).append(char(0x12));         // Orientation
-    tiff.append(char(0)).append(char(3));               // SHORT
+    tiff.append(char(0)).append(char(1)); // one entry
+    tiff.append(char(0x01)).append(char(0x12)); // Orientation
+    tiff.append(char(0)).append(char(3)); // SHORT
     tiff.append(char(0)).append(char(0)).append(char(0)).append(char(1)); // count 1
     tiff.append(char(0)).append(char(orientation)).append(char(0)).append(char(0));
     tiff.append(char(0)).append(char(0)).append(char(0)).append(char(0)); // no next IFD
@@ -107,9 +107,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 QByteArray svgDrawing(const QString &imagePath)
 {
     const QString image = imagePath.isEmpty()
-                              ? QString()
-                              : QStringLiteral("<image width=\"40\" height=\"30\" xlink:href=\"%1\"/>")
-                                    .arg(imagePath.toHtmlEscaped());
+        ? QString()
+        : QStringLiteral("<image width=\"40\" height=\"30\" xlink:href=\"%1\"/>").arg(imagePath.toHtmlEscaped());
     return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                           "width=\"40\" height=\"30\"><rect width=\"40\" height=\"30\" fill=\"red\"/>%1</svg>")
         .arg(image)
@@ -135,8 +134,8 @@ QString redCorner(const QImage &image)
     {
         const char *name;
         QPoint at;
-    } corners[] = {{"TL", {w / 4, h / 4}}, {"TR", {3 * w / 4, h / 4}}, {"BL", {w / 4, 3 * h / 4}},
-                   {"BR", {3 * w / 4, 3 * h / 4}}};
+    } corners[] = { { "TL", { w / 4, h / 4 } }, { "TR", { 3 * w / 4, h / 4 } }, { "BL", { w / 4, 3 * h / 4 } },
+        { "BR", { 3 * w / 4, 3 * h / 4 } } };
     QString found;
     for (const auto &c : corners) {
         const QColor px = image.pixelColor(c.at);

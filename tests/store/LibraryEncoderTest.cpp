@@ -1,9 +1,10 @@
 #include "store/LibraryEncoder.h"
+
 #include "model/JsonKit.h"
 
-#include <gtest/gtest.h>
-
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(LibraryEncoder, GivesTheSameTextAsAFullEncodeThroughEveryKindOfChange)
     for (int i = 0; i < 6; ++i)
         session.items.push_back(photo(i));
     session.customerName = QStringLiteral("Ann \"items\":[]");
-    session.shuffledOrder = {session.items[2].id, session.items[0].id};
+    session.shuffledOrder = { session.items[2].id, session.items[0].id };
     LibraryEncoder encoder;
     auto check = [&](const char *step) {
         SCOPED_TRACE(step);
@@ -54,7 +55,7 @@ TEST(LibraryEncoder, ANumberJsonCannotHoldFailsTheEncode)
     FolioData rest;
     rest.priceAdjustment = std::numeric_limits<double>::quiet_NaN();
     LibraryEncoder encoder;
-    EXPECT_THROW(encoder.encode({photo(1)}, rest), JsonWriteError);
+    EXPECT_THROW(encoder.encode({ photo(1) }, rest), JsonWriteError);
 }
 
 // A snapshot shares the text of every photo that did not change since the
@@ -71,7 +72,7 @@ TEST(LibraryEncoder, ASnapshotSharesTheTextOfUnchangedPhotos)
     const LibraryEncoder::Snapshot after = encoder.snapshot(session.items, {});
 
     ASSERT_EQ(after.records.size(), 5);
-    for (int i : {0, 1, 3}) {
+    for (int i : { 0, 1, 3 }) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(after.records[i].isSharedWith(before.records[i]));
     }

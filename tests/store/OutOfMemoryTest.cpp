@@ -2,18 +2,19 @@
 // importing, the image cache) meets a failed allocation: it reports the
 // failure and keeps what the user has.
 #include "FailingAllocator.h"
+#include "JpegFixtures.h"
+#include "StoreFixture.h"
+
 #include "store/ImageCache.h"
 #include "store/ImageDecode.h"
 #include "store/ImageImport.h"
-#include "JpegFixtures.h"
 #include "support/LogCapture.h"
-#include "StoreFixture.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using namespace fixtures;
 
@@ -35,7 +36,7 @@ TEST(OutOfMemory, ADecodeFailsWithAnErrorAndTheNextOneWorks)
     QTemporaryDir dir;
     const QString photo = dir.filePath(QStringLiteral("a.jpg"));
     ASSERT_TRUE(writeJpeg(photo, QSize(2000, 1000)));
-    for (const int size : {500, 400}) {
+    for (const int size : { 500, 400 }) {
         DecodeScratch scratch;
         QString error;
         {
@@ -78,20 +79,20 @@ TEST(OutOfMemory, AStoreImportEndsAndKeepsTheSession)
     StoreFixture f;
     const auto store = f.makeStore();
     const ImageItem earlier = f.makeImage(QStringLiteral("earlier.jpg"));
-    store->setItems({earlier});
+    store->setItems({ earlier });
     AppSettings settings = store->settings();
     settings.displayMaxDimension = 300;
     store->setSettings(settings);
     const QString photos = f.tmp.filePath(QStringLiteral("photos"));
     QDir().mkpath(photos);
-    for (const QString &name : {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")})
+    for (const QString &name : { QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg") })
         ASSERT_TRUE(writeJpeg(photos + u'/' + name, QSize(900, 600)));
     const auto idle = [&] { return QTest::qWaitFor([&] { return !store->importUnderWay(); }, 60000); };
 
     LogCapture log;
     {
         const FailingAllocations failing(kLarge);
-        store->importImages({QUrl::fromLocalFile(photos)});
+        store->importImages({ QUrl::fromLocalFile(photos) });
         ASSERT_TRUE(idle());
     }
     ASSERT_EQ(store->items().size(), 1u);
@@ -102,7 +103,7 @@ TEST(OutOfMemory, AStoreImportEndsAndKeepsTheSession)
             failures.append(line);
     EXPECT_EQ(failures.size(), 2);
 
-    store->importImages({QUrl::fromLocalFile(photos)});
+    store->importImages({ QUrl::fromLocalFile(photos) });
     ASSERT_TRUE(idle());
     EXPECT_EQ(store->items().size(), 3u);
 }
@@ -130,7 +131,7 @@ TEST(OutOfMemory, AFolioOpenOrSaveFailsAndKeepsTheSessionAndTheFile)
 {
     StoreFixture f;
     const auto store = f.makeStore();
-    store->setItems({f.makeImage(QStringLiteral("a.jpg"))});
+    store->setItems({ f.makeImage(QStringLiteral("a.jpg")) });
     const QString bigName(100 * 1024, QLatin1Char('A')); // a manifest string over the limit below
     store->setCustomerName(bigName);
     const QString path = f.tmp.filePath(QStringLiteral("Ann.qfo"));
@@ -156,7 +157,7 @@ TEST(OutOfMemory, AFolioOpenOrSaveFailsAndKeepsTheSessionAndTheFile)
 
     // Open: refused, the session in memory is the one the user had.
     store->newFolio();
-    store->setItems({f.makeImage(QStringLiteral("b.jpg"))});
+    store->setItems({ f.makeImage(QStringLiteral("b.jpg")) });
     store->setCustomerName(QStringLiteral("Walk-in"));
     store->waitForFolioWrites();
     {

@@ -1,5 +1,6 @@
 #include "HeicFixtures.h"
 #include "JpegFixtures.h"
+
 #include "store/ImageCache.h"
 #include "store/ImageDecode.h"
 #include "store/ImageImport.h"
@@ -7,13 +8,13 @@
 #include "store/StudioPicture.h"
 #include "support/TestFifo.h"
 
-#include <gtest/gtest.h>
-
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 using namespace fixtures;
 

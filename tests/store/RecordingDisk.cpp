@@ -31,7 +31,7 @@ std::optional<QString> RecordingDisk::write(const QString &path, const QByteArra
             --m_running;
             return error;
         }
-        m_writes.push_back({file, bytes, QThread::currentThread() == QCoreApplication::instance()->thread()});
+        m_writes.push_back({ file, bytes, QThread::currentThread() == QCoreApplication::instance()->thread() });
     }
     const std::optional<QString> error = writeFileAtomically(path, bytes);
     const std::lock_guard lock(m_mutex);

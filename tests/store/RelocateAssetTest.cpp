@@ -1,5 +1,6 @@
-#include "store/FolioFile.h"
 #include "StoreFixture.h"
+
+#include "store/FolioFile.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 
 TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
 {
@@ -27,23 +27,24 @@ TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
     {
         QString stored;
         QString result;
-        QString targetFile;   // file checked afterwards, empty: none
-        QByteArray content;   // its expected content
+        QString targetFile; // file checked afterwards, empty: none
+        QByteArray content; // its expected content
     };
     const Case cases[] = {
-        {QString(), QString(), {}, {}},
-        {QStringLiteral("/Users/ann/Library/Kestova/cache/a.jpg"), to + QStringLiteral("/a.jpg"), QStringLiteral("a.jpg"), "new a"},
-        {QStringLiteral("a.jpg/"), to + QStringLiteral("/a.jpg"), QStringLiteral("a.jpg"), "new a"},
+        { QString(), QString(), {}, {} },
+        { QStringLiteral("/Users/ann/Library/Kestova/cache/a.jpg"), to + QStringLiteral("/a.jpg"), QStringLiteral("a.jpg"),
+            "new a" },
+        { QStringLiteral("a.jpg/"), to + QStringLiteral("/a.jpg"), QStringLiteral("a.jpg"), "new a" },
         // Not in the archive: the path still points into the target; a file there stays.
-        {QStringLiteral("/elsewhere/b.jpg"), to + QStringLiteral("/b.jpg"), QStringLiteral("b.jpg"), "kept b"},
-        {QStringLiteral("/elsewhere/c.jpg"), to + QStringLiteral("/c.jpg"), {}, {}},
+        { QStringLiteral("/elsewhere/b.jpg"), to + QStringLiteral("/b.jpg"), QStringLiteral("b.jpg"), "kept b" },
+        { QStringLiteral("/elsewhere/c.jpg"), to + QStringLiteral("/c.jpg"), {}, {} },
         // Names that are no file.
-        {QStringLiteral("/elsewhere/.."), QString(), {}, {}},
-        {QStringLiteral("/elsewhere/."), QString(), {}, {}},
-        {QStringLiteral("/"), QString(), {}, {}},
+        { QStringLiteral("/elsewhere/.."), QString(), {}, {} },
+        { QStringLiteral("/elsewhere/."), QString(), {}, {} },
+        { QStringLiteral("/"), QString(), {}, {} },
         // A folder in the target is never replaced; a link in the source is never followed.
-        {QStringLiteral("d.jpg"), to + QStringLiteral("/d.jpg"), {}, {}},
-        {QStringLiteral("e.jpg"), to + QStringLiteral("/e.jpg"), {}, {}},
+        { QStringLiteral("d.jpg"), to + QStringLiteral("/d.jpg"), {}, {} },
+        { QStringLiteral("e.jpg"), to + QStringLiteral("/e.jpg"), {}, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -57,5 +58,5 @@ TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
     EXPECT_FALSE(QFileInfo::exists(to + QStringLiteral("/c.jpg")));
     // No temporary copies are left behind.
     EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("d.jpg")}));
+        (QStringList { QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("d.jpg") }));
 }

@@ -1,11 +1,12 @@
-#include "store/AutosaveTimer.h"
 #include "store/SafetyNet.h"
+
+#include "store/AutosaveTimer.h"
 
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(SafetyNet, AutosaveComesOnTheFirstTickPastTheInterval)
 {
     SafetyNetState state = working();
     state.lastAutosave = at("09:59:00"); // saved; a change at 10:00 made it dirty again
-    for (const char *tick : {"10:00:00", "10:00:20", "10:00:59"})
+    for (const char *tick : { "10:00:00", "10:00:20", "10:00:59" })
         EXPECT_FALSE(autosaveDue(state, at(tick))) << tick;
     EXPECT_TRUE(autosaveDue(state, at("10:01:00")));
     state.autosaveMinutes = 0.5;
@@ -58,14 +59,14 @@ TEST(SafetyNet, ConditionsTable)
         return s;
     };
     const Case cases[] = {
-        {"all conditions hold", working(), true, true},
-        {"no decision yet", with([](auto &s) { s.bucketingStarted = false; }), false, false},
-        {"saved since the last change", with([](auto &s) { s.folioDirty = false; }), false, true},
-        {"never saved to a file", with([](auto &s) { s.hasCurrentFolio = false; }), false, true},
-        {"autosave off", with([](auto &s) { s.autosaveMinutes = 0; }), false, true},
-        {"negative minutes", with([](auto &s) { s.autosaveMinutes = -1; }), false, true},
-        {"no photos or cart lines", with([](auto &s) { s.hasContent = false; }), true, false},
-        {"no backup time at all", with([](auto &s) { s.lastBackup = QDateTime(); }), true, true},
+        { "all conditions hold", working(), true, true },
+        { "no decision yet", with([](auto &s) { s.bucketingStarted = false; }), false, false },
+        { "saved since the last change", with([](auto &s) { s.folioDirty = false; }), false, true },
+        { "never saved to a file", with([](auto &s) { s.hasCurrentFolio = false; }), false, true },
+        { "autosave off", with([](auto &s) { s.autosaveMinutes = 0; }), false, true },
+        { "negative minutes", with([](auto &s) { s.autosaveMinutes = -1; }), false, true },
+        { "no photos or cart lines", with([](auto &s) { s.hasContent = false; }), true, false },
+        { "no backup time at all", with([](auto &s) { s.lastBackup = QDateTime(); }), true, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,8 +5,6 @@
 
 #include "RecordingDisk.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,13 +36,16 @@ struct WriterFixture
     RecordingDisk disk;
     QStringList events; // "written:<file>[:<error>]" and what the test adds
     std::vector<Report> reports;
-    std::atomic<int> snapshotsTaken{0};
-    SaveWriter writer{disk.writer(), [this](SavedFile file, const std::optional<QString> &error) {
-                          reports.push_back({file, error, QThread::currentThread() == QCoreApplication::instance()->thread()});
-                          events.append(QStringLiteral("written:") + name(file) + (error ? u':' + *error : QString()));
-                      }};
+    std::atomic<int> snapshotsTaken { 0 };
+    SaveWriter writer { disk.writer(), [this](SavedFile file, const std::optional<QString> &error) {
+                           reports.push_back({ file, error, QThread::currentThread() == QCoreApplication::instance()->thread() });
+                           events.append(QStringLiteral("written:") + name(file) + (error ? u':' + *error : QString()));
+                       } };
 
-    static QString name(SavedFile file) { return file == SavedFile::globals ? QStringLiteral("globals.json") : QStringLiteral("library.json"); }
+    static QString name(SavedFile file)
+    {
+        return file == SavedFile::globals ? QStringLiteral("globals.json") : QStringLiteral("library.json");
+    }
     QString path(SavedFile file) const { return dir.filePath(name(file)); }
     void hand(SavedFile file, const QByteArray &bytes)
     {
@@ -75,18 +78,19 @@ TEST(SaveWriter, TheSnapshotsOfAFileAreWrittenInOrderAndANewerOneReplacesAWaitin
     std::vector<std::pair<QString, QByteArray>> written;
     for (const RecordingDisk::Write &w : f.disk.writes())
         written.emplace_back(w.file, w.bytes);
-    EXPECT_EQ(written, (std::vector<std::pair<QString, QByteArray>>{
-                           {QStringLiteral("library.json"), "first"},
-                           {QStringLiteral("library.json"), "third"},
-                           {QStringLiteral("globals.json"), "studio"},
-                       }));
+    EXPECT_EQ(written,
+        (std::vector<std::pair<QString, QByteArray>> {
+            { QStringLiteral("library.json"), "first" },
+            { QStringLiteral("library.json"), "third" },
+            { QStringLiteral("globals.json"), "studio" },
+        }));
     EXPECT_EQ(f.snapshotsTaken, 3); // the replaced snapshot was never encoded
     EXPECT_EQ(f.disk.mostAtOnce(), 1);
     EXPECT_EQ(f.onDisk(SavedFile::library), "third");
     EXPECT_EQ(f.onDisk(SavedFile::globals), "studio");
-    EXPECT_EQ(f.reports, (std::vector<Report>{{SavedFile::library, {}, true},
-                                              {SavedFile::library, {}, true},
-                                              {SavedFile::globals, {}, true}}));
+    EXPECT_EQ(f.reports,
+        (std::vector<Report> {
+            { SavedFile::library, {}, true }, { SavedFile::library, {}, true }, { SavedFile::globals, {}, true } }));
 }
 
 TEST(SaveWriter, AFailedWriteIsReportedOnTheMainThreadAndTheNextOneWritesAgain)
@@ -97,15 +101,19 @@ TEST(SaveWriter, AFailedWriteIsReportedOnTheMainThreadAndTheNextOneWritesAgain)
         std::function<void(WriterFixture &)> failFirst;
         QString error;
     };
-    const std::vector<Case> cases{
-        {"the disk refuses", [](WriterFixture &f) {
-             f.disk.failNext(QStringLiteral("library.json"), QStringLiteral("No space left on device"));
-             f.hand(SavedFile::library, "lost");
-         }, QStringLiteral("No space left on device")},
-        {"the snapshot cannot be encoded", [](WriterFixture &f) {
-             f.writer.hand(SavedFile::library, f.path(SavedFile::library),
-                           []() -> QByteArray { throw std::runtime_error("cannot encode NaN"); });
-         }, QStringLiteral("cannot encode NaN")},
+    const std::vector<Case> cases {
+        { "the disk refuses",
+            [](WriterFixture &f) {
+                f.disk.failNext(QStringLiteral("library.json"), QStringLiteral("No space left on device"));
+                f.hand(SavedFile::library, "lost");
+            },
+            QStringLiteral("No space left on device") },
+        { "the snapshot cannot be encoded",
+            [](WriterFixture &f) {
+                f.writer.hand(SavedFile::library, f.path(SavedFile::library),
+                    []() -> QByteArray { throw std::runtime_error("cannot encode NaN"); });
+            },
+            QStringLiteral("cannot encode NaN") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,13 +122,13 @@ TEST(SaveWriter, AFailedWriteIsReportedOnTheMainThreadAndTheNextOneWritesAgain)
         bool flushed = false;
         f.writer.whenWritten([&flushed] { flushed = true; });
         QTRY_VERIFY(flushed);
-        EXPECT_EQ(f.reports, (std::vector<Report>{{SavedFile::library, c.error, true}}));
+        EXPECT_EQ(f.reports, (std::vector<Report> { { SavedFile::library, c.error, true } }));
         EXPECT_FALSE(QFile::exists(f.path(SavedFile::library)));
 
         f.hand(SavedFile::library, "kept");
         ASSERT_TRUE(f.writer.waitUntilWritten(10s));
         EXPECT_EQ(f.reports.size(), 2u);
-        EXPECT_EQ(f.reports.back(), (Report{SavedFile::library, std::nullopt, true}));
+        EXPECT_EQ(f.reports.back(), (Report { SavedFile::library, std::nullopt, true }));
         EXPECT_EQ(f.onDisk(SavedFile::library), "kept");
     }
 }
@@ -156,7 +164,7 @@ TEST(SaveWriter, GoingAwayFinishesTheWritesHandedToIt)
     const QString path = dir.filePath(QStringLiteral("library.json"));
     {
         SaveWriter writer(disk.writer(), {});
-        for (const char *bytes : {"one", "two", "three"})
+        for (const char *bytes : { "one", "two", "three" })
             writer.hand(SavedFile::library, path, [bytes] { return QByteArray(bytes); });
     }
     QFile f(path);

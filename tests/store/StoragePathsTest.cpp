@@ -1,7 +1,6 @@
-#include "store/StorageNames.h"
 #include "store/StoragePaths.h"
 
-#include <gtest/gtest.h>
+#include "store/StorageNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +8,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     QTemporaryDir tmp;
     QString data = tmp.path() + QStringLiteral("/share");
     QString docs = tmp.path() + QStringLiteral("/Documents");
@@ -32,15 +34,19 @@ TEST(StoragePaths, SubfoldersAreMadeOnFirstUse)
     StoragePaths paths(f.data, f.docs);
     EXPECT_FALSE(QFileInfo::exists(f.data)); // constructing touches nothing
 
-    struct Case {
+    struct Case
+    {
         QString (StoragePaths::*location)() const;
         const char *name;
     };
     const Case folders[] = {
-        {&StoragePaths::cacheFolder, "cache"},       {&StoragePaths::musicFolder, "music"},
-        {&StoragePaths::framesFolder, "frames"},     {&StoragePaths::brandingFolder, "branding"},
-        {&StoragePaths::albumSwatchesFolder, "albumSwatches"}, {&StoragePaths::roomsFolder, "rooms"},
-        {&StoragePaths::cartFolder, "cart"},
+        { &StoragePaths::cacheFolder, "cache" },
+        { &StoragePaths::musicFolder, "music" },
+        { &StoragePaths::framesFolder, "frames" },
+        { &StoragePaths::brandingFolder, "branding" },
+        { &StoragePaths::albumSwatchesFolder, "albumSwatches" },
+        { &StoragePaths::roomsFolder, "rooms" },
+        { &StoragePaths::cartFolder, "cart" },
     };
     for (const auto &c : folders) {
         SCOPED_TRACE(c.name);
@@ -118,18 +124,19 @@ TEST(StorageNames, UuidNamesAndExtensions)
     EXPECT_EQ(thumbnailFileName(id), u + QStringLiteral("_thumb.jpg"));
     EXPECT_EQ(cartThumbnailFileName(id), u + QStringLiteral(".png"));
 
-    struct Case {
+    struct Case
+    {
         const char *source;
         const char *logo;
     };
     const Case cases[] = {
-        {"/Users/p/Desktop/Studio Logo.PNG", "logo-%1.png"},
-        {"swatch.JpEg", "logo-%1.jpeg"},
-        {"/tmp/archive.tar.GZ", "logo-%1.gz"},
-        {"/tmp/noextension", "logo-%1."},
-        {"/tmp/.hidden", "logo-%1."},
-        {"/tmp/trailing.", "logo-%1."},
-        {"/tmp/dir.d/file", "logo-%1."},
+        { "/Users/p/Desktop/Studio Logo.PNG", "logo-%1.png" },
+        { "swatch.JpEg", "logo-%1.jpeg" },
+        { "/tmp/archive.tar.GZ", "logo-%1.gz" },
+        { "/tmp/noextension", "logo-%1." },
+        { "/tmp/.hidden", "logo-%1." },
+        { "/tmp/trailing.", "logo-%1." },
+        { "/tmp/dir.d/file", "logo-%1." },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);

@@ -1,13 +1,14 @@
 #include "StoreFixture.h"
+
 #include "model/Money.h"
 #include "store/FolioData.h"
-
-#include <gtest/gtest.h>
 
 #include <QFileInfo>
 
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,17 +27,17 @@ TEST(StoreCart, PriceAndQuantityAreClamped)
     StoreFixture f;
     const auto store = f.makeStore();
     const CartItem line = lineAt(10);
-    store->setCart({line});
+    store->setCart({ line });
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<double, double>> prices{{-3, 0}, {12.5, 12.5}, {0, 0}, {nan, 0}, {inf, 0}};
+    const std::vector<std::pair<double, double>> prices { { -3, 0 }, { 12.5, 12.5 }, { 0, 0 }, { nan, 0 }, { inf, 0 } };
     for (const auto &[given, stored] : prices) {
         SCOPED_TRACE(given);
         store->setCartPrice(line.id, given);
         EXPECT_EQ(store->cart()[0].price, stored);
     }
-    const std::vector<std::pair<qint64, qint64>> quantities{{0, 1}, {-5, 1}, {3, 3}, {1, 1}};
+    const std::vector<std::pair<qint64, qint64>> quantities { { 0, 1 }, { -5, 1 }, { 3, 3 }, { 1, 1 } };
     for (const auto &[given, stored] : quantities) {
         SCOPED_TRACE(given);
         store->setCartQuantity(line.id, given);
@@ -50,7 +51,7 @@ TEST(StoreCart, MoneyThatIsNoFiniteNumberIsStoredAsZeroAndTheSessionStillSaves)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (const double bad : {nan, inf, -inf}) {
+    for (const double bad : { nan, inf, -inf }) {
         SCOPED_TRACE(bad);
         StoreFixture f;
         const auto store = f.makeStore();
@@ -84,24 +85,24 @@ TEST(StoreCart, EveryWayInKeepsAmountsWithinTheBoundsAndZeroWithoutSign)
     StoreFixture f;
     const auto store = f.makeStore();
     const CartItem line = lineAt(10);
-    store->setCart({line});
-    const std::vector<std::pair<double, double>> prices{
-        {-0.0, 0}, {1e308, maxMoneyAmount}, {1e9, maxMoneyAmount}, {maxMoneyAmount, maxMoneyAmount}, {12.5, 12.5}};
+    store->setCart({ line });
+    const std::vector<std::pair<double, double>> prices { { -0.0, 0 }, { 1e308, maxMoneyAmount }, { 1e9, maxMoneyAmount },
+        { maxMoneyAmount, maxMoneyAmount }, { 12.5, 12.5 } };
     for (const auto &[given, stored] : prices) {
         SCOPED_TRACE(given);
         store->setCartPrice(line.id, given);
         EXPECT_EQ(store->cart()[0].price, stored);
         EXPECT_FALSE(std::signbit(store->cart()[0].price));
     }
-    const std::vector<std::pair<qint64, qint64>> quantities{
-        {9999, 9999}, {10000, 9999}, {std::numeric_limits<qint64>::max(), 9999}};
+    const std::vector<std::pair<qint64, qint64>> quantities { { 9999, 9999 }, { 10000, 9999 },
+        { std::numeric_limits<qint64>::max(), 9999 } };
     for (const auto &[given, stored] : quantities) {
         SCOPED_TRACE(given);
         store->setCartQuantity(line.id, given);
         EXPECT_EQ(store->cart()[0].quantity, stored);
     }
-    const std::vector<std::pair<double, double>> adjustments{
-        {-0.0, 0}, {-1e308, -maxMoneyAmount}, {1e308, maxMoneyAmount}, {-4.25, -4.25}};
+    const std::vector<std::pair<double, double>> adjustments { { -0.0, 0 }, { -1e308, -maxMoneyAmount },
+        { 1e308, maxMoneyAmount }, { -4.25, -4.25 } };
     for (const auto &[given, stored] : adjustments) {
         SCOPED_TRACE(given);
         store->setPriceAdjustment(given);
@@ -114,7 +115,7 @@ TEST(StoreCart, EveryWayInKeepsAmountsWithinTheBoundsAndZeroWithoutSign)
     preset.price = 1e308;
     store->addCollection(preset, false);
     store->addDigitalOption(QStringLiteral("All files"), 1e308);
-    store->addDigitalFiles(QStringLiteral("One file"), -0.0, {f.makeImage(QStringLiteral("a.jpg"))});
+    store->addDigitalFiles(QStringLiteral("One file"), -0.0, { f.makeImage(QStringLiteral("a.jpg")) });
     store->addCartLine(lineAt(1e300));
     const std::vector<CartItem> &cart = store->cart();
     ASSERT_EQ(cart.size(), 5u);
@@ -127,7 +128,7 @@ TEST(StoreCart, EveryWayInKeepsAmountsWithinTheBoundsAndZeroWithoutSign)
     store->setCartQuantity(line.id, 9999);
     store->setCartPrice(line.id, maxMoneyAmount);
     const OrderTotals t = store->totals();
-    for (const double amount : {t.items, t.adjustment, t.net, t.vat, t.gross}) {
+    for (const double amount : { t.items, t.adjustment, t.net, t.vat, t.gross }) {
         EXPECT_TRUE(std::isfinite(amount)) << amount;
     }
     EXPECT_EQ(t.net + t.vat, t.gross);
@@ -138,7 +139,7 @@ TEST(StoreCart, ASessionWithHugeAmountsLoadsWithinTheBounds)
 {
     StoreFixture f;
     FolioData session;
-    session.cart = {lineAt(1e308, 1'000'000), lineAt(-0.0, 2)};
+    session.cart = { lineAt(1e308, 1'000'000), lineAt(-0.0, 2) };
     session.priceAdjustment = -1e308;
     f.writeLibrary(session.toJson());
     const auto store = f.makeStore();
@@ -166,12 +167,12 @@ TEST(StoreCart, TotalsAreRoundedOnceAndAddUp)
         double adjustment;
         OrderTotals expected;
     };
-    const std::vector<Case> cases{
-        {"tax of 1.665", "GBP", 20, {lineAt(9.99)}, 0, {9.99, 0, 8.32, 1.67, 9.99}},
-        {"line totals rounded before they are added", "GBP", 20, {lineAt(1.005), lineAt(1.005)}, 0,
-         {2.02, 0, 1.68, 0.34, 2.02}},
-        {"adjustment rounded", "GBP", 17.5, {lineAt(100)}, -0.004, {100, 0, 85.11, 14.89, 100}},
-        {"whole yen", "JPY", 20, {lineAt(999)}, 0, {999, 0, 832, 167, 999}},
+    const std::vector<Case> cases {
+        { "tax of 1.665", "GBP", 20, { lineAt(9.99) }, 0, { 9.99, 0, 8.32, 1.67, 9.99 } },
+        { "line totals rounded before they are added", "GBP", 20, { lineAt(1.005), lineAt(1.005) }, 0,
+            { 2.02, 0, 1.68, 0.34, 2.02 } },
+        { "adjustment rounded", "GBP", 17.5, { lineAt(100) }, -0.004, { 100, 0, 85.11, 14.89, 100 } },
+        { "whole yen", "JPY", 20, { lineAt(999) }, 0, { 999, 0, 832, 167, 999 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +192,7 @@ TEST(StoreCart, TotalsAreRoundedOnceAndAddUp)
 
 TEST(StoreCart, AddCollectionZeroesOtherPricesOnlyWhenAsked)
 {
-    for (const bool zero : {true, false}) {
+    for (const bool zero : { true, false }) {
         SCOPED_TRACE(zero);
         StoreFixture f;
         const auto store = f.makeStore();
@@ -200,7 +201,7 @@ TEST(StoreCart, AddCollectionZeroesOtherPricesOnlyWhenAsked)
         custom.kind = CartLineKind::custom;
         CartItem earlier = lineAt(500);
         earlier.kind = CartLineKind::collection;
-        store->setCart({framed, custom, earlier});
+        store->setCart({ framed, custom, earlier });
         CollectionPreset preset;
         preset.name = QStringLiteral("Gold");
         preset.price = 900;
@@ -225,12 +226,12 @@ TEST(StoreCart, DigitalFilesOneLinePerImageAndOrderedImages)
 {
     StoreFixture f;
     const auto store = f.makeObservedStore();
-    const std::vector<ImageItem> images{f.makeImage(QStringLiteral("a.jpg")), f.makeImage(QStringLiteral("b.jpg")),
-                                        f.makeImage(QStringLiteral("c.jpg"))};
+    const std::vector<ImageItem> images { f.makeImage(QStringLiteral("a.jpg")), f.makeImage(QStringLiteral("b.jpg")),
+        f.makeImage(QStringLiteral("c.jpg")) };
     store->setItems(images);
     store->addDigitalFiles(QStringLiteral("Digital File"), 15, images);
     store->flushPendingSave();
-    EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")}); // one save for the batch
+    EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") }); // one save for the batch
 
     ASSERT_EQ(store->cart().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -243,9 +244,9 @@ TEST(StoreCart, DigitalFilesOneLinePerImageAndOrderedImages)
         EXPECT_EQ(line.price, 15);
         EXPECT_EQ(line.quantity, 1);
         EXPECT_EQ(line.kind, CartLineKind::digital);
-        EXPECT_EQ(line.imageIDs, std::vector<QUuid>{images[i].id});
+        EXPECT_EQ(line.imageIDs, std::vector<QUuid> { images[i].id });
     }
-    EXPECT_EQ(store->orderedImageIDs(), (QSet<QUuid>{images[0].id, images[1].id, images[2].id}));
+    EXPECT_EQ(store->orderedImageIDs(), (QSet<QUuid> { images[0].id, images[1].id, images[2].id }));
 
     // Removing a digital-file line keeps the photo's own thumbnail.
     store->removeCartLine(store->cart()[0].id);
@@ -254,7 +255,7 @@ TEST(StoreCart, DigitalFilesOneLinePerImageAndOrderedImages)
     f.events.clear();
     store->addDigitalFiles(QStringLiteral("Digital File"), 15, {});
     store->flushPendingSave();
-    EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 
     store->addDigitalOption(QStringLiteral("Slideshow"), 50);
     store->addCustomItem();
@@ -281,7 +282,7 @@ TEST(StoreCart, LineThumbnailsAreDeletedOnlyInsideTheDataFolder)
     outside.thumbnailPath = f.makeFile(f.tmp.path() + QStringLiteral("/Pictures"), QStringLiteral("mine.png"));
     CartItem climbing = lineAt(100);
     climbing.thumbnailPath = f.paths.cartFolder() + QStringLiteral("/../globals.json");
-    store->setCart({product, outside, climbing});
+    store->setCart({ product, outside, climbing });
 
     store->removeCartLine(product.id);
     EXPECT_FALSE(QFileInfo::exists(product.thumbnailPath));
@@ -297,12 +298,12 @@ TEST(StoreCart, ClearOrderEmptiesTheOrderAndDeletesProductThumbnails)
     StoreFixture f;
     const auto store = f.makeObservedStore();
     const ImageItem image = f.makeImage(QStringLiteral("a.jpg"));
-    store->setItems({image});
+    store->setItems({ image });
     CartItem product = lineAt(100);
     product.thumbnailPath = f.makeFile(f.paths.cartFolder(), QStringLiteral("P.png"));
     CartItem digital = lineAt(10);
     digital.thumbnailPath = image.thumbnailPath;
-    store->setCart({product, digital});
+    store->setCart({ product, digital });
     store->setOrderNotes(QStringLiteral("notes"));
     store->setPriceAdjustment(-25);
     store->setCustomerName(QStringLiteral("Ada"));
@@ -320,7 +321,7 @@ TEST(StoreCart, ClearOrderEmptiesTheOrderAndDeletesProductThumbnails)
     EXPECT_TRUE(QFileInfo::exists(image.thumbnailPath));
     EXPECT_EQ(store->items().size(), 1u);
     store->flushPendingSave();
-    EXPECT_EQ(f.events, QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 }
 
 TEST(StoreCart, Totals)
@@ -334,16 +335,16 @@ TEST(StoreCart, Totals)
         double vatRate;
         OrderTotals expected;
     };
-    const std::vector<CartItem> order{lineAt(45, 2), lineAt(30)};
-    const std::vector<Case> cases{
-        {"VAT 20", order, 0, 20, {120, 0, 100, 20, 120}},
-        {"discount below zero", order, -150, 20, {120, -150, 0, 0, 0}},
-        {"surcharge", order, 24, 20, {120, 24, 120, 24, 144}},
-        {"VAT 0", order, 0, 0, {120, 0, 120, 0, 120}},
-        {"negative VAT", order, 0, -5, {120, 0, 120, 0, 120}},
+    const std::vector<CartItem> order { lineAt(45, 2), lineAt(30) };
+    const std::vector<Case> cases {
+        { "VAT 20", order, 0, 20, { 120, 0, 100, 20, 120 } },
+        { "discount below zero", order, -150, 20, { 120, -150, 0, 0, 0 } },
+        { "surcharge", order, 24, 20, { 120, 24, 120, 24, 144 } },
+        { "VAT 0", order, 0, 0, { 120, 0, 120, 0, 120 } },
+        { "negative VAT", order, 0, -5, { 120, 0, 120, 0, 120 } },
         // Never stored as it is: it could not be saved.
-        {"adjustment not a number counts as none", order, nan, 20, {120, 0, 100, 20, 120}},
-        {"empty cart", {}, 0, 20, {0, 0, 0, 0, 0}},
+        { "adjustment not a number counts as none", order, nan, 20, { 120, 0, 100, 20, 120 } },
+        { "empty cart", {}, 0, 20, { 0, 0, 0, 0, 0 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

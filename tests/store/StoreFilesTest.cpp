@@ -1,15 +1,14 @@
+#include "StoreFixture.h"
+
 #include "platform/AtomicFile.h"
 #include "store/ContainedRemoval.h"
-#include "support/FileSizeLimit.h"
-#include "support/Leftovers.h"
-#include "support/LogCapture.h"
 #include "store/PresentationScreen.h"
 #include "store/SetAside.h"
 #include "store/SongDuration.h"
 #include "store/TemporaryLeftovers.h"
-#include "StoreFixture.h"
-
-#include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
+#include "support/Leftovers.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +17,7 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
@@ -27,7 +27,7 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
     StoreFixture::writeBytes(path, "old");
     EXPECT_EQ(writeFileAtomically(path, "{\"new\":1}"), std::nullopt);
     EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"new\":1}"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("globals.json")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("globals.json") });
 }
 
 TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
@@ -40,8 +40,8 @@ TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(StoreFixture::readBytes(path + QStringLiteral("/keep.txt")), QByteArray("kept"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("library.json")});
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("library.json") });
 
     EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").has_value());
 }
@@ -58,24 +58,24 @@ TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
         std::function<std::optional<QString>(const QString &)> save;
     };
     const Case cases[] = {
-        {"bytes", [&](const QString &path) { return writeFileAtomically(path, replacement); }},
-        {"stream ignoring the write results",
-         [&](const QString &path) {
-             return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
-                 for (qsizetype at = 0; at < replacement.size(); at += 64)
-                     device.write(replacement.mid(at, 64));
-                 return std::nullopt;
-             });
-         }},
-        {"by name",
-         [&](const QString &path) {
-             return writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
-                 QFile file(temporary);
-                 if (!file.open(QIODevice::WriteOnly) || file.write(replacement) != replacement.size() || !file.flush())
-                     return file.errorString();
-                 return std::nullopt;
-             });
-         }},
+        { "bytes", [&](const QString &path) { return writeFileAtomically(path, replacement); } },
+        { "stream ignoring the write results",
+            [&](const QString &path) {
+                return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+                    for (qsizetype at = 0; at < replacement.size(); at += 64)
+                        device.write(replacement.mid(at, 64));
+                    return std::nullopt;
+                });
+            } },
+        { "by name",
+            [&](const QString &path) {
+                return writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
+                    QFile file(temporary);
+                    if (!file.open(QIODevice::WriteOnly) || file.write(replacement) != replacement.size() || !file.flush())
+                        return file.errorString();
+                    return std::nullopt;
+                });
+            } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +91,7 @@ TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
         ASSERT_TRUE(error.has_value());
         EXPECT_FALSE(error->isEmpty());
         EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"old\":true}"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("globals.json")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("globals.json") });
     }
 }
 
@@ -121,14 +121,14 @@ TEST(AtomicFile, SweepsOnlyOurOwnQuietLeftovers)
     const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
     const QString copy = AtomicFile::temporaryPrefix(QStringLiteral("copy"));
     const QString save = AtomicFile::temporaryPrefix(QStringLiteral("save"));
-    const std::vector<Leftover> entries{
-        {copy + QStringLiteral("0123456789abcdef.part"), Leftover::file, 61, true}, // left by a killed copy
-        {save + QStringLiteral("0123456789abcdef.part"), Leftover::file, 61, true}, // by a killed save
-        {copy + QStringLiteral("fedcba9876543210.part"), Leftover::file, 59, false}, // a copy at work
-        {copy + QStringLiteral("0123456789abcdef.part.jpg"), Leftover::file, 61, false},
-        {copy + QStringLiteral("0123.part"), Leftover::file, 61, false},
-        {QStringLiteral("IMG_0001.jpg"), Leftover::file, 61, false},
-        {copy + QStringLiteral("1111111111111111.part"), Leftover::folder, 61, false},
+    const std::vector<Leftover> entries {
+        { copy + QStringLiteral("0123456789abcdef.part"), Leftover::file, 61, true }, // left by a killed copy
+        { save + QStringLiteral("0123456789abcdef.part"), Leftover::file, 61, true }, // by a killed save
+        { copy + QStringLiteral("fedcba9876543210.part"), Leftover::file, 59, false }, // a copy at work
+        { copy + QStringLiteral("0123456789abcdef.part.jpg"), Leftover::file, 61, false },
+        { copy + QStringLiteral("0123.part"), Leftover::file, 61, false },
+        { QStringLiteral("IMG_0001.jpg"), Leftover::file, 61, false },
+        { copy + QStringLiteral("1111111111111111.part"), Leftover::folder, 61, false },
     };
     ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
     EXPECT_EQ(removeAtomicLeftovers(dir.path(), now), 2);
@@ -141,7 +141,7 @@ TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)
     const QString data = root.filePath(QStringLiteral("Kestova"));
     const QString cache = data + QStringLiteral("/cache");
     const QString cart = data + QStringLiteral("/cart");
-    const QStringList allowed{cache, cart};
+    const QStringList allowed { cache, cart };
     StoreFixture::writeBytes(cache + QStringLiteral("/A_thumb.jpg"), "x");
     StoreFixture::writeBytes(cart + QStringLiteral("/B.png"), "x");
     StoreFixture::writeBytes(data + QStringLiteral("/globals.json"), "x");
@@ -156,19 +156,19 @@ TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)
         bool deleted;
         QString survivor; // file that must still exist afterwards
     };
-    const std::vector<Case> cases{
-        {cache + QStringLiteral("/A_thumb.jpg"), true, {}},
-        {cart + QStringLiteral("/B.png"), true, {}},
-        {data + QStringLiteral("/globals.json"), false, data + QStringLiteral("/globals.json")},
-        {cart + QStringLiteral("/../globals.json"), false, data + QStringLiteral("/globals.json")},
-        {cart + QStringLiteral("/sub/../../globals.json"), false, data + QStringLiteral("/globals.json")},
-        {root.filePath(QStringLiteral("elsewhere/photo.jpg")), false, root.filePath(QStringLiteral("elsewhere/photo.jpg"))},
-        {root.filePath(QStringLiteral("cartoon/C.png")), false, root.filePath(QStringLiteral("cartoon/C.png"))},
-        {cart + QStringLiteral("/link.png"), false, data + QStringLiteral("/globals.json")},
-        {QStringLiteral("B.png"), false, {}},
-        {cart, false, cart},
-        {cart + QStringLiteral("/gone.png"), false, {}},
-        {QString(), false, {}},
+    const std::vector<Case> cases {
+        { cache + QStringLiteral("/A_thumb.jpg"), true, {} },
+        { cart + QStringLiteral("/B.png"), true, {} },
+        { data + QStringLiteral("/globals.json"), false, data + QStringLiteral("/globals.json") },
+        { cart + QStringLiteral("/../globals.json"), false, data + QStringLiteral("/globals.json") },
+        { cart + QStringLiteral("/sub/../../globals.json"), false, data + QStringLiteral("/globals.json") },
+        { root.filePath(QStringLiteral("elsewhere/photo.jpg")), false, root.filePath(QStringLiteral("elsewhere/photo.jpg")) },
+        { root.filePath(QStringLiteral("cartoon/C.png")), false, root.filePath(QStringLiteral("cartoon/C.png")) },
+        { cart + QStringLiteral("/link.png"), false, data + QStringLiteral("/globals.json") },
+        { QStringLiteral("B.png"), false, {} },
+        { cart, false, cart },
+        { cart + QStringLiteral("/gone.png"), false, {} },
+        { QString(), false, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -229,15 +229,15 @@ TEST(PresentationScreen, PicksSelectedThenSecondThenFirst)
         std::optional<quint32> selected;
         std::optional<quint32> expected;
     };
-    const std::vector<Case> cases{
-        {"three screens, no selection", {10, 20, 30}, std::nullopt, 20},
-        {"one screen", {10}, std::nullopt, 10},
-        {"no screens", {}, std::nullopt, std::nullopt},
-        {"no screens, selection", {}, 10, std::nullopt},
-        {"selection not connected, two screens", {10, 20}, 99, 20},
-        {"selection not connected, one screen", {10}, 99, 10},
-        {"selection is the first screen", {10, 20, 30}, 10, 10},
-        {"selection is the third screen", {10, 20, 30}, 30, 30},
+    const std::vector<Case> cases {
+        { "three screens, no selection", { 10, 20, 30 }, std::nullopt, 20 },
+        { "one screen", { 10 }, std::nullopt, 10 },
+        { "no screens", {}, std::nullopt, std::nullopt },
+        { "no screens, selection", {}, 10, std::nullopt },
+        { "selection not connected, two screens", { 10, 20 }, 99, 20 },
+        { "selection not connected, one screen", { 10 }, 99, 10 },
+        { "selection is the first screen", { 10, 20, 30 }, 10, 10 },
+        { "selection is the third screen", { 10, 20, 30 }, 30, 30 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

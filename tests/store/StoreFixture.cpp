@@ -1,7 +1,5 @@
 #include "StoreFixture.h"
 
-#include <optional>
-
 #include "model/FileNames.h"
 #include "store/StorageNames.h"
 
@@ -10,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 StoreEnvironment StoreFixture::environment()
 {
-    return StoreEnvironment{
+    return StoreEnvironment {
         paths,
         prefs,
         [this](const QString &message, const QString &context) {
@@ -48,10 +48,14 @@ void StoreFixture::settle(ContentStore &store)
 QStringList StoreFixture::migrationFlags()
 {
     return {
-        QStringLiteral("ksv.didAddDigitalCategory"),     QStringLiteral("ksv.didAddAlbumCategory"),
-        QStringLiteral("ksv.didSetGraphiAlbumPalette"),  QStringLiteral("ksv.didSetGraphiAlbumPaletteV2"),
-        QStringLiteral("ksv.didSetGraphiAlbumPaletteV3"), QStringLiteral("ksv.didSetCottonRibbonPalette"),
-        QStringLiteral("ksv.didFixLowResPerImage"),      QStringLiteral("ksv.didMigrateWelcomeSlides"),
+        QStringLiteral("ksv.didAddDigitalCategory"),
+        QStringLiteral("ksv.didAddAlbumCategory"),
+        QStringLiteral("ksv.didSetGraphiAlbumPalette"),
+        QStringLiteral("ksv.didSetGraphiAlbumPaletteV2"),
+        QStringLiteral("ksv.didSetGraphiAlbumPaletteV3"),
+        QStringLiteral("ksv.didSetCottonRibbonPalette"),
+        QStringLiteral("ksv.didFixLowResPerImage"),
+        QStringLiteral("ksv.didMigrateWelcomeSlides"),
     };
 }
 
@@ -61,10 +65,10 @@ void StoreFixture::setAllMigrationFlags()
         prefs.setValue(flag, true);
 }
 
-void StoreFixture::writeGlobals(const AppSettings &settings, const std::vector<FrameStyle> &frames,
-                                const std::vector<CustomLayout> &layouts)
+void StoreFixture::writeGlobals(
+    const AppSettings &settings, const std::vector<FrameStyle> &frames, const std::vector<CustomLayout> &layouts)
 {
-    writeBytes(paths.globalsFile(), dumpJson(Globals{settings, frames, layouts}.toJson()));
+    writeBytes(paths.globalsFile(), dumpJson(Globals { settings, frames, layouts }.toJson()));
 }
 
 void StoreFixture::writeLibrary(const Json &json)
@@ -113,8 +117,7 @@ QByteArray StoreFixture::wavFile(int sampleRate, int samples)
     s.writeRawData("RIFF", 4);
     s << quint32(36 + dataBytes);
     s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2)
-      << quint16(2) << quint16(16);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(sampleRate) << quint32(sampleRate * 2) << quint16(2) << quint16(16);
     s.writeRawData("data", 4);
     s << dataBytes;
     out.append(QByteArray(qsizetype(dataBytes), '\0'));

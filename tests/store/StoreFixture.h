@@ -1,10 +1,11 @@
 #pragma once
 
-#include "store/ContentStore.h"
+#include "RecordingDisk.h"
+
 #include "platform/Preferences.h"
+#include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
-#include "RecordingDisk.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,12 +19,12 @@
 struct StoreFixture
 {
     QTemporaryDir tmp;
-    StoragePaths paths{tmp.path() + QStringLiteral("/data"), tmp.path() + QStringLiteral("/Documents")};
-    Preferences prefs{tmp.path() + QStringLiteral("/prefs.ini")};
+    StoragePaths paths { tmp.path() + QStringLiteral("/data"), tmp.path() + QStringLiteral("/Documents") };
+    Preferences prefs { tmp.path() + QStringLiteral("/prefs.ini") };
     // Everything the store told the outside, in order: "report:<message>|<context>" and "saved".
     QStringList events;
     std::vector<quint32> screens;
-    QDateTime clock{QDate(2026, 1, 2), QTime(3, 4, 5)};
+    QDateTime clock { QDate(2026, 1, 2), QTime(3, 4, 5) };
     // Behind every store's save writer: records the writes of "globals.json"
     // and "library.json", and can hold them back or fail them.
     RecordingDisk disk;
@@ -41,8 +42,8 @@ struct StoreFixture
     void setAllMigrationFlags();
     static QStringList migrationFlags();
 
-    void writeGlobals(const AppSettings &settings, const std::vector<FrameStyle> &frames = {},
-                      const std::vector<CustomLayout> &layouts = {});
+    void writeGlobals(
+        const AppSettings &settings, const std::vector<FrameStyle> &frames = {}, const std::vector<CustomLayout> &layouts = {});
     void writeLibrary(const Json &json);
     // A file in the folder, created with the given bytes; returns its path.
     QString makeFile(const QString &folder, const QString &name, const QByteArray &bytes = "x");

@@ -1,12 +1,13 @@
-#include "store/FolioArchive.h"
 #include "StoreFixture.h"
 
-#include <gtest/gtest.h>
+#include "store/FolioArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "store/FolioArchive.h"
-#include "support/FileSizeLimit.h"
-#include "store/FolioFile.h"
-#include "support/LogCapture.h"
 #include "StoreFixture.h"
 
-#include <gtest/gtest.h>
+#include "store/FolioArchive.h"
+#include "store/FolioFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +26,7 @@ QStringList filesIn(const QString &folder)
 QStringList assetsOf(const QString &folio)
 {
     const auto unpacked = FolioArchive::unpack(folio);
-    return unpacked ? filesIn(unpacked->assetsFolder()) : QStringList{QStringLiteral("(no archive)")};
+    return unpacked ? filesIn(unpacked->assetsFolder()) : QStringList { QStringLiteral("(no archive)") };
 }
 
 QUrl fileUrl(const QString &path)
@@ -43,7 +44,7 @@ TEST(StoreHardening, ARefusedOpenWritesNoBackupAndPrunesNothing)
         f.makeFile(backups, QStringLiteral("Client %1.qfo").arg(i));
     const QStringList before = filesIn(backups);
     const auto store = f.makeStore();
-    store->setItems({f.makeImage(QStringLiteral("a.jpg"))});
+    store->setItems({ f.makeImage(QStringLiteral("a.jpg")) });
     store->setCustomerName(QStringLiteral("Walk-in"));
     const QString junk = f.makeFile(f.tmp.path(), QStringLiteral("junk.qfo"), "not a folio");
     for (int i = 0; i < 5; ++i) {
@@ -87,7 +88,7 @@ TEST(StoreHardening, ANonFiniteNumberFailsTheSaveAndKeepsTheStudioFile)
     // A Folio holding such a number is not written either.
     CartItem line;
     line.price = std::numeric_limits<double>::infinity();
-    store->setCart({line});
+    store->setCart({ line });
     EXPECT_FALSE(StoreFixture::saveFolio(*store, fileUrl(f.tmp.filePath(QStringLiteral("Ann.qfo")))));
     EXPECT_FALSE(QFileInfo::exists(f.tmp.filePath(QStringLiteral("Ann.qfo"))));
 }
@@ -110,7 +111,7 @@ TEST(StoreHardening, AFullDiskKeepsTheStudioAndSessionFilesAndReports)
     f.events.clear();
     LogCapture log;
     {
-        const FileSizeLimit full{rlim_t(room)};
+        const FileSizeLimit full { rlim_t(room) };
         ASSERT_TRUE(full.isActive());
         store->setSettings(settings);
         store->setOrderNotes(QString(room, QLatin1Char('n')));
@@ -157,7 +158,7 @@ TEST(StoreHardening, AnOlderFolioNamingOtherFilesNeverCarriesThemIntoAnArchive)
     stranger.filename = QStringLiteral("x.jpg");
     stranger.displayPath = secret;
     stranger.thumbnailPath = secret;
-    older.items = {image, stranger};
+    older.items = { image, stranger };
     older.customerName = QStringLiteral("Cy");
     const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), dumpJson(older.toJson()));
 
@@ -165,8 +166,8 @@ TEST(StoreHardening, AnOlderFolioNamingOtherFilesNeverCarriesThemIntoAnArchive)
     ASSERT_TRUE(store->readFolio(fileUrl(bare)));
     const QString saved = f.tmp.filePath(QStringLiteral("Cy-new.qfo"));
     ASSERT_TRUE(StoreFixture::saveFolio(*store, fileUrl(saved)));
-    EXPECT_EQ(assetsOf(saved),
-              (QStringList{QFileInfo(image.displayPath).fileName(), QFileInfo(image.thumbnailPath).fileName()}));
+    EXPECT_EQ(
+        assetsOf(saved), (QStringList { QFileInfo(image.displayPath).fileName(), QFileInfo(image.thumbnailPath).fileName() }));
     store->writeBackup();
     store->waitForFolioWrites();
     const QStringList backups = filesIn(f.paths.backupsFolder());
@@ -197,7 +198,7 @@ TEST(StoreHardening, BackgroundSavesSetTheirEffectsOnlyWhenTheyHold)
 {
     StoreFixture f;
     const auto store = f.makeStore();
-    store->setItems({f.makeImage(QStringLiteral("a.jpg"))});
+    store->setItems({ f.makeImage(QStringLiteral("a.jpg")) });
     store->markFolioChanged();
     const QDateTime start = store->lastAutosave();
     f.clock = f.clock.addSecs(60);

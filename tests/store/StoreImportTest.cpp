@@ -1,9 +1,8 @@
 #include "JpegFixtures.h"
 #include "StoreFixture.h"
+
 #include "store/ImageImport.h"
 #include "support/TestGate.h"
-
-#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -13,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+
+#include <gtest/gtest.h>
 
 using namespace fixtures;
 
@@ -87,8 +88,9 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     // The progress fields as the import starts (the files are listed on
     // another thread first).
     QList<QPair<qint64, double>> starts;
-    QObject::connect(store.get(), &ContentStore::importTotalChanged, store.get(),
-        [&] { starts.append({ store->importTotal(), store->importProgress() }); });
+    QObject::connect(store.get(), &ContentStore::importTotalChanged, store.get(), [&] {
+        starts.append({ store->importTotal(), store->importProgress() });
+    });
 
     f.settle(*store);
     store->importImages({ QUrl::fromLocalFile(photos) });
@@ -206,9 +208,9 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     TestGate listing;
     TestGate reorder;
     QThread *const mainThread = QThread::currentThread();
-    std::atomic<bool> listedOnMainThread{ true };
-    std::atomic<bool> shuffledOnMainThread{ true };
-    std::atomic<bool> shuffling{ false };
+    std::atomic<bool> listedOnMainThread { true };
+    std::atomic<bool> shuffledOnMainThread { true };
+    std::atomic<bool> shuffling { false };
     StoreEnvironment environment = f.environment();
     environment.listImportFiles = [&, wait = listing.waiter()](const QList<QUrl> &chosen) {
         listedOnMainThread = QThread::currentThread() == mainThread;
@@ -226,8 +228,8 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     const ImageItem earlier = f.makeImage(QStringLiteral("earlier.jpg"));
     store.setItems({ earlier });
     f.settle(store);
-    const QString photos = makePhotos(f.tmp.path() + QStringLiteral("/photos"),
-        { QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg") });
+    const QString photos = makePhotos(
+        f.tmp.path() + QStringLiteral("/photos"), { QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg") });
 
     store.importImages({ QUrl::fromLocalFile(photos) });
     ASSERT_TRUE(listing.reached(1));
@@ -240,7 +242,8 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shuffling.load(); }, 20000));
     EXPECT_TRUE(mainThreadRuns());
     EXPECT_EQ(filenames(store.items()),
-        (QStringList { QStringLiteral("earlier.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }));
+        (QStringList {
+            QStringLiteral("earlier.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }));
     EXPECT_TRUE(store.isImporting()) << "the import lasts until its show order is in place";
     EXPECT_TRUE(store.shuffledOrder().empty());
     EXPECT_TRUE(f.events.isEmpty()) << "saved only once the order is in place";

@@ -1,11 +1,10 @@
-#include "model/AlbumColour.h"
-#include "support/LogCapture.h"
 #include "StoreFixture.h"
+
+#include "model/AlbumColour.h"
 #include "model/FileNames.h"
 #include "store/StorageNames.h"
+#include "support/LogCapture.h"
 #include "support/TestGate.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(StoreLoad, GlobalsAndSessionAreReadAndLibraryIsNotRewritten)
     AppSettings settings;
     settings.companyName = QStringLiteral("North Light");
     // Without the frames and customLayouts keys: both read as empty.
-    f.writeBytes(f.paths.globalsFile(), dumpJson(Json{{"settings", settings.toJson()}}));
+    f.writeBytes(f.paths.globalsFile(), dumpJson(Json { { "settings", settings.toJson() } }));
 
     FolioData session;
     const ImageItem kept = f.makeImage(QStringLiteral("a.jpg"));
@@ -77,12 +78,12 @@ TEST(StoreLoad, GlobalsAndSessionAreReadAndLibraryIsNotRewritten)
     undecided.decision = Decision::undecided;
     ImageItem gone = f.makeImage(QStringLiteral("c.jpg"));
     QFile::remove(gone.displayPath);
-    session.items = {kept, undecided, gone};
-    session.shuffledOrder = {gone.id, kept.id, undecided.id};
+    session.items = { kept, undecided, gone };
+    session.shuffledOrder = { gone.id, kept.id, undecided.id };
     session.customerName = QStringLiteral("Ada");
     session.priceAdjustment = -20;
-    session.cart = {CartItem{}};
-    session.folioTags = {TagDef{}};
+    session.cart = { CartItem {} };
+    session.folioTags = { TagDef {} };
     f.writeLibrary(session.toJson());
     const QByteArray libraryBytes = StoreFixture::readBytes(f.paths.libraryFile());
 
@@ -109,7 +110,7 @@ TEST(StoreLoad, GlobalsAndSessionAreReadAndLibraryIsNotRewritten)
 
 TEST(StoreLoad, OlderLibraryLayoutSuppliesStudioDataWhenGlobalsIsMissing)
 {
-    for (const bool withGlobals : {false, true}) {
+    for (const bool withGlobals : { false, true }) {
         SCOPED_TRACE(withGlobals ? "globals.json present" : "no globals.json");
         StoreFixture f;
         f.setAllMigrationFlags();
@@ -120,10 +121,10 @@ TEST(StoreLoad, OlderLibraryLayoutSuppliesStudioDataWhenGlobalsIsMissing)
         frame.swatchPath = f.makeFile(f.paths.framesFolder(), QStringLiteral("walnut.jpg"));
         const ImageItem image = f.makeImage(QStringLiteral("a.jpg"));
         Json layout = Json::object();
-        layout["items"] = Json::array({image.toJson()});
+        layout["items"] = Json::array({ image.toJson() });
         layout["settings"] = older.toJson();
-        layout["shuffledOrder"] = Json::array({uuidText(image.id).toStdString()});
-        layout["frames"] = Json::array({frame.toJson()});
+        layout["shuffledOrder"] = Json::array({ uuidText(image.id).toStdString() });
+        layout["frames"] = Json::array({ frame.toJson() });
         layout["orderNotes"] = "framed by Friday";
         layout["priceAdjustment"] = 15;
         f.writeLibrary(layout);
@@ -155,11 +156,11 @@ TEST(StoreLoad, StudioDataIsNormalised)
     f.setAllMigrationFlags();
     AppSettings s;
     s.logoPath = QStringLiteral("/Users/someone/Library/Kestova/branding/logo-1.png");
-    s.musicTracks = {MusicTrack{}};
+    s.musicTracks = { MusicTrack {} };
     s.musicTracks[0].filename = QStringLiteral("/old/place/Song.mp3");
     s.welcomeMusicPath = QStringLiteral("music/welcome-1.m4a");
     s.noPhotoSlidePath = QStringLiteral("/x/notice.png");
-    s.enabledProductCategories = {QStringLiteral("Framed"), QStringLiteral("Art Panel"), QStringLiteral("Print")};
+    s.enabledProductCategories = { QStringLiteral("Framed"), QStringLiteral("Art Panel"), QStringLiteral("Print") };
     RoomScene present;
     present.name = QStringLiteral("Lounge");
     present.filename = QStringLiteral("/elsewhere/lounge.jpg");
@@ -168,7 +169,7 @@ TEST(StoreLoad, StudioDataIsNormalised)
     missing.filename = QStringLiteral("hall.jpg");
     RoomScene climbing;
     climbing.filename = QStringLiteral("..");
-    s.roomScenes = {missing, present, climbing};
+    s.roomScenes = { missing, present, climbing };
 
     FrameStyle oak;
     oak.name = QStringLiteral("Oak_20mm");
@@ -183,7 +184,7 @@ TEST(StoreLoad, StudioDataIsNormalised)
     noSwatch.swatchPath = QStringLiteral("gone.jpg");
     CustomLayout layout;
     layout.name = QStringLiteral("Trio");
-    f.writeGlobals(s, {oak, noSwatch, plain}, {layout});
+    f.writeGlobals(s, { oak, noSwatch, plain }, { layout });
 
     const auto store = f.makeStore();
     const AppSettings &got = store->settings();
@@ -192,7 +193,7 @@ TEST(StoreLoad, StudioDataIsNormalised)
     EXPECT_EQ(got.welcomeMusicPath, QStringLiteral("welcome-1.m4a"));
     EXPECT_EQ(got.noPhotoSlidePath, QStringLiteral("notice.png"));
     EXPECT_EQ(got.enabledProductCategories,
-              (std::vector<QString>{QStringLiteral("Framed"), QStringLiteral("Wall Art"), QStringLiteral("Print")}));
+        (std::vector<QString> { QStringLiteral("Framed"), QStringLiteral("Wall Art"), QStringLiteral("Print") }));
     ASSERT_EQ(got.roomScenes.size(), 1u);
     EXPECT_EQ(got.roomScenes[0].id, present.id);
     EXPECT_EQ(got.roomScenes[0].filename, QStringLiteral("lounge.jpg"));
@@ -203,7 +204,7 @@ TEST(StoreLoad, StudioDataIsNormalised)
     EXPECT_EQ(store->frames()[0].swatchPath, QStringLiteral("oak.jpg"));
     EXPECT_EQ(store->frames()[1].name, QStringLiteral("Black"));
     EXPECT_EQ(store->frames()[1].widthInchesParsed, 1.25);
-    EXPECT_EQ(store->customLayouts(), std::vector<CustomLayout>{layout});
+    EXPECT_EQ(store->customLayouts(), std::vector<CustomLayout> { layout });
 }
 
 TEST(StoreLoad, OneTimeMigrationsRunOnceEachAndSetTheirFlag)
@@ -217,55 +218,62 @@ TEST(StoreLoad, OneTimeMigrationsRunOnceEachAndSetTheirFlag)
         std::function<void(const AppSettings &before, const AppSettings &after)> check;
     };
     auto withoutCategory = [](const char *category) {
-        return [category](AppSettings &s) {
-            std::erase(s.enabledProductCategories, QString::fromLatin1(category));
-        };
+        return [category](AppSettings &s) { std::erase(s.enabledProductCategories, QString::fromLatin1(category)); };
     };
     auto unchanged = [](const AppSettings &before, const AppSettings &after) { EXPECT_EQ(after, before); };
-    auto albumsBuiltIn = [](const AppSettings &, const AppSettings &after) {
-        EXPECT_EQ(after.albumColours, defaultAlbumColours());
-    };
-    const std::vector<Case> cases{
-        {"Digital missing", "ksv.didAddDigitalCategory", withoutCategory("Digital"),
-         [](const AppSettings &b, const AppSettings &a) {
-             auto expected = b.enabledProductCategories;
-             expected.push_back(QStringLiteral("Digital"));
-             EXPECT_EQ(a.enabledProductCategories, expected);
-         }},
-        {"Digital present", "ksv.didAddDigitalCategory", [](AppSettings &) {}, unchanged},
-        {"Album missing", "ksv.didAddAlbumCategory", withoutCategory("Album"),
-         [](const AppSettings &b, const AppSettings &a) {
-             auto expected = b.enabledProductCategories;
-             expected.push_back(QStringLiteral("Album"));
-             EXPECT_EQ(a.enabledProductCategories, expected);
-         }},
-        {"Album present", "ksv.didAddAlbumCategory", [](AppSettings &) {}, unchanged},
-        {"palette: 8 colours", "ksv.didSetGraphiAlbumPalette", [](AppSettings &s) { s.albumColours = colours(8); }, albumsBuiltIn},
-        {"palette: 9 colours", "ksv.didSetGraphiAlbumPalette", [](AppSettings &s) { s.albumColours = colours(9); }, unchanged},
-        {"palette V2: built-in count", "ksv.didSetGraphiAlbumPaletteV2", [=](AppSettings &s) { s.albumColours = colours(builtIn); }, albumsBuiltIn},
-        {"palette V2: 8 colours", "ksv.didSetGraphiAlbumPaletteV2", [](AppSettings &s) { s.albumColours = colours(8); }, albumsBuiltIn},
-        {"palette V2: 20 colours", "ksv.didSetGraphiAlbumPaletteV2", [](AppSettings &s) { s.albumColours = colours(20); }, unchanged},
-        {"palette V3: built-in count", "ksv.didSetGraphiAlbumPaletteV3", [=](AppSettings &s) { s.albumColours = colours(builtIn); }, albumsBuiltIn},
-        {"palette V3: 8 colours", "ksv.didSetGraphiAlbumPaletteV3", [](AppSettings &s) { s.albumColours = colours(8); }, unchanged},
-        {"ribbons without codes", "ksv.didSetCottonRibbonPalette", [](AppSettings &s) { s.ribbonColours = colours(3); },
-         [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, defaultRibbonColours()); }},
-        {"no ribbons", "ksv.didSetCottonRibbonPalette", [](AppSettings &s) { s.ribbonColours.clear(); },
-         [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, defaultRibbonColours()); }},
-        {"a ribbon with a code", "ksv.didSetCottonRibbonPalette",
-         [](AppSettings &s) { s.ribbonColours = colours(3); s.ribbonColours[2].code = QStringLiteral("TC9"); }, unchanged},
-        {"low-res files per order", "ksv.didFixLowResPerImage",
-         [](AppSettings &s) {
-             s.digitalOptions = {DigitalOption{}, DigitalOption{}, DigitalOption{}};
-             s.digitalOptions[0].name = QStringLiteral("Low-res files");
-             s.digitalOptions[1].name = QStringLiteral("Low-res files ");
-             s.digitalOptions[2].name = QStringLiteral("Low-res files");
-         },
-         [](const AppSettings &b, const AppSettings &a) {
-             auto expected = b.digitalOptions;
-             expected[0].perImage = true;
-             expected[2].perImage = true;
-             EXPECT_EQ(a.digitalOptions, expected);
-         }},
+    auto albumsBuiltIn
+        = [](const AppSettings &, const AppSettings &after) { EXPECT_EQ(after.albumColours, defaultAlbumColours()); };
+    const std::vector<Case> cases {
+        { "Digital missing", "ksv.didAddDigitalCategory", withoutCategory("Digital"),
+            [](const AppSettings &b, const AppSettings &a) {
+                auto expected = b.enabledProductCategories;
+                expected.push_back(QStringLiteral("Digital"));
+                EXPECT_EQ(a.enabledProductCategories, expected);
+            } },
+        { "Digital present", "ksv.didAddDigitalCategory", [](AppSettings &) {}, unchanged },
+        { "Album missing", "ksv.didAddAlbumCategory", withoutCategory("Album"),
+            [](const AppSettings &b, const AppSettings &a) {
+                auto expected = b.enabledProductCategories;
+                expected.push_back(QStringLiteral("Album"));
+                EXPECT_EQ(a.enabledProductCategories, expected);
+            } },
+        { "Album present", "ksv.didAddAlbumCategory", [](AppSettings &) {}, unchanged },
+        { "palette: 8 colours", "ksv.didSetGraphiAlbumPalette", [](AppSettings &s) { s.albumColours = colours(8); },
+            albumsBuiltIn },
+        { "palette: 9 colours", "ksv.didSetGraphiAlbumPalette", [](AppSettings &s) { s.albumColours = colours(9); }, unchanged },
+        { "palette V2: built-in count", "ksv.didSetGraphiAlbumPaletteV2",
+            [=](AppSettings &s) { s.albumColours = colours(builtIn); }, albumsBuiltIn },
+        { "palette V2: 8 colours", "ksv.didSetGraphiAlbumPaletteV2", [](AppSettings &s) { s.albumColours = colours(8); },
+            albumsBuiltIn },
+        { "palette V2: 20 colours", "ksv.didSetGraphiAlbumPaletteV2", [](AppSettings &s) { s.albumColours = colours(20); },
+            unchanged },
+        { "palette V3: built-in count", "ksv.didSetGraphiAlbumPaletteV3",
+            [=](AppSettings &s) { s.albumColours = colours(builtIn); }, albumsBuiltIn },
+        { "palette V3: 8 colours", "ksv.didSetGraphiAlbumPaletteV3", [](AppSettings &s) { s.albumColours = colours(8); },
+            unchanged },
+        { "ribbons without codes", "ksv.didSetCottonRibbonPalette", [](AppSettings &s) { s.ribbonColours = colours(3); },
+            [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, defaultRibbonColours()); } },
+        { "no ribbons", "ksv.didSetCottonRibbonPalette", [](AppSettings &s) { s.ribbonColours.clear(); },
+            [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, defaultRibbonColours()); } },
+        { "a ribbon with a code", "ksv.didSetCottonRibbonPalette",
+            [](AppSettings &s) {
+                s.ribbonColours = colours(3);
+                s.ribbonColours[2].code = QStringLiteral("TC9");
+            },
+            unchanged },
+        { "low-res files per order", "ksv.didFixLowResPerImage",
+            [](AppSettings &s) {
+                s.digitalOptions = { DigitalOption {}, DigitalOption {}, DigitalOption {} };
+                s.digitalOptions[0].name = QStringLiteral("Low-res files");
+                s.digitalOptions[1].name = QStringLiteral("Low-res files ");
+                s.digitalOptions[2].name = QStringLiteral("Low-res files");
+            },
+            [](const AppSettings &b, const AppSettings &a) {
+                auto expected = b.digitalOptions;
+                expected[0].perImage = true;
+                expected[2].perImage = true;
+                EXPECT_EQ(a.digitalOptions, expected);
+            } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,11 +317,11 @@ TEST(StoreLoad, LegacySongMovesIntoTheSongListAtEveryStart)
         int expectedTracks;
         bool pathCleared;
     };
-    const std::vector<Case> cases{
-        {"song present", QStringLiteral("/Users/x/Music/Opening Theme.wav"), false, true, 1, true},
-        {"song missing", QStringLiteral("Opening Theme.wav"), false, false, 0, true},
-        {"songs already listed", QStringLiteral("Opening Theme.wav"), true, true, 1, false},
-        {"no older setting", std::nullopt, false, true, 0, true},
+    const std::vector<Case> cases {
+        { "song present", QStringLiteral("/Users/x/Music/Opening Theme.wav"), false, true, 1, true },
+        { "song missing", QStringLiteral("Opening Theme.wav"), false, false, 0, true },
+        { "songs already listed", QStringLiteral("Opening Theme.wav"), true, true, 1, false },
+        { "no older setting", std::nullopt, false, true, 0, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +332,7 @@ TEST(StoreLoad, LegacySongMovesIntoTheSongListAtEveryStart)
         MusicTrack listed;
         listed.filename = QStringLiteral("Listed.mp3");
         if (c.hasTracks)
-            s.musicTracks = {listed};
+            s.musicTracks = { listed };
         if (c.fileExists)
             f.makeFile(f.paths.musicFolder(), QStringLiteral("Opening Theme.wav"), StoreFixture::wavFile(8000, 24000));
         f.writeGlobals(s);
@@ -354,12 +362,12 @@ TEST(StoreLoad, WelcomeSlideMigration)
         std::optional<WelcomeSlide::Kind> expectedKind; // of the one migrated slide
         bool expectedShowWelcome;
     };
-    const std::vector<Case> cases{
-        {"image slide", QStringLiteral("/Users/x/notice.png"), false, false, false, WelcomeSlide::Kind::image, false},
-        {"notice slide", std::nullopt, true, false, false, WelcomeSlide::Kind::notice, true},
-        {"nothing to move", std::nullopt, false, false, false, std::nullopt, false},
-        {"slides already there", QStringLiteral("notice.png"), true, true, false, std::nullopt, false},
-        {"already migrated", std::nullopt, true, false, true, std::nullopt, false},
+    const std::vector<Case> cases {
+        { "image slide", QStringLiteral("/Users/x/notice.png"), false, false, false, WelcomeSlide::Kind::image, false },
+        { "notice slide", std::nullopt, true, false, false, WelcomeSlide::Kind::notice, true },
+        { "nothing to move", std::nullopt, false, false, false, std::nullopt, false },
+        { "slides already there", QStringLiteral("notice.png"), true, true, false, std::nullopt, false },
+        { "already migrated", std::nullopt, true, false, true, std::nullopt, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,7 +382,7 @@ TEST(StoreLoad, WelcomeSlideMigration)
         WelcomeSlide existing;
         existing.kind = WelcomeSlide::Kind::customerName;
         if (c.existingSlide)
-            s.welcomeSlides = {existing};
+            s.welcomeSlides = { existing };
         f.writeGlobals(s);
 
         const auto store = f.makeStore();
@@ -391,10 +399,11 @@ TEST(StoreLoad, WelcomeSlideMigration)
                 EXPECT_EQ(slide.imageFilename, std::nullopt);
             }
         } else {
-            EXPECT_EQ(got.welcomeSlides, c.existingSlide ? std::vector<WelcomeSlide>{existing} : std::vector<WelcomeSlide>{});
+            EXPECT_EQ(got.welcomeSlides, c.existingSlide ? std::vector<WelcomeSlide> { existing } : std::vector<WelcomeSlide> {});
         }
         EXPECT_EQ(got.showWelcomeSlides, c.expectedShowWelcome);
-        EXPECT_EQ(got.noPhotoSlidePath, c.noPhotoSlidePath ? std::optional(lastPathComponent(*c.noPhotoSlidePath)) : std::nullopt);
+        EXPECT_EQ(
+            got.noPhotoSlidePath, c.noPhotoSlidePath ? std::optional(lastPathComponent(*c.noPhotoSlidePath)) : std::nullopt);
         EXPECT_TRUE(f.prefs.boolValue(QStringLiteral("ksv.didMigrateWelcomeSlides")));
     }
 }
@@ -427,14 +436,15 @@ TEST(StoreLoad, AGlobalsFileNestedTooDeepIsSetAsideAndTheStudioRunsOnDefaults)
 {
     StoreFixture f;
     f.setAllMigrationFlags();
-    const QByteArray deep = "{\"settings\":{\"companyName\":\"Deep\",\"x\":" + QByteArray(100'000, '[')
-                            + QByteArray(100'000, ']') + "},\"frames\":[]}";
+    const QByteArray deep = "{\"settings\":{\"companyName\":\"Deep\",\"x\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']')
+        + "},\"frames\":[]}";
     f.writeBytes(f.paths.globalsFile(), deep);
 
     std::unique_ptr<ContentStore> store = f.makeStore();
 
-    EXPECT_EQ(StoreFixture::readBytes(QDir(f.paths.libraryFolder()).filePath(QStringLiteral("globals-unreadable-20260102-030405.json"))),
-              deep);
+    EXPECT_EQ(StoreFixture::readBytes(
+                  QDir(f.paths.libraryFolder()).filePath(QStringLiteral("globals-unreadable-20260102-030405.json"))),
+        deep);
     EXPECT_EQ(store->settings().companyName, AppSettings().companyName);
     EXPECT_TRUE(store->globalsSetAsideAtLoad());
 }
@@ -479,11 +489,11 @@ TEST(StoreLoad, CustomLayoutsFromTheFileAndTheSyncAreHeldToTheDesignersRanges)
     huge.aspectW = 0;
     huge.aspectH = 1e300;
     huge.mountInches = 1e300;
-    wild.cells = {huge};
+    wild.cells = { huge };
 
     StoreFixture f;
     f.setAllMigrationFlags();
-    f.writeGlobals(AppSettings(), {}, {wild});
+    f.writeGlobals(AppSettings(), {}, { wild });
     std::unique_ptr<ContentStore> store = f.makeStore();
     ASSERT_EQ(store->customLayouts().size(), 1u);
     const CustomLayout &loaded = store->customLayouts()[0];
@@ -512,9 +522,9 @@ TEST(StoreLoad, CustomLayoutsFromTheFileAndTheSyncAreHeldToTheDesignersRanges)
     CustomLayout synced = wild;
     synced.aspectW = nan;
     synced.lockedWidthInches = nan;
-    synced.cells = {notANumber};
+    synced.cells = { notANumber };
     ContentStore::SyncPayload payload = store->syncPayload();
-    payload.customLayouts = {synced};
+    payload.customLayouts = { synced };
     store->applySyncPayload(payload);
     ASSERT_EQ(store->customLayouts().size(), 1u);
     const CustomLayout &applied = store->customLayouts()[0];
@@ -537,7 +547,7 @@ TEST(StoreLoad, MissingFilesAreNotReported)
     ASSERT_TRUE(store->waitForSaves());
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_TRUE(f.events.isEmpty());
-    EXPECT_EQ(QDir(f.paths.libraryFolder()).entryList(QDir::Files), QStringList{QStringLiteral("globals.json")});
+    EXPECT_EQ(QDir(f.paths.libraryFolder()).entryList(QDir::Files), QStringList { QStringLiteral("globals.json") });
 }
 
 TEST(StoreLoad, TheLoadReturnsBeforeTheDisplayCopiesAreLookedFor)
@@ -549,8 +559,8 @@ TEST(StoreLoad, TheLoadReturnsBeforeTheDisplayCopiesAreLookedFor)
     const ImageItem alsoKept = f.makeImage(QStringLiteral("c.jpg"));
     QFile::remove(gone.displayPath);
     FolioData session;
-    session.items = {kept, gone, alsoKept};
-    session.shuffledOrder = {alsoKept.id, gone.id, kept.id};
+    session.items = { kept, gone, alsoKept };
+    session.shuffledOrder = { alsoKept.id, gone.id, kept.id };
     f.writeLibrary(session.toJson());
     const QByteArray libraryBytes = StoreFixture::readBytes(f.paths.libraryFile());
 
@@ -575,8 +585,8 @@ TEST(StoreLoad, TheLoadReturnsBeforeTheDisplayCopiesAreLookedFor)
     EXPECT_FALSE(gate.watchdogOpened());
     EXPECT_NE(askedOn.load(), QThread::currentThread());
     ASSERT_EQ(removed.size(), 1);
-    EXPECT_EQ(removed.first().first().value<QList<int>>(), QList<int>{1});
-    EXPECT_EQ(store.items(), (std::vector<ImageItem>{kept, alsoKept}));
+    EXPECT_EQ(removed.first().first().value<QList<int>>(), QList<int> { 1 });
+    EXPECT_EQ(store.items(), (std::vector<ImageItem> { kept, alsoKept }));
     EXPECT_EQ(store.shuffledOrder(), session.shuffledOrder);
     // Taking them out is part of the load: nothing to save, nothing changed.
     EXPECT_FALSE(store.folioDirty());
@@ -590,8 +600,8 @@ TEST(StoreLoad, AnAnswerAboutAReplacedSessionTakesNothingOut)
     f.setAllMigrationFlags();
     const ImageItem image = f.makeImage(QStringLiteral("a.jpg"));
     FolioData session;
-    session.items = {image};
-    session.shuffledOrder = {image.id};
+    session.items = { image };
+    session.shuffledOrder = { image.id };
     f.writeLibrary(session.toJson());
     // The same session as a Folio in the older form, opened while the check
     // runs.

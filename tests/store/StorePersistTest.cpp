@@ -1,13 +1,14 @@
-#include "support/JsonKeys.h"
-#include "support/LogCapture.h"
 #include "StoreFixture.h"
 
-#include <gtest/gtest.h>
+#include "support/JsonKeys.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(StorePersist, PersistSavesBothFilesThenMarksAndCallsBack)
     const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
     EXPECT_EQ(jsonKeys(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))),
-              (std::vector<std::string>{"items", "shuffledOrder", "cart", "orderNotes", "priceAdjustment", "customerName",
-                                        "customerEmail", "customerNickname", "folioTags"}));
+        (std::vector<std::string> { "items", "shuffledOrder", "cart", "orderNotes", "priceAdjustment", "customerName",
+            "customerEmail", "customerNickname", "folioTags" }));
 
     // persist() writes both, whatever changed.
     QFile::remove(f.paths.libraryFile());
@@ -77,9 +78,9 @@ TEST(StorePersist, PersistSavesBothFilesThenMarksAndCallsBack)
     ASSERT_TRUE(store->waitForSaves());
     EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
     const Json globals = parseJson(StoreFixture::readBytes(f.paths.globalsFile()));
-    EXPECT_EQ(jsonKeys(globals), (std::vector<std::string>{"settings", "frames", "customLayouts"}));
+    EXPECT_EQ(jsonKeys(globals), (std::vector<std::string> { "settings", "frames", "customLayouts" }));
     EXPECT_EQ(Globals::fromJson(globals).settings.vatRatePercent, 5);
-    EXPECT_EQ(f.events, (QStringList{QStringLiteral("saved"), QStringLiteral("saved")}));
+    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));
 }
 
 TEST(StorePersist, AFailedWriteIsLoggedReportedAndDoesNotStopTheLaterSteps)
@@ -93,11 +94,12 @@ TEST(StorePersist, AFailedWriteIsLoggedReportedAndDoesNotStopTheLaterSteps)
     };
     // The callback comes when the files go to the writer, the reports once
     // the writer has tried them.
-    const std::vector<Case> cases{
-        {"globals fails", true, false, {QStringLiteral("saved"), QStringLiteral("report:saveGlobals failed")}},
-        {"library fails", false, true, {QStringLiteral("saved"), QStringLiteral("report:saveLibrary failed")}},
-        {"both fail", true, true,
-         {QStringLiteral("saved"), QStringLiteral("report:saveGlobals failed"), QStringLiteral("report:saveLibrary failed")}},
+    const std::vector<Case> cases {
+        { "globals fails", true, false, { QStringLiteral("saved"), QStringLiteral("report:saveGlobals failed") } },
+        { "library fails", false, true, { QStringLiteral("saved"), QStringLiteral("report:saveLibrary failed") } },
+        { "both fail", true, true,
+            { QStringLiteral("saved"), QStringLiteral("report:saveGlobals failed"),
+                QStringLiteral("report:saveLibrary failed") } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +175,7 @@ TEST(StorePersist, AnIdActsOnTheFirstMatchOnly)
     const auto store = f.makeStore();
     CartItem line;
     line.price = 7;
-    store->setCart({line, line});
+    store->setCart({ line, line });
 
     store->setCartPrice(line.id, 30);
     ASSERT_EQ(store->cart().size(), 2u);
@@ -190,11 +192,11 @@ TEST(StoreAccessors, PresentationScreenUsesTheInjectedScreens)
     StoreFixture f;
     const auto store = f.makeStore();
     EXPECT_EQ(store->presentationScreen(), std::nullopt);
-    f.screens = {1, 2, 3};
+    f.screens = { 1, 2, 3 };
     EXPECT_EQ(store->presentationScreen(), 2u);
     store->setSelectedDisplayID(3);
     EXPECT_EQ(store->presentationScreen(), 3u);
-    f.screens = {1};
+    f.screens = { 1 };
     EXPECT_EQ(store->presentationScreen(), 1u);
 }
 
@@ -211,10 +213,10 @@ TEST(StoreAccessors, CustomerDisplayNameAndAllTags)
     EXPECT_EQ(store->customerDisplayName(), QStringLiteral("\nAda"));
 
     AppSettings s = store->settings();
-    s.tags.push_back(TagDef{});
+    s.tags.push_back(TagDef {});
     store->setSettings(s);
     const TagDef folioTag;
-    store->setFolioTags({folioTag});
+    store->setFolioTags({ folioTag });
     const std::vector<TagDef> all = store->allTags();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_TRUE(std::equal(s.tags.begin(), s.tags.end(), all.begin()));

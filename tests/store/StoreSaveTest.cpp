@@ -2,10 +2,9 @@
 // the event loop, only the files that changed, on the save writer's thread,
 // and before a session is replaced.
 #include "StoreFixture.h"
+
 #include "support/FileTimes.h"
 #include "support/LogCapture.h"
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,10 +12,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <functional>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,8 +111,7 @@ TEST(StoreSave, ASetterChangeIsSavedAtTheNextPassWithoutAnyListener)
         { "customer e-mail", [](ContentStore &s) { s.setCustomerEmail(QStringLiteral("ann@example.com")); }, false,
             "ann@example.com" },
         { "nickname", [](ContentStore &s) { s.setCustomerNickname(QStringLiteral("Annie")); }, false, "Annie" },
-        { "order notes", [](ContentStore &s) { s.setOrderNotes(QStringLiteral("Matt finish")); }, false,
-            "Matt finish" },
+        { "order notes", [](ContentStore &s) { s.setOrderNotes(QStringLiteral("Matt finish")); }, false, "Matt finish" },
         { "price adjustment", [](ContentStore &s) { s.setPriceAdjustment(-12.5); }, false, "-12.5" },
     };
     for (const Case &c : cases) {
@@ -336,8 +335,8 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
         { "read a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.readFolio(url)); }, { saved, replaced },
             { saved, replaced }, false },
         // Emptying the order saves the new session at the next pass, and marks it.
-        { "new Folio", [](ContentStore &s, const QUrl &) { s.newFolio(); }, { saved, replaced },
-            { saved, replaced, saved }, true },
+        { "new Folio", [](ContentStore &s, const QUrl &) { s.newFolio(); }, { saved, replaced }, { saved, replaced, saved },
+            true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,8 +398,8 @@ TEST(StoreSave, SnapshotsHandedWhileTheWriterIsBusyAreWrittenInOrderOnceItIsFree
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(FolioData::fromJson(parseJson(writes[0].bytes)).customerName, QStringLiteral("A"));
     EXPECT_EQ(FolioData::fromJson(parseJson(writes[1].bytes)).customerName, QStringLiteral("Abigail"));
-    EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))).customerName,
-              QStringLiteral("Abigail"));
+    EXPECT_EQ(
+        FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))).customerName, QStringLiteral("Abigail"));
 }
 
 TEST(StoreSave, AFailedWriteIsReportedAndTheNextChangeWritesAgain)
@@ -416,11 +415,11 @@ TEST(StoreSave, AFailedWriteIsReportedAndTheNextChangeWritesAgain)
     f.disk.failNext(QStringLiteral("library.json"), QStringLiteral("No space left on device"));
     store->setDecision(Decision::no, image);
     ASSERT_TRUE(store->waitForSaves());
-    EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"),
-                            QStringLiteral("report:saveLibrary failed|No space left on device") }));
+    EXPECT_EQ(
+        f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("report:saveLibrary failed|No space left on device") }));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("Kestova: saveLibrary failed: No space left on device")));
     EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), before); // the file keeps its bytes
-    EXPECT_EQ(store->items().front().decision, Decision::no);         // memory keeps the change
+    EXPECT_EQ(store->items().front().decision, Decision::no); // memory keeps the change
 
     store->toggleFavorite(image);
     ASSERT_TRUE(store->waitForSaves());

@@ -1,12 +1,12 @@
 #include "StoreFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -129,14 +129,21 @@ TEST(StoreSession, DecisionsFavouritesAndTagsAnnounceTheRowsTheyChanged)
         { "decision", [](ContentStore &s, const Session &x) { s.setDecision(Decision::no, x.b.id); }, { { 2 } } },
         { "favourite", [](ContentStore &s, const Session &x) { s.toggleFavorite(x.b.id); }, { { 2 } } },
         { "tag", [&](ContentStore &s, const Session &x) { s.toggleTag(tag, x.a.id); }, { { 0 } } },
-        { "decisions, given in any order", [&](ContentStore &s, const Session &x) {
-              s.setDecisions(Decision::maybe, { x.b.id, unknown, x.a.id });
-          }, { { 0, 2 } } },
-        { "favourites, an id twice", [](ContentStore &s, const Session &x) {
-              s.toggleFavorites({ x.b.id, x.b.id, x.a.id, x.b.id, x.a.id, x.b.id });
-          }, { { 0, 2 } } },
-        { "tags of many", [&](ContentStore &s, const Session &x) { s.toggleTags(tag, { x.b.id, x.a.id, x.b.id, x.a.id, x.b.id }); },
-          { { 0, 2 } } },
+        { "decisions, given in any order",
+            [&](ContentStore &s, const Session &x) {
+                s.setDecisions(Decision::maybe, { x.b.id, unknown, x.a.id });
+            },
+            { { 0, 2 } } },
+        { "favourites, an id twice",
+            [](ContentStore &s, const Session &x) {
+                s.toggleFavorites({ x.b.id, x.b.id, x.a.id, x.b.id, x.a.id, x.b.id });
+            },
+            { { 0, 2 } } },
+        { "tags of many",
+            [&](ContentStore &s, const Session &x) {
+                s.toggleTags(tag, { x.b.id, x.a.id, x.b.id, x.a.id, x.b.id });
+            },
+            { { 0, 2 } } },
         { "unknown photo", [&](ContentStore &s, const Session &) { s.setDecision(Decision::no, unknown); }, {} },
     };
     for (const Case &c : cases) {

@@ -1,8 +1,10 @@
 // Installing studio data received from the studio sync.
-#include "support/QtPrinters.h"
 #include "StoreFixture.h"
 
+#include "support/QtPrinters.h"
+
 #include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,20 +14,20 @@ ContentStore::SyncPayload samplePayload(StoreFixture &f)
     ContentStore::SyncPayload p;
     p.settings.companyName = QStringLiteral("From the cloud");
     p.settings.logoPath = QStringLiteral("/Users/ann/Library/Kestova/branding/logo.png");
-    p.settings.enabledProductCategories = {QStringLiteral("Framed"), QStringLiteral("Art Panel"), QStringLiteral("Print")};
+    p.settings.enabledProductCategories = { QStringLiteral("Framed"), QStringLiteral("Art Panel"), QStringLiteral("Print") };
     RoomScene here;
     here.filename = QStringLiteral("/elsewhere/lounge.jpg");
     f.makeFile(f.paths.roomsFolder(), QStringLiteral("lounge.jpg"));
     RoomScene missing;
     missing.filename = QStringLiteral("hall.jpg");
-    p.settings.roomScenes = {here, missing};
+    p.settings.roomScenes = { here, missing };
     FrameStyle oak;
     oak.name = QStringLiteral("Oak_40mm");
     oak.swatchPath = f.makeFile(f.paths.framesFolder(), QStringLiteral("oak.jpg"));
     FrameStyle ghost;
     ghost.name = QStringLiteral("Ghost");
     ghost.swatchPath = QStringLiteral("ghost.jpg");
-    p.frames = {oak, ghost};
+    p.frames = { oak, ghost };
     return p;
 }
 
@@ -45,7 +47,7 @@ TEST(StoreSyncPayload, InstallsWithTheLoadsNormalisationButKeepsEntriesWhoseFile
     const AppSettings &s = store->settings();
     EXPECT_EQ(s.companyName, "From the cloud");
     EXPECT_EQ(s.logoPath, QStringLiteral("logo.png"));
-    EXPECT_EQ(s.enabledProductCategories, (std::vector<QString>{"Framed", "Wall Art", "Print"}));
+    EXPECT_EQ(s.enabledProductCategories, (std::vector<QString> { "Framed", "Wall Art", "Print" }));
     ASSERT_EQ(s.roomScenes.size(), 2u);
     EXPECT_EQ(s.roomScenes[0].filename, "lounge.jpg");
     ASSERT_EQ(store->frames().size(), 2u);
@@ -79,9 +81,9 @@ TEST(StoreSyncPayload, InstallsWithTheLoadsNormalisationButKeepsEntriesWhoseFile
 
 TEST(StoreSyncPayload, ThePayloadNeedsAllThreeKeys)
 {
-    const Json whole = ContentStore::SyncPayload{}.toJson();
+    const Json whole = ContentStore::SyncPayload {}.toJson();
     EXPECT_NO_THROW(ContentStore::SyncPayload::fromSyncJson(whole));
-    for (const char *key : {"settings", "frames", "customLayouts"}) {
+    for (const char *key : { "settings", "frames", "customLayouts" }) {
         Json missing = whole;
         missing.erase(key);
         EXPECT_THROW(ContentStore::SyncPayload::fromSyncJson(missing), JsonReadError) << key;

@@ -1,13 +1,11 @@
 #include "StoreFixture.h"
 
+#include "platform/PdfImage.h"
+#include "store/OutsidePicture.h"
 #include "support/FileTimes.h"
 #include "support/HeldPdfDrawing.h"
 #include "support/LogCapture.h"
-#include "store/OutsidePicture.h"
-#include "platform/PdfImage.h"
 #include "support/TestFifo.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +15,8 @@
 #include <QSignalSpy>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(StudioAssets, RoomPhotoAlreadyInTheRoomsFolderIsKept)
     store->importRoomScene(fileUrl(photo));
     ASSERT_EQ(store->settings().roomScenes.size(), 1u);
     EXPECT_EQ(StoreFixture::readBytes(photo), QByteArray("hall"));
-    EXPECT_EQ(filesIn(f.paths.roomsFolder()), QStringList{QStringLiteral("hall.jpg")});
+    EXPECT_EQ(filesIn(f.paths.roomsFolder()), QStringList { QStringLiteral("hall.jpg") });
 }
 
 TEST(StudioAssets, LogoIsReplacedOnlyAfterTheNewCopy)
@@ -116,8 +116,8 @@ TEST(StudioAssets, WelcomeImagesThatCannotBeCopiedAreLeftOut)
     auto store = f.makeObservedStore();
     const QString in = f.tmp.path() + QStringLiteral("/in");
     LogCapture log;
-    store->importWelcomeSlides({fileUrl(f.makeFile(in, QStringLiteral("a.JPG"))), fileUrl(in + QStringLiteral("/gone.jpg")),
-                                fileUrl(f.makeFile(in, QStringLiteral("c.png")))});
+    store->importWelcomeSlides({ fileUrl(f.makeFile(in, QStringLiteral("a.JPG"))), fileUrl(in + QStringLiteral("/gone.jpg")),
+        fileUrl(f.makeFile(in, QStringLiteral("c.png"))) });
     const auto &slides = store->settings().welcomeSlides;
     ASSERT_EQ(slides.size(), 2u);
     for (const WelcomeSlide &slide : slides) {
@@ -166,13 +166,13 @@ TEST(StudioAssets, IntroSongReplacesTheOldOneAfterItsCopy)
     EXPECT_TRUE(first.startsWith(QStringLiteral("welcome-")) && first.endsWith(QStringLiteral(".mp3")));
     store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("two.m4a"), "2")));
     const QString second = store->settings().welcomeMusicPath.value_or(QString());
-    EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList{second});
+    EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList { second });
 
     f.settle(*store);
     store->importIntroMusic(fileUrl(f.paths.musicFolder() + u'/' + second));
     store->importIntroMusic(fileUrl(in + QStringLiteral("/missing.mp3")));
     EXPECT_EQ(store->settings().welcomeMusicPath, second);
-    EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList{second});
+    EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList { second });
     EXPECT_EQ(savedCount(f, *store), 0);
 
     store->removeIntroMusic();
@@ -189,7 +189,7 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
     const QString in = f.tmp.path() + QStringLiteral("/in");
     const QString a = f.makeFile(in, QStringLiteral("a.wav"), StoreFixture::wavFile(8000, 8000));
     const QString b = f.makeFile(in, QStringLiteral("b.wav"), StoreFixture::wavFile(8000, 16000));
-    store->importMusic({fileUrl(a), fileUrl(b)});
+    store->importMusic({ fileUrl(a), fileUrl(b) });
     ASSERT_EQ(store->settings().musicTracks.size(), 2u);
     const MusicTrack oldA = store->settings().musicTracks[0];
     EXPECT_NEAR(oldA.duration, 1.0, 0.01);
@@ -198,7 +198,7 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
     // A new a.wav of another length takes the first place with a new id.
     StoreFixture::writeBytes(a, StoreFixture::wavFile(8000, 24000));
     LogCapture log;
-    store->importMusic({fileUrl(a), fileUrl(in + QStringLiteral("/gone.mp3"))});
+    store->importMusic({ fileUrl(a), fileUrl(in + QStringLiteral("/gone.mp3")) });
     const auto &tracks = store->settings().musicTracks;
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].filename, QStringLiteral("a.wav"));
@@ -209,7 +209,7 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
 
     // A song already in the music folder is listed without a copy.
     const QString inFolder = f.makeFile(f.paths.musicFolder(), QStringLiteral("c.wav"), StoreFixture::wavFile(8000, 8000));
-    store->importMusic({fileUrl(inFolder)});
+    store->importMusic({ fileUrl(inFolder) });
     EXPECT_EQ(store->settings().musicTracks.size(), 3u);
     EXPECT_TRUE(QFileInfo::exists(inFolder));
 
@@ -238,18 +238,18 @@ TEST(StudioAssets, StoredNamesThatAreNotPlainFileNamesDeleteNothing)
     settings.welcomeMusicPath = QStringLiteral("album");
     WelcomeSlide slide;
     slide.imageFilename = QStringLiteral("sub");
-    settings.welcomeSlides = {slide};
+    settings.welcomeSlides = { slide };
     MusicTrack track;
     track.filename = QStringLiteral("../globals-copy.json");
-    settings.musicTracks = {track};
+    settings.musicTracks = { track };
     RoomScene scene;
     scene.filename = QStringLiteral("..");
-    settings.roomScenes = {scene};
+    settings.roomScenes = { scene };
     store->setSettings(settings);
     FrameStyle frame;
     frame.name = QStringLiteral("Oak");
     frame.swatchPath = QStringLiteral(".");
-    store->setFrames({frame});
+    store->setFrames({ frame });
 
     store->removeLogo();
     store->removeIntroMusic();
@@ -272,21 +272,22 @@ TEST(FrameSwatches, ImportSortsByFileNameAndSkipsKnownNames)
     StoreFixture f;
     auto store = f.makeObservedStore();
     const QString folder = f.tmp.path() + QStringLiteral("/swatches");
-    for (const char *name : {"b.png", "A.jpg", "10.jpg", "9.jpg", "notes.txt"})
+    for (const char *name : { "b.png", "A.jpg", "10.jpg", "9.jpg", "notes.txt" })
         f.makeFile(folder, QString::fromLatin1(name));
     FrameStyle oak;
     oak.name = QStringLiteral("oak");
     oak.swatchPath = QStringLiteral("x.jpg");
-    store->setFrames({oak});
+    store->setFrames({ oak });
     const QString oakFile = f.makeFile(f.tmp.path() + QStringLiteral("/more"), QStringLiteral("oak_20mm.JPG"));
     const QString gold = f.makeFile(f.tmp.path() + QStringLiteral("/more"), QStringLiteral("Gold_30mmx.jpg"));
 
-    store->importFrameSwatches({fileUrl(folder), fileUrl(oakFile), fileUrl(gold)});
+    store->importFrameSwatches({ fileUrl(folder), fileUrl(oakFile), fileUrl(gold) });
     QStringList names;
     for (const FrameStyle &frame : store->frames())
         names.append(frame.name);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b"),
-                                  QStringLiteral("Gold_30mmx"), QStringLiteral("oak")}));
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b"),
+            QStringLiteral("Gold_30mmx"), QStringLiteral("oak") }));
     for (const FrameStyle &frame : store->frames()) {
         if (frame.name == QStringLiteral("oak"))
             continue;
@@ -298,10 +299,10 @@ TEST(FrameSwatches, ImportSortsByFileNameAndSkipsKnownNames)
 
     // Oak_20mm does not match "oak": names compare exactly.
     const QString bigOak = f.makeFile(f.tmp.path() + QStringLiteral("/third"), QStringLiteral("Oak_20mm.jpg"));
-    store->importFrameSwatches({fileUrl(bigOak)});
+    store->importFrameSwatches({ fileUrl(bigOak) });
     EXPECT_EQ(store->frames().size(), 7u);
-    const auto it = std::find_if(store->frames().begin(), store->frames().end(),
-                                 [](const FrameStyle &fr) { return fr.name == QStringLiteral("Oak"); });
+    const auto it = std::find_if(
+        store->frames().begin(), store->frames().end(), [](const FrameStyle &fr) { return fr.name == QStringLiteral("Oak"); });
     ASSERT_NE(it, store->frames().end());
     EXPECT_NEAR(it->widthInchesParsed, 20 / 25.4, 1e-9);
     EXPECT_TRUE(it->swatchPath.endsWith(QStringLiteral(".jpg")));
@@ -313,12 +314,12 @@ TEST(FrameSwatches, KnownFilesStillSaveAndNoImagesSaveNothing)
     auto store = f.makeObservedStore();
     FrameStyle oak;
     oak.name = QStringLiteral("Oak");
-    store->setFrames({oak});
+    store->setFrames({ oak });
     f.settle(*store);
     const QString folder = f.tmp.path() + QStringLiteral("/in");
-    store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("readme.txt")))});
+    store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("readme.txt"))) });
     EXPECT_EQ(savedCount(f, *store), 0);
-    store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("Oak_2cm.png")))});
+    store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("Oak_2cm.png"))) });
     EXPECT_EQ(store->frames().size(), 1u);
     EXPECT_EQ(savedCount(f, *store), 1);
 
@@ -333,7 +334,7 @@ TEST(FrameSwatches, RemovingAFrameDeletesItsSwatch)
     StoreFixture f;
     auto store = f.makeStore();
     const QString folder = f.tmp.path() + QStringLiteral("/in");
-    store->importFrameSwatches({fileUrl(f.makeFile(folder, QStringLiteral("Walnut_1in.jpg")))});
+    store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("Walnut_1in.jpg"))) });
     ASSERT_EQ(store->frames().size(), 1u);
     EXPECT_EQ(store->frames()[0].widthInchesParsed, 1.0);
     store->removeFrame(store->frames()[0].id);
@@ -351,18 +352,18 @@ TEST(StudioAssets, EveryImportRefusesAFifoWithoutBlocking)
         std::function<bool(const ContentStore &)> added;
     };
     const Case cases[] = {
-        {"songs", "song.mp3", [](ContentStore &s, const QUrl &u) { s.importMusic({u}); },
-         [](const ContentStore &s) { return !s.settings().musicTracks.empty(); }},
-        {"intro music", "intro.mp3", [](ContentStore &s, const QUrl &u) { s.importIntroMusic(u); },
-         [](const ContentStore &s) { return s.settings().welcomeMusicPath.has_value(); }},
-        {"logo", "logo.png", [](ContentStore &s, const QUrl &u) { s.importLogo(u); },
-         [](const ContentStore &s) { return s.settings().logoPath.has_value(); }},
-        {"welcome slides", "welcome.jpg", [](ContentStore &s, const QUrl &u) { s.importWelcomeSlides({u}); },
-         [](const ContentStore &s) { return !s.settings().welcomeSlides.empty(); }},
-        {"frame swatches", "Oak 1.5in.jpg", [](ContentStore &s, const QUrl &u) { s.importFrameSwatches({u}); },
-         [](const ContentStore &s) { return !s.frames().empty(); }},
-        {"room photos", "lounge.jpg", [](ContentStore &s, const QUrl &u) { s.importRoomScene(u); },
-         [](const ContentStore &s) { return !s.settings().roomScenes.empty(); }},
+        { "songs", "song.mp3", [](ContentStore &s, const QUrl &u) { s.importMusic({ u }); },
+            [](const ContentStore &s) { return !s.settings().musicTracks.empty(); } },
+        { "intro music", "intro.mp3", [](ContentStore &s, const QUrl &u) { s.importIntroMusic(u); },
+            [](const ContentStore &s) { return s.settings().welcomeMusicPath.has_value(); } },
+        { "logo", "logo.png", [](ContentStore &s, const QUrl &u) { s.importLogo(u); },
+            [](const ContentStore &s) { return s.settings().logoPath.has_value(); } },
+        { "welcome slides", "welcome.jpg", [](ContentStore &s, const QUrl &u) { s.importWelcomeSlides({ u }); },
+            [](const ContentStore &s) { return !s.settings().welcomeSlides.empty(); } },
+        { "frame swatches", "Oak 1.5in.jpg", [](ContentStore &s, const QUrl &u) { s.importFrameSwatches({ u }); },
+            [](const ContentStore &s) { return !s.frames().empty(); } },
+        { "room photos", "lounge.jpg", [](ContentStore &s, const QUrl &u) { s.importRoomScene(u); },
+            [](const ContentStore &s) { return !s.settings().roomScenes.empty(); } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,7 +380,8 @@ TEST(StudioAssets, EveryImportRefusesAFifoWithoutBlocking)
         EXPECT_FALSE(fifo.watchdogFired());
         EXPECT_FALSE(c.added(*store));
         EXPECT_EQ(log.lines().filter(QStringLiteral("Not a regular file")).size(), 1) << log.lines().join(u'\n').toStdString();
-        for (const QString &folder : {f.paths.musicFolder(), f.paths.brandingFolder(), f.paths.framesFolder(), f.paths.roomsFolder()})
+        for (const QString &folder :
+            { f.paths.musicFolder(), f.paths.brandingFolder(), f.paths.framesFolder(), f.paths.roomsFolder() })
             EXPECT_EQ(filesIn(folder), QStringList()) << folder.toStdString();
     }
 }
@@ -412,7 +414,7 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
     ASSERT_TRUE(drawn.wait());
     const QString name = store->settings().logoPath.value_or(QString());
     ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
-    EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList({name, name + QStringLiteral(".png")}));
+    EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList({ name, name + QStringLiteral(".png") }));
     const QString pdf = f.paths.brandingFolder() + u'/' + name;
     const QImage picture(pdfPicturePath(pdf));
     EXPECT_EQ(std::max(picture.width(), picture.height()), kPdfPictureMaxSide);
@@ -443,10 +445,10 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
     auto store = f.makeStore();
     const QString in = f.tmp.filePath(QStringLiteral("in"));
     const QString huge = f.makeFile(in, QStringLiteral("huge.pdf"),
-                                    "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                                    "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-                                    "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 20000 20000] >> endobj\n"
-                                    "trailer << /Root 1 0 R >>\n%%EOF\n");
+        "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 20000 20000] >> endobj\n"
+        "trailer << /Root 1 0 R >>\n%%EOF\n");
     LogCapture log;
     QSignalSpy refused(store.get(), &ContentStore::logoRefused);
     EXPECT_EQ(store->importLogo(fileUrl(huge)), std::nullopt); // drawn first
@@ -521,7 +523,7 @@ TEST(StudioAssets, ASlowPdfLogoIsRefusedOnceAndDrawnAgainWhenItChanges)
     h.held.release(HeldPdfDrawing::Outcome::tooSlow);
     QTRY_COMPARE(logoLines(log).size(), 1);
     EXPECT_EQ(logoLines(log)[0],
-              QStringLiteral("Kestova: failed to draw the logo: The PDF's page takes too long to draw to use as a logo."));
+        QStringLiteral("Kestova: failed to draw the logo: The PDF's page takes too long to draw to use as a logo."));
 
     // Refused as it is: a sync and every order after go without asking again.
     h.store->applySyncPayload(h.store->syncPayload());
@@ -535,7 +537,7 @@ TEST(StudioAssets, ASlowPdfLogoIsRefusedOnceAndDrawnAgainWhenItChanges)
     h.store->requestLogoPicture();
     h.held.release(HeldPdfDrawing::Outcome::drawn);
     ASSERT_TRUE(drawn.wait());
-    EXPECT_EQ(h.held.paths(), QStringList({h.pdf, h.pdf}));
+    EXPECT_EQ(h.held.paths(), QStringList({ h.pdf, h.pdf }));
     EXPECT_EQ(QImage(pdfPicturePath(h.pdf)).pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(logoLines(log).size(), 1);
     EXPECT_FALSE(h.held.watchdogFired());
@@ -590,12 +592,12 @@ TEST(StudioAssets, ALaterChoiceWinsOverAPdfStillBeingDrawn)
     const QString kept = h.store->settings().logoPath.value_or(QString());
     EXPECT_TRUE(kept.endsWith(QStringLiteral(".pdf")));
     QStringList files = filesIn(h.f.paths.brandingFolder());
-    QStringList expected{QStringLiteral("logo-a.pdf"), kept, kept + QStringLiteral(".png")};
+    QStringList expected { QStringLiteral("logo-a.pdf"), kept, kept + QStringLiteral(".png") };
     files.sort();
     expected.sort();
     EXPECT_EQ(files, expected);
     EXPECT_EQ(QImage(pdfPicturePath(h.f.paths.brandingFolder() + u'/' + kept)).pixelColor(10, 10), QColor(Qt::green));
-    EXPECT_EQ(h.held.paths(), QStringList({in + QStringLiteral("/Given up.pdf"), in + QStringLiteral("/Kept.pdf")}));
+    EXPECT_EQ(h.held.paths(), QStringList({ in + QStringLiteral("/Given up.pdf"), in + QStringLiteral("/Kept.pdf") }));
     EXPECT_EQ(drawn.count(), 1);
     EXPECT_EQ(refused.count(), 0);
 }

@@ -14,8 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-template <class T>
-T *child(const QObject *parent, const QString &name)
+template <class T> T *child(const QObject *parent, const QString &name)
 {
     const char *type = T::staticMetaObject.className();
     if (!parent)
@@ -25,13 +24,12 @@ T *child(const QObject *parent, const QString &name)
     if (found.isEmpty())
         throw std::runtime_error("no " + std::string(type) + " \"" + name.toStdString() + "\" in " + where);
     if (found.size() > 1)
-        throw std::runtime_error(std::to_string(found.size()) + " of " + std::string(type) + " \"" +
-                                 name.toStdString() + "\" in " + where);
+        throw std::runtime_error(
+            std::to_string(found.size()) + " of " + std::string(type) + " \"" + name.toStdString() + "\" in " + where);
     return found.first();
 }
 
-template <class T, class Parent>
-T *child(const std::unique_ptr<Parent> &parent, const QString &name)
+template <class T, class Parent> T *child(const std::unique_ptr<Parent> &parent, const QString &name)
 {
     return child<T>(parent.get(), name);
 }

@@ -12,7 +12,7 @@
 inline bool setLastModified(const QString &path, const QDateTime &when)
 {
     const qint64 ms = when.toMSecsSinceEpoch();
-    const timespec times[2] = {{time_t(ms / 1000), long(ms % 1000) * 1000000},
-                               {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    const timespec times[2]
+        = { { time_t(ms / 1000), long(ms % 1000) * 1000000 }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }

@@ -10,7 +10,8 @@
 
 namespace ksvtest {
 
-struct FocusedField {
+struct FocusedField
+{
     QWidget window;
     QLineEdit *field = new QLineEdit(&window);
 

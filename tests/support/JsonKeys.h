@@ -1,9 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 // Keys of a JSON object in the order they stand.
 inline std::vector<std::string> jsonKeys(const nlohmann::ordered_json &j)

@@ -2,8 +2,6 @@
 
 #include "FileTimes.h"
 
-#include <gtest/gtest.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,8 @@
 #include <QString>
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 // One row of a table for the start-up sweeps of a killed run's leftovers:
 // what lies in the folder, how long ago it last changed, and whether the
@@ -26,8 +26,8 @@ struct Leftover
 
 // Puts every row into dir: a file of one byte, a folder with a file inside,
 // or a link to linkTarget; each dated minutesOld before now.
-inline ::testing::AssertionResult plantLeftovers(const QString &dir, const std::vector<Leftover> &rows,
-                                                 const QDateTime &now, const QString &linkTarget = {})
+inline ::testing::AssertionResult plantLeftovers(
+    const QString &dir, const std::vector<Leftover> &rows, const QDateTime &now, const QString &linkTarget = {})
 {
     for (const Leftover &row : rows) {
         const QString path = QDir(dir).filePath(row.name);

@@ -27,14 +27,8 @@ inline QScreen *screenNamed(const QString &name)
 
 inline QJsonObject offscreenScreen(const QString &name, const QRect &geometry)
 {
-    return QJsonObject{{"name", name},
-                       {"x", geometry.x()},
-                       {"y", geometry.y()},
-                       {"width", geometry.width()},
-                       {"height", geometry.height()},
-                       {"logicalDpi", 96},
-                       {"logicalBaseDpi", 96},
-                       {"dpr", 1.0}};
+    return QJsonObject { { "name", name }, { "x", geometry.x() }, { "y", geometry.y() }, { "width", geometry.width() },
+        { "height", geometry.height() }, { "logicalDpi", 96 }, { "logicalBaseDpi", 96 }, { "dpr", 1.0 } };
 }
 
 // Replaces the platform's screen list; screens are matched by name, so a kept

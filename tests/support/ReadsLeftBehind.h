@@ -1,11 +1,12 @@
 #pragma once
 
 #include "TestGate.h"
+
 #include "platform/DetachableWorkers.h"
 
-#include <gtest/gtest.h>
-
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 // Declared after what the reads at a gate use (a cache, a folder): when the
 // test ends it opens the gate and waits until every worker thread has ended,

@@ -49,6 +49,6 @@ inline ::testing::AssertionResult realClick(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton, {}, pressPoint(button));
     if (!alive)
         return ::testing::AssertionFailure()
-               << "\"" << name.toStdString() << "\" was deleted inside its own click, while Qt still used it";
+            << "\"" << name.toStdString() << "\" was deleted inside its own click, while Qt still used it";
     return ::testing::AssertionSuccess();
 }

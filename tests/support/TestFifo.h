@@ -63,7 +63,7 @@ public:
 private:
     QByteArray m_path;
     bool m_made = false;
-    std::atomic<bool> m_fired{false};
+    std::atomic<bool> m_fired { false };
     std::mutex m_mutex;
     std::condition_variable m_stop;
     bool m_stopped = false;

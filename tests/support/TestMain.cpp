@@ -1,12 +1,12 @@
 // Test entry point: isolates every test process from the user's real data
 // (fresh HOME and XDG folders in a temporary directory, offscreen platform),
 // then runs GoogleTest inside a Qt application object.
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <gtest/gtest.h>
 
 #if defined(KSV_TEST_APP_WIDGETS)
 #include <QApplication>
@@ -32,9 +32,10 @@ int main(int argc, char **argv)
     if (!home.isValid())
         return 2;
     const QString h = home.path();
-    for (const char *sub : {"data", "config", "cache", "Documents", "runtime"})
+    for (const char *sub : { "data", "config", "cache", "Documents", "runtime" })
         QDir(h).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(h + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        h + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", h.toUtf8());
     qputenv("XDG_DATA_HOME", (h + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (h + QStringLiteral("/config")).toUtf8());

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QtGlobal>
+
 #include <clocale>
 #include <string>
 
@@ -15,7 +16,7 @@ bool withGermanLocale(void (*fn)(void *), void *ctx)
 {
     const char *current = std::setlocale(LC_ALL, nullptr);
     const std::string saved = current ? current : "C";
-    const char *candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
+    const char *candidates[] = { "de_DE.UTF-8", "de_DE.utf8", "de_DE" };
     bool switched = false;
     for (const char *name : candidates) {
         if (std::setlocale(LC_ALL, name)) {

@@ -4,10 +4,10 @@
 
 #include <QUrl>
 
+#include <string>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
-#include <string>
 
 // Plain HTTP calls against a LocalBackendProcess, for the backend's own tests.
 class BackendTestClient
@@ -45,7 +45,7 @@ public:
     httplib::Result get(const std::string &path, const httplib::Headers &h) { return m_client.Get(path, h); }
 
     httplib::Result post(const std::string &path, const httplib::Headers &h, const std::string &body,
-                         const std::string &contentType = "application/json")
+        const std::string &contentType = "application/json")
     {
         return m_client.Post(path, h, body, contentType);
     }
@@ -53,17 +53,16 @@ public:
     // An authentication request: only `apikey`, no Authorization header.
     httplib::Result auth(const std::string &endpoint, const Json &body)
     {
-        return m_client.Post("/auth/v1/" + endpoint, httplib::Headers{{"apikey", m_key}}, body.dump(),
-                             "application/json");
+        return m_client.Post("/auth/v1/" + endpoint, httplib::Headers { { "apikey", m_key } }, body.dump(), "application/json");
     }
 
     // Signs up and returns the session of the answer (empty fields when it failed).
     Session signUp(const std::string &email, const std::string &password = "correct horse")
     {
-        const auto res = auth("signup", Json{{"email", email},
-                                             {"password", password},
-                                             {"data", {{"first_name", "Ada"}, {"last_name", "Lux"}, {"company", "Studio"}}}});
-        return res && res->status == 200 ? sessionOf(res->body) : Session{};
+        const auto res = auth("signup",
+            Json { { "email", email }, { "password", password },
+                { "data", { { "first_name", "Ada" }, { "last_name", "Lux" }, { "company", "Studio" } } } });
+        return res && res->status == 200 ? sessionOf(res->body) : Session {};
     }
 
     static Session sessionOf(const std::string &body)
@@ -71,8 +70,8 @@ public:
         const Json j = Json::parse(body, nullptr, false);
         if (!j.is_object() || !j.contains("access_token") || !j.contains("refresh_token") || !j.contains("user"))
             return {};
-        return {j["access_token"].get<std::string>(), j["refresh_token"].get<std::string>(),
-                j["user"]["id"].get<std::string>()};
+        return { j["access_token"].get<std::string>(), j["refresh_token"].get<std::string>(),
+            j["user"]["id"].get<std::string>() };
     }
 
     static Json parse(const httplib::Result &res) { return res ? Json::parse(res->body, nullptr, false) : Json(); }

@@ -12,15 +12,15 @@ TEST(JsonBody, NestingDepthCountsBracketsOutsideStrings)
         std::string text;
         size_t depth;
     };
-    const std::vector<Case> cases{
-        {"", 0},
-        {"42", 0},
-        {"{}", 1},
-        {"[[1],[2,[3]]]", 3},
-        {R"({"a":[{"b":{}}]})", 4},
-        {R"(["[[[{{{"])", 1},
-        {R"(["\"[[", "\\", [[]]])", 3},
-        {"]]][", 1},
+    const std::vector<Case> cases {
+        { "", 0 },
+        { "42", 0 },
+        { "{}", 1 },
+        { "[[1],[2,[3]]]", 3 },
+        { R"({"a":[{"b":{}}]})", 4 },
+        { R"(["[[[{{{"])", 1 },
+        { R"(["\"[[", "\\", [[]]])", 3 },
+        { "]]][", 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,11 +1,12 @@
 // The shared access table (backend/access-cases.json) against the local
 // backend: the same cases the migrations' test runs on PostgreSQL.
-#include "backend/AccessTable.h"
 #include "BackendTestClient.h"
 
-#include <gtest/gtest.h>
+#include "backend/AccessTable.h"
 
 #include <QJsonDocument>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include "BackendTestClient.h"
 #include "RawHttpConnection.h"
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QUuid>
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Json = BackendTestClient::Json;
 
@@ -39,8 +39,8 @@ protected:
     int port() const { return QUrl(backend.origin()).port(); }
 
     // A request with the publishable key, the given extra header lines and body, as raw text.
-    std::string rawRequest(const std::string &path, const std::vector<std::string> &headerLines,
-                           const std::string &body = {}) const
+    std::string rawRequest(
+        const std::string &path, const std::vector<std::string> &headerLines, const std::string &body = {}) const
     {
         std::string text = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + api.key() + "\r\n";
         for (const auto &line : headerLines)
@@ -55,7 +55,7 @@ protected:
     }
 
     ksvtest::LocalBackendProcess backend;
-    BackendTestClient api{backend};
+    BackendTestClient api { backend };
 };
 
 TEST_F(LocalBackendHardening, DeeplyNestedBodiesAreRefusedAndTheServerKeepsAnswering)
@@ -71,20 +71,18 @@ TEST_F(LocalBackendHardening, DeeplyNestedBodiesAreRefusedAndTheServerKeepsAnswe
         std::string path;
         std::string body;
     };
-    const std::vector<Case> cases{
-        {"sign-up without a token", "/auth/v1/signup", deep},
-        {"sign-up metadata", "/auth/v1/signup",
-         R"({"email":"deep@example.com","password":"pw-123456","data":)" + nested(100'000, "{}") + "}"},
-        {"password grant", "/auth/v1/token?grant_type=password", deepObject},
-        {"table insert", "/rest/v1/app_errors", R"({"message":"deep","context":)" + deep + "}"},
-        {"nesting just past the bound", "/rest/v1/app_feedback",
-         R"({"message":)" + nested(256) + "}"},
+    const std::vector<Case> cases {
+        { "sign-up without a token", "/auth/v1/signup", deep },
+        { "sign-up metadata", "/auth/v1/signup",
+            R"({"email":"deep@example.com","password":"pw-123456","data":)" + nested(100'000, "{}") + "}" },
+        { "password grant", "/auth/v1/token?grant_type=password", deepObject },
+        { "table insert", "/rest/v1/app_errors", R"({"message":"deep","context":)" + deep + "}" },
+        { "nesting just past the bound", "/rest/v1/app_feedback", R"({"message":)" + nested(256) + "}" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto res = api.post(c.path, c.path.rfind("/auth/", 0) == 0 ? httplib::Headers{{"apikey", api.key()}}
-                                                                          : api.headers(),
-                                  c.body);
+        const auto res = api.post(
+            c.path, c.path.rfind("/auth/", 0) == 0 ? httplib::Headers { { "apikey", api.key() } } : api.headers(), c.body);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
         EXPECT_TRUE(serverAnswers());
@@ -119,12 +117,11 @@ TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
     const auto ada = api.signUp("ada@example.com");
     ASSERT_FALSE(ada.accessToken.empty());
     const std::string key = ada.userId + "/order.pdf";
-    auto res = api.post("/storage/v1/object/incoming-orders/" + key, api.headers(ada.accessToken), cacheField + filePart + end,
-                        multipartType);
+    auto res = api.post(
+        "/storage/v1/object/incoming-orders/" + key, api.headers(ada.accessToken), cacheField + filePart + end, multipartType);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << res->body;
-    EXPECT_EQ(backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(key)),
-              QByteArray::fromStdString(file));
+    EXPECT_EQ(backend.object(QStringLiteral("incoming-orders"), QString::fromStdString(key)), QByteArray::fromStdString(file));
     res = api.get("/storage/v1/object/incoming-orders/" + key, api.headers(backend.serviceKey().toStdString()));
     ASSERT_TRUE(res);
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/pdf");
@@ -134,9 +131,9 @@ TEST_F(LocalBackendHardening, MultipartUploadStoresItsOneFileOrIsRefused)
         const char *name;
         std::string body;
     };
-    const std::vector<Refused> refused{
-        {"no file", cacheField + end},
-        {"two files", filePart + part(R"(name="second"; filename="b.pdf")", "application/pdf", "x") + end},
+    const std::vector<Refused> refused {
+        { "no file", cacheField + end },
+        { "two files", filePart + part(R"(name="second"; filename="b.pdf")", "application/pdf", "x") + end },
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.name);
@@ -160,20 +157,21 @@ TEST_F(LocalBackendHardening, CompressedBodiesAreRefusedUnread)
         std::string path;
         std::string body;
     };
-    const std::vector<Case> cases{
-        {"gzip", "/rest/v1/app_errors", std::string(gzipMessage, sizeof gzipMessage - 1)},
-        {"deflate", "/rest/v1/app_errors", bomb.toStdString()},
-        {"deflate", "/auth/v1/signup", bomb.toStdString()},
-        {"gzip", "/storage/v1/object/incoming-orders/" + newId() + "/order.pdf", std::string(gzipMessage, sizeof gzipMessage - 1)},
+    const std::vector<Case> cases {
+        { "gzip", "/rest/v1/app_errors", std::string(gzipMessage, sizeof gzipMessage - 1) },
+        { "deflate", "/rest/v1/app_errors", bomb.toStdString() },
+        { "deflate", "/auth/v1/signup", bomb.toStdString() },
+        { "gzip", "/storage/v1/object/incoming-orders/" + newId() + "/order.pdf",
+            std::string(gzipMessage, sizeof gzipMessage - 1) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.encoding + (" to " + c.path));
         RawHttpConnection connection(port());
         ASSERT_TRUE(connection.isConnected());
         connection.send(rawRequest(c.path,
-                                   {"Content-Type: application/json", std::string("Content-Encoding: ") + c.encoding,
-                                    "Content-Length: " + std::to_string(c.body.size())},
-                                   c.body));
+            { "Content-Type: application/json", std::string("Content-Encoding: ") + c.encoding,
+                "Content-Length: " + std::to_string(c.body.size()) },
+            c.body));
         const std::string answer = connection.readAll();
         EXPECT_EQ(RawHttpConnection::statusOf(answer), 415) << answer;
         EXPECT_TRUE(connection.closedByPeer());
@@ -191,17 +189,17 @@ TEST_F(LocalBackendHardening, OversizedBodiesGet413ByRoute)
         std::string path;
         size_t length;
     };
-    const std::vector<Declared> declared{
-        {"/auth/v1/signup", kMiB + 1},
-        {"/auth/v1/token?grant_type=password", kMiB + 1},
-        {"/rest/v1/app_errors", kMiB + 1},
-        {storageKey + "/huge.pdf", 50 * kMiB + 1},
+    const std::vector<Declared> declared {
+        { "/auth/v1/signup", kMiB + 1 },
+        { "/auth/v1/token?grant_type=password", kMiB + 1 },
+        { "/rest/v1/app_errors", kMiB + 1 },
+        { storageKey + "/huge.pdf", 50 * kMiB + 1 },
     };
     for (const auto &d : declared) {
         SCOPED_TRACE(d.path);
         RawHttpConnection connection(port());
         ASSERT_TRUE(connection.isConnected());
-        connection.send(rawRequest(d.path, {"Content-Type: application/json", "Content-Length: " + std::to_string(d.length)}));
+        connection.send(rawRequest(d.path, { "Content-Type: application/json", "Content-Length: " + std::to_string(d.length) }));
         // A refused POST waits up to five seconds for the body it drains
         // before the server closes: wait well past that for the close.
         const std::string answer = connection.readAll(15000);
@@ -257,9 +255,9 @@ TEST_F(LocalBackendHardening, EarlyRefusalsReachClientsThatSendTheWholeBodyFirst
         std::string request;
         int status;
     };
-    std::string noKey = rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", length}, body);
+    std::string noKey = rawRequest("/rest/v1/app_errors", { "Content-Type: application/json", length }, body);
     noKey.replace(noKey.find("apikey: "), 7, "x-other");
-    std::string wrongKey = rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", length}, body);
+    std::string wrongKey = rawRequest("/rest/v1/app_errors", { "Content-Type: application/json", length }, body);
     wrongKey.replace(wrongKey.find(api.key()), api.key().size(), "not-the-key");
     // A compressed body is drained as the library reads it, inflated: one that
     // does not shrink keeps it past the socket buffers.
@@ -271,12 +269,17 @@ TEST_F(LocalBackendHardening, EarlyRefusalsReachClientsThatSendTheWholeBodyFirst
     }
     const std::string deflated = qCompress(noise).mid(4).toStdString();
     const std::string deflatedLength = "Content-Length: " + std::to_string(deflated.size());
-    const std::vector<Case> cases{
-        {"no key", noKey, 401},
-        {"wrong key", wrongKey, 401},
-        {"compressed", rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", "Content-Encoding: deflate", deflatedLength}, deflated), 415},
-        {"over the route's limit", rawRequest("/auth/v1/signup", {"Content-Type: application/json", length}, body), 413},
-        {"unknown route", rawRequest("/nowhere", {"Content-Type: application/json", "Content-Encoding: deflate", deflatedLength}, deflated), 415},
+    const std::vector<Case> cases {
+        { "no key", noKey, 401 },
+        { "wrong key", wrongKey, 401 },
+        { "compressed",
+            rawRequest("/rest/v1/app_errors", { "Content-Type: application/json", "Content-Encoding: deflate", deflatedLength },
+                deflated),
+            415 },
+        { "over the route's limit", rawRequest("/auth/v1/signup", { "Content-Type: application/json", length }, body), 413 },
+        { "unknown route",
+            rawRequest("/nowhere", { "Content-Type: application/json", "Content-Encoding: deflate", deflatedLength }, deflated),
+            415 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,15 +302,15 @@ TEST_F(LocalBackendHardening, ConflictingContentLengthsAre400AndCloseTheConnecti
     const std::string hidden = "POST /rest/v1/app_errors HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + api.key()
         + "\r\nContent-Type: application/json\r\nContent-Length: 19\r\n\r\n" + R"({"message":"hidden"})";
     const std::string both = std::to_string(row.size() + hidden.size());
-    const std::vector<std::vector<std::string>> conflicting{
-        {std::to_string(row.size()), both},
-        {both, std::to_string(row.size())},
-        {std::to_string(row.size()) + "abc"},
-        {std::to_string(row.size()) + ", " + both},
+    const std::vector<std::vector<std::string>> conflicting {
+        { std::to_string(row.size()), both },
+        { both, std::to_string(row.size()) },
+        { std::to_string(row.size()) + "abc" },
+        { std::to_string(row.size()) + ", " + both },
     };
     for (const auto &lengths : conflicting) {
         SCOPED_TRACE(lengths.front());
-        std::vector<std::string> headers{"Content-Type: application/json"};
+        std::vector<std::string> headers { "Content-Type: application/json" };
         for (const auto &l : lengths)
             headers.push_back("Content-Length: " + l);
         RawHttpConnection connection(port());
@@ -324,7 +327,8 @@ TEST_F(LocalBackendHardening, ConflictingContentLengthsAre400AndCloseTheConnecti
     RawHttpConnection connection(port());
     ASSERT_TRUE(connection.isConnected());
     const std::string length = "Content-Length: " + std::to_string(row.size());
-    connection.send(rawRequest("/rest/v1/app_errors", {"Content-Type: application/json", "Connection: close", length, length}, row));
+    connection.send(
+        rawRequest("/rest/v1/app_errors", { "Content-Type: application/json", "Connection: close", length, length }, row));
     const std::string answer = connection.readAll();
     EXPECT_EQ(RawHttpConnection::statusOf(answer), 201) << answer;
     EXPECT_EQ(backend.rows(QStringLiteral("app_errors")).size(), 1);

@@ -2,17 +2,17 @@
 // bucket access rules and untrusted object keys.
 #include "BackendTestClient.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-const httplib::Headers kUpsert{{"x-upsert", "true"}};
+const httplib::Headers kUpsert { { "x-upsert", "true" } };
 
 } // namespace
 
@@ -27,15 +27,15 @@ protected:
     }
 
     int upload(const std::string &path, const std::string &bytes, const std::string &bearer, bool upsert,
-               const std::string &type = "image/png")
+        const std::string &type = "image/png")
     {
-        const auto res = api.post("/storage/v1/object/" + path, api.headers(bearer, upsert ? kUpsert : httplib::Headers{}),
-                                  bytes, type);
+        const auto res
+            = api.post("/storage/v1/object/" + path, api.headers(bearer, upsert ? kUpsert : httplib::Headers {}), bytes, type);
         return res ? res->status : -1;
     }
 
     ksvtest::LocalBackendProcess backend;
-    BackendTestClient api{backend};
+    BackendTestClient api { backend };
     BackendTestClient::Session ada;
 };
 
@@ -52,8 +52,9 @@ TEST_F(LocalBackendStorage, UploadDownloadAndOverwrite)
 
     // Without x-upsert an existing object stays as it is.
     EXPECT_EQ(upload(path, "second", ada.accessToken, false, "audio/mpeg"), 409);
-    EXPECT_EQ(backend.object(QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/music/Song One.mp3")),
-              QByteArray("first"));
+    EXPECT_EQ(backend.object(QStringLiteral("kestovaviewer-assets"),
+                  QString::fromStdString(ada.userId) + QStringLiteral("/music/Song One.mp3")),
+        QByteArray("first"));
 
     EXPECT_EQ(upload(path, "third", ada.accessToken, true, "audio/mpeg"), 200);
     res = api.get("/storage/v1/object/" + path, api.headers(ada.accessToken));
@@ -67,7 +68,8 @@ TEST_F(LocalBackendStorage, UploadDownloadAndOverwrite)
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, binary);
 
-    for (const std::string &missing : {"kestovaviewer-assets/" + ada.userId + "/music/none.mp3", "no-such-bucket/" + ada.userId + "/a.png"}) {
+    for (const std::string &missing :
+        { "kestovaviewer-assets/" + ada.userId + "/music/none.mp3", "no-such-bucket/" + ada.userId + "/a.png" }) {
         SCOPED_TRACE(missing);
         res = api.get("/storage/v1/object/" + missing, api.headers(ada.accessToken));
         ASSERT_TRUE(res);
@@ -85,7 +87,7 @@ TEST_F(LocalBackendStorage, StudioFilesBelongToTheUserNamedByTheirFolder)
     {
         const char *who;
         std::string bearer;
-    } others[] = {{"another user", bob.accessToken}, {"publishable key", {}}};
+    } others[] = { { "another user", bob.accessToken }, { "publishable key", {} } };
     for (const auto &o : others) {
         SCOPED_TRACE(o.who);
         const auto read = api.get("/storage/v1/object/" + path, api.headers(o.bearer));
@@ -97,9 +99,11 @@ TEST_F(LocalBackendStorage, StudioFilesBelongToTheUserNamedByTheirFolder)
     // Keys outside the caller's own folder are refused too.
     EXPECT_EQ(upload("kestovaviewer-assets/music/shared.mp3", "x", ada.accessToken, true), 403);
 
-    EXPECT_EQ(backend.object(QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/rooms/lounge.jpg")),
-              QByteArray("ada's room"));
-    EXPECT_FALSE(backend.object(QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/rooms/new.jpg")));
+    EXPECT_EQ(backend.object(QStringLiteral("kestovaviewer-assets"),
+                  QString::fromStdString(ada.userId) + QStringLiteral("/rooms/lounge.jpg")),
+        QByteArray("ada's room"));
+    EXPECT_FALSE(backend.object(
+        QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/rooms/new.jpg")));
 }
 
 TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffBySignedInUsersButNotReadOrReplaced)
@@ -114,7 +118,7 @@ TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffBySignedInUsersButNotReadOrR
     EXPECT_EQ(upload(path, "%PDF-1.4 order", ada.accessToken, false, "application/pdf"), 200);
 
     const auto bob = api.signUp("bob@example.com");
-    for (const std::string &bearer : {std::string(), ada.accessToken, bob.accessToken}) {
+    for (const std::string &bearer : { std::string(), ada.accessToken, bob.accessToken }) {
         const auto read = api.get("/storage/v1/object/" + path, api.headers(bearer));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->status, 404);
@@ -127,7 +131,7 @@ TEST_F(LocalBackendStorage, OrderPdfsCanBeDroppedOffBySignedInUsersButNotReadOrR
 
 TEST(LocalBackendStorageLimit, ObjectsAboveTheSizeLimitAreRefused)
 {
-    ksvtest::LocalBackendProcess backend({QStringLiteral("--max-object-bytes"), QStringLiteral("8")});
+    ksvtest::LocalBackendProcess backend({ QStringLiteral("--max-object-bytes"), QStringLiteral("8") });
     ASSERT_TRUE(backend.isRunning()) << qPrintable(backend.errorString());
     BackendTestClient api(backend);
     const auto ada = api.signUp("ada@example.com");
@@ -140,7 +144,8 @@ TEST(LocalBackendStorageLimit, ObjectsAboveTheSizeLimitAreRefused)
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 413);
     EXPECT_EQ(BackendTestClient::parse(res).value("error", ""), "Payload too large");
-    EXPECT_FALSE(backend.object(QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/large.txt")));
+    EXPECT_FALSE(backend.object(
+        QStringLiteral("kestovaviewer-assets"), QString::fromStdString(ada.userId) + QStringLiteral("/large.txt")));
 }
 
 TEST_F(LocalBackendStorage, CraftedKeysNeverLeaveTheDataFolder)
@@ -176,15 +181,15 @@ TEST_F(LocalBackendStorage, CraftedKeysNeverLeaveTheDataFolder)
     // The server's temporary root holds only the data folder and the port file...
     const QDir root(backend.rootDir());
     EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              (QStringList{QStringLiteral("data"), QStringLiteral("port")}));
+        (QStringList { QStringLiteral("data"), QStringLiteral("port") }));
     // ...the marker appears nowhere under the temporary folder...
-    QDirIterator it(QDir::tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QDir::tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         EXPECT_FALSE(it.next().contains(marker)) << qPrintable(it.filePath());
     // ...and stored objects are named by digest only.
     const QRegularExpression digest(QStringLiteral("^[0-9a-f]{64}$"));
-    const QStringList objects = QDir(backend.dataDir() + QStringLiteral("/objects")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList objects
+        = QDir(backend.dataDir() + QStringLiteral("/objects")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(objects.size(), 1);
     for (const QString &name : objects)
         EXPECT_TRUE(digest.match(name).hasMatch()) << qPrintable(name);

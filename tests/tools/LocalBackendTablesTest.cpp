@@ -2,17 +2,17 @@
 // upserts and the per-table access rules.
 #include "BackendTestClient.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using Json = BackendTestClient::Json;
 
 namespace {
 
-const httplib::Headers kUpsert{{"Prefer", "resolution=merge-duplicates,return=minimal"}};
-const httplib::Headers kInsert{{"Prefer", "return=minimal"}};
+const httplib::Headers kUpsert { { "Prefer", "resolution=merge-duplicates,return=minimal" } };
+const httplib::Headers kInsert { { "Prefer", "return=minimal" } };
 
 } // namespace
 
@@ -34,21 +34,23 @@ protected:
         return BackendTestClient::parse(res);
     }
 
-    ksvtest::LocalBackendProcess backend{{"--release",
-                                          R"({"id":"kestovaviewer","latest_version":"1.5","min_version":"1.0",)"
-                                          R"("beta_enabled":true,"message":"New frames"})"}};
-    BackendTestClient api{backend};
+    ksvtest::LocalBackendProcess backend { { "--release",
+        R"({"id":"kestovaviewer","latest_version":"1.5","min_version":"1.0",)"
+        R"("beta_enabled":true,"message":"New frames"})" } };
+    BackendTestClient api { backend };
 };
 
 TEST_F(LocalBackendTables, UpsertCreatesThenReplacesTheSentColumns)
 {
     const auto ada = api.signUp("ada@example.com");
     ASSERT_FALSE(ada.userId.empty());
-    EXPECT_EQ(upsert("profiles", {{"id", ada.userId}, {"email", "ada@example.com"}, {"first_name", "Ada"}, {"company", "Old"}},
-                     ada.accessToken),
-              201);
-    EXPECT_EQ(upsert("profiles", {{"id", ada.userId}, {"email", "ada@example.com"}, {"first_name", "Adele"}}, ada.accessToken),
-              201);
+    EXPECT_EQ(upsert("profiles",
+                  { { "id", ada.userId }, { "email", "ada@example.com" }, { "first_name", "Ada" }, { "company", "Old" } },
+                  ada.accessToken),
+        201);
+    EXPECT_EQ(
+        upsert("profiles", { { "id", ada.userId }, { "email", "ada@example.com" }, { "first_name", "Adele" } }, ada.accessToken),
+        201);
 
     const QJsonArray stored = backend.rows(QStringLiteral("profiles"));
     ASSERT_EQ(stored.size(), 1);
@@ -61,9 +63,9 @@ TEST_F(LocalBackendTables, UpsertCreatesThenReplacesTheSentColumns)
 TEST_F(LocalBackendTables, PlainInsertOfAnExistingIdConflicts)
 {
     const auto ada = api.signUp("ada@example.com");
-    ASSERT_EQ(upsert("profiles", {{"id", ada.userId}, {"email", ""}}, ada.accessToken), 201);
-    const auto res = api.post("/rest/v1/profiles", api.headers(ada.accessToken, kInsert),
-                              Json{{"id", ada.userId}, {"email", "x"}}.dump());
+    ASSERT_EQ(upsert("profiles", { { "id", ada.userId }, { "email", "" } }, ada.accessToken), 201);
+    const auto res = api.post(
+        "/rest/v1/profiles", api.headers(ada.accessToken, kInsert), Json { { "id", ada.userId }, { "email", "x" } }.dump());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 409);
     EXPECT_EQ(BackendTestClient::parse(res).value("code", ""), "23505");
@@ -72,9 +74,10 @@ TEST_F(LocalBackendTables, PlainInsertOfAnExistingIdConflicts)
 TEST_F(LocalBackendTables, SelectReturnsTheListedColumnsOfTheFilteredRows)
 {
     const auto ada = api.signUp("ada@example.com");
-    ASSERT_EQ(upsert("profiles", {{"id", ada.userId}, {"email", "ada@example.com"}, {"first_name", "Ada"}, {"last_name", "Lux"}},
-                     ada.accessToken),
-              201);
+    ASSERT_EQ(upsert("profiles",
+                  { { "id", ada.userId }, { "email", "ada@example.com" }, { "first_name", "Ada" }, { "last_name", "Lux" } },
+                  ada.accessToken),
+        201);
 
     const Json picked = read("profiles?id=eq." + ada.userId + "&select=last_name,id,company", ada.accessToken);
     ASSERT_EQ(picked.size(), 1u);
@@ -82,9 +85,11 @@ TEST_F(LocalBackendTables, SelectReturnsTheListedColumnsOfTheFilteredRows)
 
     EXPECT_EQ(read("profiles?id=eq.someone-else&select=id", ada.accessToken), Json::array());
 
-    const Json release = read("app_releases?id=eq.kestovaviewer&select=latest_version,min_version,beta_enabled,download_url,message");
-    EXPECT_EQ(release, Json::parse(R"([{"latest_version":"1.5","min_version":"1.0","beta_enabled":true,)"
-                                   R"("download_url":null,"message":"New frames"}])"));
+    const Json release
+        = read("app_releases?id=eq.kestovaviewer&select=latest_version,min_version,beta_enabled,download_url,message");
+    EXPECT_EQ(release,
+        Json::parse(R"([{"latest_version":"1.5","min_version":"1.0","beta_enabled":true,)"
+                    R"("download_url":null,"message":"New frames"}])"));
 }
 
 TEST_F(LocalBackendTables, MalformedRequestsAreRefused)
@@ -97,12 +102,12 @@ TEST_F(LocalBackendTables, MalformedRequestsAreRefused)
         std::string body;
         int status;
     } cases[] = {
-        {"unknown table", false, "/rest/v1/secrets?select=id", "", 404},
-        {"unknown column selected", false, "/rest/v1/app_releases?select=id,password", "", 400},
-        {"unsupported operator", false, "/rest/v1/app_releases?id=like.kestova*", "", 400},
-        {"unknown column written", true, "/rest/v1/app_feedback", R"({"message":"hi","admin":true})", 400},
-        {"not JSON", true, "/rest/v1/app_feedback", "message=hi", 400},
-        {"profile without id", true, "/rest/v1/profiles", R"({"email":"x"})", 400},
+        { "unknown table", false, "/rest/v1/secrets?select=id", "", 404 },
+        { "unknown column selected", false, "/rest/v1/app_releases?select=id,password", "", 400 },
+        { "unsupported operator", false, "/rest/v1/app_releases?id=like.kestova*", "", 400 },
+        { "unknown column written", true, "/rest/v1/app_feedback", R"({"message":"hi","admin":true})", 400 },
+        { "not JSON", true, "/rest/v1/app_feedback", "message=hi", 400 },
+        { "profile without id", true, "/rest/v1/profiles", R"({"email":"x"})", 400 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,11 +131,11 @@ TEST_F(LocalBackendTables, UserRowsBelongToTheirUserOnly)
         Json row;
         const char *column;
     } tables[] = {
-        {"profiles", {{"id", ada.userId}, {"email", "ada@example.com"}, {"first_name", "Ada"}}, "first_name"},
-        {"kestovaviewer_settings",
-         {{"id", ada.userId}, {"data", {{"settings", Json::object()}}}, {"updated_at", "2026-03-01T09:30:05.123Z"},
-          {"updated_by", "studio-pc"}},
-         "updated_by"},
+        { "profiles", { { "id", ada.userId }, { "email", "ada@example.com" }, { "first_name", "Ada" } }, "first_name" },
+        { "kestovaviewer_settings",
+            { { "id", ada.userId }, { "data", { { "settings", Json::object() } } }, { "updated_at", "2026-03-01T09:30:05.123Z" },
+                { "updated_by", "studio-pc" } },
+            "updated_by" },
     };
     for (const auto &t : tables) {
         SCOPED_TRACE(t.table);
@@ -165,14 +170,14 @@ TEST_F(LocalBackendTables, ReportTablesTakeInsertsWithTheKeyButDoNotShowThem)
         Json body;
         qsizetype rows;
     } cases[] = {
-        {"app_errors",
-         {{"kind", "crash"}, {"message", "Unclean shutdown"}, {"context", "…"}, {"app_version", "v1.0.0 (1) · beta"},
-          {"os_version", "Debian 12"}, {"device", "studio-pc"}},
-         1},
-        {"app_feedback",
-         Json::array({{{"name", "Ada"}, {"email", ""}, {"message", "Lovely"}, {"app_version", "v1"}},
-                      {{"name", ""}, {"email", ""}, {"message", "Again"}, {"app_version", "v1"}}}),
-         2},
+        { "app_errors",
+            { { "kind", "crash" }, { "message", "Unclean shutdown" }, { "context", "…" }, { "app_version", "v1.0.0 (1) · beta" },
+                { "os_version", "Debian 12" }, { "device", "studio-pc" } },
+            1 },
+        { "app_feedback",
+            Json::array({ { { "name", "Ada" }, { "email", "" }, { "message", "Lovely" }, { "app_version", "v1" } },
+                { { "name", "" }, { "email", "" }, { "message", "Again" }, { "app_version", "v1" } } }),
+            2 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
@@ -197,9 +202,9 @@ TEST_F(LocalBackendTables, ReportTablesTakeInsertsWithTheKeyButDoNotShowThem)
 
 TEST_F(LocalBackendTables, OrdersComeFromSignedInStudiosAndCarryTheirOwner)
 {
-    const Json order{{"customer_name", "Cleo"}, {"customer_email", "c@example.com"}, {"items", Json::array()},
-                     {"totals", {{"gross", 0}}}, {"notes", ""}, {"price_adjustment", 0}, {"lightblue_xml", "<order/>"},
-                     {"status", "pending"}};
+    const Json order { { "customer_name", "Cleo" }, { "customer_email", "c@example.com" }, { "items", Json::array() },
+        { "totals", { { "gross", 0 } } }, { "notes", "" }, { "price_adjustment", 0 }, { "lightblue_xml", "<order/>" },
+        { "status", "pending" } };
     const auto ada = api.signUp("ada@example.com");
     const auto bob = api.signUp("bob@example.com");
     const auto insert = [&](const Json &row, const std::string &bearer) {
@@ -237,8 +242,8 @@ TEST_F(LocalBackendTables, TextsWithNulCharactersAreRefusedAsThePlatformDoes)
 {
     const auto ada = api.signUp("ada@example.com");
     const Json rows[] = {
-        {{"customer_name", std::string("Cl\0eo", 5)}, {"status", "pending"}},
-        {{"items", Json::array({{{"title", std::string("A\0", 2)}}})}, {"status", "pending"}},
+        { { "customer_name", std::string("Cl\0eo", 5) }, { "status", "pending" } },
+        { { "items", Json::array({ { { "title", std::string("A\0", 2) } } }) }, { "status", "pending" } },
     };
     for (const Json &row : rows) {
         const auto res = api.post("/rest/v1/incoming_orders", api.headers(ada.accessToken, kInsert), row.dump());
@@ -252,7 +257,7 @@ TEST_F(LocalBackendTables, TextsWithNulCharactersAreRefusedAsThePlatformDoes)
 TEST_F(LocalBackendTables, ReleasesAreReadOnlyForClients)
 {
     const auto ada = api.signUp("ada@example.com");
-    EXPECT_EQ(upsert("app_releases", {{"id", "kestovaviewer"}, {"beta_enabled", false}}), 401);
-    EXPECT_EQ(upsert("app_releases", {{"id", "kestovaviewer"}, {"beta_enabled", false}}, ada.accessToken), 403);
+    EXPECT_EQ(upsert("app_releases", { { "id", "kestovaviewer" }, { "beta_enabled", false } }), 401);
+    EXPECT_EQ(upsert("app_releases", { { "id", "kestovaviewer" }, { "beta_enabled", false } }, ada.accessToken), 403);
     EXPECT_EQ(read("app_releases?select=beta_enabled", ada.accessToken), Json::parse(R"([{"beta_enabled":true}])"));
 }

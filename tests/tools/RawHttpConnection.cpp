@@ -1,19 +1,19 @@
 #include "RawHttpConnection.h"
 
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 RawHttpConnection::RawHttpConnection(int port)
 {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
         return;
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -45,7 +45,7 @@ std::string RawHttpConnection::readAll(int quietMs)
     std::string out;
     char buffer[65536];
     while (m_fd >= 0 && !m_closedByPeer) {
-        pollfd p{m_fd, POLLIN, 0};
+        pollfd p { m_fd, POLLIN, 0 };
         if (::poll(&p, 1, quietMs) <= 0)
             break;
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);

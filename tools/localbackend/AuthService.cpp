@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 namespace ksvbackend {
 
@@ -15,12 +15,12 @@ namespace {
 
 Json authError(const std::string &code, const std::string &msg, int status)
 {
-    return Json{{"code", status}, {"error_code", code}, {"msg", msg}};
+    return Json { { "code", status }, { "error_code", code }, { "msg", msg } };
 }
 
 Reply grantError(const std::string &description)
 {
-    return jsonReply(400, Json{{"error", "invalid_grant"}, {"error_description", description}});
+    return jsonReply(400, Json { { "error", "invalid_grant" }, { "error_description", description } });
 }
 
 // Parses a request body that must be a JSON object; none otherwise.
@@ -49,19 +49,18 @@ std::string normalEmail(std::string email)
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     email.erase(email.begin(), std::find_if(email.begin(), email.end(), notSpace));
     email.erase(std::find_if(email.rbegin(), email.rend(), notSpace).base(), email.end());
-    std::transform(email.begin(), email.end(), email.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return email;
 }
 
 bool plausibleEmail(const std::string &email)
 {
     const auto at = email.find('@');
-    if (email.size() > 255 || at == std::string::npos || at == 0 || at + 1 >= email.size() ||
-        email.find('@', at + 1) != std::string::npos)
+    if (email.size() > 255 || at == std::string::npos || at == 0 || at + 1 >= email.size()
+        || email.find('@', at + 1) != std::string::npos)
         return false;
-    return std::none_of(email.begin(), email.end(),
-                        [](unsigned char c) { return c <= ' ' || c == 0x7f || c == '<' || c == '>'; });
+    return std::none_of(
+        email.begin(), email.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f || c == '<' || c == '>'; });
 }
 
 // Verifying against this when the address is unknown keeps both answers equally slow.
@@ -132,8 +131,7 @@ Reply AuthService::token(const std::string &grantType, const std::string &body)
         return passwordGrant(*request);
     if (grantType == "refresh_token")
         return refreshGrant(*request);
-    return jsonReply(400, Json{{"error", "unsupported_grant_type"},
-                               {"error_description", "unsupported_grant_type"}});
+    return jsonReply(400, Json { { "error", "unsupported_grant_type" }, { "error_description", "unsupported_grant_type" } });
 }
 
 Reply AuthService::passwordGrant(const Json &request)
@@ -229,36 +227,36 @@ Reply AuthService::sessionFor(const std::string &userId)
     q.bind(1, userId);
     if (!q.step())
         return grantError("User not found");
-    const auto secondsToIso = [](std::int64_t s) {
-        return isoTime(std::chrono::system_clock::time_point(std::chrono::seconds(s)));
-    };
+    const auto secondsToIso
+        = [](std::int64_t s) { return isoTime(std::chrono::system_clock::time_point(std::chrono::seconds(s))); };
     const std::string created = secondsToIso(q.integer(2));
     Json metadata = Json::parse(q.text(1), nullptr, false);
     if (metadata.is_discarded())
         metadata = Json::object();
-    Json user{
-        {"id", userId},
-        {"aud", "authenticated"},
-        {"role", "authenticated"},
-        {"email", q.text(0)},
-        {"email_confirmed_at", created},
-        {"phone", ""},
-        {"confirmed_at", created},
-        {"last_sign_in_at", q.isNull(3) ? created : secondsToIso(q.integer(3))},
-        {"app_metadata", Json{{"provider", "email"}, {"providers", Json::array({"email"})}}},
-        {"user_metadata", metadata},
-        {"identities", Json::array()},
-        {"created_at", created},
-        {"updated_at", isoTime(now)},
+    Json user {
+        { "id", userId },
+        { "aud", "authenticated" },
+        { "role", "authenticated" },
+        { "email", q.text(0) },
+        { "email_confirmed_at", created },
+        { "phone", "" },
+        { "confirmed_at", created },
+        { "last_sign_in_at", q.isNull(3) ? created : secondsToIso(q.integer(3)) },
+        { "app_metadata", Json { { "provider", "email" }, { "providers", Json::array({ "email" }) } } },
+        { "user_metadata", metadata },
+        { "identities", Json::array() },
+        { "created_at", created },
+        { "updated_at", isoTime(now) },
     };
-    return jsonReply(200, Json{
-                              {"access_token", access},
-                              {"token_type", "bearer"},
-                              {"expires_in", kAccessLifetimeSeconds},
-                              {"expires_at", nowSecs + kAccessLifetimeSeconds},
-                              {"refresh_token", refresh},
-                              {"user", user},
-                          });
+    return jsonReply(200,
+        Json {
+            { "access_token", access },
+            { "token_type", "bearer" },
+            { "expires_in", kAccessLifetimeSeconds },
+            { "expires_at", nowSecs + kAccessLifetimeSeconds },
+            { "refresh_token", refresh },
+            { "user", user },
+        });
 }
 
 AuthService::TokenState AuthService::checkAccessToken(const std::string &token, std::string &userId)

@@ -6,10 +6,6 @@
 #include "ObjectStorage.h"
 #include "TableService.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +15,9 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include <httplib.h>
+#include <sys/socket.h>
 
 namespace ksvbackend {
 
@@ -57,10 +56,10 @@ void sendAndClose(httplib::Response &res, const Reply &reply)
     res.set_header("Connection", "close");
     auto body = std::make_shared<const std::string>(reply.body.empty() ? std::string("{}") : reply.body);
     res.set_content_provider(body->size(), reply.contentType.empty() ? "application/json" : reply.contentType.c_str(),
-                             [body](size_t offset, size_t length, httplib::DataSink &sink) {
-                                 sink.write(body->data() + offset, length);
-                                 return false;
-                             });
+        [body](size_t offset, size_t length, httplib::DataSink &sink) {
+            sink.write(body->data() + offset, length);
+            return false;
+        });
 }
 
 // What is left of a refused body is read and dropped once the answer has gone
@@ -89,13 +88,13 @@ void sendDrainAndClose(httplib::Response &res, const Reply &reply, const httplib
     auto body = std::make_shared<const std::string>(reply.body.empty() ? std::string("{}") : reply.body);
     const int status = reply.status;
     res.set_content_provider(body->size(), reply.contentType.empty() ? "application/json" : reply.contentType.c_str(),
-                             [body, reader, status, &res](size_t offset, size_t length, httplib::DataSink &sink) {
-                                 sink.write(body->data() + offset, length);
-                                 drainBody(reader);
-                                 // A drain that stops early marks the answer as failed; it went out as it was.
-                                 res.status = status;
-                                 return false;
-                             });
+        [body, reader, status, &res](size_t offset, size_t length, httplib::DataSink &sink) {
+            sink.write(body->data() + offset, length);
+            drainBody(reader);
+            // A drain that stops early marks the answer as failed; it went out as it was.
+            res.status = status;
+            return false;
+        });
 }
 
 // Reads the whole body into the request, as the library would, counting it
@@ -183,10 +182,9 @@ bool carriesBody(const httplib::Request &req)
 
 Reply tooLarge(size_t limit)
 {
-    return jsonReply(413, Json{{"statusCode", "413"},
-                               {"error", "Payload too large"},
-                               {"message", "The request body is larger than the " + std::to_string(limit / kMiB)
-                                               + " MB allowed here"}});
+    return jsonReply(413,
+        Json { { "statusCode", "413" }, { "error", "Payload too large" },
+            { "message", "The request body is larger than the " + std::to_string(limit / kMiB) + " MB allowed here" } });
 }
 
 // What a handler received: the body, or the contents of a multipart upload.
@@ -249,7 +247,7 @@ BackendServer::~BackendServer()
 
 bool BackendServer::seedRow(const std::string &table, const std::string &json, std::string &error)
 {
-    const Reply r = m_tables->insert(table, json, "resolution=merge-duplicates", Caller{Caller::Role::service, {}});
+    const Reply r = m_tables->insert(table, json, "resolution=merge-duplicates", Caller { Caller::Role::service, {} });
     if (r.status >= 200 && r.status < 300)
         return true;
     error = r.body;
@@ -263,8 +261,7 @@ int BackendServer::bind(int port)
         httplib::default_socket_options(sock);
         listener = sock;
     });
-    const int bound = port == 0 ? m_http->bind_to_any_port("127.0.0.1")
-                                : (m_http->bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound = port == 0 ? m_http->bind_to_any_port("127.0.0.1") : (m_http->bind_to_port("127.0.0.1", port) ? port : -1);
     m_http->set_socket_options(httplib::default_socket_options);
     // The library listens with a backlog of five: of a burst of clients
     // connecting at once, some would be dropped and retry a second later.
@@ -288,26 +285,25 @@ std::optional<Caller> BackendServer::callerOf(const httplib::Request &req, Reply
 {
     const std::string auth = req.get_header_value("Authorization");
     if (auth.empty())
-        return Caller{};
+        return Caller {};
     const std::string prefix = "bearer ";
     const std::string token = lowerCase(auth.substr(0, prefix.size())) == prefix ? auth.substr(prefix.size()) : auth;
     if (crypto::sameSecret(token, m_config.publishableKey))
-        return Caller{};
+        return Caller {};
     if (!m_config.serviceKey.empty() && crypto::sameSecret(token, m_config.serviceKey))
-        return Caller{Caller::Role::service, {}};
+        return Caller { Caller::Role::service, {} };
 
     std::string userId;
     const auto state = m_auth->checkAccessToken(token, userId);
     if (state == AuthService::TokenState::valid)
-        return Caller{Caller::Role::user, userId};
+        return Caller { Caller::Role::user, userId };
     const std::string message = state == AuthService::TokenState::expired ? "JWT expired" : "Invalid JWT";
     if (storage)
-        refusal = jsonReply(401, Json{{"statusCode", "401"}, {"error", "Unauthorized"}, {"message", message}});
+        refusal = jsonReply(401, Json { { "statusCode", "401" }, { "error", "Unauthorized" }, { "message", message } });
     else
-        refusal = jsonReply(401, Json{{"code", state == AuthService::TokenState::expired ? "PGRST303" : "PGRST301"},
-                                      {"details", nullptr},
-                                      {"hint", nullptr},
-                                      {"message", message}});
+        refusal = jsonReply(401,
+            Json { { "code", state == AuthService::TokenState::expired ? "PGRST303" : "PGRST301" }, { "details", nullptr },
+                { "hint", nullptr }, { "message", message } });
     return std::nullopt;
 }
 
@@ -343,19 +339,21 @@ void BackendServer::installRoutes()
         std::uint64_t length = 0;
         if (contentLength(req, length) == LengthHeader::unclear) {
             // No length to drain by.
-            sendAndClose(res, jsonReply(400, Json{{"message", "Conflicting or invalid Content-Length"}}));
+            sendAndClose(res, jsonReply(400, Json { { "message", "Conflicting or invalid Content-Length" } }));
             return httplib::Server::HandlerResponse::Handled;
         }
         // Every request must carry the project's key, as the platform's gateway demands.
         if (!req.has_header("apikey"))
-            return refuse(jsonReply(401, Json{{"message", "No API key found in request"},
-                                              {"hint", "No `apikey` request header or url param was found."}}));
+            return refuse(jsonReply(401,
+                Json { { "message", "No API key found in request" },
+                    { "hint", "No `apikey` request header or url param was found." } }));
         if (!crypto::sameSecret(req.get_header_value("apikey"), m_config.publishableKey))
-            return refuse(jsonReply(401, Json{{"message", "Invalid API key"},
-                                              {"hint", "Double check your Supabase `anon` or `service_role` API key."}}));
+            return refuse(jsonReply(401,
+                Json { { "message", "Invalid API key" },
+                    { "hint", "Double check your Supabase `anon` or `service_role` API key." } }));
         // The library would inflate a compressed body past any limit.
         if (req.has_header("Content-Encoding"))
-            return refuse(jsonReply(415, Json{{"message", "Compressed request bodies are not accepted"}}));
+            return refuse(jsonReply(415, Json { { "message", "Compressed request bodies are not accepted" } }));
         if (length > bodyLimitFor(req.path))
             return refuse(tooLarge(bodyLimitFor(req.path)));
         return httplib::Server::HandlerResponse::Unhandled;
@@ -370,8 +368,7 @@ void BackendServer::installRoutes()
             const size_t limit = bodyLimitFor(req.path);
             send(res, receivedSize(req) > limit ? tooLarge(limit) : handler(req));
         });
-        http.Post(pattern, [handler](const httplib::Request &req, httplib::Response &res,
-                                     const httplib::ContentReader &reader) {
+        http.Post(pattern, [handler](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
             if (t_earlyRefusal)
                 return sendDrainAndClose(res, *std::exchange(t_earlyRefusal, std::nullopt), reader);
             const size_t limit = bodyLimitFor(req.path);
@@ -387,9 +384,8 @@ void BackendServer::installRoutes()
     };
 
     post("/auth/v1/signup", [this](const httplib::Request &req) { return m_auth->signUp(req.body); });
-    post("/auth/v1/token", [this](const httplib::Request &req) {
-        return m_auth->token(req.get_param_value("grant_type"), req.body);
-    });
+    post("/auth/v1/token",
+        [this](const httplib::Request &req) { return m_auth->token(req.get_param_value("grant_type"), req.body); });
     post("/auth/v1/recover", [this](const httplib::Request &req) { return m_auth->recover(req.body); });
 
     const std::string tablePath = R"(/rest/v1/([A-Za-z0-9_]+))";
@@ -417,14 +413,14 @@ void BackendServer::installRoutes()
             return refusal;
         const bool upsert = lowerCase(req.get_header_value("x-upsert")) == "true";
         if (!req.is_multipart_form_data())
-            return m_storage->upload(req.matches[1], req.matches[2], req.body, req.get_header_value("Content-Type"),
-                                     upsert, *caller);
+            return m_storage->upload(
+                req.matches[1], req.matches[2], req.body, req.get_header_value("Content-Type"), upsert, *caller);
         // The library has taken the parts out of the body; the file is stored, not the empty body.
         const httplib::MultipartFormData *file = singleFilePart(req);
         if (!file)
-            return jsonReply(400, Json{{"statusCode", "400"},
-                                       {"error", "InvalidRequest"},
-                                       {"message", "A multipart upload must hold exactly one file"}});
+            return jsonReply(400,
+                Json { { "statusCode", "400" }, { "error", "InvalidRequest" },
+                    { "message", "A multipart upload must hold exactly one file" } });
         return m_storage->upload(req.matches[1], req.matches[2], file->content, file->content_type, upsert, *caller);
     });
 
@@ -453,7 +449,7 @@ void BackendServer::installRoutes()
         } catch (...) {
         }
         std::fprintf(stderr, "kestova-backend: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
-        send(res, jsonReply(500, Json{{"message", "Internal server error"}}));
+        send(res, jsonReply(500, Json { { "message", "Internal server error" } }));
     });
     // Method, path and status only: headers (keys, tokens) and bodies (passwords) never reach the log.
     http.set_logger([](const httplib::Request &req, const httplib::Response &res) {

@@ -21,10 +21,10 @@ class TableService;
 
 struct BackendConfig
 {
-    std::filesystem::path dataDir;  // holds "backend.sqlite" and the folder "objects"
-    std::string publishableKey;     // required in `apikey` on every request
-    std::string serviceKey;         // optional bearer that passes every access rule; empty: none
-    Clock clock;                    // empty: the system clock
+    std::filesystem::path dataDir; // holds "backend.sqlite" and the folder "objects"
+    std::string publishableKey; // required in `apikey` on every request
+    std::string serviceKey; // optional bearer that passes every access rule; empty: none
+    Clock clock; // empty: the system clock
     std::size_t maxObjectBytes = 0; // the storage's file size limit; 0: none
 };
 
@@ -33,7 +33,7 @@ struct BackendConfig
 class BackendServer
 {
 public:
-    explicit BackendServer(BackendConfig config);  // throws std::runtime_error when the data dir is unusable
+    explicit BackendServer(BackendConfig config); // throws std::runtime_error when the data dir is unusable
     ~BackendServer();
 
     // Stores (or replaces) one row as the service would; false with error set when refused.

@@ -7,12 +7,12 @@ namespace ksvbackend {
 
 Reply jsonReply(int status, const Json &body)
 {
-    return Reply{status, body.dump(), "application/json"};
+    return Reply { status, body.dump(), "application/json" };
 }
 
 Reply emptyReply(int status)
 {
-    return Reply{status, {}, {}};
+    return Reply { status, {}, {} };
 }
 
 std::string isoTime(std::chrono::system_clock::time_point t)
@@ -25,11 +25,11 @@ std::string isoTime(std::chrono::system_clock::time_point t)
         frac += 1000000;
         --secs;
     }
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&secs, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06ld+00:00", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, frac);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06ld+00:00", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+        tm.tm_hour, tm.tm_min, tm.tm_sec, frac);
     return buf;
 }
 

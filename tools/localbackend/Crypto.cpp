@@ -1,8 +1,8 @@
 #include "Crypto.h"
 
-#include <sodium.h>
-
 #include <cstdio>
+
+#include <sodium.h>
 
 namespace ksvbackend::crypto {
 
@@ -37,8 +37,7 @@ std::string randomToken()
 std::string tokenDigest(const std::string &token)
 {
     unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(token.data()), token.size(),
-                       nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(token.data()), token.size(), nullptr, 0);
     return toHex(digest, sizeof digest);
 }
 
@@ -56,15 +55,16 @@ std::string newUuid()
     b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
     b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
     const std::string hex = toHex(b, sizeof b);
-    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-' +
-           hex.substr(20, 12);
+    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-'
+        + hex.substr(20, 12);
 }
 
 std::optional<std::string> hashPassword(const std::string &password)
 {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(
+            out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         return std::nullopt;
     return std::string(out);
 }

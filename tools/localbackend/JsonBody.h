@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackendTypes.h"
+
 #include "model/JsonNesting.h"
 
 #include <cstddef>

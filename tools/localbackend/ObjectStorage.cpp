@@ -3,13 +3,13 @@
 #include "Crypto.h"
 #include "Database.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ksvbackend {
 
@@ -28,7 +28,7 @@ Bucket bucketOf(const std::string &name)
 
 Reply storageError(int status, const std::string &error, const std::string &message)
 {
-    return jsonReply(status, Json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}});
+    return jsonReply(status, Json { { "statusCode", std::to_string(status) }, { "error", error }, { "message", message } });
 }
 
 // Whether the key lies in a folder named after the signed-in caller: a key
@@ -118,7 +118,7 @@ bool ObjectStorage::validKey(const std::string &key)
 }
 
 Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, const std::string &bytes,
-                            const std::string &contentType, bool upsert, const Caller &caller)
+    const std::string &contentType, bool upsert, const Caller &caller)
 {
     const Bucket b = bucketOf(bucket);
     if (auto refusal = refusedTarget(b, key))
@@ -162,7 +162,7 @@ Reply ObjectStorage::upload(const std::string &bucket, const std::string &key, c
         .bind(5, static_cast<std::int64_t>(bytes.size()))
         .bind(6, unixSeconds(m_clock()))
         .run();
-    return jsonReply(200, Json{{"Key", bucket + "/" + key}, {"Id", crypto::newUuid()}});
+    return jsonReply(200, Json { { "Key", bucket + "/" + key }, { "Id", crypto::newUuid() } });
 }
 
 Reply ObjectStorage::download(const std::string &bucket, const std::string &key, const Caller &caller)
@@ -189,7 +189,7 @@ Reply ObjectStorage::download(const std::string &bucket, const std::string &key,
     if (!in)
         return storageError(404, "not_found", "Object not found");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Reply{200, std::move(bytes), contentType};
+    return Reply { 200, std::move(bytes), contentType };
 }
 
 } // namespace ksvbackend

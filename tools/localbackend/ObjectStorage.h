@@ -20,8 +20,8 @@ public:
     // maxObjectBytes: the largest object an upload may store; 0 for no limit.
     ObjectStorage(Database &db, std::filesystem::path folder, Clock clock, std::size_t maxObjectBytes = 0);
 
-    Reply upload(const std::string &bucket, const std::string &key, const std::string &bytes,
-                 const std::string &contentType, bool upsert, const Caller &caller);
+    Reply upload(const std::string &bucket, const std::string &key, const std::string &bytes, const std::string &contentType,
+        bool upsert, const Caller &caller);
     Reply download(const std::string &bucket, const std::string &key, const Caller &caller);
 
     // A key is one or more "/"-separated parts, none empty, "." or "..", and

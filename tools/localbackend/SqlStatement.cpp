@@ -1,8 +1,8 @@
 #include "SqlStatement.h"
 
-#include <sqlite3.h>
-
 #include <stdexcept>
+
+#include <sqlite3.h>
 
 namespace ksvbackend {
 
@@ -60,8 +60,7 @@ bool SqlStatement::step()
 
 void SqlStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 std::string SqlStatement::text(int column) const

@@ -13,9 +13,9 @@ namespace {
 
 // Who may touch a row.
 enum class Policy {
-    ownedById,   // the row's id is its owner's user id: only that user reads or writes it
-    publicRead,  // anyone reads; only the service writes
-    insertOnly,  // anyone inserts new rows; only the service reads or changes them
+    ownedById, // the row's id is its owner's user id: only that user reads or writes it
+    publicRead, // anyone reads; only the service writes
+    insertOnly, // anyone inserts new rows; only the service reads or changes them
     ownedInsert, // signed-in users insert rows stamped with their id in owner_id; only the service reads or changes them
 };
 
@@ -23,26 +23,24 @@ struct TableDef
 {
     const char *name;
     Policy policy;
-    bool generatedId;  // a missing id becomes a new UUID
-    bool createdAt;    // created_at defaults to the insert time
+    bool generatedId; // a missing id becomes a new UUID
+    bool createdAt; // created_at defaults to the insert time
     std::vector<std::string> columns;
 };
 
 const std::vector<TableDef> &tables()
 {
     static const std::vector<TableDef> defs = {
-        {"profiles", Policy::ownedById, false, true,
-         {"id", "first_name", "last_name", "email", "company", "created_at"}},
-        {"kestovaviewer_settings", Policy::ownedById, false, false, {"id", "data", "updated_at", "updated_by"}},
-        {"app_releases", Policy::publicRead, false, false,
-         {"id", "latest_version", "min_version", "beta_enabled", "download_url", "message"}},
-        {"app_errors", Policy::insertOnly, true, true,
-         {"id", "created_at", "kind", "message", "context", "app_version", "os_version", "device"}},
-        {"app_feedback", Policy::insertOnly, true, true,
-         {"id", "created_at", "name", "email", "message", "app_version"}},
-        {"incoming_orders", Policy::ownedInsert, true, true,
-         {"id", "created_at", "owner_id", "customer_name", "customer_email", "items", "totals", "notes",
-          "price_adjustment", "lightblue_xml", "status", "pdf_path"}},
+        { "profiles", Policy::ownedById, false, true, { "id", "first_name", "last_name", "email", "company", "created_at" } },
+        { "kestovaviewer_settings", Policy::ownedById, false, false, { "id", "data", "updated_at", "updated_by" } },
+        { "app_releases", Policy::publicRead, false, false,
+            { "id", "latest_version", "min_version", "beta_enabled", "download_url", "message" } },
+        { "app_errors", Policy::insertOnly, true, true,
+            { "id", "created_at", "kind", "message", "context", "app_version", "os_version", "device" } },
+        { "app_feedback", Policy::insertOnly, true, true, { "id", "created_at", "name", "email", "message", "app_version" } },
+        { "incoming_orders", Policy::ownedInsert, true, true,
+            { "id", "created_at", "owner_id", "customer_name", "customer_email", "items", "totals", "notes", "price_adjustment",
+                "lightblue_xml", "status", "pdf_path" } },
     };
     return defs;
 }
@@ -62,14 +60,14 @@ bool hasColumn(const TableDef &t, const std::string &column)
 
 Reply pgError(int status, const std::string &code, const std::string &message, const Json &details = nullptr)
 {
-    return jsonReply(status, Json{{"code", code}, {"details", details}, {"hint", nullptr}, {"message", message}});
+    return jsonReply(status, Json { { "code", code }, { "details", details }, { "hint", nullptr }, { "message", message } });
 }
 
 // The anonymous role is told 401, a signed-in user 403, as the platform does.
 Reply refused(const TableDef &t, const Caller &caller)
 {
     return pgError(caller.role == Caller::Role::anonymous ? 401 : 403, "42501",
-                   std::string("new row violates row-level security policy for table \"") + t.name + "\"");
+        std::string("new row violates row-level security policy for table \"") + t.name + "\"");
 }
 
 enum class Access { read, insert, update };
@@ -195,7 +193,7 @@ Reply TableService::select(const std::string &table, const Params &params, const
             return pgError(400, "42703", "column " + table + "." + key + " does not exist");
         if (value.rfind("eq.", 0) != 0)
             return pgError(400, "PGRST100", "\"failed to parse filter (" + value + ")\" (line 1, column 1)");
-        filters.push_back({key, value.substr(3)});
+        filters.push_back({ key, value.substr(3) });
     }
 
     Json out = Json::array();
@@ -225,8 +223,7 @@ Reply TableService::select(const std::string &table, const Params &params, const
     return jsonReply(200, out);
 }
 
-Reply TableService::insert(const std::string &table, const std::string &body, const std::string &prefer,
-                           const Caller &caller)
+Reply TableService::insert(const std::string &table, const std::string &body, const std::string &prefer, const Caller &caller)
 {
     const TableDef *t = findTable(table);
     if (!t)
@@ -257,8 +254,8 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
     for (auto &row : incoming) {
         for (const auto &item : row.items())
             if (!hasColumn(*t, item.key()))
-                return pgError(400, "PGRST204",
-                               "Could not find the '" + item.key() + "' column of '" + table + "' in the schema cache");
+                return pgError(
+                    400, "PGRST204", "Could not find the '" + item.key() + "' column of '" + table + "' in the schema cache");
         if (holdsNul(row))
             return pgError(400, "22P05", "unsupported Unicode escape sequence", "\\u0000 cannot be converted to text.");
         if (t->policy == Policy::ownedInsert && caller.role != Caller::Role::service) {
@@ -274,8 +271,8 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
         auto id = row.find("id");
         if (id == row.end() || id->is_null()) {
             if (!t->generatedId)
-                return pgError(400, "23502",
-                               "null value in column \"id\" of relation \"" + table + "\" violates not-null constraint");
+                return pgError(
+                    400, "23502", "null value in column \"id\" of relation \"" + table + "\" violates not-null constraint");
             row["id"] = crypto::newUuid();
         } else if (!idText(*id)) {
             return pgError(400, "22P02", "invalid input syntax for column \"id\"");
@@ -299,8 +296,8 @@ Reply TableService::insert(const std::string &table, const std::string &body, co
         if (existing) {
             if (!upsert)
                 return pgError(409, "23505",
-                               std::string("duplicate key value violates unique constraint \"") + t->name + "_pkey\"",
-                               "Key (id)=(" + id + ") already exists.");
+                    std::string("duplicate key value violates unique constraint \"") + t->name + "_pkey\"",
+                    "Key (id)=(" + id + ") already exists.");
             if (!allowed(*t, caller, id, Access::update))
                 return refused(*t, caller);
             // Like an upsert on the platform: the columns sent replace theirs, the others stay.

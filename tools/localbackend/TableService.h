@@ -23,8 +23,7 @@ public:
 
     Reply select(const std::string &table, const Params &params, const Caller &caller);
     // prefer: the request's Prefer header ("resolution=merge-duplicates" makes it an upsert).
-    Reply insert(const std::string &table, const std::string &body, const std::string &prefer,
-                 const Caller &caller);
+    Reply insert(const std::string &table, const std::string &body, const std::string &prefer, const Caller &caller);
 
 private:
     Database &m_db;

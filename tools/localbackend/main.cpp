@@ -2,15 +2,15 @@
 // and its tests run without any hosted service. Listens on 127.0.0.1 only.
 #include "BackendServer.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <signal.h>
 
 namespace {
 
@@ -28,15 +28,15 @@ struct Options
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: kestova-backend --data-dir DIR --publishable-key KEY [--port N] [--port-file FILE]\n"
-                 "                       [--service-key KEY] [--release JSON]... [--max-object-bytes N]\n"
-                 "  --data-dir DIR         database and stored objects (created when missing)\n"
-                 "  --publishable-key KEY  the key every request must carry in `apikey`\n"
-                 "  --port N               port on 127.0.0.1; 0 (default) picks a free one\n"
-                 "  --port-file FILE       written with the port once the server accepts connections\n"
-                 "  --service-key KEY      bearer token that passes every access rule (tests only)\n"
-                 "  --release JSON         stores one app_releases row at start (repeatable)\n"
-                 "  --max-object-bytes N   largest file an upload may store (default: no limit)\n");
+        "usage: kestova-backend --data-dir DIR --publishable-key KEY [--port N] [--port-file FILE]\n"
+        "                       [--service-key KEY] [--release JSON]... [--max-object-bytes N]\n"
+        "  --data-dir DIR         database and stored objects (created when missing)\n"
+        "  --publishable-key KEY  the key every request must carry in `apikey`\n"
+        "  --port N               port on 127.0.0.1; 0 (default) picks a free one\n"
+        "  --port-file FILE       written with the port once the server accepts connections\n"
+        "  --service-key KEY      bearer token that passes every access rule (tests only)\n"
+        "  --release JSON         stores one app_releases row at start (repeatable)\n"
+        "  --max-object-bytes N   largest file an upload may store (default: no limit)\n");
 }
 
 bool parse(int argc, char **argv, Options &o)
@@ -121,8 +121,8 @@ int main(int argc, char **argv)
     signal(SIGPIPE, SIG_IGN);
 
     try {
-        ksvbackend::BackendServer server(
-            ksvbackend::BackendConfig{options.dataDir, options.publishableKey, options.serviceKey, {}, options.maxObjectBytes});
+        ksvbackend::BackendServer server(ksvbackend::BackendConfig {
+            options.dataDir, options.publishableKey, options.serviceKey, {}, options.maxObjectBytes });
         for (const auto &row : options.releases) {
             std::string error;
             if (!server.seedRow("app_releases", row, error)) {

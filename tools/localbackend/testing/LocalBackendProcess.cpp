@@ -1,12 +1,12 @@
 #include "LocalBackendProcess.h"
 
-#include <httplib.h>
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QUrl>
+
+#include <httplib.h>
 
 namespace ksvtest {
 
@@ -19,7 +19,7 @@ constexpr int kStartTimeoutMs = 30000;
 
 httplib::Headers serviceHeaders()
 {
-    return {{"apikey", kPublishableKey.toStdString()}, {"Authorization", "Bearer " + kServiceKey.toStdString()}};
+    return { { "apikey", kPublishableKey.toStdString() }, { "Authorization", "Bearer " + kServiceKey.toStdString() } };
 }
 
 std::string pathPart(const QString &text)
@@ -37,11 +37,9 @@ LocalBackendProcess::LocalBackendProcess(const QStringList &extraArguments)
         return;
     }
     const QString portFile = m_root.filePath(QStringLiteral("port"));
-    QStringList args{QStringLiteral("--data-dir"), dataDir(),
-                     QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--publishable-key"), kPublishableKey,
-                     QStringLiteral("--service-key"), kServiceKey,
-                     QStringLiteral("--port-file"), portFile};
+    QStringList args { QStringLiteral("--data-dir"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
+        QStringLiteral("--publishable-key"), kPublishableKey, QStringLiteral("--service-key"), kServiceKey,
+        QStringLiteral("--port-file"), portFile };
     args += extraArguments;
 
     // The request log goes to stderr and straight through to the test's output.
