@@ -8,6 +8,7 @@
 # The ffmpeg command line is only for the video export benchmark's comparison.
 # PostgreSQL 15 (server, client and libpq) runs the backend migrations' test on
 # a throwaway server of its own; the test never touches a system cluster.
+# clang-format keeps the sources in the one format .ci/run checks.
 # Idempotent: runs apt-get only when something is missing.
 set -euo pipefail
 
@@ -24,6 +25,7 @@ PACKAGES=(
   libjpeg-dev libexif-dev libheif-dev
   libxcb1-dev libxcb-xtest0-dev
   qtkeychain-qt6-dev
+  clang-format
   xvfb xauth fonts-dejavu-core fonts-comfortaa fonts-dancingscript locales
   poppler-utils libpoppler-qt6-dev libxml2-utils
   ffmpeg
