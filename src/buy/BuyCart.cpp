@@ -10,7 +10,7 @@ namespace buycart {
 
 namespace {
 
-void addLine(ContentStore &store, const cartlines::LineTexts &texts, const ProductView &view)
+void addLine(ContentStore &store, const cartlines::LineTexts &texts, const ProductDrawing &view)
 {
     CartItem line;
     line.title = texts.title;
@@ -28,7 +28,7 @@ void addDesign(ContentStore &store, const BuyDesigns &designs, const DesignStudi
 {
     const DesignGeometry geometry(designs, studio);
     const double k = cartlines::thumbnailPointsPerInch(geometry.overallSizeInches());
-    addLine(store, cartlines::designLine(designs, studio, store.settings()), geometry.productView(k));
+    addLine(store, cartlines::designLine(designs, studio, store.settings()), geometry.productDrawing(k));
 }
 
 bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const DesignStudio &studio, FileNameOrder &order)
@@ -37,7 +37,7 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
     const DesignGeometry geometry(designs, studio);
     for (const ImageItem &photo : photos) {
         const QSizeF size = cartlines::printSizeFor(photo, designs.printDesign);
-        const FlatProductView view { size.width(), size.height(), geometry.cachedDisplayImage(&photo), Placement {},
+        const FlatProductDrawing view { size.width(), size.height(), geometry.cachedDisplayImage(&photo), Placement {},
             cartlines::thumbnailPointsPerInch(size) };
         addLine(store, cartlines::printTaggedLine(photo, size), view);
     }

@@ -44,7 +44,7 @@ public:
             loader,
             [&store, &photos](const QModelIndex &index) {
                 const ImageItem *item = photos.photo(index);
-                return item ? ThumbnailView { *item, true, store.tagsForImage(*item) } : ThumbnailView {};
+                return item ? ThumbnailDrawing { *item, true, store.tagsForImage(*item) } : ThumbnailDrawing {};
             },
             parent)
     {
@@ -222,7 +222,7 @@ void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF rect(0, 0, dragSide, dragSide);
-        ThumbnailView { item, false, {} }.paint(
+        ThumbnailDrawing { item, false, {} }.paint(
             painter, rect, m_loader.image(item.thumbnailPath, rect.size().toSize(), ratio, 6), 6);
     }
     drag->setPixmap(image);

@@ -166,7 +166,7 @@ void BuyPreviewCanvas::refresh()
     const DesignGeometry geometry(state.designs, studio);
     setProduct(geometry.overallSizeInches(), [this](double p) {
         const DesignStudio now = m_studio();
-        return DesignGeometry(m_model.state().designs, now).productView(p);
+        return DesignGeometry(m_model.state().designs, now).productDrawing(p);
     });
 
     const ProductKind kind = state.designs.currentKind();

@@ -263,11 +263,11 @@ LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches)
     return line;
 }
 
-std::optional<QString> renderCartThumbnail(const ProductView &view, const QString &cartFolder)
+std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder)
 {
     constexpr double scale = 2;
     constexpr qint64 maxPixels = 64LL * 1024 * 1024;
-    const QSizeF padded = productViewSize(view) + QSizeF(2 * thumbnailMargin, 2 * thumbnailMargin);
+    const QSizeF padded = productDrawingSize(view) + QSizeF(2 * thumbnailMargin, 2 * thumbnailMargin);
     const QSize pixels = (padded * scale).toSize();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > maxPixels)
         return std::nullopt;
@@ -281,7 +281,7 @@ std::optional<QString> renderCartThumbnail(const ProductView &view, const QStrin
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(scale, scale);
         painter.translate(thumbnailMargin, thumbnailMargin);
-        paintProductView(painter, view);
+        paintProductDrawing(painter, view);
     }
 
     const QString path = cartFolder + QLatin1Char('/') + cartThumbnailFileName();

@@ -2,7 +2,7 @@
 
 #include "BuyDesigns.h"
 #include "DesignStudio.h"
-#include "ProductView.h"
+#include "ProductDrawing.h"
 
 #include "model/AppSettings.h"
 
@@ -77,6 +77,6 @@ LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches);
 // Draws the product with a 14-point margin on grey 0.16 at scale 2 and writes
 // it as a PNG with a new upper-case UUID name into cartFolder. Gives the
 // file's path, or nothing when the picture could not be made or written.
-std::optional<QString> renderCartThumbnail(const ProductView &view, const QString &cartFolder);
+std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder);
 
 } // namespace cartlines

@@ -160,7 +160,7 @@ MountStyle DesignGeometry::artPanelMountStyle() const
     return style;
 }
 
-ProductView DesignGeometry::productView(double pointsPerInch) const
+ProductDrawing DesignGeometry::productDrawing(double pointsPerInch) const
 {
     const double p = pointsPerInch;
     const DesignFrames frames(m_designs, m_studio);
@@ -168,22 +168,22 @@ ProductView DesignGeometry::productView(double pointsPerInch) const
     case ProductKind::single: {
         const FramedDesign &d = m_designs.single;
         const FrameStyle *frame = frames.currentFrame();
-        return FramedAssemblyView { d, frame ? std::optional<FrameStyle>(*frame) : std::nullopt,
+        return FramedAssemblyDrawing { d, frame ? std::optional<FrameStyle>(*frame) : std::nullopt,
             cachedDisplayImage(imageItem(d.placement.imageID)), frames.frameSwatchImage(), p, frames.mountStyle() };
     }
     case ProductKind::collage: {
         const ResolvedCells r = resolvedCollageCells(m_designs.collage, m_studio.customLayouts);
-        return CollageRenderView { QSizeF(r.widthInches, r.heightInches), m_designs.collage.mountInches,
-            frames.framedWidthInches(), frames.frameSwatchImage(), collageCells(r.cells), p, frames.mountStyle() };
+        return CollageDrawing { QSizeF(r.widthInches, r.heightInches), m_designs.collage.mountInches, frames.framedWidthInches(),
+            frames.frameSwatchImage(), collageCells(r.cells), p, frames.mountStyle() };
     }
     case ProductKind::cluster: {
         const ResolvedCells r = clusterLayout();
-        return ClusterRenderView { QSizeF(r.widthInches, r.heightInches), m_designs.cluster.mountInches,
-            frames.framedWidthInches(), frames.frameSwatchImage(), clusterCells(r.cells), p, frames.mountStyle() };
+        return ClusterDrawing { QSizeF(r.widthInches, r.heightInches), m_designs.cluster.mountInches, frames.framedWidthInches(),
+            frames.frameSwatchImage(), clusterCells(r.cells), p, frames.mountStyle() };
     }
     case ProductKind::artPanel: {
         const ResolvedCells r = resolvedCollageCells(m_designs.artPanel, m_studio.customLayouts);
-        return CollageRenderView { QSizeF(r.widthInches, r.heightInches), m_designs.artPanel.mountInches, 0, QImage(),
+        return CollageDrawing { QSizeF(r.widthInches, r.heightInches), m_designs.artPanel.mountInches, 0, QImage(),
             collageCells(r.cells), p, artPanelMountStyle() };
     }
     case ProductKind::print:
@@ -191,7 +191,7 @@ ProductView DesignGeometry::productView(double pointsPerInch) const
         break;
     }
     const FlatDesign &flat = m_designs.currentFlat();
-    return FlatProductView { flat.widthInches, flat.heightInches, cachedDisplayImage(imageItem(flat.placement.imageID)),
+    return FlatProductDrawing { flat.widthInches, flat.heightInches, cachedDisplayImage(imageItem(flat.placement.imageID)),
         flat.placement, p };
 }
 
@@ -204,7 +204,7 @@ double DesignGeometry::productImageScale(const QSizeF &overallInches, double lon
 
 QImage DesignGeometry::productImage(double longSide) const
 {
-    return renderProductView(productView(productImageScale(overallSizeInches(), longSide)), 2);
+    return renderProductDrawing(productDrawing(productImageScale(overallSizeInches(), longSide)), 2);
 }
 
 void setClusterLargestPicture(BuyDesigns &designs, const DesignStudio &studio, double x)

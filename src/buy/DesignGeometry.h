@@ -3,7 +3,7 @@
 #include "BuyDesigns.h"
 #include "DesignStudio.h"
 #include "MountStyle.h"
-#include "ProductView.h"
+#include "ProductDrawing.h"
 #include "RenderedCell.h"
 
 #include "model/ResolvedCells.h"
@@ -48,7 +48,7 @@ public:
     MountStyle artPanelMountStyle() const;
 
     // The drawing of the active design at pointsPerInch.
-    ProductView productView(double pointsPerInch) const;
+    ProductDrawing productDrawing(double pointsPerInch) const;
     // The factor that puts the longer side at longSide points: divided by the
     // longer side only when that is above one inch, and never below 1.
     static double productImageScale(const QSizeF &overallInches, double longSide);

@@ -2,7 +2,7 @@
 
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
-#include "ProductView.h"
+#include "ProductDrawing.h"
 #include "SoftShadows.h"
 
 #include <algorithm>

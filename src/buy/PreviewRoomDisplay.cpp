@@ -95,7 +95,7 @@ void PreviewRoomDisplay::refresh()
         m_roomView->setProduct(
             [this](double p) {
                 const DesignStudio now = m_studio();
-                return DesignGeometry(m_model.state().designs, now).productView(p);
+                return DesignGeometry(m_model.state().designs, now).productDrawing(p);
             },
             previewlayout::castsProductShadow(state.designs, m_studio()));
     }

@@ -49,9 +49,9 @@ void ProductPreview::paintEvent(QPaintEvent *)
     const double k = pointsPerInch();
     if (!m_drawing || !(k > 0))
         return;
-    const ProductView view = m_drawing(k);
-    const QSizeF drawn = productViewSize(view);
+    const ProductDrawing view = m_drawing(k);
+    const QSizeF drawn = productDrawingSize(view);
     QPainter painter(this);
     painter.translate((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
-    paintProductView(painter, view);
+    paintProductDrawing(painter, view);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProductView.h"
+#include "ProductDrawing.h"
 
 #include <QSizeF>
 #include <QWidget>
@@ -14,7 +14,7 @@ class ProductPreview : public QWidget
 {
     Q_OBJECT
 public:
-    using Drawing = std::function<ProductView(double pointsPerInch)>;
+    using Drawing = std::function<ProductDrawing(double pointsPerInch)>;
 
     explicit ProductPreview(QWidget *parent = nullptr);
 

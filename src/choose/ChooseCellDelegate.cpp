@@ -1,8 +1,8 @@
 #include "ChooseCellDelegate.h"
 
 #include "ChooseGridModel.h"
+#include "ThumbnailDrawing.h"
 #include "ThumbnailLoader.h"
-#include "ThumbnailView.h"
 
 #include "platform/TextStyle.h"
 
@@ -56,7 +56,7 @@ void ChooseCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setClipPath(clip, Qt::IntersectClip);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QImage image = m_thumbnails.image(item.thumbnailPath, square.size().toSize(), ratio, radius);
-    ThumbnailView { item, false, m_model.tagsAt(row) }.paint(*painter, square, image, radius);
+    ThumbnailDrawing { item, false, m_model.tagsAt(row) }.paint(*painter, square, image, radius);
     painter->restore();
 
     if (number > 0) {

@@ -19,7 +19,7 @@ void ThumbnailDelegate::setSelectionBorder(const QColor &colour, qreal width)
 
 void ThumbnailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const ThumbnailView cell = m_cellFor(index);
+    const ThumbnailDrawing cell = m_cellFor(index);
     // A square cell at the top left of the item's place.
     const qreal side = std::min(option.rect.width(), option.rect.height());
     const QRectF rect(option.rect.topLeft(), QSizeF(side, side));

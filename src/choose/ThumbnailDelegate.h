@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThumbnailView.h"
+#include "ThumbnailDrawing.h"
 
 #include <QColor>
 #include <QStyledItemDelegate>
@@ -9,7 +9,7 @@
 
 class ThumbnailLoader;
 
-// Paints grid cells with ThumbnailView, the thumbnails coming from a
+// Paints grid cells with ThumbnailDrawing, the thumbnails coming from a
 // ThumbnailLoader; a cell repaints when its thumbnail arrives. The container
 // chooses the cell's corner radius and the outline of the selected cell.
 class ThumbnailDelegate : public QStyledItemDelegate
@@ -17,7 +17,7 @@ class ThumbnailDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     // The cell to draw for an index of the grid's model.
-    using CellFor = std::function<ThumbnailView(const QModelIndex &)>;
+    using CellFor = std::function<ThumbnailDrawing(const QModelIndex &)>;
 
     ThumbnailDelegate(ThumbnailLoader &loader, CellFor cellFor, QObject *parent = nullptr);
 

@@ -247,7 +247,7 @@ QWidget *ShowView::makeGridPart()
     auto *delegate = new ThumbnailDelegate(
         *m_loader,
         [this](const QModelIndex &index) {
-            return ThumbnailView { m_model->item(index.row()), false, {} };
+            return ThumbnailDrawing { m_model->item(index.row()), false, {} };
         },
         m_grid);
     delegate->setCornerRadius(6);

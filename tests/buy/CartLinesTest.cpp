@@ -323,7 +323,7 @@ TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
     EXPECT_EQ(k, 38);
     EXPECT_EQ(cartlines::thumbnailPointsPerInch(QSizeF(0.5, 0.25)), 760);
     const std::optional<QString> path
-        = cartlines::renderCartThumbnail(FlatProductView { 20, 16, photo, Placement {}, k }, folder);
+        = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
     ASSERT_TRUE(path.has_value());
     const QFileInfo info(*path);
     EXPECT_EQ(info.absolutePath(), folder);
@@ -338,7 +338,7 @@ TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
     EXPECT_EQ(written.pixelColor(788, 636), QColor(Qt::red)); // the photo
 
     const std::optional<QString> again
-        = cartlines::renderCartThumbnail(FlatProductView { 20, 16, photo, Placement {}, k }, folder);
+        = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
     ASSERT_TRUE(again.has_value());
     EXPECT_NE(*again, *path);
 }
@@ -350,7 +350,7 @@ TEST(CartLines, ThumbnailThatCannotBeWrittenGivesNoPath)
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const FlatProductView view { 10, 8, QImage(), Placement {}, 10 };
+    const FlatProductDrawing view { 10, 8, QImage(), Placement {}, 10 };
     EXPECT_FALSE(cartlines::renderCartThumbnail(view, blocker + QStringLiteral("/cart")).has_value());
 }
 

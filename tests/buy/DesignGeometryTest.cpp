@@ -155,8 +155,8 @@ TEST(DesignGeometry, WallArtUsesItsOwnLayoutAndBackground)
     EXPECT_FALSE(style.isDouble);
     EXPECT_EQ(geometry.collageCells({ QRectF(0, 0, 1, 1) })[0].shape, CellShape::circle);
 
-    const ProductView view = geometry.productView(10);
-    const auto *collage = std::get_if<CollageRenderView>(&view);
+    const ProductDrawing view = geometry.productDrawing(10);
+    const auto *collage = std::get_if<CollageDrawing>(&view);
     ASSERT_TRUE(collage);
     EXPECT_EQ(collage->frameWidthInches, 0);
     EXPECT_TRUE(collage->frameSwatch.isNull());
@@ -324,8 +324,8 @@ TEST(DesignGeometry, ProductViewCarriesTheDesignsPicturesAndMount)
     d.single.frameID = oak.id;
     d.single.mountColourID = data.colours[1].id;
     d.single.placement.imageID = photo.id;
-    const ProductView view = DesignGeometry(d, studio).productView(10);
-    const auto *single = std::get_if<FramedAssemblyView>(&view);
+    const ProductDrawing view = DesignGeometry(d, studio).productDrawing(10);
+    const auto *single = std::get_if<FramedAssemblyDrawing>(&view);
     ASSERT_TRUE(single);
     EXPECT_EQ(single->image.size(), QSize(400, 300));
     EXPECT_EQ(single->frameSwatch.size(), QSize(480, 48));
@@ -337,8 +337,8 @@ TEST(DesignGeometry, ProductViewCarriesTheDesignsPicturesAndMount)
     d.framedKind = ProductKind::cluster;
     d.cluster.frameID = oak.id;
     d.cluster.placements = { Placement { photo.id, 1, 0, 0 }, Placement { QUuid::createUuid(), 1, 0, 0 } };
-    const ProductView clusterView = DesignGeometry(d, studio).productView(10);
-    const auto *cluster = std::get_if<ClusterRenderView>(&clusterView);
+    const ProductDrawing clusterView = DesignGeometry(d, studio).productDrawing(10);
+    const auto *cluster = std::get_if<ClusterDrawing>(&clusterView);
     ASSERT_TRUE(cluster);
     ASSERT_EQ(cluster->cells.size(), 3u);
     EXPECT_FALSE(cluster->cells[0].image.isNull());
@@ -349,10 +349,10 @@ TEST(DesignGeometry, ProductViewCarriesTheDesignsPicturesAndMount)
     // Print and canvas show the photo of their own placement.
     d.category = ProductCategory::canvas;
     d.canvasDesign.placement.imageID = photo.id;
-    const ProductView canvas = DesignGeometry(d, studio).productView(10);
-    ASSERT_TRUE(std::holds_alternative<FlatProductView>(canvas));
-    EXPECT_FALSE(std::get<FlatProductView>(canvas).image.isNull());
-    EXPECT_EQ(productViewSize(canvas), QSizeF(200, 200));
+    const ProductDrawing canvas = DesignGeometry(d, studio).productDrawing(10);
+    ASSERT_TRUE(std::holds_alternative<FlatProductDrawing>(canvas));
+    EXPECT_FALSE(std::get<FlatProductDrawing>(canvas).image.isNull());
+    EXPECT_EQ(productDrawingSize(canvas), QSizeF(200, 200));
 }
 
 TEST(BuyDesigns, StartingDesignsAndTheActiveKind)

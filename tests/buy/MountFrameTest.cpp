@@ -3,7 +3,7 @@
 // points at a thumbnail and a large scale.
 #include "ProductFixtures.h"
 
-#include "buy/FramedUnitView.h"
+#include "buy/FramedUnitDrawing.h"
 #include "buy/ImageBlur.h"
 #include "buy/MitredFrame.h"
 #include "buy/MountLayers.h"
@@ -16,7 +16,7 @@ using namespace productfixtures;
 
 namespace {
 
-QImage render(const FramedUnitView &unit, double scale = 2)
+QImage render(const FramedUnitDrawing &unit, double scale = 2)
 {
     QImage image(static_cast<int>(std::ceil(unit.outer.width() * scale)),
         static_cast<int>(std::ceil(unit.outer.height() * scale)), QImage::Format_ARGB32_Premultiplied);
@@ -38,10 +38,10 @@ const QColor board(40, 40, 40);
 
 // A picture of 8 × 10 inches in a 2-inch double mount with a white keyline
 // and a 1-inch frame: 14 × 16 inches, the opening from (3, 3) to (11, 13).
-FramedUnitView unitAt(double ppi, QImage swatchImage = swatch(), QImage photo = flatPhoto(QColor(180, 180, 180)))
+FramedUnitDrawing unitAt(double ppi, QImage swatchImage = swatch(), QImage photo = flatPhoto(QColor(180, 180, 180)))
 {
     MountStyle style { board, QColor(Qt::white), true };
-    return FramedUnitView { QSizeF(14 * ppi, 16 * ppi), ppi, 2 * ppi, swatchImage, photo, Placement {}, style, ppi };
+    return FramedUnitDrawing { QSizeF(14 * ppi, 16 * ppi), ppi, 2 * ppi, swatchImage, photo, Placement {}, style, ppi };
 }
 
 QPointF inches(double x, double y, double ppi)
@@ -199,7 +199,7 @@ TEST(FramedUnitPainting, ThumbnailAndLargeDrawingAgree)
 TEST(FramedUnitPainting, OnlyWhatTheStyleAsksForIsDrawn)
 {
     const double ppi = 30;
-    FramedUnitView plain = unitAt(ppi, QImage());
+    FramedUnitDrawing plain = unitAt(ppi, QImage());
     plain.mountStyle = MountStyle { board, std::nullopt, false };
     const QImage image = render(plain);
     // No keyline, no reveal: board right up to the opening.
@@ -215,7 +215,7 @@ TEST(FramedUnitPainting, AnOpeningOfZeroSizeKeepsItsKeylineAndReveal)
     const double ppi = 30;
     MountStyle style { board, QColor(Qt::white), true };
     // Mount wider than half the inner size: the opening is clamped to nothing.
-    const FramedUnitView unit { QSizeF(10 * ppi, 10 * ppi), 0, 6 * ppi, QImage(), QImage(), Placement {}, style, ppi };
+    const FramedUnitDrawing unit { QSizeF(10 * ppi, 10 * ppi), 0, 6 * ppi, QImage(), QImage(), Placement {}, style, ppi };
     EXPECT_EQ(unit.openingRect(), QRectF(5 * ppi, 5 * ppi, 0, 0));
     const QImage image = render(unit);
     const double w = mountlayers::keylineWidth(ppi);
@@ -224,7 +224,7 @@ TEST(FramedUnitPainting, AnOpeningOfZeroSizeKeepsItsKeylineAndReveal)
     EXPECT_GT(lightness(pixelAt(image, QPointF(5 * ppi + 0.2 * ppi, 5 * ppi))), 150); // reveal 0.6 inch square
     EXPECT_TRUE(near(pixelAt(image, QPointF(5 * ppi + 0.45 * ppi, 5 * ppi)), board));
 
-    const FramedUnitView framedAway { QSizeF(10 * ppi, 10 * ppi), 6 * ppi, ppi, swatch(), QImage(), Placement {}, style, ppi };
+    const FramedUnitDrawing framedAway { QSizeF(10 * ppi, 10 * ppi), 6 * ppi, ppi, swatch(), QImage(), Placement {}, style, ppi };
     EXPECT_TRUE(framedAway.innerRect().isEmpty());
     EXPECT_TRUE(framedAway.openingRect().isEmpty());
 }

@@ -39,7 +39,7 @@ TEST(ProductPreview, DrawsTheProductCentred)
     double askedFor = 0;
     preview.setProduct(QSizeF(10, 8), [&](double ppi) {
         askedFor = ppi;
-        return ProductView(FlatProductView { 10, 8, photo, Placement {}, ppi });
+        return ProductDrawing(FlatProductDrawing { 10, 8, photo, Placement {}, ppi });
     });
     const QPixmap grab = preview.grab();
     keepGrab(grab, QStringLiteral("product-preview"));

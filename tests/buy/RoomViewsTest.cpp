@@ -1,5 +1,5 @@
 #include "app/GrabSupport.h"
-#include "buy/FlatProductView.h"
+#include "buy/FlatProductDrawing.h"
 #include "buy/PresentationRoomView.h"
 #include "buy/RoomButton.h"
 #include "buy/RoomCalibrationCanvas.h"
@@ -172,7 +172,7 @@ TEST(RoomView, DrawsTheRoomAtTrueScaleAndReportsDrags)
     EXPECT_EQ(view.roomOffset(), QSizeF(200, 0));
     QImage red(50, 50, QImage::Format_RGB32);
     red.fill(QColor(220, 30, 30));
-    const auto product = [&red](double ppi) { return ProductView(FlatProductView { 5, 5, red, Placement {}, ppi }); };
+    const auto product = [&red](double ppi) { return ProductDrawing(FlatProductDrawing { 5, 5, red, Placement {}, ppi }); };
     view.setProduct(product, false);
     const QImage plain = view.grab().toImage();
     view.setProduct(product, true);

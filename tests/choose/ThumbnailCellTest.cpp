@@ -2,8 +2,8 @@
 #include "choose/ChooseGridModel.h"
 #include "choose/CompareSession.h"
 #include "choose/PhotoContextMenu.h"
+#include "choose/ThumbnailDrawing.h"
 #include "choose/ThumbnailLoader.h"
-#include "choose/ThumbnailView.h"
 #include "platform/TextStyle.h"
 #include "store/ImageCache.h"
 #include "store/JpegFixtures.h"
@@ -108,14 +108,14 @@ TEST(ThumbnailLoader, GoingAwayWhileReadsAreStuckFinishesAndDropsTheLoadsNotStar
     EXPECT_EQ(reads, 2);
 }
 
-TEST(ThumbnailView, MarksSitWhereTheCellPutsThem)
+TEST(ThumbnailDrawing, MarksSitWhereTheCellPutsThem)
 {
     const QRectF cell(0, 0, 200, 200);
-    ThumbnailView view;
+    ThumbnailDrawing view;
     view.item.isFavorite = true;
     view.showDecisionBadge = true;
     // Favourite and undecided: the heart, no badge.
-    ThumbnailView::Marks marks = view.marks(cell);
+    ThumbnailDrawing::Marks marks = view.marks(cell);
     EXPECT_FALSE(marks.heart.isEmpty());
     EXPECT_DOUBLE_EQ(marks.heart.top(), 6);
     EXPECT_DOUBLE_EQ(marks.heart.right(), 194);

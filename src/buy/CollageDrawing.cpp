@@ -1,4 +1,4 @@
-#include "CollageRenderView.h"
+#include "CollageDrawing.h"
 
 #include "CroppedImage.h"
 #include "MitredFrame.h"
@@ -34,14 +34,14 @@ double cellOutlineWidth(double ppi)
     return std::max(0.03 * ppi, 0.5);
 }
 
-QSizeF CollageRenderView::size() const
+QSizeF CollageDrawing::size() const
 {
     const double k = pointsPerInch;
     const double border = 2 * mountInches + 2 * frameWidthInches;
     return { (areaInches.width() + border) * k, (areaInches.height() + border) * k };
 }
 
-QRectF CollageRenderView::cellRect(const RenderedCell &cell) const
+QRectF CollageDrawing::cellRect(const RenderedCell &cell) const
 {
     const double k = pointsPerInch;
     const double inset = (mountInches + frameWidthInches) * k;
@@ -50,7 +50,7 @@ QRectF CollageRenderView::cellRect(const RenderedCell &cell) const
     return { inset + cell.rect.x() * aw, inset + cell.rect.y() * ah, cell.rect.width() * aw, cell.rect.height() * ah };
 }
 
-void CollageRenderView::paint(QPainter &painter) const
+void CollageDrawing::paint(QPainter &painter) const
 {
     const double k = pointsPerInch;
     const double m = mountInches * k;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ClusterRenderView.h"
-#include "CollageRenderView.h"
-#include "FlatProductView.h"
-#include "FramedAssemblyView.h"
+#include "ClusterDrawing.h"
+#include "CollageDrawing.h"
+#include "FlatProductDrawing.h"
+#include "FramedAssemblyDrawing.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -15,16 +15,16 @@ class QPainter;
 // The drawing of any product of the Buy screen. The preview, the customer
 // display, cart thumbnails, comparison pictures and documents all draw
 // through these, at their own points per inch.
-using ProductView = std::variant<FramedAssemblyView, CollageRenderView, ClusterRenderView, FlatProductView>;
+using ProductDrawing = std::variant<FramedAssemblyDrawing, CollageDrawing, ClusterDrawing, FlatProductDrawing>;
 
 // Size in points.
-QSizeF productViewSize(const ProductView &view);
+QSizeF productDrawingSize(const ProductDrawing &view);
 // The factor that fits sizeInches into area less margin on each side; 0
 // when nothing fits.
 double fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin);
 // Draws the product with its top-left corner at the painter's origin.
-void paintProductView(QPainter &painter, const ProductView &view);
+void paintProductDrawing(QPainter &painter, const ProductDrawing &view);
 // The product drawn off screen at scale pixels per point on a transparent
 // background; the image carries that device pixel ratio. A null image when the
 // product has no area or would exceed maxPixels.
-QImage renderProductView(const ProductView &view, double scale = 2, qint64 maxPixels = 64LL * 1024 * 1024);
+QImage renderProductDrawing(const ProductDrawing &view, double scale = 2, qint64 maxPixels = 64LL * 1024 * 1024);

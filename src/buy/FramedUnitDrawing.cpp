@@ -1,4 +1,4 @@
-#include "FramedUnitView.h"
+#include "FramedUnitDrawing.h"
 
 #include "CroppedImage.h"
 #include "MitredFrame.h"
@@ -18,18 +18,18 @@ QRectF centred(const QSizeF &outer, double w, double h)
 
 } // namespace
 
-QRectF FramedUnitView::innerRect() const
+QRectF FramedUnitDrawing::innerRect() const
 {
     return centred(outer, std::max(outer.width() - 2 * frameWidth, 0.0), std::max(outer.height() - 2 * frameWidth, 0.0));
 }
 
-QRectF FramedUnitView::openingRect() const
+QRectF FramedUnitDrawing::openingRect() const
 {
     const QRectF inner = innerRect();
     return centred(outer, std::max(inner.width() - 2 * mount, 0.0), std::max(inner.height() - 2 * mount, 0.0));
 }
 
-void FramedUnitView::paint(QPainter &painter) const
+void FramedUnitDrawing::paint(QPainter &painter) const
 {
     const QRectF inner = innerRect();
     const QRectF opening = openingRect();

@@ -1,37 +1,37 @@
-#include "FramedAssemblyView.h"
+#include "FramedAssemblyDrawing.h"
 
-#include "FramedUnitView.h"
+#include "FramedUnitDrawing.h"
 
 namespace {
 
-FramedUnitView unitOf(const FramedAssemblyView &v)
+FramedUnitDrawing unitOf(const FramedAssemblyDrawing &v)
 {
     const double k = v.pointsPerInch;
     const double fw = v.frameWidthInches();
     const QSizeF picture = pictureSize(v.design.aspect, v.design.imageInches);
     const double m = v.design.mountInches;
     const QSizeF outer((picture.width() + 2 * m + 2 * fw) * k, (picture.height() + 2 * m + 2 * fw) * k);
-    return FramedUnitView { outer, fw * k, m * k, v.frameSwatch, v.image, v.design.placement, v.mount, k };
+    return FramedUnitDrawing { outer, fw * k, m * k, v.frameSwatch, v.image, v.design.placement, v.mount, k };
 }
 
 } // namespace
 
-double FramedAssemblyView::frameWidthInches() const
+double FramedAssemblyDrawing::frameWidthInches() const
 {
     return frame ? frame->widthInches() : 0.0;
 }
 
-QSizeF FramedAssemblyView::size() const
+QSizeF FramedAssemblyDrawing::size() const
 {
     return unitOf(*this).size();
 }
 
-QRectF FramedAssemblyView::openingRect() const
+QRectF FramedAssemblyDrawing::openingRect() const
 {
     return unitOf(*this).openingRect();
 }
 
-void FramedAssemblyView::paint(QPainter &painter) const
+void FramedAssemblyDrawing::paint(QPainter &painter) const
 {
     unitOf(*this).paint(painter);
 }

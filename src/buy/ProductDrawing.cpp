@@ -1,23 +1,23 @@
-#include "ProductView.h"
+#include "ProductDrawing.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-QSizeF productViewSize(const ProductView &view)
+QSizeF productDrawingSize(const ProductDrawing &view)
 {
     return std::visit([](const auto &v) { return v.size(); }, view);
 }
 
-void paintProductView(QPainter &painter, const ProductView &view)
+void paintProductDrawing(QPainter &painter, const ProductDrawing &view)
 {
     std::visit([&painter](const auto &v) { v.paint(painter); }, view);
 }
 
-QImage renderProductView(const ProductView &view, double scale, qint64 maxPixels)
+QImage renderProductDrawing(const ProductDrawing &view, double scale, qint64 maxPixels)
 {
-    const QSizeF size = productViewSize(view);
+    const QSizeF size = productDrawingSize(view);
     const double w = std::ceil(size.width() * scale);
     const double h = std::ceil(size.height() * scale);
     if (!(w >= 1) || !(h >= 1) || !(w * h <= static_cast<double>(maxPixels)))
@@ -26,7 +26,7 @@ QImage renderProductView(const ProductView &view, double scale, qint64 maxPixels
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    paintProductView(painter, view);
+    paintProductDrawing(painter, view);
     return image;
 }
 

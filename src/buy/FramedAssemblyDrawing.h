@@ -15,7 +15,7 @@ class QPainter;
 
 // A single framed picture drawn from its design at pointsPerInch. The photo
 // and the frame swatch come loaded by the caller (see DesignImages).
-struct FramedAssemblyView
+struct FramedAssemblyDrawing
 {
     FramedDesign design;
     std::optional<FrameStyle> frame; // none: no frame, width 0

@@ -15,7 +15,7 @@ class QPainter;
 // a favourite, the tag chips and the decision badge. The container decides
 // the cell's size, clipping and outline. Painting only: the image comes from
 // ThumbnailLoader.
-struct ThumbnailView
+struct ThumbnailDrawing
 {
     ImageItem item;
     bool showDecisionBadge = false;

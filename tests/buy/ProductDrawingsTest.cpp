@@ -3,7 +3,7 @@
 #include "ProductFixtures.h"
 
 #include "buy/CroppedImage.h"
-#include "buy/ProductView.h"
+#include "buy/ProductDrawing.h"
 
 #include <QPainter>
 
@@ -15,9 +15,9 @@ namespace {
 
 const QColor board(40, 40, 40);
 
-QImage render(const ProductView &view)
+QImage render(const ProductDrawing &view)
 {
-    return renderProductView(view, 2);
+    return renderProductDrawing(view, 2);
 }
 
 RenderedCell cellAt(int id, QRectF rect, QImage image = {}, CellShape shape = CellShape::rectangle)
@@ -32,19 +32,19 @@ RenderedCell cellAt(int id, QRectF rect, QImage image = {}, CellShape shape = Ce
 
 } // namespace
 
-TEST(ProductViews, FramedAssemblyTakesItsInchSizeTimesTheFactor)
+TEST(ProductDrawings, FramedAssemblyTakesItsInchSizeTimesTheFactor)
 {
     FramedDesign design; // portrait 4:5, 16 inches, 2-inch mount
     FrameStyle frame;
     frame.widthInchesParsed = 1;
-    const FramedAssemblyView view { design, frame, QImage(), QImage(), 10, MountStyle {} };
-    EXPECT_EQ(productViewSize(view), QSizeF(188, 220));
+    const FramedAssemblyDrawing view { design, frame, QImage(), QImage(), 10, MountStyle {} };
+    EXPECT_EQ(productDrawingSize(view), QSizeF(188, 220));
     EXPECT_EQ(view.openingRect(), QRectF(30, 30, 128, 160));
 
     // Without a frame the width is 0; a frame whose swatch could not be read
     // keeps its width and leaves its band clear.
-    const FramedAssemblyView unframed { design, std::nullopt, QImage(), swatch(), 10, MountStyle {} };
-    EXPECT_EQ(productViewSize(unframed), QSizeF(168, 200));
+    const FramedAssemblyDrawing unframed { design, std::nullopt, QImage(), swatch(), 10, MountStyle {} };
+    EXPECT_EQ(productDrawingSize(unframed), QSizeF(168, 200));
     const QImage image = render(view);
     EXPECT_EQ(pixelAt(image, QPointF(5, 100)).alpha(), 0);
     EXPECT_TRUE(near(pixelAt(image, QPointF(20, 100)), MountStyle::defaultFill(), 2));
@@ -76,8 +76,8 @@ TEST(CroppedImage, PhotoCoversTheBoxThenZoomsAndMoves)
 
 TEST(FlatProduct, ShowsThePlacedPhotoAndNothingElse)
 {
-    FlatProductView flat { 8, 6, quadrantPhoto(400, 300), Placement {}, 10 };
-    EXPECT_EQ(productViewSize(flat), QSizeF(80, 60));
+    FlatProductDrawing flat { 8, 6, quadrantPhoto(400, 300), Placement {}, 10 };
+    EXPECT_EQ(productDrawingSize(flat), QSizeF(80, 60));
     QImage image = render(flat);
     EXPECT_TRUE(near(pixelAt(image, { 20, 15 }), QColor(220, 30, 30)));
     EXPECT_TRUE(near(pixelAt(image, { 60, 15 }), QColor(30, 200, 30)));
@@ -100,8 +100,8 @@ TEST(FlatProduct, ShowsThePlacedPhotoAndNothingElse)
 
 TEST(CollageRender, CellsSitInsideMountAndFrame)
 {
-    CollageRenderView view { QSizeF(20, 10), 2, 1, QImage(), { cellAt(0, QRectF(0.5, 0.5, 0.25, 0.5)) }, 10, MountStyle {} };
-    EXPECT_EQ(productViewSize(view), QSizeF(260, 160));
+    CollageDrawing view { QSizeF(20, 10), 2, 1, QImage(), { cellAt(0, QRectF(0.5, 0.5, 0.25, 0.5)) }, 10, MountStyle {} };
+    EXPECT_EQ(productDrawingSize(view), QSizeF(260, 160));
     EXPECT_EQ(view.cellRect(view.cells[0]), QRectF(130, 80, 50, 50));
 }
 
@@ -109,7 +109,7 @@ TEST(CollageRender, EmptyCellsShowThePlaceholderClippedToTheirShape)
 {
     const MountStyle style { QColor(Qt::white), std::nullopt, false };
     // A circle cell in a 2 × 1 rectangle is drawn as an ellipse.
-    CollageRenderView view { QSizeF(20, 10), 1, 0, QImage(),
+    CollageDrawing view { QSizeF(20, 10), 1, 0, QImage(),
         { cellAt(0, QRectF(0, 0, 1, 1), QImage(), CellShape::circle),
             cellAt(1, QRectF(0, 0, 0.25, 0.25), QImage(), CellShape::rectangle) },
         10, style };
@@ -129,7 +129,7 @@ TEST(CollageRender, EmptyCellsShowThePlaceholderClippedToTheirShape)
 TEST(CollageRender, ShapedCellsClipTheirPhotoAndOutlineIt)
 {
     const MountStyle style { QColor(Qt::white), QColor(Qt::blue), false };
-    CollageRenderView view { QSizeF(10, 10), 0, 0, QImage(),
+    CollageDrawing view { QSizeF(10, 10), 0, 0, QImage(),
         { cellAt(0, QRectF(0, 0, 1, 1), quadrantPhoto(300, 300), CellShape::oval) }, 100, style };
     const QImage image = render(view);
     EXPECT_TRUE(near(pixelAt(image, { 300, 300 }), QColor(220, 30, 30))); // photo inside
@@ -147,8 +147,8 @@ TEST(ClusterRender, EachCellIsAFramedPictureWithItsOwnMount)
     RenderedCell second = cellAt(1, QRectF(15.0 / 43, 0, 13.0 / 43, 1), quadrantPhoto());
     second.mountInches = 0;
     const MountStyle style { board, std::nullopt, false };
-    const ClusterRenderView view { QSizeF(43, 15), 1.5, 1, swatch(), { first, second }, 10, style };
-    EXPECT_EQ(productViewSize(view), QSizeF(430, 150));
+    const ClusterDrawing view { QSizeF(43, 15), 1.5, 1, swatch(), { first, second }, 10, style };
+    EXPECT_EQ(productDrawingSize(view), QSizeF(430, 150));
     EXPECT_EQ(view.cellRect(second), QRectF(150, 0, 130, 150));
     EXPECT_EQ(view.unit(second).openingRect(), view.unit(second).innerRect());
     EXPECT_EQ(view.unit(first).openingRect(), QRectF(25, 25, 80, 100));
@@ -164,8 +164,7 @@ TEST(ClusterRender, EachCellIsAFramedPictureWithItsOwnMount)
 
 TEST(ClusterRender, FramesCastAShadowDownwards)
 {
-    const ClusterRenderView view { QSizeF(10, 10), 1, 0.5, swatch(), { cellAt(0, QRectF(0.2, 0.2, 0.6, 0.6)) }, 20,
-        MountStyle {} };
+    const ClusterDrawing view { QSizeF(10, 10), 1, 0.5, swatch(), { cellAt(0, QRectF(0.2, 0.2, 0.6, 0.6)) }, 20, MountStyle {} };
     EXPECT_DOUBLE_EQ(view.shadowRadius(), 2);
     const QImage image = render(view);
     // The frame covers 40 … 160; the shadow falls 2 points lower.
@@ -177,11 +176,11 @@ TEST(ClusterRender, FramesCastAShadowDownwards)
     EXPECT_EQ(pixelAt(image, { 100, 100 }).alpha(), 255);
 }
 
-TEST(ProductViews, TwoFactorsDifferOnlyInScale)
+TEST(ProductDrawings, TwoFactorsDifferOnlyInScale)
 {
     const MountStyle style { QColor(230, 225, 210), QColor(Qt::black), true };
     auto collageAt = [&](double k) {
-        return CollageRenderView { QSizeF(20.5, 20.5), 2, 1, swatch(),
+        return CollageDrawing { QSizeF(20.5, 20.5), 2, 1, swatch(),
             { cellAt(0, QRectF(0, 0, 10 / 20.5, 10 / 20.5), quadrantPhoto()),
                 cellAt(1, QRectF(10.5 / 20.5, 0, 10 / 20.5, 10 / 20.5), quadrantPhoto(), CellShape::rounded),
                 cellAt(2, QRectF(0, 10.5 / 20.5, 10 / 20.5, 10 / 20.5)),
@@ -204,11 +203,11 @@ TEST(ProductViews, TwoFactorsDifferOnlyInScale)
     }
 }
 
-TEST(ProductViews, ProductsTooLargeOrWithoutAreaRenderToNothing)
+TEST(ProductDrawings, ProductsTooLargeOrWithoutAreaRenderToNothing)
 {
-    EXPECT_TRUE(renderProductView(FlatProductView { 0, 8, QImage(), Placement {}, 10 }).isNull());
-    EXPECT_TRUE(renderProductView(FlatProductView { 1e6, 1e6, QImage(), Placement {}, 10 }).isNull());
-    const QImage one = renderProductView(FlatProductView { 1, 2, QImage(), Placement {}, 10 });
+    EXPECT_TRUE(renderProductDrawing(FlatProductDrawing { 0, 8, QImage(), Placement {}, 10 }).isNull());
+    EXPECT_TRUE(renderProductDrawing(FlatProductDrawing { 1e6, 1e6, QImage(), Placement {}, 10 }).isNull());
+    const QImage one = renderProductDrawing(FlatProductDrawing { 1, 2, QImage(), Placement {}, 10 });
     EXPECT_EQ(one.size(), QSize(20, 40));
     EXPECT_EQ(one.devicePixelRatio(), 2);
 }

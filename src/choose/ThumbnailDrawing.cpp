@@ -1,4 +1,4 @@
-#include "ThumbnailView.h"
+#include "ThumbnailDrawing.h"
 
 #include "BucketLook.h"
 
@@ -70,7 +70,7 @@ void drawSpinner(QPainter &painter, const QRectF &rect, double phase)
 
 } // namespace
 
-ThumbnailView::Marks ThumbnailView::marks(const QRectF &rect) const
+ThumbnailDrawing::Marks ThumbnailDrawing::marks(const QRectF &rect) const
 {
     Marks out;
     const qreal circle = symbolSize + 2 * markPadding;
@@ -98,7 +98,7 @@ ThumbnailView::Marks ThumbnailView::marks(const QRectF &rect) const
     return out;
 }
 
-void ThumbnailView::paint(
+void ThumbnailDrawing::paint(
     QPainter &painter, const QRectF &rect, const QImage &image, qreal cornerRadius, double spinnerPhase) const
 {
     painter.save();

@@ -1,32 +1,32 @@
-#include "ClusterRenderView.h"
+#include "ClusterDrawing.h"
 
 #include "SoftShadows.h"
 
 #include <QPainter>
 
-QSizeF ClusterRenderView::size() const
+QSizeF ClusterDrawing::size() const
 {
     return { areaInches.width() * pointsPerInch, areaInches.height() * pointsPerInch };
 }
 
-QRectF ClusterRenderView::cellRect(const RenderedCell &cell) const
+QRectF ClusterDrawing::cellRect(const RenderedCell &cell) const
 {
     const QSizeF a = size();
     return { cell.rect.x() * a.width(), cell.rect.y() * a.height(), cell.rect.width() * a.width(),
         cell.rect.height() * a.height() };
 }
 
-FramedUnitView ClusterRenderView::unit(const RenderedCell &cell) const
+FramedUnitDrawing ClusterDrawing::unit(const RenderedCell &cell) const
 {
     const double k = pointsPerInch;
-    return FramedUnitView { cellRect(cell).size(), frameWidthInches * k, cell.mountInches.value_or(mountInches) * k, frameSwatch,
-        cell.image, cell.placement, mountStyle, k };
+    return FramedUnitDrawing { cellRect(cell).size(), frameWidthInches * k, cell.mountInches.value_or(mountInches) * k,
+        frameSwatch, cell.image, cell.placement, mountStyle, k };
 }
 
-void ClusterRenderView::paint(QPainter &painter) const
+void ClusterDrawing::paint(QPainter &painter) const
 {
     for (const RenderedCell &cell : cells) {
-        const FramedUnitView framed = unit(cell);
+        const FramedUnitDrawing framed = unit(cell);
         const QRectF r = cellRect(cell);
         // The shadow follows what the unit covers: the moulding when it is
         // drawn, else only the mount board.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FramedUnitView.h"
+#include "FramedUnitDrawing.h"
 #include "MountStyle.h"
 #include "RenderedCell.h"
 
@@ -14,7 +14,7 @@ class QPainter;
 
 // A cluster: each cell its own framed picture inside the area, each casting
 // a soft shadow. Every picture is rectangular whatever the cell's shape.
-struct ClusterRenderView
+struct ClusterDrawing
 {
     QSizeF areaInches;
     double mountInches = 0; // of cells without their own mount
@@ -27,7 +27,7 @@ struct ClusterRenderView
     // areaInches × pointsPerInch: the frames are inside the area.
     QSizeF size() const;
     // A cell's framed picture, placed at the origin (see cellRect for where).
-    FramedUnitView unit(const RenderedCell &cell) const;
+    FramedUnitDrawing unit(const RenderedCell &cell) const;
     QRectF cellRect(const RenderedCell &cell) const;
     // The shadow's blur radius: a tenth of an inch.
     double shadowRadius() const { return pointsPerInch / 40 * 4; }

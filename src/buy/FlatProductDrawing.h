@@ -8,7 +8,7 @@
 class QPainter;
 
 // A print or a canvas: the photo on its face and nothing else.
-struct FlatProductView
+struct FlatProductDrawing
 {
     double widthInches = 0;
     double heightInches = 0;

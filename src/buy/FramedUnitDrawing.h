@@ -12,7 +12,7 @@ class QPainter;
 
 // One framed picture in points: frame, mount board, photo opening; the
 // building block of single framed pictures and clusters.
-struct FramedUnitView
+struct FramedUnitDrawing
 {
     QSizeF outer;
     double frameWidth = 0; // points

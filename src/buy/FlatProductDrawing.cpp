@@ -1,8 +1,8 @@
-#include "FlatProductView.h"
+#include "FlatProductDrawing.h"
 
 #include "CroppedImage.h"
 
-void FlatProductView::paint(QPainter &painter) const
+void FlatProductDrawing::paint(QPainter &painter) const
 {
     paintCroppedImage(painter, QRectF(QPointF(), size()), image, placement);
 }

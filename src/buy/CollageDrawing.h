@@ -15,7 +15,7 @@ class QPainter;
 // A collage or Wall Art piece: one frame and one mount board round all the
 // cells, drawn at pointsPerInch. Cells keep their shapes; their own mount
 // widths play no part here.
-struct CollageRenderView
+struct CollageDrawing
 {
     QSizeF areaInches;
     double mountInches = 0;
