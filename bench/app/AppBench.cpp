@@ -266,7 +266,7 @@ void run(int photos, int runs, const QString &base)
     app.tokens.write({ QStringLiteral("access"), QStringLiteral("refresh") });
     const UserProfile profile { QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
         QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio") };
-    app.preferences.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(profile.toJson())));
+    app.preferences.setValue(AuthManager::profileKey, QString::fromUtf8(jsonkit::dumpJson(profile.toJson())));
     app.auth.restoreSession();
     if (!QTest::qWaitFor([&] { return app.auth.state() == AuthManager::State::authenticated; }, 5000))
         std::printf("  (not signed in: the account gate covers Choose)\n");

@@ -69,7 +69,7 @@ void prepare(const QString &home, int photos)
         session.items.push_back(std::move(item));
     }
     session.customerName = QStringLiteral("Bench");
-    writeBytes(paths.libraryFile(), dumpJson(session.toJson()));
+    writeBytes(paths.libraryFile(), jsonkit::dumpJson(session.toJson()));
 }
 
 std::optional<Launch> launch(const QString &app, const QString &home)

@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         six.cells.push_back(LayoutCell { QUuid::createUuid(), 0.02 + (i % 3) * 0.33, 0.03 + (i / 3) * 0.5, 0.29, 0.44,
             CellShape::rectangle, 1, 1, std::nullopt });
     const std::vector<CustomLayout> layouts { six };
-    const std::vector<MountColour> colours = defaultMountColours();
+    const std::vector<MountColour> colours = mountcolour::defaultMountColours();
     const std::vector<ImageItem> items { photo };
     const DesignStudio studio { frames, layouts, colours, std::nullopt, std::nullopt, items, &images };
 

@@ -275,11 +275,14 @@ void printRun(const char *label, const Run &run, const Run &bare, const Run &ref
     const double refPerPhoto = ref.seconds / std::max(1, ref.photos);
     std::printf("  %-10s %3d photos in %6s s  %6s photos/s  %s x bare  %s x reference  %6s page faults/photo"
                 "  cpu %s ms/photo (%s x bare, %s x reference)\n",
-        label, run.photos, qPrintable(formatFixed(run.seconds, 2)),
-        qPrintable(formatFixed(run.photos / std::max(1e-9, run.seconds), 2)), qPrintable(formatFixed(perPhoto / barePerPhoto, 2)),
-        qPrintable(formatFixed(perPhoto / refPerPhoto, 2)), qPrintable(formatFixed(run.faultsPerPhoto, 0)),
-        qPrintable(formatFixed(run.cpuPerPhoto * 1000, 1)), qPrintable(formatFixed(run.cpuPerPhoto / bare.cpuPerPhoto, 2)),
-        qPrintable(formatFixed(run.cpuPerPhoto / ref.cpuPerPhoto, 2)));
+        label, run.photos, qPrintable(textformat::formatFixed(run.seconds, 2)),
+        qPrintable(textformat::formatFixed(run.photos / std::max(1e-9, run.seconds), 2)),
+        qPrintable(textformat::formatFixed(perPhoto / barePerPhoto, 2)),
+        qPrintable(textformat::formatFixed(perPhoto / refPerPhoto, 2)),
+        qPrintable(textformat::formatFixed(run.faultsPerPhoto, 0)),
+        qPrintable(textformat::formatFixed(run.cpuPerPhoto * 1000, 1)),
+        qPrintable(textformat::formatFixed(run.cpuPerPhoto / bare.cpuPerPhoto, 2)),
+        qPrintable(textformat::formatFixed(run.cpuPerPhoto / ref.cpuPerPhoto, 2)));
 }
 
 int measure(int n, const QString &photos, const QString &work, int maxDimension)
@@ -300,7 +303,8 @@ int measure(int n, const QString &photos, const QString &work, int maxDimension)
     printRun("import", imp, bare, ref);
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("  peak resident memory of this process: %s MB\n", qPrintable(formatFixed(double(usage.ru_maxrss) / 1024.0, 1)));
+    std::printf("  peak resident memory of this process: %s MB\n",
+        qPrintable(textformat::formatFixed(double(usage.ru_maxrss) / 1024.0, 1)));
     std::fflush(stdout);
     return 0;
 }
@@ -356,8 +360,8 @@ int main(int argc, char **argv)
     for (const QString &f : files)
         bytes += QFileInfo(f).size();
     std::printf("generated %lld files, %s MB each on average, in %s s\n", qlonglong(files.size()),
-        qPrintable(formatFixed(double(bytes) / std::max<qsizetype>(1, files.size()) / 1e6, 1)),
-        qPrintable(formatFixed(generation.elapsed() / 1000.0, 1)));
+        qPrintable(textformat::formatFixed(double(bytes) / std::max<qsizetype>(1, files.size()) / 1e6, 1)),
+        qPrintable(textformat::formatFixed(generation.elapsed() / 1000.0, 1)));
     if (files.isEmpty())
         return 1;
 

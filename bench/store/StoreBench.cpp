@@ -71,7 +71,7 @@ double peakMegabytes()
 
 QString ms(double seconds)
 {
-    return formatFixed(seconds * 1000.0, 1) + QStringLiteral(" ms");
+    return textformat::formatFixed(seconds * 1000.0, 1) + QStringLiteral(" ms");
 }
 
 void writeNoise(const QString &path, qint64 bytes, QRandomGenerator &random)
@@ -183,12 +183,13 @@ void folioSave(int photos, qint64 displayBytes)
 
     std::printf("  saveFolio: %s in %s s, %s MB/s; longest main-thread stall %s; peak resident %s MB (%s MB "
                 "before the save)\n",
-        *result ? "written" : "FAILED", qPrintable(formatFixed(seconds, 2)), qPrintable(formatFixed(bytes / seconds / 1e6, 1)),
-        qPrintable(ms(double(longestGap) / 1e9)), qPrintable(formatFixed(peakMegabytes(), 1)),
-        qPrintable(formatFixed(memoryBefore, 1)));
+        *result ? "written" : "FAILED", qPrintable(textformat::formatFixed(seconds, 2)),
+        qPrintable(textformat::formatFixed(bytes / seconds / 1e6, 1)), qPrintable(ms(double(longestGap) / 1e9)),
+        qPrintable(textformat::formatFixed(peakMegabytes(), 1)), qPrintable(textformat::formatFixed(memoryBefore, 1)));
     std::printf("  zip -0 -r: %s in %s s, %s MB/s; saveFolio at %s x its throughput\n",
-        zip.exitCode() == 0 ? "written" : "FAILED", qPrintable(formatFixed(zipSeconds, 2)),
-        qPrintable(formatFixed(bytes / zipSeconds / 1e6, 1)), qPrintable(formatFixed(zipSeconds / seconds, 2)));
+        zip.exitCode() == 0 ? "written" : "FAILED", qPrintable(textformat::formatFixed(zipSeconds, 2)),
+        qPrintable(textformat::formatFixed(bytes / zipSeconds / 1e6, 1)),
+        qPrintable(textformat::formatFixed(zipSeconds / seconds, 2)));
 }
 
 double median(std::vector<double> values)

@@ -84,7 +84,7 @@ QPixmap AlbumColourField::swatch(
         const QSizeF fill = QSizeF(texture.size()).scaled(QSizeF(size, size), Qt::KeepAspectRatioByExpanding);
         painter.drawImage(QRectF(QPointF((size - fill.width()) / 2, (size - fill.height()) / 2), fill), texture);
     } else {
-        painter.fillPath(shape, colourFromHex(colour.hex));
+        painter.fillPath(shape, colour::colourFromHex(colour.hex));
     }
     return pixmap;
 }

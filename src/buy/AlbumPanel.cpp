@@ -144,11 +144,11 @@ AlbumPreviewContent AlbumPanel::previewContent() const
     AlbumPreviewContent content;
     if (const auto item = coverItem())
         content.cover = m_cache.image(item->displayPath);
-    content.boxColour = colourFromHex(box.hex);
+    content.boxColour = colour::colourFromHex(box.hex);
     content.boxTexture = imageOf(m_cache, albumpanel::texturePath(box, swatches));
-    content.spineColour = colourFromHex(spine.hex);
+    content.spineColour = colour::colourFromHex(spine.hex);
     content.spineTexture = imageOf(m_cache, albumpanel::texturePath(spine, swatches));
-    content.ribbonColour = colourFromHex(albumpanel::ribbonColour(album, settings).hex);
+    content.ribbonColour = colour::colourFromHex(albumpanel::ribbonColour(album, settings).hex);
     content.showRibbon = !album.hideRibbon;
     return content;
 }

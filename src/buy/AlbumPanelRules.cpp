@@ -59,7 +59,7 @@ std::optional<QString> texturePath(const AlbumColour &colour, const QString &alb
 {
     QString name = colour.texture;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return filePathInFolder(albumSwatchesFolder, lastPathComponent(name));
+    return filenames::filePathInFolder(albumSwatchesFolder, filenames::lastPathComponent(name));
 }
 
 double previewWidth(const QSizeF &area)

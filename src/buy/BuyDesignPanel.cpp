@@ -401,7 +401,7 @@ void BuyDesignPanel::refresh()
         m_swatch->setVisible(mounted && colour != settings.mountColours.end());
         if (colour != settings.mountColours.end())
             m_swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgba(0, 0, 0, 0.15); border-radius: 3px;")
-                                        .arg(colourFromHex(colour->fillHex).name()));
+                                        .arg(colour::colourFromHex(colour->fillHex).name()));
         m_colour->setVisible(mounted);
         m_colour->clear();
         for (const MountColour &c : settings.mountColours)

@@ -21,7 +21,7 @@ CustomLayout layoutForEditing(const BuyDesigns &designs, const DesignStudio &stu
         aspect = designs.cluster.eachAspect;
     } else {
         const CollageDesign &design = kind == ProductKind::artPanel ? designs.artPanel : designs.collage;
-        cells = resolvedCollageCells(design, studio.customLayouts);
+        cells = resolvedcells::resolvedCollageCells(design, studio.customLayouts);
         aspect = design.cellAspect;
     }
     CustomLayout layout;
@@ -29,7 +29,7 @@ CustomLayout layoutForEditing(const BuyDesigns &designs, const DesignStudio &stu
     layout.kind = kind;
     layout.aspectW = cells.widthInches;
     layout.aspectH = cells.heightInches;
-    const AspectRatio ratio = frameAspectRatio(aspect);
+    const AspectRatio ratio = frameratios::frameAspectRatio(aspect);
     for (const QRectF &rect : cells.cells) {
         LayoutCell cell;
         cell.x = rect.x();

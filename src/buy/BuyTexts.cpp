@@ -17,15 +17,15 @@ QString layoutDisplayName(const BuyDesigns &designs, const DesignStudio &studio,
     switch (kind) {
     case ProductKind::collage:
         presetID = designs.collage.layoutID;
-        presets = &collageGridPresets();
+        presets = &gridlayout::collageGridPresets();
         break;
     case ProductKind::artPanel:
         presetID = designs.artPanel.layoutID;
-        presets = &collageGridPresets();
+        presets = &gridlayout::collageGridPresets();
         break;
     case ProductKind::cluster:
         presetID = designs.cluster.layoutID;
-        presets = &clusterGridPresets();
+        presets = &gridlayout::clusterGridPresets();
         break;
     case ProductKind::single:
     case ProductKind::print:
@@ -34,7 +34,7 @@ QString layoutDisplayName(const BuyDesigns &designs, const DesignStudio &studio,
     }
     if (const CustomLayout *custom = DesignGeometry(designs, studio).customLayout(kind))
         return custom->name;
-    return gridLayoutForID(presetID, *presets).name;
+    return gridlayout::gridLayoutForID(presetID, *presets).name;
 }
 
 QString imageFilenames(const std::vector<std::optional<QUuid>> &ids, const std::vector<ImageItem> &items)

@@ -143,8 +143,8 @@ LineTexts designLine(const BuyDesigns &designs, const DesignStudio &studio, cons
     case ProductKind::single: {
         const FramedDesign &d = designs.single;
         line.title = frameName + QStringLiteral(" frame · ") + size + QStringLiteral(" overall");
-        line.subtitle = frameAspectText(d.aspect) + QStringLiteral(" image ") + formatGeneral(d.imageInches)
-            + QStringLiteral("\"") + dot + mountDescription(designs, studio, settings);
+        line.subtitle = frameratios::frameAspectText(d.aspect) + QStringLiteral(" image ")
+            + textformat::formatGeneral(d.imageInches) + QStringLiteral("\"") + dot + mountDescription(designs, studio, settings);
         line.detail = imageDetail(geometry, d.placement.imageID);
         break;
     }
@@ -255,8 +255,8 @@ QSizeF printSizeFor(const ImageItem &photo, const FlatDesign &print)
 LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches)
 {
     LineTexts line;
-    line.title = QStringLiteral("Print · ") + formatGeneral(std::round(inches.width())) + QStringLiteral("×")
-        + formatGeneral(std::round(inches.height())) + QLatin1Char('"');
+    line.title = QStringLiteral("Print · ") + textformat::formatGeneral(std::round(inches.width())) + QStringLiteral("×")
+        + textformat::formatGeneral(std::round(inches.height())) + QLatin1Char('"');
     line.subtitle = QStringLiteral("Borderless");
     line.detail = QStringLiteral("Image: ") + photo.filename;
     line.imageIDs = { photo.id };

@@ -60,7 +60,7 @@ bool RowControl::isSlider() const
 
 const std::vector<GridLayout> &presetsFor(ProductKind kind)
 {
-    return kind == ProductKind::cluster ? clusterGridPresets() : collageGridPresets();
+    return kind == ProductKind::cluster ? gridlayout::clusterGridPresets() : gridlayout::collageGridPresets();
 }
 
 std::vector<LayoutMenuItem> layoutMenuItems(

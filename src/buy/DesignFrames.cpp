@@ -78,9 +78,9 @@ MountStyle DesignFrames::mountStyle() const
     if (!(m_designs.mountInches() > 0))
         return style;
     if (colour) {
-        style.fill = colourFromHex(colour->fillHex);
+        style.fill = colour::colourFromHex(colour->fillHex);
         if (colour->keylineHex)
-            style.keyline = colourFromHex(*colour->keylineHex);
+            style.keyline = colour::colourFromHex(*colour->keylineHex);
     }
     style.isDouble = m_designs.doubleMount();
     return style;

@@ -18,12 +18,12 @@ QSizeF DesignGeometry::overallSizeInches() const
     switch (m_designs.currentKind()) {
     case ProductKind::single: {
         const FramedDesign &d = m_designs.single;
-        const QSizeF picture = pictureSize(d.aspect, d.imageInches);
+        const QSizeF picture = frameratios::pictureSize(d.aspect, d.imageInches);
         const double border = 2 * d.mountInches + 2 * frame;
         return { picture.width() + border, picture.height() + border };
     }
     case ProductKind::collage: {
-        const ResolvedCells r = resolvedCollageCells(m_designs.collage, m_studio.customLayouts);
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(m_designs.collage, m_studio.customLayouts);
         const double border = 2 * m_designs.collage.mountInches + 2 * frame;
         return { r.widthInches + border, r.heightInches + border };
     }
@@ -32,7 +32,7 @@ QSizeF DesignGeometry::overallSizeInches() const
         return { r.widthInches, r.heightInches };
     }
     case ProductKind::artPanel: {
-        const ResolvedCells r = resolvedCollageCells(m_designs.artPanel, m_studio.customLayouts);
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(m_designs.artPanel, m_studio.customLayouts);
         const double border = 2 * m_designs.artPanel.mountInches;
         return { r.widthInches + border, r.heightInches + border };
     }
@@ -46,7 +46,8 @@ QSizeF DesignGeometry::overallSizeInches() const
 
 ResolvedCells DesignGeometry::clusterLayout() const
 {
-    return resolvedClusterCells(m_designs.cluster, m_studio.customLayouts, DesignFrames(m_designs, m_studio).framedWidthInches());
+    return resolvedcells::resolvedClusterCells(
+        m_designs.cluster, m_studio.customLayouts, DesignFrames(m_designs, m_studio).framedWidthInches());
 }
 
 const CustomLayout *DesignGeometry::customLayout(ProductKind kind) const
@@ -140,7 +141,7 @@ int DesignGeometry::cellCount() const
     switch (m_designs.currentKind()) {
     case ProductKind::collage:
     case ProductKind::artPanel:
-        return static_cast<int>(resolvedCollageCells(currentCollage(), m_studio.customLayouts).cells.size());
+        return static_cast<int>(resolvedcells::resolvedCollageCells(currentCollage(), m_studio.customLayouts).cells.size());
     case ProductKind::cluster:
         return static_cast<int>(clusterLayout().cells.size());
     case ProductKind::single:
@@ -172,7 +173,7 @@ ProductDrawing DesignGeometry::productDrawing(double pointsPerInch) const
             cachedDisplayImage(imageItem(d.placement.imageID)), frames.frameSwatchImage(), p, frames.mountStyle() };
     }
     case ProductKind::collage: {
-        const ResolvedCells r = resolvedCollageCells(m_designs.collage, m_studio.customLayouts);
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(m_designs.collage, m_studio.customLayouts);
         return CollageDrawing { QSizeF(r.widthInches, r.heightInches), m_designs.collage.mountInches, frames.framedWidthInches(),
             frames.frameSwatchImage(), collageCells(r.cells), p, frames.mountStyle() };
     }
@@ -182,7 +183,7 @@ ProductDrawing DesignGeometry::productDrawing(double pointsPerInch) const
             frames.frameSwatchImage(), clusterCells(r.cells), p, frames.mountStyle() };
     }
     case ProductKind::artPanel: {
-        const ResolvedCells r = resolvedCollageCells(m_designs.artPanel, m_studio.customLayouts);
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(m_designs.artPanel, m_studio.customLayouts);
         return CollageDrawing { QSizeF(r.widthInches, r.heightInches), m_designs.artPanel.mountInches, 0, QImage(),
             collageCells(r.cells), p, artPanelMountStyle() };
     }

@@ -8,7 +8,7 @@ FramedUnitDrawing unitOf(const FramedAssemblyDrawing &v)
 {
     const double k = v.pointsPerInch;
     const double fw = v.frameWidthInches();
-    const QSizeF picture = pictureSize(v.design.aspect, v.design.imageInches);
+    const QSizeF picture = frameratios::pictureSize(v.design.aspect, v.design.imageInches);
     const double m = v.design.mountInches;
     const QSizeF outer((picture.width() + 2 * m + 2 * fw) * k, (picture.height() + 2 * m + 2 * fw) * k);
     return FramedUnitDrawing { outer, fw * k, m * k, v.frameSwatch, v.image, v.design.placement, v.mount, k };

@@ -53,13 +53,13 @@ double openingAspect(const BuyDesigns &designs, const DesignStudio &studio, int 
 {
     switch (designs.currentKind()) {
     case ProductKind::single: {
-        const AspectRatio ratio = frameAspectRatio(designs.single.aspect);
+        const AspectRatio ratio = frameratios::frameAspectRatio(designs.single.aspect);
         return ratio.height > 0 ? ratio.width / ratio.height : 1;
     }
     case ProductKind::collage:
     case ProductKind::artPanel: {
         const CollageDesign &d = designs.currentKind() == ProductKind::artPanel ? designs.artPanel : designs.collage;
-        const ResolvedCells r = resolvedCollageCells(d, studio.customLayouts);
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(d, studio.customLayouts);
         if (cell < 0 || cell >= std::ssize(r.cells))
             return 1;
         const QRectF &c = r.cells[static_cast<size_t>(cell)];

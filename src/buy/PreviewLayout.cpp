@@ -51,7 +51,7 @@ std::vector<PreviewCell> layout(const BuyDesigns &designs, const DesignStudio &s
         const CollageDesign &design = wallArt ? designs.artPanel : designs.collage;
         const double f = wallArt ? 0 : DesignFrames(designs, studio).framedWidthInches();
         const double shift = (design.mountInches + f) * p;
-        return place(resolvedCollageCells(design, studio.customLayouts), o + QPointF(shift, shift), p);
+        return place(resolvedcells::resolvedCollageCells(design, studio.customLayouts), o + QPointF(shift, shift), p);
     }
     case ProductKind::cluster:
         return place(geometry.clusterLayout(), o, p);

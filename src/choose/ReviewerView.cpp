@@ -39,7 +39,7 @@ constexpr int kLegendPadding = 8; // the backing round the legend
 
 QColor tagColour(const TagDef &tag)
 {
-    return tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
+    return tag.colorHex ? colour::colourFromHex(*tag.colorHex) : palette::blue();
 }
 
 // A capsule of a symbol and white text on a coloured fill.

@@ -36,7 +36,7 @@ QSizeF chipSize(const TagDef &tag, const QFontMetricsF &metrics)
 
 QColor tagColour(const TagDef &tag)
 {
-    return tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
+    return tag.colorHex ? colour::colourFromHex(*tag.colorHex) : palette::blue();
 }
 
 void drawSymbolOnCircle(

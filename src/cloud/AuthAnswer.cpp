@@ -19,7 +19,7 @@ AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
 
     Json object;
     try {
-        object = parseJson(reply.body);
+        object = jsonkit::parseJson(reply.body);
     } catch (const JsonReadError &) {
     }
     const bool hasObject = object.is_object();

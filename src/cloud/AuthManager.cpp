@@ -95,7 +95,7 @@ void AuthManager::fetchProfile(
             return then(std::nullopt, std::nullopt);
         Json rows;
         try {
-            rows = parseJson(reply.body);
+            rows = jsonkit::parseJson(reply.body);
         } catch (const JsonReadError &) {
             return then(std::nullopt, std::nullopt);
         }
@@ -143,7 +143,7 @@ std::optional<UserProfile> AuthManager::loadCachedProfile() const
     if (text.isEmpty())
         return std::nullopt;
     try {
-        return UserProfile::fromJson(parseJson(text.toUtf8()));
+        return UserProfile::fromJson(jsonkit::parseJson(text.toUtf8()));
     } catch (const JsonReadError &) {
         return std::nullopt;
     }
@@ -152,7 +152,7 @@ std::optional<UserProfile> AuthManager::loadCachedProfile() const
 void AuthManager::storeCachedProfile(const std::optional<UserProfile> &profile)
 {
     if (profile)
-        m_preferences.setValue(profileKey, QString::fromUtf8(dumpJson(profile->toJson())));
+        m_preferences.setValue(profileKey, QString::fromUtf8(jsonkit::dumpJson(profile->toJson())));
     else
         m_preferences.remove(profileKey);
     m_preferences.sync();

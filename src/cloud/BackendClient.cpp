@@ -25,7 +25,7 @@ QString BackendClient::encodedComponent(const QString &text)
 
 bool BackendClient::isUuidText(const QString &text)
 {
-    return uuidFromText(text).has_value();
+    return jsonkit::uuidFromText(text).has_value();
 }
 
 QNetworkRequest BackendClient::networkRequest(const QUrl &url) const
@@ -62,7 +62,7 @@ BackendRequest BackendClient::base(const QStringList &pathSegments, const QStrin
 BackendRequest BackendClient::withJsonBody(BackendRequest r, const Json &body) const
 {
     r.method = "POST";
-    r.body = dumpJson(body);
+    r.body = jsonkit::dumpJson(body);
     if (!r.refused())
         r.request.setRawHeader("Content-Type", "application/json");
     return r;
@@ -72,7 +72,7 @@ BackendRequest BackendClient::authRequest(const QString &endpoint, const Json &b
 {
     BackendRequest r;
     r.method = "POST";
-    r.body = dumpJson(body);
+    r.body = jsonkit::dumpJson(body);
     if (!m_config.usable()) {
         r.refusal = m_config.problem;
         return r;
@@ -151,10 +151,10 @@ void BackendClient::send(const BackendRequest &request, QObject *context, std::f
     if (request.refused()) {
         if (!m_config.usable()) {
             if (!m_originRefusalLogged)
-                logFailure(QStringLiteral("backend request"), request.refusal);
+                systemlog::logFailure(QStringLiteral("backend request"), request.refusal);
             m_originRefusalLogged = true;
         } else {
-            logFailure(QStringLiteral("backend request"), request.refusal);
+            systemlog::logFailure(QStringLiteral("backend request"), request.refusal);
         }
         QTimer::singleShot(0, context, [then = std::move(then), why = request.refusal] { then(BackendReply::refusedWith(why)); });
         return;

@@ -41,9 +41,9 @@ QString BackendRequest::dump() const
     if (!body.isEmpty()) {
         QString bodyText;
         try {
-            Json j = parseJson(body);
+            Json j = jsonkit::parseJson(body);
             maskSecrets(j);
-            bodyText = QString::fromUtf8(dumpJson(j));
+            bodyText = QString::fromUtf8(jsonkit::dumpJson(j));
         } catch (const std::exception &) {
             bodyText = QStringLiteral("<%1 bytes>").arg(body.size());
         }

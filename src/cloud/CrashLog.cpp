@@ -166,7 +166,7 @@ void installCrashLogHandler(const QString &logPath)
     const QByteArray path = QFile::encodeName(logPath);
     const QByteArray part = path + ".part";
     if (path.isEmpty() || std::size_t(part.size()) >= pathCapacity) {
-        logFailure(QStringLiteral("installing the crash log"), QStringLiteral("the path is too long"));
+        systemlog::logFailure(QStringLiteral("installing the crash log"), QStringLiteral("the path is too long"));
         return;
     }
     std::memcpy(g_logPath, path.constData(), std::size_t(path.size()) + 1);

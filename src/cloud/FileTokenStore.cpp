@@ -43,7 +43,7 @@ StoredTokens FileTokenStore::read() const
         return {};
     StoredTokens t;
     try {
-        const Json j = parseJson(file.readAll());
+        const Json j = jsonkit::parseJson(file.readAll());
         if (!j.is_object())
             return {};
         const ObjectReader r(j, {});
@@ -63,8 +63,9 @@ bool FileTokenStore::write(const StoredTokens &tokens)
                        .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
                        .done();
     // Owner-only before a single byte of the tokens is written.
-    if (const std::optional<QString> error = writeFileAtomically(m_filePath, dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
-        logFailure(QStringLiteral("saving the session"), *error);
+    if (const std::optional<QString> error
+        = writeFileAtomically(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
+        systemlog::logFailure(QStringLiteral("saving the session"), *error);
         return false;
     }
     return true;

@@ -71,7 +71,7 @@ KeychainTokenStore::KeychainTokenStore(const QString &fallbackFilePath, QObject 
 void KeychainTokenStore::noteUnavailable(const QString &why)
 {
     if (!m_unavailableLogged)
-        logFailure(QStringLiteral("secret store"), why + QStringLiteral("; keeping the session in a private file"));
+        systemlog::logFailure(QStringLiteral("secret store"), why + QStringLiteral("; keeping the session in a private file"));
     m_unavailableLogged = true;
 }
 

@@ -58,7 +58,7 @@ ReleaseAnswer ReleaseAnswer::fromReply(const BackendReply &reply, const QString 
 
     Json body;
     try {
-        body = parseJson(reply.body);
+        body = jsonkit::parseJson(reply.body);
     } catch (const JsonReadError &) {
         answer.failure = QStringLiteral("The release answer is not JSON.");
         return answer;

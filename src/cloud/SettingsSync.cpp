@@ -281,7 +281,7 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, Er
     downloadNext(std::move(assets), 0, missing, run, [missing, then](std::optional<QString> error) {
         // A fresh computer lacks every built-in swatch in the cloud: one line, not one per file.
         if (const QString line = missingAssetsLine(*missing); !line.isEmpty())
-            logSystem(line);
+            systemlog::logSystem(line);
         then(error);
     });
 }
@@ -428,7 +428,7 @@ BackendRequest SettingsSync::rowWriteRequest(const Payload &payload, const QDate
         return BackendRequest { "POST", {}, {}, QStringLiteral("The studio data could not be encoded.") };
     const Json row = ObjectWriter()
                          .put("id", m_rowID)
-                         .putJson("data", parseJson(encoded))
+                         .putJson("data", jsonkit::parseJson(encoded))
                          .put("updated_at", formatTimestamp(stamp))
                          .put("updated_by", ErrorReport::deviceName(QSysInfo::machineHostName()))
                          .done();

@@ -36,7 +36,7 @@ QByteArray SettingsSync::encode(const Payload &payload)
 
 bool SettingsSync::isSyncableFileName(const QString &name)
 {
-    if (!isPlainFileName(name))
+    if (!filenames::isPlainFileName(name))
         return false;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
@@ -72,10 +72,10 @@ std::vector<SettingsSync::AssetRef> SettingsSync::collectAssets(
     auto add = [&](const QString &value, const QString &folder, const char *prefix) {
         if (value.isEmpty())
             return;
-        const QString name = lastPathComponent(value);
-        const std::optional<QString> local = filePathInFolder(folder, name);
+        const QString name = filenames::lastPathComponent(value);
+        const std::optional<QString> local = filenames::filePathInFolder(folder, name);
         if (!isSyncableFileName(name) || !local) {
-            logSystem(QStringLiteral("settings sync skips the file name \"%1\"").arg(printable(value)));
+            systemlog::logSystem(QStringLiteral("settings sync skips the file name \"%1\"").arg(printable(value)));
             return;
         }
         out.push_back({ *local, scope + QLatin1Char('/') + QLatin1String(prefix) + QLatin1Char('/') + name, mimeType(name) });
@@ -134,7 +134,7 @@ std::optional<QDateTime> SettingsSync::parseTimestamp(const QString &text)
 
 std::optional<SettingsSync::Remote> SettingsSync::readRemote(const QByteArray &body)
 {
-    const Json rows = parseJson(body);
+    const Json rows = jsonkit::parseJson(body);
     if (!rows.is_array() || rows.empty())
         return std::nullopt;
     for (const Json &row : rows) {

@@ -25,14 +25,14 @@ QByteArray StudioUploadRecord::toJson(const QString &account) const
     Json files = Json::object();
     for (const auto &[key, entry] : m_entries)
         files[key.toStdString()] = Json { { "size", entry.size }, { "sha256", entry.sha256.toStdString() } };
-    return dumpJson(Json { { "account", account.toStdString() }, { "files", std::move(files) } });
+    return jsonkit::dumpJson(Json { { "account", account.toStdString() }, { "files", std::move(files) } });
 }
 
 StudioUploadRecord StudioUploadRecord::fromJson(const QByteArray &bytes, const QString &account)
 {
     StudioUploadRecord record;
     try {
-        const Json j = parseJson(bytes);
+        const Json j = jsonkit::parseJson(bytes);
         if (!j.is_object() || j.value("account", Json()) != Json(account.toStdString()))
             return {};
         const Json &files = j.at("files");
@@ -54,7 +54,7 @@ StudioUploadRecord StudioUploadRecord::fromJson(const QByteArray &bytes, const Q
 
 QString StudioUploadRecord::fileName(const QString &account)
 {
-    if (!uuidFromText(account))
+    if (!jsonkit::uuidFromText(account))
         return {};
     return QStringLiteral("studio-uploads-") + account + QStringLiteral(".json");
 }

@@ -82,7 +82,7 @@ void StudioUploads::noteUploaded(const QString &account, const QString &key, con
         if (const QString path = state->path(); !path.isEmpty()) {
             QDir().mkpath(state->folder);
             if (const std::optional<QString> error = writeFileAtomically(path, record.toJson(account)))
-                logFailure(QStringLiteral("saving the record of studio uploads"), *error);
+                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), *error);
         }
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });

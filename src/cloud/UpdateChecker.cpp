@@ -36,7 +36,7 @@ void UpdateChecker::check(std::function<void(Result)> done)
         const ReleaseAnswer answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
         Result result = Result::couldNotCheck;
         if (answer.failure) {
-            logFailure(QStringLiteral("update check"), *answer.failure);
+            systemlog::logFailure(QStringLiteral("update check"), *answer.failure);
         } else if (answer.row) {
             setUpdate(decideUpdate(*answer.row, m_runningVersion));
             result = m_update ? Result::updateOffered : Result::upToDate;

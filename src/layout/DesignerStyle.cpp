@@ -57,7 +57,7 @@ QString unitText(const AppSettings &settings)
 
 double unitFactor(const AppSettings &settings)
 {
-    return lengthUnitFactor(settings.units);
+    return lengthunit::lengthUnitFactor(settings.units);
 }
 
 } // namespace designerstyle

@@ -81,5 +81,5 @@ QString folderName(const QString &folderTemplate, const QString &customerName, c
         name.replace(it->capturedStart(), it->capturedLength(), formatLdmlDate(datePattern(*it), now));
     name.replace(QStringLiteral("{customer}"), customerName);
     name.replace(QStringLiteral("{label}"), label.isEmpty() ? QStringLiteral("Order") : label);
-    return sanitizeFileName(name);
+    return sanitizefilename::sanitizeFileName(name);
 }

@@ -25,7 +25,7 @@ constexpr int tagSpacing = 8;
 // A 7 × 7 dot in the tag's colour, blue when it has none.
 QIcon tagDot(const TagDef &tag, qreal devicePixelRatio)
 {
-    const QColor colour = tag.colorHex ? colourFromHex(*tag.colorHex) : palette::blue();
+    const QColor colour = tag.colorHex ? colour::colourFromHex(*tag.colorHex) : palette::blue();
     QPixmap pixmap(QSize(7, 7) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

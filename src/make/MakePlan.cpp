@@ -89,7 +89,7 @@ std::vector<PreviewLine> previewLines(const AppSettings &settings, const std::ve
             continue;
         const int count = countImages(
             items, [&tag](const ImageItem &i) { return std::find(i.tagIDs.begin(), i.tagIDs.end(), tag.id) != i.tagIDs.end(); });
-        lines.push_back({ sanitizeFileName(tag.name) + QLatin1Char('/'), count });
+        lines.push_back({ sanitizefilename::sanitizeFileName(tag.name) + QLatin1Char('/'), count });
     }
     if (settings.makeIncludeOrderPDF)
         lines.push_back({ folderName + QStringLiteral(".pdf"), std::nullopt });

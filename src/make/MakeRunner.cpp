@@ -61,7 +61,7 @@ std::vector<CopyJob> planJobs(
         if (!options.subfolders.contains(subfolderkeys::tagKey(tag.id)))
             continue;
         // Never empty, never "." or "..", never holding a slash: it stays inside the order folder.
-        const QString folder = sanitizeFileName(tag.name);
+        const QString folder = sanitizefilename::sanitizeFileName(tag.name);
         for (const ImageItem &image : items) {
             if (std::find(image.tagIDs.begin(), image.tagIDs.end(), tag.id) != image.tagIDs.end())
                 jobs.push_back({ &image, folder });
@@ -143,7 +143,7 @@ void copyFile(const ImageItem &image, const QString &subfolder, const QString &s
         ++result.copied;
     } else {
         ++result.failed;
-        logSystem(QStringLiteral("Make copy failed for ") + *name + QStringLiteral(": ") + error);
+        systemlog::logSystem(QStringLiteral("Make copy failed for ") + *name + QStringLiteral(": ") + error);
     }
 }
 
@@ -151,7 +151,7 @@ void copyFile(const ImageItem &image, const QString &subfolder, const QString &s
 
 std::optional<QString> sourceName(const QString &filename)
 {
-    const QString name = lastPathComponent(filename);
+    const QString name = filenames::lastPathComponent(filename);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
         return std::nullopt;
     return name;

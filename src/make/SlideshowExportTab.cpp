@@ -103,7 +103,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(box)), 3, 3);
     QImage picture;
     if (slide.kind == WelcomeSlide::Kind::image && slide.imageFilename) {
-        if (const auto path = filePathInFolder(brandingFolder, *slide.imageFilename)) {
+        if (const auto path = filenames::filePathInFolder(brandingFolder, *slide.imageFilename)) {
             picture = readStudioPicture(*path, box * dpr * 2);
         }
     }
@@ -271,7 +271,7 @@ QString SlideshowExportTab::proposedFileName(const QString &customerName)
 {
     const QString trimmed = trimBlanks(customerName);
     const QString base = trimmed.isEmpty() ? QStringLiteral("Slideshow") : trimmed + QStringLiteral(" Slideshow");
-    return sanitizeFileName(base) + QStringLiteral(".mp4");
+    return sanitizefilename::sanitizeFileName(base) + QStringLiteral(".mp4");
 }
 
 QString SlideshowExportTab::savedText(const QString &path)

@@ -75,14 +75,15 @@ std::vector<slideshowsoundtrack::Placed> slideshowsoundtrack::plan(const AppSett
     std::vector<QString> songs;
     if (!settings.musicTracks.empty()) {
         for (const MusicTrack &track : planSoundtrack(settings.musicTracks, photoLength))
-            songs.push_back(filePathInFolder(musicFolder, track.filename).value_or(QString()));
+            songs.push_back(filenames::filePathInFolder(musicFolder, track.filename).value_or(QString()));
     } else if (const auto url = settings.currentMusicURL(musicFolder)) {
         songs.push_back(url->toLocalFile());
     }
 
     std::vector<Placed> placed;
     if (includeIntro && introLength > 0.5 && settings.welcomeMusicPath) {
-        const QString welcome = filePathInFolder(musicFolder, lastPathComponent(*settings.welcomeMusicPath)).value_or(QString());
+        const QString welcome = filenames::filePathInFolder(musicFolder, filenames::lastPathComponent(*settings.welcomeMusicPath))
+                                    .value_or(QString());
         append(placed, { welcome }, 0, introLength, probe);
         append(placed, songs, introLength, std::max(totalLength - introLength, 0.0), probe);
     } else {

@@ -18,7 +18,7 @@ const std::array<DecisionFolder, 3> &decisionFolders()
 
 QString tagKey(const QUuid &tagID)
 {
-    return QStringLiteral("tag:") + uuidText(tagID);
+    return QStringLiteral("tag:") + jsonkit::uuidText(tagID);
 }
 
 std::vector<QString> withKey(std::vector<QString> keys, const QString &key)

@@ -86,10 +86,12 @@ template <std::size_t N>
 void appendColours(std::vector<AlbumColour> &out, const std::array<const char *, N> &entries, const QString &material)
 {
     for (const char *entry : entries)
-        out.push_back(albumColourFromSpec(QString::fromUtf8(entry), material));
+        out.push_back(albumcolour::albumColourFromSpec(QString::fromUtf8(entry), material));
 }
 
 } // namespace
+
+namespace albumcolour {
 
 const std::vector<AlbumColour> &defaultAlbumColours()
 {
@@ -112,3 +114,5 @@ const std::vector<AlbumColour> &defaultRibbonColours()
     }();
     return colours;
 }
+
+} // namespace albumcolour

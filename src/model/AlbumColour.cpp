@@ -11,11 +11,13 @@ QString AlbumColour::displayName() const
 
 std::optional<QUrl> AlbumColour::textureURL(const QString &albumSwatchesFolder) const
 {
-    const auto path = filePathInFolder(albumSwatchesFolder, texture);
+    const auto path = filenames::filePathInFolder(albumSwatchesFolder, texture);
     if (!path)
         return std::nullopt;
     return QUrl::fromLocalFile(*path);
 }
+
+namespace albumcolour {
 
 AlbumColour albumColourFromSpec(const QString &entry, const QString &material)
 {
@@ -28,6 +30,8 @@ AlbumColour albumColourFromSpec(const QString &entry, const QString &material)
     c.material = material;
     return c;
 }
+
+} // namespace albumcolour
 
 AlbumColour AlbumColour::fromJson(const Json &j, const std::string &path)
 {

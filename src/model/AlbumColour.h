@@ -33,6 +33,8 @@ struct AlbumColour
     Json toJson() const;
 };
 
+namespace albumcolour {
+
 // A colour from a catalogue text "hex|name|code|texture": code and texture may
 // be missing, further parts are ignored; the colour gets a new id.
 AlbumColour albumColourFromSpec(const QString &entry, const QString &material);
@@ -42,3 +44,5 @@ AlbumColour albumColourFromSpec(const QString &entry, const QString &material);
 // thread) and shared, so their ids stay the same for the whole run.
 const std::vector<AlbumColour> &defaultAlbumColours();
 const std::vector<AlbumColour> &defaultRibbonColours();
+
+} // namespace albumcolour

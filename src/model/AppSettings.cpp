@@ -128,7 +128,7 @@ QString AppSettings::priceText(double amount, const QLocale &locale) const
     const double rounded = roundedAmount(amount);
     if (const auto text = currencyText(rounded, currencyCode, locale))
         return *text;
-    return formatFixed(rounded, 2);
+    return textformat::formatFixed(rounded, 2);
 }
 
 int AppSettings::moneyDecimals() const
@@ -143,7 +143,7 @@ int AppSettings::moneyDecimals() const
 
 double AppSettings::roundedAmount(double amount) const
 {
-    return roundedMoney(amount, moneyDecimals());
+    return money::roundedMoney(amount, moneyDecimals());
 }
 
 double AppSettings::vatIn(double amount) const
@@ -156,7 +156,7 @@ double AppSettings::vatIn(double amount) const
 
 QString AppSettings::lengthNumberText(double inches) const
 {
-    return formatFixed(inches * lengthUnitFactor(units), lengthUnitDecimals(units));
+    return textformat::formatFixed(inches * lengthunit::lengthUnitFactor(units), lengthunit::lengthUnitDecimals(units));
 }
 
 QString AppSettings::lengthText(double inches) const
@@ -170,10 +170,10 @@ std::optional<QUrl> AppSettings::currentMusicURL(const QString &musicFolder) con
     if (!musicTracks.empty())
         name = musicTracks.front().filename;
     else if (musicPath && !musicPath->isEmpty())
-        name = lastPathComponent(*musicPath);
+        name = filenames::lastPathComponent(*musicPath);
     else
         return std::nullopt;
-    const auto path = filePathInFolder(musicFolder, name);
+    const auto path = filenames::filePathInFolder(musicFolder, name);
     if (!path)
         return std::nullopt;
     return QUrl::fromLocalFile(*path);

@@ -59,14 +59,14 @@ struct AppSettings
     std::vector<SizePreset> printSizes = builtInSizes({ { 10, 8 }, { 8, 8 }, { 8, 6 } });
     std::vector<SizePreset> canvasSizes = builtInSizes({ { 20, 20 }, { 20, 30 }, { 30, 30 }, { 30, 40 }, { 40, 40 } });
     std::vector<RoomScene> roomScenes;
-    std::vector<MountColour> mountColours = defaultMountColours();
+    std::vector<MountColour> mountColours = mountcolour::defaultMountColours();
     std::vector<QString> enabledProductCategories = allProductCategoryTexts();
     std::map<QString, QString> productCategoryNames; // keyed by category text
-    std::vector<DigitalOption> digitalOptions = defaultDigitalOptions();
+    std::vector<DigitalOption> digitalOptions = digitaloption::defaultDigitalOptions();
     QString albumName = QStringLiteral("Go Book");
     double albumPrice = 0.0;
-    std::vector<AlbumColour> albumColours = defaultAlbumColours();
-    std::vector<AlbumColour> ribbonColours = defaultRibbonColours();
+    std::vector<AlbumColour> albumColours = albumcolour::defaultAlbumColours();
+    std::vector<AlbumColour> ribbonColours = albumcolour::defaultRibbonColours();
     bool makeCopyOrdered = true;
     std::vector<QString> makeSubfolders; // "yes", "no", "maybe", "favourite", "tag:<id>"
     bool makeDestSameAsSource = true;

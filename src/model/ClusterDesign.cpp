@@ -13,12 +13,12 @@ QString cellKey(qsizetype index)
 
 std::vector<std::optional<QUuid>> ClusterDesign::cellImageIDs() const
 {
-    return placementImageIDs(placements);
+    return placement::placementImageIDs(placements);
 }
 
 void ClusterDesign::setCellImage(const std::optional<QUuid> &imageID, qsizetype index)
 {
-    setPlacementImage(placements, index, imageID);
+    placement::setPlacementImage(placements, index, imageID);
 }
 
 double ClusterDesign::cellMountInches(qsizetype index) const
@@ -48,7 +48,7 @@ void ClusterDesign::setCellMountInches(std::optional<double> width, qsizetype in
 
 QSizeF ClusterDesign::unitSize(double frameWidth) const
 {
-    const AspectRatio ratio = frameAspectRatio(eachAspect);
+    const AspectRatio ratio = frameratios::frameAspectRatio(eachAspect);
     const double e = eachInches;
     double picW = 0;
     double picH = 0;

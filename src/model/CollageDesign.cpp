@@ -2,12 +2,12 @@
 
 std::vector<std::optional<QUuid>> CollageDesign::cellImageIDs() const
 {
-    return placementImageIDs(placements);
+    return placement::placementImageIDs(placements);
 }
 
 void CollageDesign::setCellImage(const std::optional<QUuid> &imageID, qsizetype index)
 {
-    setPlacementImage(placements, index, imageID);
+    placement::setPlacementImage(placements, index, imageID);
 }
 
 CollageDesign CollageDesign::fromJson(const Json &j, const std::string &path)

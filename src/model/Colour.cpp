@@ -32,9 +32,11 @@ int hexDigit(QChar c)
 
 } // namespace
 
+namespace colour {
+
 QColor colourFromHex(const QString &text)
 {
-    const QString s = trimmedOf(text, u"# ");
+    const QString s = textformat::trimmedOf(text, u"# ");
     if (graphemeCount(s) != 6)
         return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
 
@@ -70,3 +72,5 @@ QString hexFromColour(const QColor &colour)
     };
     return QString::asprintf("#%02X%02X%02X", channel(rgb.redF()), channel(rgb.greenF()), channel(rgb.blueF()));
 }
+
+} // namespace colour

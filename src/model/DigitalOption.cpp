@@ -1,5 +1,7 @@
 #include "DigitalOption.h"
 
+namespace digitaloption {
+
 const std::vector<DigitalOption> &defaultDigitalOptions()
 {
     static const std::vector<DigitalOption> options = [] {
@@ -14,6 +16,8 @@ const std::vector<DigitalOption> &defaultDigitalOptions()
     }();
     return options;
 }
+
+} // namespace digitaloption
 
 DigitalOption DigitalOption::fromJson(const Json &j, const std::string &path)
 {

@@ -23,6 +23,10 @@ struct DigitalOption
     Json toJson() const;
 };
 
+namespace digitaloption {
+
 // The three built-in options, made once per run on first use (from any
 // thread) and shared, so their ids stay the same for the whole run.
 const std::vector<DigitalOption> &defaultDigitalOptions();
+
+} // namespace digitaloption

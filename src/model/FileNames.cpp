@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+namespace filenames {
+
 bool isPlainFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -30,3 +32,5 @@ QString lastPathComponent(const QString &path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
     return path.mid(slash + 1, end - slash - 1);
 }
+
+} // namespace filenames

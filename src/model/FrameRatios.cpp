@@ -1,5 +1,7 @@
 #include "FrameRatios.h"
 
+namespace frameratios {
+
 AspectRatio frameAspectRatio(FrameAspect aspect)
 {
     switch (aspect) {
@@ -29,3 +31,5 @@ QSizeF pictureSize(FrameAspect aspect, double longSide)
         return { longSide, longSide * ratio.height / ratio.width };
     return { longSide * ratio.width / ratio.height, longSide };
 }
+
+} // namespace frameratios

@@ -29,6 +29,8 @@ struct AspectRatio
     bool operator==(const AspectRatio &) const = default;
 };
 
+namespace frameratios {
+
 AspectRatio frameAspectRatio(FrameAspect aspect);
 QString frameAspectText(FrameAspect aspect);
 
@@ -36,3 +38,5 @@ QString frameAspectText(FrameAspect aspect);
 // square): landscape and square pictures are longSide wide, portrait ones
 // longSide high.
 QSizeF pictureSize(FrameAspect aspect, double longSide);
+
+} // namespace frameratios

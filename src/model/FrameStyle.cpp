@@ -5,6 +5,8 @@ double FrameStyle::widthInches() const
     return widthInchesOverride.value_or(widthInchesParsed);
 }
 
+namespace framestyle {
+
 double frameWidthInches(const std::optional<QUuid> &frameID, const std::vector<FrameStyle> &frames)
 {
     if (!frameID)
@@ -15,6 +17,8 @@ double frameWidthInches(const std::optional<QUuid> &frameID, const std::vector<F
     }
     return 0;
 }
+
+} // namespace framestyle
 
 FrameStyle FrameStyle::fromJson(const Json &j, const std::string &path)
 {

@@ -27,6 +27,10 @@ struct FrameStyle
     Json toJson() const;
 };
 
+namespace framestyle {
+
 // Moulding width of a design's frame: 0 without a frame or when the id names
 // none of the frames (the first frame with that id counts).
 double frameWidthInches(const std::optional<QUuid> &frameID, const std::vector<FrameStyle> &frames);
+
+} // namespace framestyle

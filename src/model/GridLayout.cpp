@@ -9,6 +9,8 @@ GridLayout preset(const char *id, const char *name, qint64 rows, qint64 cols)
 
 } // namespace
 
+namespace gridlayout {
+
 const std::vector<GridLayout> &collageGridPresets()
 {
     static const std::vector<GridLayout> table {
@@ -42,3 +44,5 @@ GridLayout gridLayoutForID(const QString &id, const std::vector<GridLayout> &tab
     }
     return table.empty() ? GridLayout {} : table.front();
 }
+
+} // namespace gridlayout

@@ -15,6 +15,8 @@ struct GridLayout
     bool operator==(const GridLayout &) const = default;
 };
 
+namespace gridlayout {
+
 // The collage picker's presets (also used for Wall Art), in picker order.
 const std::vector<GridLayout> &collageGridPresets();
 // The cluster picker's presets, in picker order.
@@ -23,3 +25,5 @@ const std::vector<GridLayout> &clusterGridPresets();
 // The first preset with exactly this id, else the table's first entry (a
 // one-cell grid for an empty table).
 GridLayout gridLayoutForID(const QString &id, const std::vector<GridLayout> &table);
+
+} // namespace gridlayout

@@ -2,6 +2,8 @@
 
 #include "JsonNesting.h"
 
+namespace jsonkit {
+
 QString uuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -33,7 +35,7 @@ Json parseJson(const QByteArray &bytes)
 {
     // Counted before parsing: a document that deep is refused before any of
     // it is built.
-    if (jsonNestingDepth(std::string_view(bytes.constData(), std::size_t(bytes.size()))) > kMaxJsonDepth)
+    if (jsonnesting::jsonNestingDepth(std::string_view(bytes.constData(), std::size_t(bytes.size()))) > kMaxJsonDepth)
         throw JsonReadError("malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
         return Json::parse(bytes.constBegin(), bytes.constEnd());
@@ -48,6 +50,8 @@ QByteArray dumpJson(const Json &j)
     const std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+} // namespace jsonkit
 
 namespace jsonkit {
 

@@ -40,6 +40,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace jsonkit {
+
 // Upper-case 8-4-4-4-12 text, the one form the program writes.
 QString uuidText(const QUuid &id);
 // Accepts exactly 36 characters of 8-4-4-4-12 hexadecimal digits in either case.
@@ -49,6 +51,8 @@ std::optional<QUuid> uuidFromText(const QString &text);
 Json parseJson(const QByteArray &bytes);
 // Compact text in the kit's key order.
 QByteArray dumpJson(const Json &j);
+
+} // namespace jsonkit
 
 namespace jsonkit {
 
@@ -179,12 +183,12 @@ template <> struct Codec<QUuid>
     {
         if (!j.is_string())
             fail(path, "expected a UUID text, found " + typeName(j));
-        const auto id = uuidFromText(QString::fromStdString(j.get_ref<const std::string &>()));
+        const auto id = jsonkit::uuidFromText(QString::fromStdString(j.get_ref<const std::string &>()));
         if (!id)
             fail(path, "invalid UUID text");
         return *id;
     }
-    static Json write(const QUuid &v) { return uuidText(v).toStdString(); }
+    static Json write(const QUuid &v) { return jsonkit::uuidText(v).toStdString(); }
 };
 
 template <TextEnum E> struct Codec<E>
@@ -317,6 +321,8 @@ private:
     Json m_json = Json::object();
 };
 
+namespace jsonkit {
+
 // Convenience for whole documents.
 template <class T> T readJson(const Json &j, const std::string &path = {})
 {
@@ -327,3 +333,5 @@ template <class T> Json writeJson(const T &v)
 {
     return jsonkit::Codec<T>::write(v);
 }
+
+} // namespace jsonkit

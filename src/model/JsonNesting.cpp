@@ -1,5 +1,7 @@
 #include "JsonNesting.h"
 
+namespace jsonnesting {
+
 std::size_t jsonNestingDepth(std::string_view text, std::size_t limit)
 {
     std::size_t depth = 0;
@@ -39,3 +41,5 @@ std::size_t jsonNestingDepth(std::string_view text, std::size_t limit)
     }
     return deepest;
 }
+
+} // namespace jsonnesting

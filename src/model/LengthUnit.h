@@ -15,6 +15,8 @@ template <> struct jsonkit::EnumTexts<LengthUnit>
     } };
 };
 
+namespace lengthunit {
+
 // Units per inch.
 constexpr double lengthUnitFactor(LengthUnit unit)
 {
@@ -34,3 +36,5 @@ constexpr int lengthUnitDecimals(LengthUnit unit)
 {
     return unit == LengthUnit::millimetres ? 0 : 1;
 }
+
+} // namespace lengthunit

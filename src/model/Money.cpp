@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace money {
+
 bool isEnterableAmount(double amount)
 {
     return std::isfinite(amount) && std::fabs(amount) <= maxMoneyAmount;
@@ -69,3 +71,5 @@ double roundedMoney(double amount, int decimals)
     // Never −0: a zero is always written without a sign.
     return amount < 0 && magnitude != 0 ? -magnitude : magnitude;
 }
+
+} // namespace money

@@ -23,6 +23,8 @@
 inline constexpr double maxMoneyAmount = 999'999'999.99;
 inline constexpr qint64 maxCartQuantity = 9'999;
 
+namespace money {
+
 // Whether a typed amount is taken: a finite number no further from 0 than maxMoneyAmount.
 bool isEnterableAmount(double amount);
 
@@ -38,3 +40,5 @@ qint64 storedQuantity(qint64 quantity);
 // The amount rounded to decimals places (0 to 9) by the rule above; an amount
 // that is not finite comes back unchanged.
 double roundedMoney(double amount, int decimals);
+
+} // namespace money

@@ -1,5 +1,7 @@
 #include "MountColour.h"
 
+namespace mountcolour {
+
 const std::vector<MountColour> &defaultMountColours()
 {
     static const std::vector<MountColour> colours = [] {
@@ -20,6 +22,8 @@ const std::vector<MountColour> &defaultMountColours()
     }();
     return colours;
 }
+
+} // namespace mountcolour
 
 MountColour MountColour::fromJson(const Json &j, const std::string &path)
 {

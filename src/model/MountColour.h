@@ -23,6 +23,10 @@ struct MountColour
     Json toJson() const;
 };
 
+namespace mountcolour {
+
 // The five built-in boards. Built once per run on first use (from any thread)
 // so every default settings record of one run carries the same ids.
 const std::vector<MountColour> &defaultMountColours();
+
+} // namespace mountcolour

@@ -4,10 +4,10 @@
 
 QString MusicTrack::durationText() const
 {
-    const auto total = roundToInt64(duration);
+    const auto total = textformat::roundToInt64(duration);
     if (!total)
         return QStringLiteral("0:00");
-    return formatMinutesSeconds(*total / 60, *total % 60);
+    return textformat::formatMinutesSeconds(*total / 60, *total % 60);
 }
 
 MusicTrack MusicTrack::fromJson(const Json &j, const std::string &path)

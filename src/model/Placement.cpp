@@ -16,6 +16,8 @@ Json Placement::toJson() const
     return ObjectWriter().put("imageID", imageID).put("zoom", zoom).put("offsetX", offsetX).put("offsetY", offsetY).done();
 }
 
+namespace placement {
+
 std::vector<std::optional<QUuid>> placementImageIDs(const std::vector<Placement> &placements)
 {
     std::vector<std::optional<QUuid>> ids;
@@ -38,3 +40,5 @@ void setPlacementImage(std::vector<Placement> &placements, qsizetype index, cons
     p.offsetX = 0;
     p.offsetY = 0;
 }
+
+} // namespace placement

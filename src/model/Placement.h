@@ -22,6 +22,8 @@ struct Placement
     Json toJson() const;
 };
 
+namespace placement {
+
 // The photo id of every placement in order, none for an empty one.
 std::vector<std::optional<QUuid>> placementImageIDs(const std::vector<Placement> &placements);
 
@@ -29,3 +31,5 @@ std::vector<std::optional<QUuid>> placementImageIDs(const std::vector<Placement>
 // up to it, and resets zoom and offsets, also when the photo is the same. A
 // negative index changes nothing.
 void setPlacementImage(std::vector<Placement> &placements, qsizetype index, const std::optional<QUuid> &imageID);
+
+} // namespace placement

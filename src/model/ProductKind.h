@@ -20,9 +20,13 @@ template <> struct jsonkit::EnumTexts<ProductKind>
     } };
 };
 
+namespace productkind {
+
 // One of the six texts (exact, case-sensitive), or "Art Panel", the earlier
 // name of Wall Art.
 std::optional<ProductKind> productKindFromText(const std::string &text);
+
+} // namespace productkind
 
 // Reads the earlier name as well; any other text fails with
 // "Unknown ProductKind <text>". Always writes the current text.

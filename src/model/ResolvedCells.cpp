@@ -72,13 +72,15 @@ ResolvedCells gridCells(const GridLayout &grid, double cellW, double cellH, doub
 
 } // namespace
 
+namespace resolvedcells {
+
 ResolvedCells resolvedCollageCells(const CollageDesign &design, const std::vector<CustomLayout> &layouts)
 {
     if (auto custom = fromCustomLayout(design.customLayoutID, design.overallInches, layouts))
         return *std::move(custom);
 
-    const GridLayout grid = gridLayoutForID(design.layoutID, collageGridPresets());
-    const AspectRatio ratio = frameAspectRatio(design.cellAspect);
+    const GridLayout grid = gridlayout::gridLayoutForID(design.layoutID, gridlayout::collageGridPresets());
+    const AspectRatio ratio = frameratios::frameAspectRatio(design.cellAspect);
     const double c = design.cellInches;
     double cellW = 0;
     double cellH = 0;
@@ -97,7 +99,9 @@ ResolvedCells resolvedClusterCells(const ClusterDesign &design, const std::vecto
     if (auto custom = fromCustomLayout(design.customLayoutID, design.overallInches, layouts))
         return *std::move(custom);
 
-    const GridLayout grid = gridLayoutForID(design.layoutID, clusterGridPresets());
+    const GridLayout grid = gridlayout::gridLayoutForID(design.layoutID, gridlayout::clusterGridPresets());
     const QSizeF unit = design.unitSize(frameWidth);
     return gridCells(grid, unit.width(), unit.height(), design.gapInches);
 }
+
+} // namespace resolvedcells

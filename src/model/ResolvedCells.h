@@ -21,6 +21,8 @@ struct ResolvedCells
     bool operator==(const ResolvedCells &) const = default;
 };
 
+namespace resolvedcells {
+
 // The design's custom layout when it names one of layouts (the first with
 // that id, whatever its kind), else its collage grid preset. Also for Wall Art.
 ResolvedCells resolvedCollageCells(const CollageDesign &design, const std::vector<CustomLayout> &layouts);
@@ -28,3 +30,5 @@ ResolvedCells resolvedCollageCells(const CollageDesign &design, const std::vecto
 // The same for a cluster; frameWidth (the moulding width in use, 0 without a
 // frame) sizes the grid units only.
 ResolvedCells resolvedClusterCells(const ClusterDesign &design, const std::vector<CustomLayout> &layouts, double frameWidth);
+
+} // namespace resolvedcells

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace sanitizefilename {
+
 QString sanitizeFileName(const QString &text)
 {
     static constexpr QStringView forbidden = u"/\\:*?\"<>|";
@@ -17,3 +19,5 @@ QString sanitizeFileName(const QString &text)
         return QStringLiteral("Untitled");
     return out;
 }
+
+} // namespace sanitizefilename

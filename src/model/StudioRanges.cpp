@@ -20,6 +20,8 @@ double finiteOrZero(double amount)
 
 } // namespace
 
+namespace studioranges {
+
 AppSettings withinStudioRanges(AppSettings s)
 {
     using namespace studioranges;
@@ -93,3 +95,5 @@ std::vector<CustomLayout> withinStudioRanges(std::vector<CustomLayout> layouts)
     }
     return layouts;
 }
+
+} // namespace studioranges

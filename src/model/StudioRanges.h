@@ -40,6 +40,8 @@ inline constexpr NumberRange proportion { 0.01, 1000.0 };
 inline constexpr NumberRange lockedInches { 0.5, 1000.0 };
 } // namespace studioranges
 
+namespace studioranges {
+
 // Every number of the settings held to its range (prices only made finite),
 // as installed from "globals.json" or the studio sync.
 AppSettings withinStudioRanges(AppSettings settings);
@@ -48,3 +50,5 @@ std::vector<FrameStyle> withinStudioRanges(std::vector<FrameStyle> frames);
 // The custom layouts' numbers held to the designer's ranges: every box inside
 // its canvas, sizes, proportions and mounts in range.
 std::vector<CustomLayout> withinStudioRanges(std::vector<CustomLayout> layouts);
+
+} // namespace studioranges

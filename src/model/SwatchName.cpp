@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace swatchname {
+
 SwatchName parseSwatchName(const QString &base)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(_(\d+(?:\.\d+)?)\s*(mm|cm|in)(?![a-z]))"),
@@ -26,8 +28,10 @@ SwatchName parseSwatchName(const QString &base)
     else if (unit == QLatin1String("cm"))
         width /= 2.54;
 
-    QString name = trimmedOf(base.left(last.capturedStart(0)), QStringLiteral(" _-"));
+    QString name = textformat::trimmedOf(base.left(last.capturedStart(0)), QStringLiteral(" _-"));
     if (name.isEmpty())
         name = base;
     return { name, width };
 }
+
+} // namespace swatchname

@@ -13,8 +13,12 @@ struct SwatchName
     bool operator==(const SwatchName &) const = default;
 };
 
+namespace swatchname {
+
 // base is the file name without its extension. The width is the last
 // "_<number><unit>" in it (mm, cm or in, any case, optional white space
 // before the unit, no letter after it); the name is what stands before that,
 // trimmed of " _-", or the whole base when nothing is left.
 SwatchName parseSwatchName(const QString &base);
+
+} // namespace swatchname

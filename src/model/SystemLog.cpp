@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+namespace systemlog {
+
 void logSystem(const QString &text)
 {
     qWarning().noquote() << QStringLiteral("Kestova: ") + text;
@@ -11,3 +13,5 @@ void logFailure(const QString &operation, const QString &error)
 {
     logSystem(operation + QStringLiteral(" failed: ") + error);
 }
+
+} // namespace systemlog

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace textformat {
+
 QString formatFixed(double value, int decimals)
 {
     if (std::isnan(value))
@@ -95,3 +97,5 @@ QString trimmedOfWhiteSpaceAndLineBreaks(const QString &text)
 {
     return trimmedWhere(text, [](QChar c) { return isWhiteSpace(c) || isLineBreak(c); });
 }
+
+} // namespace textformat

@@ -8,6 +8,8 @@
 // with the C library locale taken from the environment, so printf-style
 // formatting would write "1,5" under a German locale.
 
+namespace textformat {
+
 // Like "%.<decimals>f": correctly rounded, '.' as the decimal point.
 QString formatFixed(double value, int decimals);
 
@@ -33,3 +35,5 @@ bool isWhiteSpace(QChar c);
 bool isLineBreak(QChar c);
 QString trimmedOfWhiteSpace(const QString &text);
 QString trimmedOfWhiteSpaceAndLineBreaks(const QString &text);
+
+} // namespace textformat

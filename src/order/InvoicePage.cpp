@@ -181,7 +181,7 @@ Block PageLayout::headerRow() const
     double leftHeight = 0;
     QImage logo;
     if (s.logoPath) {
-        const QString name = lastPathComponent(*s.logoPath);
+        const QString name = filenames::lastPathComponent(*s.logoPath);
         const double logoMargin = pointsFromMM(std::max(0.0, s.logoMarginMM));
         if (!name.isEmpty())
             logo = readImage(QDir(m_page.brandingFolder).filePath(name), QSizeF(leftWidth, logoMaxHeight));
@@ -195,7 +195,7 @@ Block PageLayout::headerRow() const
             };
         }
     }
-    if (!drawLeft && s.showCompanyName && !trimmedOfWhiteSpace(s.companyName).isEmpty()) {
+    if (!drawLeft && s.showCompanyName && !textformat::trimmedOfWhiteSpace(s.companyName).isEmpty()) {
         const PageText company(s.companyName, PageText::font(20, QFont::DemiBold), leftWidth);
         const PageText order(QStringLiteral("Order"), PageText::font(13), leftWidth);
         leftHeight = company.height() + 2 + order.height();

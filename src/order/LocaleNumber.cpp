@@ -15,7 +15,7 @@ std::optional<double> parseLocaleNumber(const QString &text)
     const double value = QLocale().toDouble(text.trimmed(), &ok);
     // Infinity and NaN would make an order no file could hold, and so would
     // the products and sums of an amount beyond the bounds.
-    if (!ok || !isEnterableAmount(value))
+    if (!ok || !money::isEnterableAmount(value))
         return std::nullopt;
     return value + 0.0; // never −0
 }

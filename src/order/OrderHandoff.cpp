@@ -132,7 +132,7 @@ void OrderHandoff::upload(const QByteArray &pdf)
         m_run->context.get(),
         [this, userId, objectName](const BackendReply &reply) {
             if (const std::optional<QString> problem = reply.problem())
-                logSystem(uploadFailedLog + *problem);
+                systemlog::logSystem(uploadFailedLog + *problem);
             else
                 m_run->order.pdfPath = bucket + QLatin1Char('/') + objectKey(userId, objectName);
             insert();

@@ -69,7 +69,7 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
     for (const InvoicePage &page : pages) {
         const OrderTotals &t = page.totals;
         if (!orderAmountsFinite(page.rows, { t.items, t.adjustment, t.net, t.vat, t.gross })) {
-            logFailure(QStringLiteral("Order PDF"), notFiniteAmountText);
+            systemlog::logFailure(QStringLiteral("Order PDF"), notFiniteAmountText);
             return false;
         }
     }

@@ -36,13 +36,13 @@ OrderPageEstimates orderPageEstimates(const AppSettings &settings, const QString
     // The estimate counts the logo whenever one is set, readable or not.
     const double logo = settings.logoPath ? 2 * pointsFromMM(settings.logoMarginMM) + logoMaxHeight : 0;
     // Only white space is trimmed here; the page itself also drops line breaks.
-    const bool customerLine = settings.showCustomerName && !trimmedOfWhiteSpace(customerName).isEmpty();
+    const bool customerLine = settings.showCustomerName && !textformat::trimmedOfWhiteSpace(customerName).isEmpty();
     e.firstHeaderHeight = logo + 96 + (customerLine ? 22 : 0);
     e.laterHeaderHeight = 56;
     e.tableHeaderHeight = 22;
     e.lineHeight = 84;
-    e.totalsHeight = (trimmedOfWhiteSpaceAndLineBreaks(notes).isEmpty() ? 100 : 150)
-        + (trimmedOfWhiteSpaceAndLineBreaks(settings.orderFooterText).isEmpty() ? 0 : 44);
+    e.totalsHeight = (textformat::trimmedOfWhiteSpaceAndLineBreaks(notes).isEmpty() ? 100 : 150)
+        + (textformat::trimmedOfWhiteSpaceAndLineBreaks(settings.orderFooterText).isEmpty() ? 0 : 44);
     return e;
 }
 

@@ -27,7 +27,8 @@ namespace {
 QString orderFileName(const QString &customerName, const QDateTime &now, QLatin1StringView suffix)
 {
     const QString name = customerName.trimmed();
-    const QString stem = name.isEmpty() ? QStringLiteral("Order") : QStringLiteral("Order - ") + sanitizeFileName(name);
+    const QString stem
+        = name.isEmpty() ? QStringLiteral("Order") : QStringLiteral("Order - ") + sanitizefilename::sanitizeFileName(name);
     return stem + QLatin1Char(' ') + orderDayText(now) + suffix;
 }
 
@@ -51,7 +52,7 @@ QString vatLabelText(const AppSettings &settings)
 QString vatRateText(double ratePercent)
 {
     const bool whole = std::isfinite(ratePercent) && std::floor(ratePercent) == ratePercent;
-    return formatFixed(ratePercent, whole ? 0 : 1) + QLatin1Char('%');
+    return textformat::formatFixed(ratePercent, whole ? 0 : 1) + QLatin1Char('%');
 }
 
 std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &settings)

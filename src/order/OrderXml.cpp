@@ -29,7 +29,7 @@ QString tabs(int count)
 // that unit is smaller: the figures the cart and the order PDF show.
 QString money(const AppSettings &settings, double amount)
 {
-    return formatFixed(roundedMoney(settings.roundedAmount(amount), 2), 2);
+    return textformat::formatFixed(money::roundedMoney(settings.roundedAmount(amount), 2), 2);
 }
 
 // One element on one line: indentation, start tag, value, end tag.
@@ -76,7 +76,7 @@ TaxTexts taxTexts(const AppSettings &settings)
 {
     TaxTexts t;
     t.settings = &settings;
-    t.rateText = formatGeneral(settings.vatRatePercent);
+    t.rateText = textformat::formatGeneral(settings.vatRatePercent);
     t.label = xmlEscaped(vatLabelText(settings) % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
     return t;
 }
@@ -181,7 +181,7 @@ QString xmlEscaped(const QString &text)
 
 std::pair<QString, QString> splitCustomerName(const QString &name)
 {
-    const QString trimmed = trimmedOfWhiteSpaceAndLineBreaks(name);
+    const QString trimmed = textformat::trimmedOfWhiteSpaceAndLineBreaks(name);
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return { trimmed, QString() };
@@ -324,7 +324,7 @@ QString exportOrderXML(const OrderXmlInput &in)
 bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 {
     if (!orderAmountsFinite(input.cart, { input.gross, input.adjustment })) {
-        logFailure(QStringLiteral("LightBlue export"), notFiniteAmountText);
+        systemlog::logFailure(QStringLiteral("LightBlue export"), notFiniteAmountText);
         return false;
     }
     return writeOrderXML(exportOrderXML(input), path);
@@ -334,7 +334,7 @@ bool writeOrderXML(const QString &document, const QString &path)
 {
     removeAtomicLeftovers(QFileInfo(path).absolutePath());
     if (const std::optional<QString> error = writeFileAtomically(path, document.toUtf8())) {
-        logFailure(QStringLiteral("LightBlue export"), *error);
+        systemlog::logFailure(QStringLiteral("LightBlue export"), *error);
         return false;
     }
     return true;

@@ -297,7 +297,7 @@ std::optional<QString> AtomicFile::commit()
     // The file is replaced: a failure now could only tell the caller the
     // save did not happen, which is untrue.
     if (const std::optional<QString> unflushed = syncFolder(folderOf(m_target)))
-        logSystem(QStringLiteral("saved %1, but its folder could not be flushed: %2").arg(m_path, *unflushed));
+        systemlog::logSystem(QStringLiteral("saved %1, but its folder could not be flushed: %2").arg(m_path, *unflushed));
     return std::nullopt;
 }
 

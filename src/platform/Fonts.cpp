@@ -28,7 +28,7 @@ QString addFont(const QString &path, const QString &fallbackFamily)
     const int id = QFontDatabase::addApplicationFont(path);
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty()) {
-        logFailure(QStringLiteral("loading font %1").arg(path), QStringLiteral("not a usable font file"));
+        systemlog::logFailure(QStringLiteral("loading font %1").arg(path), QStringLiteral("not a usable font file"));
         return fallbackFamily;
     }
     return families.first();

@@ -70,7 +70,7 @@ QuitSignals::QuitSignals(QObject *parent)
     // Close-on-exec, so a program started from here cannot hold the pair, and
     // never blocking the handler.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
-        logFailure(QStringLiteral("quit signal setup"), QString::fromLocal8Bit(std::strerror(errno)));
+        systemlog::logFailure(QStringLiteral("quit signal setup"), QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
@@ -118,7 +118,7 @@ void QuitSignals::readSignal()
     QString from = QStringLiteral("process %1").arg(delivery.sender);
     if (const QString name = processName(delivery.sender); !name.isEmpty())
         from += QStringLiteral(" (") + name + QLatin1Char(')');
-    logSystem(QStringLiteral("quitting on %1 from %2").arg(signalName(delivery.signal), from));
+    systemlog::logSystem(QStringLiteral("quitting on %1 from %2").arg(signalName(delivery.signal), from));
     emit quitRequested(delivery.signal);
     QCoreApplication::quit();
 }

@@ -170,14 +170,14 @@ QPixmap symbolPixmap(const QString &name, const QColor &colour, int size, qreal 
     ensureResources();
     const SymbolEntry *entry = findSymbol(name);
     if (!entry) {
-        logSystem(QStringLiteral("unknown symbol \"%1\"").arg(name));
+        systemlog::logSystem(QStringLiteral("unknown symbol \"%1\"").arg(name));
         return {};
     }
     if (size <= 0)
         return {};
     QSvgRenderer renderer(resourcePath(*entry));
     if (!renderer.isValid()) {
-        logFailure(QStringLiteral("loading symbol \"%1\"").arg(name), resourcePath(*entry));
+        systemlog::logFailure(QStringLiteral("loading symbol \"%1\"").arg(name), resourcePath(*entry));
         return {};
     }
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;

@@ -32,12 +32,12 @@ const FrameStyle *findFrame(const ContentStore &store, const QUuid &id)
 // A pop-up value for an optional id: empty text for none.
 QVariant idValue(const std::optional<QUuid> &id)
 {
-    return id ? uuidText(*id) : QString();
+    return id ? jsonkit::uuidText(*id) : QString();
 }
 
 std::optional<QUuid> idFromValue(const QVariant &value)
 {
-    return uuidFromText(value.toString());
+    return jsonkit::uuidFromText(value.toString());
 }
 
 } // namespace
@@ -86,7 +86,7 @@ QWidget *FrameSections::mounts() const
         [*this] {
             SettingsBinder::ChoiceItems items { { QStringLiteral("First in list"), QString() } };
             for (const MountColour &mount : m_binder.settings().mountColours)
-                items.emplace_back(mount.name, uuidText(mount.id));
+                items.emplace_back(mount.name, jsonkit::uuidText(mount.id));
             return items;
         });
     auto *style = new QComboBox;
@@ -186,7 +186,7 @@ QWidget *FrameSections::frames() const
         [&store] {
             SettingsBinder::ChoiceItems items { { QStringLiteral("First in list"), QString() } };
             for (const FrameStyle &frame : store.frames())
-                items.emplace_back(frame.name, uuidText(frame.id));
+                items.emplace_back(frame.name, jsonkit::uuidText(frame.id));
             return items;
         },
         SettingsBinder::Source::frames);

@@ -94,9 +94,9 @@ void SettingsBinder::bindNumber(NumberField *number, const SettingsField<double>
 
 void SettingsBinder::bindColour(ColourWell *well, const SettingsField<QString> &hex) const
 {
-    watch(well, [*this, well, hex] { well->setColour(colourFromHex(hex.get(settings()))); });
+    watch(well, [*this, well, hex] { well->setColour(colour::colourFromHex(hex.get(settings()))); });
     QObject::connect(well, &ColourWell::colourChosen, well,
-        [*this, hex](const QColor &colour) { edit([&](AppSettings &s) { hex.set(s, hexFromColour(colour)); }); });
+        [*this, hex](const QColor &colour) { edit([&](AppSettings &s) { hex.set(s, colour::hexFromColour(colour)); }); });
 }
 
 void SettingsBinder::bindChoice(

@@ -125,10 +125,10 @@ QString tagKeyFromText(const QString &text)
 
 double displayLength(double inches, LengthUnit unit)
 {
-    return inches * lengthUnitFactor(unit);
+    return inches * lengthunit::lengthUnitFactor(unit);
 }
 
 double inchesFromDisplay(double shown, LengthUnit unit)
 {
-    return shown / lengthUnitFactor(unit);
+    return shown / lengthunit::lengthUnitFactor(unit);
 }

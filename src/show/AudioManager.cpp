@@ -101,7 +101,8 @@ void AudioManager::playCurrent(double fadeIn)
     std::unique_ptr<SongPlayer> player = m_players();
     QString error;
     if (!player->open(url, &error)) {
-        logSystem(QStringLiteral("audio playback failed for %1: %2").arg(QFileInfo(url.toLocalFile()).fileName(), error));
+        systemlog::logSystem(
+            QStringLiteral("audio playback failed for %1: %2").arg(QFileInfo(url.toLocalFile()).fileName(), error));
         skipFailedSong();
         return;
     }
@@ -140,8 +141,8 @@ void AudioManager::songFailed(const QString &error)
 {
     // Reported by the current player after it was accepted: the song cannot play.
     if (m_index >= 0 && m_index < m_playlist.size())
-        logSystem(QStringLiteral("audio playback failed for %1: %2")
-                      .arg(QFileInfo(m_playlist.at(m_index).toLocalFile()).fileName(), error));
+        systemlog::logSystem(QStringLiteral("audio playback failed for %1: %2")
+                                 .arg(QFileInfo(m_playlist.at(m_index).toLocalFile()).fileName(), error));
     if (m_player) {
         detach(*m_player);
         m_player->stop();
@@ -157,7 +158,7 @@ void AudioManager::skipFailedSong()
     if (m_failuresInRow >= m_playlist.size()) {
         // Every song of the list failed in a row: another round would fail too.
         if (m_loopPlaylist && !m_playlist.isEmpty())
-            logSystem(QStringLiteral("no song of the playlist can be played; the music stops"));
+            systemlog::logSystem(QStringLiteral("no song of the playlist can be played; the music stops"));
         m_index = int(m_playlist.size());
         emit songChanged({});
         return;

@@ -101,7 +101,7 @@ void IngestOnboardingView::saveFolio()
     SavePanelRequest request;
     request.message = QStringLiteral("Save this viewing as a Folio");
     // A name typed with "/" or ":" must not steer the panel into a folder.
-    request.proposedName = sanitizeFileName(name) + QStringLiteral(".qfo");
+    request.proposedName = sanitizefilename::sanitizeFileName(name) + QStringLiteral(".qfo");
     request.nameFilters = { QStringLiteral("Folio (*.qfo)") };
     request.defaultSuffix = QStringLiteral("qfo");
     const std::optional<QString> path = m_dialogs.savePanel(request);

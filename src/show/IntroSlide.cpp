@@ -15,7 +15,7 @@ std::vector<IntroSlide> IntroSlide::fromWelcomeSlides(
             out.kind = Kind::image;
             // A name that is not one plain file name names no file: the notice shows instead.
             if (slide.imageFilename) {
-                const auto path = filePathInFolder(brandingFolder, *slide.imageFilename);
+                const auto path = filenames::filePathInFolder(brandingFolder, *slide.imageFilename);
                 out.imageUrl = path ? QUrl::fromLocalFile(*path) : QUrl();
             }
             break;

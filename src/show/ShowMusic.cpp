@@ -13,7 +13,7 @@ QList<QUrl> songUrls(const std::vector<MusicTrack> &songs, const QString &musicF
     QList<QUrl> urls;
     for (const MusicTrack &song : songs) {
         // A name that is not one plain file name names no song of the folder.
-        if (const auto path = filePathInFolder(musicFolder, song.filename))
+        if (const auto path = filenames::filePathInFolder(musicFolder, song.filename))
             urls.append(QUrl::fromLocalFile(*path));
     }
     return urls;
@@ -44,7 +44,8 @@ ShowMusic ShowMusic::plan(qsizetype photoCount, const AppSettings &settings, boo
         next.looping = !singlePass;
         next.crossfade = std::max(settings.dissolveDuration, 1.0);
         next.after = std::max(introLength - next.crossfade, 0.1);
-        if (const auto welcome = filePathInFolder(musicFolder, lastPathComponent(*settings.welcomeMusicPath)))
+        if (const auto welcome
+            = filenames::filePathInFolder(musicFolder, filenames::lastPathComponent(*settings.welcomeMusicPath)))
             music.opening = { QUrl::fromLocalFile(*welcome) };
         music.switchTo = next;
         return music;

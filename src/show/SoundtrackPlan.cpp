@@ -50,7 +50,7 @@ std::vector<MusicTrack> planSoundtrack(const std::vector<MusicTrack> &songs, dou
 
 QString formatMinutesSeconds(double seconds)
 {
-    const qint64 total = roundToInt64(seconds).value_or(0);
+    const qint64 total = textformat::roundToInt64(seconds).value_or(0);
     return formatMinutesSeconds(total / 60, total % 60);
 }
 

@@ -36,7 +36,7 @@ QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
             break;
         cut = next;
     }
-    return sanitizeFileName(text.first(cut));
+    return sanitizefilename::sanitizeFileName(text.first(cut));
 }
 
 } // namespace
@@ -45,13 +45,13 @@ QString backupFileName(const QString &customerName, const QDateTime &time)
 {
     // Blanks and tabs first; sanitizeFileName then trims line breaks too and
     // turns an empty name into "Untitled".
-    QString customer = sanitizeFileName(trimmedOf(customerName, u" \t"));
+    QString customer = sanitizefilename::sanitizeFileName(textformat::trimmedOf(customerName, u" \t"));
     // A hidden backup would be invisible to pruning and to the photographer.
     // Dots and the blanks between them go together (". .Ann" is "Ann").
     qsizetype start = 0;
     while (start < customer.size() && (customer.at(start) == QLatin1Char('.') || customer.at(start).isSpace()))
         ++start;
-    customer = sanitizeFileName(customer.mid(start));
+    customer = sanitizefilename::sanitizeFileName(customer.mid(start));
     customer = cutToUtf8Bytes(customer, kMaxCustomerBytes);
     // A fixed locale: the name must not change with the user's language settings.
     static const QLocale britishEnglish(QLocale::English, QLocale::UnitedKingdom);

@@ -120,7 +120,7 @@ void ContentStore::setOrderNotes(const QString &value)
 void ContentStore::setPriceAdjustment(double value)
 {
     // A value that is not a finite number could never be saved; it counts as none.
-    assign(m_priceAdjustment, storedAdjustment(value), &ContentStore::priceAdjustmentChanged, SavedFile::library);
+    assign(m_priceAdjustment, money::storedAdjustment(value), &ContentStore::priceAdjustmentChanged, SavedFile::library);
 }
 void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value)
 {
@@ -194,7 +194,7 @@ bool ContentStore::waitForSaves(std::chrono::milliseconds limit)
     flushPendingSave();
     const bool written = m_saveWriter.waitUntilWritten(limit);
     if (!written)
-        logSystem(QStringLiteral("saves are still being written"));
+        systemlog::logSystem(QStringLiteral("saves are still being written"));
     return written;
 }
 
@@ -203,7 +203,7 @@ void ContentStore::saveGlobals()
     m_unsaved &= ~SavedFiles(SavedFile::globals);
     // A copy of the studio data is small; the writer encodes it.
     m_saveWriter.hand(SavedFile::globals, m_env.paths.globalsFile(),
-        [globals = Globals { m_settings, m_frames, m_customLayouts }] { return dumpJson(globals.toJson()); });
+        [globals = Globals { m_settings, m_frames, m_customLayouts }] { return jsonkit::dumpJson(globals.toJson()); });
 }
 
 void ContentStore::saveLibrary()
@@ -225,7 +225,7 @@ void ContentStore::saveLibrary()
 void ContentStore::reportSaveFailure(SavedFile file, const QString &error)
 {
     const QString operation = file == SavedFile::globals ? QStringLiteral("saveGlobals") : QStringLiteral("saveLibrary");
-    logFailure(operation, error);
+    systemlog::logFailure(operation, error);
     if (m_env.reportError)
         m_env.reportError(operation + QStringLiteral(" failed"), error);
 }

@@ -26,8 +26,8 @@ namespace {
 // its own (a folder path ending in "..", say) gives none.
 std::optional<QString> ownFileName(const QUrl &file)
 {
-    const QString name = lastPathComponent(file.toLocalFile());
-    if (!file.isLocalFile() || !isPlainFileName(name))
+    const QString name = filenames::lastPathComponent(file.toLocalFile());
+    if (!file.isLocalFile() || !filenames::isPlainFileName(name))
         return std::nullopt;
     return name;
 }
@@ -37,17 +37,17 @@ std::optional<QString> storedPath(const QString &folder, const std::optional<QSt
 {
     if (!stored || stored->isEmpty())
         return std::nullopt;
-    return filePathInFolder(folder, lastPathComponent(*stored));
+    return filenames::filePathInFolder(folder, filenames::lastPathComponent(*stored));
 }
 
 // Copies file into folder under name. The error, logged, on failure.
 std::optional<QString> copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
 {
-    const std::optional<QString> target = filePathInFolder(folder, name);
+    const std::optional<QString> target = filenames::filePathInFolder(folder, name);
     const std::optional<QString> error = target ? copyFileReplacing(file.toLocalFile(), *target)
                                                 : std::optional<QString>(QStringLiteral("not a plain file name"));
     if (error)
-        logSystem(logPrefix + *error);
+        systemlog::logSystem(logPrefix + *error);
     return error;
 }
 
@@ -55,7 +55,7 @@ std::optional<QString> copyInto(const QUrl &file, const QString &folder, const Q
 void noteRefusal(RefusedFiles &refused, const QUrl &file, const std::optional<QString> &reason)
 {
     if (reason)
-        refused.push_back({ lastPathComponent(file.toLocalFile()), *reason });
+        refused.push_back({ filenames::lastPathComponent(file.toLocalFile()), *reason });
 }
 
 } // namespace
@@ -73,7 +73,7 @@ bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, co
         return false;
     }
     if (setting)
-        removeStudioFile(folder, lastPathComponent(*setting));
+        removeStudioFile(folder, filenames::lastPathComponent(*setting));
     setting = name;
     emit settingsChanged();
     return true;
@@ -82,7 +82,7 @@ bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, co
 void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<QString> &setting)
 {
     if (setting)
-        removeStudioFile(folder, lastPathComponent(*setting));
+        removeStudioFile(folder, filenames::lastPathComponent(*setting));
     setting.reset();
     emit settingsChanged();
     markChanged(SavedFile::globals);
@@ -95,11 +95,11 @@ RefusedFiles ContentStore::importRoomScene(const QUrl &file)
     const QString folder = m_env.paths.roomsFolder();
     const QString prefix = QStringLiteral("failed to import room scene: ");
     if (!name) {
-        logSystem(prefix + QStringLiteral("not a plain file name"));
+        systemlog::logSystem(prefix + QStringLiteral("not a plain file name"));
         return refused;
     }
     // A photo that already lies in the rooms folder is used where it is.
-    const QString target = *filePathInFolder(folder, *name);
+    const QString target = *filenames::filePathInFolder(folder, *name);
     if (!isSameFile(file.toLocalFile(), target)) {
         noteRefusal(refused, file, copyInto(file, folder, *name, prefix));
         if (!refused.empty())
@@ -154,14 +154,15 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
         if (previousPath && isSameFile(source, *previousPath))
             return std::nullopt; // the logo in use: nothing to draw again
         // The chosen file is drawn where it is; it is copied once its picture is there.
-        m_logoImport = LogoImport { queueLogoDrawing(source, pdfPicturePath(*filePathInFolder(folder, name))), file, name };
+        m_logoImport
+            = LogoImport { queueLogoDrawing(source, pdfPicturePath(*filenames::filePathInFolder(folder, name))), file, name };
         return std::nullopt;
     }
     std::optional<QString> refused;
     if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix, &refused))
         return refused;
     if (previous)
-        removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
+        removeStudioFile(folder, filenames::lastPathComponent(pdfPicturePath(*previous)));
     markChanged(SavedFile::globals);
     return std::nullopt;
 }
@@ -170,7 +171,7 @@ void ContentStore::removeLogo()
 {
     m_logoImport.reset();
     if (m_settings.logoPath)
-        removeStudioFile(m_env.paths.brandingFolder(), lastPathComponent(pdfPicturePath(*m_settings.logoPath)));
+        removeStudioFile(m_env.paths.brandingFolder(), filenames::lastPathComponent(pdfPicturePath(*m_settings.logoPath)));
     removeStudioFileSetting(m_env.paths.brandingFolder(), m_settings.logoPath);
 }
 
@@ -209,12 +210,12 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
         m_logoImport.reset();
         const QString prefix = QStringLiteral("failed to import logo: ");
         if (!refusal.isEmpty()) {
-            logSystem(prefix + refusal);
+            systemlog::logSystem(prefix + refusal);
             emit logoRefused(refusal);
             return;
         }
         if (!writeError.isEmpty())
-            logSystem(prefix + writeError); // the PDF is taken; its picture is drawn again when next asked for
+            systemlog::logSystem(prefix + writeError); // the PDF is taken; its picture is drawn again when next asked for
         const std::optional<QString> previous = m_settings.logoPath;
         std::optional<QString> refused;
         if (!replaceStudioFile(chosen.file, folder, chosen.name, m_settings.logoPath, prefix, &refused)) {
@@ -224,7 +225,7 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
             return;
         }
         if (previous)
-            removeStudioFile(folder, lastPathComponent(pdfPicturePath(*previous)));
+            removeStudioFile(folder, filenames::lastPathComponent(pdfPicturePath(*previous)));
         markChanged(SavedFile::globals);
         emit logoPictureChanged();
         return;
@@ -238,7 +239,7 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
             // picture that could not be kept is drawn again when next asked for.
             if (!refusal.isEmpty())
                 m_logoRefused = drawn;
-            logSystem(QStringLiteral("failed to draw the logo: ") + (refusal.isEmpty() ? writeError : refusal));
+            systemlog::logSystem(QStringLiteral("failed to draw the logo: ") + (refusal.isEmpty() ? writeError : refusal));
             return;
         }
         m_logoRefused.reset();
@@ -330,13 +331,13 @@ RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
     const QString folder = m_env.paths.musicFolder();
     for (const QUrl &file : files) {
         const std::optional<QString> name = ownFileName(file);
-        const QString shownName = lastPathComponent(file.toLocalFile());
+        const QString shownName = filenames::lastPathComponent(file.toLocalFile());
         const QString prefix = QStringLiteral("failed to import music ") + shownName + QStringLiteral(": ");
         if (!name) {
-            logSystem(prefix + QStringLiteral("not a plain file name"));
+            systemlog::logSystem(prefix + QStringLiteral("not a plain file name"));
             continue;
         }
-        const QString target = *filePathInFolder(folder, *name);
+        const QString target = *filenames::filePathInFolder(folder, *name);
         // A song already in the music folder only has its track refreshed.
         if (!isSameFile(file.toLocalFile(), target)) {
             if (const std::optional<QString> error = copyInto(file, folder, *name, prefix)) {
@@ -386,13 +387,13 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
     const QString folder = m_env.paths.framesFolder();
     for (const QUrl &url : found) {
         const QString source = url.toLocalFile();
-        const SwatchName parsed = parseSwatchName(QFileInfo(lastPathComponent(source)).completeBaseName());
+        const SwatchName parsed = swatchname::parseSwatchName(QFileInfo(filenames::lastPathComponent(source)).completeBaseName());
         if (known.contains(parsed.name))
             continue;
         FrameStyle frame;
         const QString name = frameSwatchFileName(source, frame.id);
-        if (const std::optional<QString> error = copyInto(
-                url, folder, name, QStringLiteral("failed to copy swatch ") + lastPathComponent(source) + QStringLiteral(": "))) {
+        if (const std::optional<QString> error = copyInto(url, folder, name,
+                QStringLiteral("failed to copy swatch ") + filenames::lastPathComponent(source) + QStringLiteral(": "))) {
             noteRefusal(refused, url, error);
             continue;
         }
@@ -424,7 +425,7 @@ void ContentStore::removeFrame(const QUuid &frameID)
     const auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const FrameStyle &f) { return f.id == frameID; });
     if (it == m_frames.end())
         return;
-    removeStudioFile(m_env.paths.framesFolder(), lastPathComponent(it->swatchPath));
+    removeStudioFile(m_env.paths.framesFolder(), filenames::lastPathComponent(it->swatchPath));
     m_frames.erase(it);
     emit framesChanged();
     markChanged(SavedFile::globals);

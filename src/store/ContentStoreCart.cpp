@@ -26,7 +26,7 @@ void ContentStore::setCartPrice(const QUuid &lineID, double price)
     CartItem *line = findCartLine(lineID);
     if (!line)
         return;
-    line->price = storedPrice(price);
+    line->price = money::storedPrice(price);
     emit cartChanged();
     markChanged(SavedFile::library);
 }
@@ -36,7 +36,7 @@ void ContentStore::setCartQuantity(const QUuid &lineID, qint64 quantity)
     CartItem *line = findCartLine(lineID);
     if (!line)
         return;
-    line->quantity = storedQuantity(quantity);
+    line->quantity = money::storedQuantity(quantity);
     emit cartChanged();
     markChanged(SavedFile::library);
 }
@@ -92,7 +92,7 @@ void ContentStore::appendCartLine(CartItem line)
     // As in setCartPrice: a price that is not a finite number could never be
     // saved, and would stop every later save of the session; one beyond the
     // bounds would make totals that are not.
-    line.price = storedPrice(line.price);
+    line.price = money::storedPrice(line.price);
     m_cart.push_back(std::move(line));
 }
 

@@ -26,7 +26,7 @@ void ContentStore::importImages(const QList<QUrl> &urls)
         try {
             found = list ? list(urls) : collectImageURLs(urls);
         } catch (const std::exception &e) {
-            logFailure(QStringLiteral("Listing the photos to import"), QString::fromUtf8(e.what()));
+            systemlog::logFailure(QStringLiteral("Listing the photos to import"), QString::fromUtf8(e.what()));
         }
         return DetachableWorkers::Reply { [this, found, maxDimension, cacheFolder] {
                                              --m_importListings;

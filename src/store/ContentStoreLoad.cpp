@@ -26,7 +26,7 @@ namespace {
 // does not decode.
 template <class T> T decodeRecord(const QByteArray &bytes)
 {
-    return T::fromJson(parseJson(bytes));
+    return T::fromJson(jsonkit::parseJson(bytes));
 }
 
 template <class T> std::optional<T> readRecord(const QString &path, T (*decode)(const QByteArray &) = decodeRecord<T>)
@@ -44,14 +44,14 @@ template <class T> std::optional<T> readRecord(const QString &path, T (*decode)(
 void reduceToFileName(std::optional<QString> &path)
 {
     if (path)
-        *path = lastPathComponent(*path);
+        *path = filenames::lastPathComponent(*path);
 }
 
 // A studio file named by a bare name is present when that name is one plain
 // file name and a regular file of that name is in the folder.
 bool studioFileExists(const QString &folder, const QString &name)
 {
-    const std::optional<QString> path = filePathInFolder(folder, name);
+    const std::optional<QString> path = filenames::filePathInFolder(folder, name);
     return path && QFileInfo(*path).isFile();
 }
 
@@ -119,11 +119,11 @@ void ContentStore::applySyncPayload(const SyncPayload &payload)
 void ContentStore::installStudioData(const Globals &globals, bool dropMissingFiles)
 {
     // Numbers from a file or another computer are held to the pane's ranges.
-    AppSettings s = withinStudioRanges(globals.settings);
+    AppSettings s = studioranges::withinStudioRanges(globals.settings);
     reduceToFileName(s.logoPath);
     reduceToFileName(s.musicPath);
     for (MusicTrack &track : s.musicTracks)
-        track.filename = lastPathComponent(track.filename);
+        track.filename = filenames::lastPathComponent(track.filename);
     reduceToFileName(s.noPhotoSlidePath);
     for (WelcomeSlide &slide : s.welcomeSlides)
         reduceToFileName(slide.imageFilename);
@@ -134,27 +134,27 @@ void ContentStore::installStudioData(const Globals &globals, bool dropMissingFil
     }
     const QString rooms = m_env.paths.roomsFolder();
     for (RoomScene &scene : s.roomScenes)
-        scene.filename = lastPathComponent(scene.filename);
+        scene.filename = filenames::lastPathComponent(scene.filename);
     if (dropMissingFiles)
         keepOnly(s.roomScenes, [&](const RoomScene &scene) { return studioFileExists(rooms, scene.filename); });
     setSettings(s);
 
     std::vector<FrameStyle> frames = globals.frames;
     for (FrameStyle &frame : frames) {
-        frame.swatchPath = lastPathComponent(frame.swatchPath);
-        const SwatchName parsed = parseSwatchName(frame.name);
+        frame.swatchPath = filenames::lastPathComponent(frame.swatchPath);
+        const SwatchName parsed = swatchname::parseSwatchName(frame.name);
         if (parsed.widthInches) {
             frame.name = parsed.name;
             frame.widthInchesParsed = *parsed.widthInches;
         }
     }
-    frames = withinStudioRanges(std::move(frames));
+    frames = studioranges::withinStudioRanges(std::move(frames));
     const QString framesFolder = m_env.paths.framesFolder();
     if (dropMissingFiles)
         keepOnly(frames, [&](const FrameStyle &frame) { return studioFileExists(framesFolder, frame.swatchPath); });
     setFrames(frames);
 
-    setCustomLayouts(withinStudioRanges(globals.customLayouts));
+    setCustomLayouts(studioranges::withinStudioRanges(globals.customLayouts));
 }
 
 ContentStore::SyncPayload ContentStore::syncPayload() const
@@ -196,8 +196,8 @@ void ContentStore::applyFolioData(const FolioData &data, DisplayCopyCheck check)
     // totals stay finite.
     std::vector<CartItem> cart = data.cart;
     for (CartItem &line : cart) {
-        line.price = storedPrice(line.price);
-        line.quantity = storedQuantity(line.quantity);
+        line.price = money::storedPrice(line.price);
+        line.quantity = money::storedQuantity(line.quantity);
     }
     setCart(cart);
     setOrderNotes(data.orderNotes);
@@ -228,7 +228,7 @@ void ContentStore::runOneTimeMigrations()
         return std::find(s.enabledProductCategories.begin(), s.enabledProductCategories.end(), QLatin1String(name))
             != s.enabledProductCategories.end();
     };
-    const std::size_t builtInAlbumCount = defaultAlbumColours().size();
+    const std::size_t builtInAlbumCount = albumcolour::defaultAlbumColours().size();
 
     once("ksv.didAddDigitalCategory", [&] {
         if (!hasCategory("Digital"))
@@ -240,21 +240,21 @@ void ContentStore::runOneTimeMigrations()
     });
     once("ksv.didSetGraphiAlbumPalette", [&] {
         if (s.albumColours.size() <= 8)
-            s.albumColours = defaultAlbumColours();
+            s.albumColours = albumcolour::defaultAlbumColours();
     });
     once("ksv.didSetGraphiAlbumPaletteV2", [&] {
         if (s.albumColours.size() == builtInAlbumCount || s.albumColours.size() <= 8)
-            s.albumColours = defaultAlbumColours();
+            s.albumColours = albumcolour::defaultAlbumColours();
     });
     once("ksv.didSetGraphiAlbumPaletteV3", [&] {
         if (s.albumColours.size() == builtInAlbumCount)
-            s.albumColours = defaultAlbumColours();
+            s.albumColours = albumcolour::defaultAlbumColours();
     });
     once("ksv.didSetCottonRibbonPalette", [&] {
         const bool anyCode
             = std::any_of(s.ribbonColours.begin(), s.ribbonColours.end(), [](const AlbumColour &c) { return !c.code.isEmpty(); });
         if (!anyCode)
-            s.ribbonColours = defaultRibbonColours();
+            s.ribbonColours = albumcolour::defaultRibbonColours();
     });
     once("ksv.didFixLowResPerImage", [&] {
         for (DigitalOption &option : s.digitalOptions) {
@@ -270,8 +270,8 @@ void ContentStore::migrateLegacySong()
     if (!m_settings.musicTracks.empty() || !m_settings.musicPath)
         return;
     AppSettings s = m_settings;
-    const QString name = lastPathComponent(*s.musicPath);
-    const std::optional<QString> song = filePathInFolder(m_env.paths.musicFolder(), name);
+    const QString name = filenames::lastPathComponent(*s.musicPath);
+    const std::optional<QString> song = filenames::filePathInFolder(m_env.paths.musicFolder(), name);
     if (song && QFileInfo(*song).isFile()) {
         MusicTrack track;
         track.filename = name;
@@ -293,7 +293,7 @@ void ContentStore::migrateWelcomeSlides()
         if (s.noPhotoSlidePath) {
             WelcomeSlide slide;
             slide.kind = WelcomeSlide::Kind::image;
-            slide.imageFilename = lastPathComponent(*s.noPhotoSlidePath);
+            slide.imageFilename = filenames::lastPathComponent(*s.noPhotoSlidePath);
             slide.duration = s.noPhotoSlideDuration;
             s.welcomeSlides = { slide };
         } else if (s.showNoPhotoSlide) {

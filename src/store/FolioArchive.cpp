@@ -50,7 +50,7 @@ QString zipErrorText(int code)
 // A name directly inside "assets" that unpacks to one ordinary file of ours.
 bool isSafeAssetName(const QString &name)
 {
-    if (!isPlainFileName(name))
+    if (!filenames::isPlainFileName(name))
         return false;
     // Resource-fork companions that macOS tools add next to real files.
     if (name.startsWith(QLatin1String("._")) || name == QLatin1String("__MACOSX"))
@@ -211,7 +211,7 @@ std::optional<FolioArchive> FolioArchive::unpack(
         return std::nullopt;
     }
 
-    const QString temp = parent + QLatin1Char('/') + kUnpackPrefix + uuidText(QUuid::createUuid());
+    const QString temp = parent + QLatin1Char('/') + kUnpackPrefix + jsonkit::uuidText(QUuid::createUuid());
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (!QDir().mkdir(temp, ownerOnly)) {
         setError(error, QStringLiteral("cannot create ") + temp);

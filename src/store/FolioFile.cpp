@@ -30,11 +30,11 @@ bool copyReplacing(const QString &source, const QString &targetFolder, const QSt
 std::optional<FolioData> decodeFolioData(const QByteArray &bytes)
 {
     try {
-        return FolioData::fromJson(parseJson(bytes));
+        return FolioData::fromJson(jsonkit::parseJson(bytes));
     } catch (const JsonReadError &) {
         return std::nullopt;
     } catch (const std::bad_alloc &) {
-        logFailure(QStringLiteral("readFolio"), QStringLiteral("out of memory decoding the session"));
+        systemlog::logFailure(QStringLiteral("readFolio"), QStringLiteral("out of memory decoding the session"));
         return std::nullopt;
     }
 }
@@ -105,12 +105,12 @@ bool writeFolio(const FolioData &data, const QString &destination, const QString
 {
     QString error;
     try {
-        if (FolioArchive::write(destination, dumpJson(data.toJson()), folioAssetFiles(data, assetFolders), &error))
+        if (FolioArchive::write(destination, jsonkit::dumpJson(data.toJson()), folioAssetFiles(data, assetFolders), &error))
             return true;
     } catch (const std::exception &e) { // a value JSON cannot hold, or no memory
         error = QString::fromUtf8(e.what());
     }
-    logFailure(QStringLiteral("writeFolio"), error);
+    systemlog::logFailure(QStringLiteral("writeFolio"), error);
     return false;
 }
 
@@ -121,7 +121,7 @@ std::optional<FolioReadResult> readFolio(const QString &file, const QString &cac
     // open for good.
     const RegularFile opened = openRegularFile(file);
     if (!opened.isOpen()) {
-        logFailure(QStringLiteral("readFolio"), QFileInfo(file).fileName() + QStringLiteral(": ") + opened.error);
+        systemlog::logFailure(QStringLiteral("readFolio"), QFileInfo(file).fileName() + QStringLiteral(": ") + opened.error);
         return std::nullopt;
     }
     ::close(opened.fd);
@@ -130,7 +130,7 @@ std::optional<FolioReadResult> readFolio(const QString &file, const QString &cac
             return result;
         return readBareJson(file, limits.maxManifestBytes);
     } catch (const std::bad_alloc &) {
-        logFailure(QStringLiteral("readFolio"), QStringLiteral("out of memory"));
+        systemlog::logFailure(QStringLiteral("readFolio"), QStringLiteral("out of memory"));
         return std::nullopt;
     }
 }
@@ -161,8 +161,8 @@ QString relocateAsset(const QString &storedPath, const QString &sourceFolder, co
 {
     if (storedPath.isEmpty())
         return storedPath;
-    const QString name = lastPathComponent(storedPath);
-    if (!isPlainFileName(name))
+    const QString name = filenames::lastPathComponent(storedPath);
+    if (!filenames::isPlainFileName(name))
         return QString();
     const QFileInfo source(sourceFolder + QLatin1Char('/') + name);
     if (source.isFile() && !source.isSymLink())

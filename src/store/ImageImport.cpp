@@ -62,7 +62,7 @@ void collectFolder(const QByteArray &folder, const QStringList &suffixes, QStrin
         if (!hasSuffix(path, suffixes))
             continue;
         if (QFile::encodeName(path) != raw) {
-            logFailure(
+            systemlog::logFailure(
                 QStringLiteral("Image import"), QStringLiteral("skipped \"%1\": its file name is not valid UTF-8").arg(path));
             continue;
         }
@@ -106,7 +106,8 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
             found.append(path);
         } else if (!info.isFile()) {
             // Chosen by name, so the user hears why nothing came of it.
-            logSystem(QStringLiteral("not importing ") + info.fileName() + QStringLiteral(": ") + notRegularFileText());
+            systemlog::logSystem(
+                QStringLiteral("not importing ") + info.fileName() + QStringLiteral(": ") + notRegularFileText());
         }
     }
 
@@ -266,12 +267,12 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
 {
     const QString original = source.toLocalFile();
     const auto failed = [&](const QString &what, const QString &why) {
-        logFailure(QStringLiteral("Image import (%1 of \"%2\")").arg(what, original), why);
+        systemlog::logFailure(QStringLiteral("Image import (%1 of \"%2\")").arg(what, original), why);
     };
 
     ImageItem item;
     item.id = QUuid::createUuid();
-    const QString text = uuidText(item.id);
+    const QString text = jsonkit::uuidText(item.id);
     QDir folder(cacheFolder);
     if (!folder.exists())
         folder.mkpath(QStringLiteral("."));

@@ -78,7 +78,8 @@ qint64 ImageImporter::importFiles(
             try {
                 item = importPhoto(url, displayMaxDimension, cacheFolder);
             } catch (const std::exception &e) { // no memory for this photo: skipped like a broken file
-                logFailure(QStringLiteral("Image import of \"%1\"").arg(url.toLocalFile()), QString::fromUtf8(e.what()));
+                systemlog::logFailure(
+                    QStringLiteral("Image import of \"%1\"").arg(url.toLocalFile()), QString::fromUtf8(e.what()));
             }
             return DetachableWorkers::Reply { [this, sequence, item] { deliver(sequence, item); },
                 [item] { removeCopies(item); } };
@@ -129,7 +130,7 @@ void ImageImporter::giveUpAwaited()
     const auto awaited = m_jobs.constFind(m_nextDelivery);
     if (awaited == m_jobs.cend() || m_ready.contains(m_nextDelivery))
         return;
-    logFailure(QStringLiteral("Image import of \"%1\"").arg(awaited->path),
+    systemlog::logFailure(QStringLiteral("Image import of \"%1\"").arg(awaited->path),
         QStringLiteral("no answer after %1 seconds; left behind").arg(m_giveUpTimer.interval() / 1000.0));
     m_workers.letGo(awaited->work);
     m_ready.insert(m_nextDelivery, std::nullopt);

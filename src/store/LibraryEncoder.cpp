@@ -16,9 +16,9 @@ LibraryEncoder::Snapshot LibraryEncoder::snapshot(const std::vector<ImageItem> &
     for (const ImageItem &item : items) {
         auto known = m_cache.find(item.id);
         if (known == m_cache.end()) {
-            known = m_cache.insert(item.id, Cached { item, dumpJson(item.toJson()), 0 });
+            known = m_cache.insert(item.id, Cached { item, jsonkit::dumpJson(item.toJson()), 0 });
         } else if (!(known->item == item)) {
-            QByteArray text = dumpJson(item.toJson());
+            QByteArray text = jsonkit::dumpJson(item.toJson());
             known->item = item;
             known->text = std::move(text);
         }
@@ -36,16 +36,16 @@ LibraryEncoder::Snapshot LibraryEncoder::snapshot(const std::vector<ImageItem> &
 
 QByteArray LibraryEncoder::Snapshot::text() const
 {
-    const QByteArray outer = dumpJson(rest.toJson());
+    const QByteArray outer = jsonkit::dumpJson(rest.toJson());
     // "items" is the record's first key, so its empty list opens the text.
     static const QByteArray emptyItems = QByteArrayLiteral("{\"items\":[]");
     if (!outer.startsWith(emptyItems)) {
         Json whole = rest.toJson();
         Json list = Json::array();
         for (const QByteArray &record : records)
-            list.push_back(parseJson(record));
+            list.push_back(jsonkit::parseJson(record));
         whole["items"] = std::move(list);
-        return dumpJson(whole);
+        return jsonkit::dumpJson(whole);
     }
 
     const qsizetype recordBytes = std::accumulate(

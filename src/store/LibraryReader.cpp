@@ -230,7 +230,8 @@ public:
             return std::nullopt;
         rest += '}';
         try {
-            FolioData others = FolioData::fromJson(parseJson(QByteArray::fromRawData(rest.data(), qsizetype(rest.size()))));
+            FolioData others
+                = FolioData::fromJson(jsonkit::parseJson(QByteArray::fromRawData(rest.data(), qsizetype(rest.size()))));
             others.items = std::move(data.items);
             others.shuffledOrder = std::move(data.shuffledOrder);
             return others;
@@ -317,7 +318,7 @@ private:
         const auto text = plainText();
         if (!text || text->size() != 36)
             return std::nullopt;
-        return uuidFromText(QString::fromLatin1(text->data(), 36));
+        return jsonkit::uuidFromText(QString::fromLatin1(text->data(), 36));
     }
 
     // An integer without a fraction or exponent that fits with room to spare.
@@ -548,7 +549,7 @@ FolioData readLibrary(const QByteArray &bytes)
     if (auto plain = PlainScan(text).read())
         return std::move(*plain);
     // The same refusal as parseJson, before anything is built.
-    if (jsonNestingDepth(text) > kMaxJsonDepth)
+    if (jsonnesting::jsonNestingDepth(text) > kMaxJsonDepth)
         throw JsonReadError("malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     LibraryEvents events;
     if (!Json::sax_parse(text.begin(), text.end(), &events))

@@ -7,14 +7,14 @@ namespace {
 
 QString withExtension(const QString &prefix, const QUuid &id, const QString &sourcePath)
 {
-    return prefix + uuidText(id) + QLatin1Char('.') + lowerCaseExtension(sourcePath);
+    return prefix + jsonkit::uuidText(id) + QLatin1Char('.') + lowerCaseExtension(sourcePath);
 }
 
 } // namespace
 
 QString lowerCaseExtension(const QString &sourcePath)
 {
-    const QString name = lastPathComponent(sourcePath);
+    const QString name = filenames::lastPathComponent(sourcePath);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         return {};
@@ -23,12 +23,12 @@ QString lowerCaseExtension(const QString &sourcePath)
 
 QString displayCopyFileName(const QUuid &imageID)
 {
-    return uuidText(imageID) + QStringLiteral("_display.jpg");
+    return jsonkit::uuidText(imageID) + QStringLiteral("_display.jpg");
 }
 
 QString thumbnailFileName(const QUuid &imageID)
 {
-    return uuidText(imageID) + QStringLiteral("_thumb.jpg");
+    return jsonkit::uuidText(imageID) + QStringLiteral("_thumb.jpg");
 }
 
 QString frameSwatchFileName(const QString &sourcePath, const QUuid &id)
@@ -48,10 +48,10 @@ QString welcomeFileName(const QString &sourcePath, const QUuid &id)
 
 QString keptFileName(const QString &sourcePath)
 {
-    return lastPathComponent(sourcePath);
+    return filenames::lastPathComponent(sourcePath);
 }
 
 QString cartThumbnailFileName(const QUuid &id)
 {
-    return uuidText(id) + QStringLiteral(".png");
+    return jsonkit::uuidText(id) + QStringLiteral(".png");
 }

@@ -54,7 +54,7 @@ std::optional<QString> copyFileReplacing(const QString &source, const QString &t
 
 bool removeStudioFile(const QString &folder, const QString &name)
 {
-    const std::optional<QString> path = filePathInFolder(folder, name);
+    const std::optional<QString> path = filenames::filePathInFolder(folder, name);
     if (!path)
         return false;
     std::error_code code;

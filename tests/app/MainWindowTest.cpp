@@ -122,7 +122,7 @@ protected:
     void storeSession()
     {
         m_tokens.write({ QStringLiteral("access"), QStringLiteral("refresh") });
-        m_preferences.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(kProfile.toJson())));
+        m_preferences.setValue(AuthManager::profileKey, QString::fromUtf8(jsonkit::dumpJson(kProfile.toJson())));
     }
 
     MainWindow &window()

@@ -192,9 +192,9 @@ TEST(BuyTexts, LayoutNamesAndFileLists)
     TestStudio data;
     BuyDesigns d;
     EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage),
-        gridLayoutForID(QStringLiteral("2x2"), collageGridPresets()).name);
+        gridlayout::gridLayoutForID(QStringLiteral("2x2"), gridlayout::collageGridPresets()).name);
     d.collage.layoutID = QStringLiteral("nope");
-    EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage), collageGridPresets().front().name);
+    EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage), gridlayout::collageGridPresets().front().name);
     CustomLayout custom;
     custom.name = QStringLiteral("Stairway");
     data.layouts.push_back(custom);
@@ -202,7 +202,7 @@ TEST(BuyTexts, LayoutNamesAndFileLists)
     EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::cluster), QStringLiteral("Stairway"));
     d.artPanel.customLayoutID = QUuid::createUuid(); // not stored: its preset
     EXPECT_EQ(buytexts::layoutDisplayName(d, data.studio(), ProductKind::artPanel),
-        gridLayoutForID(QStringLiteral("2x2"), collageGridPresets()).name);
+        gridlayout::gridLayoutForID(QStringLiteral("2x2"), gridlayout::collageGridPresets()).name);
     EXPECT_TRUE(buytexts::layoutDisplayName(d, data.studio(), ProductKind::single).isEmpty());
 
     const std::vector<ImageItem> items { named("a.jpg"), named("b.jpg") };
@@ -223,7 +223,7 @@ TEST(BuyLayouts, EditingAGridPresetMakesALayoutOfItsCells)
     d.collage.layoutID = QStringLiteral("1x2");
     d.collage.cellAspect = FrameAspect::landscape32;
     const CustomLayout made = buylayouts::layoutForEditing(d, data.studio());
-    const ResolvedCells cells = resolvedCollageCells(d.collage, {});
+    const ResolvedCells cells = resolvedcells::resolvedCollageCells(d.collage, {});
     EXPECT_EQ(made.kind, ProductKind::collage);
     EXPECT_EQ(made.name, buytexts::layoutDisplayName(d, data.studio(), ProductKind::collage));
     EXPECT_DOUBLE_EQ(made.aspectW, cells.widthInches);

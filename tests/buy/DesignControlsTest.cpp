@@ -19,13 +19,13 @@ TEST(DesignControls, LayoutMenuListsPresetsThenADividerAndTheLayoutsOfTheKind)
     const CustomLayout wall = testCustomLayout(ProductKind::artPanel, "Hall", 2);
     const CustomLayout collage = testCustomLayout(ProductKind::collage, "Stairs", 3);
 
-    const auto plain = layoutMenuItems(collageGridPresets(), ProductKind::collage, { wall });
-    ASSERT_EQ(plain.size(), collageGridPresets().size()); // no divider without layouts of the kind
+    const auto plain = layoutMenuItems(gridlayout::collageGridPresets(), ProductKind::collage, { wall });
+    ASSERT_EQ(plain.size(), gridlayout::collageGridPresets().size()); // no divider without layouts of the kind
     EXPECT_EQ(plain.front(), (LayoutMenuItem { "2 across", "1x2", false }));
 
-    const auto withCustom = layoutMenuItems(collageGridPresets(), ProductKind::collage, { wall, collage });
-    ASSERT_EQ(withCustom.size(), collageGridPresets().size() + 2);
-    EXPECT_TRUE(withCustom[collageGridPresets().size()].divider);
+    const auto withCustom = layoutMenuItems(gridlayout::collageGridPresets(), ProductKind::collage, { wall, collage });
+    ASSERT_EQ(withCustom.size(), gridlayout::collageGridPresets().size() + 2);
+    EXPECT_TRUE(withCustom[gridlayout::collageGridPresets().size()].divider);
     EXPECT_EQ(withCustom.back().title, "Stairs");
     EXPECT_EQ(withCustom.back().tag, "custom:" + collage.id.toString(QUuid::WithoutBraces).toUpper());
 

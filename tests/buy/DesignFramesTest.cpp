@@ -79,7 +79,7 @@ TEST(DesignFrames, MountStyleFromTheDesignsColour)
 
     // A keyline text that is not six characters: mid grey.
     data.colours[0].keylineHex = QStringLiteral("#FFF");
-    EXPECT_EQ(styleOf(d, data).keyline, colourFromHex(QStringLiteral("x")));
+    EXPECT_EQ(styleOf(d, data).keyline, colour::colourFromHex(QStringLiteral("x")));
 
     // No mount: the plain white board, whatever the colour.
     d.single.mountInches = 0;

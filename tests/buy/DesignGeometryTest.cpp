@@ -106,7 +106,7 @@ TEST(DesignGeometry, CollageCellsTakePlacementsAndShapesByIndex)
         d.collage.placements.push_back(Placement { i < 4 ? std::optional<QUuid>(photo.id) : std::nullopt, 1.5, 0.1, 0 });
     const DesignStudio studio = data.studio();
     const DesignGeometry geometry(d, studio);
-    const ResolvedCells r = resolvedCollageCells(d.collage, data.layouts);
+    const ResolvedCells r = resolvedcells::resolvedCollageCells(d.collage, data.layouts);
     std::vector<QRectF> rects(r.cells.begin(), r.cells.begin() + 6);
     const std::vector<RenderedCell> cells = geometry.collageCells(rects);
     ASSERT_EQ(cells.size(), 6u);
@@ -128,7 +128,7 @@ TEST(DesignGeometry, CollageCellsTakePlacementsAndShapesByIndex)
     const DesignStudio without = data.studio();
     const DesignGeometry fallback(d, without);
     EXPECT_EQ(fallback.cellCount(), 4);
-    for (const RenderedCell &c : fallback.collageCells(resolvedCollageCells(d.collage, {}).cells))
+    for (const RenderedCell &c : fallback.collageCells(resolvedcells::resolvedCollageCells(d.collage, {}).cells))
         EXPECT_EQ(c.shape, CellShape::rectangle);
 }
 

@@ -23,7 +23,7 @@ struct Studio
     ImageCache cache { 20 };
     std::vector<FrameStyle> frames;
     std::vector<CustomLayout> layouts;
-    std::vector<MountColour> colours = defaultMountColours();
+    std::vector<MountColour> colours = mountcolour::defaultMountColours();
     std::vector<ImageItem> items;
     std::unique_ptr<DesignImages> images;
 

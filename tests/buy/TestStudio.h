@@ -8,7 +8,7 @@ struct TestStudio
 {
     std::vector<FrameStyle> frames;
     std::vector<CustomLayout> layouts;
-    std::vector<MountColour> colours = defaultMountColours();
+    std::vector<MountColour> colours = mountcolour::defaultMountColours();
     std::vector<ImageItem> items;
     std::optional<QUuid> defaultFrame;
     std::optional<QUuid> defaultColour;

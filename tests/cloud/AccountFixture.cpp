@@ -7,7 +7,7 @@ QByteArray FakeAccountServer::tokenBody() const
 {
     Json j = { { "access_token", accessToken.toStdString() }, { "refresh_token", refreshToken.toStdString() },
         { "user", { { "id", userId.toStdString() } } } };
-    return dumpJson(j);
+    return jsonkit::dumpJson(j);
 }
 
 FakeNetwork::Answer FakeAccountServer::answer(const FakeNetwork::Sent &sent)
@@ -25,7 +25,7 @@ FakeNetwork::Answer FakeAccountServer::answer(const FakeNetwork::Sent &sent)
     if (path == QLatin1String("/auth/v1/signup")) {
         if (signUpGivesSession)
             return A::json(200, tokenBody());
-        return A::json(200, dumpJson(Json { { "id", userId.toStdString() }, { "email", "a@b.c" } }));
+        return A::json(200, jsonkit::dumpJson(Json { { "id", userId.toStdString() }, { "email", "a@b.c" } }));
     }
     if (path == QLatin1String("/auth/v1/recover"))
         return A::json(200, {});
@@ -33,11 +33,11 @@ FakeNetwork::Answer FakeAccountServer::answer(const FakeNetwork::Sent &sent)
         Json rows = Json::array();
         if (profileRow)
             rows.push_back(*profileRow);
-        return A::json(200, dumpJson(rows));
+        return A::json(200, jsonkit::dumpJson(rows));
     }
     if (path == QLatin1String("/rest/v1/profiles") && sent.method == "POST") {
         if (profileSaveStatus >= 200 && profileSaveStatus <= 299 && saveCreatesRow)
-            profileRow = parseJson(sent.body);
+            profileRow = jsonkit::parseJson(sent.body);
         return A::json(profileSaveStatus, {});
     }
     if (path == QLatin1String("/rest/v1/app_errors"))
@@ -72,5 +72,5 @@ void AccountFixture::storeSession(const QString &refresh, const std::optional<Us
 {
     m_tokens->write({ QStringLiteral("old-access"), refresh });
     if (cached)
-        m_prefs->setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(cached->toJson())));
+        m_prefs->setValue(AuthManager::profileKey, QString::fromUtf8(jsonkit::dumpJson(cached->toJson())));
 }

@@ -201,7 +201,7 @@ TEST_F(Gate, CreateAccountSendsTheTrimmedTexts)
 
     const auto sent = m_network.sentTo(QStringLiteral("/auth/v1/signup"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(parseJson(sent[0].body),
+    EXPECT_EQ(jsonkit::parseJson(sent[0].body),
         Json({ { "email", "ann@x.test" }, { "password", " pw-123 " },
             { "data", { { "first_name", "Ann" }, { "last_name", "Lee" }, { "company", "Lee Studio" } } } }));
     EXPECT_EQ(m_auth->state(), AuthManager::State::authenticated);
@@ -220,7 +220,7 @@ TEST_F(Gate, ReturnInThePasswordFieldLogsIn)
 
     const auto sent = m_network.sentTo(QStringLiteral("/auth/v1/token"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(parseJson(sent[0].body), Json({ { "email", "ann@x.test" }, { "password", "secret" } }));
+    EXPECT_EQ(jsonkit::parseJson(sent[0].body), Json({ { "email", "ann@x.test" }, { "password", "secret" } }));
     EXPECT_TRUE(m_network.sentTo(QStringLiteral("/auth/v1/signup")).isEmpty());
     EXPECT_EQ(m_auth->state(), AuthManager::State::authenticated);
 }
@@ -332,7 +332,7 @@ TEST_F(Gate, ForgotPassword)
     ASSERT_TRUE(waitIdle());
     const auto sent = m_network.sentTo(QStringLiteral("/auth/v1/recover"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(parseJson(sent[0].body), Json({ { "email", "ann@x.test" } }));
+    EXPECT_EQ(jsonkit::parseJson(sent[0].body), Json({ { "email", "ann@x.test" } }));
     EXPECT_FALSE(shown("errorLine"));
     EXPECT_TRUE(shown("infoLine"));
     EXPECT_EQ(lineText("infoLine"), QStringLiteral("If that email has an account, a password-reset link is on its way."));

@@ -41,7 +41,7 @@ TEST_F(Account, RestoreSession)
         bool tokensKept;
         bool live;
     };
-    const QString goodCache = QString::fromUtf8(dumpJson(cachedProfile.toJson()));
+    const QString goodCache = QString::fromUtf8(jsonkit::dumpJson(cachedProfile.toJson()));
     const UserProfile fresh { fakeids::user, QStringLiteral("Fresh"), {}, QStringLiteral("f@x.test"), QStringLiteral("Studio") };
     const std::vector<Row> rows = {
         { "first launch", {}, {}, [](auto &) {}, AuthManager::State::needsAuth, {}, 0, false, false },
@@ -99,7 +99,7 @@ TEST_F(Account, RestoreSession)
         }
         if (r.refreshToken && r.requests > 0) {
             const auto refresh = m_network.sent()[before];
-            EXPECT_EQ(parseJson(refresh.body), Json({ { "refresh_token", r.refreshToken->toStdString() } }));
+            EXPECT_EQ(jsonkit::parseJson(refresh.body), Json({ { "refresh_token", r.refreshToken->toStdString() } }));
         }
     }
 }
@@ -123,7 +123,7 @@ TEST_F(Account, SignInWithoutProfileRowCreatesIt)
     ASSERT_EQ(profiles.size(), 3);
     EXPECT_EQ(profiles[0].method, "GET");
     EXPECT_EQ(profiles[1].method, "POST");
-    EXPECT_EQ(parseJson(profiles[1].body), Json({ { "id", fakeids::user.toStdString() }, { "email", "" } }));
+    EXPECT_EQ(jsonkit::parseJson(profiles[1].body), Json({ { "id", fakeids::user.toStdString() }, { "email", "" } }));
     EXPECT_EQ(profiles[2].method, "GET");
     EXPECT_EQ(m_tokens->read(), (StoredTokens { m_server.accessToken, m_server.refreshToken }));
 }
@@ -327,7 +327,7 @@ TEST(RealNetwork, ClosedLoopbackPortIsNoAnswer)
     FileTokenStore tokens(dir.filePath(QStringLiteral("tokens.json")));
     tokens.write({ QStringLiteral("a"), QStringLiteral("r") });
     const UserProfile cached { fakeids::user, QStringLiteral("Ann"), {}, {}, {} };
-    prefs.setValue(AuthManager::profileKey, QString::fromUtf8(dumpJson(cached.toJson())));
+    prefs.setValue(AuthManager::profileKey, QString::fromUtf8(jsonkit::dumpJson(cached.toJson())));
     AuthManager auth(client, prefs, tokens);
     bool finished = false;
     auth.restoreSession([&] { finished = true; });

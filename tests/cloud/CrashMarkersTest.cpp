@@ -143,7 +143,7 @@ TEST_F(CrashMarkersTest, CrashReportGoesToTheErrorTableCut)
     m_markers.checkUncleanShutdown(reporter);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !network.sentTo(QStringLiteral("/rest/v1/app_errors")).isEmpty(); }));
-    const Json row = parseJson(network.sentTo(QStringLiteral("/rest/v1/app_errors")).front().body);
+    const Json row = jsonkit::parseJson(network.sentTo(QStringLiteral("/rest/v1/app_errors")).front().body);
     EXPECT_EQ(row["kind"], "crash");
     EXPECT_EQ(row["message"], "Unclean shutdown");
     const QString context = QString::fromStdString(row["context"].get<std::string>());

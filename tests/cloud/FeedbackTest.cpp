@@ -42,7 +42,7 @@ TEST(Feedback, TheRequest)
     EXPECT_EQ(r.request.rawHeader("Content-Type"), "application/json");
     EXPECT_EQ(r.request.rawHeader("Authorization"), "Bearer sb_publishable_testkey");
     // Empty name and e-mail are sent as empty texts; the message whole.
-    const Json body = parseJson(r.body);
+    const Json body = jsonkit::parseJson(r.body);
     EXPECT_EQ(body,
         (Json { { "name", "" }, { "email", "" }, { "message", "Line one\nline two  " },
             { "app_version", versionLabel().toStdString() } }));

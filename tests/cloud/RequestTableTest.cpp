@@ -10,7 +10,7 @@ using Headers = QMap<QByteArray, QByteArray>;
 
 std::vector<std::string> keysOf(const QByteArray &body)
 {
-    return jsonKeys(parseJson(body));
+    return jsonKeys(jsonkit::parseJson(body));
 }
 
 } // namespace
@@ -100,7 +100,7 @@ TEST_F(RequestTable, EveryAccountAndReportRequest)
             EXPECT_TRUE(found->body.isEmpty());
         } else {
             EXPECT_EQ(keysOf(found->body), row.bodyKeys);
-            EXPECT_EQ(found->body, dumpJson(parseJson(found->body))) << "compact JSON";
+            EXPECT_EQ(found->body, jsonkit::dumpJson(jsonkit::parseJson(found->body))) << "compact JSON";
         }
     }
 }
@@ -112,13 +112,13 @@ TEST_F(RequestTable, BodiesCarryTheEnteredValues)
     });
     const auto signUp = m_network.sentTo(QStringLiteral("/auth/v1/signup"));
     ASSERT_EQ(signUp.size(), 1);
-    EXPECT_EQ(parseJson(signUp[0].body),
+    EXPECT_EQ(jsonkit::parseJson(signUp[0].body),
         Json::parse(R"({"email":"ann@x.test","password":"pw","data":{"first_name":"Ann","last_name":"","company":""}})"));
     // The profile save leaves out empty names and company, never the e-mail.
     const auto saves = m_network.sentTo(QStringLiteral("/rest/v1/profiles"));
     ASSERT_FALSE(saves.isEmpty());
     EXPECT_EQ(saves[0].method, "POST");
-    EXPECT_EQ(parseJson(saves[0].body),
+    EXPECT_EQ(jsonkit::parseJson(saves[0].body),
         Json::parse(R"({"id":")" + fakeids::user.toStdString() + R"(","email":"ann@x.test","first_name":"Ann"})"));
 
     runToEnd([&](auto done) { m_auth->resetPassword(QStringLiteral(" \tann@x.test\t "), done); });

@@ -28,9 +28,9 @@ QByteArray rowBody()
     payload.settings.albumColours.clear();
     payload.settings.ribbonColours.clear();
     Json row = Json::object();
-    row["data"] = parseJson(SettingsSync::encode(payload));
+    row["data"] = jsonkit::parseJson(SettingsSync::encode(payload));
     row["updated_at"] = "2030-01-01T00:00:00.000Z";
-    return dumpJson(Json::array({ row }));
+    return jsonkit::dumpJson(Json::array({ row }));
 }
 
 // Serves the account as FakeAccountServer does, the row, and the room photo

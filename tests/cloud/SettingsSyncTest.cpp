@@ -178,7 +178,7 @@ TEST(SettingsSyncParts, EncodingSortsKeysAtEveryDepth)
     ContentStore::SyncPayload p;
     const QByteArray bytes = SettingsSync::encode(p);
     EXPECT_EQ(bytes.left(19), R"({"customLayouts":[])");
-    const Json ordered = parseJson(bytes);
+    const Json ordered = jsonkit::parseJson(bytes);
     std::string previous;
     for (const auto &item : ordered["settings"].items()) {
         EXPECT_LT(previous, item.key());
@@ -219,11 +219,11 @@ TEST_F(SettingsSyncRequests, TheFourRequests)
     EXPECT_EQ(write.method, "POST");
     EXPECT_EQ(write.request.rawHeader("Prefer"), "resolution=merge-duplicates,return=minimal");
     EXPECT_EQ(write.request.rawHeader("Content-Type"), "application/json");
-    const Json row = parseJson(write.body);
+    const Json row = jsonkit::parseJson(write.body);
     EXPECT_EQ(row["id"], m_user.toStdString());
     EXPECT_EQ(row["updated_at"], "2025-03-01T09:30:05.123Z");
     EXPECT_FALSE(row["updated_by"].get<std::string>().empty());
-    EXPECT_EQ(parseJson(SettingsSync::encode(m_computer.store->syncPayload())), row["data"]);
+    EXPECT_EQ(jsonkit::parseJson(SettingsSync::encode(m_computer.store->syncPayload())), row["data"]);
 
     const SettingsSync::AssetRef asset { QStringLiteral("/x/linen.png"), m_user + "/albumswatches/linen.png",
         QStringLiteral("image/png") };

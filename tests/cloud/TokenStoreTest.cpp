@@ -41,7 +41,7 @@ TEST(FileTokenStore, PrivateFileRoundTrip)
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const Json j = parseJson(file.readAll());
+    const Json j = jsonkit::parseJson(file.readAll());
     EXPECT_EQ(j, Json({ { "ksv.auth.accessToken", "a2" }, { "ksv.auth.refreshToken", "r2" } }));
     file.close();
 

@@ -9,7 +9,7 @@
 
 TEST(AlbumCatalogues, ContentsAndOrder)
 {
-    const auto &covers = defaultAlbumColours();
+    const auto &covers = albumcolour::defaultAlbumColours();
     ASSERT_EQ(covers.size(), 54u);
     EXPECT_EQ(covers[0].name, QStringLiteral("White"));
     EXPECT_EQ(covers[0].code, QStringLiteral("FN100"));
@@ -28,7 +28,7 @@ TEST(AlbumCatalogues, ContentsAndOrder)
     EXPECT_EQ(covers[40].hex, QStringLiteral("#E7E0CF"));
     EXPECT_EQ(covers[53].name, QStringLiteral("Charcoal"));
 
-    const auto &ribbons = defaultRibbonColours();
+    const auto &ribbons = albumcolour::defaultRibbonColours();
     ASSERT_EQ(ribbons.size(), 15u);
     EXPECT_EQ(ribbons[0].displayName(), QStringLiteral("White (TC01)"));
     EXPECT_EQ(ribbons[14].name, QStringLiteral("Black"));
@@ -39,37 +39,39 @@ TEST(AlbumCatalogues, ContentsAndOrder)
     std::set<QString> ids;
     for (const auto *list : { &covers, &ribbons }) {
         for (const auto &c : *list)
-            ids.insert(uuidText(c.id));
+            ids.insert(jsonkit::uuidText(c.id));
     }
     EXPECT_EQ(ids.size(), 69u);
 }
 
 TEST(AlbumCatalogues, BuiltOnceAndShared)
 {
-    const auto first = defaultAlbumColours();
-    EXPECT_EQ(&defaultAlbumColours(), &defaultAlbumColours());
-    EXPECT_EQ(defaultAlbumColours(), first);
-    EXPECT_EQ(defaultRibbonColours()[3].id, defaultRibbonColours()[3].id);
+    const auto first = albumcolour::defaultAlbumColours();
+    EXPECT_EQ(&albumcolour::defaultAlbumColours(), &albumcolour::defaultAlbumColours());
+    EXPECT_EQ(albumcolour::defaultAlbumColours(), first);
+    EXPECT_EQ(albumcolour::defaultRibbonColours()[3].id, albumcolour::defaultRibbonColours()[3].id);
 }
 
 TEST(AlbumColour, FromSpec)
 {
-    const AlbumColour two = albumColourFromSpec(QStringLiteral("#E7E0CF|Natural"), QStringLiteral("Linen Fabric"));
+    const AlbumColour two = albumcolour::albumColourFromSpec(QStringLiteral("#E7E0CF|Natural"), QStringLiteral("Linen Fabric"));
     EXPECT_EQ(two.hex, QStringLiteral("#E7E0CF"));
     EXPECT_EQ(two.name, QStringLiteral("Natural"));
     EXPECT_TRUE(two.code.isEmpty());
     EXPECT_TRUE(two.texture.isEmpty());
     EXPECT_EQ(two.material, QStringLiteral("Linen Fabric"));
 
-    const AlbumColour five = albumColourFromSpec(QStringLiteral("#111111|Ink|C1|ink.jpg|extra"), QStringLiteral("Cotton"));
+    const AlbumColour five
+        = albumcolour::albumColourFromSpec(QStringLiteral("#111111|Ink|C1|ink.jpg|extra"), QStringLiteral("Cotton"));
     EXPECT_EQ(five.code, QStringLiteral("C1"));
     EXPECT_EQ(five.texture, QStringLiteral("ink.jpg"));
-    EXPECT_NE(five.id, albumColourFromSpec(QStringLiteral("#111111|Ink|C1|ink.jpg|extra"), QStringLiteral("Cotton")).id);
+    EXPECT_NE(
+        five.id, albumcolour::albumColourFromSpec(QStringLiteral("#111111|Ink|C1|ink.jpg|extra"), QStringLiteral("Cotton")).id);
 }
 
 TEST(AlbumColour, DisplayNameAndTexture)
 {
-    const auto &covers = defaultAlbumColours();
+    const auto &covers = albumcolour::defaultAlbumColours();
     const AlbumColour &white = covers[0];
     const AlbumColour &natural = covers[40];
     EXPECT_EQ(white.displayName(), QStringLiteral("White (FN100)"));
@@ -102,7 +104,7 @@ TEST(AlbumColour, LenientJson)
     EXPECT_THROW(AlbumColour::fromJson(Json::parse(R"({"code": 5})")), JsonReadError);
     EXPECT_THROW(AlbumColour::fromJson(Json::parse(R"({"id": "nope"})")), JsonReadError);
 
-    const AlbumColour &c = defaultAlbumColours()[5];
+    const AlbumColour &c = albumcolour::defaultAlbumColours()[5];
     EXPECT_EQ(jsonKeys(c.toJson()), (std::vector<std::string> { "id", "name", "hex", "material", "code", "texture" }));
     EXPECT_EQ(AlbumColour::fromJson(c.toJson()), c);
 }
@@ -114,7 +116,7 @@ TEST(AlbumDesign, Json)
     EXPECT_EQ(bare, AlbumDesign {});
 
     AlbumDesign d;
-    d.boxColourID = defaultAlbumColours()[1].id;
+    d.boxColourID = albumcolour::defaultAlbumColours()[1].id;
     d.ribbonColourID = QUuid::createUuid(); // an id that names nothing stays as it is
     d.hideRibbon = true;
     EXPECT_EQ(jsonKeys(d.toJson()), (std::vector<std::string> { "boxColourID", "ribbonColourID", "hideRibbon" }));

@@ -140,14 +140,14 @@ TEST(AppSettings, BuiltInValues)
                                        {"widthInches":40.0,"heightInches":40.0}])"),
             true },
         { "roomScenes", Json::array() },
-        { "mountColours", writeJson(defaultMountColours()) },
+        { "mountColours", jsonkit::writeJson(mountcolour::defaultMountColours()) },
         { "enabledProductCategories", Json::parse(R"(["Framed","Print","Canvas","Wall Art","Album","Digital"])") },
         { "productCategoryNames", Json::object() },
-        { "digitalOptions", writeJson(defaultDigitalOptions()) },
+        { "digitalOptions", jsonkit::writeJson(digitaloption::defaultDigitalOptions()) },
         { "albumName", "Go Book" },
         { "albumPrice", 0.0 },
-        { "albumColours", writeJson(defaultAlbumColours()) },
-        { "ribbonColours", writeJson(defaultRibbonColours()) },
+        { "albumColours", jsonkit::writeJson(albumcolour::defaultAlbumColours()) },
+        { "ribbonColours", jsonkit::writeJson(albumcolour::defaultRibbonColours()) },
         { "makeCopyOrdered", true },
         { "makeSubfolders", Json::array() },
         { "makeDestSameAsSource", true },
@@ -229,7 +229,7 @@ TEST(AppSettings, RoundTrip)
     s.collections.push_back(CollectionPreset { QUuid::createUuid(), QStringLiteral("Gold"), 499 });
     s.displayMaxDimension = 3840;
     s.companyName = QStringLiteral("Studio \u00D7 \u201CNorth\u201D");
-    const AppSettings back = AppSettings::fromJson(parseJson(dumpJson(s.toJson())));
+    const AppSettings back = AppSettings::fromJson(jsonkit::parseJson(jsonkit::dumpJson(s.toJson())));
     EXPECT_EQ(back, s);
     const AppSettings plain;
     EXPECT_EQ(AppSettings::fromJson(plain.toJson()), plain);
@@ -272,14 +272,14 @@ TEST(AppSettings, LenientReadOfAFewKeys)
     EXPECT_TRUE(s.musicTracks[0].filename.isEmpty());
     ASSERT_EQ(s.albumColours.size(), 1u);
     EXPECT_EQ(s.albumColours[0].hex, QStringLiteral("#888888"));
-    EXPECT_EQ(s.ribbonColours, defaultRibbonColours());
+    EXPECT_EQ(s.ribbonColours, albumcolour::defaultRibbonColours());
     EXPECT_EQ(s.productCategoryNames.at(QStringLiteral("Framed")), QStringLiteral("Frames"));
     EXPECT_EQ(s.printSizes.size(), 3u);
 }
 
 TEST(AppSettings, OneBadValueFailsTheWholeRecord)
 {
-    const QString id = uuidText(QUuid::createUuid());
+    const QString id = jsonkit::uuidText(QUuid::createUuid());
     const std::string idText = id.toStdString();
     const std::string cases[] = {
         R"([])",

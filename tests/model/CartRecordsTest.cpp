@@ -41,7 +41,7 @@ TEST(CartItem, WritesAllKeysInOrderAndReadsBack)
             "id", "title", "subtitle", "detail", "thumbnailPath", "price", "quantity", "kind", "imageIDs" }));
     EXPECT_EQ(j["kind"], "digital");
     EXPECT_TRUE(j["quantity"].is_number_integer());
-    EXPECT_EQ(CartItem::fromJson(parseJson(dumpJson(j))), c);
+    EXPECT_EQ(CartItem::fromJson(jsonkit::parseJson(jsonkit::dumpJson(j))), c);
     EXPECT_EQ(jsonKeys(CartItem {}.toJson()).size(), 9u);
 }
 
@@ -85,15 +85,15 @@ TEST(DigitalOption, LenientReading)
 
 TEST(DigitalOption, BuiltInOptionsKeepTheirIdsForTheRun)
 {
-    const auto &first = defaultDigitalOptions();
+    const auto &first = digitaloption::defaultDigitalOptions();
     const std::vector<DigitalOption> copy = first;
-    const auto &again = defaultDigitalOptions();
+    const auto &again = digitaloption::defaultDigitalOptions();
     EXPECT_EQ(&first, &again);
     EXPECT_EQ(again, copy);
     ASSERT_EQ(first.size(), 3u);
     std::set<QString> ids;
     for (const auto &o : first) {
-        ids.insert(uuidText(o.id));
+        ids.insert(jsonkit::uuidText(o.id));
         EXPECT_TRUE(o.enabled);
         EXPECT_EQ(o.price, 0);
     }

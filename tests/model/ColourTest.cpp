@@ -25,7 +25,7 @@ TEST(Colour, FromHexTable)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const QColor col = colourFromHex(c.text);
+        const QColor col = colour::colourFromHex(c.text);
         if (c.r < 0) {
             EXPECT_NEAR(col.redF(), 0.5, 0.001);
             EXPECT_NEAR(col.greenF(), 0.5, 0.001);
@@ -41,16 +41,16 @@ TEST(Colour, FromHexTable)
 
 TEST(Colour, ToHexTable)
 {
-    EXPECT_EQ(hexFromColour(QColor::fromRgbF(1.0f, 0.2f, 0.0f)), QStringLiteral("#FF3300"));
-    EXPECT_EQ(hexFromColour(QColor::fromRgbF(0.5f, 0.5f, 0.5f)), QStringLiteral("#808080")); // 127.5 rounds up
-    EXPECT_EQ(hexFromColour(QColor(Qt::black)), QStringLiteral("#000000"));
-    EXPECT_EQ(hexFromColour(QColor()), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(colour::hexFromColour(QColor::fromRgbF(1.0f, 0.2f, 0.0f)), QStringLiteral("#FF3300"));
+    EXPECT_EQ(colour::hexFromColour(QColor::fromRgbF(0.5f, 0.5f, 0.5f)), QStringLiteral("#808080")); // 127.5 rounds up
+    EXPECT_EQ(colour::hexFromColour(QColor(Qt::black)), QStringLiteral("#000000"));
+    EXPECT_EQ(colour::hexFromColour(QColor()), QStringLiteral("#FFFFFF"));
 }
 
 TEST(Colour, RoundTripUpperCases)
 {
     for (const char *t : { "#a1b2c3", "#000000", "#ffffff", "#7F7F80" }) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(hexFromColour(colourFromHex(QString::fromLatin1(t))), QString::fromLatin1(t).toUpper());
+        EXPECT_EQ(colour::hexFromColour(colour::colourFromHex(QString::fromLatin1(t))), QString::fromLatin1(t).toUpper());
     }
 }

@@ -70,7 +70,7 @@ TEST(CustomLayout, WritesEveryKeyInOrderAndReadsBack)
         (std::vector<std::string> { "id", "name", "kind", "aspectW", "aspectH", "cells", "lockSize", "lockedWidthInches",
             "lockedHeightInches", "transparentBackground", "defaultMountInches" }));
     EXPECT_EQ(j["kind"], "Wall Art");
-    const CustomLayout back = CustomLayout::fromJson(parseJson(dumpJson(j)));
+    const CustomLayout back = CustomLayout::fromJson(jsonkit::parseJson(jsonkit::dumpJson(j)));
     EXPECT_EQ(back, l);
     EXPECT_EQ(back.cells.at(1).x, 1.2);
     EXPECT_EQ(back.cells.at(1).w, -0.1);

@@ -31,7 +31,7 @@ template <class T> std::function<void()> roundTrip(T value, Keys keys)
     return [value, keys] {
         const Json j = value.toJson();
         EXPECT_EQ(jsonKeys(j), keys);
-        EXPECT_EQ(T::fromJson(parseJson(dumpJson(j))), value);
+        EXPECT_EQ(T::fromJson(jsonkit::parseJson(jsonkit::dumpJson(j))), value);
     };
 }
 
@@ -70,8 +70,8 @@ TEST(DesignRecords, WriteKeysInOrderAndReadBack)
     overridden.widthInchesOverride = 1.25;
     FrameStyle parsedOnly = overridden;
     parsedOnly.widthInchesOverride.reset();
-    MountColour keyline = defaultMountColours().at(1);
-    MountColour plain = defaultMountColours().at(0);
+    MountColour keyline = mountcolour::defaultMountColours().at(1);
+    MountColour plain = mountcolour::defaultMountColours().at(0);
     FlatDesign flat;
     flat.placement = photoPlacement();
     flat.widthInches = 12;
@@ -101,7 +101,7 @@ TEST(DesignRecords, ExactTextForm)
     const Json j = fullFramed().toJson();
     EXPECT_EQ(j["aspect"], "Landscape 3:2");
     EXPECT_EQ(j["frameID"], "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE");
-    EXPECT_EQ(dumpJson(j["placement"]),
+    EXPECT_EQ(jsonkit::dumpJson(j["placement"]),
         QByteArray(R"({"imageID":"11111111-2222-4333-8444-555555555555","zoom":2.5,"offsetX":-0.25,"offsetY":0.125})"));
 }
 
@@ -119,7 +119,7 @@ TEST(DesignRecords, StrictReadingFailsOnMissingOrWrongFields)
         { "frame", FrameStyle { QUuid::createUuid(), "A", "a.png", 1, 0.5 }.toJson(),
             { "id", "name", "swatchPath", "widthInchesParsed" }, { "widthInchesOverride" },
             [](const Json &j) { FrameStyle::fromJson(j); } },
-        { "mount", defaultMountColours().at(1).toJson(), { "id", "name", "fillHex" }, { "keylineHex" },
+        { "mount", mountcolour::defaultMountColours().at(1).toJson(), { "id", "name", "fillHex" }, { "keylineHex" },
             [](const Json &j) { MountColour::fromJson(j); } },
     };
     for (const auto &c : cases)
@@ -134,7 +134,7 @@ TEST(DesignRecords, NullOptionalsReadAsNone)
     EXPECT_FALSE(d.frameID.has_value());
     EXPECT_TRUE(d.mountColourID.has_value());
 
-    Json m = defaultMountColours().at(1).toJson();
+    Json m = mountcolour::defaultMountColours().at(1).toJson();
     m.erase("keylineHex");
     EXPECT_FALSE(MountColour::fromJson(m).keylineHex.has_value());
 
@@ -163,8 +163,8 @@ TEST(FrameAspect, TextsAreExactAndTheRatioShapesThePicture)
         Json j = FramedDesign {}.toJson();
         j["aspect"] = c.text;
         EXPECT_EQ(FramedDesign::fromJson(j).aspect, c.aspect);
-        EXPECT_EQ(frameAspectText(c.aspect), QString::fromUtf8(c.text));
-        EXPECT_EQ(frameAspectRatio(c.aspect), c.ratio);
+        EXPECT_EQ(frameratios::frameAspectText(c.aspect), QString::fromUtf8(c.text));
+        EXPECT_EQ(frameratios::frameAspectRatio(c.aspect), c.ratio);
     }
     for (const char *bad : { "square", "Portrait 4:5 ", "4:5", "" }) {
         SCOPED_TRACE(bad);
@@ -176,21 +176,21 @@ TEST(FrameAspect, TextsAreExactAndTheRatioShapesThePicture)
 
 TEST(ProductKind, ReadsEarlierNameAndRejectsOtherTexts)
 {
-    EXPECT_EQ(readJson<ProductKind>(Json("Art Panel")), ProductKind::artPanel);
-    EXPECT_EQ(writeJson(readJson<ProductKind>(Json("Art Panel"))), Json("Wall Art"));
-    EXPECT_EQ(readJson<ProductKind>(Json("Wall Art")), ProductKind::artPanel);
-    EXPECT_EQ(readJson<ProductKind>(Json("Cluster")), ProductKind::cluster);
+    EXPECT_EQ(jsonkit::readJson<ProductKind>(Json("Art Panel")), ProductKind::artPanel);
+    EXPECT_EQ(jsonkit::writeJson(jsonkit::readJson<ProductKind>(Json("Art Panel"))), Json("Wall Art"));
+    EXPECT_EQ(jsonkit::readJson<ProductKind>(Json("Wall Art")), ProductKind::artPanel);
+    EXPECT_EQ(jsonkit::readJson<ProductKind>(Json("Cluster")), ProductKind::cluster);
 
     for (const char *bad : { "wall art", "art panel", "Collage ", "Album" }) {
         SCOPED_TRACE(bad);
         try {
-            readJson<ProductKind>(Json(bad), "kind");
+            jsonkit::readJson<ProductKind>(Json(bad), "kind");
             ADD_FAILURE() << "read an unknown kind";
         } catch (const JsonReadError &e) {
             EXPECT_EQ(std::string(e.what()), std::string("kind: Unknown ProductKind ") + bad);
         }
     }
-    EXPECT_THROW(readJson<ProductKind>(Json(3)), JsonReadError);
+    EXPECT_THROW(jsonkit::readJson<ProductKind>(Json(3)), JsonReadError);
     EXPECT_EQ(jsonkit::enumFromText<ProductCategory>("Wall Art"), ProductCategory::artPanel);
 }
 
@@ -205,10 +205,10 @@ TEST(FrameStyle, WidthInUse)
     FrameStyle other;
     other.widthInchesParsed = 0.75;
     const std::vector<FrameStyle> frames { other, f };
-    EXPECT_EQ(frameWidthInches(other.id, frames), 0.75);
-    EXPECT_EQ(frameWidthInches(f.id, frames), 0);
-    EXPECT_EQ(frameWidthInches(std::nullopt, frames), 0);
-    EXPECT_EQ(frameWidthInches(QUuid::createUuid(), frames), 0);
+    EXPECT_EQ(framestyle::frameWidthInches(other.id, frames), 0.75);
+    EXPECT_EQ(framestyle::frameWidthInches(f.id, frames), 0);
+    EXPECT_EQ(framestyle::frameWidthInches(std::nullopt, frames), 0);
+    EXPECT_EQ(framestyle::frameWidthInches(QUuid::createUuid(), frames), 0);
 }
 
 TEST(MountColour, BuiltInBoardsAreSharedOnePerRun)
@@ -216,17 +216,17 @@ TEST(MountColour, BuiltInBoardsAreSharedOnePerRun)
     std::vector<const std::vector<MountColour> *> seen(4);
     std::vector<std::thread> threads;
     for (auto &slot : seen)
-        threads.emplace_back([&slot] { slot = &defaultMountColours(); });
+        threads.emplace_back([&slot] { slot = &mountcolour::defaultMountColours(); });
     for (auto &t : threads)
         t.join();
-    const auto &boards = defaultMountColours();
+    const auto &boards = mountcolour::defaultMountColours();
     for (const auto *s : seen)
         EXPECT_EQ(s, &boards);
 
     ASSERT_EQ(boards.size(), 5u);
     std::set<QString> ids;
     for (const auto &b : boards)
-        ids.insert(uuidText(b.id));
+        ids.insert(jsonkit::uuidText(b.id));
     EXPECT_EQ(ids.size(), 5u);
     EXPECT_EQ(boards.at(1).keylineHex, QStringLiteral("#FFFFFF"));
     EXPECT_FALSE(boards.at(4).keylineHex.has_value());
@@ -251,15 +251,16 @@ TEST(GridLayout, LookupFallsBackToFirstEntry)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
-        const auto g = gridLayoutForID(QString::fromUtf8(c.id), c.cluster ? clusterGridPresets() : collageGridPresets());
+        const auto g = gridlayout::gridLayoutForID(
+            QString::fromUtf8(c.id), c.cluster ? gridlayout::clusterGridPresets() : gridlayout::collageGridPresets());
         EXPECT_EQ(g.id, QString::fromUtf8(c.expectId));
         EXPECT_EQ(g.name, QString::fromUtf8(c.expectName));
     }
-    const auto quad = gridLayoutForID(QStringLiteral("2x2"), clusterGridPresets());
+    const auto quad = gridlayout::gridLayoutForID(QStringLiteral("2x2"), gridlayout::clusterGridPresets());
     EXPECT_EQ(quad.name.at(1), QChar(0x00D7));
     EXPECT_EQ(quad.rows * quad.cols, 4);
 
-    const auto none = gridLayoutForID(QStringLiteral("1x2"), {});
+    const auto none = gridlayout::gridLayoutForID(QStringLiteral("1x2"), {});
     EXPECT_EQ(none.rows, 1);
     EXPECT_EQ(none.cols, 1);
 }

@@ -25,14 +25,14 @@ TEST(FileNames, OnlyOnePlainComponentNamesAFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(isPlainFileName(c.name), c.plain);
-        const auto path = filePathInFolder(QStringLiteral("/data/music"), c.name);
+        EXPECT_EQ(filenames::isPlainFileName(c.name), c.plain);
+        const auto path = filenames::filePathInFolder(QStringLiteral("/data/music"), c.name);
         EXPECT_EQ(path.has_value(), c.plain);
         if (path) {
             EXPECT_EQ(*path, QStringLiteral("/data/music/") + c.name);
         }
     }
-    EXPECT_EQ(filePathInFolder(QStringLiteral("/data/"), QStringLiteral("a.jpg")), QStringLiteral("/data/a.jpg"));
+    EXPECT_EQ(filenames::filePathInFolder(QStringLiteral("/data/"), QStringLiteral("a.jpg")), QStringLiteral("/data/a.jpg"));
 }
 
 TEST(FileNames, LastPathComponent)
@@ -47,6 +47,6 @@ TEST(FileNames, LastPathComponent)
     };
     for (const auto &[path, last] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(lastPathComponent(QString::fromUtf8(path)), QString::fromUtf8(last));
+        EXPECT_EQ(filenames::lastPathComponent(QString::fromUtf8(path)), QString::fromUtf8(last));
     }
 }

@@ -34,9 +34,9 @@ TEST(ImageItem, RoundTrip)
     it.pixelWidth = 3000;
     it.pixelHeight = 2000;
     it.tagIDs = { QUuid::createUuid(), QUuid::createUuid() };
-    const QByteArray text = dumpJson(it.toJson());
-    EXPECT_EQ(ImageItem::fromJson(parseJson(text)), it);
-    EXPECT_TRUE(text.contains(uuidText(it.id).toLatin1()));
+    const QByteArray text = jsonkit::dumpJson(it.toJson());
+    EXPECT_EQ(ImageItem::fromJson(jsonkit::parseJson(text)), it);
+    EXPECT_TRUE(text.contains(jsonkit::uuidText(it.id).toLatin1()));
 
     ImageItem swapped = it;
     std::swap(swapped.tagIDs[0], swapped.tagIDs[1]);

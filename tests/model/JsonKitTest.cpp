@@ -8,10 +8,10 @@
 
 TEST(JsonKit, UuidTextIsUpperCaseAndReadsEitherCase)
 {
-    const auto id = uuidFromText(QStringLiteral("a1b2c3d4-e5f6-4788-99aa-bbccddeeff00"));
+    const auto id = jsonkit::uuidFromText(QStringLiteral("a1b2c3d4-e5f6-4788-99aa-bbccddeeff00"));
     ASSERT_TRUE(id.has_value());
-    EXPECT_EQ(uuidText(*id), QStringLiteral("A1B2C3D4-E5F6-4788-99AA-BBCCDDEEFF00"));
-    EXPECT_EQ(uuidFromText(uuidText(*id)), id);
+    EXPECT_EQ(jsonkit::uuidText(*id), QStringLiteral("A1B2C3D4-E5F6-4788-99AA-BBCCDDEEFF00"));
+    EXPECT_EQ(jsonkit::uuidFromText(jsonkit::uuidText(*id)), id);
 }
 
 TEST(JsonKit, UuidTextRejectsOtherForms)
@@ -19,7 +19,7 @@ TEST(JsonKit, UuidTextRejectsOtherForms)
     for (const char *text : { "", "{a1b2c3d4-e5f6-4788-99aa-bbccddeeff00}", "a1b2c3d4e5f6478899aabbccddeeff00",
              "a1b2c3d4-e5f6-4788-99aa-bbccddeeff0g", "a1b2c3d4-e5f6-4788-99aa_bbccddeeff00" }) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(uuidFromText(QString::fromLatin1(text)).has_value());
+        EXPECT_FALSE(jsonkit::uuidFromText(QString::fromLatin1(text)).has_value());
     }
 }
 
@@ -45,9 +45,9 @@ TEST(JsonKit, IntegerReadingRejectsFractions)
         SCOPED_TRACE(c.json);
         const Json j = Json::parse(c.json);
         if (c.ok)
-            EXPECT_EQ(readJson<qint64>(j), c.value);
+            EXPECT_EQ(jsonkit::readJson<qint64>(j), c.value);
         else
-            EXPECT_THROW(readJson<qint64>(j), JsonReadError);
+            EXPECT_THROW(jsonkit::readJson<qint64>(j), JsonReadError);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(JsonKit, ListFailsWhenOneElementFails)
 {
     const Json j = Json::parse(R"(["A1B2C3D4-E5F6-4788-99AA-BBCCDDEEFF00", "nope"])");
     try {
-        readJson<std::vector<QUuid>>(j, "tagIDs");
+        jsonkit::readJson<std::vector<QUuid>>(j, "tagIDs");
         FAIL() << "expected a failure";
     } catch (const JsonReadError &e) {
         EXPECT_NE(std::string(e.what()).find("tagIDs[1]"), std::string::npos);
@@ -82,7 +82,7 @@ TEST(JsonKit, WriterLeavesOutEmptyOptionalsAndKeepsOrder)
                        .put("m", std::optional<double>(1.5))
                        .put("b", true)
                        .done();
-    EXPECT_EQ(dumpJson(j), QByteArray(R"({"z":"first","m":1.5,"b":true})"));
+    EXPECT_EQ(jsonkit::dumpJson(j), QByteArray(R"({"z":"first","m":1.5,"b":true})"));
 }
 
 TEST(TextFormat, FixedAndMinutesIgnoreTheProcessLocale)
@@ -94,9 +94,9 @@ TEST(TextFormat, FixedAndMinutesIgnoreTheProcessLocale)
     const bool german = ksvtest::withGermanLocale(
         [](void *ctx) {
             auto *out = static_cast<Result *>(ctx);
-            out->fixed = formatFixed(1.25, 1);
-            out->fixed0 = formatFixed(2540.0 / 3.0, 0);
-            out->minutes = formatMinutesSeconds(62, 5);
+            out->fixed = textformat::formatFixed(1.25, 1);
+            out->fixed0 = textformat::formatFixed(2540.0 / 3.0, 0);
+            out->minutes = textformat::formatMinutesSeconds(62, 5);
         },
         &r);
     if (!german)
@@ -108,21 +108,21 @@ TEST(TextFormat, FixedAndMinutesIgnoreTheProcessLocale)
 
 TEST(TextFormat, RoundToInt64)
 {
-    EXPECT_EQ(roundToInt64(2.5), 3);
-    EXPECT_EQ(roundToInt64(-2.5), -3);
-    EXPECT_EQ(roundToInt64(std::nan("")), std::nullopt);
-    EXPECT_EQ(roundToInt64(1e19), std::nullopt);
-    EXPECT_EQ(roundToInt64(-1.0 / 0.0), std::nullopt);
+    EXPECT_EQ(textformat::roundToInt64(2.5), 3);
+    EXPECT_EQ(textformat::roundToInt64(-2.5), -3);
+    EXPECT_EQ(textformat::roundToInt64(std::nan("")), std::nullopt);
+    EXPECT_EQ(textformat::roundToInt64(1e19), std::nullopt);
+    EXPECT_EQ(textformat::roundToInt64(-1.0 / 0.0), std::nullopt);
 }
 
 TEST(JsonKit, DocumentsNestedDeeperThanTheBoundAreRefused)
 {
     const auto nested = [](std::size_t depth) { return QByteArray(qsizetype(depth), '[') + QByteArray(qsizetype(depth), ']'); };
-    EXPECT_NO_THROW(parseJson(nested(kMaxJsonDepth)));
-    EXPECT_THROW(parseJson(nested(kMaxJsonDepth + 1)), JsonReadError);
+    EXPECT_NO_THROW(jsonkit::parseJson(nested(kMaxJsonDepth)));
+    EXPECT_THROW(jsonkit::parseJson(nested(kMaxJsonDepth + 1)), JsonReadError);
     // Brackets inside texts are no nesting.
-    EXPECT_NO_THROW(parseJson("[\"" + QByteArray(1000, '[') + "\"]"));
+    EXPECT_NO_THROW(jsonkit::parseJson("[\"" + QByteArray(1000, '[') + "\"]"));
     // A hundred thousand levels beside an ordinary key: refused, not a crash.
     const QByteArray deep = "{\"settings\":{},\"x\":" + nested(100'000) + "}";
-    EXPECT_THROW(parseJson(deep), JsonReadError);
+    EXPECT_THROW(jsonkit::parseJson(deep), JsonReadError);
 }

@@ -32,25 +32,25 @@ TEST(Money, RoundsHalvesAwayFromZeroAfterSheddingBinaryNoise)
         { maxMoneyAmount * double(maxCartQuantity), 2, 9998999999900.01 },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(formatFixed(c.amount, 12).toStdString() + " to " + std::to_string(c.decimals));
-        EXPECT_EQ(roundedMoney(c.amount, c.decimals), c.rounded);
+        SCOPED_TRACE(textformat::formatFixed(c.amount, 12).toStdString() + " to " + std::to_string(c.decimals));
+        EXPECT_EQ(money::roundedMoney(c.amount, c.decimals), c.rounded);
         // Rounding a rounded amount changes nothing.
-        EXPECT_EQ(roundedMoney(c.rounded, c.decimals), c.rounded);
+        EXPECT_EQ(money::roundedMoney(c.rounded, c.decimals), c.rounded);
     }
-    EXPECT_TRUE(std::isinf(roundedMoney(std::numeric_limits<double>::infinity(), 2)));
-    EXPECT_TRUE(std::isnan(roundedMoney(std::numeric_limits<double>::quiet_NaN(), 2)));
+    EXPECT_TRUE(std::isinf(money::roundedMoney(std::numeric_limits<double>::infinity(), 2)));
+    EXPECT_TRUE(std::isnan(money::roundedMoney(std::numeric_limits<double>::quiet_NaN(), 2)));
 }
 
 TEST(Money, AZeroIsNeverMinusZero)
 {
     for (const double zero : { -0.0, -0.004, -0.0049, -1e-12 }) {
         SCOPED_TRACE(zero);
-        const double rounded = roundedMoney(zero, 2);
+        const double rounded = money::roundedMoney(zero, 2);
         EXPECT_EQ(rounded, 0);
         EXPECT_FALSE(std::signbit(rounded));
     }
-    EXPECT_FALSE(std::signbit(storedPrice(-0.0)));
-    EXPECT_FALSE(std::signbit(storedAdjustment(-0.0)));
+    EXPECT_FALSE(std::signbit(money::storedPrice(-0.0)));
+    EXPECT_FALSE(std::signbit(money::storedAdjustment(-0.0)));
     AppSettings settings;
     EXPECT_EQ(settings.priceText(-0.0, QLocale(QStringLiteral("en_GB"))), QStringLiteral("£0.00"));
     EXPECT_EQ(settings.priceText(-0.004, QLocale(QStringLiteral("en_GB"))), QStringLiteral("£0.00"));
@@ -77,7 +77,7 @@ TEST(Money, PriceTextAndTaxRoundByTheOneRule)
         { "JPY", 20, 1234.5, "JP¥1,235", 206 }, { "BHD", 20, 1.2345, "BHD\u00A01.235", 0.206 }, // three places
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " " + formatFixed(c.amount, 4).toStdString());
+        SCOPED_TRACE(std::string(c.code) + " " + textformat::formatFixed(c.amount, 4).toStdString());
         AppSettings s;
         s.currencyCode = QString::fromUtf8(c.code);
         s.vatRatePercent = c.vatRate;
@@ -110,14 +110,14 @@ TEST(Money, BoundsOfWhatIsEnteredAndStored)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given);
-        EXPECT_EQ(isEnterableAmount(c.given), c.enterable);
-        EXPECT_EQ(storedPrice(c.given), c.price);
-        EXPECT_EQ(storedAdjustment(c.given), c.adjustment);
+        EXPECT_EQ(money::isEnterableAmount(c.given), c.enterable);
+        EXPECT_EQ(money::storedPrice(c.given), c.price);
+        EXPECT_EQ(money::storedAdjustment(c.given), c.adjustment);
     }
     for (const auto &[given, stored] : std::vector<std::pair<qint64, qint64>> {
              { 9999, 9999 }, { 10000, 9999 }, { std::numeric_limits<qint64>::max(), 9999 }, { 0, 1 }, { -5, 1 } }) {
         SCOPED_TRACE(given);
-        EXPECT_EQ(storedQuantity(given), stored);
+        EXPECT_EQ(money::storedQuantity(given), stored);
     }
     // The largest line stays finite, and so does a sum of many of them.
     const double line = maxMoneyAmount * double(maxCartQuantity);

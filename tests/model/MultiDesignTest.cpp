@@ -50,7 +50,7 @@ TEST(MultiDesign, KeyOrderAndRoundTrip)
     const CollageDesign collage = fullCollage();
     EXPECT_EQ(jsonKeys(collage.toJson()), collageAll);
     EXPECT_EQ(jsonKeys(CollageDesign {}.toJson()), collageNew);
-    EXPECT_EQ(CollageDesign::fromJson(parseJson(dumpJson(collage.toJson()))), collage);
+    EXPECT_EQ(CollageDesign::fromJson(jsonkit::parseJson(jsonkit::dumpJson(collage.toJson()))), collage);
     EXPECT_EQ(CollageDesign {}.toJson()["cellAspect"], "Square");
 
     const Keys clusterAll { "frameID", "layoutID", "eachAspect", "customLayoutID", "overallInches", "eachInches", "mountInches",
@@ -62,7 +62,7 @@ TEST(MultiDesign, KeyOrderAndRoundTrip)
     EXPECT_EQ(jsonKeys(j), clusterAll);
     EXPECT_EQ(nlohmann::json::parse(j["cellMounts"].dump()), nlohmann::json::parse(R"({"2": 3.0, "10": 0.5})"));
     EXPECT_EQ(jsonKeys(ClusterDesign {}.toJson()), clusterNew);
-    EXPECT_EQ(ClusterDesign::fromJson(parseJson(dumpJson(j))), cluster);
+    EXPECT_EQ(ClusterDesign::fromJson(jsonkit::parseJson(jsonkit::dumpJson(j))), cluster);
 }
 
 TEST(MultiDesign, StrictReading)

@@ -36,7 +36,7 @@ CustomLayout layoutWithAspect(double w, double h)
 
 TEST(ResolvedCells, NewCollageIsTwoByTwoGrid)
 {
-    const ResolvedCells r = resolvedCollageCells(CollageDesign {}, {});
+    const ResolvedCells r = resolvedcells::resolvedCollageCells(CollageDesign {}, {});
     EXPECT_DOUBLE_EQ(r.widthInches, 20.5);
     EXPECT_DOUBLE_EQ(r.heightInches, 20.5);
     ASSERT_EQ(r.cells.size(), 4u);
@@ -55,7 +55,7 @@ TEST(ResolvedCells, NewClusterWithFrame)
     EXPECT_DOUBLE_EQ(unit.width(), 13);
     EXPECT_DOUBLE_EQ(unit.height(), 15);
 
-    const ResolvedCells r = resolvedClusterCells(d, {}, 1);
+    const ResolvedCells r = resolvedcells::resolvedClusterCells(d, {}, 1);
     EXPECT_DOUBLE_EQ(r.widthInches, 43);
     EXPECT_DOUBLE_EQ(r.heightInches, 15);
     ASSERT_EQ(r.cells.size(), 3u);
@@ -80,13 +80,13 @@ TEST(ResolvedCells, CellSizesFollowTheAspect)
         { FrameAspect::portrait45, 9.6, 12 },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(frameAspectText(c.aspect).toStdString());
+        SCOPED_TRACE(frameratios::frameAspectText(c.aspect).toStdString());
         CollageDesign collage;
         collage.layoutID = QStringLiteral("1x2");
         collage.cellAspect = c.aspect;
         collage.cellInches = 12;
         collage.gapInches = 1;
-        const ResolvedCells r = resolvedCollageCells(collage, {});
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(collage, {});
         EXPECT_DOUBLE_EQ(r.widthInches, 2 * c.w + 1);
         EXPECT_DOUBLE_EQ(r.heightInches, c.h);
 
@@ -106,7 +106,7 @@ TEST(ResolvedCells, UnknownIdsFallBackToFirstPreset)
     collage.layoutID = QStringLiteral("5x5");
     collage.customLayoutID = QUuid::createUuid();
     const std::vector<CustomLayout> layouts { CustomLayout {} };
-    const ResolvedCells r = resolvedCollageCells(collage, layouts);
+    const ResolvedCells r = resolvedcells::resolvedCollageCells(collage, layouts);
     ASSERT_EQ(r.cells.size(), 2u); // "1x2", not the new-record "2x2"
     EXPECT_DOUBLE_EQ(r.widthInches, 20.5);
     EXPECT_DOUBLE_EQ(r.heightInches, 10);
@@ -114,7 +114,7 @@ TEST(ResolvedCells, UnknownIdsFallBackToFirstPreset)
     ClusterDesign cluster;
     cluster.layoutID = QStringLiteral("2x3");
     cluster.mountInches = 0;
-    const ResolvedCells c = resolvedClusterCells(cluster, layouts, 0);
+    const ResolvedCells c = resolvedcells::resolvedClusterCells(cluster, layouts, 0);
     ASSERT_EQ(c.cells.size(), 3u); // "1x3"
     EXPECT_DOUBLE_EQ(c.widthInches, 3 * 8 + 2 * 2);
 }
@@ -141,11 +141,11 @@ TEST(ResolvedCells, RowAndColumnGridsSpanTheOtherAxis)
         if (c.cluster) {
             ClusterDesign d;
             d.layoutID = QString::fromUtf8(c.id);
-            r = resolvedClusterCells(d, {}, 0.75);
+            r = resolvedcells::resolvedClusterCells(d, {}, 0.75);
         } else {
             CollageDesign d;
             d.layoutID = QString::fromUtf8(c.id);
-            r = resolvedCollageCells(d, {});
+            r = resolvedcells::resolvedCollageCells(d, {});
         }
         ASSERT_EQ(static_cast<qsizetype>(r.cells.size()), c.count);
         for (const auto &cell : r.cells) {
@@ -158,7 +158,7 @@ TEST(ResolvedCells, RowAndColumnGridsSpanTheOtherAxis)
 
     CollageDesign six;
     six.layoutID = QStringLiteral("2x3");
-    const ResolvedCells r = resolvedCollageCells(six, {});
+    const ResolvedCells r = resolvedcells::resolvedCollageCells(six, {});
     ASSERT_EQ(r.cells.size(), 6u);
     EXPECT_GT(r.cells[2].x(), r.cells[1].x()); // index = row × cols + column
     EXPECT_EQ(r.cells[3].x(), 0);
@@ -191,7 +191,7 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
         l.kind = ProductKind::cluster; // the kind plays no part
         CollageDesign d;
         d.customLayoutID = l.id;
-        const ResolvedCells r = resolvedCollageCells(d, { CustomLayout {}, l });
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(d, { CustomLayout {}, l });
         EXPECT_DOUBLE_EQ(r.widthInches, c.width);
         EXPECT_DOUBLE_EQ(r.heightInches, c.height);
         EXPECT_TRUE(r.cells.empty());
@@ -211,7 +211,7 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
     ClusterDesign cluster;
     cluster.customLayoutID = l.id;
     cluster.layoutID = QStringLiteral("2x2");
-    const ResolvedCells r = resolvedClusterCells(cluster, { l }, 3);
+    const ResolvedCells r = resolvedcells::resolvedClusterCells(cluster, { l }, 3);
     EXPECT_DOUBLE_EQ(r.widthInches, 36);
     EXPECT_DOUBLE_EQ(r.heightInches, 18);
     ASSERT_EQ(r.cells.size(), 2u);
@@ -220,11 +220,11 @@ TEST(ResolvedCells, CustomLayoutSizeAndCells)
 
     // The shared mount shapes grid units only.
     cluster.mountInches = 5;
-    EXPECT_EQ(resolvedClusterCells(cluster, { l }, 3), r);
+    EXPECT_EQ(resolvedcells::resolvedClusterCells(cluster, { l }, 3), r);
     cluster.customLayoutID.reset();
-    const ResolvedCells before = resolvedClusterCells(cluster, { l }, 3);
+    const ResolvedCells before = resolvedcells::resolvedClusterCells(cluster, { l }, 3);
     cluster.mountInches = 1;
-    EXPECT_NE(resolvedClusterCells(cluster, { l }, 3).widthInches, before.widthInches);
+    EXPECT_NE(resolvedcells::resolvedClusterCells(cluster, { l }, 3).widthInches, before.widthInches);
 }
 
 TEST(ResolvedCells, LockedSizeIgnoresOverallInches)
@@ -237,7 +237,7 @@ TEST(ResolvedCells, LockedSizeIgnoresOverallInches)
     d.customLayoutID = l.id;
     for (double overall : { 24.0, 60.0 }) {
         d.overallInches = overall;
-        const ResolvedCells r = resolvedCollageCells(d, { l });
+        const ResolvedCells r = resolvedcells::resolvedCollageCells(d, { l });
         EXPECT_EQ(r.widthInches, 40);
         EXPECT_EQ(r.heightInches, 10);
     }
@@ -260,16 +260,16 @@ TEST(ResolvedCells, DegenerateInputsStayFinite)
     const std::vector<CustomLayout> layouts { zeroCells, overflow, notANumber };
 
     for (const auto &l : layouts) {
-        SCOPED_TRACE(uuidText(l.id).toStdString());
+        SCOPED_TRACE(jsonkit::uuidText(l.id).toStdString());
         CollageDesign d;
         d.customLayoutID = l.id;
-        expectFinite(resolvedCollageCells(d, layouts));
+        expectFinite(resolvedcells::resolvedCollageCells(d, layouts));
         d.overallInches = 0;
-        expectFinite(resolvedCollageCells(d, layouts));
+        expectFinite(resolvedcells::resolvedCollageCells(d, layouts));
     }
     CollageDesign nanLayout;
     nanLayout.customLayoutID = notANumber.id;
-    const ResolvedCells r = resolvedCollageCells(nanLayout, layouts);
+    const ResolvedCells r = resolvedcells::resolvedCollageCells(nanLayout, layouts);
     EXPECT_DOUBLE_EQ(r.widthInches, 1.2); // a ratio that is not a number counts as the narrowest, 0.05
     EXPECT_EQ(r.heightInches, 24);
     expectRect(r.cells.at(0), 0, 0, 0, 0);
@@ -278,7 +278,7 @@ TEST(ResolvedCells, DegenerateInputsStayFinite)
     CollageDesign empty;
     empty.cellInches = 0;
     empty.gapInches = 0;
-    const ResolvedCells none = resolvedCollageCells(empty, {});
+    const ResolvedCells none = resolvedcells::resolvedCollageCells(empty, {});
     expectFinite(none);
     EXPECT_EQ(none.widthInches, 0);
     ASSERT_EQ(none.cells.size(), 4u);
@@ -289,7 +289,7 @@ TEST(ResolvedCells, DegenerateInputsStayFinite)
     cancelled.eachInches = 2;
     cancelled.mountInches = 0;
     cancelled.gapInches = -3.2; // 2 × 1.6 − 3.2 = 0 wide
-    expectFinite(resolvedClusterCells(cancelled, {}, 0));
+    expectFinite(resolvedcells::resolvedClusterCells(cancelled, {}, 0));
     cancelled.eachInches = inf;
-    expectFinite(resolvedClusterCells(cancelled, {}, 0));
+    expectFinite(resolvedcells::resolvedClusterCells(cancelled, {}, 0));
 }

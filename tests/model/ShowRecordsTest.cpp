@@ -44,8 +44,9 @@ TEST(MusicTrack, LenientReadAndRoundTrip)
     MusicTrack t;
     t.filename = QStringLiteral("song.mp3");
     t.duration = 201.5;
-    EXPECT_EQ(dumpJson(t.toJson()),
-        QByteArray(R"({"id":")") + uuidText(t.id).toLatin1() + QByteArray(R"(","filename":"song.mp3","duration":201.5})"));
+    EXPECT_EQ(jsonkit::dumpJson(t.toJson()),
+        QByteArray(R"({"id":")") + jsonkit::uuidText(t.id).toLatin1()
+            + QByteArray(R"(","filename":"song.mp3","duration":201.5})"));
     EXPECT_EQ(MusicTrack::fromJson(t.toJson()), t);
 }
 

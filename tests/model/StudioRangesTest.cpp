@@ -78,12 +78,12 @@ TEST(StudioRanges, NumbersFromOutsideAreHeldToThePanesRanges)
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.in));
         AppSettings s;
         c.set(s, c.in);
-        EXPECT_DOUBLE_EQ(c.get(withinStudioRanges(s)), c.out);
+        EXPECT_DOUBLE_EQ(c.get(studioranges::withinStudioRanges(s)), c.out);
     }
 
     // Settings within their ranges come back as they were.
     const AppSettings plain;
-    EXPECT_TRUE(withinStudioRanges(plain) == plain);
+    EXPECT_TRUE(studioranges::withinStudioRanges(plain) == plain);
 }
 
 TEST(StudioRanges, FrameWidthsAreHeld)
@@ -91,7 +91,7 @@ TEST(StudioRanges, FrameWidthsAreHeld)
     FrameStyle frame;
     frame.widthInchesParsed = 1e300;
     frame.widthInchesOverride = notANumber;
-    const std::vector<FrameStyle> held = withinStudioRanges(std::vector<FrameStyle> { frame });
+    const std::vector<FrameStyle> held = studioranges::withinStudioRanges(std::vector<FrameStyle> { frame });
     EXPECT_DOUBLE_EQ(held[0].widthInchesParsed, 1000);
     EXPECT_EQ(held[0].widthInchesOverride, 0.0);
 }

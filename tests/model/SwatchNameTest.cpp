@@ -34,7 +34,7 @@ TEST(SwatchName, NameAndMouldingWidth)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.base);
-        const SwatchName s = parseSwatchName(QString::fromUtf8(c.base));
+        const SwatchName s = swatchname::parseSwatchName(QString::fromUtf8(c.base));
         EXPECT_EQ(s.name, QString::fromUtf8(c.name));
         if (std::isnan(c.width)) {
             EXPECT_FALSE(s.widthInches.has_value());
@@ -49,7 +49,7 @@ TEST(SwatchName, DigitsOutsideAsciiGiveNoWidth)
 {
     // Arabic-Indic digits match the pattern's digit class but are no number.
     const QString base = QStringLiteral("Oak_10mm_\u0662\u0665mm");
-    const SwatchName s = parseSwatchName(base);
+    const SwatchName s = swatchname::parseSwatchName(base);
     EXPECT_EQ(s.name, base);
     EXPECT_FALSE(s.widthInches.has_value());
 }

@@ -422,7 +422,7 @@ TEST_F(OrderHandoffRequests, UploadThenInsertWithTheUsersToken)
         EXPECT_EQ(sent.headers.value("apikey"), "sb_publishable_testkey");
         EXPECT_EQ(sent.headers.value("Authorization"), "Bearer access-AAA");
     }
-    const Json row = parseJson(insert.body);
+    const Json row = jsonkit::parseJson(insert.body);
     EXPECT_EQ(row.size(), 9u);
     EXPECT_EQ(row["pdf_path"], ("incoming-orders/" + key).toStdString());
     EXPECT_EQ(row["items"].size(), 3u);
@@ -473,7 +473,7 @@ TEST_F(OrderHandoffRequests, Answers)
 
         EXPECT_EQ(m_studio.send(), c.message);
         ASSERT_EQ(inserts().size(), before + qsizetype(c.table.size()));
-        const Json row = parseJson(inserts().back().body);
+        const Json row = jsonkit::parseJson(inserts().back().body);
         EXPECT_EQ(row.contains("pdf_path"), c.pdfPath);
         const QStringList lines = log.lines().filter(QStringLiteral("Kestova:"));
         if (c.logLine.isEmpty()) {

@@ -73,7 +73,8 @@ TEST_F(SettingsTagsTest, AddedTagsTakeKeysAndColoursAndRemoveInPlace)
 
     // A colour received from elsewhere that is not six digits shows grey.
     edit([](AppSettings &s) { s.tags[1].colorHex = QStringLiteral("#12"); });
-    EXPECT_EQ(child<ColourWell>(rows->rows()[1], QStringLiteral("colour"))->colour(), colourFromHex(QStringLiteral("#12")));
+    EXPECT_EQ(
+        child<ColourWell>(rows->rows()[1], QStringLiteral("colour"))->colour(), colour::colourFromHex(QStringLiteral("#12")));
 
     const QUuid first = store->settings().tags[0].id;
     const QUuid last = store->settings().tags[2].id;

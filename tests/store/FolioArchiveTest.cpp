@@ -322,10 +322,10 @@ TEST(FolioArchive, LibzipWritesIntoOurTemporaryFileAndMakesNoneOfItsOwn)
 TEST(FolioArchive, SavingRemovesTemporaryArchivesThatKilledSavesLeft)
 {
     QTemporaryDir dir;
-    const QString stale = dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"));
+    const QString stale = dir.filePath(QStringLiteral(".qfo-") + jsonkit::uuidText(QUuid::createUuid()) + QStringLiteral(".tmp"));
     const QStringList others { dir.filePath(QStringLiteral(".qfo-notes.tmp")), dir.filePath(QStringLiteral("keep.tmp")),
         dir.filePath(QStringLiteral("Other.qfo")),
-        dir.filePath(QStringLiteral(".qfo-") + uuidText(QUuid::createUuid()) + QStringLiteral(".tmp")) };
+        dir.filePath(QStringLiteral(".qfo-") + jsonkit::uuidText(QUuid::createUuid()) + QStringLiteral(".tmp")) };
     StoreFixture::writeBytes(stale, QByteArray(1000, 'x'));
     ASSERT_TRUE(setLastModified(stale, QDateTime::currentDateTime().addSecs(-2 * 3600)));
     for (const QString &path : others)

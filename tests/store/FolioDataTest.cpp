@@ -5,7 +5,7 @@
 TEST(FolioData, OnlyItemsAndShuffledOrderAreRequired)
 {
     const FolioData f = FolioData::fromJson(
-        parseJson(R"({"items":[],"shuffledOrder":[],"cart":null,"settings":{"old":"layout"},"priceAdjustment":3})"));
+        jsonkit::parseJson(R"({"items":[],"shuffledOrder":[],"cart":null,"settings":{"old":"layout"},"priceAdjustment":3})"));
     EXPECT_TRUE(f.cart.empty());
     EXPECT_EQ(f.priceAdjustment, 3);
     EXPECT_TRUE(f.customerName.isEmpty());
@@ -21,6 +21,6 @@ TEST(FolioData, OnlyItemsAndShuffledOrderAreRequired)
     };
     for (const char *text : failing) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(FolioData::fromJson(parseJson(text)), JsonReadError);
+        EXPECT_THROW(FolioData::fromJson(jsonkit::parseJson(text)), JsonReadError);
     }
 }

@@ -80,7 +80,7 @@ TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
                 QStringLiteral("p2_thumb.jpg"), QStringLiteral("p3_display.jpg"), QStringLiteral("p3_thumb.jpg"),
                 QStringLiteral("print.png") }));
         // The manifest keeps the paths of the computer that wrote it.
-        EXPECT_EQ(FolioData::fromJson(parseJson(unpacked->manifest())), session);
+        EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(unpacked->manifest())), session);
     }
 
     const QString cache = dir.filePath(QStringLiteral("mac2/cache"));
@@ -134,7 +134,7 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     QTemporaryDir dir;
     const FolioData session = sampleSession(dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart")));
     const QString bare = dir.filePath(QStringLiteral("old.qfo"));
-    StoreFixture::writeBytes(bare, dumpJson(session.toJson()));
+    StoreFixture::writeBytes(bare, jsonkit::dumpJson(session.toJson()));
     const QString cache = dir.filePath(QStringLiteral("elsewhere/cache"));
     const QString cart = dir.filePath(QStringLiteral("elsewhere/cart"));
 

@@ -103,7 +103,7 @@ TEST(ImportImage, DisplayCopyAndThumbnailSizes)
 
         const std::optional<ImageItem> item = importImage(fileUrl(original), c.maxDimension, cache);
         ASSERT_TRUE(item.has_value());
-        const QString text = uuidText(item->id);
+        const QString text = jsonkit::uuidText(item->id);
         EXPECT_EQ(item->filename, QStringLiteral("Photo 1.JPG"));
         EXPECT_EQ(item->originalPath, original);
         EXPECT_EQ(item->displayPath, cache + QLatin1Char('/') + text + QStringLiteral("_display.jpg"));

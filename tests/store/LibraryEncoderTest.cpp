@@ -32,7 +32,7 @@ TEST(LibraryEncoder, GivesTheSameTextAsAFullEncodeThroughEveryKindOfChange)
         SCOPED_TRACE(step);
         FolioData rest = session;
         rest.items.clear();
-        EXPECT_EQ(encoder.encode(session.items, rest), dumpJson(session.toJson()));
+        EXPECT_EQ(encoder.encode(session.items, rest), jsonkit::dumpJson(session.toJson()));
     };
     check("first encode");
     check("nothing changed");
@@ -77,6 +77,6 @@ TEST(LibraryEncoder, ASnapshotSharesTheTextOfUnchangedPhotos)
         EXPECT_TRUE(after.records[i].isSharedWith(before.records[i]));
     }
     EXPECT_FALSE(after.records[2].isSharedWith(before.records[2]));
-    EXPECT_EQ(after.text(), dumpJson(session.toJson()));
+    EXPECT_EQ(after.text(), jsonkit::dumpJson(session.toJson()));
     EXPECT_FALSE(before.text().contains("\"maybe\"")); // as it was when taken
 }

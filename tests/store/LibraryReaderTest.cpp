@@ -15,7 +15,7 @@ namespace {
 std::optional<FolioData> decodedAsDocument(const QByteArray &bytes)
 {
     try {
-        return FolioData::fromJson(parseJson(bytes));
+        return FolioData::fromJson(jsonkit::parseJson(bytes));
     } catch (const JsonReadError &) {
         return std::nullopt;
     }
@@ -69,7 +69,7 @@ QByteArray fullSession()
     session.customerEmail = QStringLiteral("ada@example.com");
     session.customerNickname = QStringLiteral("A");
     session.folioTags = { TagDef { QUuid::createUuid(), QStringLiteral("Album"), QStringLiteral("a"), std::nullopt } };
-    return dumpJson(session.toJson());
+    return jsonkit::dumpJson(session.toJson());
 }
 
 struct Case
@@ -205,7 +205,7 @@ TEST(LibraryReader, ReadsEveryImageOfALargeSessionInOrder)
         session.items.push_back(item);
         session.shuffledOrder.push_back(item.id);
     }
-    EXPECT_EQ(readLibrary(dumpJson(session.toJson())), session);
+    EXPECT_EQ(readLibrary(jsonkit::dumpJson(session.toJson())), session);
 }
 
 } // namespace

@@ -30,6 +30,6 @@ TEST(SanitizeFileName, Table)
     };
     for (const auto &[in, out] : cases) {
         SCOPED_TRACE(in.toStdString());
-        EXPECT_EQ(sanitizeFileName(in), out);
+        EXPECT_EQ(sanitizefilename::sanitizeFileName(in), out);
     }
 }

@@ -22,7 +22,7 @@ QStringList entriesIn(const QString &folder)
 FolioData savedSession(const QString &folio)
 {
     const auto unpacked = FolioArchive::unpack(folio);
-    return unpacked ? FolioData::fromJson(parseJson(unpacked->manifest())) : FolioData {};
+    return unpacked ? FolioData::fromJson(jsonkit::parseJson(unpacked->manifest())) : FolioData {};
 }
 
 // A session of three photos (the second undecided), a framed print with its
@@ -70,7 +70,7 @@ TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
     const auto unpacked = FolioArchive::unpack(url.toLocalFile());
     ASSERT_TRUE(unpacked);
     EXPECT_EQ(entriesIn(unpacked->assetsFolder()).size(), 7);
-    EXPECT_EQ(FolioData::fromJson(parseJson(unpacked->manifest())), store->folioData());
+    EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(unpacked->manifest())), store->folioData());
 
     StoreFixture there;
     there.clock = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));

@@ -160,7 +160,7 @@ TEST(StoreHardening, AnOlderFolioNamingOtherFilesNeverCarriesThemIntoAnArchive)
     stranger.thumbnailPath = secret;
     older.items = { image, stranger };
     older.customerName = QStringLiteral("Cy");
-    const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), dumpJson(older.toJson()));
+    const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), jsonkit::dumpJson(older.toJson()));
 
     const auto store = f.makeStore();
     ASSERT_TRUE(store->readFolio(fileUrl(bare)));

@@ -259,6 +259,6 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     EXPECT_EQ(store.shuffledOrder(), reversed);
     store.waitForSaves();
     EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
-    const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
+    const FolioData saved = FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store.folioData());
 }

@@ -47,14 +47,14 @@ TEST(StoreLoad, FreshStartHasBuiltInSettingsAndWritesOnlyGlobals)
     EXPECT_TRUE(store->folioTags().empty());
     EXPECT_EQ(countOf(store->settings().enabledProductCategories, "Digital"), 1);
     EXPECT_EQ(countOf(store->settings().enabledProductCategories, "Album"), 1);
-    EXPECT_EQ(store->settings().albumColours, defaultAlbumColours());
+    EXPECT_EQ(store->settings().albumColours, albumcolour::defaultAlbumColours());
     EXPECT_FALSE(store->folioDirty());
     EXPECT_TRUE(store->lastBackup() < f.clock.addYears(-100));
     EXPECT_EQ(store->lastAutosave(), f.clock);
 
     ASSERT_TRUE(store->waitForSaves()); // the load's write goes through the save writer
     ASSERT_TRUE(QFileInfo::exists(f.paths.globalsFile()));
-    const Globals written = Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
+    const Globals written = Globals::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
     EXPECT_EQ(written.settings, store->settings());
     EXPECT_FALSE(QFileInfo::exists(f.paths.libraryFile()));
     for (const QString &flag : StoreFixture::migrationFlags()) {
@@ -70,7 +70,7 @@ TEST(StoreLoad, GlobalsAndSessionAreReadAndLibraryIsNotRewritten)
     AppSettings settings;
     settings.companyName = QStringLiteral("North Light");
     // Without the frames and customLayouts keys: both read as empty.
-    f.writeBytes(f.paths.globalsFile(), dumpJson(Json { { "settings", settings.toJson() } }));
+    f.writeBytes(f.paths.globalsFile(), jsonkit::dumpJson(Json { { "settings", settings.toJson() } }));
 
     FolioData session;
     const ImageItem kept = f.makeImage(QStringLiteral("a.jpg"));
@@ -123,7 +123,7 @@ TEST(StoreLoad, OlderLibraryLayoutSuppliesStudioDataWhenGlobalsIsMissing)
         Json layout = Json::object();
         layout["items"] = Json::array({ image.toJson() });
         layout["settings"] = older.toJson();
-        layout["shuffledOrder"] = Json::array({ uuidText(image.id).toStdString() });
+        layout["shuffledOrder"] = Json::array({ jsonkit::uuidText(image.id).toStdString() });
         layout["frames"] = Json::array({ frame.toJson() });
         layout["orderNotes"] = "framed by Friday";
         layout["priceAdjustment"] = 15;
@@ -145,7 +145,7 @@ TEST(StoreLoad, OlderLibraryLayoutSuppliesStudioDataWhenGlobalsIsMissing)
         EXPECT_TRUE(store->folioTags().empty());
         // The studio data now lives in globals.json.
         ASSERT_TRUE(store->waitForSaves());
-        const Globals written = Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
+        const Globals written = Globals::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
         EXPECT_EQ(written.settings.companyName, store->settings().companyName);
     }
 }
@@ -209,7 +209,7 @@ TEST(StoreLoad, StudioDataIsNormalised)
 
 TEST(StoreLoad, OneTimeMigrationsRunOnceEachAndSetTheirFlag)
 {
-    const int builtIn = int(defaultAlbumColours().size());
+    const int builtIn = int(albumcolour::defaultAlbumColours().size());
     struct Case
     {
         const char *name;
@@ -221,8 +221,9 @@ TEST(StoreLoad, OneTimeMigrationsRunOnceEachAndSetTheirFlag)
         return [category](AppSettings &s) { std::erase(s.enabledProductCategories, QString::fromLatin1(category)); };
     };
     auto unchanged = [](const AppSettings &before, const AppSettings &after) { EXPECT_EQ(after, before); };
-    auto albumsBuiltIn
-        = [](const AppSettings &, const AppSettings &after) { EXPECT_EQ(after.albumColours, defaultAlbumColours()); };
+    auto albumsBuiltIn = [](const AppSettings &, const AppSettings &after) {
+        EXPECT_EQ(after.albumColours, albumcolour::defaultAlbumColours());
+    };
     const std::vector<Case> cases {
         { "Digital missing", "ksv.didAddDigitalCategory", withoutCategory("Digital"),
             [](const AppSettings &b, const AppSettings &a) {
@@ -252,9 +253,9 @@ TEST(StoreLoad, OneTimeMigrationsRunOnceEachAndSetTheirFlag)
         { "palette V3: 8 colours", "ksv.didSetGraphiAlbumPaletteV3", [](AppSettings &s) { s.albumColours = colours(8); },
             unchanged },
         { "ribbons without codes", "ksv.didSetCottonRibbonPalette", [](AppSettings &s) { s.ribbonColours = colours(3); },
-            [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, defaultRibbonColours()); } },
+            [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, albumcolour::defaultRibbonColours()); } },
         { "no ribbons", "ksv.didSetCottonRibbonPalette", [](AppSettings &s) { s.ribbonColours.clear(); },
-            [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, defaultRibbonColours()); } },
+            [](const AppSettings &, const AppSettings &a) { EXPECT_EQ(a.ribbonColours, albumcolour::defaultRibbonColours()); } },
         { "a ribbon with a code", "ksv.didSetCottonRibbonPalette",
             [](AppSettings &s) {
                 s.ribbonColours = colours(3);
@@ -303,7 +304,7 @@ TEST(StoreLoad, FirstStartReplacesEightAlbumColoursWithTheBuiltInList)
     s.albumColours = colours(8);
     f.writeGlobals(s);
     const auto store = f.makeStore();
-    EXPECT_EQ(store->settings().albumColours, defaultAlbumColours());
+    EXPECT_EQ(store->settings().albumColours, albumcolour::defaultAlbumColours());
 }
 
 TEST(StoreLoad, LegacySongMovesIntoTheSongListAtEveryStart)
@@ -402,8 +403,8 @@ TEST(StoreLoad, WelcomeSlideMigration)
             EXPECT_EQ(got.welcomeSlides, c.existingSlide ? std::vector<WelcomeSlide> { existing } : std::vector<WelcomeSlide> {});
         }
         EXPECT_EQ(got.showWelcomeSlides, c.expectedShowWelcome);
-        EXPECT_EQ(
-            got.noPhotoSlidePath, c.noPhotoSlidePath ? std::optional(lastPathComponent(*c.noPhotoSlidePath)) : std::nullopt);
+        EXPECT_EQ(got.noPhotoSlidePath,
+            c.noPhotoSlidePath ? std::optional(filenames::lastPathComponent(*c.noPhotoSlidePath)) : std::nullopt);
         EXPECT_TRUE(f.prefs.boolValue(QStringLiteral("ksv.didMigrateWelcomeSlides")));
     }
 }
@@ -426,7 +427,8 @@ TEST(StoreLoad, UnreadableFilesAreMovedAsideBeforeAnythingReplacesThem)
     EXPECT_EQ(StoreFixture::readBytes(folder.filePath(QStringLiteral("globals-unreadable-20260102-030405.json"))), badGlobals);
     EXPECT_EQ(StoreFixture::readBytes(folder.filePath(QStringLiteral("library-unreadable-20260102-030405.json"))), badLibrary);
     EXPECT_FALSE(QFileInfo::exists(f.paths.libraryFile()));
-    EXPECT_TRUE(Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile()))).settings == store->settings());
+    EXPECT_TRUE(
+        Globals::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.globalsFile()))).settings == store->settings());
     EXPECT_TRUE(store->items().empty());
     EXPECT_EQ(log.lines().filter(QStringLiteral("unreadable")).size(), 2);
     EXPECT_TRUE(f.events.isEmpty());
@@ -606,7 +608,7 @@ TEST(StoreLoad, AnAnswerAboutAReplacedSessionTakesNothingOut)
     // The same session as a Folio in the older form, opened while the check
     // runs.
     const QString folio = f.tmp.path() + QStringLiteral("/Client.json");
-    StoreFixture::writeBytes(folio, dumpJson(session.toJson()));
+    StoreFixture::writeBytes(folio, jsonkit::dumpJson(session.toJson()));
 
     // The answer names the image as missing, as it was when the check ran.
     TestGate gate;

@@ -59,9 +59,9 @@ TEST(StorePersist, PersistSavesBothFilesThenMarksAndCallsBack)
     EXPECT_TRUE(seen.dirty);
     EXPECT_EQ(seen.files, SavedFiles(SavedFile::library));
     EXPECT_FALSE(QFileInfo::exists(f.paths.globalsFile()));
-    const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
+    const FolioData saved = FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
-    EXPECT_EQ(jsonKeys(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))),
+    EXPECT_EQ(jsonKeys(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile()))),
         (std::vector<std::string> { "items", "shuffledOrder", "cart", "orderNotes", "priceAdjustment", "customerName",
             "customerEmail", "customerNickname", "folioTags" }));
 
@@ -76,8 +76,8 @@ TEST(StorePersist, PersistSavesBothFilesThenMarksAndCallsBack)
     EXPECT_EQ(seen.unsaved, SavedFiles());
     EXPECT_EQ(seen.files, SavedFile::globals | SavedFile::library);
     ASSERT_TRUE(store->waitForSaves());
-    EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
-    const Json globals = parseJson(StoreFixture::readBytes(f.paths.globalsFile()));
+    EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
+    const Json globals = jsonkit::parseJson(StoreFixture::readBytes(f.paths.globalsFile()));
     EXPECT_EQ(jsonKeys(globals), (std::vector<std::string> { "settings", "frames", "customLayouts" }));
     EXPECT_EQ(Globals::fromJson(globals).settings.vatRatePercent, 5);
     EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved"), QStringLiteral("saved") }));

@@ -371,7 +371,7 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
         EXPECT_EQ(f.events, c.eventsAfter);
         EXPECT_EQ(store->folioDirty(), c.dirtyAfter);
         EXPECT_FALSE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Pending customer"));
-        EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
+        EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
     }
 }
 
@@ -396,10 +396,10 @@ TEST(StoreSave, SnapshotsHandedWhileTheWriterIsBusyAreWrittenInOrderOnceItIsFree
 
     const std::vector<RecordingDisk::Write> writes = f.disk.writes();
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(FolioData::fromJson(parseJson(writes[0].bytes)).customerName, QStringLiteral("A"));
-    EXPECT_EQ(FolioData::fromJson(parseJson(writes[1].bytes)).customerName, QStringLiteral("Abigail"));
-    EXPECT_EQ(
-        FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile()))).customerName, QStringLiteral("Abigail"));
+    EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(writes[0].bytes)).customerName, QStringLiteral("A"));
+    EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(writes[1].bytes)).customerName, QStringLiteral("Abigail"));
+    EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile()))).customerName,
+        QStringLiteral("Abigail"));
 }
 
 TEST(StoreSave, AFailedWriteIsReportedAndTheNextChangeWritesAgain)
@@ -423,7 +423,7 @@ TEST(StoreSave, AFailedWriteIsReportedAndTheNextChangeWritesAgain)
 
     store->toggleFavorite(image);
     ASSERT_TRUE(store->waitForSaves());
-    const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
+    const FolioData saved = FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     ASSERT_EQ(saved.items.size(), 1u);
     EXPECT_EQ(saved.items.front().decision, Decision::no);
     EXPECT_TRUE(saved.items.front().isFavorite);

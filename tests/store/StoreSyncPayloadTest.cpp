@@ -64,7 +64,7 @@ TEST(StoreSyncPayload, InstallsWithTheLoadsNormalisationButKeepsEntriesWhoseFile
     ASSERT_TRUE(store->waitForSaves());
     EXPECT_TRUE(f.events.isEmpty()) << f.events.join(',').toStdString();
     EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), libraryBefore);
-    const Globals saved = Globals::fromJson(parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
+    const Globals saved = Globals::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.globalsFile())));
     EXPECT_EQ(saved, store->syncPayload());
 
     // Twice is the same as once.

@@ -24,10 +24,10 @@ TEST(JsonBody, NestingDepthCountsBracketsOutsideStrings)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(jsonNestingDepth(c.text), c.depth);
+        EXPECT_EQ(jsonnesting::jsonNestingDepth(c.text), c.depth);
     }
     // It stops as soon as the limit is passed.
-    EXPECT_EQ(jsonNestingDepth(std::string(100'000, '['), 5), 6u);
+    EXPECT_EQ(jsonnesting::jsonNestingDepth(std::string(100'000, '['), 5), 6u);
 }
 
 TEST(JsonBody, ParsesUpToTheBoundAndNoFurther)

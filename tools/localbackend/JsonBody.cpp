@@ -4,7 +4,7 @@ namespace ksvbackend {
 
 std::optional<Json> parseJsonBody(std::string_view body)
 {
-    if (jsonNestingDepth(body) > kMaxJsonDepth)
+    if (jsonnesting::jsonNestingDepth(body) > kMaxJsonDepth)
         return std::nullopt;
     Json j = Json::parse(body.begin(), body.end(), nullptr, false);
     if (j.is_discarded())

@@ -11,8 +11,8 @@
 namespace ksvbackend {
 
 // The program's own bound and depth count (see JsonNesting.h).
-using ::jsonNestingDepth;
 using ::kMaxJsonDepth;
+using jsonnesting::jsonNestingDepth;
 
 // The one way a request body becomes JSON: none when it is not JSON or nests
 // deeper than kMaxJsonDepth. Each service answers that with its own 400.
