@@ -55,7 +55,7 @@ void AccountOverlay::setState(AuthManager::State state)
     raise();
     show();
     if (!wasShown)
-        fadeIn(*this);
+        overlayfade::fadeIn(*this);
 }
 
 bool AccountOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -18,7 +18,7 @@ DetailPane::DetailPane(const QColor &coral, QWidget *parent)
 
 void DetailPane::replace(const QString &key, QWidget *content)
 {
-    deleteWhenIdle(m_content);
+    deletewhenidle::deleteWhenIdle(m_content);
     m_key = key;
     m_content = content;
     if (m_content) {

@@ -19,7 +19,7 @@ FolioCommands::FolioCommands(
 AlertRequest FolioCommands::newFolioAlert()
 {
     // Clears the unsaved photos and cart.
-    return destructiveQuestion(QStringLiteral("Start a new Folio?"),
+    return dialogs::destructiveQuestion(QStringLiteral("Start a new Folio?"),
         QStringLiteral("Clears the current photos and cart. Your frame library and settings are "
                        "kept. Save first if you want to keep this work."),
         QStringLiteral("New Folio"), QStringLiteral("Cancel"), AlertStyle::Informational);

@@ -137,7 +137,7 @@ void MainWindow::showDetail()
     if (m_state.showingSettings()) {
         m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
             AppNotifications &notifications = m_services.notifications;
-            const SettingsContext context { m_services.store, m_services.dialogs, openWithDefaultApplication,
+            const SettingsContext context { m_services.store, m_services.dialogs, filereveal::openWithDefaultApplication,
                 AccountContext { m_services.auth, m_services.sync, m_services.feedback, m_services.preferences,
                     [&notifications] { notifications.postShowWelcome(); } } };
             return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
@@ -250,7 +250,7 @@ void MainWindow::showUpdate()
     const std::optional<UpdateInfo> &update = m_services.updater.update();
     if (m_updateOverlay && (!update || m_updateOverlay->info() != *update)) {
         // The card may be inside its own click handling.
-        deleteWhenIdle(m_updateOverlay);
+        deletewhenidle::deleteWhenIdle(m_updateOverlay);
         m_updateOverlay = nullptr;
     }
     if (update && !m_updateOverlay) {
@@ -258,7 +258,7 @@ void MainWindow::showUpdate()
             *update, [this] { m_services.updater.setUpdate(std::nullopt); }, palette::windowCoral(), m_root);
         m_updateOverlay->setGeometry(m_root->rect());
         m_updateOverlay->show();
-        fadeIn(*m_updateOverlay);
+        overlayfade::fadeIn(*m_updateOverlay);
     }
     // The account overlay always lies above the card.
     if (m_accountOverlay->isVisible())

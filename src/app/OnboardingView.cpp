@@ -104,7 +104,7 @@ QPixmap badgePixmap(const QString &symbol, const QColor &coral, qreal ratio)
     painter.setBrush(shellstyle::withAlpha(coral, 0.15));
     painter.drawRoundedRect(QRectF(0, 0, side, side), 10, 10);
     constexpr int symbolSize = 20;
-    const QPixmap icon = symbolPixmap(symbol, coral, symbolSize, ratio);
+    const QPixmap icon = symbolicons::symbolPixmap(symbol, coral, symbolSize, ratio);
     painter.drawPixmap(QPointF((side - symbolSize) / 2.0, (side - symbolSize) / 2.0), icon);
     return pixmap;
 }
@@ -239,7 +239,7 @@ QAbstractButton *OnboardingView::makeStepButton(const QString &symbol, const QSt
     auto *icon = new QLabel(button);
     icon->setFixedWidth(22);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(symbolPixmap(symbol, m_coral, 16, devicePixelRatioF()));
+    icon->setPixmap(symbolicons::symbolPixmap(symbol, m_coral, 16, devicePixelRatioF()));
     layout->addWidget(transparentToMouse(icon));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
@@ -252,7 +252,8 @@ QAbstractButton *OnboardingView::makeStepButton(const QString &symbol, const QSt
     layout->addLayout(texts);
     layout->addStretch(1);
     auto *chevron = new QLabel(button);
-    chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), textstyle::tertiary(this), 10, devicePixelRatioF()));
+    chevron->setPixmap(
+        symbolicons::symbolPixmap(QStringLiteral("chevron.right"), textstyle::tertiary(this), 10, devicePixelRatioF()));
     layout->addWidget(transparentToMouse(chevron));
     button->setMinimumHeight(layout->sizeHint().height());
     return button;

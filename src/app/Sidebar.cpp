@@ -87,7 +87,7 @@ void Sidebar::styleList()
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem *row = m_list->item(i);
         const auto section = AppSection(row->data(kSectionRole).toInt());
-        row->setIcon(symbolIcon(appSectionSymbol(section), symbolColour, kRowSymbolSize));
+        row->setIcon(symbolicons::symbolIcon(appSectionSymbol(section), symbolColour, kRowSymbolSize));
     }
     const QColor selected = shellstyle::withAlpha(text, 0.10);
     const QColor hover = shellstyle::withAlpha(text, 0.05);

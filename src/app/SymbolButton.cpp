@@ -69,7 +69,7 @@ void SymbolButton::paintEvent(QPaintEvent *)
         rounded.addRoundedRect(frame, 6, 6);
         painter.fillPath(rounded, backing);
     }
-    const QPixmap pixmap = symbolPixmap(m_symbol, symbolColour(), symbolSize, devicePixelRatioF());
+    const QPixmap pixmap = symbolicons::symbolPixmap(m_symbol, symbolColour(), symbolSize, devicePixelRatioF());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(frame.center());
     painter.rotate(m_rotation);

@@ -86,7 +86,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     symbol->setFixedSize(symbolSize, symbolSize);
     const QString symbolName
         = info.forced ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("arrow.down.circle.fill");
-    symbol->setPixmap(symbolIcon(symbolName, coral, symbolSize).pixmap(symbolSize, symbolSize));
+    symbol->setPixmap(symbolicons::symbolIcon(symbolName, coral, symbolSize).pixmap(symbolSize, symbolSize));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
 
     auto *title = new QLabel(info.forced ? QStringLiteral("Update required") : QStringLiteral("Update available"), m_card);
@@ -133,7 +133,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
         auto *download = new QPushButton(QStringLiteral("Download update"), m_card);
         download->setObjectName(QStringLiteral("download"));
         download->setFont(textstyle::font(textstyle::Style::body));
-        download->setIcon(symbolIcon(QStringLiteral("arrow.down.app"), Qt::white, buttonIconSize));
+        download->setIcon(symbolicons::symbolIcon(QStringLiteral("arrow.down.app"), Qt::white, buttonIconSize));
         download->setIconSize(QSize(buttonIconSize, buttonIconSize));
         download->setStyleSheet(buttonSheet(coral, Qt::white, coral.darker(115), 14 + 6));
         download->setCursor(Qt::PointingHandCursor);

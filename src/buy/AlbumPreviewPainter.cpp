@@ -67,7 +67,7 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
         painter.fillRect(g.cover, QColor(255, 255, 255, int(0.12 * 255)));
         const int side = std::max(1, int(g.placeholderSymbolSize));
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QPixmap symbol = symbolPixmap(QStringLiteral("photo"), QColor(255, 255, 255, 128), side, ratio);
+        const QPixmap symbol = symbolicons::symbolPixmap(QStringLiteral("photo"), QColor(255, 255, 255, 128), side, ratio);
         painter.drawPixmap(
             QRectF(g.cover.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol, QRectF(symbol.rect()));
     }
@@ -103,7 +103,7 @@ std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, c
     const QString path
         = QDir(cartFolder)
               .filePath(QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    if (writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"))
+    if (atomicfile::writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"))
         return std::nullopt;
     return path;
 }

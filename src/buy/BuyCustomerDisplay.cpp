@@ -67,7 +67,7 @@ void BuyCustomerDisplay::updateButton()
     const bool presenting = m_presenter.isPresenting();
     const QColor ink
         = presenting ? m_button->palette().color(QPalette::Highlight) : m_button->palette().color(QPalette::WindowText);
-    m_button->setIcon(symbolIcon(
+    m_button->setIcon(symbolicons::symbolIcon(
         presenting ? QStringLiteral("rectangle.on.rectangle.fill") : QStringLiteral("rectangle.on.rectangle"), ink, 17));
     m_button->setToolTip(customerdisplayrules::buttonHelp(hasScreen, presenting));
     m_button->setEnabled(hasScreen);

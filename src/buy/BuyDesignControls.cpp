@@ -111,7 +111,7 @@ void BuyDesignControls::refresh()
 void BuyDesignControls::rebuild()
 {
     // The change that rebuilds the row may come from one of its own menus.
-    deleteWhenIdle(m_row);
+    deletewhenidle::deleteWhenIdle(m_row);
     const BuyDesigns &designs = m_model.state().designs;
     const ProductKind kind = designs.currentKind();
     m_heading->setText(rowHeading(kind));
@@ -195,7 +195,8 @@ QWidget *BuyDesignControls::makeControl(const RowControl &item)
         auto *button = new QToolButton(m_row);
         button->setObjectName(QStringLiteral("customLayoutMenu"));
         button->setText(QStringLiteral("Custom"));
-        button->setIcon(symbolIcon(QStringLiteral("square.grid.3x3.topleft.filled"), palette().color(QPalette::ButtonText), 14));
+        button->setIcon(
+            symbolicons::symbolIcon(QStringLiteral("square.grid.3x3.topleft.filled"), palette().color(QPalette::ButtonText), 14));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setToolTip(QStringLiteral("Create, edit, duplicate or delete a custom layout"));
         button->setPopupMode(QToolButton::InstantPopup);
@@ -236,8 +237,8 @@ QWidget *BuyDesignControls::makeControl(const RowControl &item)
         auto *button = new QToolButton(m_row);
         button->setObjectName(QStringLiteral("frameMountsButton"));
         button->setAutoRaise(true);
-        button->setIcon(
-            symbolIcon(QStringLiteral("slider.horizontal.below.rectangle"), palette().color(QPalette::ButtonText), 16));
+        button->setIcon(symbolicons::symbolIcon(
+            QStringLiteral("slider.horizontal.below.rectangle"), palette().color(QPalette::ButtonText), 16));
         button->setToolTip(QStringLiteral("Set the mount for each frame individually"));
         connect(button, &QToolButton::clicked, this, [this, button] {
             const bool open = !m_model.state().showFrameMounts;
@@ -259,13 +260,13 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
 {
     if (m_popover) {
         m_popover->disconnect(this);
-        deleteWhenIdle(m_popover);
+        deletewhenidle::deleteWhenIdle(m_popover);
     }
     m_popover = new QFrame(this, Qt::Popup);
     m_popover->setObjectName(QStringLiteral("frameMountsPopover"));
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
     m_popover->setFrameShape(QFrame::StyledPanel);
-    closeOnlyOnAnchorPress(m_popover, anchor);
+    popupanchor::closeOnlyOnAnchorPress(m_popover, anchor);
     m_popover->setFixedWidth(340);
     auto *stack = new QVBoxLayout(m_popover);
     stack->setContentsMargins(16, 16, 16, 16);
@@ -305,7 +306,8 @@ void BuyDesignControls::showFrameMounts(QWidget *anchor)
         auto *reset = new QToolButton(row);
         reset->setObjectName(QStringLiteral("resetFrameMount"));
         reset->setAutoRaise(true);
-        reset->setIcon(symbolIcon(QStringLiteral("arrow.uturn.backward"), palette().color(QPalette::ButtonText), 14));
+        reset->setIcon(
+            symbolicons::symbolIcon(QStringLiteral("arrow.uturn.backward"), palette().color(QPalette::ButtonText), 14));
         reset->setToolTip(QStringLiteral("Reset to the shared default"));
         line->addWidget(reset);
         stack->addWidget(row);

@@ -235,7 +235,7 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     });
     m_flip = new QToolButton(presetBox);
     m_flip->setObjectName(QStringLiteral("flipButton"));
-    m_flip->setIcon(symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 16));
+    m_flip->setIcon(symbolicons::symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 16));
     m_flip->setToolTip(QStringLiteral("Flip orientation"));
     presetRow->addWidget(m_flip);
     connect(m_flip, &QToolButton::clicked, this,
@@ -266,7 +266,8 @@ QWidget *BuyDesignPanel::buildDesignCard(Preferences &preferences)
     row->addStretch(1);
     m_addAll = new QPushButton(m_sizeSection);
     m_addAll->setObjectName(QStringLiteral("addAllButton"));
-    m_addAll->setIcon(symbolIcon(QStringLiteral("rectangle.stack.badge.plus"), palette().color(QPalette::ButtonText), 16));
+    m_addAll->setIcon(
+        symbolicons::symbolIcon(QStringLiteral("rectangle.stack.badge.plus"), palette().color(QPalette::ButtonText), 16));
     m_addAll->setToolTip(QStringLiteral("Adds a print for every photo tagged “Print”, each sized to match its orientation."));
     sizeColumn->addWidget(m_addAll, 0, Qt::AlignLeft);
     connect(m_addAll, &QPushButton::clicked, this, &BuyDesignPanel::addAllPrintTagged);
@@ -309,8 +310,8 @@ QWidget *BuyDesignPanel::buildActionsCard()
     column->addStretch(1);
 
     const QColor ink = palette().color(QPalette::ButtonText);
-    m_addToCart
-        = new QPushButton(symbolIcon(QStringLiteral("cart.badge.plus"), ink, 16), QStringLiteral("Add to Cart"), cardFrame);
+    m_addToCart = new QPushButton(
+        symbolicons::symbolIcon(QStringLiteral("cart.badge.plus"), ink, 16), QStringLiteral("Add to Cart"), cardFrame);
     m_addToCart->setObjectName(QStringLiteral("addToCart"));
     m_addToCart->setDefault(true);
     m_addToCart->setMinimumHeight(36);
@@ -320,7 +321,7 @@ QWidget *BuyDesignPanel::buildActionsCard()
     column->addWidget(m_addToCart);
     connect(m_addToCart, &QPushButton::clicked, this, &BuyDesignPanel::addToCart);
 
-    m_viewCart = new QPushButton(symbolIcon(QStringLiteral("cart"), ink, 16), QString(), cardFrame);
+    m_viewCart = new QPushButton(symbolicons::symbolIcon(QStringLiteral("cart"), ink, 16), QString(), cardFrame);
     m_viewCart->setObjectName(QStringLiteral("viewCart"));
     m_viewCart->setMinimumHeight(32);
     column->addWidget(m_viewCart);
@@ -330,7 +331,7 @@ QWidget *BuyDesignPanel::buildActionsCard()
     });
 
     m_addToCompare = new QPushButton(
-        symbolIcon(QStringLiteral("rectangle.on.rectangle"), ink, 16), QStringLiteral("Add to Compare"), cardFrame);
+        symbolicons::symbolIcon(QStringLiteral("rectangle.on.rectangle"), ink, 16), QStringLiteral("Add to Compare"), cardFrame);
     m_addToCompare->setObjectName(QStringLiteral("addToCompare"));
     m_addToCompare->setToolTip(
         QStringLiteral("Snapshot this design, then compare several options side by side for the customer."));

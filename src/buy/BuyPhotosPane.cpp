@@ -270,7 +270,8 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     emptyColumn->setSpacing(6);
     emptyColumn->addStretch(1);
     auto *symbol = new QLabel(empty);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("photo.on.rectangle"), textstyle::tertiary(this), 30, devicePixelRatioF()));
+    symbol->setPixmap(
+        symbolicons::symbolPixmap(QStringLiteral("photo.on.rectangle"), textstyle::tertiary(this), 30, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(symbol);
     m_emptyTitle = textstyle::plainLabel(QString(), textstyle::Style::callout, empty);

@@ -43,7 +43,7 @@ protected:
 QToolButton *floatingButton(const QString &symbol, const QString &help, QWidget *parent)
 {
     auto *button = new FloatingButton(parent);
-    button->setIcon(symbolIcon(symbol, QColor(40, 40, 40), 13));
+    button->setIcon(symbolicons::symbolIcon(symbol, QColor(40, 40, 40), 13));
     button->setIconSize(QSize(13, 13));
     button->setFixedSize(29, 29);
     button->setToolTip(help);
@@ -109,7 +109,7 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
 
     m_cropPopover = new QFrame(this, Qt::Popup);
     m_cropPopover->setObjectName(QStringLiteral("cropPopover"));
-    closeOnlyOnAnchorPress(m_cropPopover, m_cropButton);
+    popupanchor::closeOnlyOnAnchorPress(m_cropPopover, m_cropButton);
     m_cropPopover->setFrameShape(QFrame::StyledPanel);
     auto *popoverRow = new QVBoxLayout(m_cropPopover);
     popoverRow->setContentsMargins(0, 0, 0, 0);

@@ -314,10 +314,10 @@ void BuyView::fillLayoutMenu()
     const CustomLayout *custom = DesignGeometry(m_model.state().designs, designStudio).customLayout(kind);
     const CustomLayout layout = buylayouts::layoutForEditing(m_model.state().designs, designStudio);
     const QColor ink = palette().color(QPalette::WindowText);
-    menu->addAction(symbolIcon(QStringLiteral("pencil"), ink, 14), QStringLiteral("Edit layout…"), this,
+    menu->addAction(symbolicons::symbolIcon(QStringLiteral("pencil"), ink, 14), QStringLiteral("Edit layout…"), this,
         [this, layout] { editLayout(layout); });
-    menu->addAction(
-        symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"), this, [this, layout] {
+    menu->addAction(symbolicons::symbolIcon(QStringLiteral("plus.square.on.square"), ink, 14), QStringLiteral("Duplicate layout"),
+        this, [this, layout] {
             const CustomLayout copy = buylayouts::duplicateOf(layout);
             m_store.saveCustomLayout(copy);
             const DesignStudio now = studio();
@@ -328,7 +328,7 @@ void BuyView::fillLayoutMenu()
         return;
     menu->addSeparator();
     const QUuid id = custom->id;
-    QAction *remove = menu->addAction(symbolIcon(QStringLiteral("trash"), ink, 14),
+    QAction *remove = menu->addAction(symbolicons::symbolIcon(QStringLiteral("trash"), ink, 14),
         QStringLiteral("Delete “") + custom->name + QStringLiteral("”"), this, [this, id, kind] {
             m_store.deleteCustomLayout(id);
             const DesignStudio now = studio();

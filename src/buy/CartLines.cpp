@@ -285,7 +285,7 @@ std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QSt
     }
 
     const QString path = cartFolder + QLatin1Char('/') + cartThumbnailFileName();
-    const std::optional<QString> error = QDir().mkpath(cartFolder) ? writeImageAtomically(path, image, "PNG")
+    const std::optional<QString> error = QDir().mkpath(cartFolder) ? atomicfile::writeImageAtomically(path, image, "PNG")
                                                                    : std::optional(QStringLiteral("cannot make the folder"));
     if (error) {
         qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << *error;

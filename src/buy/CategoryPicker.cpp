@@ -59,7 +59,7 @@ void CategoryPicker::showCategories(
 {
     if (categories != m_offered || !m_segments) {
         m_offered = categories;
-        deleteWhenIdle(m_segments); // this runs inside the change that a segment's pick sends
+        deletewhenidle::deleteWhenIdle(m_segments); // this runs inside the change that a segment's pick sends
         QStringList names;
         for (const ProductCategory category : categories)
             names << settings.categoryDisplayName(category);
@@ -77,7 +77,7 @@ void CategoryPicker::showCategories(
         };
         for (int i = 0; i < m_segments->count(); ++i)
             m_segments->segment(i)->setIcon(
-                symbolIcon(symbols.at(categories[size_t(i)]), palette().color(QPalette::ButtonText), 14));
+                symbolicons::symbolIcon(symbols.at(categories[size_t(i)]), palette().color(QPalette::ButtonText), 14));
         layout()->addWidget(m_segments);
         connect(m_segments, &SegmentedPicker::indexChosen, this,
             [this](int index) { emit categoryChosen(m_offered[size_t(index)]); });

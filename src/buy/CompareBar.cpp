@@ -65,7 +65,8 @@ CompareBar::CompareBar(BuyModel &model, QWidget *parent)
 
     m_sideBySide = new QPushButton(QStringLiteral("Compare side by side"), this);
     m_sideBySide->setObjectName(QStringLiteral("compareSideBySide"));
-    m_sideBySide->setIcon(symbolIcon(QStringLiteral("rectangle.split.2x1"), palette().color(QPalette::ButtonText), 16));
+    m_sideBySide->setIcon(
+        symbolicons::symbolIcon(QStringLiteral("rectangle.split.2x1"), palette().color(QPalette::ButtonText), 16));
     m_sideBySide->setMinimumHeight(32);
     column->addWidget(m_sideBySide);
 
@@ -92,7 +93,7 @@ void CompareBar::refresh()
     // The click that asked for this may be an old thumbnail's remove button.
     while (m_strip->count() > 1) {
         QLayoutItem *item = m_strip->takeAt(0);
-        deleteWhenIdle(item->widget());
+        deletewhenidle::deleteWhenIdle(item->widget());
         delete item;
     }
     const QColor remove = palette().color(QPalette::PlaceholderText);
@@ -112,7 +113,7 @@ void CompareBar::refresh()
         auto *x = new QToolButton(thumb);
         x->setObjectName(QStringLiteral("compareRemove"));
         x->setAutoRaise(true);
-        x->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), remove, 14));
+        x->setIcon(symbolicons::symbolIcon(QStringLiteral("xmark.circle.fill"), remove, 14));
         x->setIconSize(QSize(14, 14));
         x->setFixedSize(16, 16);
         x->move(thumb->width() - 16, 0);

@@ -19,7 +19,8 @@ constexpr int steps = 100;
 QLabel *magnifier(const QString &symbol, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(symbolPixmap(symbol, parent->palette().color(QPalette::PlaceholderText), 16, parent->devicePixelRatioF()));
+    label->setPixmap(
+        symbolicons::symbolPixmap(symbol, parent->palette().color(QPalette::PlaceholderText), 16, parent->devicePixelRatioF()));
     return label;
 }
 

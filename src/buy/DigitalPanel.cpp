@@ -51,7 +51,7 @@ void DigitalPanel::rebuild()
 {
     // A rebuild can come from one of the old cards' own menu actions.
     while (QLayoutItem *item = m_cards->takeAt(0)) {
-        deleteWhenIdle(item->widget());
+        deletewhenidle::deleteWhenIdle(item->widget());
         delete item;
     }
     QWidget *content = m_cards->parentWidget();
@@ -77,7 +77,7 @@ void DigitalPanel::rebuild()
         auto *symbol = new QLabel(card);
         symbol->setFixedWidth(34);
         symbol->setAlignment(Qt::AlignCenter);
-        symbol->setPixmap(symbolPixmap(digitalpanel::cardSymbol(option), secondary, 24, devicePixelRatioF()));
+        symbol->setPixmap(symbolicons::symbolPixmap(digitalpanel::cardSymbol(option), secondary, 24, devicePixelRatioF()));
         row->addWidget(symbol);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -97,7 +97,7 @@ void DigitalPanel::rebuild()
         price->setForegroundRole(QPalette::PlaceholderText);
         row->addWidget(price);
 
-        const QIcon plus = symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), 14);
+        const QIcon plus = symbolicons::symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), 14);
         if (option.perImage) {
             auto *add = new QToolButton(card);
             add->setObjectName(QStringLiteral("digitalAddMenu"));

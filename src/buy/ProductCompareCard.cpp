@@ -93,7 +93,8 @@ void ProductCompareCard::paintEvent(QPaintEvent *)
     QColor fill = m_coral;
     fill.setAlphaF(0.9f);
     painter.fillPath(pill, fill);
-    const QPixmap icon = symbolPixmap(QStringLiteral("slider.horizontal.3"), Qt::white, int(iconSide), devicePixelRatioF());
+    const QPixmap icon
+        = symbolicons::symbolPixmap(QStringLiteral("slider.horizontal.3"), Qt::white, int(iconSide), devicePixelRatioF());
     const QRectF iconRect(capsule.left() + 12, capsule.center().y() - iconSide / 2, iconSide, iconSide);
     painter.drawPixmap(iconRect, icon, QRectF(icon.rect()));
     painter.setFont(capsuleFont);

@@ -35,7 +35,7 @@ ProductCompareView::ProductCompareView(std::vector<ComparedProduct> items, QStri
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("compareClose"));
     m_close->setFlat(true);
-    m_close->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(255, 255, 255, int(0.8 * 255)), 22));
+    m_close->setIcon(symbolicons::symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(255, 255, 255, int(0.8 * 255)), 22));
     m_close->setIconSize(QSize(22, 22));
     m_close->setAccessibleName(QStringLiteral("Close"));
     connect(m_close, &QPushButton::clicked, this, [onClose] {

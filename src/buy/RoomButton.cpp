@@ -95,7 +95,7 @@ void RoomButton::showPicker()
     // An older picker not yet deleted dismisses nothing once a newer one is open.
     disconnect(m_pickerGone);
     m_picker = new QFrame(this, Qt::Popup);
-    closeOnlyOnAnchorPress(m_picker, this);
+    popupanchor::closeOnlyOnAnchorPress(m_picker, this);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     m_picker->setFrameShape(QFrame::StyledPanel);
     m_picker->setMinimumWidth(240);
@@ -104,8 +104,8 @@ void RoomButton::showPicker()
     column->setSpacing(0);
 
     const QColor secondary = textstyle::secondary(this);
-    QWidget *none = makeRow(
-        symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()), QStringLiteral("No room"), !m_selected);
+    QWidget *none = makeRow(symbolicons::symbolPixmap(QStringLiteral("xmark.circle"), secondary, 14, devicePixelRatioF()),
+        QStringLiteral("No room"), !m_selected);
     connect(qobject_cast<QPushButton *>(none), &QPushButton::clicked, this, &RoomButton::roomCleared);
     column->addWidget(none);
     auto *divider = new QFrame(m_picker);
@@ -155,8 +155,8 @@ QWidget *RoomButton::makeRow(const QPixmap &icon, const QString &text, bool chec
     if (checked) {
         auto *check = new QLabel(row);
         check->setObjectName(QStringLiteral("checkmark"));
-        check->setPixmap(
-            symbolPixmap(QStringLiteral("checkmark"), palette().color(QPalette::Highlight), 13, devicePixelRatioF()));
+        check->setPixmap(symbolicons::symbolPixmap(
+            QStringLiteral("checkmark"), palette().color(QPalette::Highlight), 13, devicePixelRatioF()));
         items->addWidget(check);
     }
     row->setMinimumHeight(items->sizeHint().height());
@@ -165,6 +165,6 @@ QWidget *RoomButton::makeRow(const QPixmap &icon, const QString &text, bool chec
 
 void RoomButton::updateLabel()
 {
-    setIcon(symbolIcon(
+    setIcon(symbolicons::symbolIcon(
         m_selected ? QStringLiteral("house.fill") : QStringLiteral("house"), palette().color(QPalette::WindowText), 17));
 }

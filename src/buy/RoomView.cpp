@@ -26,7 +26,7 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     row->setContentsMargins(12, 7, 12, 7);
     row->setSpacing(8);
     auto *house = new QLabel(m_header);
-    house->setPixmap(symbolPixmap(QStringLiteral("house.fill"), Qt::black, 12, devicePixelRatioF()));
+    house->setPixmap(symbolicons::symbolPixmap(QStringLiteral("house.fill"), Qt::black, 12, devicePixelRatioF()));
     row->addWidget(house);
     QFont nameFont = textstyle::font(textstyle::Style::caption);
     nameFont.setWeight(QFont::Medium);
@@ -37,7 +37,7 @@ RoomView::RoomView(const QString &roomsFolder, QWidget *parent)
     m_exit = new QToolButton(m_header);
     m_exit->setObjectName(QStringLiteral("exitButton"));
     m_exit->setAutoRaise(true);
-    m_exit->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(0, 0, 0, 140), 14));
+    m_exit->setIcon(symbolicons::symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(0, 0, 0, 140), 14));
     m_exit->setIconSize(QSize(14, 14));
     m_exit->setToolTip(QStringLiteral("Exit room view"));
     row->addWidget(m_exit);

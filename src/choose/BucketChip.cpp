@@ -102,7 +102,8 @@ void BucketChip::paintEvent(QPaintEvent *)
     int x = padX;
     const int mid = height() / 2;
     if (m_bucket) {
-        p.drawPixmap(x, mid - symbolSize / 2, symbolPixmap(bucketlook::symbol(*m_bucket), ink, symbolSize, devicePixelRatioF()));
+        p.drawPixmap(x, mid - symbolSize / 2,
+            symbolicons::symbolPixmap(bucketlook::symbol(*m_bucket), ink, symbolSize, devicePixelRatioF()));
         x += symbolSize + spacing;
     }
     const QFontMetrics label(font());

@@ -88,7 +88,7 @@ bool ChooseCommands::confirmRemoval(Dialogs &dialogs, const QList<QUuid> &ids)
     const QSet<QUuid> targets(ids.begin(), ids.end());
     if (targets.isEmpty())
         return false;
-    const AlertRequest request = destructiveQuestion(choosetexts::removalMessage(targets.size()),
+    const AlertRequest request = dialogs::destructiveQuestion(choosetexts::removalMessage(targets.size()),
         choosetexts::removalInformativeText(), QStringLiteral("Remove"), QStringLiteral("Cancel"));
     if (dialogs.alert(request) != 0)
         return false;

@@ -22,7 +22,7 @@ ChooseKeyCommand ChooseKeyCommand::of(const ChooseKeyPress &press, const ChooseK
     const Qt::KeyboardModifiers mods = press.modifiers;
     const bool command = mods & Qt::ControlModifier;
     const bool optionOrControl = mods & (Qt::AltModifier | Qt::MetaModifier);
-    if (isDeleteKey(press.key) && context.hasSelection && !command && !optionOrControl)
+    if (keycharacters::isDeleteKey(press.key) && context.hasSelection && !command && !optionOrControl)
         return commandOf(Action::remove);
     const QString c = press.characters.toLower();
     if (command) {

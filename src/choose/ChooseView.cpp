@@ -113,8 +113,8 @@ QWidget *ChooseView::makeFilterBar()
     m_compareText = textstyle::plainLabel(QString(), textstyle::Style::callout, m_compareBar);
     m_compareText->setObjectName(QStringLiteral("compareText"));
     textstyle::setTextColour(m_compareText, textstyle::secondary(m_compareText));
-    auto *clear = new QPushButton(
-        symbolIcon(QStringLiteral("xmark"), palette().color(QPalette::ButtonText), 12), QStringLiteral("Clear"), m_compareBar);
+    auto *clear = new QPushButton(symbolicons::symbolIcon(QStringLiteral("xmark"), palette().color(QPalette::ButtonText), 12),
+        QStringLiteral("Clear"), m_compareBar);
     clear->setObjectName(QStringLiteral("compareClear"));
     clear->setFocusPolicy(Qt::NoFocus);
     connect(clear, &QPushButton::clicked, this, &ChooseView::clearComparison);
@@ -140,7 +140,7 @@ QWidget *ChooseView::makeEmptyState()
     column->setSpacing(12);
     column->addStretch(1);
     auto *symbol = new QLabel(view);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("checklist"), textstyle::tertiary(view), 50, devicePixelRatioF()));
+    symbol->setPixmap(symbolicons::symbolPixmap(QStringLiteral("checklist"), textstyle::tertiary(view), 50, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
     QLabel *title = textstyle::plainLabel(QStringLiteral("Nothing to choose yet"), textstyle::Style::title3, view);
@@ -272,7 +272,8 @@ bool ChooseView::handleKeyDown(const QKeyEvent &event)
     context.editingText = window && keywindow::isEditingText(*window);
     context.hasSelection = !m_compare.ids().isEmpty();
     context.studioTags = m_store.settings().tags;
-    const ChooseKeyCommand command = ChooseKeyCommand::of({ event.key(), keyCharacters(event), event.modifiers() }, context);
+    const ChooseKeyCommand command
+        = ChooseKeyCommand::of({ event.key(), keycharacters::keyCharacters(event), event.modifiers() }, context);
     if (!command.consumes())
         return false;
     // The single keys act on the photos selected and shown when the key

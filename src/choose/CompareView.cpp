@@ -172,7 +172,8 @@ void CompareView::paintEvent(QPaintEvent *)
             const double side = 36 * heart;
             const QRectF at(area.right() - 10 - 18 - side / 2, area.top() + 10 + 18 - side / 2, side, side);
             p.setOpacity(0.9 * std::min(heart, 1.0));
-            p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), palette::pink(), 36, devicePixelRatioF()));
+            p.drawPixmap(
+                at.toRect(), symbolicons::symbolPixmap(QStringLiteral("heart.fill"), palette::pink(), 36, devicePixelRatioF()));
             p.setOpacity(1);
         }
         if (m_session.selectedID() == item.id) {
@@ -237,7 +238,7 @@ bool CompareView::keyPress(int key, const QString &characters)
 
 void CompareView::keyPressEvent(QKeyEvent *event)
 {
-    if (keyPress(event->key(), keyCharacters(*event)))
+    if (keyPress(event->key(), keycharacters::keyCharacters(*event)))
         event->accept();
     else
         QWidget::keyPressEvent(event);

@@ -39,7 +39,7 @@ void FilterMenu::updateIcon()
 {
     const bool active = m_filter.menuActive();
     const QColor tint = active ? palette().color(QPalette::Highlight) : textstyle::secondary(this);
-    setIcon(symbolIcon(
+    setIcon(symbolicons::symbolIcon(
         active ? QStringLiteral("line.3.horizontal.decrease.circle.fill") : QStringLiteral("line.3.horizontal.decrease.circle"),
         tint, 20));
 }
@@ -56,13 +56,14 @@ void FilterMenu::rebuild()
 {
     m_menu->clear();
     const QColor ink = palette().color(QPalette::WindowText);
-    QAction *favourites = m_menu->addAction(symbolIcon(QStringLiteral("heart"), ink, 16), QStringLiteral("Favourites"));
+    QAction *favourites
+        = m_menu->addAction(symbolicons::symbolIcon(QStringLiteral("heart"), ink, 16), QStringLiteral("Favourites"));
     favourites->setCheckable(true);
     favourites->setChecked(m_filter.favoritesOnly);
     connect(favourites, &QAction::toggled, this, [this](bool on) { change([on](ChooseFilter &f) { f.favoritesOnly = on; }); });
 
     QAction *notOrdered
-        = m_menu->addAction(symbolIcon(QStringLiteral("cart.badge.minus"), ink, 16), QStringLiteral("Not ordered"));
+        = m_menu->addAction(symbolicons::symbolIcon(QStringLiteral("cart.badge.minus"), ink, 16), QStringLiteral("Not ordered"));
     notOrdered->setCheckable(true);
     notOrdered->setChecked(m_filter.notOrderedOnly);
     connect(notOrdered, &QAction::toggled, this, [this](bool on) { change([on](ChooseFilter &f) { f.notOrderedOnly = on; }); });

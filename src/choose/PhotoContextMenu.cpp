@@ -14,7 +14,7 @@ namespace {
 
 QIcon menuIcon(const QString &symbol)
 {
-    return symbolIcon(symbol, QApplication::palette().color(QPalette::Text), 16);
+    return symbolicons::symbolIcon(symbol, QApplication::palette().color(QPalette::Text), 16);
 }
 
 } // namespace

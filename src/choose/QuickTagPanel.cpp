@@ -116,7 +116,7 @@ bool QuickTagPanel::dismiss(QPointer<QuickTagPanel> &panel)
 {
     if (!panel)
         return false;
-    deleteWhenIdle(panel);
+    deletewhenidle::deleteWhenIdle(panel);
     panel = nullptr;
     return true;
 }

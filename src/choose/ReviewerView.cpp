@@ -55,7 +55,7 @@ QWidget *chip(const QString &name, const QString &symbol, const QString &text, c
     QFont font = textstyle::font(textstyle::Style::caption);
     font.setWeight(QFont::Medium);
     auto *icon = new QLabel(capsule);
-    icon->setPixmap(symbolPixmap(symbol, Qt::white, 12, capsule->devicePixelRatioF()));
+    icon->setPixmap(symbolicons::symbolPixmap(symbol, Qt::white, 12, capsule->devicePixelRatioF()));
     auto *label = new QLabel(text, capsule);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white;"));
@@ -76,7 +76,7 @@ void addShadow(QWidget *widget)
 QPushButton *navButton(const QString &symbol, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
-    button->setIcon(symbolIcon(symbol, Qt::white, 16));
+    button->setIcon(symbolicons::symbolIcon(symbol, Qt::white, 16));
     button->setFixedSize(40, 30);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,0.18); border: none; border-radius: 8px; }"
@@ -152,7 +152,7 @@ void ReviewerView::makeControls()
     m_back->setObjectName(QStringLiteral("backButton"));
     m_forward = navButton(QStringLiteral("chevron.right"), bottom);
     m_forward->setObjectName(QStringLiteral("forwardButton"));
-    m_close = new QPushButton(symbolIcon(QStringLiteral("xmark"), Qt::white, 12), QStringLiteral("Close"), bottom);
+    m_close = new QPushButton(symbolicons::symbolIcon(QStringLiteral("xmark"), Qt::white, 12), QStringLiteral("Close"), bottom);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,0.18); border: none; "
@@ -251,7 +251,7 @@ bool ReviewerView::keyPress(const ChooseKeyPress &press)
 
 void ReviewerView::keyPressEvent(QKeyEvent *event)
 {
-    if (keyPress({ event->key(), keyCharacters(*event), event->modifiers() }))
+    if (keyPress({ event->key(), keycharacters::keyCharacters(*event), event->modifiers() }))
         event->accept();
     else
         QWidget::keyPressEvent(event);
@@ -348,7 +348,7 @@ void ReviewerView::showTopBar()
 {
     // A tag chip's remove button may be the sender of the change shown here.
     while (QLayoutItem *old = m_topRow->takeAt(0)) {
-        deleteWhenIdle(old->widget());
+        deletewhenidle::deleteWhenIdle(old->widget());
         delete old;
     }
     const std::optional<ImageItem> item = currentItem();
@@ -379,7 +379,7 @@ void ReviewerView::showTopBar()
             tagName->setStyleSheet(QStringLiteral("color: white;"));
             row->addWidget(tagName);
             auto *remove = new QToolButton(tagChip);
-            remove->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(255, 255, 255, 217), 11));
+            remove->setIcon(symbolicons::symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(255, 255, 255, 217), 11));
             remove->setAutoRaise(true);
             remove->setFocusPolicy(Qt::NoFocus);
             remove->setToolTip(QStringLiteral("Remove this tag from the photo"));
@@ -408,7 +408,7 @@ void ReviewerView::showTopBar()
 void ReviewerView::showLegend()
 {
     while (QLayoutItem *old = m_legendGrid->takeAt(0)) {
-        deleteWhenIdle(old->widget());
+        deletewhenidle::deleteWhenIdle(old->widget());
         delete old;
     }
     struct Entry
@@ -477,7 +477,8 @@ void ReviewerView::paintEvent(QPaintEvent *)
         const double heart = 120 * level;
         const QRectF at(width() / 2.0 - heart / 2.0, height() / 2.0 - heart / 2.0, heart, heart);
         p.setOpacity(0.85 * level);
-        p.drawPixmap(at.toRect(), symbolPixmap(QStringLiteral("heart.fill"), palette::pink(), 120, devicePixelRatioF()));
+        p.drawPixmap(
+            at.toRect(), symbolicons::symbolPixmap(QStringLiteral("heart.fill"), palette::pink(), 120, devicePixelRatioF()));
         p.setOpacity(1);
     }
 }

@@ -46,7 +46,8 @@ void drawSymbolOnCircle(
     painter.setBrush(fill);
     painter.drawEllipse(circle);
     const QRectF inner = circle.adjusted(markPadding, markPadding, -markPadding, -markPadding);
-    const QPixmap pixmap = symbolPixmap(symbol, symbolColour, int(symbolSize), painter.device()->devicePixelRatioF());
+    const QPixmap pixmap
+        = symbolicons::symbolPixmap(symbol, symbolColour, int(symbolSize), painter.device()->devicePixelRatioF());
     painter.drawPixmap(inner, pixmap, pixmap.rect());
 }
 

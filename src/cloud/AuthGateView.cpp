@@ -151,7 +151,7 @@ QWidget *statusLine(const QString &name, const QString &symbol, const QColor &co
     // The symbol sits on the first line of the text.
     auto *icon = new QLabel(line);
     icon->setObjectName(QStringLiteral("symbol"));
-    icon->setPixmap(symbolPixmap(symbol, colour, statusSymbolSize, parent->devicePixelRatioF()));
+    icon->setPixmap(symbolicons::symbolPixmap(symbol, colour, statusSymbolSize, parent->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(statusSymbolSize, (*text)->fontMetrics().height());
     layout->addWidget(icon, 0, Qt::AlignTop);

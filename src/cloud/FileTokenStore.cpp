@@ -64,7 +64,7 @@ bool FileTokenStore::write(const StoredTokens &tokens)
                        .done();
     // Owner-only before a single byte of the tokens is written.
     if (const std::optional<QString> error
-        = writeFileAtomically(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
+        = atomicfile::writeFileAtomically(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
         systemlog::logFailure(QStringLiteral("saving the session"), *error);
         return false;
     }

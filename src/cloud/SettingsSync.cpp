@@ -310,7 +310,7 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
                     break;
                 }
                 QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
-                if (const std::optional<QString> error = writeFileAtomically(asset.localPath, reply.body))
+                if (const std::optional<QString> error = atomicfile::writeFileAtomically(asset.localPath, reply.body))
                     return then(*error);
                 break;
             }

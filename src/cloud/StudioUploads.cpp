@@ -81,7 +81,7 @@ void StudioUploads::noteUploaded(const QString &account, const QString &key, con
         // An account without a record file is remembered in memory only.
         if (const QString path = state->path(); !path.isEmpty()) {
             QDir().mkpath(state->folder);
-            if (const std::optional<QString> error = writeFileAtomically(path, record.toJson(account)))
+            if (const std::optional<QString> error = atomicfile::writeFileAtomically(path, record.toJson(account)))
                 systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), *error);
         }
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };

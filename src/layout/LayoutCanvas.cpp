@@ -177,8 +177,9 @@ void LayoutCanvas::paintCanvasHandle(QPainter &painter, const CanvasGeometry &g,
     const QRectF r = g.canvasHandleRect(edge);
     painter.fillPath(capsule(r), grey(0.75));
     const bool across = edge == CanvasEdge::left || edge == CanvasEdge::right;
-    const QPixmap icon = symbolPixmap(across ? QStringLiteral("arrow.left.and.right") : QStringLiteral("arrow.up.and.down"),
-        grey(0.35), 8, devicePixelRatioF());
+    const QPixmap icon
+        = symbolicons::symbolPixmap(across ? QStringLiteral("arrow.left.and.right") : QStringLiteral("arrow.up.and.down"),
+            grey(0.35), 8, devicePixelRatioF());
     painter.drawPixmap(QPointF(r.center().x() - 4, r.center().y() - 4), icon);
 }
 

@@ -20,7 +20,8 @@ LayoutDesignerEntry::LayoutDesignerEntry(ContentStore &store, Preferences &prefe
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("menuButton"));
     m_button->setText(QStringLiteral("Custom"));
-    m_button->setIcon(symbolIcon(QStringLiteral("square.grid.3x3.topleft.filled"), palette().color(QPalette::ButtonText), 16));
+    m_button->setIcon(
+        symbolicons::symbolIcon(QStringLiteral("square.grid.3x3.topleft.filled"), palette().color(QPalette::ButtonText), 16));
     m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_button->setPopupMode(QToolButton::InstantPopup);
     m_button->setMenu(new QMenu(m_button));

@@ -111,7 +111,7 @@ QWidget *LayoutDesignerView::makeTopBar()
     m_ratioH = new DesignerNumberField(42, Qt::AlignLeft, m_ratioFields);
     m_ratioH->setPlaceholderText(QStringLiteral("H"));
     auto *swap = new QToolButton(m_ratioFields);
-    swap->setIcon(symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 14));
+    swap->setIcon(symbolicons::symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText), 14));
     swap->setToolTip(QStringLiteral("Swap orientation"));
     swap->setAutoRaise(true);
     m_presets = new QToolButton(m_ratioFields);

@@ -130,10 +130,11 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     const QColor text = palette().color(QPalette::ButtonText);
-    m_duplicate
-        = new QPushButton(symbolIcon(QStringLiteral("plus.square.on.square"), text, 14), QStringLiteral("Duplicate"), boxSection);
+    m_duplicate = new QPushButton(
+        symbolicons::symbolIcon(QStringLiteral("plus.square.on.square"), text, 14), QStringLiteral("Duplicate"), boxSection);
     m_duplicate->setObjectName(QStringLiteral("duplicateButton"));
-    m_delete = new QPushButton(symbolIcon(QStringLiteral("trash"), QColor(Qt::red), 14), QStringLiteral("Delete"), boxSection);
+    m_delete = new QPushButton(
+        symbolicons::symbolIcon(QStringLiteral("trash"), QColor(Qt::red), 14), QStringLiteral("Delete"), boxSection);
     m_delete->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #d70015; }"));
     buttons->addWidget(m_duplicate);
     buttons->addWidget(m_delete);
@@ -184,7 +185,7 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_add->setObjectName(QStringLiteral("addButton"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_add->setIcon(symbolIcon(QStringLiteral("plus.square"), Qt::white, 16));
+    m_add->setIcon(symbolicons::symbolIcon(QStringLiteral("plus.square"), Qt::white, 16));
     m_add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; font-weight: 600;"
                                         " border: none; border-radius: 7px; padding: 6px; }"

@@ -69,7 +69,8 @@ void CapsuleLabel::paintEvent(QPaintEvent *)
     qreal x = m_paddingX;
     if (!m_symbol.isEmpty()) {
         const int size = symbolSize();
-        painter.drawPixmap(QPointF(x, (height() - size) / 2.0), symbolPixmap(m_symbol, m_content, size, devicePixelRatioF()));
+        painter.drawPixmap(
+            QPointF(x, (height() - size) / 2.0), symbolicons::symbolPixmap(m_symbol, m_content, size, devicePixelRatioF()));
         x += size + symbolGap;
     }
     painter.setFont(m_font);

@@ -58,7 +58,7 @@ void MakeButton::paintEvent(QPaintEvent *)
     const qreal contentWidth = symbolSize + gap + metrics.horizontalAdvance(text());
     const qreal x = face.center().x() - contentWidth / 2;
     painter.drawPixmap(QPointF(x, face.center().y() - symbolSize / 2.0),
-        symbolPixmap(QStringLiteral("play.fill"), Qt::white, symbolSize, devicePixelRatioF()));
+        symbolicons::symbolPixmap(QStringLiteral("play.fill"), Qt::white, symbolSize, devicePixelRatioF()));
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(

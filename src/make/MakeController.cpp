@@ -238,7 +238,7 @@ void MakeController::finishMake(const QString &folder, const makerunner::Result 
 
 void MakeController::revealFailed(const QString &folder)
 {
-    const QString where = revealFailedText(folder);
+    const QString where = filereveal::revealFailedText(folder);
     // After the run's own message when that is still to be read.
     setResultMessage(m_resultMessage ? *m_resultMessage + QStringLiteral("\n\n") + where : where);
 }

@@ -127,7 +127,7 @@ void MakeCopyOptionsPanel::rebuildTags(const std::vector<TagDef> &tags)
 {
     for (QCheckBox *box : m_tagBoxes) {
         std::erase_if(m_subfolderBoxes, [box](const auto &entry) { return entry.second == box; });
-        deleteWhenIdle(box); // a refresh runs inside the change signal of whatever control sent it
+        deletewhenidle::deleteWhenIdle(box); // a refresh runs inside the change signal of whatever control sent it
     }
     m_tagBoxes.clear();
     m_shownTags = tags;

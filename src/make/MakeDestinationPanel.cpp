@@ -73,7 +73,8 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto *folderIcon = new QLabel(m_destinationRow);
-    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder"), textstyle::secondary(this), 16, devicePixelRatioF()));
+    folderIcon->setPixmap(
+        symbolicons::symbolPixmap(QStringLiteral("folder"), textstyle::secondary(this), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_destination = new ElidedLabel(Qt::ElideMiddle, m_destinationRow);
     m_destination->setObjectName(QStringLiteral("destinationLabel"));
@@ -116,7 +117,7 @@ MakeDestinationPanel::MakeDestinationPanel(MakeController &controller, QWidget *
     m_tipButton = new QToolButton(this);
     m_tipButton->setObjectName(QStringLiteral("tipButton"));
     m_tipButton->setAutoRaise(true);
-    m_tipButton->setIcon(symbolIcon(QStringLiteral("info.circle"), textstyle::secondary(this), 12));
+    m_tipButton->setIcon(symbolicons::symbolIcon(QStringLiteral("info.circle"), textstyle::secondary(this), 12));
     m_tipButton->setIconSize(QSize(12, 12));
     m_tipButton->setToolTip(QStringLiteral("Custom date format"));
     tags->addWidget(m_tipButton);

@@ -7,6 +7,6 @@ MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
 {
     MakeEnvironment environment;
     environment.writeOrderPDF = [&store](const QString &path, const QDateTime &now) { return ::writeOrderPDF(store, path, now); };
-    environment.reveal = revealInFileManager;
+    environment.reveal = filereveal::revealInFileManager;
     return environment;
 }

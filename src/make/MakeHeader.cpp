@@ -49,7 +49,7 @@ protected:
         painter.drawRoundedRect(tile, 18, 18);
         const int size = 28;
         painter.drawPixmap(QPointF(tile.center().x() - size / 2.0, tile.center().y() - size / 2.0),
-            symbolPixmap(m_symbol, Qt::white, size, devicePixelRatioF()));
+            symbolicons::symbolPixmap(m_symbol, Qt::white, size, devicePixelRatioF()));
     }
 
 private:

@@ -44,7 +44,7 @@ MakePreviewCard::MakePreviewCard(QWidget *parent)
     auto *header = new QHBoxLayout;
     header->setSpacing(7);
     auto *icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 15, devicePixelRatioF()));
+    icon->setPixmap(symbolicons::symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 15, devicePixelRatioF()));
     header->addWidget(icon);
     QFont nameFont = textstyle::font(textstyle::Style::callout);
     nameFont.setWeight(QFont::DemiBold);
@@ -87,10 +87,10 @@ void MakePreviewCard::setPreview(
     // The preview follows every option the user ticks, from inside that tick.
     while (QLayoutItem *item = m_lines->takeAt(0)) {
         if (QWidget *widget = item->widget())
-            deleteWhenIdle(widget);
+            deletewhenidle::deleteWhenIdle(widget);
         else if (QLayout *layout = item->layout()) {
             while (QLayoutItem *inner = layout->takeAt(0)) {
-                deleteWhenIdle(inner->widget());
+                deletewhenidle::deleteWhenIdle(inner->widget());
                 delete inner;
             }
         }
@@ -109,7 +109,7 @@ void MakePreviewCard::setPreview(
         row->setSpacing(7);
         auto *icon = new QLabel(this);
         icon->setFixedWidth(14);
-        icon->setPixmap(symbolPixmap(lineSymbol(line), symbolColour, 11, devicePixelRatioF()));
+        icon->setPixmap(symbolicons::symbolPixmap(lineSymbol(line), symbolColour, 11, devicePixelRatioF()));
         row->addWidget(icon);
         QLabel *label = textstyle::plainLabel(line.label, textstyle::Style::caption, this);
         textstyle::setTextColour(label, textstyle::secondary(this));

@@ -58,11 +58,13 @@ void MakeReadinessRow::refresh()
         return;
     }
     if (canMake) {
-        m_icon->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), makestyle::green(), 15, devicePixelRatioF()));
+        m_icon->setPixmap(
+            symbolicons::symbolPixmap(QStringLiteral("checkmark.circle.fill"), makestyle::green(), 15, devicePixelRatioF()));
         m_status->setText(QStringLiteral("Ready to create this folder"));
         textstyle::setTextColour(m_status, textstyle::secondary(this));
     } else {
-        m_icon->setPixmap(symbolPixmap(QStringLiteral("info.circle"), textstyle::tertiary(this), 15, devicePixelRatioF()));
+        m_icon->setPixmap(
+            symbolicons::symbolPixmap(QStringLiteral("info.circle"), textstyle::tertiary(this), 15, devicePixelRatioF()));
         m_status->setText(m_controller.blockingMessage());
         textstyle::setTextColour(m_status, textstyle::tertiary(this));
     }

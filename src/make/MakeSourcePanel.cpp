@@ -31,7 +31,7 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     auto *folderIcon = new QLabel(m_found);
-    folderIcon->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 16, devicePixelRatioF()));
+    folderIcon->setPixmap(symbolicons::symbolPixmap(QStringLiteral("folder.fill"), palette::coral(), 16, devicePixelRatioF()));
     row->addWidget(folderIcon);
     m_path = new ElidedLabel(Qt::ElideMiddle, m_found);
     m_path->setObjectName(QStringLiteral("pathLabel"));
@@ -57,8 +57,9 @@ MakeSourcePanel::MakeSourcePanel(MakeController &controller, QWidget *parent)
     textstyle::setTextColour(missing, textstyle::secondary(this));
     missing->setWordWrap(true);
     notFoundColumn->addWidget(missing);
-    m_locate = new QPushButton(symbolIcon(QStringLiteral("magnifyingglass"), palette().color(QPalette::ButtonText), 14),
-        QStringLiteral("Locate original images…"), m_notFound);
+    m_locate
+        = new QPushButton(symbolicons::symbolIcon(QStringLiteral("magnifyingglass"), palette().color(QPalette::ButtonText), 14),
+            QStringLiteral("Locate original images…"), m_notFound);
     m_locate->setObjectName(QStringLiteral("locateButton"));
     notFoundColumn->addWidget(m_locate, 0, Qt::AlignLeft);
     stack->addWidget(m_notFound);

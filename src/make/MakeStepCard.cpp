@@ -60,7 +60,7 @@ MakeStepCard::MakeStepCard(std::optional<int> step, const QString &symbol, const
     if (step)
         header->addWidget(new StepBadge(*step, this));
     auto *icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(symbol, textstyle::secondary(this), 15, devicePixelRatioF()));
+    icon->setPixmap(symbolicons::symbolPixmap(symbol, textstyle::secondary(this), 15, devicePixelRatioF()));
     header->addWidget(icon);
     m_title = textstyle::plainLabel(title, textstyle::Style::headline, this);
     header->addWidget(m_title);

@@ -56,8 +56,8 @@ void MakeTabButton::paintEvent(QPaintEvent *)
         content = textstyle::secondary(this);
     }
     painter.drawRoundedRect(box, radius, radius);
-    painter.drawPixmap(
-        QPointF(paddingX, (height() - symbolSize) / 2.0), symbolPixmap(m_symbol, content, symbolSize, devicePixelRatioF()));
+    painter.drawPixmap(QPointF(paddingX, (height() - symbolSize) / 2.0),
+        symbolicons::symbolPixmap(m_symbol, content, symbolSize, devicePixelRatioF()));
     painter.setPen(content);
     painter.setFont(labelFont());
     painter.drawText(QRectF(paddingX + symbolSize + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());

@@ -125,7 +125,7 @@ MakeCardColumn *MakeView::makeSlideshowPage()
 
 void MakeView::setSlideshowContent(QWidget *content)
 {
-    deleteWhenIdle(m_slideshowContent);
+    deletewhenidle::deleteWhenIdle(m_slideshowContent);
     m_slideshowContent = content;
     if (content) {
         content->setParent(m_slideshowCard);

@@ -119,7 +119,8 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     const QString symbol = slide.kind == WelcomeSlide::Kind::customerName ? QStringLiteral("person.text.rectangle")
                                                                           : QStringLiteral("camera.badge.ellipsis");
     const int side = 12;
-    painter.drawPixmap(QPointF((box.width() - side) / 2.0, (box.height() - side) / 2.0), symbolPixmap(symbol, coral, side, dpr));
+    painter.drawPixmap(
+        QPointF((box.width() - side) / 2.0, (box.height() - side) / 2.0), symbolicons::symbolPixmap(symbol, coral, side, dpr));
     return pixmap;
 }
 
@@ -190,7 +191,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     // The export button, or the progress while exporting.
     m_export = new QPushButton(QStringLiteral("Export video…"), this);
     m_export->setFont(headline());
-    m_export->setIcon(symbolIcon(QStringLiteral("square.and.arrow.up"), Qt::white, 16));
+    m_export->setIcon(symbolicons::symbolIcon(QStringLiteral("square.and.arrow.up"), Qt::white, 16));
     m_export->setCursor(Qt::PointingHandCursor);
     m_export->setFlat(true);
     const QColor faded = withAlpha(coral, 0.78);
@@ -235,7 +236,7 @@ SlideshowExportTab::SlideshowExportTab(ContentStore &store, Dialogs &dialogs, Re
     auto *savedRow = new QHBoxLayout;
     savedRow->setSpacing(8);
     auto *tick = new QLabel(m_savedBox);
-    tick->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), coral, 14, devicePixelRatioF()));
+    tick->setPixmap(symbolicons::symbolPixmap(QStringLiteral("checkmark.circle.fill"), coral, 14, devicePixelRatioF()));
     savedRow->addWidget(tick);
     m_saved = label(QString(), callout(), 0.85, m_savedBox);
     savedRow->addWidget(m_saved);
@@ -300,7 +301,7 @@ void SlideshowExportTab::rebuild()
 void SlideshowExportTab::rebuildWelcomeList()
 {
     while (QLayoutItem *item = m_welcomeBox->takeAt(0)) {
-        deleteWhenIdle(item->widget());
+        deletewhenidle::deleteWhenIdle(item->widget());
         delete item;
     }
     m_noneAll = nullptr;
@@ -459,7 +460,7 @@ void SlideshowExportTab::revealSaved()
     m_reveal(m_savedPath, [guard = QPointer<SlideshowExportTab>(this), path = m_savedPath] {
         if (!guard || guard->m_savedPath != path)
             return;
-        guard->m_where->setText(revealFailedText(path));
+        guard->m_where->setText(filereveal::revealFailedText(path));
         guard->m_where->show();
     });
 }

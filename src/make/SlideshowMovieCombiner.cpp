@@ -206,7 +206,7 @@ std::optional<QString> slideshowmoviecombiner::combine(const QString &movie,
     // system, and renamed over it only once whole and on disk. A killed
     // export's temporary movie there goes first.
     removeAtomicLeftovers(QFileInfo(destination).absolutePath());
-    return writeFileAtomicallyByName(
+    return atomicfile::writeFileAtomicallyByName(
         QFileInfo(destination).absoluteFilePath(),
         [&](const QString &partial) { return writeCombined(movie, music, totalLength, partial, abort); },
         QStringLiteral("movie"));

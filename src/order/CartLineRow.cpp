@@ -269,7 +269,7 @@ void CartLineRow::showPicture()
         p.fillPath(clip, textstyle::quaternary(this));
         const int symbol = 22;
         p.drawPixmap(QPointF((pictureSize - symbol) / 2.0, (pictureSize - symbol) / 2.0),
-            symbolPixmap(m_shownSymbol, textstyle::secondary(this), symbol, ratio));
+            symbolicons::symbolPixmap(m_shownSymbol, textstyle::secondary(this), symbol, ratio));
     }
     p.end();
     m_picture->setPixmap(pixmap);

@@ -39,7 +39,7 @@ namespace {
 
 QIcon icon(const QString &symbol, const QWidget *widget)
 {
-    return symbolIcon(symbol, widget->palette().color(QPalette::ButtonText), 16);
+    return symbolicons::symbolIcon(symbol, widget->palette().color(QPalette::ButtonText), 16);
 }
 
 // A menu entry shows outside text as it is: "&" is no shortcut mark.
@@ -55,7 +55,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     , m_store(store)
     , m_dialogs(dialogs)
     , m_onClose(std::move(onClose))
-    , m_openFile(openWithDefaultApplication)
+    , m_openFile(filereveal::openWithDefaultApplication)
 {
     setWindowTitle(QStringLiteral("Cart"));
     setModal(true);
@@ -162,7 +162,7 @@ QWidget *CartView::makeEmptyState()
     column->setContentsMargins(0, 60, 0, 60);
     column->setSpacing(12);
     auto *symbol = new QLabel(m_empty);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("cart"), textstyle::tertiary(symbol), 44, devicePixelRatioF()));
+    symbol->setPixmap(symbolicons::symbolPixmap(QStringLiteral("cart"), textstyle::tertiary(symbol), 44, devicePixelRatioF()));
     auto *title = textstyle::plainLabel(QStringLiteral("Your cart is empty"), textstyle::Style::title3, m_empty);
     QFont medium = title->font();
     medium.setWeight(QFont::Medium);
@@ -291,7 +291,7 @@ QWidget *CartView::makeBottomPanel()
                                              " QPushButton#orderPDF:pressed { background-color: %2; }"
                                              " QPushButton#orderPDF:disabled { background-color: %3; }")
                                   .arg(accent.name(), accent.darker(115).name(), accent.lighter(130).name()));
-    m_orderPDF->setIcon(symbolIcon(QStringLiteral("doc.richtext"), Qt::white, 16));
+    m_orderPDF->setIcon(symbolicons::symbolIcon(QStringLiteral("doc.richtext"), Qt::white, 16));
     connect(m_orderPDF, &QPushButton::clicked, this, &CartView::saveOrderPDF);
     exportRow->addWidget(m_sendingIndicator);
     exportRow->addWidget(m_export);
@@ -344,7 +344,7 @@ void CartView::showCart()
     // Rows of lines that left the cart go first, so the others keep their
     // places; one of them may be inside its own click.
     for (CartLineRow *gone : std::as_const(m_rows))
-        deleteWhenIdle(gone);
+        deletewhenidle::deleteWhenIdle(gone);
     for (qsizetype i = 0; i < n; ++i) {
         const CartItem &line = cart[size_t(i)];
         CartLineRow *row = rows.value(line.id);
@@ -444,7 +444,7 @@ void CartView::confirmRemoval(const CartItem &line)
     m_pendingRemoval = line;
     const QString title
         = line.title.isEmpty() ? QStringLiteral("this item") : QStringLiteral("\u201c") + line.title + QStringLiteral("\u201d");
-    const AlertRequest request = destructiveQuestion(QStringLiteral("Remove item"),
+    const AlertRequest request = dialogs::destructiveQuestion(QStringLiteral("Remove item"),
         QStringLiteral("Remove ") + title + QStringLiteral(" from the cart?"), QStringLiteral("Remove"), QStringLiteral("Keep"));
     if (m_dialogs.alert(request) == 0)
         m_store.removeCartLine(line.id);
@@ -477,7 +477,7 @@ void CartView::saveOrderPDF()
         // Where nothing can open it, the sheet says where the PDF is.
         m_openFile(*path, [guard = QPointer<CartView>(this), written = *path] {
             if (guard)
-                guard->setExportMessage(openFailedText(written));
+                guard->setExportMessage(filereveal::openFailedText(written));
         });
     }
 }

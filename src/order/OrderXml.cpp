@@ -333,7 +333,7 @@ bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 bool writeOrderXML(const QString &document, const QString &path)
 {
     removeAtomicLeftovers(QFileInfo(path).absolutePath());
-    if (const std::optional<QString> error = writeFileAtomically(path, document.toUtf8())) {
+    if (const std::optional<QString> error = atomicfile::writeFileAtomically(path, document.toUtf8())) {
         systemlog::logFailure(QStringLiteral("LightBlue export"), *error);
         return false;
     }

@@ -310,6 +310,8 @@ void AtomicFile::discard()
     m_temporary.clear();
 }
 
+namespace atomicfile {
+
 std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicFile::Permissions permissions)
 {
     AtomicFile file(path, QStringLiteral("save"), permissions);
@@ -351,3 +353,5 @@ std::optional<QString> writeImageAtomically(const QString &path, const QImage &i
         return std::nullopt;
     });
 }
+
+} // namespace atomicfile

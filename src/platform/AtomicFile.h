@@ -98,6 +98,8 @@ private:
     bool m_committed = false;
 };
 
+namespace atomicfile {
+
 // Replaces path by bytes. The error description on failure.
 std::optional<QString> writeFileAtomically(
     const QString &path, const QByteArray &bytes, AtomicFile::Permissions permissions = AtomicFile::Permissions::keepOrDefault);
@@ -117,3 +119,5 @@ std::optional<QString> writeFileAtomicallyByName(const QString &path,
 
 // Replaces path by the picture encoded in format ("PNG", "JPEG").
 std::optional<QString> writeImageAtomically(const QString &path, const QImage &image, const char *format);
+
+} // namespace atomicfile

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace deletewhenidle {
+
 void deleteWhenIdle(QWidget *widget)
 {
     if (!widget)
@@ -10,3 +12,5 @@ void deleteWhenIdle(QWidget *widget)
     widget->setParent(nullptr);
     widget->deleteLater();
 }
+
+} // namespace deletewhenidle

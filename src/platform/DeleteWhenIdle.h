@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace deletewhenidle {
+
 // The one way to retire a widget that a rebuild replaces. A rebuild often runs
 // from inside a signal of the widget being replaced or of one of its children
 // (a remove button's click, a menu pick, a check box): Qt still reads that
@@ -10,3 +12,5 @@ class QWidget;
 // its parent at once (hidden, no longer a child, so layouts and lookups no
 // longer see it) and deletes it once control is back in the event loop.
 void deleteWhenIdle(QWidget *widget);
+
+} // namespace deletewhenidle

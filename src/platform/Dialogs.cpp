@@ -9,6 +9,8 @@ qsizetype buttonCount(const AlertRequest &request)
 
 } // namespace
 
+namespace dialogs {
+
 AlertRequest destructiveQuestion(
     const QString &title, const QString &informativeText, const QString &action, const QString &keep, AlertStyle style)
 {
@@ -36,3 +38,5 @@ int alertDefaultButton(const AlertRequest &request)
 {
     return request.destructive ? alertEscapeButton(request) : 0;
 }
+
+} // namespace dialogs

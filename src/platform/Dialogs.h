@@ -26,6 +26,8 @@ struct AlertRequest
     bool operator==(const AlertRequest &) const = default;
 };
 
+namespace dialogs {
+
 // A question whose first button, action, destroys something (removes, clears,
 // overwrites), and whose second, keep, leaves everything as it is: Return and
 // Escape both choose keep.
@@ -38,6 +40,8 @@ int alertEscapeButton(const AlertRequest &request);
 // The button Return chooses: the first, or for a destructive alert the one
 // Escape chooses; -1 for none.
 int alertDefaultButton(const AlertRequest &request);
+
+} // namespace dialogs
 
 struct OpenPanelRequest
 {

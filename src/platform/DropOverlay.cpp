@@ -52,12 +52,12 @@ void DropOverlay::setShown(bool shown)
         return;
     m_shown = shown;
     if (!shown) {
-        fadeOut(*this);
+        overlayfade::fadeOut(*this);
         return;
     }
     show();
     raise();
-    fadeIn(*this);
+    overlayfade::fadeIn(*this);
 }
 
 void DropOverlay::dismiss()
@@ -67,7 +67,7 @@ void DropOverlay::dismiss()
         return;
     }
     m_shown = false;
-    fadeOut(*this, [this] { deleteLater(); });
+    overlayfade::fadeOut(*this, [this] { deleteLater(); });
 }
 
 bool DropOverlay::eventFilter(QObject *watched, QEvent *event)
@@ -109,7 +109,7 @@ void DropOverlay::paintEvent(QPaintEvent *)
     const QColor ink = palette().color(QPalette::WindowText);
     const QRectF symbolRect(backing.left() + padding.width(), backing.center().y() - symbolSize / 2.0, symbolSize, symbolSize);
     painter.drawPixmap(symbolRect.toRect(),
-        symbolPixmap(QStringLiteral("square.and.arrow.down.on.square"), ink, symbolSize, devicePixelRatioF()));
+        symbolicons::symbolPixmap(QStringLiteral("square.and.arrow.down.on.square"), ink, symbolSize, devicePixelRatioF()));
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(symbolRect.right() + gap, backing.top(), backing.right() - padding.width() - symbolRect.right() - gap,

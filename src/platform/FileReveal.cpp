@@ -51,6 +51,8 @@ QString nameAndFolder(const QString &path, const char *start)
 
 } // namespace
 
+namespace filereveal {
+
 QDBusMessage fileManagerShowItemsCall(const QString &path)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
@@ -91,3 +93,5 @@ QString openFailedText(const QString &path)
 {
     return nameAndFolder(path, "No application could open");
 }
+
+} // namespace filereveal

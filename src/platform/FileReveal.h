@@ -11,6 +11,8 @@ using RevealFailed = std::function<void()>;
 // failed is called when nothing could show it.
 using RevealFile = std::function<void(const QString &path, RevealFailed failed)>;
 
+namespace filereveal {
+
 // Shows a file or folder selected in the desktop's file manager, through the
 // freedesktop FileManager1 D-Bus interface; when no file manager answers
 // there, the folder (the path's own, or the one holding the file) is opened
@@ -31,3 +33,5 @@ QString openFailedText(const QString &path);
 // The FileManager1 "ShowItems" call for path: the file URI (fully encoded)
 // and an empty start-up id.
 QDBusMessage fileManagerShowItemsCall(const QString &path);
+
+} // namespace filereveal

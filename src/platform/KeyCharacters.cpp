@@ -27,6 +27,8 @@ QString characterOfKey(int key, bool shift)
 
 } // namespace
 
+namespace keycharacters {
+
 QString keyCharacters(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers bending = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -39,3 +41,5 @@ bool isDeleteKey(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete;
 }
+
+} // namespace keycharacters

@@ -37,6 +37,8 @@ QPropertyAnimation *fadeTo(QGraphicsOpacityEffect *effect, qreal opacity)
 
 } // namespace
 
+namespace overlayfade {
+
 void fadeIn(QWidget &overlay)
 {
     QGraphicsOpacityEffect *effect = takeOverFade(overlay, 0.0);
@@ -65,3 +67,5 @@ void fadeOut(QWidget &overlay, std::function<void()> done)
         });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+} // namespace overlayfade

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace overlayfade {
+
 // Brings an overlay in with a 0.2-second ease-in-out fade. A fade out still
 // running is taken over from where it stands.
 void fadeIn(QWidget &overlay);
@@ -11,3 +13,5 @@ void fadeIn(QWidget &overlay);
 // A fade in still running is taken over from where it stands; a fade in
 // started meanwhile cancels the hiding.
 void fadeOut(QWidget &overlay, std::function<void()> done = {});
+
+} // namespace overlayfade

@@ -7,6 +7,8 @@
 
 #include <poppler-qt6.h>
 
+namespace pdfimage {
+
 bool isPdfFile(const QString &path)
 {
     QFile file(path);
@@ -37,6 +39,8 @@ QImage readPdfPageImage(const QString &path, QSize most)
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
+
+} // namespace pdfimage
 
 namespace {
 
@@ -88,6 +92,8 @@ PdfPicture drawFirstPage(const std::unique_ptr<Poppler::Document> &document, con
 
 } // namespace
 
+namespace pdfimage {
+
 PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
 {
     const DrawLimits limits { std::chrono::steady_clock::now() + timeLimit, stop };
@@ -99,3 +105,5 @@ PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::millise
     const DrawLimits limits { std::chrono::steady_clock::now() + timeLimit, stop };
     return drawFirstPage(Poppler::Document::load(&device), limits, maxSide);
 }
+
+} // namespace pdfimage

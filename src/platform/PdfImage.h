@@ -9,6 +9,8 @@
 
 class QIODevice;
 
+namespace pdfimage {
+
 // Whether the file's first bytes mark it as a PDF document.
 bool isPdfFile(const QString &path);
 
@@ -16,6 +18,8 @@ bool isPdfFile(const QString &path);
 // most while keeping its proportions; a null image when the file is no
 // readable PDF, is locked or has no page.
 QImage readPdfPageImage(const QString &path, QSize most);
+
+} // namespace pdfimage
 
 // A PDF logo is drawn once, when it is imported, into a picture kept beside
 // it; every later use reads that picture. Its longer side in pixels:
@@ -37,6 +41,8 @@ struct PdfPicture
     QString error; // why, in a sentence for the user
 };
 
+namespace pdfimage {
+
 // The first page drawn on white to fit within maxSide pixels on its longer
 // side, stopped and refused once it has taken longer than timeLimit or once
 // *stop is set (the document's loading cannot be stopped, only the drawing).
@@ -48,3 +54,5 @@ PdfPicture drawPdfFirstPage(
 // needs (the device stays open for the call).
 PdfPicture drawPdfFirstPage(
     QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop = nullptr);
+
+} // namespace pdfimage

@@ -35,7 +35,11 @@ private:
 
 } // namespace
 
+namespace popupanchor {
+
 void closeOnlyOnAnchorPress(QWidget *popup, QWidget *anchor)
 {
     popup->installEventFilter(new AnchorPressFilter(popup, anchor));
 }
+
+} // namespace popupanchor

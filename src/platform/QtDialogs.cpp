@@ -59,7 +59,8 @@ QPixmap alertIcon(AlertStyle style, qreal devicePixelRatio)
     const int badge = alertIconSize / 2;
     QPainter p(&icon);
     p.drawPixmap(QPoint(alertIconSize - badge, alertIconSize - badge),
-        symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 159, 10), badge, devicePixelRatio));
+        symbolicons::symbolPixmap(
+            QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 159, 10), badge, devicePixelRatio));
     return icon;
 }
 
@@ -152,9 +153,9 @@ int QtDialogs::alert(const AlertRequest &request)
         buttons.first()->setPalette(red);
     }
     // The default button also takes the focus, so Return and Space both choose it.
-    if (const int chosen = alertDefaultButton(request); chosen >= 0)
+    if (const int chosen = dialogs::alertDefaultButton(request); chosen >= 0)
         box.setDefaultButton(buttons.at(chosen));
-    if (const int escape = alertEscapeButton(request); escape >= 0)
+    if (const int escape = dialogs::alertEscapeButton(request); escape >= 0)
         box.setEscapeButton(buttons.at(escape));
 
     box.exec();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace screens {
+
 std::optional<qsizetype> presentationScreenIndex(const std::vector<quint32> &ids, std::optional<quint32> selectedId)
 {
     if (selectedId) {
@@ -18,6 +20,8 @@ std::optional<qsizetype> presentationScreenIndex(const std::vector<quint32> &ids
         return 0;
     return std::nullopt;
 }
+
+} // namespace screens
 
 Screens::Screens(QObject *parent)
     : QObject(parent)
@@ -99,6 +103,6 @@ QScreen *Screens::mainScreen() const
 QScreen *Screens::presentationScreen(std::optional<quint32> selectedId) const
 {
     const QList<QScreen *> list = screens();
-    const auto index = presentationScreenIndex(ids(), selectedId);
+    const auto index = screens::presentationScreenIndex(ids(), selectedId);
     return index ? list.at(*index) : nullptr;
 }

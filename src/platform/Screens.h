@@ -9,10 +9,14 @@
 
 class QScreen;
 
+namespace screens {
+
 // Position, in a list of display numbers, of the screen that customer-facing
 // windows open on: the one numbered selectedId, else the second when two or
 // more are listed, else the first; none for an empty list.
 std::optional<qsizetype> presentationScreenIndex(const std::vector<quint32> &ids, std::optional<quint32> selectedId);
+
+} // namespace screens
 
 // The connected screens as the customer-display logic sees them. Every screen
 // gets a display number on first sight (1, 2, 3, … in the order seen) that it

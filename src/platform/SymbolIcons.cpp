@@ -151,6 +151,8 @@ void ensureResources()
 
 } // namespace
 
+namespace symbolicons {
+
 QStringList symbolNames()
 {
     QStringList names;
@@ -207,3 +209,5 @@ QIcon symbolIcon(const QString &name, const QColor &colour, int size)
     }
     return icon;
 }
+
+} // namespace symbolicons

@@ -10,6 +10,8 @@
 // each mapped to a bundled SVG icon and tinted with one colour. An unknown
 // name gives an empty icon or pixmap and one line in the system log.
 
+namespace symbolicons {
+
 // Every known symbol name, sorted.
 QStringList symbolNames();
 bool hasSymbol(const QString &name);
@@ -18,3 +20,5 @@ bool hasSymbol(const QString &name);
 QPixmap symbolPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio = 1.0);
 // An icon holding the symbol at size, for normal and double-density screens.
 QIcon symbolIcon(const QString &name, const QColor &colour, int size);
+
+} // namespace symbolicons

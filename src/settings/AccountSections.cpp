@@ -227,7 +227,7 @@ QWidget *AccountSections::statusView() const
         busy->setVisible(status.kind == SyncStatus::Kind::syncing);
         icon->setVisible(!symbol.isEmpty());
         if (!symbol.isEmpty())
-            icon->setPixmap(symbolPixmap(symbol, colour, 14, icon->devicePixelRatioF()));
+            icon->setPixmap(symbolicons::symbolPixmap(symbol, colour, 14, icon->devicePixelRatioF()));
         icon->setProperty("symbol", symbol);
         text->setText(syncStatusText(status));
         textstyle::setTextColour(text, colour);

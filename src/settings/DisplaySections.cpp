@@ -96,7 +96,7 @@ QWidget *DisplaySections::folios() const
         m_context.openFolder(folder, [&dialogs, folder] {
             AlertRequest alert;
             alert.title = QStringLiteral("The backups folder could not be opened");
-            alert.informativeText = revealFailedText(folder);
+            alert.informativeText = filereveal::revealFailedText(folder);
             dialogs.alert(alert);
         });
     });
@@ -159,7 +159,7 @@ QWidget *DisplaySections::library() const
     destructive.setColor(QPalette::ButtonText, palette::destructiveRed());
     removeAll->setPalette(destructive);
     QObject::connect(removeAll, &QPushButton::clicked, removeAll, [*this] {
-        const AlertRequest request = destructiveQuestion(QStringLiteral("Remove all imported images?"),
+        const AlertRequest request = dialogs::destructiveQuestion(QStringLiteral("Remove all imported images?"),
             QStringLiteral("This clears Kestova's library and resize cache. Your original files are not affected."),
             QStringLiteral("Remove All"), QStringLiteral("Cancel"));
         if (m_context.dialogs.alert(request) == 0)

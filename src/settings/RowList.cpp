@@ -27,7 +27,7 @@ void RowList::refresh()
     m_built = true;
     // A row may be the sender of the change (its delete button): it goes later.
     for (QWidget *row : m_rows)
-        deleteWhenIdle(row);
+        deletewhenidle::deleteWhenIdle(row);
     m_rows.clear();
     for (const QUuid &id : ids) {
         QWidget *row = m_makeRow(id);

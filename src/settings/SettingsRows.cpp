@@ -99,7 +99,7 @@ QLabel *settingsrows::symbol(const QString &name, int width)
 {
     auto *label = new QLabel;
     label->setObjectName(QStringLiteral("symbol:") + name);
-    label->setPixmap(symbolPixmap(name, textstyle::secondary(label), 18, label->devicePixelRatioF()));
+    label->setPixmap(symbolicons::symbolPixmap(name, textstyle::secondary(label), 18, label->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(width);
     return label;
@@ -113,7 +113,7 @@ QPushButton *settingsrows::addButton(const QString &title)
 QPushButton *settingsrows::symbolTitleButton(const QString &title, const QString &symbol)
 {
     auto *button = new QPushButton(title);
-    button->setIcon(symbolIcon(symbol, button->palette().color(QPalette::ButtonText), 16));
+    button->setIcon(symbolicons::symbolIcon(symbol, button->palette().color(QPalette::ButtonText), 16));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -125,7 +125,7 @@ QToolButton *settingsrows::borderless(const QString &symbol, bool destructive)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     const QColor colour = destructive ? palette::destructiveRed() : button->palette().color(QPalette::ButtonText);
-    button->setIcon(symbolIcon(symbol, colour, 16));
+    button->setIcon(symbolicons::symbolIcon(symbol, colour, 16));
     return button;
 }
 

@@ -73,7 +73,8 @@ IngestOnboardingView::IngestOnboardingView(
     m_notNow = new QPushButton(QStringLiteral("Not now"));
     m_notNow->setObjectName(QStringLiteral("notNowButton"));
     m_notNow->setAutoDefault(false);
-    m_save = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down"), Qt::white, 16), QStringLiteral("Save Folio"));
+    m_save = new QPushButton(
+        symbolicons::symbolIcon(QStringLiteral("tray.and.arrow.down"), Qt::white, 16), QStringLiteral("Save Folio"));
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setMinimumHeight(32);
     m_save->setStyleSheet(widgetink::prominentButtonStyle(coral));

@@ -44,7 +44,7 @@ QLabel *caption(const QString &text, QWidget *reference)
 QLabel *symbolLabel(const QString &symbol, const QColor &colour, int size = 14)
 {
     auto *label = new QLabel;
-    label->setPixmap(symbolPixmap(symbol, colour, size, label->devicePixelRatioF()));
+    label->setPixmap(symbolicons::symbolPixmap(symbol, colour, size, label->devicePixelRatioF()));
     return label;
 }
 
@@ -189,7 +189,7 @@ void PlaybackPopover::rebuild()
 {
     m_built = m_store.settings();
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        deleteWhenIdle(item->widget());
+        deletewhenidle::deleteWhenIdle(item->widget());
         delete item;
     }
     for (QWidget *part : { playbackSection(), static_cast<QWidget *>(divider()), introSection(),
@@ -270,8 +270,8 @@ QWidget *PlaybackPopover::introSection()
             column->addWidget(tick);
         }
     }
-    auto *more = new QPushButton(
-        symbolIcon(QStringLiteral("gearshape"), palette().color(QPalette::ButtonText), 14), QStringLiteral("More settings…"));
+    auto *more = new QPushButton(symbolicons::symbolIcon(QStringLiteral("gearshape"), palette().color(QPalette::ButtonText), 14),
+        QStringLiteral("More settings…"));
     connect(more, &QPushButton::clicked, this, &PlaybackPopover::moreSettingsRequested);
     column->addWidget(more, 0, Qt::AlignLeft);
     return box;
@@ -312,7 +312,7 @@ QWidget *PlaybackPopover::musicSection()
             line->addWidget(caption(track.durationText(), this));
             auto *remove = new QToolButton;
             remove->setAutoRaise(true);
-            remove->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), secondary, 14));
+            remove->setIcon(symbolicons::symbolIcon(QStringLiteral("xmark.circle.fill"), secondary, 14));
             remove->setToolTip(QStringLiteral("Remove this song"));
             connect(remove, &QToolButton::clicked, this, [this, track] {
                 QMetaObject::invokeMethod(
@@ -337,7 +337,7 @@ QWidget *PlaybackPopover::musicSection()
         column->addWidget(volume);
     }
     auto *add = new QPushButton(
-        symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), 14), QStringLiteral("Add songs…"));
+        symbolicons::symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), 14), QStringLiteral("Add songs…"));
     connect(add, &QPushButton::clicked, this, &PlaybackPopover::addSongsRequested);
     column->addWidget(add, 0, Qt::AlignLeft);
     return box;

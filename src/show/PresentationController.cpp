@@ -60,7 +60,7 @@ void PresentationController::setRootView(QWidget *view)
     }
     if (view == m_rootView)
         return;
-    deleteWhenIdle(m_rootView);
+    deletewhenidle::deleteWhenIdle(m_rootView);
     m_rootView = view;
     if (view)
         m_hosting->layout()->addWidget(view);

@@ -12,7 +12,7 @@ QString screenLabel(int position, QSize frame, bool isMain)
 
 std::optional<quint32> repairedDisplay(const std::vector<quint32> &connected, std::optional<quint32> selected)
 {
-    const std::optional<qsizetype> index = presentationScreenIndex(connected, selected);
+    const std::optional<qsizetype> index = screens::presentationScreenIndex(connected, selected);
     if (!index)
         return std::nullopt;
     return connected[size_t(*index)];

@@ -168,11 +168,13 @@ QWidget *ShowView::makeHeader()
     progressRow->addWidget(m_importCaption);
     row->addWidget(m_progress);
 
-    m_play = new QPushButton(symbolIcon(QStringLiteral("play.fill"), Qt::white, 14), QStringLiteral("Play Slideshow"), header);
+    m_play = new QPushButton(
+        symbolicons::symbolIcon(QStringLiteral("play.fill"), Qt::white, 14), QStringLiteral("Play Slideshow"), header);
     m_play->setObjectName(QStringLiteral("playButton"));
     makeProminent(m_play);
     connect(m_play, &QPushButton::clicked, this, &ShowView::playSlideshow);
-    m_stop = new QPushButton(symbolIcon(QStringLiteral("stop.fill"), palette::red(), 14), QStringLiteral("Stop"), header);
+    m_stop = new QPushButton(
+        symbolicons::symbolIcon(QStringLiteral("stop.fill"), palette::red(), 14), QStringLiteral("Stop"), header);
     m_stop->setObjectName(QStringLiteral("stopButton"));
     connect(m_stop, &QPushButton::clicked, this, [this] { m_slideshow->stop(); });
     row->addWidget(m_play);
@@ -188,8 +190,8 @@ QWidget *ShowView::makeEmptyState()
     column->setSpacing(14);
     column->addStretch(1);
     auto *symbol = new QLabel(empty);
-    symbol->setPixmap(
-        symbolPixmap(QStringLiteral("photo.on.rectangle.angled"), widgetink::faded(this, 0.3f), 52, devicePixelRatioF()));
+    symbol->setPixmap(symbolicons::symbolPixmap(
+        QStringLiteral("photo.on.rectangle.angled"), widgetink::faded(this, 0.3f), 52, devicePixelRatioF()));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     auto *title = new QLabel(QStringLiteral("No images yet"), empty);
     title->setFont(widgetink::sized(font(), 20));
@@ -206,7 +208,7 @@ QWidget *ShowView::makeEmptyState()
     widgetink::set(hint, widgetink::faded(this, 0.55f));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     auto *import = new QPushButton(
-        symbolIcon(QStringLiteral("square.and.arrow.down"), Qt::white, 14), QStringLiteral("Import Images"), empty);
+        symbolicons::symbolIcon(QStringLiteral("square.and.arrow.down"), Qt::white, 14), QStringLiteral("Import Images"), empty);
     makeProminent(import);
     connect(import, &QPushButton::clicked, this, &ShowView::openImportPanel);
     column->addWidget(import, 0, Qt::AlignHCenter);
@@ -228,12 +230,12 @@ QWidget *ShowView::makeGridPart()
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     const QColor ink = palette().color(QPalette::ButtonText);
-    auto *add = new QPushButton(symbolIcon(QStringLiteral("plus"), ink, 14), QStringLiteral("Add Images"), part);
+    auto *add = new QPushButton(symbolicons::symbolIcon(QStringLiteral("plus"), ink, 14), QStringLiteral("Add Images"), part);
     connect(add, &QPushButton::clicked, this, &ShowView::openImportPanel);
-    auto *shuffle = new QPushButton(symbolIcon(QStringLiteral("shuffle"), ink, 14), QStringLiteral("Shuffle"), part);
+    auto *shuffle = new QPushButton(symbolicons::symbolIcon(QStringLiteral("shuffle"), ink, 14), QStringLiteral("Shuffle"), part);
     connect(shuffle, &QPushButton::clicked, this, [this] { m_store.reshuffle(); });
     m_gear = new QToolButton(part);
-    m_gear->setIcon(symbolIcon(QStringLiteral("gearshape"), ink, 16));
+    m_gear->setIcon(symbolicons::symbolIcon(QStringLiteral("gearshape"), ink, 16));
     m_gear->setToolTip(QStringLiteral("Slideshow settings — playback, intro slides and music"));
     m_gear->setObjectName(QStringLiteral("settingsGear"));
     connect(m_gear, &QToolButton::clicked, this, &ShowView::openSettingsPopover);
@@ -380,7 +382,7 @@ bool ShowView::confirmRemoveSelected()
 {
     if (!m_selectedID)
         return false;
-    const int answer = m_dialogs.alert(destructiveQuestion(QStringLiteral("Remove this photo from the folio?"),
+    const int answer = m_dialogs.alert(dialogs::destructiveQuestion(QStringLiteral("Remove this photo from the folio?"),
         QStringLiteral("It'll be removed from Choose, Show and the cart. Your original file is not deleted."),
         QStringLiteral("Remove"), QStringLiteral("Cancel")));
     if (answer == 0) {

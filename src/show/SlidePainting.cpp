@@ -255,7 +255,7 @@ void paintNoPhotoSlide(QPainter &painter, const QSizeF &size, const QColor &cora
 
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int iconPixels = std::max(1, int(std::lround(iconSize)));
-    const QPixmap icon = symbolPixmap(QStringLiteral("camera.fill"), Qt::white, iconPixels, dpr);
+    const QPixmap icon = symbolicons::symbolPixmap(QStringLiteral("camera.fill"), Qt::white, iconPixels, dpr);
     const QRectF iconRect(centreX - iconSize / 2, top, iconSize, iconSize);
     painter.drawPixmap(iconRect, icon, QRectF(QPointF(0, 0), icon.size()));
     painter.save();

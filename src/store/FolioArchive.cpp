@@ -150,7 +150,7 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
     }
     removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
-    const std::optional<QString> failure = writeFileAtomically(
+    const std::optional<QString> failure = atomicfile::writeFileAtomically(
         dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); }, kTemporaryKind);
     if (failure) {
         setError(error, QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + *failure);

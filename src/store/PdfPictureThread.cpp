@@ -28,7 +28,7 @@ PdfPicture PdfPictureThread::drawFile(const QString &pdfPath, const std::atomic<
         ::close(opened.fd);
         return { {}, QStringLiteral("The PDF could not be opened.") };
     }
-    return drawPdfFirstPage(file, kPdfPictureMaxSide, kPdfDrawTimeLimit, &stop);
+    return pdfimage::drawPdfFirstPage(file, kPdfPictureMaxSide, kPdfDrawTimeLimit, &stop);
 }
 
 void PdfPictureThread::queue(quint64 id, const QString &pdfPath, const QString &picturePath)
@@ -79,7 +79,7 @@ void PdfPictureThread::run()
         if (picture.image.isNull() && refusal.isEmpty())
             refusal = QStringLiteral("The PDF's page could not be drawn.");
         if (refusal.isEmpty()) {
-            if (const std::optional<QString> error = writeImageAtomically(job.picturePath, picture.image, "PNG"))
+            if (const std::optional<QString> error = atomicfile::writeImageAtomically(job.picturePath, picture.image, "PNG"))
                 writeError = *error;
         }
         emit drawn(job.id, refusal, writeError);

@@ -4,7 +4,7 @@
 
 std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens, std::optional<quint32> selected)
 {
-    const auto index = presentationScreenIndex(screens, selected);
+    const auto index = screens::presentationScreenIndex(screens, selected);
     if (!index)
         return std::nullopt;
     return screens[static_cast<std::size_t>(*index)];

@@ -46,8 +46,9 @@ SaveWriter::SaveWriter(WriteFile write, Written written, QObject *parent)
     , m_shared(std::make_shared<Shared>())
     , m_written(std::move(written))
 {
-    m_shared->write = write ? std::move(write)
-                            : [](const QString &path, const QByteArray &bytes) { return writeFileAtomically(path, bytes); };
+    m_shared->write = write ? std::move(write) : [](const QString &path, const QByteArray &bytes) {
+        return atomicfile::writeFileAtomically(path, bytes);
+    };
     m_shared->receiver = this;
     m_thread = std::thread(&SaveWriter::run, m_shared);
 }

@@ -35,7 +35,7 @@ std::optional<QString> copyFileReplacing(const QString &source, const QString &t
         return in.errorString();
     }
     // Streamed in blocks: songs and room photos can be large.
-    return writeFileAtomically(
+    return atomicfile::writeFileAtomically(
         target,
         [&](QIODevice &out) -> std::optional<QString> {
             while (!in.atEnd()) {

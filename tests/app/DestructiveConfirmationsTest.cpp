@@ -153,8 +153,8 @@ TEST_P(DestructiveConfirmation, ReturnAndEscapeKeep)
         const int keep = int(alert.buttons.indexOf(c.keep));
         ASSERT_GT(keep, 0) << alert.buttons.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(alert.destructive);
-        EXPECT_EQ(alertDefaultButton(alert), keep);
-        EXPECT_EQ(alertEscapeButton(alert), keep);
+        EXPECT_EQ(dialogs::alertDefaultButton(alert), keep);
+        EXPECT_EQ(dialogs::alertEscapeButton(alert), keep);
         EXPECT_TRUE(c.kept(session));
     }
 }

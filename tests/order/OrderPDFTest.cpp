@@ -305,7 +305,7 @@ TEST_F(OrderPDFTest, CompanyNameOfUnicodeSpacesShowsNoBlock)
 // The share of pure-red pixels in the top quarter of the order's first page.
 double redShareAtTop(const QString &pdf)
 {
-    const QImage page = readPdfPageImage(pdf, QSize(600, 850));
+    const QImage page = pdfimage::readPdfPageImage(pdf, QSize(600, 850));
     if (page.isNull())
         return -1;
     int red = 0;

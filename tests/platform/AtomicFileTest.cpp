@@ -59,17 +59,17 @@ struct Way
 };
 
 const Way kWays[] = {
-    { "bytes", [](const QString &path, const QByteArray &bytes) { return writeFileAtomically(path, bytes); } },
+    { "bytes", [](const QString &path, const QByteArray &bytes) { return atomicfile::writeFileAtomically(path, bytes); } },
     { "stream",
         [](const QString &path, const QByteArray &bytes) {
-            return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+            return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
                 device.write(bytes);
                 return std::nullopt;
             });
         } },
     { "by name",
         [](const QString &path, const QByteArray &bytes) {
-            return writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
+            return atomicfile::writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
                 QFile file(temporary);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
                     return file.errorString();
@@ -171,7 +171,7 @@ TEST(AtomicFile, LinksThatGoRoundOrOnTooLongFailTheSave)
                                                  : QStringLiteral("file.json");
             ASSERT_TRUE(makeLink(next, hop(n)));
         }
-        const std::optional<QString> error = writeFileAtomically(hop(0), "new");
+        const std::optional<QString> error = atomicfile::writeFileAtomically(hop(0), "new");
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(*error, QString::fromLocal8Bit(std::strerror(ELOOP)));
         for (int n = 0; n < c.links; ++n)
@@ -184,7 +184,7 @@ TEST(AtomicFile, LinksThatGoRoundOrOnTooLongFailTheSave)
     for (int n = 0; n < 40; ++n)
         ASSERT_TRUE(makeLink(n + 1 < 40 ? QStringLiteral("hop%1.json").arg(n + 1) : QStringLiteral("file.json"),
             dir.filePath(QStringLiteral("hop%1.json").arg(n))));
-    EXPECT_EQ(writeFileAtomically(dir.filePath(QStringLiteral("hop0.json")), "new"), std::nullopt);
+    EXPECT_EQ(atomicfile::writeFileAtomically(dir.filePath(QStringLiteral("hop0.json")), "new"), std::nullopt);
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("file.json"))), QByteArray("new"));
 }
 

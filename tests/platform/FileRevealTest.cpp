@@ -13,7 +13,7 @@ namespace {
 
 TEST(FileRevealTest, ShowItemsCarriesTheEncodedUri)
 {
-    const QDBusMessage call = fileManagerShowItemsCall(QStringLiteral("/orders/Jane \"Smith\" $(rm -rf ~)/100%"));
+    const QDBusMessage call = filereveal::fileManagerShowItemsCall(QStringLiteral("/orders/Jane \"Smith\" $(rm -rf ~)/100%"));
     EXPECT_EQ(call.service(), QStringLiteral("org.freedesktop.FileManager1"));
     EXPECT_EQ(call.path(), QStringLiteral("/org/freedesktop/FileManager1"));
     EXPECT_EQ(call.interface(), QStringLiteral("org.freedesktop.FileManager1"));
@@ -48,24 +48,24 @@ TEST(FileRevealTest, SaysWhenNothingCouldShowTheFile)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit());
     int failures = 0;
-    revealInFileManager(video, [&failures] { ++failures; });
+    filereveal::revealInFileManager(video, [&failures] { ++failures; });
     QTRY_COMPARE(failures, 1);
     QFile asked(bin.filePath(QStringLiteral("asked")));
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLocal8Bit(asked.readAll()), shoot.path()) << "the folder holding the file";
 
-    openWithDefaultApplication(video, [&failures] { ++failures; });
+    filereveal::openWithDefaultApplication(video, [&failures] { ++failures; });
     QTRY_COMPARE(failures, 2);
 
     // No opener at all.
     QFile::remove(opener);
-    revealInFileManager(shoot.path(), [&failures] { ++failures; });
+    filereveal::revealInFileManager(shoot.path(), [&failures] { ++failures; });
     QTRY_COMPARE(failures, 3);
     qputenv("PATH", path);
 
-    EXPECT_EQ(revealFailedText(video),
+    EXPECT_EQ(filereveal::revealFailedText(video),
         QStringLiteral("No file manager could show \u201Cshow.mp4\u201D. It is in ") + shoot.path() + ".");
-    EXPECT_EQ(openFailedText(QStringLiteral("/home/anna/Order 2026-03-07.pdf")),
+    EXPECT_EQ(filereveal::openFailedText(QStringLiteral("/home/anna/Order 2026-03-07.pdf")),
         QStringLiteral("No application could open \u201COrder 2026-03-07.pdf\u201D. It is in /home/anna."));
 }
 

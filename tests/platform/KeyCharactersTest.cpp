@@ -30,9 +30,9 @@ TEST(KeyCharacters, EveryModifierButShiftIsIgnored)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
-        EXPECT_EQ(keyCharacters(event), c.characters);
+        EXPECT_EQ(keycharacters::keyCharacters(event), c.characters);
     }
-    EXPECT_TRUE(isDeleteKey(Qt::Key_Backspace));
-    EXPECT_TRUE(isDeleteKey(Qt::Key_Delete));
-    EXPECT_FALSE(isDeleteKey(Qt::Key_Escape));
+    EXPECT_TRUE(keycharacters::isDeleteKey(Qt::Key_Backspace));
+    EXPECT_TRUE(keycharacters::isDeleteKey(Qt::Key_Delete));
+    EXPECT_FALSE(keycharacters::isDeleteKey(Qt::Key_Escape));
 }

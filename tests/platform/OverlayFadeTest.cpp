@@ -15,20 +15,20 @@ TEST(OverlayFade, FadingOutHidesThenReportsAndFadingInAgainKeepsItShown)
     auto *overlay = new QWidget(&window);
     window.show();
 
-    fadeIn(*overlay);
+    overlayfade::fadeIn(*overlay);
     ASSERT_TRUE(overlay->graphicsEffect());
     QTRY_VERIFY(!overlay->graphicsEffect()); // dropped once opaque
 
     int done = 0;
-    fadeOut(*overlay, [&done] { ++done; });
+    overlayfade::fadeOut(*overlay, [&done] { ++done; });
     EXPECT_TRUE(overlay->isVisible()) << "visible while it fades";
     QTRY_COMPARE(done, 1);
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_FALSE(overlay->graphicsEffect());
 
     overlay->show();
-    fadeOut(*overlay, [&done] { ++done; });
-    fadeIn(*overlay);
+    overlayfade::fadeOut(*overlay, [&done] { ++done; });
+    overlayfade::fadeIn(*overlay);
     QTRY_VERIFY(!overlay->graphicsEffect());
     EXPECT_TRUE(overlay->isVisible()) << "the fade in took over";
     EXPECT_EQ(done, 1);

@@ -34,7 +34,7 @@ TEST(PopupAnchor, APressOnTheAnchorClosesThePopupWithoutReachingTheAnchor)
         QFrame popup(&window, Qt::Popup);
         popup.resize(120, 60);
         popup.move(window.mapToGlobal(QPoint(250, 200)));
-        closeOnlyOnAnchorPress(&popup, anchor);
+        popupanchor::closeOnlyOnAnchorPress(&popup, anchor);
         popup.show();
         pressAt(&popup, target, target->rect().center());
         EXPECT_FALSE(popup.isVisible());

@@ -48,7 +48,7 @@ TEST(PresentationScreenIndex, FollowsTheRuleTable)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(presentationScreenIndex(row.ids, row.selected), row.expected);
+        EXPECT_EQ(screens::presentationScreenIndex(row.ids, row.selected), row.expected);
     }
 }
 

@@ -318,7 +318,7 @@ TEST_F(SettingsViewTest, BackupButtons)
     realClick(openFolder);
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, "The backups folder could not be opened");
-    EXPECT_EQ(dialogs.alerts[0].informativeText, revealFailedText(fixture.paths.backupsFolder()));
+    EXPECT_EQ(dialogs.alerts[0].informativeText, filereveal::revealFailedText(fixture.paths.backupsFolder()));
 }
 
 TEST_F(SettingsViewTest, TabPickerSwitchesSectionsWithoutScrolling)

@@ -33,7 +33,7 @@ std::optional<QString> RecordingDisk::write(const QString &path, const QByteArra
         }
         m_writes.push_back({ file, bytes, QThread::currentThread() == QCoreApplication::instance()->thread() });
     }
-    const std::optional<QString> error = writeFileAtomically(path, bytes);
+    const std::optional<QString> error = atomicfile::writeFileAtomically(path, bytes);
     const std::lock_guard lock(m_mutex);
     --m_running;
     return error;

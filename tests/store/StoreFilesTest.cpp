@@ -25,7 +25,7 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("globals.json"));
     StoreFixture::writeBytes(path, "old");
-    EXPECT_EQ(writeFileAtomically(path, "{\"new\":1}"), std::nullopt);
+    EXPECT_EQ(atomicfile::writeFileAtomically(path, "{\"new\":1}"), std::nullopt);
     EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"new\":1}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("globals.json") });
 }
@@ -36,14 +36,14 @@ TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
     // A folder standing where the file should go cannot be replaced.
     const QString path = dir.filePath(QStringLiteral("library.json"));
     StoreFixture::writeBytes(path + QStringLiteral("/keep.txt"), "kept");
-    const auto error = writeFileAtomically(path, "replacement");
+    const auto error = atomicfile::writeFileAtomically(path, "replacement");
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(StoreFixture::readBytes(path + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("library.json") });
 
-    EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").has_value());
+    EXPECT_TRUE(atomicfile::writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").has_value());
 }
 
 TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
@@ -58,10 +58,10 @@ TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
         std::function<std::optional<QString>(const QString &)> save;
     };
     const Case cases[] = {
-        { "bytes", [&](const QString &path) { return writeFileAtomically(path, replacement); } },
+        { "bytes", [&](const QString &path) { return atomicfile::writeFileAtomically(path, replacement); } },
         { "stream ignoring the write results",
             [&](const QString &path) {
-                return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+                return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
                     for (qsizetype at = 0; at < replacement.size(); at += 64)
                         device.write(replacement.mid(at, 64));
                     return std::nullopt;
@@ -69,7 +69,7 @@ TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
             } },
         { "by name",
             [&](const QString &path) {
-                return writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
+                return atomicfile::writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
                     QFile file(temporary);
                     if (!file.open(QIODevice::WriteOnly) || file.write(replacement) != replacement.size() || !file.flush())
                         return file.errorString();
@@ -101,13 +101,13 @@ TEST(AtomicFile, KeepsTheTargetsPermissionsOrMakesItPrivate)
     const QString shared = dir.filePath(QStringLiteral("library.json"));
     StoreFixture::writeBytes(shared, "old");
     ::chmod(QFile::encodeName(shared).constData(), 0640);
-    ASSERT_EQ(writeFileAtomically(shared, "new"), std::nullopt);
+    ASSERT_EQ(atomicfile::writeFileAtomically(shared, "new"), std::nullopt);
     struct stat info = {};
     ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
     const QString secret = dir.filePath(QStringLiteral("session-tokens.json"));
-    ASSERT_EQ(writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly), std::nullopt);
+    ASSERT_EQ(atomicfile::writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly), std::nullopt);
     ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -18,9 +18,9 @@ int FakeDialogs::alert(const AlertRequest &request)
     alerts.push_back(request);
     const int answer = takeFront(alertAnswers, -1);
     if (answer == pressReturn)
-        return alertDefaultButton(request);
+        return dialogs::alertDefaultButton(request);
     if (answer == pressEscape)
-        return alertEscapeButton(request);
+        return dialogs::alertEscapeButton(request);
     return answer;
 }
 
