@@ -58,7 +58,7 @@ void makeThumbnails(const QString &folder)
             for (int x = 0; x < image.width(); ++x)
                 line[x] = qRgb((x * 3 + i * 7) & 255, (y * 5 + i) & 255, ((x ^ y) + i * 13) & 255);
         }
-        writeJPEG(image, path, thumbnailJpegQuality);
+        imageimport::writeJPEG(image, path, thumbnailJpegQuality);
     }
 }
 

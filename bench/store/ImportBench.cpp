@@ -198,7 +198,7 @@ bool bareDecodeFile(const QString &file, int maxDimension)
     jpeg_stdio_src(&cinfo, f);
     jpeg_read_header(&cinfo, TRUE);
     const QSize full(int(cinfo.image_width), int(cinfo.image_height));
-    const QSize target = fitWithin(full, maxDimension);
+    const QSize target = imagedecode::fitWithin(full, maxDimension);
     cinfo.scale_denom = 8;
     cinfo.scale_num = 8;
     for (unsigned int m = 1; m < 8; ++m) {
@@ -232,11 +232,12 @@ Run reference(const QStringList &files, int threads, int maxDimension, const QSt
 {
     return parallel(files, threads, [maxDimension, out](const QString &file, int i) {
         QImageReader reader(file);
-        reader.setScaledSize(fitWithin(reader.size(), maxDimension));
+        reader.setScaledSize(imagedecode::fitWithin(reader.size(), maxDimension));
         const QImage display = reader.read();
         if (display.isNull())
             return false;
-        const QImage thumb = display.scaled(fitWithin(display.size(), 480), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage thumb
+            = display.scaled(imagedecode::fitWithin(display.size(), 480), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QImageWriter d(out + QStringLiteral("/%1_display.jpg").arg(i), "jpeg");
         d.setQuality(90);
         QImageWriter t(out + QStringLiteral("/%1_thumb.jpg").arg(i), "jpeg");

@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         QString error;
-        const QImage image = readOutsidePicture(path, r.side, &error);
+        const QImage image = outsidepicture::readOutsidePicture(path, r.side, &error);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         slowest = std::max(slowest, seconds);
         std::printf(
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     }
     QElapsedTimer timer;
     timer.start();
-    const QImage boxed = readOutsidePictureWithin(path, QSize(176, 22));
+    const QImage boxed = outsidepicture::readOutsidePictureWithin(path, QSize(176, 22));
     std::printf(
         "  %-45s %.6f s  %s\n", "logo box 176 x 22", double(timer.nsecsElapsed()) / 1e9, boxed.isNull() ? "refused" : "READ");
 

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         savedFolders << QFileInfo(file).absolutePath();
     savedFolders.removeDuplicates();
     for (const QString &folder : std::as_const(savedFolders))
-        removeAtomicLeftovers(folder, launched);
+        temporaryleftovers::removeAtomicLeftovers(folder, launched);
     Preferences preferences(Preferences::defaultFilePath());
     BackendClient backend(BackendConfig::load());
     ErrorReporter reporter(backend);

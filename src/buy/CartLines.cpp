@@ -284,7 +284,7 @@ std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QSt
         paintProductDrawing(painter, view);
     }
 
-    const QString path = cartFolder + QLatin1Char('/') + cartThumbnailFileName();
+    const QString path = cartFolder + QLatin1Char('/') + storagenames::cartThumbnailFileName();
     const std::optional<QString> error = QDir().mkpath(cartFolder) ? atomicfile::writeImageAtomically(path, image, "PNG")
                                                                    : std::optional(QStringLiteral("cannot make the folder"));
     if (error) {

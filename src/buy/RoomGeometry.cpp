@@ -21,7 +21,7 @@ QString roomPhotoPath(const QString &roomsFolder, const QString &filename)
 
 QImage readPhoto(const QString &path)
 {
-    return readStudioPicture(path);
+    return studiopicture::readStudioPicture(path);
 }
 
 bool isCalibrated(const RoomScene &scene)

@@ -105,7 +105,7 @@ bool copyRegularFile(const QString &source, const QString &target, const QString
     };
 
     // Opened without blocking: a FIFO in the source folder must not hold the copy.
-    const RegularFile opened = openRegularFile(source);
+    const RegularFile opened = regularfile::openRegularFile(source);
     if (!opened.isOpen())
         return fail(opened.error);
     FileDescriptor in(opened.fd);

@@ -115,11 +115,11 @@ bool targetIsReplaceable(const QString &target, QString *error)
 // leftovers: another computer may be making into a shared order folder.
 void removeLeftoverCopies(const QString &destination)
 {
-    removeAtomicLeftovers(destination);
+    temporaryleftovers::removeAtomicLeftovers(destination);
     const QStringList subfolders
         = QDir(destination).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &subfolder : subfolders)
-        removeAtomicLeftovers(destination + QLatin1Char('/') + subfolder);
+        temporaryleftovers::removeAtomicLeftovers(destination + QLatin1Char('/') + subfolder);
 }
 
 // Copies one image into one folder of the order folder, counting the outcome.

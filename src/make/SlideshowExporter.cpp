@@ -111,7 +111,7 @@ int SlideshowExporter::removeLeftovers(const QString &tempFolder, const QDateTim
     static const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(kMoviePrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")
         + QRegularExpression::escape(kMovieSuffix)));
-    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::file, now);
+    return temporaryleftovers::removeTemporaryLeftovers(tempFolder, name, LeftoverKind::file, now);
 }
 
 QSize SlideshowExporter::frameSize(Quality quality)

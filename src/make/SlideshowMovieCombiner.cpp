@@ -205,7 +205,7 @@ std::optional<QString> slideshowmoviecombiner::combine(const QString &movie,
     // Written beside the destination, so the final rename stays on one file
     // system, and renamed over it only once whole and on disk. A killed
     // export's temporary movie there goes first.
-    removeAtomicLeftovers(QFileInfo(destination).absolutePath());
+    temporaryleftovers::removeAtomicLeftovers(QFileInfo(destination).absolutePath());
     return atomicfile::writeFileAtomicallyByName(
         QFileInfo(destination).absoluteFilePath(),
         [&](const QString &partial) { return writeCombined(movie, music, totalLength, partial, abort); },

@@ -69,7 +69,7 @@ int OrderHandoff::removeLeftovers(const QString &tempFolder, const QDateTime &no
 {
     static const QRegularExpression name(
         QRegularExpression::anchoredPattern(QRegularExpression::escape(kFolderPrefix) + QStringLiteral("[A-Za-z0-9]{6}")));
-    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
+    return temporaryleftovers::removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
 }
 
 BackendRequest OrderHandoff::uploadRequest(const QByteArray &pdf, const QString &userId, const QString &objectName) const

@@ -75,7 +75,7 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
     }
     // The callers say what failed; nothing half-written ever takes the name,
     // and what a killed write left in that folder goes.
-    removeAtomicLeftovers(QFileInfo(path).absolutePath());
+    temporaryleftovers::removeAtomicLeftovers(QFileInfo(path).absolutePath());
     return !atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
         QPdfWriter writer(&device);
         // One painter unit per point, the page exactly 595 × 842 points.

@@ -332,7 +332,7 @@ bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 
 bool writeOrderXML(const QString &document, const QString &path)
 {
-    removeAtomicLeftovers(QFileInfo(path).absolutePath());
+    temporaryleftovers::removeAtomicLeftovers(QFileInfo(path).absolutePath());
     if (const std::optional<QString> error = atomicfile::writeFileAtomically(path, document.toUtf8())) {
         systemlog::logFailure(QStringLiteral("LightBlue export"), *error);
         return false;

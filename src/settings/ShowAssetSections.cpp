@@ -101,7 +101,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     if (slide && kind == WelcomeSlide::Kind::image && slide->imageFilename) {
         const QString name = plainFileName(*slide->imageFilename);
         if (!name.isEmpty())
-            image = readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name),
+            image = studiopicture::readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name),
                 QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)));
     }
     QLabel *picture = nullptr;

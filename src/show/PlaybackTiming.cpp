@@ -29,7 +29,7 @@ std::optional<double> firstSongSeconds(const AppSettings &settings, const QStrin
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     // A file the decoder cannot read reports no length: no player either.
-    const double seconds = songDurationSeconds(path);
+    const double seconds = songduration::songDurationSeconds(path);
     if (seconds <= 0)
         return std::nullopt;
     return seconds;

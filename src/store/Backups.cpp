@@ -41,6 +41,8 @@ QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
 
 } // namespace
 
+namespace backups {
+
 QString backupFileName(const QString &customerName, const QDateTime &time)
 {
     // Blanks and tabs first; sanitizeFileName then trims line breaks too and
@@ -94,7 +96,7 @@ bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &
 {
     if (data.items.empty() && data.cart.empty())
         return false;
-    if (!writeFolio(data, QDir(folder).filePath(backupFileName(data.customerName, now)), assetFolders))
+    if (!foliofile::writeFolio(data, QDir(folder).filePath(backupFileName(data.customerName, now)), assetFolders))
         return false;
     pruneBackups(folder, keep);
     return true;
@@ -105,3 +107,5 @@ bool writeBackup(
 {
     return writeBackup(data, folder, now, backupKeepCount(prefs), assetFolders);
 }
+
+} // namespace backups

@@ -10,6 +10,8 @@ class Preferences;
 
 // Timestamped backup Folios in the backups folder.
 
+namespace backups {
+
 // "<customer> yyyy-MM-dd HH-mm-ss.qfo": the customer name trimmed of blanks
 // and tabs and made safe by sanitizeFileName, leading dots dropped (a backup
 // is never hidden) and cut at a character boundary to at most 200 bytes of
@@ -37,3 +39,5 @@ bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &
 // The same with the keep count read beforehand (the preferences belong to
 // the main thread; this one runs on any thread).
 bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders);
+
+} // namespace backups

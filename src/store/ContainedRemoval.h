@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace containedremoval {
+
 // Deletes the file at `path` only when it lies inside one of `folders`.
 // Paths come from saved sessions and Folio files, so they are outside input:
 // a path with a ".." segment, a relative path, or one whose canonical form
@@ -12,3 +14,5 @@ bool removeFileWithin(const QString &path, const QStringList &folders);
 
 // The test behind removeFileWithin, without deleting anything.
 bool isFileWithin(const QString &path, const QStringList &folders);
+
+} // namespace containedremoval

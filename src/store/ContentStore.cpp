@@ -276,12 +276,12 @@ QString ContentStore::customerDisplayName() const
 std::optional<quint32> ContentStore::presentationScreen() const
 {
     const std::vector<quint32> screens = m_env.screenIDs ? m_env.screenIDs() : std::vector<quint32> {};
-    return choosePresentationScreen(screens, m_selectedDisplayID);
+    return presentationscreen::choosePresentationScreen(screens, m_selectedDisplayID);
 }
 
 bool ContentStore::removeSessionFile(const QString &path) const
 {
     // A Folio being written may still read this file.
     m_folioWriter.waitForDone();
-    return removeFileWithin(path, { m_env.paths.cacheFolder(), m_env.paths.cartFolder() });
+    return containedremoval::removeFileWithin(path, { m_env.paths.cacheFolder(), m_env.paths.cartFolder() });
 }

@@ -44,7 +44,7 @@ std::optional<QString> storedPath(const QString &folder, const std::optional<QSt
 std::optional<QString> copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
 {
     const std::optional<QString> target = filenames::filePathInFolder(folder, name);
-    const std::optional<QString> error = target ? copyFileReplacing(file.toLocalFile(), *target)
+    const std::optional<QString> error = target ? studiofiles::copyFileReplacing(file.toLocalFile(), *target)
                                                 : std::optional<QString>(QStringLiteral("not a plain file name"));
     if (error)
         systemlog::logSystem(logPrefix + *error);
@@ -65,7 +65,7 @@ bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, co
 {
     // Choosing the file in use again changes nothing.
     const std::optional<QString> previous = storedPath(folder, setting);
-    if (previous && isSameFile(file.toLocalFile(), *previous))
+    if (previous && studiofiles::isSameFile(file.toLocalFile(), *previous))
         return false;
     if (const std::optional<QString> error = copyInto(file, folder, name, logPrefix)) {
         if (refused)
@@ -73,7 +73,7 @@ bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, co
         return false;
     }
     if (setting)
-        removeStudioFile(folder, filenames::lastPathComponent(*setting));
+        studiofiles::removeStudioFile(folder, filenames::lastPathComponent(*setting));
     setting = name;
     emit settingsChanged();
     return true;
@@ -82,7 +82,7 @@ bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, co
 void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<QString> &setting)
 {
     if (setting)
-        removeStudioFile(folder, filenames::lastPathComponent(*setting));
+        studiofiles::removeStudioFile(folder, filenames::lastPathComponent(*setting));
     setting.reset();
     emit settingsChanged();
     markChanged(SavedFile::globals);
@@ -100,7 +100,7 @@ RefusedFiles ContentStore::importRoomScene(const QUrl &file)
     }
     // A photo that already lies in the rooms folder is used where it is.
     const QString target = *filenames::filePathInFolder(folder, *name);
-    if (!isSameFile(file.toLocalFile(), target)) {
+    if (!studiofiles::isSameFile(file.toLocalFile(), target)) {
         noteRefusal(refused, file, copyInto(file, folder, *name, prefix));
         if (!refused.empty())
             return refused;
@@ -125,7 +125,7 @@ void ContentStore::removeRoomScene(const QUuid &sceneID)
     scenes.erase(it);
     const bool shared = std::any_of(scenes.begin(), scenes.end(), [&](const RoomScene &s) { return s.filename == filename; });
     if (!shared)
-        removeStudioFile(m_env.paths.roomsFolder(), filename);
+        studiofiles::removeStudioFile(m_env.paths.roomsFolder(), filename);
     emit settingsChanged();
     markChanged(SavedFile::globals);
 }
@@ -145,24 +145,25 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
 {
     const QString folder = m_env.paths.brandingFolder();
     const QString source = file.toLocalFile();
-    const QString name = logoFileName(source);
+    const QString name = storagenames::logoFileName(source);
     const QString prefix = QStringLiteral("failed to import logo: ");
     const std::optional<QString> previous = m_settings.logoPath;
     m_logoImport.reset(); // this choice wins over a PDF still being drawn
-    if (isPdfDocument(source)) {
+    if (outsidepicture::isPdfDocument(source)) {
         const std::optional<QString> previousPath = storedPath(folder, previous);
-        if (previousPath && isSameFile(source, *previousPath))
+        if (previousPath && studiofiles::isSameFile(source, *previousPath))
             return std::nullopt; // the logo in use: nothing to draw again
         // The chosen file is drawn where it is; it is copied once its picture is there.
         m_logoImport
-            = LogoImport { queueLogoDrawing(source, pdfPicturePath(*filenames::filePathInFolder(folder, name))), file, name };
+            = LogoImport { queueLogoDrawing(source, outsidepicture::pdfPicturePath(*filenames::filePathInFolder(folder, name))),
+                  file, name };
         return std::nullopt;
     }
     std::optional<QString> refused;
     if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix, &refused))
         return refused;
     if (previous)
-        removeStudioFile(folder, filenames::lastPathComponent(pdfPicturePath(*previous)));
+        studiofiles::removeStudioFile(folder, filenames::lastPathComponent(outsidepicture::pdfPicturePath(*previous)));
     markChanged(SavedFile::globals);
     return std::nullopt;
 }
@@ -171,21 +172,22 @@ void ContentStore::removeLogo()
 {
     m_logoImport.reset();
     if (m_settings.logoPath)
-        removeStudioFile(m_env.paths.brandingFolder(), filenames::lastPathComponent(pdfPicturePath(*m_settings.logoPath)));
+        studiofiles::removeStudioFile(
+            m_env.paths.brandingFolder(), filenames::lastPathComponent(outsidepicture::pdfPicturePath(*m_settings.logoPath)));
     removeStudioFileSetting(m_env.paths.brandingFolder(), m_settings.logoPath);
 }
 
 void ContentStore::requestLogoPicture() const
 {
     const std::optional<QString> logo = storedPath(m_env.paths.brandingFolder(), m_settings.logoPath);
-    if (!logo || QFileInfo::exists(pdfPicturePath(*logo)) || !isPdfDocument(*logo))
+    if (!logo || QFileInfo::exists(outsidepicture::pdfPicturePath(*logo)) || !outsidepicture::isPdfDocument(*logo))
         return;
     const QFileInfo info(*logo);
     const LogoFileStamp stamp { *logo, info.lastModified(), info.size() };
     // One drawing at a time for the file as it is, and none for a file refused as it is.
     if ((m_logoDrawing && m_logoDrawing->file == stamp) || m_logoRefused == stamp)
         return;
-    m_logoDrawing = LogoDrawing { queueLogoDrawing(*logo, pdfPicturePath(*logo)), stamp };
+    m_logoDrawing = LogoDrawing { queueLogoDrawing(*logo, outsidepicture::pdfPicturePath(*logo)), stamp };
 }
 
 quint64 ContentStore::queueLogoDrawing(const QString &pdfPath, const QString &picturePath) const
@@ -225,7 +227,7 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
             return;
         }
         if (previous)
-            removeStudioFile(folder, filenames::lastPathComponent(pdfPicturePath(*previous)));
+            studiofiles::removeStudioFile(folder, filenames::lastPathComponent(outsidepicture::pdfPicturePath(*previous)));
         markChanged(SavedFile::globals);
         emit logoPictureChanged();
         return;
@@ -249,7 +251,7 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
 
     // A drawing given up: its picture goes unless it is the logo's own.
     const std::optional<QString> logo = storedPath(folder, m_settings.logoPath);
-    if (refusal.isEmpty() && writeError.isEmpty() && (!logo || pdfPicturePath(*logo) != picture))
+    if (refusal.isEmpty() && writeError.isEmpty() && (!logo || outsidepicture::pdfPicturePath(*logo) != picture))
         QFile::remove(picture);
 }
 
@@ -258,7 +260,7 @@ RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)
     RefusedFiles refused;
     const QString folder = m_env.paths.brandingFolder();
     for (const QUrl &file : files) {
-        const QString name = welcomeFileName(file.toLocalFile());
+        const QString name = storagenames::welcomeFileName(file.toLocalFile());
         if (const std::optional<QString> error
             = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "))) {
             noteRefusal(refused, file, error);
@@ -288,7 +290,7 @@ void ContentStore::addWelcomeSlide(WelcomeSlide::Kind kind)
 void ContentStore::removeWelcomeSlide(const WelcomeSlide &slide)
 {
     if (slide.imageFilename)
-        removeStudioFile(m_env.paths.brandingFolder(), *slide.imageFilename);
+        studiofiles::removeStudioFile(m_env.paths.brandingFolder(), *slide.imageFilename);
     std::erase_if(m_settings.welcomeSlides, [&](const WelcomeSlide &s) { return s.id == slide.id; });
     emit settingsChanged();
     markChanged(SavedFile::globals);
@@ -312,8 +314,8 @@ void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
 RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
 {
     std::optional<QString> error;
-    if (replaceStudioFile(file, m_env.paths.musicFolder(), welcomeFileName(file.toLocalFile()), m_settings.welcomeMusicPath,
-            QStringLiteral("failed to import intro music: "), &error))
+    if (replaceStudioFile(file, m_env.paths.musicFolder(), storagenames::welcomeFileName(file.toLocalFile()),
+            m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "), &error))
         markChanged(SavedFile::globals);
     RefusedFiles refused;
     noteRefusal(refused, file, error);
@@ -339,7 +341,7 @@ RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
         }
         const QString target = *filenames::filePathInFolder(folder, *name);
         // A song already in the music folder only has its track refreshed.
-        if (!isSameFile(file.toLocalFile(), target)) {
+        if (!studiofiles::isSameFile(file.toLocalFile(), target)) {
             if (const std::optional<QString> error = copyInto(file, folder, *name, prefix)) {
                 noteRefusal(refused, file, error);
                 continue;
@@ -347,7 +349,7 @@ RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
         }
         MusicTrack track;
         track.filename = *name;
-        track.duration = songDurationSeconds(target);
+        track.duration = songduration::songDurationSeconds(target);
         auto &tracks = m_settings.musicTracks;
         const auto it = std::find_if(tracks.begin(), tracks.end(), [&](const MusicTrack &t) { return t.filename == *name; });
         if (it != tracks.end())
@@ -364,7 +366,7 @@ RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
 void ContentStore::removeMusicTrack(const MusicTrack &track)
 {
     std::erase_if(m_settings.musicTracks, [&](const MusicTrack &t) { return t.id == track.id; });
-    removeStudioFile(m_env.paths.musicFolder(), track.filename);
+    studiofiles::removeStudioFile(m_env.paths.musicFolder(), track.filename);
     emit settingsChanged();
     markChanged(SavedFile::globals);
 }
@@ -376,9 +378,10 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
     for (const QUrl &url : urls) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.exists() && !info.isDir() && !info.isFile())
-            noteRefusal(refused, url, notRegularFileText());
+            noteRefusal(refused, url, regularfile::notRegularFileText());
     }
-    const QList<QUrl> found = collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") });
+    const QList<QUrl> found
+        = imageimport::collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") });
     if (found.isEmpty())
         return refused;
     QSet<QString> known;
@@ -391,7 +394,7 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
         if (known.contains(parsed.name))
             continue;
         FrameStyle frame;
-        const QString name = frameSwatchFileName(source, frame.id);
+        const QString name = storagenames::frameSwatchFileName(source, frame.id);
         if (const std::optional<QString> error = copyInto(url, folder, name,
                 QStringLiteral("failed to copy swatch ") + filenames::lastPathComponent(source) + QStringLiteral(": "))) {
             noteRefusal(refused, url, error);
@@ -402,7 +405,7 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
         frame.widthInchesParsed = parsed.widthInches.value_or(1.0);
         m_frames.push_back(frame);
     }
-    const QCollator collator = fileNameCollator();
+    const QCollator collator = imageimport::fileNameCollator();
     std::stable_sort(m_frames.begin(), m_frames.end(),
         [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
     emit framesChanged();
@@ -425,7 +428,7 @@ void ContentStore::removeFrame(const QUuid &frameID)
     const auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const FrameStyle &f) { return f.id == frameID; });
     if (it == m_frames.end())
         return;
-    removeStudioFile(m_env.paths.framesFolder(), filenames::lastPathComponent(it->swatchPath));
+    studiofiles::removeStudioFile(m_env.paths.framesFolder(), filenames::lastPathComponent(it->swatchPath));
     m_frames.erase(it);
     emit framesChanged();
     markChanged(SavedFile::globals);

@@ -69,7 +69,7 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
     const quint64 changes = m_changeCount;
     const quint64 session = m_sessionCount;
     const QString path = destination.toLocalFile();
-    startFolioWrite([data = folioData(), path, folders = assetFolders()] { return writeFolio(data, path, folders); },
+    startFolioWrite([data = folioData(), path, folders = assetFolders()] { return foliofile::writeFolio(data, path, folders); },
         [this, destination, changes, session, done = std::move(done)](bool ok) {
             // Another session opened meanwhile keeps its own Folio and state.
             if (ok && session == m_sessionCount) {
@@ -90,7 +90,7 @@ std::optional<FolioReadResult> ContentStore::readFolioFile(const QUrl &file) con
 {
     if (!file.isLocalFile())
         return std::nullopt;
-    return ::readFolio(file.toLocalFile(), m_env.paths.cacheFolder(), m_env.paths.cartFolder());
+    return foliofile::readFolio(file.toLocalFile(), m_env.paths.cacheFolder(), m_env.paths.cartFolder());
 }
 
 void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &file)
@@ -179,7 +179,7 @@ void ContentStore::autosaveTick()
 {
     // A failed save changes nothing, so the next tick tries again; one still
     // being written is not started twice.
-    if (m_autosavePending || !autosaveDue(safetyNetState(), now()))
+    if (m_autosavePending || !safetynet::autosaveDue(safetyNetState(), now()))
         return;
     m_autosavePending = true;
     saveFolio(m_currentFolioURL, [this](bool) { m_autosavePending = false; });
@@ -187,7 +187,7 @@ void ContentStore::autosaveTick()
 
 void ContentStore::backupTick()
 {
-    if (!m_backupPending && backupDue(safetyNetState(), now()))
+    if (!m_backupPending && safetynet::backupDue(safetyNetState(), now()))
         writeBackup();
 }
 
@@ -197,8 +197,9 @@ void ContentStore::writeBackup()
         return;
     const QDateTime time = now();
     m_backupPending = true;
-    startFolioWrite([data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backupKeepCount(m_env.preferences),
-                        folders = assetFolders()] { return ::writeBackup(data, folder, time, keep, folders); },
+    startFolioWrite(
+        [data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backups::backupKeepCount(m_env.preferences),
+            folders = assetFolders()] { return backups::writeBackup(data, folder, time, keep, folders); },
         [this, time](bool ok) {
             m_backupPending = false;
             if (ok)

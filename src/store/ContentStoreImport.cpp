@@ -24,7 +24,7 @@ void ContentStore::importImages(const QList<QUrl> &urls)
     m_importListing.start([this, urls, list = m_env.listImportFiles, maxDimension, cacheFolder] {
         QList<QUrl> found;
         try {
-            found = list ? list(urls) : collectImageURLs(urls);
+            found = list ? list(urls) : imageimport::collectImageURLs(urls);
         } catch (const std::exception &e) {
             systemlog::logFailure(QStringLiteral("Listing the photos to import"), QString::fromUtf8(e.what()));
         }

@@ -73,7 +73,7 @@ void ContentStore::load()
         // Keep an unreadable file for the user before the rewrite below
         // replaces it.
         if (QFileInfo::exists(globalsPath)) {
-            setAsideUnreadable(globalsPath, now());
+            setaside::setAsideUnreadable(globalsPath, now());
             m_globalsSetAside = true;
         }
         if (const auto older = readRecord<Persisted>(libraryPath))
@@ -82,10 +82,10 @@ void ContentStore::load()
 
     // The display copies are looked for after the window is up: at thousands
     // of photos the look would hold up the start.
-    if (const auto session = readRecord<FolioData>(libraryPath, readLibrary))
+    if (const auto session = readRecord<FolioData>(libraryPath, libraryreader::readLibrary))
         applyFolioData(*session, DisplayCopyCheck::inBackground);
     else if (QFileInfo::exists(libraryPath))
-        setAsideUnreadable(libraryPath, now()); // the next save would replace it
+        setaside::setAsideUnreadable(libraryPath, now()); // the next save would replace it
 
     runOneTimeMigrations();
     migrateLegacySong();
@@ -275,7 +275,7 @@ void ContentStore::migrateLegacySong()
     if (song && QFileInfo(*song).isFile()) {
         MusicTrack track;
         track.filename = name;
-        track.duration = songDurationSeconds(*song);
+        track.duration = songduration::songDurationSeconds(*song);
         s.musicTracks = { track };
     }
     s.musicPath.reset();

@@ -86,7 +86,7 @@ bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
 std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles)
 {
     QString openError;
-    zip_t *za = openZipOnDevice(device, &openError);
+    zip_t *za = zipondevice::openZipOnDevice(device, &openError);
     if (!za)
         return openError;
     auto zipFail = [&](const QString &what) -> std::optional<QString> {
@@ -148,7 +148,7 @@ bool FolioArchive::write(const QString &destination, const QByteArray &manifest,
         setError(error, QStringLiteral("no file name in ") + destination);
         return false;
     }
-    removeAtomicLeftovers(dest.absolutePath());
+    temporaryleftovers::removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
     const std::optional<QString> failure = atomicfile::writeFileAtomically(
         dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); }, kTemporaryKind);
@@ -346,5 +346,5 @@ int FolioArchive::removeLeftovers(const QString &tempFolder, const QDateTime &no
 {
     static const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(kUnpackPrefix)
         + QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
-    return removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
+    return temporaryleftovers::removeTemporaryLeftovers(tempFolder, name, LeftoverKind::folder, now);
 }

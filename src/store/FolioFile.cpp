@@ -24,7 +24,7 @@ namespace {
 // Copies beside the target, then renames over it in one step.
 bool copyReplacing(const QString &source, const QString &targetFolder, const QString &name)
 {
-    return !copyFileReplacing(source, targetFolder + QLatin1Char('/') + name);
+    return !studiofiles::copyFileReplacing(source, targetFolder + QLatin1Char('/') + name);
 }
 
 std::optional<FolioData> decodeFolioData(const QByteArray &bytes)
@@ -51,13 +51,13 @@ std::optional<FolioReadResult> readArchive(const QString &file, const QString &c
     QDir().mkpath(cacheFolder);
     QDir().mkpath(cartFolder);
     const QString assets = unpacked->assetsFolder();
-    relocateFolioAssets(*data, assets, cacheFolder, cartFolder);
+    foliofile::relocateFolioAssets(*data, assets, cacheFolder, cartFolder);
     return FolioReadResult { std::move(*data), FolioForm::archive };
 }
 
 std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes)
 {
-    const RegularFile opened = openRegularFile(file);
+    const RegularFile opened = regularfile::openRegularFile(file);
     if (!opened.isOpen())
         return std::nullopt;
     QFile f;
@@ -75,6 +75,8 @@ std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes
 
 } // namespace
 
+namespace foliofile {
+
 QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolders)
 {
     QStringList files;
@@ -87,7 +89,7 @@ QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolde
             return;
         // The paths come from saved sessions and older Folios: only our own
         // picture folders may go into an archive, never any file of the user.
-        if (!isFileWithin(path, assetFolders))
+        if (!containedremoval::isFileWithin(path, assetFolders))
             return;
         names.insert(info.fileName());
         files << path;
@@ -119,7 +121,7 @@ std::optional<FolioReadResult> readFolio(const QString &file, const QString &cac
 {
     // Only a regular file is read: a FIFO chosen as a Folio would hold the
     // open for good.
-    const RegularFile opened = openRegularFile(file);
+    const RegularFile opened = regularfile::openRegularFile(file);
     if (!opened.isOpen()) {
         systemlog::logFailure(QStringLiteral("readFolio"), QFileInfo(file).fileName() + QStringLiteral(": ") + opened.error);
         return std::nullopt;
@@ -169,3 +171,5 @@ QString relocateAsset(const QString &storedPath, const QString &sourceFolder, co
         copyReplacing(source.filePath(), targetFolder, name); // a failed copy keeps what was there
     return targetFolder + QLatin1Char('/') + name;
 }
+
+} // namespace foliofile

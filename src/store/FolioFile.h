@@ -10,6 +10,8 @@
 
 // Saving and opening a session as a Folio file (".qfo").
 
+namespace foliofile {
+
 // The picture files a Folio of this session carries, in this order: each
 // image's display copy, then its thumbnail; then each cart line's thumbnail.
 // Empty paths, files that do not exist and files outside assetFolders (the
@@ -24,6 +26,8 @@ QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolde
 // cannot hold: a Folio never silently lacks photos. Pictures are taken only
 // from assetFolders (see folioAssetFiles).
 bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders);
+
+} // namespace foliofile
 
 enum class FolioForm {
     archive, // a ZIP archive with "payload/manifest.json"
@@ -40,6 +44,8 @@ struct FolioReadResult
     // the previous Folio as the autosave target.
     FolioForm form = FolioForm::archive;
 };
+
+namespace foliofile {
 
 // Opens a Folio file. An archive is unpacked into a temporary folder (deleted
 // before returning), cacheFolder and cartFolder are created when missing, and
@@ -65,3 +71,5 @@ QString relocateAsset(const QString &storedPath, const QString &sourceFolder, co
 // into cacheFolder, cart lines into cartFolder). A stored path named by many
 // records is handled once. Returns the number of distinct paths handled.
 int relocateFolioAssets(FolioData &data, const QString &assetsFolder, const QString &cacheFolder, const QString &cartFolder);
+
+} // namespace foliofile

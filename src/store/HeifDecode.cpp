@@ -36,9 +36,11 @@ QString heifMessage(const heif_error &e)
 
 } // namespace
 
+namespace heifdecode {
+
 bool isHeifFile(const QString &path)
 {
-    const RegularFile opened = openRegularFile(path);
+    const RegularFile opened = regularfile::openRegularFile(path);
     if (!opened.isOpen())
         return false;
     char head[64];
@@ -58,7 +60,7 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
 {
     // The whole file is read first, from a regular file only and up to a bound,
     // so libheif never opens anything itself.
-    const RegularFile opened = openRegularFile(path);
+    const RegularFile opened = regularfile::openRegularFile(path);
     if (!opened.isOpen())
         return fail(error, opened.error);
     QByteArray bytes;
@@ -128,3 +130,5 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
         pixels, w, h, stride, QImage::Format_RGBA8888, [](void *image) { heif_image_release(static_cast<heif_image *>(image)); },
         rawImage);
 }
+
+} // namespace heifdecode

@@ -14,6 +14,8 @@ inline constexpr qint64 kMaxHeifFileBytes = qint64(256) * 1024 * 1024;
 // Neither side of a HEIF picture may be longer than this.
 inline constexpr int kMaxHeifSide = 32768;
 
+namespace heifdecode {
+
 // The file is a regular file that starts like a HEIF file libheif can read (its "ftyp" brand).
 bool isHeifFile(const QString &path);
 // The same check on a file's first bytes (at least 12 of them to say yes).
@@ -23,3 +25,5 @@ bool isHeifHead(const QByteArray &head);
 // as 8-bit RGBA. Only a regular file is read (never a FIFO or a device). A picture that declares more than maxPixels is refused
 // before anything is decoded. Returns a null image and sets *error on failure.
 QImage decodeHeif(const QString &path, QString *error = nullptr, qint64 maxPixels = kMaxDecodePixels);
+
+} // namespace heifdecode

@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace imagedecode {
+
 QSize fitWithin(QSize size, int maxPixelSize)
 {
     if (size.isEmpty() || maxPixelSize <= 0)
@@ -81,7 +83,7 @@ PictureFormat pictureFormat(const QByteArray &head)
         return PictureFormat::jpeg;
     if (head.startsWith("\x89PNG\r\n\x1A\n"))
         return PictureFormat::png;
-    if (isHeifHead(head))
+    if (heifdecode::isHeifHead(head))
         return PictureFormat::heif;
     return PictureFormat::other;
 }
@@ -114,6 +116,8 @@ QImage applyExifOrientation(QImage image, int orientation)
         return image;
     }
 }
+
+} // namespace imagedecode
 
 namespace {
 
@@ -159,7 +163,7 @@ void jpegMessage(j_common_ptr cinfo, int level)
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
-        jpegFail(cinfo);
+        jpegerrormanager::jpegFail(cinfo);
     default:
         break;
     }
@@ -217,7 +221,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     std::vector<uchar> cmykRow;
     RowReader reader {};
     QColorSpace colorSpace;
-    cinfo.err = installJpegErrorManager(err);
+    cinfo.err = jpegerrormanager::installJpegErrorManager(err);
     err.pub.emit_message = jpegMessage;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -241,7 +245,8 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
 
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
-            orientation = exifOrientation(QByteArray::fromRawData(reinterpret_cast<const char *>(m->data), int(m->data_length)));
+            orientation = imagedecode::exifOrientation(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(m->data), int(m->data_length)));
             break;
         }
     }
@@ -253,7 +258,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
 
     const QSize full(int(cinfo.image_width), int(cinfo.image_height));
-    const QSize target = fitWithin(full, maxPixelSize);
+    const QSize target = imagedecode::fitWithin(full, maxPixelSize);
     if (!target.isValid()) {
         jpeg_destroy_decompress(&cinfo);
         error = QStringLiteral("Invalid image size");
@@ -286,7 +291,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
             out = scratchImage(streamed ? scratch.scaled : scratch.decoded, streamed ? target : decoded, scratch.reuseMemory);
         if (streamed) {
             scratch.decoded.resize(std::size_t(decoded.width()) * 4 + 16);
-            downscaleStart(scratch.resample, decoded, target);
+            imageresample::downscaleStart(scratch.resample, decoded, target);
         }
         if (cmyk)
             cmykRow.resize(std::size_t(decoded.width()) * 4); // one row: within the pixel budget
@@ -321,7 +326,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
         int y = 0;
         for (int r = 0; r < decoded.height(); ++r) {
             uchar *scaled = toConsumer ? scratch.scaled.data() : out.scanLine(std::min(y, target.height() - 1));
-            if (!downscalePush(scratch.resample, readRow(&reader, r), scaled))
+            if (!imageresample::downscalePush(scratch.resample, readRow(&reader, r), scaled))
                 continue;
             ++y;
             if (toConsumer && !consumer->row(scaled)) {
@@ -352,7 +357,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
 // A picture decoded whole (or larger than asked), scaled to fit.
 QImage scaledWithin(QImage image, int maxPixelSize)
 {
-    const QSize fitted = fitWithin(image.size(), maxPixelSize);
+    const QSize fitted = imagedecode::fitWithin(image.size(), maxPixelSize);
     if (fitted.isValid() && fitted != image.size())
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
@@ -378,7 +383,7 @@ QImage decodePng(std::FILE *file, int maxPixelSize, QString *error)
             *error = QStringLiteral("Image too large");
         return {};
     }
-    const QSize target = fitWithin(declared, maxPixelSize);
+    const QSize target = imagedecode::fitWithin(declared, maxPixelSize);
     if (target.isValid() && target != declared)
         reader.setScaledSize(target);
     QImage image = reader.read();
@@ -398,12 +403,16 @@ QImage decodePng(std::FILE *file, int maxPixelSize, QString *error)
 
 } // namespace
 
+namespace imagedecode {
+
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
 {
     DecodeScratch scratch;
     scratch.reuseMemory = false; // the image outlives the scratch
     return decodeImageScaled(path, maxPixelSize, scratch, error);
 }
+
+} // namespace imagedecode
 
 namespace {
 
@@ -422,7 +431,7 @@ QImage decodeImage(
 
     // Opening never blocks (a FIFO put in the file's place), and only a
     // regular file is read.
-    const RegularFile opened = openRegularFile(path);
+    const RegularFile opened = regularfile::openRegularFile(path);
     if (!opened.isOpen())
         return fail(opened.error);
     const int fd = opened.fd;
@@ -439,11 +448,11 @@ QImage decodeImage(
     } catch (const std::bad_alloc &) {
     }
     char head[64];
-    const PictureFormat format = pictureFormat(QByteArray(head, qsizetype(std::fread(head, 1, sizeof head, file))));
+    const PictureFormat format = imagedecode::pictureFormat(QByteArray(head, qsizetype(std::fread(head, 1, sizeof head, file))));
     std::rewind(file);
     if (format == PictureFormat::other) {
         std::fclose(file);
-        return fail(unreadablePictureText());
+        return fail(imagedecode::unreadablePictureText());
     }
     if (format == PictureFormat::png) {
         const QImage image = decodePng(file, maxPixelSize, error);
@@ -453,7 +462,7 @@ QImage decodeImage(
     if (format == PictureFormat::heif) {
         std::fclose(file);
         // libheif is handed the whole file, read again from a regular file only.
-        return scaledWithin(decodeHeif(path, error), maxPixelSize);
+        return scaledWithin(heifdecode::decodeHeif(path, error), maxPixelSize);
     }
 
     QImage image;
@@ -469,7 +478,7 @@ QImage decodeImage(
         return {};
     }
 
-    image = applyExifOrientation(std::move(image), orientation);
+    image = imagedecode::applyExifOrientation(std::move(image), orientation);
     if (!icc.isEmpty()) {
         const QColorSpace space = QColorSpace::fromIccProfile(icc);
         if (space.isValid())
@@ -479,6 +488,8 @@ QImage decodeImage(
 }
 
 } // namespace
+
+namespace imagedecode {
 
 QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)
 {
@@ -511,3 +522,5 @@ bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scrat
     }
     return true;
 }
+
+} // namespace imagedecode

@@ -21,6 +21,8 @@ inline constexpr long kJpegMemoryLimit = 512L * 1024 * 1024;
 // write about ten, and each scan costs a pass over the whole image.
 inline constexpr int kMaxJpegScans = 100;
 
+namespace imagedecode {
+
 // The size that fits `size` within `maxPixelSize` on its longer side with the
 // aspect ratio kept; a size that already fits is returned unchanged (never
 // upscaled). An empty size or a non-positive maximum gives an invalid size.
@@ -30,12 +32,16 @@ QSize fitWithin(QSize size, int maxPixelSize);
 // and a TIFF structure); 1 when the payload carries none or is malformed.
 int exifOrientation(const QByteArray &app1Payload);
 
+} // namespace imagedecode
+
 // The kinds of picture read from outside files, told by their first bytes
 // alone (never by their names): JPEG, PNG and HEIF. Anything else (SVG,
 // TIFF, WebP, a text file) is refused unread, since a format chosen by an
 // image plugin from the content may do anything, an SVG's <image> opening
 // any file it names, a FIFO among them.
 enum class PictureFormat { jpeg, png, heif, other };
+namespace imagedecode {
+
 // The format the first bytes of a file say (64 of them tell every one).
 PictureFormat pictureFormat(const QByteArray &head);
 // The error of a file that is none of these.
@@ -52,6 +58,8 @@ QImage applyExifOrientation(QImage image, int orientation);
 // error. Returns a null image and sets *error on failure. Safe on any thread.
 QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
 
+} // namespace imagedecode
+
 // Pixel memory one thread reuses from photo to photo.
 struct DecodeScratch
 {
@@ -62,6 +70,8 @@ struct DecodeScratch
     // False: the decode gets memory of its own (one decode, nothing kept).
     bool reuseMemory = true;
 };
+
+namespace imagedecode {
 
 // The same, decoding into `scratch`: unless scratch.reuseMemory is false, the
 // image returned may share its memory (when no scaling was left after the DCT
@@ -75,3 +85,5 @@ QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &s
 // the decode) when the file cannot be decoded.
 bool decodeImageRows(
     const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer, QString *error = nullptr);
+
+} // namespace imagedecode

@@ -72,6 +72,8 @@ void collectFolder(const QByteArray &folder, const QStringList &suffixes, QStrin
 
 } // namespace
 
+namespace imageimport {
+
 QCollator fileNameCollator()
 {
     // The C locale's collation is plain code-point order without numeric
@@ -107,7 +109,7 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
         } else if (!info.isFile()) {
             // Chosen by name, so the user hears why nothing came of it.
             systemlog::logSystem(
-                QStringLiteral("not importing ") + info.fileName() + QStringLiteral(": ") + notRegularFileText());
+                QStringLiteral("not importing ") + info.fileName() + QStringLiteral(": ") + regularfile::notRegularFileText());
         }
     }
 
@@ -168,6 +170,8 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
     return ok;
 }
 
+} // namespace imageimport
+
 namespace {
 
 // Each import worker keeps its pixel memory from photo to photo.
@@ -193,13 +197,13 @@ public:
         if (!m_display.open(size, jpegQuality(displayJpegQuality), colorSpace))
             return false;
         // A display copy no larger than a thumbnail is the thumbnail.
-        const QSize thumbSize = fitWithin(size, thumbnailMaxDimension);
+        const QSize thumbSize = imagedecode::fitWithin(size, thumbnailMaxDimension);
         m_thumbnail = QImage(thumbSize, QImage::Format_RGB32);
         try {
             if (m_thumbnail.isNull())
                 throw std::bad_alloc();
             if (thumbSize != size)
-                downscaleStart(thumbnailScratch(), size, thumbSize);
+                imageresample::downscaleStart(thumbnailScratch(), size, thumbSize);
         } catch (const std::bad_alloc &) {
             m_thumbnail = QImage();
             m_thumbnailError = QStringLiteral("Out of memory");
@@ -216,7 +220,7 @@ public:
             std::memcpy(m_thumbnail.scanLine(m_row), pixels, std::size_t(m_size.width()) * 4);
         } else if (!m_thumbnail.isNull()) {
             uchar *out = m_thumbnail.scanLine(std::min(m_thumbnailRow, m_thumbnail.height() - 1));
-            if (downscalePush(thumbnailScratch(), pixels, out))
+            if (imageresample::downscalePush(thumbnailScratch(), pixels, out))
                 ++m_thumbnailRow;
         }
         ++m_row;
@@ -248,13 +252,15 @@ private:
 std::optional<QSize> decodeAndWrite(
     const QString &source, const QString &destination, int maxPixelSize, double quality, QString *error)
 {
-    const QImage image = decodeImageScaled(source, maxPixelSize, threadScratch(), error);
-    if (image.isNull() || !writeJPEG(image, destination, quality, error))
+    const QImage image = imagedecode::decodeImageScaled(source, maxPixelSize, threadScratch(), error);
+    if (image.isNull() || !imageimport::writeJPEG(image, destination, quality, error))
         return std::nullopt;
     return image.size();
 }
 
 } // namespace
+
+namespace imageimport {
 
 std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destination, int maxPixelSize, double quality)
 {
@@ -287,7 +293,8 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     if (maxDimension >= thumbnailMaxDimension) {
         // The thumbnail comes from the display copy's rows.
         DisplayAndThumbnail copies(item.displayPath);
-        if (!decodeImageRows(original, maxDimension, threadScratch(), copies, &error) || !copies.display().finish()) {
+        if (!imagedecode::decodeImageRows(original, maxDimension, threadScratch(), copies, &error)
+            || !copies.display().finish()) {
             failed(QStringLiteral("display copy"), copies.display().error().isEmpty() ? error : copies.display().error());
             return std::nullopt;
         }
@@ -311,3 +318,5 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
         failed(QStringLiteral("thumbnail"), error);
     return item;
 }
+
+} // namespace imageimport

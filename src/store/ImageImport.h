@@ -18,6 +18,8 @@ inline constexpr double displayJpegQuality = 0.9;
 inline constexpr int thumbnailMaxDimension = 480;
 inline constexpr double thumbnailJpegQuality = 0.8;
 
+namespace imageimport {
+
 // Compares file names the way a file manager sorts them: case-insensitive,
 // digit runs compared by value.
 QCollator fileNameCollator();
@@ -48,3 +50,5 @@ std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destinatio
 // or none when the display copy cannot be made. A failed thumbnail keeps the
 // item. Failures are logged. Touches no shared state: safe on any thread.
 std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const QString &cacheFolder);
+
+} // namespace imageimport

@@ -30,7 +30,7 @@ ImageImporter::ImageImporter(int maxThreads, QObject *parent)
 
 ImageImporter::ImageImporter(Setup setup, QObject *parent)
     : QObject(parent)
-    , m_importPhoto(setup.importPhoto ? std::move(setup.importPhoto) : PhotoImport(importImage))
+    , m_importPhoto(setup.importPhoto ? std::move(setup.importPhoto) : PhotoImport(imageimport::importImage))
     // Every core the process may use but one, which stays with the interface.
     , m_workers(this, setup.maxThreads > 0 ? setup.maxThreads : std::max(1, QThread::idealThreadCount() - 1), readsEndWithin)
 {
@@ -44,7 +44,7 @@ ImageImporter::~ImageImporter() = default;
 qint64 ImageImporter::importImages(
     const QList<QUrl> &urls, const QString &cacheFolder, int displayMaxDimension, const QSet<QString> &existingOriginalPaths)
 {
-    return importFiles(collectImageURLs(urls), cacheFolder, displayMaxDimension, existingOriginalPaths);
+    return importFiles(imageimport::collectImageURLs(urls), cacheFolder, displayMaxDimension, existingOriginalPaths);
 }
 
 qint64 ImageImporter::importFiles(

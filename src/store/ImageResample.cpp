@@ -221,6 +221,8 @@ __attribute__((target("avx2"))) int combineRowsAvx2(
 
 } // namespace
 
+namespace imageresample {
+
 void downscaleStart(ResampleScratch &scratch, QSize in, QSize out)
 {
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
@@ -316,3 +318,5 @@ void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratc
         const_cast<QImage *>(&source), source.width(), source.height() };
     downscaleArea(rows, target, scratch);
 }
+
+} // namespace imageresample

@@ -45,6 +45,8 @@ struct RowSource
     int height;
 };
 
+namespace imageresample {
+
 // Scales `source` down into `target`, both Format_RGB32; the target's size,
 // no larger than the source's on either side, is the output size. Throws
 // std::bad_alloc, before asking for any row, when the working memory cannot
@@ -59,3 +61,5 @@ void downscaleArea(const QImage &source, QImage &target, ResampleScratch &scratc
 // returns true.
 void downscaleStart(ResampleScratch &scratch, QSize in, QSize out);
 bool downscalePush(ResampleScratch &scratch, const uchar *row, uchar *out);
+
+} // namespace imageresample

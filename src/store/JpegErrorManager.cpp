@@ -1,5 +1,7 @@
 #include "JpegErrorManager.h"
 
+namespace jpegerrormanager {
+
 jpeg_error_mgr *installJpegErrorManager(JpegErrorManager &err)
 {
     jpeg_error_mgr *pub = jpeg_std_error(&err.pub);
@@ -14,3 +16,5 @@ void jpegFail(j_common_ptr cinfo)
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
+
+} // namespace jpegerrormanager

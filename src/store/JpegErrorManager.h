@@ -15,9 +15,13 @@ struct JpegErrorManager
     char message[JMSG_LENGTH_MAX];
 };
 
+namespace jpegerrormanager {
+
 // Installs jpegFail as the error exit of `err` and clears its message; returns
 // the jpeg_error_mgr to put into cinfo.err.
 jpeg_error_mgr *installJpegErrorManager(JpegErrorManager &err);
 
 // The error exit: formats the message, then longjmps.
 [[noreturn]] void jpegFail(j_common_ptr cinfo);
+
+} // namespace jpegerrormanager

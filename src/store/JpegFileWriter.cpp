@@ -48,7 +48,7 @@ bool JpegFileWriter::open(QSize size, int quality, const QColorSpace &colorSpace
         std::setvbuf(m_out, m_buffer.data(), _IOFBF, m_buffer.size());
     } catch (const std::bad_alloc &) { // the stream's own buffer then
     }
-    m_cinfo.err = installJpegErrorManager(m_err);
+    m_cinfo.err = jpegerrormanager::installJpegErrorManager(m_err);
     if (setjmp(m_err.jump))
         return failed();
     jpeg_create_compress(&m_cinfo);

@@ -543,6 +543,8 @@ private:
 
 } // namespace
 
+namespace libraryreader {
+
 FolioData readLibrary(const QByteArray &bytes)
 {
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
@@ -560,3 +562,5 @@ FolioData readLibrary(const QByteArray &bytes)
     data.items = std::move(events.items);
     return data;
 }
+
+} // namespace libraryreader

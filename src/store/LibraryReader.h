@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace libraryreader {
+
 // Decodes "library.json" text: the same record as
 // FolioData::fromJson(parseJson(bytes)), refusing what that refuses (it
 // throws JsonReadError then too), but without a document of the whole file.
@@ -12,3 +14,5 @@
 // document of its own, decoded and dropped before the next one, and the rest
 // of the session read as before.
 FolioData readLibrary(const QByteArray &bytes);
+
+} // namespace libraryreader

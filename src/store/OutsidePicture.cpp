@@ -17,7 +17,7 @@ namespace {
 // which the kind of picture is told with a single open.
 QByteArray fileHead(const QString &path)
 {
-    const RegularFile opened = openRegularFile(path);
+    const RegularFile opened = regularfile::openRegularFile(path);
     if (!opened.isOpen())
         return {};
     char head[64];
@@ -27,6 +27,8 @@ QByteArray fileHead(const QString &path)
 }
 
 } // namespace
+
+namespace outsidepicture {
 
 QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
 {
@@ -39,7 +41,7 @@ QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
     if (head.startsWith("%PDF-"))
         return readOutsidePicture(pdfPicturePath(path), maxPixelSize, error);
     try {
-        return decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max(), error);
+        return imagedecode::decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max(), error);
     } catch (const std::bad_alloc &) {
         if (error)
             *error = QStringLiteral("Out of memory");
@@ -70,3 +72,5 @@ QString pdfPicturePath(const QString &pdfPath)
 {
     return pdfPath + QStringLiteral(".png");
 }
+
+} // namespace outsidepicture

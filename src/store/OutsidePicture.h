@@ -22,6 +22,8 @@
 // it was imported and kept beside it (pdfPicturePath), and a PDF without
 // one cannot be read.
 
+namespace outsidepicture {
+
 // The picture, its longer side at most maxPixelSize (0: as large as it is),
 // upright. A null image and *error set when it cannot be read.
 QImage readOutsidePicture(const QString &path, int maxPixelSize = 0, QString *error = nullptr);
@@ -35,3 +37,5 @@ bool isPdfDocument(const QString &path);
 // Where the picture drawn from the PDF at path is kept: beside it, its name
 // followed by ".png".
 QString pdfPicturePath(const QString &pdfPath);
+
+} // namespace outsidepicture

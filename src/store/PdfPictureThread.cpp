@@ -20,7 +20,7 @@ PdfPictureThread::~PdfPictureThread() = default;
 
 PdfPicture PdfPictureThread::drawFile(const QString &pdfPath, const std::atomic<bool> &stop)
 {
-    const RegularFile opened = openRegularFile(pdfPath);
+    const RegularFile opened = regularfile::openRegularFile(pdfPath);
     if (!opened.isOpen())
         return { {}, QStringLiteral("The PDF could not be opened.") };
     QFile file;

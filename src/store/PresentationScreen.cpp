@@ -2,6 +2,8 @@
 
 #include "platform/Screens.h"
 
+namespace presentationscreen {
+
 std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &screens, std::optional<quint32> selected)
 {
     const auto index = screens::presentationScreenIndex(screens, selected);
@@ -9,3 +11,5 @@ std::optional<quint32> choosePresentationScreen(const std::vector<quint32> &scre
         return std::nullopt;
     return screens[static_cast<std::size_t>(*index)];
 }
+
+} // namespace presentationscreen

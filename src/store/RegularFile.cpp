@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace regularfile {
+
 QString notRegularFileText()
 {
     return QStringLiteral("Not a regular file");
@@ -38,3 +40,5 @@ RegularFile openRegularFile(const QString &path)
     result.fd = fd;
     return result;
 }
+
+} // namespace regularfile

@@ -9,8 +9,12 @@
 // read) for good. The file is opened non-blocking, refused unless it is a
 // regular file, and only then switched to ordinary blocking reads.
 
+namespace regularfile {
+
 // The text a refusal carries.
 QString notRegularFileText();
+
+} // namespace regularfile
 
 // A read-only descriptor (close-on-exec) of the regular file at path, or the
 // reason it cannot be had: the system's error text, or notRegularFileText().
@@ -21,4 +25,8 @@ struct RegularFile
 
     bool isOpen() const { return fd >= 0; }
 };
+namespace regularfile {
+
 RegularFile openRegularFile(const QString &path);
+
+} // namespace regularfile

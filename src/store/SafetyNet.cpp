@@ -1,5 +1,7 @@
 #include "SafetyNet.h"
 
+namespace safetynet {
+
 bool autosaveDue(const SafetyNetState &state, const QDateTime &now)
 {
     if (!state.bucketingStarted || !state.folioDirty || !state.hasCurrentFolio || !(state.autosaveMinutes > 0))
@@ -13,3 +15,5 @@ bool backupDue(const SafetyNetState &state, const QDateTime &now)
         return false;
     return !state.lastBackup.isValid() || state.lastBackup.msecsTo(now) >= kBackupIntervalMs;
 }
+
+} // namespace safetynet

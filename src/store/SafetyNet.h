@@ -19,6 +19,8 @@ struct SafetyNetState
 // Ten minutes between backups.
 inline constexpr qint64 kBackupIntervalMs = 600 * 1000;
 
+namespace safetynet {
+
 // Autosave to the current Folio: bucketing started, unsaved changes, a file to
 // save to, autosave on, and autosaveMinutes passed since lastAutosave.
 bool autosaveDue(const SafetyNetState &state, const QDateTime &now);
@@ -26,3 +28,5 @@ bool autosaveDue(const SafetyNetState &state, const QDateTime &now);
 // Backup: bucketing started, something to back up, and at least ten minutes
 // since lastBackup (so the first one of a run is due at once).
 bool backupDue(const SafetyNetState &state, const QDateTime &now);
+
+} // namespace safetynet

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &now)
+std::optional<QString> setaside::setAsideUnreadable(const QString &path, const QDateTime &now)
 {
     const QFileInfo info(path);
     if (!info.exists())

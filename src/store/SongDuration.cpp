@@ -27,6 +27,8 @@ double streamSeconds(const AVStream *stream)
 
 } // namespace
 
+namespace songduration {
+
 double songDurationSeconds(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -47,3 +49,5 @@ double songDurationSeconds(const QString &path)
     }
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
+
+} // namespace songduration

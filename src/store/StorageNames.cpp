@@ -7,10 +7,12 @@ namespace {
 
 QString withExtension(const QString &prefix, const QUuid &id, const QString &sourcePath)
 {
-    return prefix + jsonkit::uuidText(id) + QLatin1Char('.') + lowerCaseExtension(sourcePath);
+    return prefix + jsonkit::uuidText(id) + QLatin1Char('.') + storagenames::lowerCaseExtension(sourcePath);
 }
 
 } // namespace
+
+namespace storagenames {
 
 QString lowerCaseExtension(const QString &sourcePath)
 {
@@ -55,3 +57,5 @@ QString cartThumbnailFileName(const QUuid &id)
 {
     return jsonkit::uuidText(id) + QStringLiteral(".png");
 }
+
+} // namespace storagenames

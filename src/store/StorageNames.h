@@ -7,6 +7,8 @@
 // is always its upper-case 36-character text; an extension taken from a
 // chosen file is lower-cased (a file without one leaves the name ending in ".").
 
+namespace storagenames {
+
 // The source file's extension in lower case: what follows the last "." of its
 // last path component; empty when there is none (also for ".hidden" and "name.").
 QString lowerCaseExtension(const QString &sourcePath);
@@ -27,3 +29,5 @@ QString welcomeFileName(const QString &sourcePath, const QUuid &id = QUuid::crea
 QString keptFileName(const QString &sourcePath);
 // "<UUID>.png" in the cart folder, a new UUID made for the picture.
 QString cartThumbnailFileName(const QUuid &id = QUuid::createUuid());
+
+} // namespace storagenames

@@ -131,5 +131,5 @@ QString StoragePaths::backupsFolder() const
 
 QString StoragePaths::newCartThumbnailPath() const
 {
-    return cartFolder() + QLatin1Char('/') + cartThumbnailFileName(QUuid::createUuid());
+    return cartFolder() + QLatin1Char('/') + storagenames::cartThumbnailFileName(QUuid::createUuid());
 }

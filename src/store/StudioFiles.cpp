@@ -22,11 +22,13 @@ std::filesystem::path fsPath(const QString &path)
 
 } // namespace
 
+namespace studiofiles {
+
 std::optional<QString> copyFileReplacing(const QString &source, const QString &target)
 {
     if (QFileInfo(source).isDir())
         return QStringLiteral("%1 is a folder").arg(source);
-    const RegularFile opened = openRegularFile(source);
+    const RegularFile opened = regularfile::openRegularFile(source);
     if (!opened.isOpen())
         return opened.error;
     QFile in;
@@ -70,3 +72,5 @@ bool isSameFile(const QString &a, const QString &b)
     std::error_code code;
     return std::filesystem::equivalent(fsPath(a), fsPath(b), code) && !code;
 }
+
+} // namespace studiofiles

@@ -20,6 +20,8 @@ struct RefusedFile
 };
 using RefusedFiles = std::vector<RefusedFile>;
 
+namespace studiofiles {
+
 // Copies source to target through a temporary file beside target that is
 // renamed over it only once every byte is written, so an existing file of
 // that name is replaced only by a complete copy (a link there is replaced
@@ -35,3 +37,5 @@ bool removeStudioFile(const QString &folder, const QString &name);
 
 // True when both paths name the same existing file.
 bool isSameFile(const QString &a, const QString &b);
+
+} // namespace studiofiles

@@ -20,6 +20,8 @@ QImage coverScaled(const QImage &image, QSize cover)
 
 } // namespace
 
+namespace studiopicture {
+
 QImage readStudioPicture(const QString &path, QSize cover, QString *error)
 {
     if (path.isEmpty())
@@ -27,5 +29,7 @@ QImage readStudioPicture(const QString &path, QSize cover, QString *error)
     // Through the one bounded reader of outside pictures (HEIF included);
     // twice the box's longer side covers it from a picture up to 2:1.
     const int side = cover.isValid() ? 2 * std::max(cover.width(), cover.height()) : 0;
-    return coverScaled(readOutsidePicture(path, side, error), cover);
+    return coverScaled(outsidepicture::readOutsidePicture(path, side, error), cover);
 }
+
+} // namespace studiopicture

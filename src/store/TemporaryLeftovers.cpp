@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace temporaryleftovers {
+
 int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind, const QDateTime &now)
 {
     const QDir::Filters filters
@@ -31,3 +33,5 @@ int removeAtomicLeftovers(const QString &folder, const QDateTime &now)
                              "(?:\\.[A-Za-z0-9]{6})?")));
     return removeTemporaryLeftovers(folder, name, LeftoverKind::file, now);
 }
+
+} // namespace temporaryleftovers

@@ -15,6 +15,8 @@ inline constexpr qint64 kLeftoverQuietSeconds = 3600;
 // is removed with everything in it; links are never followed. How many
 // entries went.
 enum class LeftoverKind { file, folder };
+namespace temporaryleftovers {
+
 int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pattern, LeftoverKind kind, const QDateTime &now);
 
 // Removes the temporary files our writers leave in a folder they write into
@@ -24,3 +26,5 @@ int removeTemporaryLeftovers(const QString &folder, const QRegularExpression &pa
 // now, as above. Every writer of ours calls it on a folder before it writes
 // there. How many went.
 int removeAtomicLeftovers(const QString &folder, const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace temporaryleftovers

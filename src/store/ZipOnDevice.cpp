@@ -77,6 +77,8 @@ QString errorText(zip_error_t &error)
 
 } // namespace
 
+namespace zipondevice {
+
 zip_t *openZipOnDevice(QIODevice &device, QString *error)
 {
     zip_error_t failure;
@@ -100,3 +102,5 @@ zip_t *openZipOnDevice(QIODevice &device, QString *error)
     zip_error_fini(&failure);
     return archive;
 }
+
+} // namespace zipondevice

@@ -5,6 +5,8 @@
 class QIODevice;
 class QString;
 
+namespace zipondevice {
+
 // A new archive that zip_close writes into device, an empty random-access
 // device open for writing, from its start (libzip seeks back within what it
 // wrote to fill in sizes). zip_open on a path would have libzip write into a
@@ -13,3 +15,5 @@ class QString;
 // only one. device must stay open until zip_close or zip_discard. None, with
 // error set, when libzip refuses.
 zip_t *openZipOnDevice(QIODevice &device, QString *error);
+
+} // namespace zipondevice

@@ -53,10 +53,10 @@ TEST(Backups, FileNameTable)
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     for (const auto &[customer, name] : cases) {
         SCOPED_TRACE(customer.toStdString());
-        EXPECT_EQ(backupFileName(customer, when), name);
+        EXPECT_EQ(backups::backupFileName(customer, when), name);
     }
     // The stamp is local time, whatever time zone the value carries.
-    EXPECT_EQ(backupFileName(QStringLiteral("Ann"), when.toUTC()), QStringLiteral("Ann 2025-03-03 14-05-09.qfo"));
+    EXPECT_EQ(backups::backupFileName(QStringLiteral("Ann"), when.toUTC()), QStringLiteral("Ann 2025-03-03 14-05-09.qfo"));
     QLocale::setDefault(saved);
 }
 
@@ -102,7 +102,7 @@ TEST(Backups, KeepCountAndPruningTable)
             setModified(folder + QLatin1Char('/') + QLatin1String(other), base.addDays(-30));
         }
 
-        pruneBackups(folder, backupKeepCount(prefs));
+        backups::pruneBackups(folder, backups::backupKeepCount(prefs));
 
         QStringList expected = newestFirst.mid(0, c.remaining);
         expected.sort();
@@ -123,19 +123,19 @@ TEST(Backups, WriteBackupSkipsAnEmptySessionAndPrunesAfterwards)
 
     FolioData session;
     session.customerName = QStringLiteral("Ann");
-    EXPECT_FALSE(writeBackup(session, folder, t, prefs, {}));
+    EXPECT_FALSE(backups::writeBackup(session, folder, t, prefs, {}));
     EXPECT_TRUE(qfoNames(folder).isEmpty());
 
     session.cart.push_back(CartItem {});
     for (int minutes : { 0, 10, 20 }) {
         const QDateTime at = t.addSecs(60 * minutes);
-        ASSERT_TRUE(writeBackup(session, folder, at, prefs, {}));
-        setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, at), at);
+        ASSERT_TRUE(backups::writeBackup(session, folder, at, prefs, {}));
+        setModified(folder + QLatin1Char('/') + backups::backupFileName(session.customerName, at), at);
     }
-    ASSERT_TRUE(writeBackup(session, folder, t.addSecs(1200), prefs, {})); // the same second again replaces it
+    ASSERT_TRUE(backups::writeBackup(session, folder, t.addSecs(1200), prefs, {})); // the same second again replaces it
     EXPECT_EQ(qfoNames(folder),
         (QStringList { QStringLiteral("Ann 2025-03-03 14-15-09.qfo"), QStringLiteral("Ann 2025-03-03 14-25-09.qfo") }));
-    EXPECT_FALSE(writeBackup(session, dir.filePath(QStringLiteral("missing")), t, prefs, {}));
+    EXPECT_FALSE(backups::writeBackup(session, dir.filePath(QStringLiteral("missing")), t, prefs, {}));
 }
 
 TEST(Backups, NamesFromHostileCustomerNamesStayVisibleDatedAndWithinTheNameLimit)
@@ -165,7 +165,7 @@ TEST(Backups, NamesFromHostileCustomerNamesStayVisibleDatedAndWithinTheNameLimit
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString name = backupFileName(c.customer, when);
+        const QString name = backups::backupFileName(c.customer, when);
         if (!c.expected.isEmpty()) {
             EXPECT_EQ(name, c.expected);
         }
@@ -180,7 +180,7 @@ TEST(Backups, NamesFromHostileCustomerNamesStayVisibleDatedAndWithinTheNameLimit
         EXPECT_LE(customer.toUtf8().size(), 200);
     }
     // The emoji family is never split inside its joiners.
-    const QString cut = backupFileName(emoji, when);
+    const QString cut = backups::backupFileName(emoji, when);
     EXPECT_EQ((cut.size() - stamp.size()) % QStringLiteral("👩‍👩‍👧").size(), 0);
 }
 
@@ -194,8 +194,9 @@ TEST(Backups, ALongNameBacksUpAndIsPruned)
     session.cart.push_back(CartItem {});
     const QDateTime t(QDate(2025, 3, 3), QTime(14, 5, 9));
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(writeBackup(session, folder, t.addSecs(600 * i), 2, {}));
-        setModified(folder + QLatin1Char('/') + backupFileName(session.customerName, t.addSecs(600 * i)), t.addSecs(600 * i));
+        ASSERT_TRUE(backups::writeBackup(session, folder, t.addSecs(600 * i), 2, {}));
+        setModified(
+            folder + QLatin1Char('/') + backups::backupFileName(session.customerName, t.addSecs(600 * i)), t.addSecs(600 * i));
     }
     EXPECT_EQ(qfoNames(folder).size(), 2);
 }

@@ -68,10 +68,10 @@ TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
     const FolioData session
         = sampleSession(dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")));
     const QStringList ours { dir.filePath(QStringLiteral("mac1/cache")), dir.filePath(QStringLiteral("mac1/cart")) };
-    EXPECT_EQ(folioAssetFiles(session, ours).size(), 7); // the digital line's thumbnail is photo 1's
+    EXPECT_EQ(foliofile::folioAssetFiles(session, ours).size(), 7); // the digital line's thumbnail is photo 1's
 
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(writeFolio(session, qfo, ours));
+    ASSERT_TRUE(foliofile::writeFolio(session, qfo, ours));
     {
         const auto unpacked = FolioArchive::unpack(qfo);
         ASSERT_TRUE(unpacked);
@@ -87,7 +87,7 @@ TEST(FolioFile, SaveThenOpenElsewhereRelocatesEveryPicture)
     const QString cart = dir.filePath(QStringLiteral("mac2/cart"));
     const QString temp = dir.filePath(QStringLiteral("tmp"));
     QDir().mkpath(temp);
-    const auto opened = readFolio(qfo, cache, cart, {}, temp);
+    const auto opened = foliofile::readFolio(qfo, cache, cart, {}, temp);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->form, FolioForm::archive);
     EXPECT_TRUE(namesIn(temp).isEmpty()); // the unpacked files are gone
@@ -115,14 +115,14 @@ TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
     QFile::remove(session.items[2].thumbnailPath); // a thumbnail that was never made
     session.items[1].thumbnailPath.clear();
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(writeFolio(session, qfo, ours));
+    ASSERT_TRUE(foliofile::writeFolio(session, qfo, ours));
     EXPECT_EQ(namesIn(FolioArchive::unpack(qfo)->assetsFolder()).size(), 5);
 
     // A file that exists but cannot be read: the old Folio stays as it was.
     const QByteArray before = StoreFixture::readBytes(qfo);
     session.items[0].displayPath = QStringLiteral("/proc/self/mem");
     LogCapture log;
-    EXPECT_FALSE(writeFolio(session, qfo, ours));
+    EXPECT_FALSE(foliofile::writeFolio(session, qfo, ours));
     EXPECT_EQ(StoreFixture::readBytes(qfo), before);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: writeFolio failed: ")));
@@ -138,7 +138,7 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     const QString cache = dir.filePath(QStringLiteral("elsewhere/cache"));
     const QString cart = dir.filePath(QStringLiteral("elsewhere/cart"));
 
-    const auto opened = readFolio(bare, cache, cart);
+    const auto opened = foliofile::readFolio(bare, cache, cart);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->form, FolioForm::bareJson);
     EXPECT_EQ(opened->data, session);
@@ -150,7 +150,7 @@ TEST(FolioFile, BareJsonOpensAsStoredAndOtherFilesDoNot)
     ASSERT_TRUE(FolioArchive::write(badManifest, R"({"shuffledOrder":[]})", {}));
     for (const char *name : { "notes.txt", "photo.png", "wrong.json", "bad.qfo", "missing.qfo", "cache" }) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(readFolio(dir.filePath(QString::fromLatin1(name)), cache, cart));
+        EXPECT_FALSE(foliofile::readFolio(dir.filePath(QString::fromLatin1(name)), cache, cart));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere"))));
 }
@@ -164,10 +164,10 @@ TEST(FolioFile, AFifoIsRefusedWithoutBlocking)
     TestFifo fifo(path);
     ASSERT_TRUE(fifo.made());
     LogCapture log;
-    EXPECT_FALSE(readFolio(path, dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart"))));
+    EXPECT_FALSE(foliofile::readFolio(path, dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("cart"))));
     EXPECT_FALSE(fifo.watchdogFired());
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_EQ(log.lines().first(), QStringLiteral("Kestova: readFolio failed: pipe.qfo: ") + notRegularFileText());
+    EXPECT_EQ(log.lines().first(), QStringLiteral("Kestova: readFolio failed: pipe.qfo: ") + regularfile::notRegularFileText());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("cache"))));
 }
 
@@ -211,6 +211,6 @@ TEST(FolioFile, TheSaveTemporariesOfAKilledRunGo)
         { QStringLiteral("library.json"), Leftover::file, 90, false },
     };
     ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
-    EXPECT_EQ(removeAtomicLeftovers(dir.path(), now), 2);
+    EXPECT_EQ(temporaryleftovers::removeAtomicLeftovers(dir.path(), now), 2);
     expectSweptAsTabled(dir.path(), entries);
 }

@@ -39,9 +39,9 @@ protected:
 
 TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 {
-    EXPECT_TRUE(isHeifFile(m_heic));
+    EXPECT_TRUE(heifdecode::isHeifFile(m_heic));
     QString error;
-    const QImage image = decodeHeif(m_heic, &error);
+    const QImage image = heifdecode::decodeHeif(m_heic, &error);
     ASSERT_FALSE(image.isNull()) << error.toStdString();
     EXPECT_EQ(image.size(), QSize(128, 96));
     EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red)) << image.pixelColor(20, 20).name().toStdString();
@@ -53,9 +53,9 @@ TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 TEST_F(HeifDecodeTest, TooManyDeclaredPixelsAreRefused)
 {
     QString error;
-    EXPECT_TRUE(decodeHeif(m_heic, &error, 128 * 96 - 1).isNull());
+    EXPECT_TRUE(heifdecode::decodeHeif(m_heic, &error, 128 * 96 - 1).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
-    EXPECT_FALSE(decodeHeif(m_heic, &error, 128 * 96).isNull());
+    EXPECT_FALSE(heifdecode::decodeHeif(m_heic, &error, 128 * 96).isNull());
 }
 
 TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
@@ -70,11 +70,11 @@ TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
         const QString path = m_dir.filePath(QString::fromLatin1(c.file));
         if (c.format)
             ASSERT_TRUE(quadrantPicture(128, 96).save(path, c.format));
-        const QImage whole = readStudioPicture(path);
+        const QImage whole = studiopicture::readStudioPicture(path);
         ASSERT_EQ(whole.size(), QSize(128, 96));
         EXPECT_TRUE(near(whole.pixelColor(20, 76), Qt::blue));
         // A thumbnail covering 32 × 32 keeps the aspect ratio.
-        EXPECT_EQ(readStudioPicture(path, QSize(32, 32)).size(), QSize(42, 32));
+        EXPECT_EQ(studiopicture::readStudioPicture(path, QSize(32, 32)).size(), QSize(42, 32));
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     file.resize(whole.size() / 2);
     file.close();
     QString error;
-    EXPECT_TRUE(readStudioPicture(m_heic, QSize(), &error).isNull());
+    EXPECT_TRUE(studiopicture::readStudioPicture(m_heic, QSize(), &error).isNull());
     EXPECT_FALSE(error.isEmpty());
 
     const QString text = m_dir.filePath(QStringLiteral("notes.heic"));
@@ -94,8 +94,8 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture at all");
     notes.close();
-    EXPECT_FALSE(isHeifFile(text));
-    EXPECT_TRUE(readStudioPicture(text).isNull());
+    EXPECT_FALSE(heifdecode::isHeifFile(text));
+    EXPECT_TRUE(studiopicture::readStudioPicture(text).isNull());
 }
 
 // A FIFO (or device) named like a photo is never opened for reading in a way
@@ -105,11 +105,11 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
     const QString path = m_dir.filePath(QStringLiteral("pipe.heic"));
     TestFifo fifo(path);
     ASSERT_TRUE(fifo.made());
-    EXPECT_FALSE(isHeifFile(path));
+    EXPECT_FALSE(heifdecode::isHeifFile(path));
     QString error;
-    EXPECT_TRUE(decodeHeif(path, &error).isNull());
-    EXPECT_EQ(error, notRegularFileText());
-    EXPECT_TRUE(readStudioPicture(path, QSize(32, 32)).isNull());
+    EXPECT_TRUE(heifdecode::decodeHeif(path, &error).isNull());
+    EXPECT_EQ(error, regularfile::notRegularFileText());
+    EXPECT_TRUE(studiopicture::readStudioPicture(path, QSize(32, 32)).isNull());
     EXPECT_FALSE(fifo.watchdogFired());
 }
 
@@ -118,7 +118,7 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
 TEST_F(HeifDecodeTest, TheOutsidePictureReaderScalesHeif)
 {
     QString error;
-    const QImage image = readOutsidePicture(m_heic, 64, &error);
+    const QImage image = outsidepicture::readOutsidePicture(m_heic, 64, &error);
     ASSERT_FALSE(image.isNull()) << error.toStdString();
     EXPECT_EQ(image.size(), QSize(64, 48));
     EXPECT_TRUE(near(image.pixelColor(10, 38), Qt::blue));

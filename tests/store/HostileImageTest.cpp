@@ -78,7 +78,7 @@ TEST(HostileJpeg, AHugeHeaderIsRefusedBeforeDecodingAndTheDecoderHasAMemoryLimit
         const QString path = dir.filePath(QStringLiteral("huge.jpg"));
         ASSERT_TRUE(writeFile(path, withDeclaredSize(small, c.width, c.height)));
         QString error;
-        EXPECT_TRUE(decodeImageScaled(path, 2560, &error).isNull());
+        EXPECT_TRUE(imagedecode::decodeImageScaled(path, 2560, &error).isNull());
         EXPECT_EQ(error, QString::fromLatin1(c.error));
     }
 }
@@ -101,11 +101,11 @@ TEST(HostileJpeg, AProgressiveFileWithThousandsOfScansIsStopped)
     const QString path = dir.filePath(QStringLiteral("scans.jpg"));
     ASSERT_TRUE(writeFile(path, many));
     QString error;
-    EXPECT_TRUE(decodeImageScaled(path, 2560, &error).isNull());
+    EXPECT_TRUE(imagedecode::decodeImageScaled(path, 2560, &error).isNull());
     EXPECT_EQ(error, QStringLiteral("Too many progressive scans"));
     // The ordinary file still decodes.
     ASSERT_TRUE(writeFile(path, jpeg));
-    EXPECT_EQ(decodeImageScaled(path, 2560).size(), QSize(64, 48));
+    EXPECT_EQ(imagedecode::decodeImageScaled(path, 2560).size(), QSize(64, 48));
 }
 
 TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
@@ -114,7 +114,7 @@ TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
     const QString path = dir.filePath(QStringLiteral("cmyk.jpg"));
     // Qt writes no CMYK JPEG; a tiny one made by libjpeg through the fixture.
     ASSERT_TRUE(writeFile(path, cmykJpegBytes({ 40, 30 })));
-    const QImage decoded = decodeImageScaled(path, 2560);
+    const QImage decoded = imagedecode::decodeImageScaled(path, 2560);
     ASSERT_EQ(decoded.size(), QSize(40, 30));
     EXPECT_EQ(redCorner(decoded), QStringLiteral("TL"));
 }
@@ -125,12 +125,12 @@ TEST(HostileFolder, AFifoIsNotCollectedAndNeverBlocks)
     ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), { 40, 30 }));
     const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QList<QUrl> found = collectImageURLs({ QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(fifo) });
+    const QList<QUrl> found = imageimport::collectImageURLs({ QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(fifo) });
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(QFileInfo(found[0].toLocalFile()).fileName(), QStringLiteral("a.jpg"));
     // Handed to the decoder directly (swapped in after collecting): refused at once.
     QString error;
-    EXPECT_TRUE(decodeImageScaled(fifo, 2560, &error).isNull());
+    EXPECT_TRUE(imagedecode::decodeImageScaled(fifo, 2560, &error).isNull());
     EXPECT_EQ(error, QStringLiteral("Not a regular file"));
 }
 
@@ -143,7 +143,7 @@ TEST(HostileFolder, ANameThatIsNotUtf8IsLogged)
     ASSERT_GE(fd, 0);
     ::close(fd);
     LogCapture log;
-    const QList<QUrl> found = collectImageURLs({ QUrl::fromLocalFile(dir.path()) });
+    const QList<QUrl> found = imageimport::collectImageURLs({ QUrl::fromLocalFile(dir.path()) });
     EXPECT_EQ(found.size(), 1);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("not valid UTF-8")));
@@ -162,13 +162,13 @@ TEST(HostileOutsidePicture, APictureBombCostsNothingAtEverySize)
     for (const int side : { 0, 88, 2560 }) {
         SCOPED_TRACE(side);
         QString error;
-        EXPECT_TRUE(readOutsidePicture(path, side, &error).isNull());
+        EXPECT_TRUE(outsidepicture::readOutsidePicture(path, side, &error).isNull());
         EXPECT_EQ(error, QStringLiteral("Image too large"));
     }
-    EXPECT_TRUE(readOutsidePictureWithin(path, QSize(176, 22)).isNull());
+    EXPECT_TRUE(outsidepicture::readOutsidePictureWithin(path, QSize(176, 22)).isNull());
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
     // An honest picture reads.
     ASSERT_TRUE(writeJpeg(path, { 40, 30 }));
-    EXPECT_EQ(readOutsidePicture(path).size(), QSize(40, 30));
-    EXPECT_EQ(readOutsidePictureWithin(path, QSize(20, 20)).size(), QSize(20, 15));
+    EXPECT_EQ(outsidepicture::readOutsidePicture(path).size(), QSize(40, 30));
+    EXPECT_EQ(outsidepicture::readOutsidePictureWithin(path, QSize(20, 20)).size(), QSize(20, 15));
 }

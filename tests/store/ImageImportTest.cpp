@@ -48,7 +48,7 @@ TEST(CollectImageURLs, SortsByFileNameAcrossFoldersWithNumbersAndCaseIncludingHi
     ASSERT_TRUE(writeFile(dir.path() + QStringLiteral("/loose.png"), jpeg));
     ASSERT_TRUE(writeFile(dir.path() + QStringLiteral("/Loose 3.JpG"), jpeg));
 
-    const QList<QUrl> found = collectImageURLs({
+    const QList<QUrl> found = imageimport::collectImageURLs({
         fileUrl(dir.path() + QStringLiteral("/other/")),
         fileUrl(root),
         fileUrl(dir.path() + QStringLiteral("/missing")),
@@ -71,7 +71,8 @@ TEST(CollectImageURLs, NothingUsableGivesEmpty)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(writeFile(dir.path() + QStringLiteral("/a.txt"), "x"));
-    EXPECT_TRUE(collectImageURLs({ fileUrl(dir.path()), fileUrl(dir.path() + QStringLiteral("/nope.jpg")) }).isEmpty());
+    EXPECT_TRUE(
+        imageimport::collectImageURLs({ fileUrl(dir.path()), fileUrl(dir.path() + QStringLiteral("/nope.jpg")) }).isEmpty());
 }
 
 TEST(ImportImage, DisplayCopyAndThumbnailSizes)
@@ -101,7 +102,7 @@ TEST(ImportImage, DisplayCopyAndThumbnailSizes)
         const QByteArray before = readFile(original);
         const QString cache = dir.path() + QStringLiteral("/data/cache"); // made on demand
 
-        const std::optional<ImageItem> item = importImage(fileUrl(original), c.maxDimension, cache);
+        const std::optional<ImageItem> item = imageimport::importImage(fileUrl(original), c.maxDimension, cache);
         ASSERT_TRUE(item.has_value());
         const QString text = jsonkit::uuidText(item->id);
         EXPECT_EQ(item->filename, QStringLiteral("Photo 1.JPG"));
@@ -136,7 +137,7 @@ TEST(ImportImage, OrientationIsAppliedToThePixels)
         SCOPED_TRACE(c.orientation);
         const QString original = dir.path() + QStringLiteral("/o%1.jpg").arg(c.orientation);
         ASSERT_TRUE(writeJpeg(original, { 1600, 800 }, c.orientation));
-        const std::optional<ImageItem> item = importImage(fileUrl(original), 1000, dir.path());
+        const std::optional<ImageItem> item = imageimport::importImage(fileUrl(original), 1000, dir.path());
         ASSERT_TRUE(item.has_value());
         const QSize expected = c.swapped ? QSize(500, 1000) : QSize(1000, 500);
         const QImage display(item->displayPath);
@@ -157,7 +158,7 @@ TEST(ImportImage, WritesNoMetadataOfTheOriginal)
     ASSERT_TRUE(writeFile(original, jpegBytes(image, 6)));
     ASSERT_TRUE(readFile(original).contains("client-secret-note"));
 
-    const std::optional<ImageItem> item = importImage(fileUrl(original), 2560, dir.path());
+    const std::optional<ImageItem> item = imageimport::importImage(fileUrl(original), 2560, dir.path());
     ASSERT_TRUE(item.has_value());
     for (const QString &path : { item->displayPath, item->thumbnailPath }) {
         const QByteArray bytes = readFile(path);
@@ -190,7 +191,7 @@ TEST(ImportImage, DamagedOrUnreadableOriginalGivesNoItemAndALogLine)
         ASSERT_TRUE(writeFile(original, c.bytes));
         const QString cache = dir.path() + QStringLiteral("/cache-") + QLatin1String(c.name);
         LogCapture log;
-        EXPECT_FALSE(importImage(fileUrl(original), 2560, cache).has_value());
+        EXPECT_FALSE(imageimport::importImage(fileUrl(original), 2560, cache).has_value());
         EXPECT_TRUE(QDir(cache).isEmpty()) << "no display copy or thumbnail is left behind";
         ASSERT_EQ(log.lines().size(), 1);
         EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Kestova: Image import (display copy of \"")))
@@ -207,11 +208,13 @@ TEST(WriteResizedJPEG, ReturnsTheWrittenSizeOrNothing)
     const QString out = dir.path() + QStringLiteral("/out.jpg");
     ASSERT_TRUE(writeFile(out, "old"));
 
-    EXPECT_EQ(writeResizedJPEG(fileUrl(original), fileUrl(out), 500, 0.9), QSize(200, 500));
+    EXPECT_EQ(imageimport::writeResizedJPEG(fileUrl(original), fileUrl(out), 500, 0.9), QSize(200, 500));
     EXPECT_EQ(QImage(out).size(), QSize(200, 500)); // the old file is replaced
-    EXPECT_EQ(writeResizedJPEG(fileUrl(dir.path() + QStringLiteral("/missing.jpg")), fileUrl(out), 500, 0.9), std::nullopt);
+    EXPECT_EQ(imageimport::writeResizedJPEG(fileUrl(dir.path() + QStringLiteral("/missing.jpg")), fileUrl(out), 500, 0.9),
+        std::nullopt);
     EXPECT_EQ(
-        writeResizedJPEG(fileUrl(original), fileUrl(dir.path() + QStringLiteral("/no/such/dir/x.jpg")), 500, 0.9), std::nullopt);
+        imageimport::writeResizedJPEG(fileUrl(original), fileUrl(dir.path() + QStringLiteral("/no/such/dir/x.jpg")), 500, 0.9),
+        std::nullopt);
 }
 
 TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
@@ -220,7 +223,7 @@ TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
     // A PNG behind a .jpg name still decodes, scaled.
     const QString png = dir.path() + QStringLiteral("/really-a-png.jpg");
     ASSERT_TRUE(markedImage({ 800, 400 }).save(png, "PNG"));
-    const QImage fromPng = decodeImageScaled(png, 200);
+    const QImage fromPng = imagedecode::decodeImageScaled(png, 200);
     EXPECT_EQ(fromPng.size(), QSize(200, 100));
     EXPECT_EQ(redCorner(fromPng), QStringLiteral("TL"));
 
@@ -231,7 +234,7 @@ TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
     ASSERT_TRUE(writeFile(original, jpegBytes(wide)));
     ASSERT_TRUE(QImage(original).colorSpace().isValid());
     const QString copy = dir.path() + QStringLiteral("/copy.jpg");
-    ASSERT_TRUE(writeResizedJPEG(fileUrl(original), fileUrl(copy), 100, 0.9).has_value());
+    ASSERT_TRUE(imageimport::writeResizedJPEG(fileUrl(original), fileUrl(copy), 100, 0.9).has_value());
     EXPECT_EQ(QImage(copy).colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
 }
 
@@ -275,7 +278,7 @@ TEST(ExifOrientation, ReadsBothByteOrdersAndIgnoresWhatItCannotUse)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(exifOrientation(c.bytes), c.expected);
+        EXPECT_EQ(imagedecode::exifOrientation(c.bytes), c.expected);
     }
 }
 
@@ -299,7 +302,7 @@ TEST(DecodeImageScaled, ProgressiveAndGreyscaleJpegs)
         writer.setProgressiveScanWrite(c.progressive);
         ASSERT_TRUE(writer.write(c.image));
         QString error;
-        const QImage decoded = decodeImageScaled(path, 400, &error);
+        const QImage decoded = imagedecode::decodeImageScaled(path, 400, &error);
         EXPECT_EQ(decoded.size(), QSize(400, 250)) << error.toStdString();
         // Top-left quadrant lighter or red, the rest darker or blue, either way not uniform.
         EXPECT_NE(decoded.pixel(50, 30), decoded.pixel(350, 200));
@@ -332,19 +335,19 @@ TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
         SCOPED_TRACE(c.name);
         const QString original = dir.path() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".jpg");
         ASSERT_TRUE(writeFile(original, c.bytes));
-        const std::optional<ImageItem> item = importImage(fileUrl(original), c.maxDimension, dir.path());
+        const std::optional<ImageItem> item = imageimport::importImage(fileUrl(original), c.maxDimension, dir.path());
         ASSERT_TRUE(item.has_value());
 
-        const QImage display = decodeImageScaled(original, c.maxDimension);
+        const QImage display = imagedecode::decodeImageScaled(original, c.maxDimension);
         ASSERT_FALSE(display.isNull());
-        QImage thumb(fitWithin(display.size(), thumbnailMaxDimension), QImage::Format_RGB32);
+        QImage thumb(imagedecode::fitWithin(display.size(), thumbnailMaxDimension), QImage::Format_RGB32);
         ResampleScratch scratch;
-        downscaleArea(display, thumb, scratch);
+        imageresample::downscaleArea(display, thumb, scratch);
         thumb.setColorSpace(display.colorSpace());
         const QString expectedDisplay = dir.path() + QStringLiteral("/expected_display.jpg");
         const QString expectedThumb = dir.path() + QStringLiteral("/expected_thumb.jpg");
-        ASSERT_TRUE(writeJPEG(display, expectedDisplay, displayJpegQuality));
-        ASSERT_TRUE(writeJPEG(thumb, expectedThumb, thumbnailJpegQuality));
+        ASSERT_TRUE(imageimport::writeJPEG(display, expectedDisplay, displayJpegQuality));
+        ASSERT_TRUE(imageimport::writeJPEG(thumb, expectedThumb, thumbnailJpegQuality));
         EXPECT_EQ(QSize(int(item->pixelWidth), int(item->pixelHeight)), display.size());
         EXPECT_TRUE(readFile(item->displayPath) == readFile(expectedDisplay));
         EXPECT_TRUE(readFile(item->thumbnailPath) == readFile(expectedThumb));

@@ -210,7 +210,7 @@ ImageImporter::PhotoImport stuckAt(const QString &stuck, const TestGate &gate, s
             ++*reads;
         if (stuck.isEmpty() || source.fileName() == stuck)
             wait();
-        return importImage(source, maxDimension, cache);
+        return imageimport::importImage(source, maxDimension, cache);
     };
 }
 

@@ -23,7 +23,7 @@ QImage scaled(const QImage &source, int w, int h)
 {
     ResampleScratch scratch;
     QImage out(w, h, QImage::Format_RGB32);
-    downscaleArea(source, out, scratch);
+    imageresample::downscaleArea(source, out, scratch);
     return out;
 }
 
@@ -88,7 +88,7 @@ TEST(ImageResample, MatchesTheExactAreaMean)
             scratch.allowAvx2 = avx2;
             OneRowSource rows { &source, std::vector<uchar>(std::size_t(c.inW) * 4) };
             QImage out(c.outW, c.outH, QImage::Format_RGB32);
-            downscaleArea(RowSource { OneRowSource::next, &rows, c.inW, c.inH }, out, scratch);
+            imageresample::downscaleArea(RowSource { OneRowSource::next, &rows, c.inW, c.inH }, out, scratch);
             EXPECT_TRUE(rows.inOrder);
             for (int y = 0; y < c.outH; ++y)
                 for (int x = 0; x < c.outW; ++x)

@@ -24,7 +24,7 @@ std::optional<FolioData> decodedAsDocument(const QByteArray &bytes)
 std::optional<FolioData> decodedByReader(const QByteArray &bytes)
 {
     try {
-        return readLibrary(bytes);
+        return libraryreader::readLibrary(bytes);
     } catch (const JsonReadError &) {
         return std::nullopt;
     }
@@ -205,7 +205,7 @@ TEST(LibraryReader, ReadsEveryImageOfALargeSessionInOrder)
         session.items.push_back(item);
         session.shuffledOrder.push_back(item.id);
     }
-    EXPECT_EQ(readLibrary(jsonkit::dumpJson(session.toJson())), session);
+    EXPECT_EQ(libraryreader::readLibrary(jsonkit::dumpJson(session.toJson())), session);
 }
 
 } // namespace

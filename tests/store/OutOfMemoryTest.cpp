@@ -41,11 +41,11 @@ TEST(OutOfMemory, ADecodeFailsWithAnErrorAndTheNextOneWorks)
         QString error;
         {
             const FailingAllocations failing(kLarge);
-            EXPECT_TRUE(decodeImageScaled(photo, size, scratch, &error).isNull()) << size;
+            EXPECT_TRUE(imagedecode::decodeImageScaled(photo, size, scratch, &error).isNull()) << size;
             EXPECT_GT(FailingAllocations::failures(), 0) << size;
         }
         EXPECT_EQ(error, QStringLiteral("Out of memory")) << size;
-        const QImage image = decodeImageScaled(photo, size, scratch, &error);
+        const QImage image = imagedecode::decodeImageScaled(photo, size, scratch, &error);
         EXPECT_EQ(image.width(), size);
     }
 }
@@ -62,14 +62,14 @@ TEST(OutOfMemory, AnImportSkipsThePhotoAndSaysSo)
     LogCapture log;
     {
         const FailingAllocations failing(kLarge);
-        EXPECT_FALSE(importImage(fileUrl(photo), 400, cache).has_value());
+        EXPECT_FALSE(imageimport::importImage(fileUrl(photo), 400, cache).has_value());
     }
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("display copy of")));
     EXPECT_TRUE(log.lines()[0].endsWith(QStringLiteral("Out of memory")));
     EXPECT_TRUE(QDir(cache).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(readFile(photo), original);
-    EXPECT_TRUE(importImage(fileUrl(photo), 400, cache).has_value());
+    EXPECT_TRUE(imageimport::importImage(fileUrl(photo), 400, cache).has_value());
 }
 
 // Through the store: the photos are skipped with a log line each, the import

@@ -48,7 +48,7 @@ TEST(RelocateAsset, CopiesByLastComponentIntoTheTarget)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
-        EXPECT_EQ(relocateAsset(c.stored, from, to), c.result);
+        EXPECT_EQ(foliofile::relocateAsset(c.stored, from, to), c.result);
         if (!c.targetFile.isEmpty()) {
             EXPECT_EQ(StoreFixture::readBytes(to + QLatin1Char('/') + c.targetFile), c.content);
         }

@@ -37,11 +37,11 @@ TEST(SafetyNet, AutosaveComesOnTheFirstTickPastTheInterval)
     SafetyNetState state = working();
     state.lastAutosave = at("09:59:00"); // saved; a change at 10:00 made it dirty again
     for (const char *tick : { "10:00:00", "10:00:20", "10:00:59" })
-        EXPECT_FALSE(autosaveDue(state, at(tick))) << tick;
-    EXPECT_TRUE(autosaveDue(state, at("10:01:00")));
+        EXPECT_FALSE(safetynet::autosaveDue(state, at(tick))) << tick;
+    EXPECT_TRUE(safetynet::autosaveDue(state, at("10:01:00")));
     state.autosaveMinutes = 0.5;
-    EXPECT_TRUE(autosaveDue(state, at("09:59:30")));
-    EXPECT_FALSE(autosaveDue(state, at("09:59:29")));
+    EXPECT_TRUE(safetynet::autosaveDue(state, at("09:59:30")));
+    EXPECT_FALSE(safetynet::autosaveDue(state, at("09:59:29")));
 }
 
 TEST(SafetyNet, ConditionsTable)
@@ -70,8 +70,8 @@ TEST(SafetyNet, ConditionsTable)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(autosaveDue(c.state, at("10:00:00")), c.autosave);
-        EXPECT_EQ(backupDue(c.state, at("10:00:00")), c.backup);
+        EXPECT_EQ(safetynet::autosaveDue(c.state, at("10:00:00")), c.autosave);
+        EXPECT_EQ(safetynet::backupDue(c.state, at("10:00:00")), c.backup);
     }
 }
 
@@ -79,9 +79,9 @@ TEST(SafetyNet, BackupEveryTenMinutesAtMost)
 {
     SafetyNetState state = working();
     state.lastBackup = at("10:00:00");
-    EXPECT_FALSE(backupDue(state, at("10:09:59")));
-    EXPECT_TRUE(backupDue(state, at("10:10:00")));
-    EXPECT_TRUE(backupDue(state, at("10:10:20"))); // a failed backup leaves the time: tried again
+    EXPECT_FALSE(safetynet::backupDue(state, at("10:09:59")));
+    EXPECT_TRUE(safetynet::backupDue(state, at("10:10:00")));
+    EXPECT_TRUE(safetynet::backupDue(state, at("10:10:20"))); // a failed backup leaves the time: tried again
 }
 
 TEST(AutosaveTimer, StartsOnceAndCallsTheTick)

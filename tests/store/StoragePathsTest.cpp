@@ -120,9 +120,9 @@ TEST(StorageNames, UuidNamesAndExtensions)
 {
     const QUuid id = QUuid::fromString(QStringLiteral("{1b4e28ba-2fa1-11d2-883f-0016d3cca427}"));
     const QString u = QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
-    EXPECT_EQ(displayCopyFileName(id), u + QStringLiteral("_display.jpg"));
-    EXPECT_EQ(thumbnailFileName(id), u + QStringLiteral("_thumb.jpg"));
-    EXPECT_EQ(cartThumbnailFileName(id), u + QStringLiteral(".png"));
+    EXPECT_EQ(storagenames::displayCopyFileName(id), u + QStringLiteral("_display.jpg"));
+    EXPECT_EQ(storagenames::thumbnailFileName(id), u + QStringLiteral("_thumb.jpg"));
+    EXPECT_EQ(storagenames::cartThumbnailFileName(id), u + QStringLiteral(".png"));
 
     struct Case
     {
@@ -142,13 +142,15 @@ TEST(StorageNames, UuidNamesAndExtensions)
         SCOPED_TRACE(c.source);
         const QString source = QString::fromUtf8(c.source);
         const QString expected = QString::fromUtf8(c.logo).arg(u);
-        EXPECT_EQ(logoFileName(source, id), expected);
-        EXPECT_EQ(welcomeFileName(source, id), QString(expected).replace(QStringLiteral("logo-"), QStringLiteral("welcome-")));
-        EXPECT_EQ(frameSwatchFileName(source, id), QString(expected).remove(QStringLiteral("logo-")));
+        EXPECT_EQ(storagenames::logoFileName(source, id), expected);
+        EXPECT_EQ(storagenames::welcomeFileName(source, id),
+            QString(expected).replace(QStringLiteral("logo-"), QStringLiteral("welcome-")));
+        EXPECT_EQ(storagenames::frameSwatchFileName(source, id), QString(expected).remove(QStringLiteral("logo-")));
     }
 
-    EXPECT_EQ(keptFileName(QStringLiteral("/Volumes/Music/My Song (Live).MP3")), QStringLiteral("My Song (Live).MP3"));
-    EXPECT_NE(logoFileName(QStringLiteral("a.png")), logoFileName(QStringLiteral("a.png")));
+    EXPECT_EQ(
+        storagenames::keptFileName(QStringLiteral("/Volumes/Music/My Song (Live).MP3")), QStringLiteral("My Song (Live).MP3"));
+    EXPECT_NE(storagenames::logoFileName(QStringLiteral("a.png")), storagenames::logoFileName(QStringLiteral("a.png")));
 }
 
 TEST(StorageNames, NewCartThumbnailInCartFolder)

@@ -131,7 +131,7 @@ TEST(AtomicFile, SweepsOnlyOurOwnQuietLeftovers)
         { copy + QStringLiteral("1111111111111111.part"), Leftover::folder, 61, false },
     };
     ASSERT_TRUE(plantLeftovers(dir.path(), entries, now));
-    EXPECT_EQ(removeAtomicLeftovers(dir.path(), now), 2);
+    EXPECT_EQ(temporaryleftovers::removeAtomicLeftovers(dir.path(), now), 2);
     expectSweptAsTabled(dir.path(), entries);
 }
 
@@ -172,7 +172,7 @@ TEST(ContainedRemoval, DeletesOnlyInsideTheGivenFolders)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(removeFileWithin(c.path, allowed), c.deleted);
+        EXPECT_EQ(containedremoval::removeFileWithin(c.path, allowed), c.deleted);
         if (c.deleted) {
             EXPECT_FALSE(QFileInfo::exists(c.path));
         }
@@ -189,7 +189,7 @@ TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
     StoreFixture::writeBytes(path, "{broken");
     const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
     LogCapture log;
-    const auto moved = setAsideUnreadable(path, now);
+    const auto moved = setaside::setAsideUnreadable(path, now);
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(QFileInfo(*moved).fileName(), QStringLiteral("globals-unreadable-20260304-050607.json"));
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -199,12 +199,12 @@ TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
 
     // A second bad file in the same second does not overwrite the first.
     StoreFixture::writeBytes(path, "{again");
-    const auto second = setAsideUnreadable(path, now);
+    const auto second = setaside::setAsideUnreadable(path, now);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(QFileInfo(*second).fileName(), QStringLiteral("globals-unreadable-20260304-050607-2.json"));
     EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
 
-    EXPECT_EQ(setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now), std::nullopt);
+    EXPECT_EQ(setaside::setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now), std::nullopt);
 }
 
 TEST(SongDuration, ReadsThePlayingTimeOrZero)
@@ -212,12 +212,12 @@ TEST(SongDuration, ReadsThePlayingTimeOrZero)
     QTemporaryDir dir;
     const QString song = dir.filePath(QStringLiteral("Song One.wav"));
     StoreFixture::writeBytes(song, StoreFixture::wavFile(8000, 20000));
-    EXPECT_NEAR(songDurationSeconds(song), 2.5, 0.01);
+    EXPECT_NEAR(songduration::songDurationSeconds(song), 2.5, 0.01);
 
     const QString junk = dir.filePath(QStringLiteral("junk.mp3"));
     StoreFixture::writeBytes(junk, "not audio at all");
-    EXPECT_EQ(songDurationSeconds(junk), 0.0);
-    EXPECT_EQ(songDurationSeconds(dir.filePath(QStringLiteral("missing.mp3"))), 0.0);
+    EXPECT_EQ(songduration::songDurationSeconds(junk), 0.0);
+    EXPECT_EQ(songduration::songDurationSeconds(dir.filePath(QStringLiteral("missing.mp3"))), 0.0);
 }
 
 TEST(PresentationScreen, PicksSelectedThenSecondThenFirst)
@@ -241,6 +241,6 @@ TEST(PresentationScreen, PicksSelectedThenSecondThenFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(choosePresentationScreen(c.screens, c.selected), c.expected);
+        EXPECT_EQ(presentationscreen::choosePresentationScreen(c.screens, c.selected), c.expected);
     }
 }

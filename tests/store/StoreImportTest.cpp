@@ -215,7 +215,7 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     environment.listImportFiles = [&, wait = listing.waiter()](const QList<QUrl> &chosen) {
         listedOnMainThread = QThread::currentThread() == mainThread;
         wait();
-        return collectImageURLs(chosen);
+        return imageimport::collectImageURLs(chosen);
     };
     environment.shuffleOrder = [&, wait = reorder.waiter()](std::vector<QUuid> &order) {
         shuffledOnMainThread = QThread::currentThread() == mainThread;
