@@ -45,7 +45,8 @@ AlertRequest FolioCommands::upToDateAlert()
 {
     AlertRequest request;
     request.title = QStringLiteral("You're up to date.");
-    request.informativeText = QStringLiteral("Kestova ") + versionLabel() + QStringLiteral(" is the newest version.");
+    request.informativeText
+        = QStringLiteral("Kestova ") + versioninfo::versionLabel() + QStringLiteral(" is the newest version.");
     return request;
 }
 

@@ -111,7 +111,7 @@ UpdateOverlay::UpdateOverlay(const UpdateInfo &info, std::function<void()> dismi
     textstyle::setRole(message, textstyle::Role::secondary);
     column->addWidget(message, 0, Qt::AlignHCenter);
 
-    auto *version = new QLabel(QStringLiteral("You're on ") + versionLabel(), m_card);
+    auto *version = new QLabel(QStringLiteral("You're on ") + versioninfo::versionLabel(), m_card);
     version->setObjectName(QStringLiteral("version"));
     version->setTextFormat(Qt::PlainText);
     version->setFont(textstyle::font(textstyle::Style::caption2));

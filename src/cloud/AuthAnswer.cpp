@@ -27,11 +27,12 @@ AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
     if (reply.success()) {
         if (!wantTokens || !hasObject)
             return {};
-        const auto access = textAt(object, "access_token");
-        const auto refresh = textAt(object, "refresh_token");
+        const auto access = texttools::textAt(object, "access_token");
+        const auto refresh = texttools::textAt(object, "refresh_token");
         // The user's id sits under "user" when there is such an object, else at the top.
         const auto user = object.find("user");
-        const auto id = user != object.end() && user->is_object() ? textAt(*user, "id") : textAt(object, "id");
+        const auto id
+            = user != object.end() && user->is_object() ? texttools::textAt(*user, "id") : texttools::textAt(object, "id");
         // An empty token could not authorise anything later; it counts as missing.
         if (!access || !refresh || !id || access->isEmpty() || refresh->isEmpty())
             return {};
@@ -40,7 +41,7 @@ AuthAnswer AuthAnswer::read(const BackendReply &reply, bool wantTokens)
 
     if (hasObject) {
         for (const char *key : { "error_description", "msg", "message" }) {
-            if (const auto text = textAt(object, key))
+            if (const auto text = texttools::textAt(object, key))
                 return { AuthError::message(*text), {} };
         }
     }

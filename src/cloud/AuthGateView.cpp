@@ -175,11 +175,12 @@ QString AuthGateView::modeLabel(Mode mode)
 
 bool AuthGateView::isValid(const Form &form)
 {
-    if (!form.email.contains(QLatin1Char('@')) || characterCount(form.password) < 6)
+    if (!form.email.contains(QLatin1Char('@')) || texttools::characterCount(form.password) < 6)
         return false;
     if (form.mode == Mode::logIn)
         return true;
-    return !trimBlanksAndTabs(form.firstName).isEmpty() && !trimBlanksAndTabs(form.lastName).isEmpty() && form.agreedToTerms;
+    return !texttools::trimBlanksAndTabs(form.firstName).isEmpty() && !texttools::trimBlanksAndTabs(form.lastName).isEmpty()
+        && form.agreedToTerms;
 }
 
 AuthGateView::AuthGateView(AuthManager &auth, QWidget *parent)
@@ -470,11 +471,11 @@ void AuthGateView::updateSubmit()
 void AuthGateView::submit()
 {
     if (m_mode == Mode::logIn) {
-        m_auth.signIn(trimBlanksAndTabs(m_email->text()), m_password->text());
+        m_auth.signIn(texttools::trimBlanksAndTabs(m_email->text()), m_password->text());
         return;
     }
-    m_auth.signUp(trimBlanksAndTabs(m_firstName->text()), trimBlanksAndTabs(m_lastName->text()),
-        trimBlanksAndTabs(m_email->text()), trimBlanksAndTabs(m_company->text()), m_password->text());
+    m_auth.signUp(texttools::trimBlanksAndTabs(m_firstName->text()), texttools::trimBlanksAndTabs(m_lastName->text()),
+        texttools::trimBlanksAndTabs(m_email->text()), texttools::trimBlanksAndTabs(m_company->text()), m_password->text());
 }
 
 void AuthGateView::submitIfEnabled()

@@ -403,7 +403,7 @@ void AuthManager::resetPassword(const QString &email, std::function<void()> done
     setBusy(true);
     setErrorMessage(std::nullopt);
     setInfoMessage(std::nullopt);
-    const QString trimmed = trimBlanksAndTabs(email);
+    const QString trimmed = texttools::trimBlanksAndTabs(email);
     if (!trimmed.contains(QLatin1Char('@'))) {
         setErrorMessage(emailMissingText);
         setBusy(false);

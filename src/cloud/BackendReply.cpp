@@ -69,5 +69,6 @@ std::optional<QString> BackendReply::problem() const
     }
     if (success())
         return std::nullopt;
-    return QStringLiteral("HTTP %1: ").arg(status) + firstCharacters(utf8Text(body).value_or(QString()), answerTextLimit);
+    return QStringLiteral("HTTP %1: ").arg(status)
+        + texttools::firstCharacters(texttools::utf8Text(body).value_or(QString()), answerTextLimit);
 }

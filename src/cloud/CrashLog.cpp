@@ -161,6 +161,8 @@ void writeExceptionLog()
 
 } // namespace
 
+namespace crashlog {
+
 void installCrashLogHandler(const QString &logPath)
 {
     const QByteArray path = QFile::encodeName(logPath);
@@ -195,3 +197,5 @@ void installCrashLogHandler(const QString &logPath)
 
     g_previousTerminate = std::set_terminate(onTerminate);
 }
+
+} // namespace crashlog

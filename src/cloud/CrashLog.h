@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace crashlog {
+
 // Writes "lastcrash.log" when the process dies of an uncaught C++ exception
 // (std::terminate) or of a fatal signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
 // SIGILL). The text is a first line "<name>: <reason>" followed, for an
@@ -14,3 +16,5 @@
 // without the handler (the previous terminate handler, or the signal's default
 // action). Installing again replaces the path; the first crash of the run wins.
 void installCrashLogHandler(const QString &logPath);
+
+} // namespace crashlog

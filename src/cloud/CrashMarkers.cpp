@@ -16,7 +16,7 @@ std::optional<QString> readUtf8(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return utf8Text(file.readAll());
+    return texttools::utf8Text(file.readAll());
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void CrashMarkers::checkUncleanShutdown(const ReportSender &sendReport) const
     if (lock.open(QIODevice::WriteOnly | QIODevice::Truncate))
         lock.close();
 
-    installCrashLogHandler(logPath());
+    crashlog::installCrashLogHandler(logPath());
 }
 
 void CrashMarkers::checkUncleanShutdown(ErrorReporter &reporter) const

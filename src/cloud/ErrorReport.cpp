@@ -14,9 +14,9 @@ ErrorReport ErrorReport::make(const QString &kind, const QString &message, const
 {
     ErrorReport r;
     r.kind = kind;
-    r.message = firstCharacters(message, messageLimit);
-    r.context = firstCharacters(context, contextLimit);
-    r.appVersion = versionLabel();
+    r.message = texttools::firstCharacters(message, messageLimit);
+    r.context = texttools::firstCharacters(context, contextLimit);
+    r.appVersion = versioninfo::versionLabel();
     r.osVersion = QSysInfo::prettyProductName();
     r.device = deviceName(QSysInfo::machineHostName());
     return r;

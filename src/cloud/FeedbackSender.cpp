@@ -11,8 +11,12 @@ FeedbackSender::FeedbackSender(BackendClient &backend, QObject *parent)
 
 BackendRequest FeedbackSender::feedbackRequest(const QString &message, const QString &name, const QString &email) const
 {
-    const Json row
-        = ObjectWriter().put("name", name).put("email", email).put("message", message).put("app_version", versionLabel()).done();
+    const Json row = ObjectWriter()
+                         .put("name", name)
+                         .put("email", email)
+                         .put("message", message)
+                         .put("app_version", versioninfo::versionLabel())
+                         .done();
     return m_backend.insertRow(QStringLiteral("app_feedback"), row);
 }
 
@@ -28,7 +32,7 @@ std::optional<FeedbackError> FeedbackSender::readAnswer(const BackendReply &repl
     }
     if (reply.success())
         return std::nullopt;
-    QString text = utf8Text(reply.body).value_or(QString());
+    QString text = texttools::utf8Text(reply.body).value_or(QString());
     if (text.isEmpty())
         text = QStringLiteral("Send failed");
     return FeedbackError { FeedbackError::Kind::refused, reply.answered() ? reply.status : -1, text };

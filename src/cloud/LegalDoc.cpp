@@ -100,6 +100,8 @@ QString termsText()
 
 } // namespace
 
+namespace legaldoc {
+
 QString legalTitle(LegalDoc doc)
 {
     switch (doc) {
@@ -126,3 +128,5 @@ const QString &legalText(LegalDoc doc)
     static const QString terms = termsText();
     return doc == LegalDoc::privacy ? privacy : terms;
 }
+
+} // namespace legaldoc

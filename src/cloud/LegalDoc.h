@@ -9,9 +9,13 @@
 // a small gap, anything else a paragraph; **bold** inside bullets and paragraphs.
 enum class LegalDoc { privacy, terms };
 
+namespace legaldoc {
+
 // The document's title, also its identifying text: "Privacy Policy", "Terms of Use".
 QString legalTitle(LegalDoc doc);
 // The document whose title is exactly title.
 std::optional<LegalDoc> legalDocFromTitle(const QString &title);
 // The document's text, built once per run.
 const QString &legalText(LegalDoc doc);
+
+} // namespace legaldoc

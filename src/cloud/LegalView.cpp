@@ -111,7 +111,7 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
     , m_doc(doc)
 {
     // The header bar names the document; the window manager shows no title.
-    setAccessibleName(legalTitle(doc));
+    setAccessibleName(legaldoc::legalTitle(doc));
     setWindowModality(Qt::WindowModal);
     setFixedSize(sheetWidth, sheetHeight);
     if (QWidget *owner = parentWidget())
@@ -124,7 +124,7 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
     auto *header = new QWidget(this);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
-    QLabel *title = plainLabel(legalTitle(doc), textstyle::font(textstyle::Style::headline), header);
+    QLabel *title = plainLabel(legaldoc::legalTitle(doc), textstyle::font(textstyle::Style::headline), header);
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setWordWrap(false);
     headerRow->addWidget(title);
@@ -152,7 +152,7 @@ LegalView::LegalView(LegalDoc doc, std::function<void()> onClose, QWidget *paren
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(20, 20, 20, 20);
     rows->setSpacing(8);
-    const QStringList lines = legalText(doc).split(QLatin1Char('\n'));
+    const QStringList lines = legaldoc::legalText(doc).split(QLatin1Char('\n'));
     for (const QString &line : lines)
         rows->addWidget(renderLine(line, content));
     rows->addStretch(1);

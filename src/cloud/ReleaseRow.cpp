@@ -31,12 +31,12 @@ qint64 versionNumber(const QString &part)
 ReleaseRow ReleaseRow::fromJson(const Json &object, const QString &runningVersion)
 {
     ReleaseRow row;
-    row.latestVersion = textAt(object, "latest_version").value_or(runningVersion);
-    row.minVersion = textAt(object, "min_version").value_or(QStringLiteral("0"));
+    row.latestVersion = texttools::textAt(object, "latest_version").value_or(runningVersion);
+    row.minVersion = texttools::textAt(object, "min_version").value_or(QStringLiteral("0"));
     if (const auto it = object.find("beta_enabled"); it != object.end() && it->is_boolean())
         row.betaEnabled = it->get<bool>();
-    row.downloadURL = textAt(object, "download_url");
-    row.message = textAt(object, "message");
+    row.downloadURL = texttools::textAt(object, "download_url");
+    row.message = texttools::textAt(object, "message");
     return row;
 }
 
@@ -76,6 +76,8 @@ ReleaseAnswer ReleaseAnswer::fromReply(const BackendReply &reply, const QString 
     return answer;
 }
 
+namespace releaserow {
+
 bool isOlderVersion(const QString &a, const QString &b)
 {
     const QStringList left = a.split(QLatin1Char('.'), Qt::SkipEmptyParts);
@@ -114,3 +116,5 @@ std::optional<UpdateInfo> decideUpdate(const ReleaseRow &row, const QString &run
         return info;
     return std::nullopt;
 }
+
+} // namespace releaserow

@@ -38,6 +38,8 @@ struct ReleaseAnswer
     static ReleaseAnswer fromReply(const BackendReply &reply, const QString &runningVersion);
 };
 
+namespace releaserow {
+
 // Whether version text a is older than b: dot-separated whole numbers compared
 // position by position (missing positions and parts that are not numbers
 // count as 0), so 1.10 is newer than 1.9 and 1.2 equals 1.2.0.
@@ -46,6 +48,8 @@ bool isOlderVersion(const QString &a, const QString &b);
 // The update to offer the running version for a release row; none when there
 // is nothing to offer.
 std::optional<UpdateInfo> decideUpdate(const ReleaseRow &row, const QString &runningVersion);
+
+} // namespace releaserow
 
 // The card text when the row's beta switch retires this build without a message of its own.
 inline const QString retiredBetaText

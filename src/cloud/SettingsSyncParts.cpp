@@ -145,7 +145,7 @@ std::optional<SettingsSync::Remote> SettingsSync::readRemote(const QByteArray &b
     const auto data = row.find("data");
     if (data == row.end() || data->is_null())
         return std::nullopt;
-    const std::optional<QString> stampText = textAt(row, "updated_at");
+    const std::optional<QString> stampText = texttools::textAt(row, "updated_at");
     if (!stampText)
         return std::nullopt;
     const std::optional<QDateTime> stamp = parseTimestamp(*stampText);
@@ -161,9 +161,9 @@ std::optional<QString> SettingsSync::checkResponse(const BackendReply &reply)
 
 QString SettingsSync::statusText(const QString &description)
 {
-    if (characterCount(description) <= statusTextLimit)
+    if (texttools::characterCount(description) <= statusTextLimit)
         return description;
-    return firstCharacters(description, statusTextLimit) + QStringLiteral("…");
+    return texttools::firstCharacters(description, statusTextLimit) + QStringLiteral("…");
 }
 
 QString SettingsSync::missingAssetsLine(const std::vector<MissingAsset> &missing)

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
+namespace texttools {
+
 QString trimBlanksAndTabs(const QString &text)
 {
     const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -53,3 +55,5 @@ std::optional<QString> textAt(const Json &object, const char *key)
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }
+
+} // namespace texttools

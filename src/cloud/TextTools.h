@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace texttools {
+
 // Blanks and tabs removed at both ends; line breaks stay.
 QString trimBlanksAndTabs(const QString &text);
 
@@ -21,3 +23,5 @@ std::optional<QString> utf8Text(const QByteArray &bytes);
 
 // An answer's text field: none when the key is missing or holds no text.
 std::optional<QString> textAt(const Json &object, const char *key);
+
+} // namespace texttools

@@ -6,7 +6,7 @@
 #include "model/SystemLog.h"
 
 UpdateChecker::UpdateChecker(BackendClient &backend, QObject *parent)
-    : UpdateChecker(backend, appVersion(), parent)
+    : UpdateChecker(backend, versioninfo::appVersion(), parent)
 {
 }
 
@@ -38,7 +38,7 @@ void UpdateChecker::check(std::function<void(Result)> done)
         if (answer.failure) {
             systemlog::logFailure(QStringLiteral("update check"), *answer.failure);
         } else if (answer.row) {
-            setUpdate(decideUpdate(*answer.row, m_runningVersion));
+            setUpdate(releaserow::decideUpdate(*answer.row, m_runningVersion));
             result = m_update ? Result::updateOffered : Result::upToDate;
         } else if (answer.listed) {
             // Nothing listed: an offer made earlier stands.

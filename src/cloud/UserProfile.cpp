@@ -4,7 +4,7 @@
 
 QString UserProfile::displayName() const
 {
-    const QString name = trimBlanksAndTabs(firstName + QLatin1Char(' ') + lastName);
+    const QString name = texttools::trimBlanksAndTabs(firstName + QLatin1Char(' ') + lastName);
     return name.isEmpty() ? email : name;
 }
 

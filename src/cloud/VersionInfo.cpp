@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace versioninfo {
+
 QString appVersion()
 {
     const QString v = QCoreApplication::applicationVersion();
@@ -26,3 +28,5 @@ QString versionLabel()
 {
     return versionLabel(appVersion(), appBuild());
 }
+
+} // namespace versioninfo

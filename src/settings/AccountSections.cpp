@@ -153,8 +153,8 @@ QWidget *AccountSections::backupStepper() const
 
 QWidget *AccountSections::links() const
 {
-    QPushButton *privacy = linkButton(legalTitle(LegalDoc::privacy), QStringLiteral("privacyPolicy"));
-    QPushButton *terms = linkButton(legalTitle(LegalDoc::terms), QStringLiteral("termsOfUse"));
+    QPushButton *privacy = linkButton(legaldoc::legalTitle(LegalDoc::privacy), QStringLiteral("privacyPolicy"));
+    QPushButton *terms = linkButton(legaldoc::legalTitle(LegalDoc::terms), QStringLiteral("termsOfUse"));
     QPushButton *guide = linkButton(QStringLiteral("Show welcome guide"), QStringLiteral("showWelcomeGuide"));
     for (auto [button, doc] : { std::pair { privacy, LegalDoc::privacy }, std::pair { terms, LegalDoc::terms } }) {
         QObject::connect(button, &QPushButton::clicked, button, [button, doc] {
@@ -185,7 +185,7 @@ QWidget *AccountSections::account() const
     return settingsrows::column({ profileRows(), backupStepper(),
         settingsrows::caption(QStringLiteral("Timestamped backups of each order are saved in your Documents (Kestova Backups). "
                                              "Older ones beyond this number are removed.")),
-        valueRow(QStringLiteral("Version"), versionLabel(), QStringLiteral("version")), links(),
+        valueRow(QStringLiteral("Version"), versioninfo::versionLabel(), QStringLiteral("version")), links(),
         settingsrows::row({ logOut, nullptr }) });
 }
 

@@ -176,7 +176,7 @@ TEST_F(FolioCommandsTest, CheckForUpdatesAlwaysAnswers)
     }
     const AlertRequest upToDate = FolioCommands::upToDateAlert();
     EXPECT_EQ(upToDate.title, "You're up to date.");
-    EXPECT_EQ(upToDate.informativeText, "Kestova " + versionLabel() + " is the newest version.");
+    EXPECT_EQ(upToDate.informativeText, "Kestova " + versioninfo::versionLabel() + " is the newest version.");
     const AlertRequest failed = FolioCommands::updateCheckFailedAlert();
     EXPECT_EQ(failed.title, "Kestova could not check for updates.");
     EXPECT_EQ(failed.style, AlertStyle::Warning);

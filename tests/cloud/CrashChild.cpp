@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         return 2;
     const rlimit noCore { 0, 0 };
     setrlimit(RLIMIT_CORE, &noCore);
-    installCrashLogHandler(QString::fromLocal8Bit(argv[2]));
+    crashlog::installCrashLogHandler(QString::fromLocal8Bit(argv[2]));
 
     const char *mode = argv[1];
     if (std::strcmp(mode, "throw") == 0)

@@ -27,7 +27,7 @@ TEST(TextTools, FirstCharactersCountsWhatTheUserSees)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(firstCharacters(r.text, r.limit), r.expected);
+        EXPECT_EQ(texttools::firstCharacters(r.text, r.limit), r.expected);
     }
 }
 
@@ -48,7 +48,7 @@ TEST(ErrorReport, RowIsCutAndComplete)
 
 TEST(ErrorReport, VersionLabelAndDeviceFallback)
 {
-    EXPECT_EQ(versionLabel(QStringLiteral("1.4.2"), QStringLiteral("57")), QStringLiteral("v1.4.2 (57) · beta"));
+    EXPECT_EQ(versioninfo::versionLabel(QStringLiteral("1.4.2"), QStringLiteral("57")), QStringLiteral("v1.4.2 (57) · beta"));
     EXPECT_EQ(ErrorReport::deviceName(QString()), QStringLiteral("Linux"));
     EXPECT_EQ(ErrorReport::deviceName(QStringLiteral("studio-pc")), QStringLiteral("studio-pc"));
 }

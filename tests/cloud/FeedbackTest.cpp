@@ -45,7 +45,7 @@ TEST(Feedback, TheRequest)
     const Json body = jsonkit::parseJson(r.body);
     EXPECT_EQ(body,
         (Json { { "name", "" }, { "email", "" }, { "message", "Line one\nline two  " },
-            { "app_version", versionLabel().toStdString() } }));
+            { "app_version", versioninfo::versionLabel().toStdString() } }));
 }
 
 TEST(Feedback, Answers)
@@ -103,5 +103,5 @@ TEST(Feedback, TheLocalBackendTakesIt)
     EXPECT_EQ(row.value(QStringLiteral("message")).toString(), "Love the slideshow");
     EXPECT_EQ(row.value(QStringLiteral("name")).toString(), "Ann Lee");
     EXPECT_EQ(row.value(QStringLiteral("email")).toString(), "ann@x.test");
-    EXPECT_EQ(row.value(QStringLiteral("app_version")).toString(), versionLabel());
+    EXPECT_EQ(row.value(QStringLiteral("app_version")).toString(), versioninfo::versionLabel());
 }

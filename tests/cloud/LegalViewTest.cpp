@@ -167,7 +167,7 @@ TEST(LegalView, EveryEmptyLineIsAGapRow)
     for (LegalDoc doc : { LegalDoc::privacy, LegalDoc::terms }) {
         const LegalView view(doc, {});
         const std::vector<Row> rows = documentRows(view);
-        const QStringList lines = legalText(doc).split(QLatin1Char('\n'));
+        const QStringList lines = legaldoc::legalText(doc).split(QLatin1Char('\n'));
         ASSERT_EQ(rows.size(), std::size_t(lines.size()));
         EXPECT_EQ(textsOf(rows, QStringLiteral("gap")).size(), lines.count(QString()));
     }
@@ -199,10 +199,10 @@ TEST(LegalView, ReturnDoneAndEscapeCloseOnce)
 
 TEST(LegalDoc, TitlesNameTheDocuments)
 {
-    EXPECT_EQ(legalDocFromTitle(QStringLiteral("Privacy Policy")), LegalDoc::privacy);
-    EXPECT_EQ(legalDocFromTitle(QStringLiteral("Terms of Use")), LegalDoc::terms);
-    EXPECT_EQ(legalDocFromTitle(QStringLiteral("privacy policy")), std::nullopt);
-    EXPECT_EQ(legalDocFromTitle(QStringLiteral("Terms of Use ")), std::nullopt);
+    EXPECT_EQ(legaldoc::legalDocFromTitle(QStringLiteral("Privacy Policy")), LegalDoc::privacy);
+    EXPECT_EQ(legaldoc::legalDocFromTitle(QStringLiteral("Terms of Use")), LegalDoc::terms);
+    EXPECT_EQ(legaldoc::legalDocFromTitle(QStringLiteral("privacy policy")), std::nullopt);
+    EXPECT_EQ(legaldoc::legalDocFromTitle(QStringLiteral("Terms of Use ")), std::nullopt);
 }
 
 // Opened from a main window, the sheet hangs below its menu bar.

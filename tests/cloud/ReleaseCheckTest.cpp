@@ -62,7 +62,7 @@ TEST(ReleaseCheck, VersionComparison)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(std::string(r.a) + " vs " + r.b);
-        EXPECT_EQ(isOlderVersion(QString::fromUtf8(r.a), QString::fromUtf8(r.b)), r.older);
+        EXPECT_EQ(releaserow::isOlderVersion(QString::fromUtf8(r.a), QString::fromUtf8(r.b)), r.older);
     }
 }
 
@@ -103,7 +103,7 @@ TEST(ReleaseCheck, DecisionTable)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(decideUpdate(r.release, running), r.expected);
+        EXPECT_EQ(releaserow::decideUpdate(r.release, running), r.expected);
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(SettingsAccountTest, AccountRowsFollowTheSignInAndLogOutSignsOut)
     auto *syncID = child<QLabel>(QStringLiteral("syncID"));
     EXPECT_TRUE(syncID->toolTip() == m_a->sync->rowID());
     EXPECT_TRUE(syncID->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(child<QLabel>(QStringLiteral("version"))->text(), versionLabel());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("version"))->text(), versioninfo::versionLabel());
 
     ASSERT_TRUE(realClick(child<QPushButton>(QStringLiteral("showWelcomeGuide"))));
     EXPECT_EQ(m_welcomes, 1);
