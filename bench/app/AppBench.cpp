@@ -187,8 +187,8 @@ struct App
         , folios(store)
         , dialogs(nullptr, &preferences)
         , commands(folios, dialogs, notifications, [](std::function<void(UpdateChecker::Result)>) {})
-        , handoff(
-              store, backend, auth, [this](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); })
+        , handoff(store, backend, auth,
+              [this](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); })
         , feedback(backend)
     {
     }

@@ -54,10 +54,10 @@ int main(int argc, char **argv)
     for (int round = 1; round <= rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const std::vector<InvoicePage> pages = orderPages(document, now);
+        const std::vector<InvoicePage> pages = orderpdf::orderPages(document, now);
         const double paging = double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
-        const bool written = writeOrderPDF(pages, dir.filePath(QStringLiteral("order.pdf")));
+        const bool written = orderpdf::writeOrderPDF(pages, dir.filePath(QStringLiteral("order.pdf")));
         const double writing = double(timer.nsecsElapsed()) / 1e9;
         std::printf("round %d: pages %.3f s, PDF file %.3f s, %zu pages%s\n", round, paging, writing, pages.size(),
             written ? "" : " (not written)");

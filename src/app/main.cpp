@@ -98,8 +98,8 @@ int main(int argc, char **argv)
     FolioCommands commands(folios, dialogs, notifications,
         [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
 
-    OrderHandoff handoff(
-        store, backend, auth, [&store](const QString &path, const QDateTime &now) { return writeOrderPDF(store, path, now); });
+    OrderHandoff handoff(store, backend, auth,
+        [&store](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); });
 
     FeedbackSender feedback(backend);
 

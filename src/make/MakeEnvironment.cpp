@@ -6,7 +6,8 @@
 MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
 {
     MakeEnvironment environment;
-    environment.writeOrderPDF = [&store](const QString &path, const QDateTime &now) { return ::writeOrderPDF(store, path, now); };
+    environment.writeOrderPDF
+        = [&store](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); };
     environment.reveal = filereveal::revealInFileManager;
     return environment;
 }

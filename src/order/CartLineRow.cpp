@@ -176,10 +176,10 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
     showDetail();
     m_total->setText(settings.priceText(double(line.quantity) * line.price));
     reserveTotalWidth(settings);
-    m_currency->setText(currencySymbol(settings.currencyCode));
+    m_currency->setText(currencysymbol::currencySymbol(settings.currencyCode));
     // A price being typed stays as typed until it is handed over.
-    if (!m_price->hasFocus() || parseLocaleNumber(m_price->text()) == line.price)
-        m_price->setText(localeNumberText(line.price));
+    if (!m_price->hasFocus() || localenumber::parseLocaleNumber(m_price->text()) == line.price)
+        m_price->setText(localenumber::localeNumberText(line.price));
     m_quantity->setText(QStringLiteral("Qty %1").arg(line.quantity));
     m_increment->setEnabled(line.quantity < maxCartQuantity);
     showPicture();
@@ -236,13 +236,13 @@ void CartLineRow::reserveTotalWidth(const AppSettings &settings)
 
 void CartLineRow::commitPrice()
 {
-    const std::optional<double> value = parseLocaleNumber(m_price->text());
+    const std::optional<double> value = localenumber::parseLocaleNumber(m_price->text());
     if (value && *value != m_line.price) {
         emit priceEntered(m_line.id, *value);
         return;
     }
     // Not a number, or the same: show the price as it is.
-    m_price->setText(localeNumberText(m_line.price));
+    m_price->setText(localenumber::localeNumberText(m_line.price));
 }
 
 void CartLineRow::showPicture()
@@ -258,7 +258,7 @@ void CartLineRow::showPicture()
     QPainterPath clip;
     clip.addRoundedRect(box, pictureRadius, pictureRadius);
 
-    const QImage image = readImageWithin(m_line.thumbnailPath, (QSizeF(pictureSize, pictureSize) * ratio).toSize());
+    const QImage image = imagewithin::readImageWithin(m_line.thumbnailPath, (QSizeF(pictureSize, pictureSize) * ratio).toSize());
     if (!image.isNull()) {
         m_shownSymbol.clear();
         p.setClipPath(clip);

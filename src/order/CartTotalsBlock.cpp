@@ -54,7 +54,7 @@ void CartTotalsBlock::setEmphasized(Row &row, bool emphasized)
 
 void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &settings)
 {
-    const std::vector<TotalsRow> shown = totalsRows(totals, settings);
+    const std::vector<TotalsRow> shown = ordertexts::totalsRows(totals, settings);
     Q_ASSERT(shown.size() <= size_t(rowCount));
     // The rows sit at the bottom; the rooms above them stay empty.
     const qsizetype empty = rowCount - qsizetype(shown.size());

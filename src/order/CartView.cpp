@@ -317,7 +317,7 @@ void CartView::fillCollectionMenu()
 
 QString CartView::currencySymbol() const
 {
-    return ::currencySymbol(m_store.settings().currencyCode);
+    return currencysymbol::currencySymbol(m_store.settings().currencyCode);
 }
 
 void CartView::showSettings()
@@ -401,15 +401,15 @@ void CartView::fitNotesHeight()
 void CartView::showAdjustment()
 {
     const double stored = m_store.priceAdjustment();
-    if (!m_adjustment->hasFocus() || parseLocaleNumber(m_adjustment->text()) != stored)
-        m_adjustment->setText(localeNumberText(stored));
+    if (!m_adjustment->hasFocus() || localenumber::parseLocaleNumber(m_adjustment->text()) != stored)
+        m_adjustment->setText(localenumber::localeNumberText(stored));
 }
 
 void CartView::commitAdjustment()
 {
-    const std::optional<double> value = parseLocaleNumber(m_adjustment->text());
+    const std::optional<double> value = localenumber::parseLocaleNumber(m_adjustment->text());
     if (!value || *value == m_store.priceAdjustment()) {
-        m_adjustment->setText(localeNumberText(m_store.priceAdjustment()));
+        m_adjustment->setText(localenumber::localeNumberText(m_store.priceAdjustment()));
         return;
     }
     m_store.setPriceAdjustment(*value);
@@ -463,13 +463,13 @@ void CartView::saveOrderPDF()
     const QDateTime at = now();
     SavePanelRequest request;
     request.message = QStringLiteral("Save the order PDF");
-    request.proposedName = orderPDFFileName(m_store.customerName(), at);
+    request.proposedName = ordertexts::orderPDFFileName(m_store.customerName(), at);
     request.nameFilters = { QStringLiteral("PDF documents (*.pdf)") };
     request.defaultSuffix = QStringLiteral("pdf");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (!writeOrderPDF(m_store, *path, at)) {
+    if (!orderpdf::writeOrderPDF(m_store, *path, at)) {
         setExportMessage(QStringLiteral("Sorry \u2014 the PDF could not be created."));
         return;
     }
@@ -487,13 +487,13 @@ void CartView::exportLightBlue()
     const QDateTime at = now();
     SavePanelRequest request;
     request.message = QStringLiteral("Export the order as a Light Blue / ProSelect XML");
-    request.proposedName = orderXMLFileName(m_store.customerName(), at);
+    request.proposedName = ordertexts::orderXMLFileName(m_store.customerName(), at);
     request.nameFilters = { QStringLiteral("XML documents (*.xml)") };
     request.defaultSuffix = QStringLiteral("xml");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (!writeOrderXML(orderXmlInput(m_store, at), *path))
+    if (!orderxml::writeOrderXML(orderxml::orderXmlInput(m_store, at), *path))
         setExportMessage(QStringLiteral("Sorry \u2014 the Light Blue export could not be created."));
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace crmorderrow {
+
 Json crmItemObject(const CartItem &line)
 {
     return ObjectWriter()
@@ -57,3 +59,5 @@ bool jsonNumbersFinite(const Json &value)
     }
     return true;
 }
+
+} // namespace crmorderrow

@@ -23,6 +23,8 @@ struct CrmOrder
     std::optional<QString> pdfPath; // "incoming-orders/<user id>/<object name>" once the PDF is up
 };
 
+namespace crmorderrow {
+
 // title, subtitle, detail, kind, price, quantity and line_total of one cart line.
 Json crmItemObject(const CartItem &line);
 // items, adjustment, net, vat, gross and currency.
@@ -32,3 +34,5 @@ Json crmOrderRow(const CrmOrder &order);
 
 // Whether every number in the value is finite: JSON has no form for the others.
 bool jsonNumbersFinite(const Json &value);
+
+} // namespace crmorderrow

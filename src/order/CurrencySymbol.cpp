@@ -3,6 +3,8 @@
 #include <unicode/locid.h>
 #include <unicode/ucurr.h>
 
+namespace currencysymbol {
+
 QString currencySymbol(const QString &currencyCode, const QLocale &locale)
 {
     if (currencyCode.size() != 3)
@@ -20,3 +22,5 @@ QString currencySymbol(const QString &currencyCode, const QLocale &locale)
         return currencyCode;
     return QString(reinterpret_cast<const QChar *>(name), length);
 }
+
+} // namespace currencysymbol

@@ -2,9 +2,13 @@
 
 #include "store/OutsidePicture.h"
 
+namespace imagewithin {
+
 QImage readImageWithin(const QString &path, QSize most)
 {
     if (path.isEmpty())
         return {};
     return outsidepicture::readOutsidePictureWithin(path, most);
 }
+
+} // namespace imagewithin

@@ -75,7 +75,7 @@ Block textBlock(const PageText &text, const QColor &colour)
 // image when the file cannot be read.
 QImage readImage(const QString &path, QSizeF box)
 {
-    return readImageWithin(path, (box * pixelsPerPoint).toSize());
+    return imagewithin::readImageWithin(path, (box * pixelsPerPoint).toSize());
 }
 
 // The image fitted whole into the box, centred.
@@ -91,7 +91,7 @@ class PageLayout
 public:
     explicit PageLayout(const InvoicePage &page)
         : m_page(page)
-        , m_vatLabel(vatLabelText(page.settings))
+        , m_vatLabel(ordertexts::vatLabelText(page.settings))
     {
     }
 
@@ -134,12 +134,12 @@ std::vector<Block> PageLayout::blocks() const
             used += b.height;
         for (const Block &b : totalsArea(0.0))
             used += b.height;
-        const double bands = pointsFromMM(std::max(0.0, m_page.settings.letterheadBottomMM));
+        const double bands = orderpagination::pointsFromMM(std::max(0.0, m_page.settings.letterheadBottomMM));
         const std::vector<Block> area = totalsArea(contentHeight - bands - used);
         blocks.insert(blocks.end(), area.begin(), area.end());
     }
     if (m_page.settings.letterheadBottomMM > 0)
-        blocks.push_back(space(pointsFromMM(m_page.settings.letterheadBottomMM)));
+        blocks.push_back(space(orderpagination::pointsFromMM(m_page.settings.letterheadBottomMM)));
     return blocks;
 }
 
@@ -147,7 +147,7 @@ void PageLayout::addHeader(std::vector<Block> &blocks) const
 {
     const AppSettings &s = m_page.settings;
     if (s.letterheadTopMM > 0)
-        blocks.push_back(space(pointsFromMM(s.letterheadTopMM)));
+        blocks.push_back(space(orderpagination::pointsFromMM(s.letterheadTopMM)));
     if (!m_page.isFirst) {
         const PageText line(QStringLiteral("Order ") + m_page.orderNumber + QStringLiteral(" \u2014 continued"),
             PageText::font(11), contentWidth);
@@ -182,7 +182,7 @@ Block PageLayout::headerRow() const
     QImage logo;
     if (s.logoPath) {
         const QString name = filenames::lastPathComponent(*s.logoPath);
-        const double logoMargin = pointsFromMM(std::max(0.0, s.logoMarginMM));
+        const double logoMargin = orderpagination::pointsFromMM(std::max(0.0, s.logoMarginMM));
         if (!name.isEmpty())
             logo = readImage(QDir(m_page.brandingFolder).filePath(name), QSizeF(leftWidth, logoMaxHeight));
         if (!logo.isNull()) {
@@ -333,7 +333,7 @@ Block PageLayout::totalsBlock() const
     };
     std::vector<Row> rows;
     double height = 0;
-    for (const TotalsRow &r : totalsRows(m_page.totals, m_page.settings)) {
+    for (const TotalsRow &r : ordertexts::totalsRows(m_page.totals, m_page.settings)) {
         const QFont font = r.emphasized ? PageText::font(13, QFont::DemiBold) : PageText::font(11);
         Row row { PageText(r.label, font, contentWidth - amountColumn - smallGap), PageText(money(r.amount), font, amountColumn),
             0 };

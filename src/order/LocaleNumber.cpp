@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace localenumber {
+
 QString localeNumberText(double value)
 {
     return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
@@ -19,3 +21,5 @@ std::optional<double> parseLocaleNumber(const QString &text)
         return std::nullopt;
     return value + 0.0; // never −0
 }
+
+} // namespace localenumber

@@ -87,7 +87,7 @@ BackendRequest OrderHandoff::insertRequest(const Json &row) const
 {
     BackendRequest r = m_backend.insertRow(table, row);
     r.request.setTransferTimeout(m_requestTimeoutMs);
-    if (!r.refused() && !jsonNumbersFinite(row))
+    if (!r.refused() && !crmorderrow::jsonNumbersFinite(row))
         r.refusal = notFiniteText;
     return r;
 }
@@ -108,7 +108,7 @@ bool OrderHandoff::send(const QDateTime &now)
             pdf = readWhole(path);
     }
     CrmOrder &order = m_run->order;
-    order.lightBlueXml = exportOrderXML(orderXmlInput(m_store, now));
+    order.lightBlueXml = orderxml::exportOrderXML(orderxml::orderXmlInput(m_store, now));
     order.cart = m_store.cart();
     order.totals = m_store.totals();
     order.currency = m_store.settings().currencyCode;
@@ -143,7 +143,7 @@ void OrderHandoff::insert()
 {
     Json row;
     try {
-        row = crmOrderRow(m_run->order);
+        row = crmorderrow::crmOrderRow(m_run->order);
     } catch (const JsonWriteError &) {
         // A number JSON cannot carry: the row is never sent. The outcome
         // still arrives later, as every other outcome does.

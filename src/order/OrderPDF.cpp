@@ -33,13 +33,15 @@ OrderDocument OrderDocument::fromStore(const ContentStore &store)
         store.environment().paths.brandingFolder() };
 }
 
+namespace orderpdf {
+
 std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now, const QLocale &locale)
 {
     const double closing = InvoicePage::closingHeight(document.settings, document.totals, document.notes);
-    const std::vector<OrderPageSlice> slices
-        = paginateOrder(qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
+    const std::vector<OrderPageSlice> slices = orderpagination::paginateOrder(
+        qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
     const QString number = orderNumber(now, qsizetype(document.lines.size()));
-    const QString date = orderDateText(now, locale);
+    const QString date = ordertexts::orderDateText(now, locale);
 
     std::vector<InvoicePage> pages;
     for (size_t i = 0; i < slices.size(); ++i) {
@@ -68,7 +70,7 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
         return false;
     for (const InvoicePage &page : pages) {
         const OrderTotals &t = page.totals;
-        if (!orderAmountsFinite(page.rows, { t.items, t.adjustment, t.net, t.vat, t.gross })) {
+        if (!ordertexts::orderAmountsFinite(page.rows, { t.items, t.adjustment, t.net, t.vat, t.gross })) {
             systemlog::logFailure(QStringLiteral("Order PDF"), notFiniteAmountText);
             return false;
         }
@@ -103,3 +105,5 @@ bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTi
     store.requestLogoPicture();
     return writeOrderPDF(orderPages(OrderDocument::fromStore(store), now), path);
 }
+
+} // namespace orderpdf

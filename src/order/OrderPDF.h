@@ -27,6 +27,8 @@ struct OrderDocument
     static OrderDocument fromStore(const ContentStore &store);
 };
 
+namespace orderpdf {
+
 // The pages of the order: the lines spread by the page estimates, the texts
 // of the order from now, the totals on the last page.
 std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTime &now, const QLocale &locale = QLocale());
@@ -43,3 +45,5 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path);
 // The order of the store as a PDF at path; the cart, Make and the order
 // hand-off all write it through here. now is when the calling action started.
 bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now);
+
+} // namespace orderpdf

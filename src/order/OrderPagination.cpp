@@ -24,6 +24,8 @@ qsizetype linesFitting(double room, double lineHeight, qsizetype lineCount)
 
 } // namespace
 
+namespace orderpagination {
+
 double pointsFromMM(double mm)
 {
     return mm * 72.0 / 25.4;
@@ -74,3 +76,5 @@ std::vector<OrderPageSlice> paginateOrder(qsizetype lineCount, const AppSettings
         pages.push_back({ lineCount, 0, false });
     return pages;
 }
+
+} // namespace orderpagination

@@ -10,8 +10,12 @@
 // measured line by line: fixed height estimates in points decide how many
 // lines each page takes, and the page then draws exactly those.
 
+namespace orderpagination {
+
 // Millimetres of the settings as points.
 double pointsFromMM(double mm);
+
+} // namespace orderpagination
 
 struct OrderPageEstimates
 {
@@ -23,8 +27,12 @@ struct OrderPageEstimates
     double totalsHeight = 0; // notes, totals and footer text on the last page
 };
 
+namespace orderpagination {
+
 // The estimates for these settings, notes and customer name.
 OrderPageEstimates orderPageEstimates(const AppSettings &settings, const QString &notes, const QString &customerName);
+
+} // namespace orderpagination
 
 // One page of the order: a run of consecutive cart lines (possibly none).
 struct OrderPageSlice
@@ -36,6 +44,8 @@ struct OrderPageSlice
     bool operator==(const OrderPageSlice &) const = default;
 };
 
+namespace orderpagination {
+
 // The pages for lineCount cart lines, in order. The last page carries the
 // totals; when they do not fit below its lines, one page without lines is
 // added for them. measuredTotalsHeight is what the last page's notes, totals
@@ -43,3 +53,5 @@ struct OrderPageSlice
 // notes cannot push the totals off the page.
 std::vector<OrderPageSlice> paginateOrder(qsizetype lineCount, const AppSettings &settings, const QString &notes,
     const QString &customerName, double measuredTotalsHeight = 0);
+
+} // namespace orderpagination

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ordertexts {
+
 QString orderDayText(const QDateTime &now)
 {
     // QDate::toString with a pattern ignores the process locale.
@@ -75,3 +77,5 @@ bool orderAmountsFinite(const std::vector<CartItem> &lines, std::initializer_lis
         && std::all_of(lines.begin(), lines.end(),
             [&](const CartItem &line) { return finite(line.price) && finite(double(line.quantity) * line.price); });
 }
+
+} // namespace ordertexts

@@ -14,6 +14,8 @@
 // The texts of one order, shared by the cart sheet and every document that
 // leaves the program. An order takes one moment, "now", for all of them.
 
+namespace ordertexts {
+
 // The day of now as "yyyy-MM-dd" in local time, digits as written everywhere.
 QString orderDayText(const QDateTime &now);
 // The day, a hyphen and the number of cart lines with at least three digits:
@@ -33,6 +35,8 @@ QString vatLabelText(const AppSettings &settings);
 // "20%" for a whole rate, "17.5%" otherwise.
 QString vatRateText(double ratePercent);
 
+} // namespace ordertexts
+
 // One line of the totals, as the cart and the order PDF list them.
 struct TotalsRow
 {
@@ -43,13 +47,21 @@ struct TotalsRow
     bool operator==(const TotalsRow &) const = default;
 };
 
+namespace ordertexts {
+
 // Items, the adjustment (only when it is not 0), the subtotal without tax,
 // the tax and the total.
 std::vector<TotalsRow> totalsRows(const OrderTotals &totals, const AppSettings &settings);
+
+} // namespace ordertexts
 
 // Why an order document is refused: no file can hold an amount that is not a
 // finite number. The store's bounds keep its orders finite; the documents
 // check anyway, as the hand-off does.
 inline const QString notFiniteAmountText = QStringLiteral("The order holds an amount that is not a finite number.");
+namespace ordertexts {
+
 // Whether each line's unit price and total and each of the amounts is a finite number.
 bool orderAmountsFinite(const std::vector<CartItem> &lines, std::initializer_list<double> amounts);
+
+} // namespace ordertexts

@@ -40,7 +40,7 @@ QString element(int depth, QLatin1StringView name, const QString &value)
 
 QString escapedElement(int depth, QLatin1StringView name, const QString &value)
 {
-    return element(depth, name, xmlEscaped(value));
+    return element(depth, name, orderxml::xmlEscaped(value));
 }
 
 bool allowedInXml(char32_t c)
@@ -77,7 +77,7 @@ TaxTexts taxTexts(const AppSettings &settings)
     TaxTexts t;
     t.settings = &settings;
     t.rateText = textformat::formatGeneral(settings.vatRatePercent);
-    t.label = xmlEscaped(vatLabelText(settings) % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
+    t.label = orderxml::xmlEscaped(ordertexts::vatLabelText(settings) % QLatin1String(" (") % t.rateText % QLatin1String("%)"));
     return t;
 }
 
@@ -101,9 +101,9 @@ void appendBlock(QString &out, const ItemBlock &b, const TaxTexts &tax)
     out += escapedElement(5, QLatin1StringView("Size"), b.size);
     out += tabs(5) % QLatin1String("<Images>\n");
     for (const ImageItem *image : b.images) {
-        const QString name = xmlEscaped(image->filename);
+        const QString name = orderxml::xmlEscaped(image->filename);
         out += imageIndent % QLatin1String("<Ordered_Image>") % name % QLatin1String("</Ordered_Image>\n");
-        out += imageIndent % QLatin1String("<Original_Image>") % xmlEscaped(image->originalPath)
+        out += imageIndent % QLatin1String("<Original_Image>") % orderxml::xmlEscaped(image->originalPath)
             % QLatin1String("</Original_Image>\n");
         out += imageIndent % QLatin1String("<Image_Name>") % name % QLatin1String("</Image_Name>\n");
     }
@@ -119,7 +119,7 @@ void appendBlock(QString &out, const ItemBlock &b, const TaxTexts &tax)
 ItemBlock lineBlock(const CartItem &line, qint64 position, const OrderImageLookup &imageForID)
 {
     ItemBlock b;
-    b.itemType = lightBlueItemType(line);
+    b.itemType = orderxml::lightBlueItemType(line);
     b.description = line.subtitle.isEmpty() ? line.title : line.title % QLatin1String(" / ") % line.subtitle;
     b.productName = line.title;
     b.extendedPrice = static_cast<double>(line.quantity) * line.price;
@@ -127,7 +127,7 @@ ItemBlock lineBlock(const CartItem &line, qint64 position, const OrderImageLooku
     b.price = line.price;
     b.quantity = line.quantity;
     b.notes = line.detail;
-    b.size = lightBlueSizeText(line.title);
+    b.size = orderxml::lightBlueSizeText(line.title);
     for (const QUuid &id : line.imageIDs) {
         if (const ImageItem *image = imageForID ? imageForID(id) : nullptr)
             b.images.push_back(image);
@@ -149,6 +149,8 @@ ItemBlock adjustmentBlock(double adjustment, const QString &notes, qint64 positi
 }
 
 } // namespace
+
+namespace orderxml {
 
 QString xmlEscaped(const QString &text)
 {
@@ -297,7 +299,7 @@ QString exportOrderXML(const OrderXmlInput &in)
     out += tabs(2) % QLatin1String("<Order>\n");
     out += element(3, QLatin1StringView("Units"), QStringLiteral("inches"));
     out += element(3, QLatin1StringView("Date"), QLocale::c().toString(local.date(), QStringLiteral("MM/dd/yyyy")));
-    out += element(3, QLatin1StringView("DateSQL"), orderDayText(local));
+    out += element(3, QLatin1StringView("DateSQL"), ordertexts::orderDayText(local));
     out += escapedElement(3, QLatin1StringView("Album_ID"), albumID);
     out += escapedElement(3, QLatin1StringView("Order_Notes"), in.notes);
     out += element(3, QLatin1StringView("Total_Amount"), money(in.settings, in.gross));
@@ -323,7 +325,7 @@ QString exportOrderXML(const OrderXmlInput &in)
 
 bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 {
-    if (!orderAmountsFinite(input.cart, { input.gross, input.adjustment })) {
+    if (!ordertexts::orderAmountsFinite(input.cart, { input.gross, input.adjustment })) {
         systemlog::logFailure(QStringLiteral("LightBlue export"), notFiniteAmountText);
         return false;
     }
@@ -339,3 +341,5 @@ bool writeOrderXML(const QString &document, const QString &path)
     }
     return true;
 }
+
+} // namespace orderxml

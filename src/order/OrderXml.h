@@ -37,6 +37,8 @@ struct OrderXmlInput
     OrderImageLookup imageForID;
 };
 
+namespace orderxml {
+
 // The current order of the store; the image lookup reads the store's images,
 // so the input must be used while the store is unchanged.
 OrderXmlInput orderXmlInput(const ContentStore &store, const QDateTime &now);
@@ -78,3 +80,5 @@ QString lightBlueItemType(const CartItem &line);
 
 // The first "<w> x <h>" in a title as "<w>x<h>" ("16 × 20" gives "16x20"); empty without one.
 QString lightBlueSizeText(const QString &title);
+
+} // namespace orderxml

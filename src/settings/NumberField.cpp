@@ -21,8 +21,8 @@ NumberField *NumberField::localeField(QWidget *parent)
 
 NumberField *NumberField::moneyField(QWidget *parent)
 {
-    return new NumberField(
-        [](const QString &text) { return parseLocaleNumber(text); }, [](double value) { return localeFieldText(value); }, parent);
+    return new NumberField([](const QString &text) { return localenumber::parseLocaleNumber(text); },
+        [](double value) { return localeFieldText(value); }, parent);
 }
 
 void NumberField::setValue(double value)

@@ -139,7 +139,7 @@ QImage PricingSections::logoPreview(const ContentStore &store, QSize size)
     const QString name = QFileInfo(*logo).fileName();
     if (name.isEmpty())
         return {};
-    return readImageWithin(QDir(store.environment().paths.brandingFolder()).filePath(name), size);
+    return imagewithin::readImageWithin(QDir(store.environment().paths.brandingFolder()).filePath(name), size);
 }
 
 QWidget *PricingSections::logoRow() const

@@ -366,12 +366,12 @@ TEST_F(CartViewTest, MinusZeroIsStoredAsZeroAndShownWithoutSign)
     EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
         (QStringList { "Items|£0.00", "Subtotal (ex VAT)|£0.00", "VAT @ 20%|£0.00", "Total (incl VAT)|£0.00" }));
 
-    const QString xml = exportOrderXML(orderXmlInput(*m_store, m_fixture.clock));
+    const QString xml = orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock));
     EXPECT_FALSE(xml.contains(QStringLiteral("-0.00"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<Price>0.00</Price>")));
     if (pdftools::available()) {
         const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
-        ASSERT_TRUE(writeOrderPDF(*m_store, pdf, m_fixture.clock));
+        ASSERT_TRUE(orderpdf::writeOrderPDF(*m_store, pdf, m_fixture.clock));
         const QString text = pdftools::pageText(pdf, 1);
         EXPECT_FALSE(text.contains(QStringLiteral("-£"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("£0.00")));
@@ -480,19 +480,19 @@ TEST_F(CartViewTest, OneLineOrderShowsOneTaxInTheCartThePdfAndTheXml)
             one.price = c.price;
             m_store->setCart({ one });
             const QString tax = QString::fromUtf8(c.tax[r]);
-            const QString vatLabel = QStringLiteral("VAT @ ") + vatRateText(rates[r]);
+            const QString vatLabel = QStringLiteral("VAT @ ") + ordertexts::vatRateText(rates[r]);
 
             const QStringList cart = child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts();
             EXPECT_TRUE(cart.contains(vatLabel + QStringLiteral("|£") + tax)) << cart.join(u'\n').toStdString();
             EXPECT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), QStringLiteral("£") + c.line);
 
-            const QString xml = exportOrderXML(orderXmlInput(*m_store, m_fixture.clock));
+            const QString xml = orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock));
             EXPECT_EQ(xmlTax.match(xml).captured(1), tax);
             EXPECT_EQ(xmlLine.match(xml).captured(1), QString::fromUtf8(c.line));
 
             if (!pdftools::available())
                 continue;
-            ASSERT_TRUE(writeOrderPDF(*m_store, pdf, m_fixture.clock));
+            ASSERT_TRUE(orderpdf::writeOrderPDF(*m_store, pdf, m_fixture.clock));
             const QString text = pdftools::pageText(pdf, 1);
             const QRegularExpression pdfTax(QRegularExpression::escape(vatLabel) + QStringLiteral("\\s+£([0-9.,]+)"));
             EXPECT_EQ(pdfTax.match(text).captured(1), tax) << text.toStdString();
@@ -808,7 +808,8 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
     m_dialogs.saveAnswers = { path };
     child<QAction>(&view(), "lightBlueAction")->trigger();
-    EXPECT_EQ(StoreFixture::readBytes(path), exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
+    EXPECT_EQ(
+        StoreFixture::readBytes(path), orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
     EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
     EXPECT_TRUE(m_dialogs.alerts.empty());
     EXPECT_TRUE(m_opened.isEmpty());

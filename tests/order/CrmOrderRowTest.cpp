@@ -24,10 +24,10 @@ CartItem line(const QString &title, double price, qint64 quantity, CartLineKind 
 
 TEST(CrmOrderRow, LineObjects)
 {
-    EXPECT_EQ(crmItemObject(line(QStringLiteral("Gold"), 99.5, 3, CartLineKind::collection)),
+    EXPECT_EQ(crmorderrow::crmItemObject(line(QStringLiteral("Gold"), 99.5, 3, CartLineKind::collection)),
         (Json { { "title", "Gold" }, { "subtitle", "sub" }, { "detail", "IMG_1.jpg" }, { "kind", "collection" },
             { "price", 99.5 }, { "quantity", 3 }, { "line_total", 298.5 } }));
-    const Json digital = crmItemObject(line(QStringLiteral("Files"), 15, 2, CartLineKind::digital));
+    const Json digital = crmorderrow::crmItemObject(line(QStringLiteral("Files"), 15, 2, CartLineKind::digital));
     EXPECT_EQ(digital["kind"], "digital");
     EXPECT_TRUE(digital["quantity"].is_number_integer());
     EXPECT_TRUE(digital["line_total"].is_number_float());
@@ -47,7 +47,7 @@ TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
     order.priceAdjustment = -500;
     order.lightBlueXml = QStringLiteral("<Client/>");
 
-    Json row = crmOrderRow(order);
+    Json row = crmorderrow::crmOrderRow(order);
     EXPECT_EQ(row.size(), 8u);
     EXPECT_FALSE(row.contains("pdf_path"));
     EXPECT_EQ(row["customer_name"], " Anna ");
@@ -58,11 +58,11 @@ TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
     EXPECT_EQ(row["totals"],
         (Json { { "items", 300.0 }, { "adjustment", -500.0 }, { "net", 0.0 }, { "vat", 0.0 }, { "gross", 0.0 },
             { "currency", "EUR" } }));
-    EXPECT_TRUE(jsonNumbersFinite(row));
+    EXPECT_TRUE(crmorderrow::jsonNumbersFinite(row));
 
     order.pdfPath = QStringLiteral("incoming-orders/ABC.pdf");
     order.cart.clear();
-    row = crmOrderRow(order);
+    row = crmorderrow::crmOrderRow(order);
     EXPECT_EQ(row.size(), 9u);
     EXPECT_EQ(row["pdf_path"], "incoming-orders/ABC.pdf");
     EXPECT_EQ(row["items"], Json::array());
@@ -75,9 +75,9 @@ TEST(CrmOrderRow, NumbersJsonCannotCarry)
         CrmOrder order;
         order.cart = { line(QStringLiteral("A"), 10, 1, CartLineKind::product) };
         order.priceAdjustment = bad;
-        EXPECT_THROW(crmOrderRow(order), JsonWriteError);
+        EXPECT_THROW(crmorderrow::crmOrderRow(order), JsonWriteError);
         order.priceAdjustment = 0;
         order.cart[0].price = bad;
-        EXPECT_THROW(crmOrderRow(order), JsonWriteError);
+        EXPECT_THROW(crmorderrow::crmOrderRow(order), JsonWriteError);
     }
 }

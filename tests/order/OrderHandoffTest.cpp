@@ -134,7 +134,7 @@ private:
         privateFolder = (QFile::permissions(QFileInfo(path).path()) & others) == 0;
         bool ok = false;
         if (pdf == Pdf::real) {
-            ok = writeOrderPDF(*store, path, at);
+            ok = orderpdf::writeOrderPDF(*store, path, at);
         } else if (pdf == Pdf::bytes) {
             QFile file(path);
             ok = file.open(QIODevice::WriteOnly) && file.write(pdfBytes) == pdfBytes.size();
@@ -233,7 +233,8 @@ TEST_F(OrderHandoffLocalBackend, TheOrderAndItsPdfArriveUnderTheStudiosName)
     EXPECT_EQ(totals[QStringLiteral("items")].toDouble(), 553.5);
     EXPECT_EQ(totals[QStringLiteral("gross")].toDouble(), 533.5);
     EXPECT_EQ(totals[QStringLiteral("currency")].toString(), m_studio->store->settings().currencyCode);
-    EXPECT_EQ(row[QStringLiteral("lightblue_xml")].toString(), exportOrderXML(orderXmlInput(*m_studio->store, m_studio->now)));
+    EXPECT_EQ(row[QStringLiteral("lightblue_xml")].toString(),
+        orderxml::exportOrderXML(orderxml::orderXmlInput(*m_studio->store, m_studio->now)));
 
     // The PDF is the order PDF, under a fresh name of its own in the studio's
     // folder, the only one the backend takes its PDFs into.

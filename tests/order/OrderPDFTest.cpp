@@ -84,7 +84,7 @@ protected:
     QString write()
     {
         const QString path = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
-        EXPECT_TRUE(writeOrderPDF(*m_store, path, kNow));
+        EXPECT_TRUE(orderpdf::writeOrderPDF(*m_store, path, kNow));
         keepForLooking(path);
         return path;
     }
@@ -109,7 +109,7 @@ TEST_F(OrderPDFTest, PagesSizeAndTextsFromOutside)
         const QString pdf = write();
         EXPECT_EQ(pdftools::pageSize(pdf), "595 x 842 pts (A4)");
         ASSERT_EQ(pdftools::pageCount(pdf), c.pages);
-        const QString number = orderNumber(kNow, c.lines);
+        const QString number = ordertexts::orderNumber(kNow, c.lines);
         for (int page = 1; page <= c.pages; ++page) {
             SCOPED_TRACE(page);
             const QString text = pdftools::pageText(pdf, page);
@@ -385,11 +385,11 @@ TEST(OrderPDFWrite, RefusesAnAmountThatIsNotFinite)
         OrderDocument document = base;
         c.change(document);
         const LogCapture log;
-        EXPECT_FALSE(writeOrderPDF(orderPages(document, now), path));
+        EXPECT_FALSE(orderpdf::writeOrderPDF(orderpdf::orderPages(document, now), path));
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(log.lines(), QStringList { QStringLiteral("Kestova: Order PDF failed: ") + notFiniteAmountText });
     }
-    EXPECT_TRUE(writeOrderPDF(orderPages(base, now), path));
+    EXPECT_TRUE(orderpdf::writeOrderPDF(orderpdf::orderPages(base, now), path));
     EXPECT_TRUE(QFile::exists(path));
 }
 
@@ -397,10 +397,10 @@ TEST_F(OrderPDFTest, WritesNothingWhereNoFileCanBeMade)
 {
     fillCart(2);
     const QString missingFolder = m_fixture.tmp.filePath(QStringLiteral("no/such/folder/order.pdf"));
-    EXPECT_FALSE(writeOrderPDF(*m_store, missingFolder, kNow));
+    EXPECT_FALSE(orderpdf::writeOrderPDF(*m_store, missingFolder, kNow));
     EXPECT_FALSE(QFile::exists(missingFolder));
-    EXPECT_FALSE(writeOrderPDF(*m_store, m_fixture.tmp.path(), kNow)); // a folder
-    EXPECT_FALSE(writeOrderPDF(*m_store, QString(), kNow));
+    EXPECT_FALSE(orderpdf::writeOrderPDF(*m_store, m_fixture.tmp.path(), kNow)); // a folder
+    EXPECT_FALSE(orderpdf::writeOrderPDF(*m_store, QString(), kNow));
 
     // An existing file is replaced.
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
@@ -408,7 +408,7 @@ TEST_F(OrderPDFTest, WritesNothingWhereNoFileCanBeMade)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_TRUE(writeOrderPDF(*m_store, path, kNow));
+    EXPECT_TRUE(orderpdf::writeOrderPDF(*m_store, path, kNow));
     EXPECT_EQ(pdftools::pageCount(path), 1);
 }
 
@@ -425,8 +425,8 @@ TEST(OrderPictures, APictureBombCannotBeReadAndCostsLittle)
     const long peakBefore = usage.ru_maxrss;
 
     // As the settings preview, the order PDF's logo and the cart's pictures read it.
-    EXPECT_TRUE(readImageWithin(path, QSize(176, 22)).isNull());
-    EXPECT_TRUE(readImageWithin(path, QSize(600, 200)).isNull());
+    EXPECT_TRUE(imagewithin::readImageWithin(path, QSize(176, 22)).isNull());
+    EXPECT_TRUE(imagewithin::readImageWithin(path, QSize(600, 200)).isNull());
 
     ::getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss - peakBefore, 100 * 1024); // kilobytes

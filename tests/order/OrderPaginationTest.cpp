@@ -61,7 +61,7 @@ TEST(OrderPagination, LinesPerPageAndTheTotalsPage)
         SCOPED_TRACE(c.name);
         const QString notes = c.notes ? QStringLiteral("Frame to be collected on Friday.") : QStringLiteral("  \n\t");
         const QString customer = c.customerLine ? QStringLiteral("Anna Smith") : QString();
-        EXPECT_EQ(paginateOrder(c.lines, settingsFor(c), notes, customer), c.pages);
+        EXPECT_EQ(orderpagination::paginateOrder(c.lines, settingsFor(c), notes, customer), c.pages);
     }
 }
 
@@ -72,31 +72,32 @@ TEST(OrderPagination, EstimatesFromTheSettings)
     s.logoMarginMM = 5;
     s.letterheadTopMM = 20;
     s.letterheadBottomMM = 15;
-    const OrderPageEstimates e = orderPageEstimates(s, QString(), QStringLiteral("Anna"));
+    const OrderPageEstimates e = orderpagination::orderPageEstimates(s, QString(), QStringLiteral("Anna"));
     EXPECT_NEAR(e.usableHeight, 670.79, 0.01);
     EXPECT_NEAR(e.firstHeaderHeight, 216.35, 0.01);
 
     // Only white space is trimmed for the estimate: a name of line breaks
     // counts, one of blanks, tabs or other Unicode spaces does not.
     AppSettings plain;
-    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("\n\n")).firstHeaderHeight, 118);
-    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("\u2028")).firstHeaderHeight, 118);
-    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral(" \t ")).firstHeaderHeight, 96);
-    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("\u00a0\u2003\u3000\u202f")).firstHeaderHeight, 96);
+    EXPECT_EQ(orderpagination::orderPageEstimates(plain, QString(), QStringLiteral("\n\n")).firstHeaderHeight, 118);
+    EXPECT_EQ(orderpagination::orderPageEstimates(plain, QString(), QStringLiteral("\u2028")).firstHeaderHeight, 118);
+    EXPECT_EQ(orderpagination::orderPageEstimates(plain, QString(), QStringLiteral(" \t ")).firstHeaderHeight, 96);
+    EXPECT_EQ(
+        orderpagination::orderPageEstimates(plain, QString(), QStringLiteral("\u00a0\u2003\u3000\u202f")).firstHeaderHeight, 96);
     plain.showCustomerName = false;
-    EXPECT_EQ(orderPageEstimates(plain, QString(), QStringLiteral("Anna")).firstHeaderHeight, 96);
+    EXPECT_EQ(orderpagination::orderPageEstimates(plain, QString(), QStringLiteral("Anna")).firstHeaderHeight, 96);
 }
 
 TEST(OrderPagination, MeasuredClosingHeightCountsWhenLarger)
 {
     const AppSettings s;
     // 6 lines leave exactly 148 points: a closing block of 148 stays, more moves.
-    EXPECT_EQ(paginateOrder(6, s, QString(), QString(), 148).size(), 1u);
-    EXPECT_EQ(paginateOrder(6, s, QString(), QString(), 148.01).size(), 2u);
+    EXPECT_EQ(orderpagination::paginateOrder(6, s, QString(), QString(), 148).size(), 1u);
+    EXPECT_EQ(orderpagination::paginateOrder(6, s, QString(), QString(), 148.01).size(), 2u);
     // A smaller measure than the estimate does not pull the totals up.
-    EXPECT_EQ(paginateOrder(6, s, QStringLiteral("notes"), QString(), 10).size(), 2u);
+    EXPECT_EQ(orderpagination::paginateOrder(6, s, QStringLiteral("notes"), QString(), 10).size(), 2u);
     // However long, at most one page is added.
-    const Pages pages = paginateOrder(6, s, QString(), QString(), 5000);
+    const Pages pages = orderpagination::paginateOrder(6, s, QString(), QString(), 5000);
     EXPECT_EQ(pages, (Pages { { 0, 6, true }, { 6, 0, false } }));
 }
 
@@ -104,10 +105,10 @@ TEST(OrderPagination, HugeMarginsStillGiveOneLinePerPage)
 {
     AppSettings s;
     s.letterheadTopMM = 400;
-    EXPECT_EQ(
-        paginateOrder(3, s, QString(), QString()), (Pages { { 0, 1, true }, { 1, 1, false }, { 2, 1, false }, { 3, 0, false } }));
+    EXPECT_EQ(orderpagination::paginateOrder(3, s, QString(), QString()),
+        (Pages { { 0, 1, true }, { 1, 1, false }, { 2, 1, false }, { 3, 0, false } }));
     s.letterheadTopMM = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(paginateOrder(2, s, QString(), QString()).front().count, 1);
+    EXPECT_EQ(orderpagination::paginateOrder(2, s, QString(), QString()).front().count, 1);
     s.letterheadTopMM = -1e300; // room beyond any number of lines
-    EXPECT_EQ(paginateOrder(40, s, QString(), QString()), (Pages { { 0, 40, true } }));
+    EXPECT_EQ(orderpagination::paginateOrder(40, s, QString(), QString()), (Pages { { 0, 40, true } }));
 }

@@ -143,7 +143,7 @@ TEST(OrderXml, DocumentsMatchTheirFixturesByteForByte)
         SCOPED_TRACE(c.fixture);
         const QByteArray expected = fixture(QString::fromLatin1(c.fixture));
         ASSERT_FALSE(expected.isEmpty());
-        const QByteArray written = exportOrderXML(c.input).toUtf8();
+        const QByteArray written = orderxml::exportOrderXML(c.input).toUtf8();
         EXPECT_EQ(written.toStdString(), expected.toStdString());
         EXPECT_TRUE(parse(written).ok);
     }
@@ -176,7 +176,7 @@ TEST(OrderXml, AdjustmentBlockComesLastAndCountsOn)
         in.adjustment = c.adjustment;
         in.notes = c.notes;
         in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
-        const Parsed p = parse(exportOrderXML(in).toUtf8());
+        const Parsed p = parse(orderxml::exportOrderXML(in).toUtf8());
         ASSERT_TRUE(p.ok) << p.error.toStdString();
         EXPECT_EQ(p.texts.count(QStringLiteral("Ordered_Item")), std::size_t(c.blocks));
         if (c.blocks == 0)
@@ -228,7 +228,7 @@ TEST(OrderXml, TaxRateAndLabel)
         in.settings.vatLabel = c.label;
         in.cart = { line(QStringLiteral("Print"), {}, 50, 2) };
         in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
-        const QString xml = exportOrderXML(in);
+        const QString xml = orderxml::exportOrderXML(in);
         EXPECT_TRUE(xml.contains(QStringLiteral("\t\t\t\t\t<Tax taxable=\"true\">") + c.tax + QStringLiteral("</Tax>\n")));
         EXPECT_TRUE(xml.contains(QStringLiteral("\t\t\t\t\t") + c.tax1Line + QLatin1Char('\n')));
     }
@@ -273,7 +273,7 @@ TEST(OrderXml, AmountsRoundHalvesAwayFromZero)
         in.gross = c.price * double(c.quantity);
         in.adjustment = c.adjustment;
         in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
-        EXPECT_TRUE(exportOrderXML(in).contains(c.expected)) << exportOrderXML(in).toStdString();
+        EXPECT_TRUE(orderxml::exportOrderXML(in).contains(c.expected)) << orderxml::exportOrderXML(in).toStdString();
     }
 }
 
@@ -287,7 +287,7 @@ TEST(OrderXml, MinusZeroIsWrittenAsZero)
         in.gross = zero;
         in.adjustment = zero;
         in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
-        const QString xml = exportOrderXML(in);
+        const QString xml = orderxml::exportOrderXML(in);
         EXPECT_FALSE(xml.contains(QStringLiteral("-0.00"))) << xml.toStdString();
         for (const char *element : { "<Price>0.00</Price>", "<Extended_Price>0.00</Extended_Price>",
                  "<Tax taxable=\"true\">0.00</Tax>", "<Total_Amount>0.00</Total_Amount>" }) {
@@ -328,14 +328,14 @@ TEST(OrderXml, WriteRefusesAnAmountThatIsNotFinite)
         in.adjustment = c.adjustment;
         in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
         const LogCapture log;
-        EXPECT_FALSE(writeOrderXML(in, path));
+        EXPECT_FALSE(orderxml::writeOrderXML(in, path));
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(log.lines(), QStringList { QStringLiteral("Kestova: LightBlue export failed: ") + notFiniteAmountText });
     }
     OrderXmlInput finite;
     finite.cart = { line(QStringLiteral("Print"), {}, maxMoneyAmount, maxCartQuantity) };
     finite.gross = maxMoneyAmount * double(maxCartQuantity);
-    EXPECT_TRUE(writeOrderXML(finite, path));
+    EXPECT_TRUE(orderxml::writeOrderXML(finite, path));
     EXPECT_TRUE(QFile::exists(path));
 }
 
@@ -359,7 +359,7 @@ TEST(OrderXml, HostileTextsStillMakeAWellFormedDocument)
     in.adjustment = 1;
     in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
     in.imageForID = lookupIn(images);
-    const QByteArray bytes = exportOrderXML(in).toUtf8();
+    const QByteArray bytes = orderxml::exportOrderXML(in).toUtf8();
 
     const Parsed p = parse(bytes);
     ASSERT_TRUE(p.ok) << p.error.toStdString();
@@ -382,7 +382,7 @@ TEST(OrderXml, HostileTextsStillMakeAWellFormedDocument)
     if (!xmllint.isEmpty()) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("order.xml"));
-        ASSERT_TRUE(writeOrderXML(QString::fromUtf8(bytes), path));
+        ASSERT_TRUE(orderxml::writeOrderXML(QString::fromUtf8(bytes), path));
         QProcess lint;
         lint.start(xmllint, { QStringLiteral("--noout"), path });
         ASSERT_TRUE(lint.waitForFinished(30'000));
@@ -412,7 +412,7 @@ TEST(OrderXml, ItemTypes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(lightBlueItemType(line(c.title, {}, 1, 1, c.kind)), c.type);
+        EXPECT_EQ(orderxml::lightBlueItemType(line(c.title, {}, 1, 1, c.kind)), c.type);
     }
 }
 
@@ -430,7 +430,7 @@ TEST(OrderXml, SizeFromTheFirstMatchOfTheTitle)
     };
     for (const auto &[title, size] : cases) {
         SCOPED_TRACE(title.toStdString());
-        EXPECT_EQ(lightBlueSizeText(title), size);
+        EXPECT_EQ(orderxml::lightBlueSizeText(title), size);
     }
 }
 
@@ -469,17 +469,17 @@ TEST(OrderXml, CustomerNameSplitAndAlbumID)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        const auto [first, last] = splitCustomerName(c.name);
+        const auto [first, last] = orderxml::splitCustomerName(c.name);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(last, c.last);
-        EXPECT_EQ(xmlIDSlug(c.name), c.slug);
+        EXPECT_EQ(orderxml::xmlIDSlug(c.name), c.slug);
     }
     OrderXmlInput in;
     in.date = QDateTime(QDate(2026, 3, 7), QTime(12, 0));
-    EXPECT_TRUE(exportOrderXML(in).contains(QStringLiteral("\t\t\t<Album_ID>order-1</Album_ID>\n")));
+    EXPECT_TRUE(orderxml::exportOrderXML(in).contains(QStringLiteral("\t\t\t<Album_ID>order-1</Album_ID>\n")));
     in.customerName = QStringLiteral("   ");
-    EXPECT_TRUE(exportOrderXML(in).contains(QStringLiteral("\t\t\t<Album_ID>___-1</Album_ID>\n")));
-    EXPECT_TRUE(exportOrderXML(in).contains(QStringLiteral("\t<Album_Name>   </Album_Name>\n")));
+    EXPECT_TRUE(orderxml::exportOrderXML(in).contains(QStringLiteral("\t\t\t<Album_ID>___-1</Album_ID>\n")));
+    EXPECT_TRUE(orderxml::exportOrderXML(in).contains(QStringLiteral("\t<Album_Name>   </Album_Name>\n")));
 }
 
 TEST(OrderXml, EscapingDropsWhatXmlCannotHold)
@@ -495,34 +495,34 @@ TEST(OrderXml, EscapingDropsWhatXmlCannotHold)
     };
     for (const auto &[raw, escaped] : cases) {
         SCOPED_TRACE(raw.toStdString());
-        EXPECT_EQ(xmlEscaped(raw), escaped);
+        EXPECT_EQ(orderxml::xmlEscaped(raw), escaped);
     }
 }
 
 TEST(OrderXml, FileNameAndAtomicWrite)
 {
     const QDateTime at(QDate(2026, 3, 7), QTime(23, 30));
-    EXPECT_EQ(orderXMLFileName(QStringLiteral(" Anna Smith "), at), "Order - Anna Smith 2026-03-07.xml");
-    EXPECT_EQ(orderXMLFileName(QStringLiteral("  \n"), at), "Order 2026-03-07.xml");
-    EXPECT_EQ(orderXMLFileName(QStringLiteral("AC/DC: \"Live\""), at), "Order - AC DC   Live 2026-03-07.xml");
+    EXPECT_EQ(ordertexts::orderXMLFileName(QStringLiteral(" Anna Smith "), at), "Order - Anna Smith 2026-03-07.xml");
+    EXPECT_EQ(ordertexts::orderXMLFileName(QStringLiteral("  \n"), at), "Order 2026-03-07.xml");
+    EXPECT_EQ(ordertexts::orderXMLFileName(QStringLiteral("AC/DC: \"Live\""), at), "Order - AC DC   Live 2026-03-07.xml");
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("order.xml"));
-    ASSERT_TRUE(writeOrderXML(QStringLiteral("<?xml version=\"1.0\"?>\n<Client>Zoë</Client>"), path));
+    ASSERT_TRUE(orderxml::writeOrderXML(QStringLiteral("<?xml version=\"1.0\"?>\n<Client>Zoë</Client>"), path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<?xml version=\"1.0\"?>\n<Client>Zo\xC3\xAB</Client>"));
     file.close();
-    ASSERT_TRUE(writeOrderXML(QStringLiteral("<Client/>"), path));
+    ASSERT_TRUE(orderxml::writeOrderXML(QStringLiteral("<Client/>"), path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<Client/>"));
     file.close();
 
     // A target that cannot be written: logged, false, and nothing else changed.
     const LogCapture log;
-    EXPECT_FALSE(writeOrderXML(QStringLiteral("<Client/>"), dir.filePath(QStringLiteral("missing/order.xml"))));
+    EXPECT_FALSE(orderxml::writeOrderXML(QStringLiteral("<Client/>"), dir.filePath(QStringLiteral("missing/order.xml"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.xml")));
-    EXPECT_FALSE(writeOrderXML(QStringLiteral("<Client/>"), dir.filePath(QStringLiteral("taken.xml"))));
+    EXPECT_FALSE(orderxml::writeOrderXML(QStringLiteral("<Client/>"), dir.filePath(QStringLiteral("taken.xml"))));
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 2);
     for (const QString &l : lines)
