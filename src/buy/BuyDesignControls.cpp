@@ -342,7 +342,7 @@ void BuyDesignControls::runCustomCommand(ProductKind kind, CustomCommand command
     const CustomLayout *current = DesignGeometry(m_model.state().designs, studio).customLayout(kind);
     switch (command) {
     case CustomCommand::create:
-        m_editLayout(starterLayout(kind));
+        m_editLayout(layoutpresets::starterLayout(kind));
         return;
     case CustomCommand::edit:
         if (current)

@@ -50,6 +50,8 @@ std::optional<double> firstGuide(double edge, const std::vector<double> &list, d
 
 } // namespace
 
+namespace boxdrag {
+
 std::vector<double> xGuides(const CustomLayout &layout, const QUuid &id)
 {
     return guides(layout, id, true);
@@ -146,3 +148,5 @@ LayoutCell resizedCell(LayoutCell cell, const QRectF &start, CellHandle handle, 
     cell.y = topSide ? bottom - cell.h : y0;
     return cell;
 }
+
+} // namespace boxdrag

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace canvasgeometry {
+
 double canvasAspect(const CustomLayout &layout)
 {
     if (layout.aspectH == 0)
@@ -29,6 +31,8 @@ CanvasGeometry fitCanvas(double aspect, double width, double height)
     g.originY = (height - g.dispH) / 2;
     return g;
 }
+
+} // namespace canvasgeometry
 
 QRectF CanvasGeometry::boxFrame(const LayoutCell &cell) const
 {

@@ -16,9 +16,13 @@ enum class CanvasEdge { top, bottom, left, right, topLeft, topRight, bottomLeft,
 inline constexpr std::array<CanvasEdge, 4> shownCanvasEdges { CanvasEdge::top, CanvasEdge::bottom, CanvasEdge::left,
     CanvasEdge::right };
 
+namespace canvasgeometry {
+
 // Width to height of the layout's canvas: aspectW / aspectH, never below
 // 0.05; exactly 1 when aspectH is 0, and 0.05 for a quotient that is no number.
 double canvasAspect(const CustomLayout &layout);
+
+} // namespace canvasgeometry
 
 // Where the canvas sits in the canvas area, in points.
 struct CanvasGeometry
@@ -40,6 +44,10 @@ struct CanvasGeometry
     bool operator==(const CanvasGeometry &) const = default;
 };
 
+namespace canvasgeometry {
+
 // The canvas of aspect A, as large as fits with 24 points around it, centred
 // in an area of width × height points.
 CanvasGeometry fitCanvas(double aspect, double width, double height);
+
+} // namespace canvasgeometry

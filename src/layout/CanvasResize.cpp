@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace canvasresize {
+
 bool canvasEdgeMovesRight(CanvasEdge edge)
 {
     return edge == CanvasEdge::right || edge == CanvasEdge::topRight || edge == CanvasEdge::bottomRight;
@@ -93,7 +95,7 @@ CustomLayout resizedCanvas(CustomLayout layout, const CanvasDragState &s, Canvas
     if (layout.lockSize) {
         layout.lockedWidthInches = W;
         layout.lockedHeightInches = H;
-        syncAspectToLockedSize(layout);
+        layoutedits::syncAspectToLockedSize(layout);
     } else {
         layout.aspectW = W;
         layout.aspectH = H;
@@ -109,3 +111,5 @@ CustomLayout canvasResizeEnded(CustomLayout layout)
     }
     return layout;
 }
+
+} // namespace canvasresize

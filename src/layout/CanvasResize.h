@@ -34,6 +34,8 @@ struct CanvasDragState
     bool operator==(const CanvasDragState &) const = default;
 };
 
+namespace canvasresize {
+
 bool canvasEdgeMovesRight(CanvasEdge edge);
 bool canvasEdgeMovesLeft(CanvasEdge edge);
 bool canvasEdgeMovesBottom(CanvasEdge edge);
@@ -49,3 +51,5 @@ CustomLayout resizedCanvas(CustomLayout layout, const CanvasDragState &state, Ca
 
 // The end of a canvas resize: unlocked proportions are rounded to two decimals.
 CustomLayout canvasResizeEnded(CustomLayout layout);
+
+} // namespace canvasresize

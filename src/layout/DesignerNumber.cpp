@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace designernumber {
+
 QString designerNumberText(double value, const QLocale &locale)
 {
     if (!std::isfinite(value))
@@ -20,3 +22,5 @@ std::optional<double> parseDesignerNumber(const QString &text, const QLocale &lo
         return std::nullopt;
     return value;
 }
+
+} // namespace designernumber

@@ -7,7 +7,7 @@ DesignerNumberField::DesignerNumberField(int width, Qt::Alignment alignment, QWi
 {
     setFixedWidth(width);
     setAlignment(alignment | Qt::AlignVCenter);
-    setText(designerNumberText(m_value));
+    setText(designernumber::designerNumberText(m_value));
     connect(this, &QLineEdit::editingFinished, this, &DesignerNumberField::commit);
 }
 
@@ -16,7 +16,7 @@ void DesignerNumberField::setValue(double value)
     m_value = value;
     if (hasFocus() && isModified())
         return;
-    const QString text = designerNumberText(value);
+    const QString text = designernumber::designerNumberText(value);
     if (text != this->text())
         setText(text);
 }
@@ -26,9 +26,9 @@ void DesignerNumberField::commit()
     if (!isModified())
         return;
     setModified(false);
-    const std::optional<double> typed = parseDesignerNumber(text());
+    const std::optional<double> typed = designernumber::parseDesignerNumber(text());
     if (typed)
         emit committed(*typed);
     // Show what is stored now (the receiver may have set a new value), or the old value for bad text.
-    setText(designerNumberText(m_value));
+    setText(designernumber::designerNumberText(m_value));
 }

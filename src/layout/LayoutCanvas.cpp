@@ -72,7 +72,7 @@ ExactSizePopover *LayoutCanvas::popover() const
 
 CanvasGeometry LayoutCanvas::geometry() const
 {
-    return fitCanvas(canvasAspect(m_state.layout()), width(), height());
+    return canvasgeometry::fitCanvas(canvasgeometry::canvasAspect(m_state.layout()), width(), height());
 }
 
 QString LayoutCanvas::sizeTagText(const LayoutCell &cell) const

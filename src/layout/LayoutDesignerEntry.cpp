@@ -44,8 +44,8 @@ void LayoutDesignerEntry::fillMenu()
     };
     for (const ProductKind kind : { ProductKind::collage, ProductKind::artPanel, ProductKind::cluster }) {
         const QString kindText = QString::fromUtf8(jsonkit::enumText(kind)).toLower();
-        menu->addAction(
-            QStringLiteral("New custom ") + kindText + QStringLiteral("…"), this, [open, kind] { open(starterLayout(kind)); });
+        menu->addAction(QStringLiteral("New custom ") + kindText + QStringLiteral("…"), this,
+            [open, kind] { open(layoutpresets::starterLayout(kind)); });
     }
     if (m_store.customLayouts().empty())
         return;

@@ -15,17 +15,17 @@ LayoutDesignerState::LayoutDesignerState(const CustomLayout &layout, Preferences
 
 const LayoutCell *LayoutDesignerState::selectedCell() const
 {
-    return m_selected ? findCell(m_layout, *m_selected) : nullptr;
+    return m_selected ? layoutedits::findCell(m_layout, *m_selected) : nullptr;
 }
 
 bool LayoutDesignerState::canSave() const
 {
-    return canSaveLayout(m_layout);
+    return layoutedits::canSaveLayout(m_layout);
 }
 
 void LayoutDesignerState::appear()
 {
-    edit([](CustomLayout &l) { fitBoxesToCanvasAspect(l); });
+    edit([](CustomLayout &l) { layoutedits::fitBoxesToCanvasAspect(l); });
 }
 
 void LayoutDesignerState::commit(CustomLayout next)
@@ -36,11 +36,11 @@ void LayoutDesignerState::commit(CustomLayout next)
     const bool lockedNow = next.lockSize && !m_layout.lockSize;
     if (lockedNow) {
         const double w = next.aspectW, h = next.aspectH;
-        seedLockedSize(next);
+        layoutedits::seedLockedSize(next);
         proportionsChanged = proportionsChanged || !same(w, next.aspectW) || !same(h, next.aspectH);
     }
     if (proportionsChanged)
-        fitBoxesToCanvasAspect(next);
+        layoutedits::fitBoxesToCanvasAspect(next);
     m_layout = std::move(next);
     emit changed();
 }
@@ -70,22 +70,22 @@ void LayoutDesignerState::setAspectH(double value)
 
 void LayoutDesignerState::applyCanvasPreset(double w, double h)
 {
-    edit([&](CustomLayout &l) { ::applyCanvasPreset(l, w, h); });
+    edit([&](CustomLayout &l) { layoutedits::applyCanvasPreset(l, w, h); });
 }
 
 void LayoutDesignerState::swapOrientation()
 {
-    edit([](CustomLayout &l) { ::swapOrientation(l); });
+    edit([](CustomLayout &l) { layoutedits::swapOrientation(l); });
 }
 
 void LayoutDesignerState::setCanvasWidth(double typed, double factor)
 {
-    edit([&](CustomLayout &l) { ::setCanvasWidth(l, typed, factor); });
+    edit([&](CustomLayout &l) { layoutedits::setCanvasWidth(l, typed, factor); });
 }
 
 void LayoutDesignerState::setCanvasHeight(double typed, double factor)
 {
-    edit([&](CustomLayout &l) { ::setCanvasHeight(l, typed, factor); });
+    edit([&](CustomLayout &l) { layoutedits::setCanvasHeight(l, typed, factor); });
 }
 
 void LayoutDesignerState::setLockSize(bool on)
@@ -107,7 +107,7 @@ void LayoutDesignerState::setSnapEnabled(bool on)
 
 void LayoutDesignerState::setDefaultMount(double typed, double factor)
 {
-    edit([&](CustomLayout &l) { ::setDefaultMount(l, typed, factor); });
+    edit([&](CustomLayout &l) { layoutedits::setDefaultMount(l, typed, factor); });
 }
 
 void LayoutDesignerState::select(const std::optional<QUuid> &id)
@@ -122,7 +122,7 @@ void LayoutDesignerState::deleteSelected()
         return;
     const QUuid id = *m_selected;
     m_selected.reset();
-    edit([&](CustomLayout &l) { removeCell(l, id); });
+    edit([&](CustomLayout &l) { layoutedits::removeCell(l, id); });
 }
 
 bool LayoutDesignerState::deleteKeyPress()
@@ -139,7 +139,7 @@ void LayoutDesignerState::duplicateSelected()
         return;
     std::optional<QUuid> copy;
     CustomLayout next = m_layout;
-    copy = duplicateCell(next, *m_selected);
+    copy = layoutedits::duplicateCell(next, *m_selected);
     if (!copy)
         return;
     setSelected(copy);
@@ -149,7 +149,7 @@ void LayoutDesignerState::duplicateSelected()
 void LayoutDesignerState::addBox(CellShape shape, double bw, double bh)
 {
     CustomLayout next = m_layout;
-    const QUuid id = ::addBox(next, shape, bw, bh);
+    const QUuid id = layoutedits::addBox(next, shape, bw, bh);
     setSelected(id);
     commit(std::move(next));
 }
@@ -157,37 +157,37 @@ void LayoutDesignerState::addBox(CellShape shape, double bw, double bh)
 void LayoutDesignerState::setSelectedShape(CellShape shape)
 {
     if (m_selected)
-        edit([&](CustomLayout &l) { setCellShape(l, *m_selected, shape); });
+        edit([&](CustomLayout &l) { layoutedits::setCellShape(l, *m_selected, shape); });
 }
 
 void LayoutDesignerState::setSelectedMount(double typed, double factor)
 {
     if (m_selected)
-        edit([&](CustomLayout &l) { setCellMount(l, *m_selected, typed, factor); });
+        edit([&](CustomLayout &l) { layoutedits::setCellMount(l, *m_selected, typed, factor); });
 }
 
 void LayoutDesignerState::useDefaultMount()
 {
     if (m_selected)
-        edit([&](CustomLayout &l) { ::useDefaultMount(l, *m_selected); });
+        edit([&](CustomLayout &l) { layoutedits::useDefaultMount(l, *m_selected); });
 }
 
 void LayoutDesignerState::setSelectedWidth(double typed, double factor)
 {
     if (m_selected)
-        edit([&](CustomLayout &l) { setBoxWidth(l, *m_selected, typed, factor); });
+        edit([&](CustomLayout &l) { layoutedits::setBoxWidth(l, *m_selected, typed, factor); });
 }
 
 void LayoutDesignerState::setSelectedHeight(double typed, double factor)
 {
     if (m_selected)
-        edit([&](CustomLayout &l) { setBoxHeight(l, *m_selected, typed, factor); });
+        edit([&](CustomLayout &l) { layoutedits::setBoxHeight(l, *m_selected, typed, factor); });
 }
 
 void LayoutDesignerState::dragBox(const QUuid &id, double tx, double ty, double dispW, double dispH)
 {
     setSelected(id);
-    const LayoutCell *cell = findCell(m_layout, id);
+    const LayoutCell *cell = layoutedits::findCell(m_layout, id);
     if (!m_moveAnchor.contains(id) && cell)
         m_moveAnchor[id] = QPointF(cell->x, cell->y);
     if (!cell) {
@@ -195,9 +195,9 @@ void LayoutDesignerState::dragBox(const QUuid &id, double tx, double ty, double 
         return;
     }
     const QPointF start = m_moveAnchor[id];
-    const DragStep step { tx, ty, dispW, dispH, m_snapEnabled, xGuides(m_layout, id), yGuides(m_layout, id) };
-    const LayoutCell moved = movedCell(*cell, start.x(), start.y(), step);
-    edit([&](CustomLayout &l) { *findCell(l, id) = moved; });
+    const DragStep step { tx, ty, dispW, dispH, m_snapEnabled, boxdrag::xGuides(m_layout, id), boxdrag::yGuides(m_layout, id) };
+    const LayoutCell moved = boxdrag::movedCell(*cell, start.x(), start.y(), step);
+    edit([&](CustomLayout &l) { *layoutedits::findCell(l, id) = moved; });
 }
 
 void LayoutDesignerState::endMove(const QUuid &id)
@@ -208,16 +208,17 @@ void LayoutDesignerState::endMove(const QUuid &id)
 void LayoutDesignerState::resizeBox(const QUuid &id, CellHandle handle, double tx, double ty, double dispW, double dispH)
 {
     setSelected(id);
-    const LayoutCell *cell = findCell(m_layout, id);
+    const LayoutCell *cell = layoutedits::findCell(m_layout, id);
     if (!m_sizeAnchor.contains(id) && cell)
         m_sizeAnchor[id] = QRectF(cell->x, cell->y, cell->w, cell->h);
     if (!cell) {
         emit changed();
         return;
     }
-    const DragStep step { tx, ty, dispW, dispH, m_snapEnabled, xGuides(m_layout, id), yGuides(m_layout, id) };
-    const LayoutCell resized = resizedCell(*cell, m_sizeAnchor[id], handle, canvasAspect(m_layout), step);
-    edit([&](CustomLayout &l) { *findCell(l, id) = resized; });
+    const DragStep step { tx, ty, dispW, dispH, m_snapEnabled, boxdrag::xGuides(m_layout, id), boxdrag::yGuides(m_layout, id) };
+    const LayoutCell resized
+        = boxdrag::resizedCell(*cell, m_sizeAnchor[id], handle, canvasgeometry::canvasAspect(m_layout), step);
+    edit([&](CustomLayout &l) { *layoutedits::findCell(l, id) = resized; });
 }
 
 void LayoutDesignerState::endResize(const QUuid &id)
@@ -228,14 +229,14 @@ void LayoutDesignerState::endResize(const QUuid &id)
 void LayoutDesignerState::resizeCanvas(CanvasEdge edge, double tx, double ty, double dispW, double dispH)
 {
     if (!m_canvasDrag)
-        m_canvasDrag = captureCanvasDrag(m_layout, dispW, dispH);
-    commit(resizedCanvas(m_layout, *m_canvasDrag, edge, tx, ty));
+        m_canvasDrag = canvasresize::captureCanvasDrag(m_layout, dispW, dispH);
+    commit(canvasresize::resizedCanvas(m_layout, *m_canvasDrag, edge, tx, ty));
 }
 
 void LayoutDesignerState::endCanvasResize()
 {
     m_canvasDrag.reset();
-    commit(canvasResizeEnded(m_layout));
+    commit(canvasresize::canvasResizeEnded(m_layout));
 }
 
 void LayoutDesignerState::openExactSize(const QUuid &id, double factor)
@@ -243,8 +244,8 @@ void LayoutDesignerState::openExactSize(const QUuid &id, double factor)
     setSelected(id);
     // The popover shows the size that Apply measures against (the canvas
     // counted as at least 1 inch), so applying an unchanged value is no change.
-    m_editBoxW = boxWidthInUnits(m_layout, id, factor);
-    m_editBoxH = boxHeightInUnits(m_layout, id, factor);
+    m_editBoxW = layoutedits::boxWidthInUnits(m_layout, id, factor);
+    m_editBoxH = layoutedits::boxHeightInUnits(m_layout, id, factor);
     m_editingCellID = id;
     emit changed();
 }
@@ -253,8 +254,8 @@ void LayoutDesignerState::applyExactSize(const QUuid &id, double factor)
 {
     m_editingCellID.reset();
     edit([&](CustomLayout &l) {
-        setBoxWidth(l, id, m_editBoxW, factor);
-        setBoxHeight(l, id, m_editBoxH, factor);
+        layoutedits::setBoxWidth(l, id, m_editBoxW, factor);
+        layoutedits::setBoxHeight(l, id, m_editBoxH, factor);
     });
 }
 

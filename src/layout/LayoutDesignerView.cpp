@@ -118,7 +118,7 @@ QWidget *LayoutDesignerView::makeTopBar()
     m_presets->setText(QStringLiteral("Presets"));
     m_presets->setPopupMode(QToolButton::InstantPopup);
     auto *presetMenu = new QMenu(m_presets);
-    for (const ProportionPreset &preset : layoutAspectPresets())
+    for (const ProportionPreset &preset : layoutpresets::layoutAspectPresets())
         presetMenu->addAction(preset.name, this, [this, preset] { m_state->applyCanvasPreset(preset.w, preset.h); });
     m_presets->setMenu(presetMenu);
     ratio->addWidget(m_ratioW);
@@ -177,7 +177,7 @@ void LayoutDesignerView::refresh()
     m_unit->setText(designerstyle::unitText(m_store.settings()));
     m_ratioW->setValue(layout.aspectW);
     m_ratioH->setValue(layout.aspectH);
-    m_kindBadge->setText(layoutKindBadge(layout.kind));
+    m_kindBadge->setText(layoutpresets::layoutKindBadge(layout.kind));
     m_save->setEnabled(m_state->canSave());
 }
 

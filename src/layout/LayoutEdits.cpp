@@ -25,12 +25,12 @@ void setLockedLength(CustomLayout &layout, double typed, double factor, bool hor
         }
     }
     stored = next;
-    syncAspectToLockedSize(layout);
+    layoutedits::syncAspectToLockedSize(layout);
 }
 
 void setBoxLength(CustomLayout &layout, const QUuid &id, double typed, double factor, bool horizontal)
 {
-    LayoutCell *cell = findCell(layout, id);
+    LayoutCell *cell = layoutedits::findCell(layout, id);
     if (!cell)
         return;
     const double inches = std::max(typed / factor, 0.1);
@@ -43,6 +43,8 @@ void setBoxLength(CustomLayout &layout, const QUuid &id, double typed, double fa
 }
 
 } // namespace
+
+namespace layoutedits {
 
 double fittingBoxAspect(const LayoutCell &cell)
 {
@@ -83,7 +85,7 @@ void syncAspectToLockedSize(CustomLayout &layout)
 
 void seedLockedSize(CustomLayout &layout)
 {
-    const double a = canvasAspect(layout);
+    const double a = canvasgeometry::canvasAspect(layout);
     if (a >= 1) {
         layout.lockedWidthInches = 30;
         layout.lockedHeightInches = 30 / a;
@@ -98,7 +100,7 @@ void fitBoxesToCanvasAspect(CustomLayout &layout)
 {
     if (layout.lockSize)
         return;
-    const double a = canvasAspect(layout);
+    const double a = canvasgeometry::canvasAspect(layout);
     for (LayoutCell &cell : layout.cells) {
         const double r = fittingBoxAspect(cell);
         cell.w = std::min({ (1 - cell.y) * r / a, 1 - cell.x, std::max(cell.w, 0.05) });
@@ -119,7 +121,7 @@ void swapOrientation(CustomLayout &layout)
 
 QUuid addBox(CustomLayout &layout, CellShape shape, double bw, double bh)
 {
-    const double a = canvasAspect(layout);
+    const double a = canvasgeometry::canvasAspect(layout);
     const double n = static_cast<double>(layout.cells.size());
     const double q = bw / bh;
     LayoutCell cell;
@@ -180,7 +182,7 @@ void squareBoxForCircle(CustomLayout &layout, LayoutCell &cell)
         cell.h = std::min(side / H, 1 - cell.y);
         return;
     }
-    const double a = canvasAspect(layout);
+    const double a = canvasgeometry::canvasAspect(layout);
     cell.aspectW = cell.aspectH = 1;
     double width = a * cell.w > 1 - cell.y ? (1 - cell.y) / a : cell.w;
     width = std::min(width, 1 - cell.x);
@@ -240,3 +242,5 @@ QString cellCountText(const CustomLayout &layout)
     const auto n = layout.cells.size();
     return QString::number(n) + QStringLiteral(" cell") + (n == 1 ? QString() : QStringLiteral("s"));
 }
+
+} // namespace layoutedits

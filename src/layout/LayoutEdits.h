@@ -11,6 +11,8 @@
 // copy. Typed lengths come in the display unit with its factor (units per
 // inch); they are stored in inches. Box positions and sizes are fractions.
 
+namespace layoutedits {
+
 // A box's own width to height, as fitting uses it: 1 when aspectH is 0, and
 // also 1 for a stored aspect that is not positive or not finite, so no
 // not-a-number can reach a saved layout.
@@ -64,3 +66,5 @@ void setDefaultMount(CustomLayout &layout, double typed, double factor);
 bool canSaveLayout(const CustomLayout &layout);
 // "1 cell", "0 cells", "2 cells".
 QString cellCountText(const CustomLayout &layout);
+
+} // namespace layoutedits

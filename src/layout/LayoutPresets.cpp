@@ -1,5 +1,7 @@
 #include "LayoutPresets.h"
 
+namespace layoutpresets {
+
 const std::vector<ProportionPreset> &layoutAspectPresets()
 {
     static const std::vector<ProportionPreset> presets {
@@ -76,3 +78,5 @@ CustomLayout starterLayout(ProductKind kind)
     }
     return layout;
 }
+
+} // namespace layoutpresets

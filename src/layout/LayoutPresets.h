@@ -16,6 +16,8 @@ struct ProportionPreset
     double h = 1;
 };
 
+namespace layoutpresets {
+
 // The designer's Presets menu, in menu order.
 const std::vector<ProportionPreset> &layoutAspectPresets();
 // The proportions offered when adding a box, in menu order.
@@ -31,3 +33,5 @@ QString layoutKindBadge(ProductKind kind);
 // A new layout to start drawing from: unnamed, 1 : 1 for a collage and 3 : 2
 // otherwise, with two square boxes on the diagonal.
 CustomLayout starterLayout(ProductKind kind);
+
+} // namespace layoutpresets

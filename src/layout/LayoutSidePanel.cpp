@@ -78,8 +78,8 @@ LayoutSidePanel::LayoutSidePanel(LayoutDesignerState &state, const ContentStore 
     m_shape = new QComboBox(m_shapeBlock);
     m_shape->setObjectName(QStringLiteral("shapePicker"));
     m_shape->setAccessibleName(QStringLiteral("Shape"));
-    for (const CellShape s : cellShapesInOrder())
-        m_shape->addItem(cellShapeTitle(s), int(s));
+    for (const CellShape s : layoutpresets::cellShapesInOrder())
+        m_shape->addItem(layoutpresets::cellShapeTitle(s), int(s));
     shape->addWidget(m_shape);
     box->addWidget(m_shapeBlock);
 
@@ -225,7 +225,7 @@ void LayoutSidePanel::rebuildAddMenu()
     QMenu *menu = m_add->menu();
     menu->clear();
     const auto addPresets = [this](QMenu *into, CellShape shape) {
-        for (const ProportionPreset &preset : layoutBoxPresets()) {
+        for (const ProportionPreset &preset : layoutpresets::layoutBoxPresets()) {
             into->addAction(preset.name, this, [this, shape, preset] { m_state.addBox(shape, preset.w, preset.h); });
         }
     };
@@ -234,8 +234,8 @@ void LayoutSidePanel::rebuildAddMenu()
         return;
     }
     for (const CellShape shape : { CellShape::rectangle, CellShape::rounded, CellShape::oval })
-        addPresets(menu->addMenu(cellShapeTitle(shape)), shape);
-    menu->addAction(cellShapeTitle(CellShape::circle), this, [this] { m_state.addBox(CellShape::circle, 1, 1); });
+        addPresets(menu->addMenu(layoutpresets::cellShapeTitle(shape)), shape);
+    menu->addAction(layoutpresets::cellShapeTitle(CellShape::circle), this, [this] { m_state.addBox(CellShape::circle, 1, 1); });
 }
 
 void LayoutSidePanel::refresh()
@@ -267,8 +267,8 @@ void LayoutSidePanel::refresh()
     m_mountUnit->setText(unit);
     m_useDefaultMount->setVisible(cell && cell->mountInches);
     m_sizeCaption->setText(QStringLiteral("Size (") + unit + QLatin1Char(')'));
-    m_boxW->setValue(selected ? boxWidthInUnits(layout, *selected, f) : 0);
-    m_boxH->setValue(selected ? boxHeightInUnits(layout, *selected, f) : 0);
+    m_boxW->setValue(selected ? layoutedits::boxWidthInUnits(layout, *selected, f) : 0);
+    m_boxH->setValue(selected ? layoutedits::boxHeightInUnits(layout, *selected, f) : 0);
 
     for (const auto &[box, on] : { std::pair { m_lockSize, layout.lockSize },
              std::pair { m_transparent, layout.transparentBackground }, std::pair { m_snap, m_state.snapEnabled() } }) {
@@ -278,7 +278,7 @@ void LayoutSidePanel::refresh()
     m_transparent->setVisible(layout.kind == ProductKind::artPanel);
     m_defaultMount->setValue(layout.defaultMountInches * f);
     m_defaultMountUnit->setText(unit);
-    m_cellCount->setText(cellCountText(layout));
+    m_cellCount->setText(layoutedits::cellCountText(layout));
 }
 
 void LayoutSidePanel::paintEvent(QPaintEvent *)

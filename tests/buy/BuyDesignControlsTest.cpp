@@ -233,7 +233,7 @@ TEST_F(BuyDesignControlsTest, MenusFollowTheDesignAndAPickThatRebuildsTheRowIsSa
 
     // Picking the custom layout with the keyboard swaps the row's controls
     // while the menu is still announcing the pick.
-    CustomLayout layout = starterLayout(ProductKind::collage);
+    CustomLayout layout = layoutpresets::starterLayout(ProductKind::collage);
     layout.name = QStringLiteral("Hall");
     store->saveCustomLayout(layout);
     QComboBox *menu = layoutMenu();

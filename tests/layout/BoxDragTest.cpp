@@ -20,8 +20,8 @@ TEST(BoxDrag, GuidesListOtherBoxesInOrderWithDuplicates)
     LayoutCell b = testCell(0.5, 0.6, 0.2, 0.1);
     LayoutCell c = testCell(0.1, 0.2, 0.3, 0.4);
     const CustomLayout l = testLayout(1, 1, { a, b, c });
-    EXPECT_EQ(xGuides(l, b.id), (std::vector<double> { 0, 1, 0.1, 0.1 + 0.3, 0.1, 0.1 + 0.3 }));
-    EXPECT_EQ(yGuides(l, a.id), (std::vector<double> { 0, 1, 0.6, 0.6 + 0.1, 0.2, 0.2 + 0.4 }));
+    EXPECT_EQ(boxdrag::xGuides(l, b.id), (std::vector<double> { 0, 1, 0.1, 0.1 + 0.3, 0.1, 0.1 + 0.3 }));
+    EXPECT_EQ(boxdrag::yGuides(l, a.id), (std::vector<double> { 0, 1, 0.6, 0.6 + 0.1, 0.2, 0.2 + 0.4 }));
 }
 
 TEST(BoxDrag, MoveSnapsToTheClosestGuide)
@@ -47,7 +47,7 @@ TEST(BoxDrag, MoveSnapsToTheClosestGuide)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const LayoutCell moved = movedCell(testCell(c.x0, 0.2, 0.25, 0.1), c.x0, 0.2, step(c.tx, 0, c.snap, guides));
+        const LayoutCell moved = boxdrag::movedCell(testCell(c.x0, 0.2, 0.25, 0.1), c.x0, 0.2, step(c.tx, 0, c.snap, guides));
         EXPECT_NEAR(moved.x, c.expected, 1e-12);
         EXPECT_NEAR(moved.y, 0.2, 1e-12);
     }
@@ -57,16 +57,16 @@ TEST(BoxDrag, MoveClosestWinsAndEarlierWinsTies)
 {
     // Three guides within 8 points of the left edge at 0.499: each closer one replaces the last.
     const LayoutCell cell = testCell(0.3, 0.3, 0.1, 0.1);
-    EXPECT_NEAR(movedCell(cell, 0.3, 0.3, step(199, 0, true, { 0.503, 0.496, 0.5 })).x, 0.5, 1e-12);
+    EXPECT_NEAR(boxdrag::movedCell(cell, 0.3, 0.3, step(199, 0, true, { 0.503, 0.496, 0.5 })).x, 0.5, 1e-12);
     // Equal distances (exact binary fractions): the earlier guide wins.
     const double d = 1.0 / 256;
     const LayoutCell tall = testCell(0.25, 0.25, 0.125, 0.125);
-    EXPECT_EQ(movedCell(tall, 0.25, 0.25, step(250, 0, true, { 0.5 + d, 0.5 - d })).x, 0.5 + d);
+    EXPECT_EQ(boxdrag::movedCell(tall, 0.25, 0.25, step(250, 0, true, { 0.5 + d, 0.5 - d })).x, 0.5 + d);
     // One guide halfway between the top and bottom edges: the top edge wins.
-    EXPECT_EQ(movedCell(tall, 0.25, 0.25, step(0, 25, true, { 0, 1 }, { 0.5625 }, 1000, 100)).y, 0.5625);
+    EXPECT_EQ(boxdrag::movedCell(tall, 0.25, 0.25, step(0, 25, true, { 0, 1 }, { 0.5625 }, 1000, 100)).y, 0.5625);
     // Vertical snapping has its own threshold, 8 / dispH.
-    EXPECT_NEAR(movedCell(cell, 0.3, 0.3, step(0, 50, true, { 0, 1 }, { 0.41 }, 1000, 500)).y, 0.41, 1e-12);
-    EXPECT_NEAR(movedCell(cell, 0.3, 0.3, step(0, 200, true, { 0, 1 }, { 0.41 }, 1000, 2000)).y, 0.4, 1e-12);
+    EXPECT_NEAR(boxdrag::movedCell(cell, 0.3, 0.3, step(0, 50, true, { 0, 1 }, { 0.41 }, 1000, 500)).y, 0.41, 1e-12);
+    EXPECT_NEAR(boxdrag::movedCell(cell, 0.3, 0.3, step(0, 200, true, { 0, 1 }, { 0.41 }, 1000, 2000)).y, 0.4, 1e-12);
 }
 
 TEST(BoxDrag, EdgeResizeTakesTheFirstGuideUnderTheThreshold)
@@ -74,7 +74,8 @@ TEST(BoxDrag, EdgeResizeTakesTheFirstGuideUnderTheThreshold)
     // The right edge dragged to 0.498: 0.5 comes before 0.497 and wins although farther.
     const LayoutCell cell = testCell(0.2, 0.2, 0.2, 0.2);
     const std::vector<double> guides { 0, 1, 0.3, 0.5, 0.497, 0.597 };
-    const LayoutCell r = resizedCell(cell, QRectF(0.2, 0.2, 0.2, 0.2), CellHandle::right, 1.0, step(98, 0, true, guides));
+    const LayoutCell r
+        = boxdrag::resizedCell(cell, QRectF(0.2, 0.2, 0.2, 0.2), CellHandle::right, 1.0, step(98, 0, true, guides));
     EXPECT_NEAR(r.x + r.w, 0.5, 1e-12);
 }
 
@@ -103,7 +104,7 @@ TEST(BoxDrag, EdgeResizeTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const LayoutCell r
-            = resizedCell(testCell(0.1, 0.1, 0.4, 0.4), start, c.handle, 1.5, step(c.tx, c.ty, c.snap, c.xg, c.yg));
+            = boxdrag::resizedCell(testCell(0.1, 0.1, 0.4, 0.4), start, c.handle, 1.5, step(c.tx, c.ty, c.snap, c.xg, c.yg));
         EXPECT_NEAR(r.x, c.x, 1e-12);
         EXPECT_NEAR(r.y, c.y, 1e-12);
         EXPECT_NEAR(r.w, c.w, 1e-12);
@@ -136,7 +137,7 @@ TEST(BoxDrag, CornerResizeKeepsTheBoxAspect)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const LayoutCell cell = testCell(0.1, 0.1, 0.2, 0.3, 1, 1);
-        const LayoutCell r = resizedCell(cell, QRectF(0.1, 0.1, 0.2, 0.3), c.handle, 1.5, step(c.tx, 0, c.snap, c.xg));
+        const LayoutCell r = boxdrag::resizedCell(cell, QRectF(0.1, 0.1, 0.2, 0.3), c.handle, 1.5, step(c.tx, 0, c.snap, c.xg));
         EXPECT_NEAR(r.x, c.x, 1e-12);
         EXPECT_NEAR(r.y, c.y, 1e-12);
         EXPECT_NEAR(r.w, c.w, 1e-12);
@@ -149,7 +150,7 @@ TEST(BoxDrag, CornerResizeKeepsTheBoxAspect)
 TEST(BoxDrag, ReturningToTheStartRestoresTheBox)
 {
     const LayoutCell cell = testCell(0.33, 0.21, 0.2, 0.2);
-    const LayoutCell away = movedCell(cell, 0.33, 0.21, step(123, -45, false, {}));
-    const LayoutCell back = movedCell(away, 0.33, 0.21, step(0, 0, false, {}));
+    const LayoutCell away = boxdrag::movedCell(cell, 0.33, 0.21, step(123, -45, false, {}));
+    const LayoutCell back = boxdrag::movedCell(away, 0.33, 0.21, step(0, 0, false, {}));
     EXPECT_EQ(back, cell);
 }

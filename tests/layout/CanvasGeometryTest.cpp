@@ -24,7 +24,7 @@ TEST(CanvasGeometry, CanvasAspect)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " : " << c.h);
-        EXPECT_DOUBLE_EQ(canvasAspect(testLayout(c.w, c.h)), c.expected);
+        EXPECT_DOUBLE_EQ(canvasgeometry::canvasAspect(testLayout(c.w, c.h)), c.expected);
     }
 }
 
@@ -40,14 +40,14 @@ TEST(CanvasGeometry, FitsTheCanvasWithMarginsAndCentresIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.aspect << " in " << c.areaW << " x " << c.areaH);
-        const CanvasGeometry g = fitCanvas(c.aspect, c.areaW, c.areaH);
+        const CanvasGeometry g = canvasgeometry::fitCanvas(c.aspect, c.areaW, c.areaH);
         EXPECT_NEAR(g.dispW, c.dispW, 1e-9);
         EXPECT_NEAR(g.dispH, c.dispH, 1e-9);
         EXPECT_NEAR(g.originX, c.originX, 1e-9);
         EXPECT_NEAR(g.originY, c.originY, 1e-9);
     }
-    EXPECT_NEAR(fitCanvas(1.5, 1000, 700).dispH, 634.67, 0.005);
-    EXPECT_NEAR(fitCanvas(1.5, 1000, 700).originY, 32.67, 0.005);
+    EXPECT_NEAR(canvasgeometry::fitCanvas(1.5, 1000, 700).dispH, 634.67, 0.005);
+    EXPECT_NEAR(canvasgeometry::fitCanvas(1.5, 1000, 700).originY, 32.67, 0.005);
 }
 
 TEST(CanvasGeometry, TinyBoxIsDrawnEightPointsAroundItsCentre)

@@ -31,8 +31,8 @@ TEST(CanvasResize, EachSideKeepsBoxesAtTheirRealSize)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const CustomLayout start = testLayout(3, 2, { testCell(0.2, 0.2, 0.3, 0.3) });
-        const CanvasDragState state = captureCanvasDrag(start, dispW, dispH);
-        const CustomLayout l = resizedCanvas(start, state, c.edge, c.tx, c.ty);
+        const CanvasDragState state = canvasresize::captureCanvasDrag(start, dispW, dispH);
+        const CustomLayout l = canvasresize::resizedCanvas(start, state, c.edge, c.tx, c.ty);
         EXPECT_NEAR(l.aspectW, c.aspectW, 1e-9);
         EXPECT_NEAR(l.aspectH, c.aspectH, 1e-9);
         const LayoutCell &cell = l.cells.front();
@@ -47,9 +47,9 @@ TEST(CanvasResize, EachSideKeepsBoxesAtTheirRealSize)
 TEST(CanvasResize, StepsMeasureFromTheCapturedStart)
 {
     const CustomLayout start = testLayout(3, 2, { testCell(0.2, 0.2, 0.3, 0.3) });
-    const CanvasDragState state = captureCanvasDrag(start, 952, 634);
-    const CustomLayout first = resizedCanvas(start, state, CanvasEdge::right, 100, 0);
-    const CustomLayout second = resizedCanvas(first, state, CanvasEdge::right, 0, 0);
+    const CanvasDragState state = canvasresize::captureCanvasDrag(start, 952, 634);
+    const CustomLayout first = canvasresize::resizedCanvas(start, state, CanvasEdge::right, 100, 0);
+    const CustomLayout second = canvasresize::resizedCanvas(first, state, CanvasEdge::right, 0, 0);
     EXPECT_EQ(second.aspectW, 3);
     EXPECT_NEAR(second.cells[0].x, 0.2, 1e-12);
     EXPECT_NEAR(second.cells[0].w, 0.3, 1e-12);
@@ -62,22 +62,22 @@ TEST(CanvasResize, LockedCanvasChangesTheLockedSizeAndIsNotRounded)
     start.lockedWidthInches = 30;
     start.lockedHeightInches = 20;
     const double dispH = 952 / 1.5;
-    const CanvasDragState state = captureCanvasDrag(start, 952, dispH);
+    const CanvasDragState state = canvasresize::captureCanvasDrag(start, 952, dispH);
     EXPECT_EQ(state.Wu0, 30);
     EXPECT_DOUBLE_EQ(state.boxes.front().aw, 9);
-    CustomLayout l = resizedCanvas(start, state, CanvasEdge::bottom, 0, 100);
+    CustomLayout l = canvasresize::resizedCanvas(start, state, CanvasEdge::bottom, 0, 100);
     EXPECT_NEAR(l.lockedHeightInches, 20 + 100 * 20 / dispH, 1e-9);
     EXPECT_NEAR(l.lockedHeightInches, 23.15, 0.005);
     EXPECT_EQ(l.aspectH, l.lockedHeightInches);
     EXPECT_EQ(l.aspectW, 30);
-    EXPECT_EQ(canvasResizeEnded(l), l);
+    EXPECT_EQ(canvasresize::canvasResizeEnded(l), l);
 }
 
 TEST(CanvasResize, EndRoundsUnlockedProportionsHalfAwayFromZero)
 {
     CustomLayout l = testLayout(4.005, 2.3333333, { testCell(0.1, 0.1, 0.3, 0.3) });
     l.aspectW = 1.125; // exactly halfway between 1.12 and 1.13 in hundredths
-    const CustomLayout ended = canvasResizeEnded(l);
+    const CustomLayout ended = canvasresize::canvasResizeEnded(l);
     EXPECT_DOUBLE_EQ(ended.aspectW, 1.13);
     EXPECT_DOUBLE_EQ(ended.aspectH, 2.33);
     EXPECT_EQ(ended.cells, l.cells);
@@ -86,16 +86,16 @@ TEST(CanvasResize, EndRoundsUnlockedProportionsHalfAwayFromZero)
 TEST(CanvasResize, MinimumSizeAndEmptyLayouts)
 {
     const CustomLayout empty = testLayout(3, 2);
-    const CanvasDragState state = captureCanvasDrag(empty, 300, 200);
+    const CanvasDragState state = canvasresize::captureCanvasDrag(empty, 300, 200);
     // Right and bottom shrink an empty canvas to 0.2 units; left and top cannot move inwards.
-    EXPECT_DOUBLE_EQ(resizedCanvas(empty, state, CanvasEdge::right, -1000, 0).aspectW, 0.2);
-    EXPECT_DOUBLE_EQ(resizedCanvas(empty, state, CanvasEdge::bottom, 0, -1000).aspectH, 0.2);
-    EXPECT_DOUBLE_EQ(resizedCanvas(empty, state, CanvasEdge::left, 1000, 0).aspectW, 3);
-    EXPECT_DOUBLE_EQ(resizedCanvas(empty, state, CanvasEdge::top, 0, 1000).aspectH, 2);
+    EXPECT_DOUBLE_EQ(canvasresize::resizedCanvas(empty, state, CanvasEdge::right, -1000, 0).aspectW, 0.2);
+    EXPECT_DOUBLE_EQ(canvasresize::resizedCanvas(empty, state, CanvasEdge::bottom, 0, -1000).aspectH, 0.2);
+    EXPECT_DOUBLE_EQ(canvasresize::resizedCanvas(empty, state, CanvasEdge::left, 1000, 0).aspectW, 3);
+    EXPECT_DOUBLE_EQ(canvasresize::resizedCanvas(empty, state, CanvasEdge::top, 0, 1000).aspectH, 2);
 
     // A box that disappeared since the capture is skipped.
     CustomLayout gone = testLayout(3, 2, { testCell(0.2, 0.2, 0.3, 0.3) });
-    const CanvasDragState withBox = captureCanvasDrag(gone, 300, 200);
+    const CanvasDragState withBox = canvasresize::captureCanvasDrag(gone, 300, 200);
     gone.cells.clear();
-    EXPECT_TRUE(resizedCanvas(gone, withBox, CanvasEdge::right, 100, 0).cells.empty());
+    EXPECT_TRUE(canvasresize::resizedCanvas(gone, withBox, CanvasEdge::right, 100, 0).cells.empty());
 }

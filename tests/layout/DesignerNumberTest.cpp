@@ -21,8 +21,8 @@ TEST(DesignerNumber, ShowsPlainLocaleNumbers)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(designerNumberText(c.value, english), c.en);
-        EXPECT_EQ(designerNumberText(c.value, german), c.de);
+        EXPECT_EQ(designernumber::designerNumberText(c.value, english), c.en);
+        EXPECT_EQ(designernumber::designerNumberText(c.value, german), c.de);
     }
 }
 
@@ -30,15 +30,15 @@ TEST(DesignerNumber, ParsesInTheLocaleAndRefusesTheRest)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(parseDesignerNumber(QStringLiteral("254"), english), 254.0);
-    EXPECT_EQ(parseDesignerNumber(QStringLiteral(" 2.5 "), english), 2.5);
-    EXPECT_EQ(parseDesignerNumber(QStringLiteral("-3"), english), -3.0);
-    EXPECT_EQ(parseDesignerNumber(QStringLiteral("2,5"), german), 2.5);
-    EXPECT_EQ(parseDesignerNumber(QStringLiteral("1,234.5"), english), 1234.5);
+    EXPECT_EQ(designernumber::parseDesignerNumber(QStringLiteral("254"), english), 254.0);
+    EXPECT_EQ(designernumber::parseDesignerNumber(QStringLiteral(" 2.5 "), english), 2.5);
+    EXPECT_EQ(designernumber::parseDesignerNumber(QStringLiteral("-3"), english), -3.0);
+    EXPECT_EQ(designernumber::parseDesignerNumber(QStringLiteral("2,5"), german), 2.5);
+    EXPECT_EQ(designernumber::parseDesignerNumber(QStringLiteral("1,234.5"), english), 1234.5);
     for (const QString &bad : { QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("inf"), QStringLiteral("-inf"),
              QStringLiteral("nan"), QStringLiteral("NaN"), QStringLiteral("1e999"), QStringLiteral("3 cm") }) {
         SCOPED_TRACE(bad.toStdString());
-        EXPECT_FALSE(parseDesignerNumber(bad, english));
-        EXPECT_FALSE(parseDesignerNumber(bad, german));
+        EXPECT_FALSE(designernumber::parseDesignerNumber(bad, english));
+        EXPECT_FALSE(designernumber::parseDesignerNumber(bad, german));
     }
 }

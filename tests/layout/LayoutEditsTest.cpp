@@ -15,7 +15,7 @@ TEST(LayoutEdits, TypedCanvasWidthKeepsBoxesAtRealSize)
     l.lockSize = true;
     l.lockedWidthInches = 20;
     l.lockedHeightInches = 20;
-    setCanvasWidth(l, 254, 25.4);
+    layoutedits::setCanvasWidth(l, 254, 25.4);
     EXPECT_EQ(l.lockedWidthInches, 10);
     EXPECT_EQ(l.aspectW, 10);
     EXPECT_DOUBLE_EQ(l.cells[0].x, 0.2);
@@ -47,13 +47,13 @@ TEST(LayoutEdits, TypedCanvasSizeFloors)
         CustomLayout l = testLayout(1, 1, { testCell(0, 0, 0.3, 0.3) });
         l.lockSize = true;
         l.lockedWidthInches = c.stored;
-        setCanvasWidth(l, c.typed, 1);
+        layoutedits::setCanvasWidth(l, c.typed, 1);
         EXPECT_EQ(l.lockedWidthInches, c.expected);
         EXPECT_DOUBLE_EQ(l.cells[0].w, c.boxW);
     }
     CustomLayout l = testLayout(1, 1, { testCell(0, 0.1, 0.3, 0.3) });
     l.lockSize = true;
-    setCanvasHeight(l, 40, 1);
+    layoutedits::setCanvasHeight(l, 40, 1);
     EXPECT_EQ(l.lockedHeightInches, 40);
     EXPECT_EQ(l.aspectH, 40);
     EXPECT_DOUBLE_EQ(l.cells[0].h, 0.15);
@@ -71,7 +71,7 @@ TEST(LayoutEdits, SeedLockedSizeFromProportions)
         SCOPED_TRACE(testing::Message() << c.w << " : " << c.h);
         CustomLayout l = testLayout(c.w, c.h);
         l.lockSize = true;
-        seedLockedSize(l);
+        layoutedits::seedLockedSize(l);
         EXPECT_DOUBLE_EQ(l.lockedWidthInches, c.lockedW);
         EXPECT_DOUBLE_EQ(l.lockedHeightInches, c.lockedH);
         EXPECT_DOUBLE_EQ(l.aspectW, c.lockedW);
@@ -103,7 +103,7 @@ TEST(LayoutEdits, FitBoxesToCanvasAspect)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CustomLayout l = testLayout(c.aspectW, c.aspectH, { c.cell });
-        fitBoxesToCanvasAspect(l);
+        layoutedits::fitBoxesToCanvasAspect(l);
         EXPECT_NEAR(l.cells[0].w, c.w, 1e-12);
         EXPECT_NEAR(l.cells[0].h, c.h, 1e-12);
         EXPECT_EQ(l.cells[0].x, c.cell.x);
@@ -113,23 +113,23 @@ TEST(LayoutEdits, FitBoxesToCanvasAspect)
     CustomLayout locked = testLayout(4, 5, { testCell(0.1, 0.1, 0.3, 0.1) });
     locked.lockSize = true;
     const CustomLayout before = locked;
-    fitBoxesToCanvasAspect(locked);
+    layoutedits::fitBoxesToCanvasAspect(locked);
     EXPECT_EQ(locked, before);
 }
 
 TEST(LayoutEdits, PresetAndSwap)
 {
     CustomLayout l = testLayout(4, 5);
-    swapOrientation(l);
+    layoutedits::swapOrientation(l);
     EXPECT_EQ(l.aspectW, 5);
     EXPECT_EQ(l.aspectH, 4);
-    applyCanvasPreset(l, 16, 9);
+    layoutedits::applyCanvasPreset(l, 16, 9);
     EXPECT_EQ(l.aspectW, 16);
     EXPECT_EQ(l.aspectH, 9);
     EXPECT_EQ(l.lockedWidthInches, 30);
-    ASSERT_EQ(layoutAspectPresets().size(), 7u);
-    EXPECT_EQ(layoutAspectPresets()[5].name, QStringLiteral("16:9"));
-    EXPECT_EQ(layoutBoxPresets()[1].name, QStringLiteral("Portrait 3:4"));
+    ASSERT_EQ(layoutpresets::layoutAspectPresets().size(), 7u);
+    EXPECT_EQ(layoutpresets::layoutAspectPresets()[5].name, QStringLiteral("16:9"));
+    EXPECT_EQ(layoutpresets::layoutBoxPresets()[1].name, QStringLiteral("Portrait 3:4"));
 }
 
 TEST(LayoutEdits, AddBoxCascade)
@@ -153,7 +153,7 @@ TEST(LayoutEdits, AddBoxCascade)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CustomLayout l = testLayout(c.aspectW, c.aspectH, std::vector<LayoutCell>(c.existing));
-        const QUuid id = addBox(l, CellShape::oval, c.bw, c.bh);
+        const QUuid id = layoutedits::addBox(l, CellShape::oval, c.bw, c.bh);
         ASSERT_EQ(l.cells.size(), size_t(c.existing + 1));
         const LayoutCell &cell = l.cells.back();
         EXPECT_EQ(cell.id, id);
@@ -174,7 +174,7 @@ TEST(LayoutEdits, DuplicateAndRemove)
     a.shape = CellShape::rounded;
     a.mountInches = 2;
     CustomLayout l = testLayout(1, 1, { a, testCell(0.1, 0.1, 0.2, 0.2) });
-    const auto copyID = duplicateCell(l, a.id);
+    const auto copyID = layoutedits::duplicateCell(l, a.id);
     ASSERT_TRUE(copyID);
     ASSERT_EQ(l.cells.size(), 3u);
     LayoutCell copy = l.cells.back();
@@ -185,9 +185,9 @@ TEST(LayoutEdits, DuplicateAndRemove)
     copy.id = a.id;
     copy.y = a.y;
     EXPECT_EQ(copy, a);
-    EXPECT_FALSE(duplicateCell(l, QUuid::createUuid()));
+    EXPECT_FALSE(layoutedits::duplicateCell(l, QUuid::createUuid()));
 
-    removeCell(l, a.id);
+    layoutedits::removeCell(l, a.id);
     ASSERT_EQ(l.cells.size(), 2u);
     EXPECT_EQ(l.cells.back().id, *copyID);
 }
@@ -196,7 +196,7 @@ TEST(LayoutEdits, CircleSquaresTheBox)
 {
     // Unlocked 16:9: width min(0.4 / 1.78, 0.9) and h 0.4.
     CustomLayout l = testLayout(16, 9, { testCell(0.1, 0.6, 0.3, 0.2, 3, 4) });
-    setCellShape(l, l.cells[0].id, CellShape::circle);
+    layoutedits::setCellShape(l, l.cells[0].id, CellShape::circle);
     EXPECT_EQ(l.cells[0].shape, CellShape::circle);
     EXPECT_NEAR(l.cells[0].w, 0.4 / (16.0 / 9), 1e-12);
     EXPECT_NEAR(l.cells[0].h, 0.4, 1e-12);
@@ -205,7 +205,7 @@ TEST(LayoutEdits, CircleSquaresTheBox)
     // Locked 30 x 20: side min(20, 30, 0.3 x 30) = 9 inches.
     CustomLayout locked = testLayout(30, 20, { testCell(0.1, 0.1, 0.3, 0.2) });
     locked.lockSize = true;
-    setCellShape(locked, locked.cells[0].id, CellShape::circle);
+    layoutedits::setCellShape(locked, locked.cells[0].id, CellShape::circle);
     EXPECT_DOUBLE_EQ(locked.cells[0].aspectW, 9);
     EXPECT_DOUBLE_EQ(locked.cells[0].aspectH, 9);
     EXPECT_DOUBLE_EQ(locked.cells[0].w, 0.3);
@@ -213,7 +213,7 @@ TEST(LayoutEdits, CircleSquaresTheBox)
 
     // Other shapes change only the shape.
     CustomLayout other = testLayout(16, 9, { testCell(0.1, 0.6, 0.3, 0.2, 3, 4) });
-    setCellShape(other, other.cells[0].id, CellShape::oval);
+    layoutedits::setCellShape(other, other.cells[0].id, CellShape::oval);
     LayoutCell expected = testCell(0.1, 0.6, 0.3, 0.2, 3, 4);
     expected.id = other.cells[0].id;
     expected.shape = CellShape::oval;
@@ -240,7 +240,7 @@ TEST(LayoutEdits, TypedBoxSize)
         SCOPED_TRACE(c.name);
         CustomLayout l = testLayout(30, 20, { testCell(c.x, 0.1, 0.1, 0.1, 2, 3) });
         l.lockSize = true;
-        setBoxWidth(l, l.cells[0].id, c.typed, c.factor);
+        layoutedits::setBoxWidth(l, l.cells[0].id, c.typed, c.factor);
         EXPECT_NEAR(l.cells[0].aspectW, c.aspectW, 1e-12);
         EXPECT_EQ(l.cells[0].aspectH, 3); // the other proportion stays
         EXPECT_NEAR(l.cells[0].w, c.w, 1e-12);
@@ -252,25 +252,25 @@ TEST(LayoutEdits, TypedBoxSize)
     small.lockSize = true;
     small.lockedWidthInches = 0.5;
     const QUuid id = small.cells[0].id;
-    EXPECT_DOUBLE_EQ(boxWidthInUnits(small, id, 1), 0.5);
-    setBoxWidth(small, id, boxWidthInUnits(small, id, 2.54), 2.54);
+    EXPECT_DOUBLE_EQ(layoutedits::boxWidthInUnits(small, id, 1), 0.5);
+    layoutedits::setBoxWidth(small, id, layoutedits::boxWidthInUnits(small, id, 2.54), 2.54);
     EXPECT_DOUBLE_EQ(small.cells[0].w, 0.5);
-    EXPECT_EQ(boxWidthInUnits(small, QUuid::createUuid(), 1), 0);
+    EXPECT_EQ(layoutedits::boxWidthInUnits(small, QUuid::createUuid(), 1), 0);
 }
 
 TEST(LayoutEdits, Mounts)
 {
     CustomLayout l = testLayout(1, 1, { testCell(0, 0, 0.5, 0.5) });
     const QUuid id = l.cells[0].id;
-    setCellMount(l, id, 2, 1);
+    layoutedits::setCellMount(l, id, 2, 1);
     EXPECT_EQ(l.cells[0].mountInches, 2.0);
-    setCellMount(l, id, -1, 1);
+    layoutedits::setCellMount(l, id, -1, 1);
     EXPECT_EQ(l.cells[0].mountInches, 0.0);
-    useDefaultMount(l, id);
+    layoutedits::useDefaultMount(l, id);
     EXPECT_FALSE(l.cells[0].mountInches);
-    setDefaultMount(l, 5.08, 2.54);
+    layoutedits::setDefaultMount(l, 5.08, 2.54);
     EXPECT_DOUBLE_EQ(l.defaultMountInches, 2);
-    setDefaultMount(l, -1, 2.54);
+    layoutedits::setDefaultMount(l, -1, 2.54);
     EXPECT_EQ(l.defaultMountInches, 0);
 }
 
@@ -296,7 +296,7 @@ TEST(LayoutEdits, SaveRuleAndCellCount)
         SCOPED_TRACE(c.name.toStdString());
         CustomLayout l = testLayout(1, 1, std::vector<LayoutCell>(c.cells));
         l.name = c.name;
-        EXPECT_EQ(canSaveLayout(l), c.canSave);
-        EXPECT_EQ(cellCountText(l), c.count);
+        EXPECT_EQ(layoutedits::canSaveLayout(l), c.canSave);
+        EXPECT_EQ(layoutedits::cellCountText(l), c.count);
     }
 }
