@@ -93,12 +93,13 @@ int main(int argc, char **argv)
     std::printf("%d photos, 20 tags, %d runs\n", count, runs);
     print("visibleItems, cold name keys", measure(std::max(1, runs / 10), [&] {
         FileNameOrder order;
-        visibleChooseItems(items, ordered, filter, order);
+        choosefilter::visibleChooseItems(items, ordered, filter, order);
     }));
     FileNameOrder order;
-    visibleChooseItems(items, ordered, filter, order);
-    print("visibleItems, warm (filters on)", measure(runs, [&] { visibleChooseItems(items, ordered, filter, order); }));
-    print("visibleItems, warm (no filters)", measure(runs, [&] { visibleChooseItems(items, ordered, {}, order); }));
+    choosefilter::visibleChooseItems(items, ordered, filter, order);
+    print("visibleItems, warm (filters on)",
+        measure(runs, [&] { choosefilter::visibleChooseItems(items, ordered, filter, order); }));
+    print("visibleItems, warm (no filters)", measure(runs, [&] { choosefilter::visibleChooseItems(items, ordered, {}, order); }));
 
     QTemporaryDir tmp;
     StoragePaths paths(tmp.path() + QStringLiteral("/data"), tmp.path() + QStringLiteral("/Documents"));

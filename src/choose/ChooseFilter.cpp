@@ -30,6 +30,8 @@ bool ChooseFilter::keeps(const ImageItem &item, const QSet<QUuid> &ordered) cons
         [&](const QUuid &tag) { return std::find(item.tagIDs.begin(), item.tagIDs.end(), tag) != item.tagIDs.end(); });
 }
 
+namespace choosefilter {
+
 std::vector<ImageItem> visibleChooseItems(
     const std::vector<ImageItem> &items, const QSet<QUuid> &ordered, const ChooseFilter &filter, FileNameOrder &order)
 {
@@ -41,6 +43,8 @@ std::vector<ImageItem> visibleChooseItems(
     }
     return out;
 }
+
+} // namespace choosefilter
 
 int BucketCounts::of(std::optional<Decision> bucket) const
 {
@@ -58,6 +62,8 @@ int BucketCounts::of(std::optional<Decision> bucket) const
     }
     return all - yes - maybe - no;
 }
+
+namespace choosefilter {
 
 BucketCounts bucketCounts(const std::vector<ImageItem> &items)
 {
@@ -80,3 +86,5 @@ BucketCounts bucketCounts(const std::vector<ImageItem> &items)
     }
     return counts;
 }
+
+} // namespace choosefilter

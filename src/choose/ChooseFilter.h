@@ -32,10 +32,14 @@ struct ChooseFilter
     bool operator==(const ChooseFilter &) const = default;
 };
 
+namespace choosefilter {
+
 // The photos the grid shows, in grid order: file-name order (equal names in
 // stored order), then the filter applied.
 std::vector<ImageItem> visibleChooseItems(
     const std::vector<ImageItem> &items, const QSet<QUuid> &ordered, const ChooseFilter &filter, FileNameOrder &order);
+
+} // namespace choosefilter
 
 // The photos of the whole Folio per bucket, whatever the filters.
 struct BucketCounts
@@ -48,4 +52,8 @@ struct BucketCounts
     // The count a chip shows: all for none.
     int of(std::optional<Decision> bucket) const;
 };
+namespace choosefilter {
+
 BucketCounts bucketCounts(const std::vector<ImageItem> &items);
+
+} // namespace choosefilter

@@ -83,7 +83,7 @@ void ChooseGridModel::refresh()
 {
     ++m_sortPasses;
     m_ordered = m_store.orderedImageIDs();
-    apply(visibleChooseItems(m_store.items(), m_ordered, m_filter, m_order));
+    apply(choosefilter::visibleChooseItems(m_store.items(), m_ordered, m_filter, m_order));
 }
 
 void ChooseGridModel::onItemsUpdated(const QList<int> &storeRows)

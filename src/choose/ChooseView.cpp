@@ -183,7 +183,7 @@ void ChooseView::setFilter(const ChooseFilter &filter)
 
 void ChooseView::showCounts()
 {
-    const BucketCounts counts = bucketCounts(m_store.items());
+    const BucketCounts counts = choosefilter::bucketCounts(m_store.items());
     for (BucketChip *c : m_chips) {
         c->setCount(counts.of(c->bucket()));
         c->setSelected(c->bucket() == filter().bucket);

@@ -14,7 +14,7 @@ constexpr qsizetype kSpareKeys = 4096;
 }
 
 FileNameOrder::FileNameOrder()
-    : m_collator(userCollator())
+    : m_collator(usercollator::userCollator())
 {
     m_collator.setNumericMode(true);
 }

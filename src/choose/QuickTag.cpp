@@ -22,7 +22,7 @@ QString quicktag::name(const QString &typed)
 
 std::optional<TagDef> quicktag::match(const std::vector<TagDef> &tags, const QString &name)
 {
-    const QCollator collator = userCollator();
+    const QCollator collator = usercollator::userCollator();
     for (const TagDef &tag : tags) {
         if (collator.compare(tag.name, name) == 0)
             return tag;

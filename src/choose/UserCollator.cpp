@@ -1,5 +1,7 @@
 #include "UserCollator.h"
 
+namespace usercollator {
+
 QCollator userCollator()
 {
     QLocale locale;
@@ -9,3 +11,5 @@ QCollator userCollator()
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
+
+} // namespace usercollator
