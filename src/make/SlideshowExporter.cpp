@@ -122,7 +122,7 @@ QSize SlideshowExporter::frameSize(Quality quality)
 double SlideshowExporter::photoHold(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount)
 {
     // The video is the show as it plays: Auto's time when the Show would use it.
-    const std::optional<ShowPace> pace = showPace(settings, musicFolder, photoCount);
+    const std::optional<ShowPace> pace = playbacktiming::showPace(settings, musicFolder, photoCount);
     return SlideshowTimeline::floored(pace ? pace->secondsPerPhoto : settings.slideDuration, SlideshowTimeline::photoHoldFloor);
 }
 

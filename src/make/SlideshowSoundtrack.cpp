@@ -74,7 +74,7 @@ std::vector<slideshowsoundtrack::Placed> slideshowsoundtrack::plan(const AppSett
 {
     std::vector<QString> songs;
     if (!settings.musicTracks.empty()) {
-        for (const MusicTrack &track : planSoundtrack(settings.musicTracks, photoLength))
+        for (const MusicTrack &track : soundtrackplan::planSoundtrack(settings.musicTracks, photoLength))
             songs.push_back(filenames::filePathInFolder(musicFolder, track.filename).value_or(QString()));
     } else if (const auto url = settings.currentMusicURL(musicFolder)) {
         songs.push_back(url->toLocalFile());

@@ -109,5 +109,6 @@ QString musicTotalText(const std::vector<MusicTrack> &tracks)
     double total = 0;
     for (const MusicTrack &track : tracks)
         total += track.duration;
-    return QString::number(tracks.size()) + QStringLiteral(" songs · ") + formatMinutesSeconds(total) + QStringLiteral(" total");
+    return QString::number(tracks.size()) + QStringLiteral(" songs · ") + soundtrackplan::formatMinutesSeconds(total)
+        + QStringLiteral(" total");
 }

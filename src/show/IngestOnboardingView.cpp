@@ -43,7 +43,7 @@ IngestOnboardingView::IngestOnboardingView(
     titles->setSpacing(3);
     auto *headline = new QLabel(QStringLiteral("New viewing"));
     headline->setFont(widgetink::sized(font(), 13, QFont::DemiBold));
-    auto *count = new QLabel(photosImportedText(qsizetype(store.items().size())));
+    auto *count = new QLabel(showsectionrules::photosImportedText(qsizetype(store.items().size())));
     count->setObjectName(QStringLiteral("photoCount"));
     count->setFont(widgetink::sized(font(), 10));
     widgetink::set(count, widgetink::faded(this, 0.55f));
@@ -91,7 +91,7 @@ IngestOnboardingView::IngestOnboardingView(
 
 void IngestOnboardingView::updateSave()
 {
-    m_save->setEnabled(!trimmedOfBlanks(m_store.customerName()).isEmpty());
+    m_save->setEnabled(!showsectionrules::trimmedOfBlanks(m_store.customerName()).isEmpty());
 }
 
 void IngestOnboardingView::saveFolio()

@@ -180,9 +180,10 @@ void PlaybackPopover::settingsChanged()
 void PlaybackPopover::updateSummary()
 {
     const AppSettings &settings = m_store.settings();
-    const double runTime = showRunTime(settings, m_photoCount, enabledIntroSlides(settings, m_disabledIntroIDs));
+    const double runTime
+        = playbacktiming::showRunTime(settings, m_photoCount, playbacktiming::enabledIntroSlides(settings, m_disabledIntroIDs));
     if (m_summary)
-        m_summary->setText(musicSummary(settings, runTime));
+        m_summary->setText(playbacktiming::musicSummary(settings, runTime));
 }
 
 void PlaybackPopover::rebuild()
@@ -220,8 +221,9 @@ QWidget *PlaybackPopover::playbackSection()
         autoBox, &QCheckBox::toggled, this, [this](bool on) { changeSettings([on](AppSettings &s) { s.autoSlideshow = on; }); });
     column->addWidget(autoBox);
     if (settings.autoSlideshow) {
-        const AutoTiming timing = autoSecondsPerSlide(settings, m_store.environment().paths.musicFolder(), m_photoCount);
-        const QString text = autoTimingLabel(timing);
+        const AutoTiming timing
+            = playbacktiming::autoSecondsPerSlide(settings, m_store.environment().paths.musicFolder(), m_photoCount);
+        const QString text = playbacktiming::autoTimingLabel(timing);
         switch (timing.kind) {
         case AutoTiming::Kind::seconds:
             column->addWidget(labelRow(QStringLiteral("wand.and.stars"), text, ink));
@@ -234,11 +236,12 @@ QWidget *PlaybackPopover::playbackSection()
             break;
         }
     } else {
-        column->addWidget(stepper(QStringLiteral("timer"), settings.slideDuration, 1.0, 20.0, 0.5, &paceLabel, ink,
-            [this](double v) { changeSettings([v](AppSettings &s) { s.slideDuration = v; }); }));
+        column->addWidget(stepper(QStringLiteral("timer"), settings.slideDuration, 1.0, 20.0, 0.5, &playbacktiming::paceLabel,
+            ink, [this](double v) { changeSettings([v](AppSettings &s) { s.slideDuration = v; }); }));
     }
-    column->addWidget(stepper(QStringLiteral("circle.dotted"), settings.dissolveDuration, 0.2, 6.0, 0.1, &dissolveLabel, ink,
-        [this](double v) { changeSettings([v](AppSettings &s) { s.dissolveDuration = v; }); }));
+    column->addWidget(
+        stepper(QStringLiteral("circle.dotted"), settings.dissolveDuration, 0.2, 6.0, 0.1, &playbacktiming::dissolveLabel, ink,
+            [this](double v) { changeSettings([v](AppSettings &s) { s.dissolveDuration = v; }); }));
     return box;
 }
 
@@ -257,7 +260,7 @@ QWidget *PlaybackPopover::introSection()
         if (settings.welcomeSlides.empty())
             column->addWidget(caption(QStringLiteral("No intro slides yet — add some in Settings."), this));
         for (const WelcomeSlide &slide : settings.welcomeSlides) {
-            auto *tick = new QCheckBox(introSlideLabel(slide, settings.welcomeSlides));
+            auto *tick = new QCheckBox(playbacktiming::introSlideLabel(slide, settings.welcomeSlides));
             tick->setChecked(!m_disabledIntroIDs.contains(slide.id));
             const QUuid id = slide.id;
             connect(tick, &QCheckBox::toggled, this, [this, id](bool on) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace playbacktiming {
+
 AutoTiming autoTiming(std::optional<double> songSeconds, qsizetype photoCount, double minPerSlide, double maxPerSlide)
 {
     if (!songSeconds || photoCount <= 0)
@@ -118,7 +120,7 @@ QString musicSummary(const AppSettings &settings, double runTime)
         return QStringLiteral("No music");
     if (settings.autoSlideshow)
         return QStringLiteral("%1 song%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
-    return soundtrackSummary(settings.musicTracks, runTime);
+    return soundtrackplan::soundtrackSummary(settings.musicTracks, runTime);
 }
 
 QString paceLabel(double seconds)
@@ -130,3 +132,5 @@ QString dissolveLabel(double seconds)
 {
     return QStringLiteral("%1s dissolve").arg(seconds, 0, 'f', 1);
 }
+
+} // namespace playbacktiming

@@ -25,6 +25,8 @@ struct AutoTiming
     bool operator==(const AutoTiming &) const = default;
 };
 
+namespace playbacktiming {
+
 // Auto timing for a song of songSeconds (none: no readable song) over
 // photoCount photos: too long below minPerSlide; 1 second per photo above
 // maxPerSlide (the single pass then ends before the song does); else the
@@ -38,6 +40,8 @@ std::optional<double> firstSongSeconds(const AppSettings &settings, const QStrin
 // Auto timing of the settings' first song over photoCount photos.
 AutoTiming autoSecondsPerSlide(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount);
 
+} // namespace playbacktiming
+
 // The pace the Show plays at. With Auto timing on: Auto's seconds per photo
 // for the first song and a single pass; with it off: slideDuration, looping.
 // None while Auto is on but gives no time (too long, or no song): the Show
@@ -49,6 +53,8 @@ struct ShowPace
 
     bool operator==(const ShowPace &) const = default;
 };
+namespace playbacktiming {
+
 std::optional<ShowPace> showPace(const AppSettings &settings, const QString &musicFolder, qsizetype photoCount);
 
 // "Auto · 1.2s per slide", "Too long" or "Add music for Auto".
@@ -74,3 +80,5 @@ QString musicSummary(const AppSettings &settings, double runTime);
 // "%.1fs per slide" and "%.1fs dissolve".
 QString paceLabel(double seconds);
 QString dissolveLabel(double seconds);
+
+} // namespace playbacktiming

@@ -40,7 +40,7 @@ ShowMusic ShowMusic::plan(qsizetype photoCount, const AppSettings &settings, boo
         if (singlePass || settings.musicTracks.empty())
             next.playlist = currentSong(settings, musicFolder);
         else
-            next.playlist = songUrls(planSoundtrack(settings.musicTracks, photoTime), musicFolder);
+            next.playlist = songUrls(soundtrackplan::planSoundtrack(settings.musicTracks, photoTime), musicFolder);
         next.looping = !singlePass;
         next.crossfade = std::max(settings.dissolveDuration, 1.0);
         next.after = std::max(introLength - next.crossfade, 0.1);
@@ -51,7 +51,7 @@ ShowMusic ShowMusic::plan(qsizetype photoCount, const AppSettings &settings, boo
         return music;
     }
     if (!singlePass && !settings.musicTracks.empty())
-        music.opening = songUrls(planSoundtrack(settings.musicTracks, introLength + photoTime), musicFolder);
+        music.opening = songUrls(soundtrackplan::planSoundtrack(settings.musicTracks, introLength + photoTime), musicFolder);
     else
         music.opening = currentSong(settings, musicFolder);
     return music;

@@ -2,6 +2,8 @@
 
 #include "platform/Screens.h"
 
+namespace showsectionrules {
+
 QString screenLabel(int position, QSize frame, bool isMain)
 {
     QString label = QStringLiteral("Display %1 — %2×%3").arg(position + 1).arg(frame.width()).arg(frame.height());
@@ -49,3 +51,5 @@ QString photosImportedText(qsizetype count)
 {
     return QStringLiteral("%1 photo%2 imported").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
+
+} // namespace showsectionrules

@@ -8,6 +8,8 @@
 
 // Decisions and texts of the Show section that need no widgets.
 
+namespace showsectionrules {
+
 // "Display 2 — 1920×1080", with " (main)" for the main screen; position from 0.
 QString screenLabel(int position, QSize frame, bool isMain);
 
@@ -29,3 +31,5 @@ QString trimmedOfBlanks(const QString &text);
 
 // "1 photo imported", "12 photos imported".
 QString photosImportedText(qsizetype count);
+
+} // namespace showsectionrules

@@ -294,13 +294,14 @@ void ShowView::updateHeader()
     m_progress->setVisible(importing);
     if (importing) {
         m_progressBar->setValue(int(m_store.importProgress() * 1000));
-        m_importCaption->setText(importingCaption(m_store.importProgress(), m_store.importTotal()));
+        m_importCaption->setText(showsectionrules::importingCaption(m_store.importProgress(), m_store.importTotal()));
     }
     const bool running = m_slideshow->isRunning();
     m_play->setVisible(!running);
     m_stop->setVisible(running);
     const bool playable = !m_store.items().empty()
-        && showPace(m_store.settings(), m_store.environment().paths.musicFolder(), qsizetype(m_model->items().size()));
+        && playbacktiming::showPace(
+            m_store.settings(), m_store.environment().paths.musicFolder(), qsizetype(m_model->items().size()));
     m_play->setEnabled(playable);
     if (m_popover)
         m_popover->setPhotoCount(int(m_model->items().size()));
@@ -315,8 +316,8 @@ void ShowView::fillPicker()
     int position = 0;
     for (QScreen *screen : screens) {
         const std::optional<quint32> id = m_screens.idOf(screen);
-        m_picker->addItem(
-            screenLabel(position++, screen->geometry().size(), screen == main), id ? QVariant::fromValue(*id) : QVariant());
+        m_picker->addItem(showsectionrules::screenLabel(position++, screen->geometry().size(), screen == main),
+            id ? QVariant::fromValue(*id) : QVariant());
     }
     const std::optional<quint32> selected = m_store.selectedDisplayID();
     m_picker->setCurrentIndex(selected ? m_picker->findData(QVariant::fromValue(*selected)) : -1);
@@ -325,7 +326,7 @@ void ShowView::fillPicker()
 
 void ShowView::refreshScreens()
 {
-    const std::optional<quint32> repaired = repairedDisplay(m_screens.ids(), m_store.selectedDisplayID());
+    const std::optional<quint32> repaired = showsectionrules::repairedDisplay(m_screens.ids(), m_store.selectedDisplayID());
     if (repaired != m_store.selectedDisplayID())
         m_store.setSelectedDisplayID(repaired);
     fillPicker();
@@ -368,14 +369,15 @@ void ShowView::playSlideshow()
         return;
     const AppSettings settings = m_store.settings();
     const std::vector<ImageItem> photos = m_store.slideshowItems();
-    const std::optional<ShowPace> pace = showPace(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
+    const std::optional<ShowPace> pace
+        = playbacktiming::showPace(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
     if (!pace)
         return;
     // Without Auto the controller takes slideDuration itself and loops.
     const std::optional<double> secondsPerPhoto = pace->autoTimed ? std::optional<double>(pace->secondsPerPhoto) : std::nullopt;
     const bool singlePass = pace->autoTimed;
     m_slideshow->start(photos, settings, screen, secondsPerPhoto, singlePass, m_store.customerDisplayName(),
-        enabledIntroSlides(settings, m_disabledWelcomeIDs));
+        playbacktiming::enabledIntroSlides(settings, m_disabledWelcomeIDs));
 }
 
 bool ShowView::confirmRemoveSelected()
@@ -418,7 +420,7 @@ void ShowView::importingChanged()
     const bool now = m_store.isImporting();
     m_wasImporting = now;
     updateHeader();
-    if (!shouldPromptAfterImport(was, now, !m_store.items().empty(), m_store.customerName(), m_didPromptIngest))
+    if (!showsectionrules::shouldPromptAfterImport(was, now, !m_store.items().empty(), m_store.customerName(), m_didPromptIngest))
         return;
     m_didPromptIngest = true;
     m_prompt = new IngestOnboardingView(

@@ -17,6 +17,8 @@ std::vector<MusicTrack>::const_iterator longestOf(const std::vector<MusicTrack> 
 
 } // namespace
 
+namespace soundtrackplan {
+
 std::vector<MusicTrack> planSoundtrack(const std::vector<MusicTrack> &songs, double target)
 {
     std::vector<MusicTrack> pool;
@@ -74,3 +76,5 @@ QString soundtrackSummary(const std::vector<MusicTrack> &songs, double showLengt
     return text + QStringLiteral(" · ") + formatMinutesSeconds(showLength - total)
         + QStringLiteral(" short — songs repeat to fill");
 }
+
+} // namespace soundtrackplan

@@ -9,6 +9,8 @@
 // Choosing and describing the show's songs: the live show, the playback
 // popover of the Show section and the video export all plan with these.
 
+namespace soundtrackplan {
+
 // The songs to play, in order, to fill target seconds: greedily the shortest
 // song that still covers what remains, else the longest left, until no more
 // than half a second remains. Songs of 0.1 s or less never count; a song id
@@ -24,3 +26,5 @@ QString formatMinutesSeconds(double seconds);
 // "No songs added", "1 song", "3 songs · covers the 12:05 show" or
 // "2 songs · 1:40 short — songs repeat to fill".
 QString soundtrackSummary(const std::vector<MusicTrack> &songs, double showLength);
+
+} // namespace soundtrackplan

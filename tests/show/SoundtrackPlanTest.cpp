@@ -56,7 +56,7 @@ TEST(SoundtrackPlan, ChoosesSongsGreedily)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(names(planSoundtrack(c.songs, c.target)), c.plan);
+        EXPECT_EQ(names(soundtrackplan::planSoundtrack(c.songs, c.target)), c.plan);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(SoundtrackPlan, FormatsMinutesAndSeconds)
     };
     for (const auto &[seconds, text] : cases) {
         SCOPED_TRACE(seconds);
-        EXPECT_EQ(formatMinutesSeconds(seconds), QString::fromUtf8(text));
+        EXPECT_EQ(soundtrackplan::formatMinutesSeconds(seconds), QString::fromUtf8(text));
     }
 }
 
@@ -98,6 +98,6 @@ TEST(SoundtrackPlan, SummarisesThePlan)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(soundtrackSummary(c.songs, c.length), QString::fromUtf8(c.text));
+        EXPECT_EQ(soundtrackplan::soundtrackSummary(c.songs, c.length), QString::fromUtf8(c.text));
     }
 }
