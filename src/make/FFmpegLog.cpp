@@ -31,7 +31,7 @@ void logCallback(void *context, int level, const char *format, va_list arguments
     char text[1024];
     std::vsnprintf(text, sizeof text, format, forText);
     va_end(forText);
-    const std::optional<QtMsgType> type = ffmpegLogType(level, QString::fromUtf8(text));
+    const std::optional<QtMsgType> type = ffmpeglog::ffmpegLogType(level, QString::fromUtf8(text));
     if (!type)
         return;
     // The line as FFmpeg prints it, with its "[codec @ address]" prefix.
@@ -46,6 +46,8 @@ void logCallback(void *context, int level, const char *format, va_list arguments
 }
 
 } // namespace
+
+namespace ffmpeglog {
 
 std::optional<QtMsgType> ffmpegLogType(int level, const QString &message)
 {
@@ -70,3 +72,5 @@ void routeFFmpegLogs()
     if (av_log_get_level() > AV_LOG_WARNING)
         av_log_set_level(AV_LOG_WARNING);
 }
+
+} // namespace ffmpeglog

@@ -10,6 +10,8 @@
 // and errors. Their info lines (encoder settings, statistics) and a few known
 // harmless warnings stay out, so an export that goes well leaves the log empty.
 
+namespace ffmpeglog {
+
 // How a message at FFmpeg's level (AV_LOG_…) with the given text is logged;
 // none when it is dropped. Pure, for the tests.
 std::optional<QtMsgType> ffmpegLogType(int level, const QString &message);
@@ -18,3 +20,5 @@ std::optional<QtMsgType> ffmpegLogType(int level, const QString &message);
 // call installs the callback, every call holds the libraries' own level at
 // warnings. Safe on any thread.
 void routeFFmpegLogs();
+
+} // namespace ffmpeglog

@@ -96,6 +96,8 @@ bool copyThroughBuffer(int in, int out)
 
 } // namespace
 
+namespace filecopy {
+
 bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind, QString *error)
 {
     const auto fail = [error](const QString &reason) {
@@ -136,3 +138,5 @@ bool copyRegularFile(const QString &source, const QString &target, const QString
         return fail(*commitError);
     return true;
 }
+
+} // namespace filecopy

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace filecopy {
+
 // Copies the regular file at source to target. The kernel copies the bytes
 // where it can (a reflink on file systems that share blocks, else
 // copy_file_range), otherwise they are streamed through one buffer; nothing
@@ -11,3 +13,5 @@
 // leaves target as it was and no temporary file. On failure, error (when
 // given) holds the system's reason.
 bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind, QString *error = nullptr);
+
+} // namespace filecopy

@@ -51,6 +51,8 @@ QString datePattern(const QRegularExpressionMatch &match)
 
 } // namespace
 
+namespace foldername {
+
 QString formatLdmlDate(const QString &pattern, const QDateTime &now)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -83,3 +85,5 @@ QString folderName(const QString &folderTemplate, const QString &customerName, c
     name.replace(QStringLiteral("{label}"), label.isEmpty() ? QStringLiteral("Order") : label);
     return sanitizefilename::sanitizeFileName(name);
 }
+
+} // namespace foldername

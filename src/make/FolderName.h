@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace foldername {
+
 // The order folder's name from its template. "{date}" gives the moment as
 // yyyy-MM-dd; "{date:<pattern>}" formats it with that date pattern (Unicode
 // LDML, as ICU reads it, in British English, with "/" turned into "-"); then
@@ -14,3 +16,5 @@ QString folderName(const QString &folderTemplate, const QString &customerName, c
 // now formatted with an LDML date pattern in the en_GB locale, in the time
 // zone of now. A pattern ICU refuses is returned as it stands.
 QString formatLdmlDate(const QString &pattern, const QDateTime &now);
+
+} // namespace foldername

@@ -78,7 +78,7 @@ std::optional<QString> MakeController::destinationBase() const
 
 QString MakeController::folderName() const
 {
-    return ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, now());
+    return foldername::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, now());
 }
 
 std::optional<QString> MakeController::orderFolderPath() const
@@ -248,7 +248,8 @@ void MakeController::writeExtras(const QString &folder, std::function<void(const
     maketexts::Extras extras;
     const QDateTime moment = now();
     // Named afresh: the template's inputs may have changed during the copy.
-    const QString name = ::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, moment);
+    const QString name
+        = foldername::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, moment);
     const QDir dir(folder);
     if (settings().makeIncludeOrderPDF && !m_store.cart().empty()) {
         if (m_env.writeOrderPDF && m_env.writeOrderPDF(dir.filePath(name + QStringLiteral(".pdf")), moment))

@@ -137,7 +137,7 @@ void copyFile(const ImageItem &image, const QString &subfolder, const QString &s
     bool copied = false;
     if (!folder.isEmpty()) {
         const QString target = folder + QLatin1Char('/') + *name;
-        copied = targetIsReplaceable(target, &error) && copyRegularFile(sourcePath, target, temporaryKind, &error);
+        copied = targetIsReplaceable(target, &error) && filecopy::copyRegularFile(sourcePath, target, temporaryKind, &error);
     }
     if (copied) {
         ++result.copied;

@@ -1,5 +1,7 @@
 #include "MakeTab.h"
 
+namespace maketab {
+
 QString makeTabText(MakeTab tab)
 {
     return tab == MakeTab::files ? QStringLiteral("Export files") : QStringLiteral("Export slideshow");
@@ -24,3 +26,5 @@ std::optional<MakeTab> makeTabFromText(const QString &text)
     }
     return std::nullopt;
 }
+
+} // namespace maketab

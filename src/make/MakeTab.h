@@ -10,6 +10,8 @@ enum class MakeTab { files, slideshow };
 
 inline constexpr std::array<MakeTab, 2> allMakeTabs { MakeTab::files, MakeTab::slideshow };
 
+namespace maketab {
+
 // The button text: "Export files", "Export slideshow".
 QString makeTabText(MakeTab tab);
 // The symbol of the button and the header tile.
@@ -18,3 +20,5 @@ QString makeTabSymbol(MakeTab tab);
 QString makeTabDescription(MakeTab tab);
 // The tab of a button text; none for any other text.
 std::optional<MakeTab> makeTabFromText(const QString &text);
+
+} // namespace maketab

@@ -71,7 +71,7 @@ QWidget *MakeView::makeTabSwitcher()
     row->setContentsMargins(0, 0, 0, 2);
     row->setSpacing(8);
     for (const MakeTab tab : allMakeTabs) {
-        auto *button = new MakeTabButton(makeTabSymbol(tab), makeTabText(tab), switcher);
+        auto *button = new MakeTabButton(maketab::makeTabSymbol(tab), maketab::makeTabText(tab), switcher);
         connect(button, &MakeTabButton::clicked, this, [this, tab] { setMakeTab(tab); });
         m_tabButtons[tab] = button;
         row->addWidget(button);
@@ -139,7 +139,7 @@ void MakeView::setMakeTab(MakeTab tab)
     m_tab = tab;
     for (const auto &[each, button] : m_tabButtons)
         button->setChecked(each == tab);
-    m_header->setTab(makeTabDescription(tab), makeTabSymbol(tab));
+    m_header->setTab(maketab::makeTabDescription(tab), maketab::makeTabSymbol(tab));
     m_filesPage->setVisible(tab == MakeTab::files);
     m_slideshowPage->setVisible(tab == MakeTab::slideshow);
     refresh();

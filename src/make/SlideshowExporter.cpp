@@ -147,7 +147,7 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(const std
         return Error { Error::Kind::noPhotos, {} };
     if (m_isExporting)
         return std::nullopt;
-    routeFFmpegLogs();
+    ffmpeglog::routeFFmpegLogs();
     m_isExporting = true;
     m_cancel->store(false);
     emit isExportingChanged();

@@ -58,16 +58,17 @@ TEST(FolderNameTest, ExpandsTheTemplate)
     };
     for (const NameCase &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(folderName(c.folderTemplate, c.customer, c.label, moment()).toStdString(), c.expected.toStdString());
+        EXPECT_EQ(
+            foldername::folderName(c.folderTemplate, c.customer, c.label, moment()).toStdString(), c.expected.toStdString());
     }
 }
 
 TEST(FolderNameTest, FormatsInTheMomentsTimeZone)
 {
     const QDateTime utc(QDate(2025, 3, 3), QTime(23, 30), QTimeZone::utc());
-    EXPECT_EQ(formatLdmlDate(QStringLiteral("yyyy-MM-dd HH:mm"), utc), QStringLiteral("2025-03-03 23:30"));
+    EXPECT_EQ(foldername::formatLdmlDate(QStringLiteral("yyyy-MM-dd HH:mm"), utc), QStringLiteral("2025-03-03 23:30"));
     const QDateTime tokyo = utc.toTimeZone(QTimeZone("Asia/Tokyo"));
-    EXPECT_EQ(formatLdmlDate(QStringLiteral("yyyy-MM-dd HH:mm"), tokyo), QStringLiteral("2025-03-04 08:30"));
+    EXPECT_EQ(foldername::formatLdmlDate(QStringLiteral("yyyy-MM-dd HH:mm"), tokyo), QStringLiteral("2025-03-04 08:30"));
 }
 
 } // namespace

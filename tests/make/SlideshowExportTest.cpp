@@ -518,7 +518,7 @@ TEST(FFmpegLog, OnlyWarningsAndErrorsThatMatter)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(ffmpegLogType(c.level, QString::fromUtf8(c.message)), c.logged);
+        EXPECT_EQ(ffmpeglog::ffmpegLogType(c.level, QString::fromUtf8(c.message)), c.logged);
     }
 }
 
@@ -527,7 +527,7 @@ TEST(FFmpegLog, OnlyWarningsAndErrorsThatMatter)
 TEST(FFmpegLog, MessagesThatMatterReachTheProgramsLog)
 {
     QTemporaryDir dir;
-    routeFFmpegLogs();
+    ffmpeglog::routeFFmpegLogs();
     LogCapture log;
     StderrCapture stderrText(dir.filePath(QStringLiteral("stderr.txt")));
     av_log(nullptr, AV_LOG_INFO, "Stream #0:0: Audio: mp3\n");
