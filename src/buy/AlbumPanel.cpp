@@ -30,7 +30,7 @@ QVBoxLayout *headed(const QString &text, QWidget *parent, QLabel **label = nullp
 {
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
-    QLabel *h = panelHeading(text, parent);
+    QLabel *h = productpanelheading::panelHeading(text, parent);
     if (label)
         *label = h;
     column->addWidget(h);
@@ -198,7 +198,7 @@ void AlbumPanel::addAlbumToCart()
     const AlbumDesign &album = m_model.state().album;
     const std::optional<ImageItem> item = coverItem();
     const albumpanel::AlbumLine line = albumpanel::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
-    const auto thumbnail = writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
+    const auto thumbnail = albumpreviewpainter::writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
     albumpanel::addToCart(m_store, line, thumbnail.value_or(QString()));
     if (m_openCart)
         m_openCart();

@@ -38,6 +38,8 @@ QPainterPath rounded(const QRectF &rect, double radius)
 
 } // namespace
 
+namespace albumpreviewpainter {
+
 void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const AlbumPreviewContent &content)
 {
     const AlbumPreviewGeometry g(width);
@@ -46,7 +48,7 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(origin);
 
-    paintDropShadow(painter, g.box, QColor(0, 0, 0, int(0.28 * 255)), g.shadowRadius, QPointF(0, g.shadowOffsetY));
+    softshadows::paintDropShadow(painter, g.box, QColor(0, 0, 0, int(0.28 * 255)), g.shadowRadius, QPointF(0, g.shadowOffsetY));
 
     painter.save();
     painter.setClipPath(rounded(g.box, g.boxRadius));
@@ -74,7 +76,7 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
     painter.restore();
 
     if (content.showRibbon) {
-        paintDropShadow(painter, g.ribbon, QColor(0, 0, 0, int(0.2 * 255)), 1, QPointF(-1, 0));
+        softshadows::paintDropShadow(painter, g.ribbon, QColor(0, 0, 0, int(0.2 * 255)), 1, QPointF(-1, 0));
         painter.fillRect(g.ribbon, content.ribbonColour);
         painter.setPen(QPen(QColor(0, 0, 0, int(0.12 * 255)), 0.5));
         painter.setBrush(Qt::NoBrush);
@@ -107,3 +109,5 @@ std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, c
         return std::nullopt;
     return path;
 }
+
+} // namespace albumpreviewpainter

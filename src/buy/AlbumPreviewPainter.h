@@ -21,6 +21,8 @@ struct AlbumPreviewContent
     bool showRibbon = true;
 };
 
+namespace albumpreviewpainter {
+
 // Draws the album box `width` points wide (and two thirds as high) with its
 // top-left corner at `origin`, shadow included.
 void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const AlbumPreviewContent &content);
@@ -32,3 +34,5 @@ QImage renderAlbumThumbnail(const AlbumPreviewContent &content);
 // Writes the thumbnail as a new PNG file in the cart folder; none when it
 // cannot be written.
 std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder);
+
+} // namespace albumpreviewpainter

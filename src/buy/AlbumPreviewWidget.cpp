@@ -33,5 +33,5 @@ void AlbumPreviewWidget::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette::lightGrey());
     const double w = boxWidth();
     const QPointF origin((width() - w) / 2, (height() - w * 2 / 3) / 2);
-    paintAlbumPreview(painter, origin, w, m_content);
+    albumpreviewpainter::paintAlbumPreview(painter, origin, w, m_content);
 }

@@ -262,7 +262,7 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
     }
     chips->addStretch(1);
     column->addLayout(chips);
-    column->addWidget(panelDivider(this));
+    column->addWidget(productpanelheading::panelDivider(this));
 
     m_stack = new QStackedWidget(this);
     auto *empty = new QWidget(m_stack);

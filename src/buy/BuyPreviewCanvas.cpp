@@ -274,7 +274,7 @@ void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &stud
     }
     if (state.showFrameMounts && state.designs.currentKind() == ProductKind::cluster) {
         for (const PreviewCell &cell : cells)
-            paintFrameNumberBadge(painter, cell.index, cell.rect, accent);
+            buypreviewcanvas::paintFrameNumberBadge(painter, cell.index, cell.rect, accent);
     }
 }
 
@@ -356,6 +356,8 @@ void BuyPreviewCanvas::mouseReleaseEvent(QMouseEvent *event)
     m_model.edit([&](BuyState &s) { placementedits::panEnded(s, studio); });
 }
 
+namespace buypreviewcanvas {
+
 void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, const QColor &accent)
 {
     painter.save();
@@ -375,3 +377,5 @@ void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, con
     painter.drawText(circle, Qt::AlignCenter, QString::number(index + 1));
     painter.restore();
 }
+
+} // namespace buypreviewcanvas

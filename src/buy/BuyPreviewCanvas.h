@@ -75,6 +75,10 @@ private:
     std::optional<QPointF> m_pressAt;
 };
 
+namespace buypreviewcanvas {
+
 // A cluster frame's number: index + 1, white and heavy, on an accent circle
 // with a white border, centred on rect.
 void paintFrameNumberBadge(QPainter &painter, int index, const QRectF &rect, const QColor &accent);
+
+} // namespace buypreviewcanvas

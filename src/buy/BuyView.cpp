@@ -73,8 +73,8 @@ BuyView::BuyView(
     m_categoryPicker = new CategoryPicker;
     connect(m_categoryPicker, &CategoryPicker::categoryChosen, this,
         [this](ProductCategory category) { m_model.edit([category](BuyState &s) { s.designs.category = category; }); });
-    categoryLayout->addWidget(productBar(m_categoryPicker, categoryColumn));
-    categoryLayout->addWidget(panelDivider(categoryColumn));
+    categoryLayout->addWidget(productpanelheading::productBar(m_categoryPicker, categoryColumn));
+    categoryLayout->addWidget(productpanelheading::panelDivider(categoryColumn));
     // Above the row, the preview of the category: the design's, the album's,
     // or the digital panel, which takes the whole area.
     m_area = new QStackedWidget(categoryColumn);
@@ -90,7 +90,7 @@ BuyView::BuyView(
     m_digitalPanel = new DigitalPanel(store, m_model, askForCart, m_area);
     m_digitalPanel->setObjectName(QStringLiteral("digitalPanel"));
     m_area->addWidget(m_digitalPanel);
-    m_rowLine = panelDivider(categoryColumn);
+    m_rowLine = productpanelheading::panelDivider(categoryColumn);
     categoryLayout->addWidget(m_rowLine);
 
     // One row under every preview, so its actions card, and "Add to Cart" in

@@ -267,7 +267,7 @@ std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QSt
 {
     constexpr double scale = 2;
     constexpr qint64 maxPixels = 64LL * 1024 * 1024;
-    const QSizeF padded = productDrawingSize(view) + QSizeF(2 * thumbnailMargin, 2 * thumbnailMargin);
+    const QSizeF padded = productdrawing::productDrawingSize(view) + QSizeF(2 * thumbnailMargin, 2 * thumbnailMargin);
     const QSize pixels = (padded * scale).toSize();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > maxPixels)
         return std::nullopt;
@@ -281,7 +281,7 @@ std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QSt
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(scale, scale);
         painter.translate(thumbnailMargin, thumbnailMargin);
-        paintProductDrawing(painter, view);
+        productdrawing::paintProductDrawing(painter, view);
     }
 
     const QString path = cartFolder + QLatin1Char('/') + storagenames::cartThumbnailFileName();

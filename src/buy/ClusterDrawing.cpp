@@ -33,7 +33,7 @@ void ClusterDrawing::paint(QPainter &painter) const
         const QRectF body = framed.frameSwatch.isNull() ? framed.innerRect() : QRectF(QPointF(), framed.outer);
         painter.save();
         painter.translate(r.topLeft());
-        paintDropShadow(painter, body, QColor::fromRgbF(0, 0, 0, 0.25), shadowRadius(), QPointF(0, 2));
+        softshadows::paintDropShadow(painter, body, QColor::fromRgbF(0, 0, 0, 0.25), shadowRadius(), QPointF(0, 2));
         framed.paint(painter);
         painter.restore();
     }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace collagedrawing {
+
 QPainterPath cellShapePath(CellShape shape, const QRectF &rect)
 {
     QPainterPath path;
@@ -33,6 +35,8 @@ double cellOutlineWidth(double ppi)
 {
     return std::max(0.03 * ppi, 0.5);
 }
+
+} // namespace collagedrawing
 
 QSizeF CollageDrawing::size() const
 {
@@ -61,22 +65,22 @@ void CollageDrawing::paint(QPainter &painter) const
     for (const RenderedCell &cell : cells) {
         const QRectF r = cellRect(cell);
         if (cell.shape == CellShape::rectangle) {
-            paintMountReveal(painter, r, mountStyle, k);
-            paintCroppedImage(painter, r, cell.image, cell.placement);
-            paintOpeningInnerShadow(painter, r, mountlayers::bevelDepth(k));
-            paintMountKeyline(painter, r, mountStyle, k);
+            mountlayers::paintMountReveal(painter, r, mountStyle, k);
+            croppedimage::paintCroppedImage(painter, r, cell.image, cell.placement);
+            softshadows::paintOpeningInnerShadow(painter, r, mountlayers::bevelDepth(k));
+            mountlayers::paintMountKeyline(painter, r, mountStyle, k);
             continue;
         }
-        const QPainterPath shape = cellShapePath(cell.shape, r);
+        const QPainterPath shape = collagedrawing::cellShapePath(cell.shape, r);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(shape, QColor::fromRgbF(0, 0, 0, 0.06));
-        paintCroppedImage(painter, r, cell.image, cell.placement, &shape);
+        croppedimage::paintCroppedImage(painter, r, cell.image, cell.placement, &shape);
         const QColor outline = mountStyle.keyline.value_or(QColor::fromRgbF(0, 0, 0, 0.18));
-        painter.strokePath(shape, QPen(outline, cellOutlineWidth(k)));
+        painter.strokePath(shape, QPen(outline, collagedrawing::cellOutlineWidth(k)));
         painter.restore();
     }
 
     if (!frameSwatch.isNull())
-        paintMitredFrame(painter, frameSwatch, size(), f);
+        mitredframe::paintMitredFrame(painter, frameSwatch, size(), f);
 }

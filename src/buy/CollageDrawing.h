@@ -33,9 +33,13 @@ struct CollageDrawing
     void paint(QPainter &painter) const;
 };
 
+namespace collagedrawing {
+
 // The outline of a shaped cell filling rect: a rounded rectangle of corner
 // radius 0.12 × the shorter side, or the inscribed ellipse for "oval" and
 // "circle" alike; the plain rectangle for "rectangle".
 QPainterPath cellShapePath(CellShape shape, const QRectF &rect);
 // Outline width of a shaped cell: 0.03 inch, at least half a point.
 double cellOutlineWidth(double ppi);
+
+} // namespace collagedrawing

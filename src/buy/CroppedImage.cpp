@@ -52,6 +52,8 @@ void paintPlaceholder(QPainter &painter, const QRectF &box, const QPainterPath *
 
 } // namespace
 
+namespace croppedimage {
+
 void paintCroppedImage(
     QPainter &painter, const QRectF &box, const QImage &photo, const Placement &placement, const QPainterPath *shape)
 {
@@ -77,3 +79,5 @@ void paintCroppedImage(
     }
     painter.restore();
 }
+
+} // namespace croppedimage

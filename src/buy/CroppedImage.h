@@ -22,8 +22,12 @@ QColor placeholderFill();
 
 } // namespace croppedimage
 
+namespace croppedimage {
+
 // Draws the photo (or, for a null one, the placeholder with the "photo"
 // symbol) into box, clipped to it without antialiasing; with a shape, clipped
 // to that shape instead, with antialiasing. Nothing for an empty box.
 void paintCroppedImage(
     QPainter &painter, const QRectF &box, const QImage &photo, const Placement &placement, const QPainterPath *shape = nullptr);
+
+} // namespace croppedimage

@@ -285,7 +285,7 @@ void setSliderValue(BuyState &state, const DesignStudio &studio, Control control
         d.single.imageInches = value;
         return;
     case Control::largestPicture:
-        setClusterLargestPicture(d, studio, value);
+        designgeometry::setClusterLargestPicture(d, studio, value);
         return;
     case Control::mountAll:
         d.cluster.mountInches = value;

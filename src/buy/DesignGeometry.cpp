@@ -205,8 +205,10 @@ double DesignGeometry::productImageScale(const QSizeF &overallInches, double lon
 
 QImage DesignGeometry::productImage(double longSide) const
 {
-    return renderProductDrawing(productDrawing(productImageScale(overallSizeInches(), longSide)), 2);
+    return productdrawing::renderProductDrawing(productDrawing(productImageScale(overallSizeInches(), longSide)), 2);
 }
+
+namespace designgeometry {
 
 void setClusterLargestPicture(BuyDesigns &designs, const DesignStudio &studio, double x)
 {
@@ -241,3 +243,5 @@ void setClusterLargestPicture(BuyDesigns &designs, const DesignStudio &studio, d
             cluster.overallInches = overall;
     }
 }
+
+} // namespace designgeometry

@@ -65,8 +65,12 @@ private:
     const DesignStudio &m_studio;
 };
 
+namespace designgeometry {
+
 // Sets the cluster's largest picture to x inches: on a grid preset the size of
 // each picture (at least 4); on a custom layout the overall size that makes the
 // largest framed cell's picture x (at least 6). A missing or empty custom
 // layout changes nothing.
 void setClusterLargestPicture(BuyDesigns &designs, const DesignStudio &studio, double x);
+
+} // namespace designgeometry

@@ -4,5 +4,5 @@
 
 void FlatProductDrawing::paint(QPainter &painter) const
 {
-    paintCroppedImage(painter, QRectF(QPointF(), size()), image, placement);
+    croppedimage::paintCroppedImage(painter, QRectF(QPointF(), size()), image, placement);
 }

@@ -34,10 +34,10 @@ void FramedUnitDrawing::paint(QPainter &painter) const
     const QRectF inner = innerRect();
     const QRectF opening = openingRect();
     painter.fillRect(inner, mountStyle.fill);
-    paintMountReveal(painter, opening, mountStyle, ppi);
-    paintCroppedImage(painter, opening, image, placement);
-    paintOpeningInnerShadow(painter, opening, mountlayers::bevelDepth(ppi));
-    paintMountKeyline(painter, opening, mountStyle, ppi);
+    mountlayers::paintMountReveal(painter, opening, mountStyle, ppi);
+    croppedimage::paintCroppedImage(painter, opening, image, placement);
+    softshadows::paintOpeningInnerShadow(painter, opening, mountlayers::bevelDepth(ppi));
+    mountlayers::paintMountKeyline(painter, opening, mountStyle, ppi);
     if (!frameSwatch.isNull())
-        paintMitredFrame(painter, frameSwatch, outer, frameWidth);
+        mitredframe::paintMitredFrame(painter, frameSwatch, outer, frameWidth);
 }

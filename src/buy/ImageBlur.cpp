@@ -51,6 +51,8 @@ void boxLine(const uint32_t *src, uint32_t *dst, int n, int stride, int r)
 
 } // namespace
 
+namespace imageblur {
+
 void blurImage(QImage &image, double radius)
 {
     if (!(radius > 0) || image.isNull())
@@ -78,3 +80,5 @@ void blurImage(QImage &image, double radius)
         }
     }
 }
+
+} // namespace imageblur

@@ -51,6 +51,8 @@ double deviceScale(const QPainter &painter)
 
 } // namespace
 
+namespace mitredframe {
+
 void paintMitredFrame(QPainter &painter, const QImage &swatch, const QSizeF &outerSize, double borderWidth)
 {
     using namespace mitredframe;
@@ -99,3 +101,5 @@ void paintMitredFrame(QPainter &painter, const QImage &swatch, const QSizeF &out
         painter.restore();
     }
 }
+
+} // namespace mitredframe

@@ -53,6 +53,10 @@ std::vector<Tile> tiles(double sideLength, double tileLength);
 
 } // namespace mitredframe
 
+namespace mitredframe {
+
 // Draws the moulding of width borderWidth (at least 1 point) round a product
 // of outerSize, from the painter's origin. A null swatch draws nothing.
 void paintMitredFrame(QPainter &painter, const QImage &swatch, const QSizeF &outerSize, double borderWidth);
+
+} // namespace mitredframe

@@ -43,13 +43,15 @@ QRectF keylineRect(const QRectF &opening, double ppi)
 
 } // namespace mountlayers
 
+namespace mountlayers {
+
 void paintMountReveal(QPainter &painter, const QRectF &opening, const MountStyle &style, double ppi)
 {
     if (!style.isDouble)
         return;
     const QRectF board = mountlayers::revealRect(opening, ppi);
     painter.fillRect(board, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    paintOpeningInnerShadow(painter, board, mountlayers::revealBevelDepth(ppi));
+    softshadows::paintOpeningInnerShadow(painter, board, mountlayers::revealBevelDepth(ppi));
 }
 
 void paintMountKeyline(QPainter &painter, const QRectF &opening, const MountStyle &style, double ppi)
@@ -66,3 +68,5 @@ void paintMountKeyline(QPainter &painter, const QRectF &opening, const MountStyl
     painter.fillPath(ring, *style.keyline);
     painter.restore();
 }
+
+} // namespace mountlayers

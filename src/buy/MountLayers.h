@@ -24,9 +24,13 @@ QRectF keylineRect(const QRectF &opening, double ppi);
 
 } // namespace mountlayers
 
+namespace mountlayers {
+
 // Only for a double mount: the light under-board (white 0.95) round the
 // opening with its own bevel shadow; drawn over the board, under the photo.
 void paintMountReveal(QPainter &painter, const QRectF &opening, const MountStyle &style, double ppi);
 
 // Only with a keyline colour: the ring just outside the opening.
 void paintMountKeyline(QPainter &painter, const QRectF &opening, const MountStyle &style, double ppi);
+
+} // namespace mountlayers

@@ -11,7 +11,7 @@ namespace previewlayout {
 
 double pointsPerInch(const QSizeF &pane, const QSizeF &productInches)
 {
-    return std::max(fitPointsPerInch(productInches, pane, margin), 1.0);
+    return std::max(productdrawing::fitPointsPerInch(productInches, pane, margin), 1.0);
 }
 
 QPointF productOrigin(const QSizeF &pane, const QSizeF &productInches)
@@ -87,7 +87,7 @@ bool castsProductShadow(const BuyDesigns &designs, const DesignStudio &studio)
 
 void paintProductShadow(QPainter &painter, const QRectF &drawn)
 {
-    paintDropShadow(painter, drawn, QColor::fromRgbF(0, 0, 0, 0.35f), 10, QPointF(0, 5));
+    softshadows::paintDropShadow(painter, drawn, QColor::fromRgbF(0, 0, 0, 0.35f), 10, QPointF(0, 5));
 }
 
 } // namespace previewlayout

@@ -69,7 +69,7 @@ void ProductCompareCard::paintEvent(QPaintEvent *)
     if (!m_image.isNull() && pictureArea.height() > 0) {
         const QSizeF size = QSizeF(m_image.size()).scaled(pictureArea.size(), Qt::KeepAspectRatio);
         const QRectF picture(pictureArea.center() - QPointF(size.width() / 2, size.height() / 2), size);
-        paintDropShadow(painter, picture, QColor(0, 0, 0, 128), 24, QPointF(0, 10));
+        softshadows::paintDropShadow(painter, picture, QColor(0, 0, 0, 128), 24, QPointF(0, 10));
         painter.drawImage(picture, m_image);
     }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace productdrawing {
+
 QSizeF productDrawingSize(const ProductDrawing &view)
 {
     return std::visit([](const auto &v) { return v.size(); }, view);
@@ -39,3 +41,5 @@ double fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double mar
     const double k = std::min(w / sizeInches.width(), h / sizeInches.height());
     return std::isfinite(k) ? k : 0;
 }
+
+} // namespace productdrawing

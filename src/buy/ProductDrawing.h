@@ -17,6 +17,8 @@ class QPainter;
 // through these, at their own points per inch.
 using ProductDrawing = std::variant<FramedAssemblyDrawing, CollageDrawing, ClusterDrawing, FlatProductDrawing>;
 
+namespace productdrawing {
+
 // Size in points.
 QSizeF productDrawingSize(const ProductDrawing &view);
 // The factor that fits sizeInches into area less margin on each side; 0
@@ -28,3 +30,5 @@ void paintProductDrawing(QPainter &painter, const ProductDrawing &view);
 // background; the image carries that device pixel ratio. A null image when the
 // product has no area or would exceed maxPixels.
 QImage renderProductDrawing(const ProductDrawing &view, double scale = 2, qint64 maxPixels = 64LL * 1024 * 1024);
+
+} // namespace productdrawing

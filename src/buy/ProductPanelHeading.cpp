@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace productpanelheading {
+
 QLabel *panelHeading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -37,3 +39,5 @@ QWidget *productBar(QWidget *categoryPicker, QWidget *parent)
     row->addStretch(1);
     return bar;
 }
+
+} // namespace productpanelheading

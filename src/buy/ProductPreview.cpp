@@ -30,7 +30,7 @@ void ProductPreview::setMargin(double points)
 
 double ProductPreview::fitPointsPerInch(const QSizeF &sizeInches, const QSizeF &area, double margin)
 {
-    return ::fitPointsPerInch(sizeInches, area, margin);
+    return productdrawing::fitPointsPerInch(sizeInches, area, margin);
 }
 
 void ProductPreview::setMinimumPointsPerInch(double factor)
@@ -50,8 +50,8 @@ void ProductPreview::paintEvent(QPaintEvent *)
     if (!m_drawing || !(k > 0))
         return;
     const ProductDrawing view = m_drawing(k);
-    const QSizeF drawn = productDrawingSize(view);
+    const QSizeF drawn = productdrawing::productDrawingSize(view);
     QPainter painter(this);
     painter.translate((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
-    paintProductDrawing(painter, view);
+    productdrawing::paintProductDrawing(painter, view);
 }

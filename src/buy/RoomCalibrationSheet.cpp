@@ -49,12 +49,12 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
         header->addWidget(button);
     }
     column->addLayout(header);
-    column->addWidget(panelDivider(this));
+    column->addWidget(productpanelheading::panelDivider(this));
 
     m_canvas = new RoomCalibrationCanvas(roomgeometry::readPhoto(roomgeometry::roomPhotoPath(roomsFolder, scene.filename)), this);
     m_canvas->setObjectName(QStringLiteral("canvas"));
     column->addWidget(m_canvas, 1);
-    column->addWidget(panelDivider(this));
+    column->addWidget(productpanelheading::panelDivider(this));
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);

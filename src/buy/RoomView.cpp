@@ -99,13 +99,13 @@ void RoomView::paintEvent(QPaintEvent *)
     if (!m_drawing || ppi <= 0)
         return;
     const ProductDrawing view = m_drawing(ppi);
-    const QSizeF productSize = productDrawingSize(view);
+    const QSizeF productSize = productdrawing::productDrawingSize(view);
     const QPointF centre = QRectF(rect()).center() + QPointF(m_offset.width(), m_offset.height());
     painter.translate(centre - QPointF(productSize.width() / 2, productSize.height() / 2));
     // Hung on the wall as in the preview, with the same shadow.
     if (m_shadow)
         previewlayout::paintProductShadow(painter, QRectF(QPointF(), productSize));
-    paintProductDrawing(painter, view);
+    productdrawing::paintProductDrawing(painter, view);
 }
 
 void RoomView::resizeEvent(QResizeEvent *event)

@@ -13,11 +13,11 @@ ShapeShadow::ShapeShadow(QColor colour, double radius, QPointF offset)
 
 void ShapeShadow::paint(QPainter &painter, const QImage &image, const QRectF &target)
 {
-    const QSize pixels = shadowPixels(painter, target);
+    const QSize pixels = softshadows::shadowPixels(painter, target);
     if (pixels != m_pixels || image.cacheKey() != m_imageKey) {
-        m_shadow = shapeShadow(image, pixels, m_colour, shadowBlurPixels(painter, m_radius));
+        m_shadow = softshadows::shapeShadow(image, pixels, m_colour, softshadows::shadowBlurPixels(painter, m_radius));
         m_pixels = pixels;
         m_imageKey = image.cacheKey();
     }
-    paintShapeShadow(painter, m_shadow, target, m_offset);
+    softshadows::paintShapeShadow(painter, m_shadow, target, m_offset);
 }

@@ -94,7 +94,7 @@ QImage innerShadowImage(int w, int h, double strokePx, double blurPx, int margin
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(margin, margin, w, h));
     }
-    blurImage(image, blurPx);
+    imageblur::blurImage(image, blurPx);
     return image.copy(margin, margin, w, h);
 }
 
@@ -106,11 +106,13 @@ QImage dropShadowImage(int w, int h, const QColor &colour, double blurPx, int ma
         QPainter p(&image);
         p.fillRect(QRect(margin, margin, w - 2 * margin, h - 2 * margin), colour);
     }
-    blurImage(image, blurPx);
+    imageblur::blurImage(image, blurPx);
     return image;
 }
 
 } // namespace
+
+namespace softshadows {
 
 void paintOpeningInnerShadow(QPainter &painter, const QRectF &box, double depth)
 {
@@ -183,7 +185,7 @@ QImage shapeShadow(const QImage &image, const QSize &pixels, const QColor &colou
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(shadow.rect(), colour);
     }
-    blurImage(shadow, blurPx);
+    imageblur::blurImage(shadow, blurPx);
     return shadow;
 }
 
@@ -209,3 +211,5 @@ double shadowBlurPixels(const QPainter &painter, double radius)
 {
     return std::max(radius, 0.0) * deviceScale(deviceTransform(painter));
 }
+
+} // namespace softshadows

@@ -12,6 +12,8 @@ class QPainter;
 // small blurred tile whose middle row and column are stretched, so the cost
 // grows with the perimeter, not the area.
 
+namespace softshadows {
+
 // The bevel inside an opening: the box's outline stroked in black at 0.5 with
 // width 2 × depth, blurred with radius 0.9 × depth and kept inside the box,
 // then a band 2.2 × depth high along the top edge fading from black at 0.28 to
@@ -32,3 +34,5 @@ void paintShapeShadow(QPainter &painter, const QImage &shadow, const QRectF &rec
 // The device pixels of rect and of a blur radius under the painter, to make the shadow for.
 QSize shadowPixels(const QPainter &painter, const QRectF &rect);
 double shadowBlurPixels(const QPainter &painter, double radius);
+
+} // namespace softshadows

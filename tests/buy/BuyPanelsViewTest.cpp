@@ -189,7 +189,7 @@ TEST_F(BuyPanelsViewTest, AlbumPreviewDrawsTheBoxColourAndThePlaceholder)
     content.boxColour = QColor(200, 0, 0);
     content.spineColour = QColor(0, 0, 200);
     content.ribbonColour = QColor(0, 200, 0);
-    const QImage image = renderAlbumThumbnail(content);
+    const QImage image = albumpreviewpainter::renderAlbumThumbnail(content);
     ASSERT_EQ(image.size(), QSize(896, 616));
     // Points to pixels at scale 2, the box starting 14 points in.
     const auto at = [&](double x, double y) { return image.pixelColor(int((14 + x) * 2), int((14 + y) * 2)); };
@@ -199,7 +199,8 @@ TEST_F(BuyPanelsViewTest, AlbumPreviewDrawsTheBoxColourAndThePlaceholder)
     EXPECT_GT(at(200, 50).red(), 200); // placeholder: white 0.12 over red
     EXPECT_GT(at(200, 50).green(), 20);
     content.showRibbon = false;
-    EXPECT_EQ(renderAlbumThumbnail(content).pixelColor(int((14 + 415) * 2), int((14 + 140) * 2)), QColor(200, 0, 0));
+    EXPECT_EQ(albumpreviewpainter::renderAlbumThumbnail(content).pixelColor(int((14 + 415) * 2), int((14 + 140) * 2)),
+        QColor(200, 0, 0));
 }
 
 TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)

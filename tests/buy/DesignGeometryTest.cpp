@@ -230,11 +230,11 @@ TEST(DesignGeometry, SettingTheLargestPictureResizesTheCluster)
 {
     TestStudio data;
     BuyDesigns d = ofKind(ProductKind::cluster);
-    setClusterLargestPicture(d, data.studio(), 3);
+    designgeometry::setClusterLargestPicture(d, data.studio(), 3);
     EXPECT_EQ(d.cluster.eachInches, 4);
-    setClusterLargestPicture(d, data.studio(), 12);
+    designgeometry::setClusterLargestPicture(d, data.studio(), 12);
     EXPECT_EQ(d.cluster.eachInches, 12);
-    setClusterLargestPicture(d, data.studio(), std::numeric_limits<double>::quiet_NaN());
+    designgeometry::setClusterLargestPicture(d, data.studio(), std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(d.cluster.eachInches, 12);
 
     CustomLayout one;
@@ -265,7 +265,7 @@ TEST(DesignGeometry, SettingTheLargestPictureResizesTheCluster)
         data.layouts[0].aspectW = c.aspectW;
         data.layouts[0].aspectH = c.aspectH;
         d.cluster.overallInches = 36;
-        setClusterLargestPicture(d, studio, c.x);
+        designgeometry::setClusterLargestPicture(d, studio, c.x);
         EXPECT_NEAR(d.cluster.overallInches, c.overall, 1e-9);
         EXPECT_EQ(d.cluster.eachInches, 12); // the grid's size is left alone
     }
@@ -273,10 +273,10 @@ TEST(DesignGeometry, SettingTheLargestPictureResizesTheCluster)
     // A layout that is missing or has no cells changes nothing.
     d.cluster.overallInches = 36;
     data.layouts[0].cells.clear();
-    setClusterLargestPicture(d, studio, 30);
+    designgeometry::setClusterLargestPicture(d, studio, 30);
     EXPECT_EQ(d.cluster.overallInches, 36);
     d.cluster.customLayoutID = QUuid::createUuid();
-    setClusterLargestPicture(d, studio, 30);
+    designgeometry::setClusterLargestPicture(d, studio, 30);
     EXPECT_EQ(d.cluster.overallInches, 36);
 }
 
@@ -352,7 +352,7 @@ TEST(DesignGeometry, ProductViewCarriesTheDesignsPicturesAndMount)
     const ProductDrawing canvas = DesignGeometry(d, studio).productDrawing(10);
     ASSERT_TRUE(std::holds_alternative<FlatProductDrawing>(canvas));
     EXPECT_FALSE(std::get<FlatProductDrawing>(canvas).image.isNull());
-    EXPECT_EQ(productDrawingSize(canvas), QSizeF(200, 200));
+    EXPECT_EQ(productdrawing::productDrawingSize(canvas), QSizeF(200, 200));
 }
 
 TEST(BuyDesigns, StartingDesignsAndTheActiveKind)

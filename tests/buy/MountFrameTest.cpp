@@ -133,10 +133,10 @@ TEST(ImageBlur, SpreadsAPointKeepingItsWeight)
     image.fill(Qt::transparent);
     image.setPixelColor(20, 20, Qt::black);
     QImage unchanged = image;
-    blurImage(unchanged, 0);
+    imageblur::blurImage(unchanged, 0);
     EXPECT_EQ(unchanged, image);
 
-    blurImage(image, 8);
+    imageblur::blurImage(image, 8);
     int total = 0;
     for (int y = 0; y < 41; ++y)
         for (int x = 0; x < 41; ++x)

@@ -17,7 +17,7 @@ const QColor board(40, 40, 40);
 
 QImage render(const ProductDrawing &view)
 {
-    return renderProductDrawing(view, 2);
+    return productdrawing::renderProductDrawing(view, 2);
 }
 
 RenderedCell cellAt(int id, QRectF rect, QImage image = {}, CellShape shape = CellShape::rectangle)
@@ -38,13 +38,13 @@ TEST(ProductDrawings, FramedAssemblyTakesItsInchSizeTimesTheFactor)
     FrameStyle frame;
     frame.widthInchesParsed = 1;
     const FramedAssemblyDrawing view { design, frame, QImage(), QImage(), 10, MountStyle {} };
-    EXPECT_EQ(productDrawingSize(view), QSizeF(188, 220));
+    EXPECT_EQ(productdrawing::productDrawingSize(view), QSizeF(188, 220));
     EXPECT_EQ(view.openingRect(), QRectF(30, 30, 128, 160));
 
     // Without a frame the width is 0; a frame whose swatch could not be read
     // keeps its width and leaves its band clear.
     const FramedAssemblyDrawing unframed { design, std::nullopt, QImage(), swatch(), 10, MountStyle {} };
-    EXPECT_EQ(productDrawingSize(unframed), QSizeF(168, 200));
+    EXPECT_EQ(productdrawing::productDrawingSize(unframed), QSizeF(168, 200));
     const QImage image = render(view);
     EXPECT_EQ(pixelAt(image, QPointF(5, 100)).alpha(), 0);
     EXPECT_TRUE(near(pixelAt(image, QPointF(20, 100)), MountStyle::defaultFill(), 2));
@@ -77,7 +77,7 @@ TEST(CroppedImage, PhotoCoversTheBoxThenZoomsAndMoves)
 TEST(FlatProduct, ShowsThePlacedPhotoAndNothingElse)
 {
     FlatProductDrawing flat { 8, 6, quadrantPhoto(400, 300), Placement {}, 10 };
-    EXPECT_EQ(productDrawingSize(flat), QSizeF(80, 60));
+    EXPECT_EQ(productdrawing::productDrawingSize(flat), QSizeF(80, 60));
     QImage image = render(flat);
     EXPECT_TRUE(near(pixelAt(image, { 20, 15 }), QColor(220, 30, 30)));
     EXPECT_TRUE(near(pixelAt(image, { 60, 15 }), QColor(30, 200, 30)));
@@ -101,7 +101,7 @@ TEST(FlatProduct, ShowsThePlacedPhotoAndNothingElse)
 TEST(CollageRender, CellsSitInsideMountAndFrame)
 {
     CollageDrawing view { QSizeF(20, 10), 2, 1, QImage(), { cellAt(0, QRectF(0.5, 0.5, 0.25, 0.5)) }, 10, MountStyle {} };
-    EXPECT_EQ(productDrawingSize(view), QSizeF(260, 160));
+    EXPECT_EQ(productdrawing::productDrawingSize(view), QSizeF(260, 160));
     EXPECT_EQ(view.cellRect(view.cells[0]), QRectF(130, 80, 50, 50));
 }
 
@@ -148,7 +148,7 @@ TEST(ClusterRender, EachCellIsAFramedPictureWithItsOwnMount)
     second.mountInches = 0;
     const MountStyle style { board, std::nullopt, false };
     const ClusterDrawing view { QSizeF(43, 15), 1.5, 1, swatch(), { first, second }, 10, style };
-    EXPECT_EQ(productDrawingSize(view), QSizeF(430, 150));
+    EXPECT_EQ(productdrawing::productDrawingSize(view), QSizeF(430, 150));
     EXPECT_EQ(view.cellRect(second), QRectF(150, 0, 130, 150));
     EXPECT_EQ(view.unit(second).openingRect(), view.unit(second).innerRect());
     EXPECT_EQ(view.unit(first).openingRect(), QRectF(25, 25, 80, 100));
@@ -205,9 +205,9 @@ TEST(ProductDrawings, TwoFactorsDifferOnlyInScale)
 
 TEST(ProductDrawings, ProductsTooLargeOrWithoutAreaRenderToNothing)
 {
-    EXPECT_TRUE(renderProductDrawing(FlatProductDrawing { 0, 8, QImage(), Placement {}, 10 }).isNull());
-    EXPECT_TRUE(renderProductDrawing(FlatProductDrawing { 1e6, 1e6, QImage(), Placement {}, 10 }).isNull());
-    const QImage one = renderProductDrawing(FlatProductDrawing { 1, 2, QImage(), Placement {}, 10 });
+    EXPECT_TRUE(productdrawing::renderProductDrawing(FlatProductDrawing { 0, 8, QImage(), Placement {}, 10 }).isNull());
+    EXPECT_TRUE(productdrawing::renderProductDrawing(FlatProductDrawing { 1e6, 1e6, QImage(), Placement {}, 10 }).isNull());
+    const QImage one = productdrawing::renderProductDrawing(FlatProductDrawing { 1, 2, QImage(), Placement {}, 10 });
     EXPECT_EQ(one.size(), QSize(20, 40));
     EXPECT_EQ(one.devicePixelRatio(), 2);
 }
