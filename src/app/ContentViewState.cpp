@@ -26,7 +26,7 @@ void ContentViewState::handleOpenSettings(std::optional<SettingsTab> tab, const 
 
 QString ContentViewState::settingsIdentity() const
 {
-    return settingsTabTitle(m_settingsTab) + QLatin1Char('|') + m_settingsScroll.value_or(QString());
+    return settingstab::settingsTabTitle(m_settingsTab) + QLatin1Char('|') + m_settingsScroll.value_or(QString());
 }
 
 void ContentViewState::apply(AppSection selection, bool showingSettings, SettingsTab tab, std::optional<QString> scroll)

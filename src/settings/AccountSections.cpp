@@ -249,7 +249,7 @@ QWidget *AccountSections::sync() const
         = settingsrows::symbolTitleButton(QStringLiteral("Upload this Mac → cloud"), QStringLiteral("icloud.and.arrow.up"));
     upload->setObjectName(QStringLiteral("forceUpload"));
     QObject::connect(upload, &QPushButton::clicked, upload, [&sync, &dialogs] {
-        if (confirm(dialogs, QStringLiteral("Upload to cloud?"),
+        if (settingsconfirm::confirm(dialogs, QStringLiteral("Upload to cloud?"),
                 QStringLiteral(
                     "This overwrites the studio's cloud settings with THIS Mac's copy. Other Macs will pull this version.")))
             sync.forceUpload();
@@ -258,7 +258,7 @@ QWidget *AccountSections::sync() const
         = settingsrows::symbolTitleButton(QStringLiteral("Download cloud → this Mac"), QStringLiteral("icloud.and.arrow.down"));
     download->setObjectName(QStringLiteral("forceDownload"));
     QObject::connect(download, &QPushButton::clicked, download, [&sync, &dialogs] {
-        if (confirm(dialogs, QStringLiteral("Download from cloud?"),
+        if (settingsconfirm::confirm(dialogs, QStringLiteral("Download from cloud?"),
                 QStringLiteral("This replaces THIS Mac's settings with the cloud copy. Any unsynced changes here are lost.")))
             sync.forceDownload();
     });

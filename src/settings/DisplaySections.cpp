@@ -28,8 +28,8 @@ DisplaySections::DisplaySections(const SettingsContext &context)
 
 QWidget *DisplaySections::units() const
 {
-    auto *picker = new SegmentedPicker(
-        { unitText(LengthUnit::inches), unitText(LengthUnit::centimetres), unitText(LengthUnit::millimetres) });
+    auto *picker = new SegmentedPicker({ settingstext::unitText(LengthUnit::inches),
+        settingstext::unitText(LengthUnit::centimetres), settingstext::unitText(LengthUnit::millimetres) });
     picker->setObjectName(QStringLiteral("units"));
     m_binder.watch(picker, [*this, picker] { picker->setCurrentIndex(static_cast<int>(m_binder.settings().units)); });
     QObject::connect(picker, &SegmentedPicker::indexChosen, picker,
@@ -53,24 +53,25 @@ QWidget *DisplaySections::sliderRow(const QString &label, double min, double max
 QWidget *DisplaySections::slideshow() const
 {
     auto *autoToggle = new QCheckBox(QStringLiteral("Auto (match song length)"));
-    m_binder.bindCheck(autoToggle, settingsMember(&AppSettings::autoSlideshow));
+    m_binder.bindCheck(autoToggle, settingsfield::settingsMember(&AppSettings::autoSlideshow));
 
     QWidget *autoRows = settingsrows::column(
         { sliderRow(QStringLiteral("Fastest per slide"), studioranges::autoMinPerSlide.min, studioranges::autoMinPerSlide.max,
-              0.1, secondsText, 50, settingsMember(&AppSettings::autoMinPerSlide)),
+              0.1, settingstext::secondsText, 50, settingsfield::settingsMember(&AppSettings::autoMinPerSlide)),
             sliderRow(QStringLiteral("Slowest per slide"), studioranges::autoMaxPerSlide.min, studioranges::autoMaxPerSlide.max,
-                0.1, secondsText, 50, settingsMember(&AppSettings::autoMaxPerSlide)),
+                0.1, settingstext::secondsText, 50, settingsfield::settingsMember(&AppSettings::autoMaxPerSlide)),
             settingsrows::caption(QStringLiteral(
                 "Auto times the show so it matches the song. If that needs to be faster than the fastest, it shows "
                 "“Too long”. If slower than the slowest, it runs at 1 s per slide and fades the song out early.")) });
     m_binder.bindVisible(autoRows, [](const AppSettings &s) { return s.autoSlideshow; });
-    QWidget *manualRow = sliderRow(QStringLiteral("Time per slide"), studioranges::slideDuration.min,
-        studioranges::slideDuration.max, 0.5, secondsText, 50, settingsMember(&AppSettings::slideDuration));
+    QWidget *manualRow
+        = sliderRow(QStringLiteral("Time per slide"), studioranges::slideDuration.min, studioranges::slideDuration.max, 0.5,
+            settingstext::secondsText, 50, settingsfield::settingsMember(&AppSettings::slideDuration));
     m_binder.bindVisible(manualRow, [](const AppSettings &s) { return !s.autoSlideshow; });
 
     return settingsrows::column({ autoToggle, autoRows, manualRow,
         sliderRow(QStringLiteral("Dissolve speed"), studioranges::dissolveDuration.min, studioranges::dissolveDuration.max, 0.1,
-            secondsText, 50, settingsMember(&AppSettings::dissolveDuration)) });
+            settingstext::secondsText, 50, settingsfield::settingsMember(&AppSettings::dissolveDuration)) });
 }
 
 QWidget *DisplaySections::folios() const
@@ -103,7 +104,7 @@ QWidget *DisplaySections::folios() const
 
     return settingsrows::column(
         { sliderRow(QStringLiteral("Auto-save every"), studioranges::autosaveMinutes.min, studioranges::autosaveMinutes.max, 0.5,
-              autosaveText, 56, settingsMember(&AppSettings::autosaveMinutes)),
+              settingstext::autosaveText, 56, settingsfield::settingsMember(&AppSettings::autosaveMinutes)),
             settingsrows::caption(
                 QStringLiteral("Once you start sorting photos into buckets, the current Folio is re-saved automatically on this "
                                "interval — after you've saved it once (Ctrl+S). Set to 0 to turn off.")),
@@ -118,8 +119,8 @@ QWidget *DisplaySections::inchesRow(const QString &label, double AppSettings::*i
 {
     auto *field = new InchesField(placeholder);
     field->setObjectName(label);
-    m_binder.bindNumber(field->field(), lengthField(settingsMember(inches)));
-    m_binder.bindLabel(field->unitLabel(), [](const AppSettings &s) { return unitText(s.units); });
+    m_binder.bindNumber(field->field(), settingsfield::lengthField(settingsfield::settingsMember(inches)));
+    m_binder.bindLabel(field->unitLabel(), [](const AppSettings &s) { return settingstext::unitText(s.units); });
     return settingsrows::labelledRow(label, field);
 }
 

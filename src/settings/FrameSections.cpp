@@ -26,7 +26,7 @@ namespace {
 
 const FrameStyle *findFrame(const ContentStore &store, const QUuid &id)
 {
-    return findEntry(store.frames(), id);
+    return settingsedits::findEntry(store.frames(), id);
 }
 
 // A pop-up value for an optional id: empty text for none.
@@ -53,26 +53,26 @@ QWidget *FrameSections::mountRow(const QUuid &id) const
     using List = std::vector<MountColour> AppSettings::*;
     const List list = &AppSettings::mountColours;
     auto *well = new ColourWell;
-    m_binder.bindColour(well, entryMember(list, id, &MountColour::fillHex));
+    m_binder.bindColour(well, settingsfield::entryMember(list, id, &MountColour::fillHex));
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(QStringLiteral("Name"));
-    m_binder.bindText(name, entryMember(list, id, &MountColour::name));
+    m_binder.bindText(name, settingsfield::entryMember(list, id, &MountColour::name));
     auto *keyline = new QCheckBox(QStringLiteral("Keyline"));
     keyline->setObjectName(QStringLiteral("keyline"));
     keyline->setToolTip(QStringLiteral("Adds a thin white keyline at the opening"));
     m_binder.bindCheck(keyline,
         { [id](const AppSettings &s) {
-             const MountColour *mount = findEntry(s.mountColours, id);
-             return mount && hasKeyline(*mount);
+             const MountColour *mount = settingsedits::findEntry(s.mountColours, id);
+             return mount && settingsedits::hasKeyline(*mount);
          },
             [id](AppSettings &s, const bool &on) {
-                if (MountColour *mount = findEntry(s.mountColours, id))
-                    setKeyline(*mount, on);
+                if (MountColour *mount = settingsedits::findEntry(s.mountColours, id))
+                    settingsedits::setKeyline(*mount, on);
             } });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.mountColours, id); }); });
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { settingsedits::removeEntries(s.mountColours, id); }); });
     return settingsrows::row({ well, name, keyline, remove }, 8);
 }
 
@@ -103,11 +103,11 @@ QWidget *FrameSections::mounts() const
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.mountColours.empty(); });
 
     auto *rows = new RowList(
-        m_binder, [*this] { return entryIDs(m_binder.settings().mountColours); },
+        m_binder, [*this] { return settingsedits::entryIDs(m_binder.settings().mountColours); },
         [*this](const QUuid &id) { return mountRow(id); });
     QPushButton *add = settingsrows::addButton(QStringLiteral("Add mount colour"));
     QObject::connect(add, &QPushButton::clicked, add,
-        [*this] { m_binder.edit([](AppSettings &s) { s.mountColours.push_back(newMountColour()); }); });
+        [*this] { m_binder.edit([](AppSettings &s) { s.mountColours.push_back(settingsedits::newMountColour()); }); });
     return settingsrows::column({ pickers, empty, rows, settingsrows::row({ add, nullptr }),
         settingsrows::caption(QStringLiteral("The keyline option draws a thin white line at the picture opening "
                                              "(e.g. \"Black with white keyline\"). Double mount is chosen "
@@ -136,14 +136,15 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     width->setFixedWidth(48);
     const auto showWidth = [&store, width, id] {
         if (const FrameStyle *shown = findFrame(store, id))
-            width->setValue(displayLength(shown->widthInches(), store.settings().units));
+            width->setValue(settingsedits::displayLength(shown->widthInches(), store.settings().units));
     };
     m_binder.watch(width, showWidth, SettingsBinder::Source::frames);
     m_binder.watch(width, showWidth);
-    QObject::connect(width, &NumberField::valueCommitted, width,
-        [&store, id](double typed) { store.setFrameWidthOverride(id, inchesFromDisplay(typed, store.settings().units)); });
+    QObject::connect(width, &NumberField::valueCommitted, width, [&store, id](double typed) {
+        store.setFrameWidthOverride(id, settingsedits::inchesFromDisplay(typed, store.settings().units));
+    });
     QLabel *unit = settingsrows::secondary(QString());
-    m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
+    m_binder.bindLabel(unit, [](const AppSettings &s) { return settingstext::unitText(s.units); });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeFrame(id); });
     return settingsrows::row({ swatch, name, nullptr, width, unit, remove }, 10);
@@ -163,7 +164,7 @@ void FrameSections::importSwatches() const
     QList<QUrl> urls;
     for (const QString &path : chosen)
         urls << QUrl::fromLocalFile(path);
-    alertRefusedFiles(m_context.dialogs, m_context.store.importFrameSwatches(urls));
+    refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importFrameSwatches(urls));
 }
 
 QWidget *FrameSections::frames() const
@@ -172,7 +173,8 @@ QWidget *FrameSections::frames() const
     auto *count = new QLabel;
     count->setObjectName(QStringLiteral("frameCount"));
     m_binder.watch(
-        count, [&store, count] { count->setText(frameCountText(store.frames().size())); }, SettingsBinder::Source::frames);
+        count, [&store, count] { count->setText(settingstext::frameCountText(store.frames().size())); },
+        SettingsBinder::Source::frames);
     auto *import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("importSwatches"));
     QObject::connect(import, &QPushButton::clicked, import, [*this] { importSwatches(); });
@@ -192,7 +194,8 @@ QWidget *FrameSections::frames() const
         SettingsBinder::Source::frames);
     QWidget *picker = settingsrows::labelledRow(QStringLiteral("Default frame"), defaultFrame);
     auto *rows = new RowList(
-        m_binder, [&store] { return entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); }, true);
+        m_binder, [&store] { return settingsedits::entryIDs(store.frames()); }, [*this](const QUuid &id) { return frameRow(id); },
+        true);
     QLabel *empty = settingsrows::caption(QStringLiteral("Import moulding swatches (files or a folder). The width is "
                                                          "read from each filename (…_1.5in.jpg) and can be edited "
                                                          "here."));

@@ -13,8 +13,8 @@ InchesField::InchesField(const QString &placeholder, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_field = new NumberField(
-        [](const QString &text) { return parseInchesFieldText(text); }, [](double value) { return numberText(value); }, this);
+    m_field = new NumberField([](const QString &text) { return settingstext::parseInchesFieldText(text); },
+        [](double value) { return settingstext::numberText(value); }, this);
     m_field->setPlaceholderText(placeholder);
     m_field->setFixedWidth(60);
     m_unit = new QLabel(this);

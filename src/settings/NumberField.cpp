@@ -15,14 +15,14 @@ NumberField::NumberField(Parse parse, Format format, QWidget *parent)
 
 NumberField *NumberField::localeField(QWidget *parent)
 {
-    return new NumberField([](const QString &text) { return parseLocaleFieldText(text); },
-        [](double value) { return localeFieldText(value); }, parent);
+    return new NumberField([](const QString &text) { return settingstext::parseLocaleFieldText(text); },
+        [](double value) { return settingstext::localeFieldText(value); }, parent);
 }
 
 NumberField *NumberField::moneyField(QWidget *parent)
 {
     return new NumberField([](const QString &text) { return localenumber::parseLocaleNumber(text); },
-        [](double value) { return localeFieldText(value); }, parent);
+        [](double value) { return settingstext::localeFieldText(value); }, parent);
 }
 
 void NumberField::setValue(double value)

@@ -73,21 +73,21 @@ QWidget *PricingSections::pricing() const
     label->setObjectName(QStringLiteral("taxLabel"));
     label->setPlaceholderText(QStringLiteral("VAT"));
     label->setFixedWidth(120);
-    m_binder.bindText(label, settingsMember(&AppSettings::vatLabel));
+    m_binder.bindText(label, settingsfield::settingsMember(&AppSettings::vatLabel));
 
     NumberField *rate = NumberField::localeField();
     rate->setObjectName(QStringLiteral("taxRate"));
     rate->setPlaceholderText(QStringLiteral("rate"));
     rate->setFixedWidth(70);
-    m_binder.bindNumber(rate, settingsMember(&AppSettings::vatRatePercent));
+    m_binder.bindNumber(rate, settingsfield::settingsMember(&AppSettings::vatRatePercent));
     QWidget *rateRow
         = settingsrows::labelledRow(QString(), settingsrows::row({ rate, settingsrows::secondary(QStringLiteral("%")) }));
     auto *rateLabel = rateRow->findChild<QLabel *>(QStringLiteral("rowLabel"));
-    m_binder.bindLabel(rateLabel, [](const AppSettings &s) { return taxLabel(s) + QStringLiteral(" rate"); });
+    m_binder.bindLabel(rateLabel, [](const AppSettings &s) { return settingstext::taxLabel(s) + QStringLiteral(" rate"); });
 
     QLabel *caption = settingsrows::caption(QString());
     caption->setObjectName(QStringLiteral("taxCaption"));
-    m_binder.bindLabel(caption, [](const AppSettings &s) { return taxCaption(s); });
+    m_binder.bindLabel(caption, [](const AppSettings &s) { return settingstext::taxCaption(s); });
 
     return settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Currency"), currency),
         settingsrows::labelledRow(QStringLiteral("Tax label"), label), rateRow, caption });
@@ -101,17 +101,17 @@ QWidget *PricingSections::collectionRow(const QUuid &id) const
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(QStringLiteral("Name"));
     name->setMinimumWidth(220);
-    m_binder.bindText(name, entryMember(list, id, &CollectionPreset::name));
+    m_binder.bindText(name, settingsfield::entryMember(list, id, &CollectionPreset::name));
     NumberField *price = NumberField::moneyField();
     price->setObjectName(QStringLiteral("price"));
     price->setFixedWidth(130);
-    m_binder.bindNumber(price, entryMember(list, id, &CollectionPreset::price));
+    m_binder.bindNumber(price, settingsfield::entryMember(list, id, &CollectionPreset::price));
     QLabel *currency = settingsrows::caption(QString());
     currency->setWordWrap(false);
     m_binder.bindLabel(currency, [](const AppSettings &s) { return s.currencyCode; });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.collections, id); }); });
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { settingsedits::removeEntries(s.collections, id); }); });
     return settingsrows::row({ settingsrows::secondary(QStringLiteral("Name")), name,
                                  settingsrows::secondary(QStringLiteral("Price")), price, currency, nullptr, remove },
         8);
@@ -123,11 +123,11 @@ QWidget *PricingSections::collections() const
         = settingsrows::caption(QStringLiteral("Add preset collections/packages with a price; choose them in the cart."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.collections.empty(); });
     auto *rows = new RowList(
-        m_binder, [*this] { return entryIDs(m_binder.settings().collections); },
+        m_binder, [*this] { return settingsedits::entryIDs(m_binder.settings().collections); },
         [*this](const QUuid &id) { return collectionRow(id); });
     QPushButton *add = settingsrows::addButton(QStringLiteral("Add Collection"));
     QObject::connect(add, &QPushButton::clicked, add,
-        [*this] { m_binder.edit([](AppSettings &s) { s.collections.push_back(newCollectionPreset()); }); });
+        [*this] { m_binder.edit([](AppSettings &s) { s.collections.push_back(settingsedits::newCollectionPreset()); }); });
     return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }) });
 }
 
@@ -211,7 +211,7 @@ QWidget *PricingSections::millimetreField(const QString &name, double AppSetting
     field->setObjectName(name);
     field->setPlaceholderText(QStringLiteral("0"));
     field->setFixedWidth(60);
-    m_binder.bindNumber(field, settingsMember(member));
+    m_binder.bindNumber(field, settingsfield::settingsMember(member));
     return settingsrows::row({ field, settingsrows::secondary(QStringLiteral("mm")) });
 }
 
@@ -219,11 +219,11 @@ QWidget *PricingSections::orderPDF() const
 {
     auto *showCompany = new QCheckBox(QStringLiteral("Show company name"));
     showCompany->setObjectName(QStringLiteral("showCompanyName"));
-    m_binder.bindCheck(showCompany, settingsMember(&AppSettings::showCompanyName));
+    m_binder.bindCheck(showCompany, settingsfield::settingsMember(&AppSettings::showCompanyName));
     auto *company = new QLineEdit;
     company->setObjectName(QStringLiteral("companyName"));
     company->setPlaceholderText(QStringLiteral("e.g. Ostrandel"));
-    m_binder.bindText(company, settingsMember(&AppSettings::companyName));
+    m_binder.bindText(company, settingsfield::settingsMember(&AppSettings::companyName));
     QWidget *companyRow = settingsrows::labelledRow(QStringLiteral("Company name"), company);
     QLabel *companyCaption = settingsrows::caption(QStringLiteral("Shown at the top of the order when there's no logo."));
     for (QWidget *each : { companyRow, static_cast<QWidget *>(companyCaption) })
@@ -231,7 +231,7 @@ QWidget *PricingSections::orderPDF() const
 
     auto *showCustomer = new QCheckBox(QStringLiteral("Show customer's name"));
     showCustomer->setObjectName(QStringLiteral("showCustomerName"));
-    m_binder.bindCheck(showCustomer, settingsMember(&AppSettings::showCustomerName));
+    m_binder.bindCheck(showCustomer, settingsfield::settingsMember(&AppSettings::showCustomerName));
 
     auto *footer = new QPlainTextEdit;
     footer->setObjectName(QStringLiteral("orderFooterText"));

@@ -63,14 +63,14 @@ QWidget *ProductSections::products() const
                  return std::find(s.enabledProductCategories.begin(), s.enabledProductCategories.end(), key)
                      != s.enabledProductCategories.end();
              },
-                [category](AppSettings &s, const bool &on) { setCategoryEnabled(s, category, on); } });
+                [category](AppSettings &s, const bool &on) { settingsedits::setCategoryEnabled(s, category, on); } });
         auto *name = new QLineEdit;
         name->setObjectName(QStringLiteral("name:") + key);
         name->setPlaceholderText(key);
         name->setMaximumWidth(220);
         m_binder.bindText(name,
-            { [category](const AppSettings &s) { return categoryName(s, category); },
-                [category](AppSettings &s, const QString &text) { setCategoryName(s, category, text); } });
+            { [category](const AppSettings &s) { return settingsedits::categoryName(s, category); },
+                [category](AppSettings &s, const QString &text) { settingsedits::setCategoryName(s, category, text); } });
         rows->layout()->addWidget(
             settingsrows::row({ toggle, settingsrows::symbol(categorySymbol(category), 18), name, nullptr }, 10));
     }
@@ -96,30 +96,30 @@ QWidget *ProductSections::digitalRow(const QUuid &id) const
     enabled->setObjectName(QStringLiteral("enabled"));
     enabled->setAccessibleName(QStringLiteral("On"));
     enabled->setToolTip(QStringLiteral("Show this option on the Buy page"));
-    m_binder.bindCheck(enabled, entryMember(list, id, &DigitalOption::enabled));
+    m_binder.bindCheck(enabled, settingsfield::entryMember(list, id, &DigitalOption::enabled));
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(QStringLiteral("Name"));
-    m_binder.bindText(name, entryMember(list, id, &DigitalOption::name));
+    m_binder.bindText(name, settingsfield::entryMember(list, id, &DigitalOption::name));
     auto *perImage = new QCheckBox(QStringLiteral("Per photo"));
     perImage->setObjectName(QStringLiteral("perImage"));
     perImage->setToolTip(QStringLiteral("On: adds one file per photo. Off: a single item (e.g. Slideshow)."));
-    m_binder.bindCheck(perImage, entryMember(list, id, &DigitalOption::perImage));
+    m_binder.bindCheck(perImage, settingsfield::entryMember(list, id, &DigitalOption::perImage));
     NumberField *price = NumberField::moneyField();
     price->setObjectName(QStringLiteral("price"));
     price->setPlaceholderText(QStringLiteral("Price"));
     price->setFixedWidth(70);
-    m_binder.bindNumber(price, entryMember(list, id, &DigitalOption::price));
+    m_binder.bindNumber(price, settingsfield::entryMember(list, id, &DigitalOption::price));
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.digitalOptions, id); }); });
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { settingsedits::removeEntries(s.digitalOptions, id); }); });
 
     QWidget *row = settingsrows::row({ enabled, name, perImage, price, currencyText(true), remove }, 8);
     // A switched-off option stays in the list, dimmed.
     auto *opacity = new QGraphicsOpacityEffect(row);
     row->setGraphicsEffect(opacity);
     m_binder.watch(opacity, [*this, opacity, id] {
-        const DigitalOption *option = findEntry(m_binder.settings().digitalOptions, id);
+        const DigitalOption *option = settingsedits::findEntry(m_binder.settings().digitalOptions, id);
         opacity->setOpacity(option && !option->enabled ? 0.5 : 1.0);
     });
     return row;
@@ -130,11 +130,11 @@ QWidget *ProductSections::digital() const
     QLabel *empty = settingsrows::caption(QStringLiteral("Add digital products selectable in the Buy designer."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.digitalOptions.empty(); });
     auto *rows = new RowList(
-        m_binder, [*this] { return entryIDs(m_binder.settings().digitalOptions); },
+        m_binder, [*this] { return settingsedits::entryIDs(m_binder.settings().digitalOptions); },
         [*this](const QUuid &id) { return digitalRow(id); });
     QPushButton *add = settingsrows::addButton(QStringLiteral("Add digital option"));
     QObject::connect(add, &QPushButton::clicked, add,
-        [*this] { m_binder.edit([](AppSettings &s) { s.digitalOptions.push_back(newDigitalOption()); }); });
+        [*this] { m_binder.edit([](AppSettings &s) { s.digitalOptions.push_back(settingsedits::newDigitalOption()); }); });
     return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }),
         settingsrows::caption(QStringLiteral("“Per photo” options add a Digital File line for each chosen photo. "
                                              "Others (e.g. Slideshow, low-res files) add a single line.")) });
@@ -145,14 +145,14 @@ QWidget *ProductSections::albumColourRow(const QUuid &id) const
     using List = std::vector<AlbumColour> AppSettings::*;
     const List list = &AppSettings::albumColours;
     auto *well = new ColourWell;
-    m_binder.bindColour(well, entryMember(list, id, &AlbumColour::hex));
+    m_binder.bindColour(well, settingsfield::entryMember(list, id, &AlbumColour::hex));
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(QStringLiteral("Name"));
-    m_binder.bindText(name, entryMember(list, id, &AlbumColour::name));
+    m_binder.bindText(name, settingsfield::entryMember(list, id, &AlbumColour::name));
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-        [*this, id] { m_binder.edit([&id](AppSettings &s) { removeEntries(s.albumColours, id); }); });
+        [*this, id] { m_binder.edit([&id](AppSettings &s) { settingsedits::removeEntries(s.albumColours, id); }); });
     return settingsrows::row({ well, name, remove }, 8);
 }
 
@@ -162,19 +162,19 @@ QWidget *ProductSections::album() const
     name->setObjectName(QStringLiteral("albumName"));
     name->setPlaceholderText(QStringLiteral("Go Book"));
     name->setFixedWidth(160);
-    m_binder.bindText(name, settingsMember(&AppSettings::albumName));
+    m_binder.bindText(name, settingsfield::settingsMember(&AppSettings::albumName));
     NumberField *price = NumberField::moneyField();
     price->setObjectName(QStringLiteral("albumPrice"));
     price->setPlaceholderText(QStringLiteral("0"));
     price->setFixedWidth(70);
-    m_binder.bindNumber(price, settingsMember(&AppSettings::albumPrice));
+    m_binder.bindNumber(price, settingsfield::settingsMember(&AppSettings::albumPrice));
 
     auto *colours = new RowList(
-        m_binder, [*this] { return entryIDs(m_binder.settings().albumColours); },
+        m_binder, [*this] { return settingsedits::entryIDs(m_binder.settings().albumColours); },
         [*this](const QUuid &id) { return albumColourRow(id); });
     QPushButton *add = settingsrows::addButton(QStringLiteral("Add cover colour"));
     QObject::connect(add, &QPushButton::clicked, add,
-        [*this] { m_binder.edit([](AppSettings &s) { s.albumColours.push_back(newAlbumColour()); }); });
+        [*this] { m_binder.edit([](AppSettings &s) { s.albumColours.push_back(settingsedits::newAlbumColour()); }); });
     return settingsrows::column({ settingsrows::labelledRow(QStringLiteral("Album name"), name),
         settingsrows::labelledRow(QStringLiteral("Price"), settingsrows::row({ price, currencyText(false) })), colours,
         settingsrows::row({ add, nullptr }),
@@ -189,14 +189,14 @@ QWidget *ProductSections::sizeRow(std::vector<SizePreset> AppSettings::*list, co
         field->setObjectName(placeholder);
         field->setPlaceholderText(placeholder);
         field->setFixedWidth(56);
-        m_binder.bindNumber(field, lengthField(entryMember(list, id, member)));
+        m_binder.bindNumber(field, settingsfield::lengthField(settingsfield::entryMember(list, id, member)));
         return field;
     };
     QLabel *unit = settingsrows::secondary(QString());
-    m_binder.bindLabel(unit, [](const AppSettings &s) { return unitText(s.units); });
+    m_binder.bindLabel(unit, [](const AppSettings &s) { return settingstext::unitText(s.units); });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove,
-        [*this, list, id] { m_binder.edit([&](AppSettings &s) { removeEntries(s.*list, id); }); });
+        [*this, list, id] { m_binder.edit([&](AppSettings &s) { settingsedits::removeEntries(s.*list, id); }); });
     return settingsrows::row(
         { lengthEdit(QStringLiteral("W"), &SizePreset::widthInches), settingsrows::secondary(QStringLiteral("×")),
             lengthEdit(QStringLiteral("H"), &SizePreset::heightInches), unit, nullptr, remove },
@@ -208,10 +208,10 @@ QWidget *ProductSections::sizeList(std::vector<SizePreset> AppSettings::*list) c
     QLabel *empty = settingsrows::caption(QStringLiteral("Add standard sizes (inches) selectable in the Buy designer."));
     m_binder.bindVisible(empty, [list](const AppSettings &s) { return (s.*list).empty(); });
     auto *rows = new RowList(
-        m_binder, [*this, list] { return entryIDs(m_binder.settings().*list); },
+        m_binder, [*this, list] { return settingsedits::entryIDs(m_binder.settings().*list); },
         [*this, list](const QUuid &id) { return sizeRow(list, id); });
     QPushButton *add = settingsrows::addButton(QStringLiteral("Add size"));
     QObject::connect(add, &QPushButton::clicked, add,
-        [*this, list] { m_binder.edit([list](AppSettings &s) { (s.*list).push_back(newSizePreset()); }); });
+        [*this, list] { m_binder.edit([list](AppSettings &s) { (s.*list).push_back(settingsedits::newSizePreset()); }); });
     return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }) });
 }

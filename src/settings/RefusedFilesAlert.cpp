@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace refusedfilesalert {
+
 void alertRefusedFiles(Dialogs &dialogs, const RefusedFiles &refused)
 {
     if (refused.empty())
@@ -22,3 +24,5 @@ void alertRefusedFiles(Dialogs &dialogs, const RefusedFiles &refused)
     }
     dialogs.alert(alert);
 }
+
+} // namespace refusedfilesalert

@@ -40,13 +40,13 @@ void RoomSections::importRooms() const
         const RefusedFiles one = m_context.store.importRoomScene(QUrl::fromLocalFile(path));
         refused.insert(refused.end(), one.begin(), one.end());
     }
-    alertRefusedFiles(m_context.dialogs, refused);
+    refusedfilesalert::alertRefusedFiles(m_context.dialogs, refused);
 }
 
 void RoomSections::calibrate(const QUuid &id, QWidget *from) const
 {
     ContentStore &store = m_context.store;
-    const RoomScene *scene = findEntry(store.settings().roomScenes, id);
+    const RoomScene *scene = settingsedits::findEntry(store.settings().roomScenes, id);
     if (!scene)
         return;
     auto *sheet = new RoomCalibrationSheet(*scene, store.environment().paths.roomsFolder(), from->window());
@@ -64,7 +64,7 @@ void RoomSections::calibrate(const QUuid &id, QWidget *from) const
 QWidget *RoomSections::roomRow(const QUuid &id) const
 {
     ContentStore &store = m_context.store;
-    const RoomScene *scene = findEntry(store.settings().roomScenes, id);
+    const RoomScene *scene = settingsedits::findEntry(store.settings().roomScenes, id);
     const QString file = scene ? QDir(store.environment().paths.roomsFolder()).filePath(scene->filename) : QString();
     QLabel *thumbnail = nullptr;
     const QImage image = studiopicture::readStudioPicture(file, QSize(54, 36) * 4);
@@ -80,11 +80,11 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
     QLabel *scale = textstyle::plainLabel(QString(), textstyle::Style::caption2, nullptr);
     scale->setObjectName(QStringLiteral("scale"));
     m_binder.watch(scale, [&store, id, name, scale] {
-        const RoomScene *shown = findEntry(store.settings().roomScenes, id);
+        const RoomScene *shown = settingsedits::findEntry(store.settings().roomScenes, id);
         if (!shown)
             return;
         name->setText(shown->name);
-        scale->setText(roomScaleText(shown->pixelsPerInch));
+        scale->setText(settingstext::roomScaleText(shown->pixelsPerInch));
         textstyle::setTextColour(scale, shown->pixelsPerInch ? textstyle::secondary(scale) : palette::warningOrange());
     });
     auto *texts = new QWidget;
@@ -108,7 +108,7 @@ QWidget *RoomSections::rooms() const
 {
     auto *count = new QLabel;
     count->setObjectName(QStringLiteral("roomCount"));
-    m_binder.bindLabel(count, [](const AppSettings &s) { return roomCountText(qsizetype(s.roomScenes.size())); });
+    m_binder.bindLabel(count, [](const AppSettings &s) { return settingstext::roomCountText(qsizetype(s.roomScenes.size())); });
     auto *import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("importRooms"));
     QObject::connect(import, &QPushButton::clicked, import, [*this] { importRooms(); });
@@ -118,6 +118,7 @@ QWidget *RoomSections::rooms() const
                        "Calibrate to draw a reference line and set the scale."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.roomScenes.empty(); });
     auto *rows = new RowList(
-        m_binder, [*this] { return entryIDs(m_binder.settings().roomScenes); }, [*this](const QUuid &id) { return roomRow(id); });
+        m_binder, [*this] { return settingsedits::entryIDs(m_binder.settings().roomScenes); },
+        [*this](const QUuid &id) { return roomRow(id); });
     return settingsrows::column({ settingsrows::row({ count, nullptr, import }), rows, empty });
 }

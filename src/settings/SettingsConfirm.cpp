@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 
+namespace settingsconfirm {
+
 bool confirm(Dialogs &dialogs, const QString &title, const QString &message)
 {
     // Both forced directions overwrite one side's settings.
@@ -9,3 +11,5 @@ bool confirm(Dialogs &dialogs, const QString &title, const QString &message)
         title, message, QStringLiteral("Continue"), QStringLiteral("Cancel"), AlertStyle::Informational);
     return dialogs.alert(request) == 0;
 }
+
+} // namespace settingsconfirm

@@ -17,6 +17,8 @@ bool isBlank(QChar c)
 
 } // namespace
 
+namespace settingsedits {
+
 void setCategoryEnabled(AppSettings &settings, ProductCategory category, bool enabled)
 {
     std::vector<QString> &list = settings.enabledProductCategories;
@@ -132,3 +134,5 @@ double inchesFromDisplay(double shown, LengthUnit unit)
 {
     return shown / lengthunit::lengthUnitFactor(unit);
 }
+
+} // namespace settingsedits

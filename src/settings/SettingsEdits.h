@@ -13,6 +13,8 @@
 // The edits the settings pane makes to the studio settings, as plain
 // functions on a settings value.
 
+namespace settingsedits {
+
 // Switches a category on (appended when missing) or off. The last enabled
 // category stays on: with one entry or none, switching off removes nothing.
 void setCategoryEnabled(AppSettings &settings, ProductCategory category, bool enabled);
@@ -72,3 +74,5 @@ template <typename Entry> std::vector<QUuid> entryIDs(const std::vector<Entry> &
         ids.push_back(entry.id);
     return ids;
 }
+
+} // namespace settingsedits

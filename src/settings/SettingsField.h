@@ -17,6 +17,8 @@ template <typename T> struct SettingsField
     std::function<void(AppSettings &, const T &)> set;
 };
 
+namespace settingsfield {
+
 // A field of the settings record.
 template <typename T> SettingsField<T> settingsMember(T AppSettings::*member)
 {
@@ -30,11 +32,11 @@ template <typename Entry, typename T>
 SettingsField<T> entryMember(std::vector<Entry> AppSettings::*list, const QUuid &id, T Entry::*member)
 {
     return { [list, id, member](const AppSettings &settings) {
-                const Entry *entry = findEntry(settings.*list, id);
+                const Entry *entry = settingsedits::findEntry(settings.*list, id);
                 return entry ? entry->*member : T {};
             },
         [list, id, member](AppSettings &settings, const T &value) {
-            if (Entry *entry = findEntry(settings.*list, id))
+            if (Entry *entry = settingsedits::findEntry(settings.*list, id))
                 entry->*member = value;
         } };
 }
@@ -43,7 +45,10 @@ SettingsField<T> entryMember(std::vector<Entry> AppSettings::*list, const QUuid 
 // looked up at every read and write, so a change of unit shows at once.
 inline SettingsField<double> lengthField(SettingsField<double> inches)
 {
-    return { [inches](const AppSettings &settings) { return displayLength(inches.get(settings), settings.units); },
-        [inches](
-            AppSettings &settings, const double &shown) { inches.set(settings, inchesFromDisplay(shown, settings.units)); } };
+    return { [inches](const AppSettings &settings) { return settingsedits::displayLength(inches.get(settings), settings.units); },
+        [inches](AppSettings &settings, const double &shown) {
+            inches.set(settings, settingsedits::inchesFromDisplay(shown, settings.units));
+        } };
 }
+
+} // namespace settingsfield

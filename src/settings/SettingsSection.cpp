@@ -45,6 +45,8 @@ const SectionEntry &entryOf(SettingsSection section)
 
 } // namespace
 
+namespace settingssection {
+
 QString settingsSectionTitle(SettingsSection section)
 {
     return QString::fromUtf8(entryOf(section).title);
@@ -69,3 +71,5 @@ std::vector<SettingsSection> settingsSections(SettingsTab tab)
     }
     return sections;
 }
+
+} // namespace settingssection

@@ -36,6 +36,8 @@ enum class SettingsSection {
 // The anchor of the Welcome slides section, the only section that has one.
 inline const QString introSlidesAnchor = QStringLiteral("introSlides");
 
+namespace settingssection {
+
 // The section's header title, exactly as shown.
 QString settingsSectionTitle(SettingsSection section);
 SettingsTab settingsSectionTab(SettingsSection section);
@@ -44,3 +46,5 @@ QString settingsSectionAnchor(SettingsSection section);
 
 // The sections of a tab, in order.
 std::vector<SettingsSection> settingsSections(SettingsTab tab);
+
+} // namespace settingssection

@@ -1,5 +1,7 @@
 #include "SettingsTab.h"
 
+namespace settingstab {
+
 QString settingsTabTitle(SettingsTab tab)
 {
     switch (tab) {
@@ -25,3 +27,5 @@ std::optional<SettingsTab> settingsTabFromText(const QString &text)
     }
     return std::nullopt;
 }
+
+} // namespace settingstab

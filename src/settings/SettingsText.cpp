@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace settingstext {
+
 QString numberText(double value)
 {
     // 2^63 as a double: the first whole value beyond a 64-bit integer.
@@ -112,3 +114,5 @@ QString musicTotalText(const std::vector<MusicTrack> &tracks)
     return QString::number(tracks.size()) + QStringLiteral(" songs · ") + soundtrackplan::formatMinutesSeconds(total)
         + QStringLiteral(" total");
 }
+
+} // namespace settingstext

@@ -12,6 +12,8 @@
 
 // The texts the settings pane shows and reads back.
 
+namespace settingstext {
+
 // A number for an editing field: a whole value within the 64-bit range as an
 // integer ("24", "0" for minus zero, "-3"), anything else as the shortest
 // text that reads back as the same double ("24.5", "609.5999999999999",
@@ -61,3 +63,5 @@ QString frameCountText(qsizetype count);
 
 // Under a non-empty song list: "3 songs · 10:00 total".
 QString musicTotalText(const std::vector<MusicTrack> &tracks);
+
+} // namespace settingstext

@@ -43,7 +43,7 @@ SettingsView::SettingsView(const SettingsContext &context, SettingsTab tab, std:
 
     QStringList titles;
     for (SettingsTab each : allSettingsTabs)
-        titles << settingsTabTitle(each);
+        titles << settingstab::settingsTabTitle(each);
     m_picker = new SegmentedPicker(titles, this);
     m_picker->setObjectName(QStringLiteral("settingsTabs"));
     m_picker->setCurrentIndex(static_cast<int>(tab));
@@ -96,12 +96,12 @@ void SettingsView::buildForm()
         deletewhenidle::deleteWhenIdle(item->widget());
         delete item;
     }
-    for (SettingsSection section : settingsSections(m_tab)) {
+    for (SettingsSection section : settingssection::settingsSections(m_tab)) {
         QWidget *rows = sectionRows(section);
         if (!rows)
             continue;
-        settingsrows::Section box = settingsrows::section(settingsSectionTitle(section), m_form);
-        box.widget->setProperty("anchor", settingsSectionAnchor(section));
+        settingsrows::Section box = settingsrows::section(settingssection::settingsSectionTitle(section), m_form);
+        box.widget->setProperty("anchor", settingssection::settingsSectionAnchor(section));
         box.rows->addWidget(rows);
         m_formLayout->addWidget(box.widget);
         box.widget->show();
@@ -184,9 +184,9 @@ QWidget *SettingsView::anchorView(const QString &anchor) const
 {
     if (anchor.isEmpty())
         return nullptr;
-    for (SettingsSection each : settingsSections(m_tab)) {
-        if (settingsSectionAnchor(each) == anchor)
-            return section(settingsSectionTitle(each));
+    for (SettingsSection each : settingssection::settingsSections(m_tab)) {
+        if (settingssection::settingsSectionAnchor(each) == anchor)
+            return section(settingssection::settingsSectionTitle(each));
     }
     return nullptr;
 }

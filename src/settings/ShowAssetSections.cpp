@@ -90,7 +90,7 @@ QList<QUrl> ShowAssetSections::choose(const QString &message, bool multiple, con
 QWidget *ShowAssetSections::slideRow(const QUuid &id) const
 {
     ContentStore &store = m_context.store;
-    const WelcomeSlide *slide = findEntry(store.settings().welcomeSlides, id);
+    const WelcomeSlide *slide = settingsedits::findEntry(store.settings().welcomeSlides, id);
     const WelcomeSlide::Kind kind = slide ? slide->kind : WelcomeSlide::Kind::image;
 
     // The picture is read from its file each time the row is made, decoded
@@ -120,7 +120,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     name->setObjectName(QStringLiteral("name"));
     name->setPlaceholderText(slidePrompt(kind));
     name->setFixedWidth(200);
-    m_binder.bindText(name, entryMember(list, id, &WelcomeSlide::name));
+    m_binder.bindText(name, settingsfield::entryMember(list, id, &WelcomeSlide::name));
 
     QSlider *duration = nullptr;
     QLabel *durationText = nullptr;
@@ -131,7 +131,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     textstyle::setMonospacedDigits(durationText);
     textstyle::setTextColour(durationText, textstyle::secondary(durationText));
     m_binder.bindSlider(duration, durationText, studioranges::welcomeSlideDuration.min, studioranges::welcomeSlideDuration.max,
-        0.5, slideSecondsText, entryMember(list, id, &WelcomeSlide::duration));
+        0.5, settingstext::slideSecondsText, settingsfield::entryMember(list, id, &WelcomeSlide::duration));
 
     // Moves and removals go through the store, which also deletes the slide's image.
     QToolButton *up = settingsrows::borderless(QStringLiteral("chevron.up"));
@@ -140,7 +140,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     QObject::connect(down, &QToolButton::clicked, down, [&store, id] { store.moveWelcomeSlide(id, +1); });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] {
-        if (const WelcomeSlide *shown = findEntry(store.settings().welcomeSlides, id))
+        if (const WelcomeSlide *shown = settingsedits::findEntry(store.settings().welcomeSlides, id))
             store.removeWelcomeSlide(WelcomeSlide(*shown));
     });
     return settingsrows::row({ picture, name, nullptr, durationRow, up, down, remove }, 10);
@@ -157,7 +157,7 @@ QWidget *ShowAssetSections::introMusicRow() const
     QObject::connect(chooseSong, &QPushButton::clicked, chooseSong, [*this] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose intro music for the welcome slides"), false, songFilters);
         if (!chosen.isEmpty())
-            alertRefusedFiles(m_context.dialogs, m_context.store.importIntroMusic(chosen.first()));
+            refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importIntroMusic(chosen.first()));
     });
     auto *remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("removeIntroMusic"));
@@ -182,13 +182,13 @@ QWidget *ShowAssetSections::welcomeSlides() const
     ContentStore &store = m_context.store;
     auto *play = new QCheckBox(QStringLiteral("Play welcome slides before the photos"));
     play->setObjectName(QStringLiteral("showWelcomeSlides"));
-    m_binder.bindCheck(play, settingsMember(&AppSettings::showWelcomeSlides));
+    m_binder.bindCheck(play, settingsfield::settingsMember(&AppSettings::showWelcomeSlides));
 
     QLabel *empty = settingsrows::caption(
         QStringLiteral("Add a few slides to play (with your music) like a short movie intro before the photos."));
     m_binder.bindVisible(empty, [](const AppSettings &s) { return s.welcomeSlides.empty(); });
     auto *rows = new RowList(
-        m_binder, [&store] { return entryIDs(store.settings().welcomeSlides); },
+        m_binder, [&store] { return settingsedits::entryIDs(store.settings().welcomeSlides); },
         [*this](const QUuid &id) { return slideRow(id); });
 
     QPushButton *addImages = settingsrows::symbolTitleButton(QStringLiteral("Add image slides…"), QStringLiteral("photo"));
@@ -198,7 +198,7 @@ QWidget *ShowAssetSections::welcomeSlides() const
             = choose(QStringLiteral("Choose welcome slide images (ideally matching your display's aspect ratio)"), true,
                 slideImageFilters);
         if (!chosen.isEmpty())
-            alertRefusedFiles(m_context.dialogs, m_context.store.importWelcomeSlides(chosen));
+            refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importWelcomeSlides(chosen));
     });
     QPushButton *addName
         = settingsrows::symbolTitleButton(QStringLiteral("Add customer-name slide"), QStringLiteral("person.text.rectangle"));
@@ -225,7 +225,7 @@ QWidget *ShowAssetSections::welcomeSlides() const
 QWidget *ShowAssetSections::songRow(const QUuid &id) const
 {
     ContentStore &store = m_context.store;
-    const MusicTrack *track = findEntry(store.settings().musicTracks, id);
+    const MusicTrack *track = settingsedits::findEntry(store.settings().musicTracks, id);
     auto *name = new QLabel;
     name->setObjectName(QStringLiteral("songName"));
     name->setTextFormat(Qt::PlainText);
@@ -234,12 +234,12 @@ QWidget *ShowAssetSections::songRow(const QUuid &id) const
     duration->setObjectName(QStringLiteral("songDuration"));
     textstyle::setMonospacedDigits(duration);
     m_binder.watch(duration, [&store, duration, id] {
-        if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
+        if (const MusicTrack *shown = settingsedits::findEntry(store.settings().musicTracks, id))
             duration->setText(shown->durationText());
     });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] {
-        if (const MusicTrack *shown = findEntry(store.settings().musicTracks, id))
+        if (const MusicTrack *shown = settingsedits::findEntry(store.settings().musicTracks, id))
             store.removeMusicTrack(MusicTrack(*shown));
     });
     return settingsrows::row({ settingsrows::symbol(QStringLiteral("music.note"), 16), name, nullptr, duration, remove }, 10);
@@ -249,14 +249,15 @@ QWidget *ShowAssetSections::music() const
 {
     ContentStore &store = m_context.store;
     auto *rows = new RowList(
-        m_binder, [&store] { return entryIDs(store.settings().musicTracks); }, [*this](const QUuid &id) { return songRow(id); });
+        m_binder, [&store] { return settingsedits::entryIDs(store.settings().musicTracks); },
+        [*this](const QUuid &id) { return songRow(id); });
     QLabel *total = settingsrows::caption(QString());
     total->setObjectName(QStringLiteral("musicTotal"));
     m_binder.watch(total, [&store, total] {
         const std::vector<MusicTrack> &tracks = store.settings().musicTracks;
         total->setVisible(!tracks.empty());
         if (!tracks.empty())
-            total->setText(musicTotalText(tracks));
+            total->setText(settingstext::musicTotalText(tracks));
     });
     QLabel *empty = settingsrows::caption(
         QStringLiteral("No songs added yet. Upload a few — the slideshow picks the song that best matches the show "
@@ -268,7 +269,7 @@ QWidget *ShowAssetSections::music() const
     QObject::connect(add, &QPushButton::clicked, add, [*this] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose songs for the slideshow soundtrack"), true, songFilters);
         if (!chosen.isEmpty())
-            alertRefusedFiles(m_context.dialogs, m_context.store.importMusic(chosen));
+            refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importMusic(chosen));
     });
 
     QSlider *volume = nullptr;
@@ -276,8 +277,8 @@ QWidget *ShowAssetSections::music() const
     QWidget *volumeRow = settingsrows::sliderRow(volume, volumeLabel, 220, 50);
     volume->setObjectName(QStringLiteral("volume"));
     // No step of its own: a hundredth is finer than the percentage shown.
-    m_binder.bindSlider(volume, volumeLabel, studioranges::musicVolume.min, studioranges::musicVolume.max, 0.01, volumeText,
-        settingsMember(&AppSettings::musicVolume));
+    m_binder.bindSlider(volume, volumeLabel, studioranges::musicVolume.min, studioranges::musicVolume.max, 0.01,
+        settingstext::volumeText, settingsfield::settingsMember(&AppSettings::musicVolume));
     return settingsrows::column({ rows, total, empty, settingsrows::row({ add, nullptr }),
         settingsrows::labelledRow(QStringLiteral("Volume"), volumeRow) });
 }

@@ -128,7 +128,7 @@ const Confirmation confirmations[] = {
         [](Session &s) { return s.folio.calls.isEmpty(); } },
     { "forcedSync", QStringLiteral("Cancel"),
         [](Session &s) {
-            s.confirmed = confirm(s.dialogs, QStringLiteral("Download from cloud?"),
+            s.confirmed = settingsconfirm::confirm(s.dialogs, QStringLiteral("Download from cloud?"),
                 QStringLiteral("This replaces THIS Mac's settings with the cloud copy."));
         },
         [](Session &s) { return !s.confirmed; } },

@@ -90,7 +90,7 @@ QString detailTitle(const MainWindow &window)
 {
     QWidget *content = window.detail()->content();
     if (auto *settings = qobject_cast<SettingsView *>(content))
-        return settingsTabTitle(settings->tab());
+        return settingstab::settingsTabTitle(settings->tab());
     return QString();
 }
 

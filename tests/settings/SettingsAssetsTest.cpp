@@ -333,7 +333,7 @@ TEST_F(SettingsAssetsTest, Grabs)
         open(tab);
         view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();
-        keepGrab(view->grab(), QStringLiteral("settings-assets-") + settingsTabTitle(tab).left(7).toLower());
+        keepGrab(view->grab(), QStringLiteral("settings-assets-") + settingstab::settingsTabTitle(tab).left(7).toLower());
     }
 }
 

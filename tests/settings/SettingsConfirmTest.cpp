@@ -15,7 +15,8 @@ TEST(SettingsConfirm, OnlyContinueConfirms)
         SCOPED_TRACE(c.answer);
         FakeDialogs dialogs;
         dialogs.alertAnswers = { c.answer };
-        EXPECT_EQ(confirm(dialogs, QStringLiteral("Upload?"), QStringLiteral("Replaces the studio's settings.")), c.confirmed);
+        EXPECT_EQ(settingsconfirm::confirm(dialogs, QStringLiteral("Upload?"), QStringLiteral("Replaces the studio's settings.")),
+            c.confirmed);
         ASSERT_EQ(dialogs.alerts.size(), 1u);
         EXPECT_EQ(dialogs.alerts[0].title, "Upload?");
         EXPECT_EQ(dialogs.alerts[0].informativeText, "Replaces the studio's settings.");

@@ -41,7 +41,7 @@ TEST(SettingsEdits, ProductsOnBuyKeepAtLeastOneCategory)
     for (const auto &c : cases) {
         AppSettings settings;
         settings.enabledProductCategories = c.before;
-        setCategoryEnabled(settings, c.category, c.on);
+        settingsedits::setCategoryEnabled(settings, c.category, c.on);
         EXPECT_EQ(settings.enabledProductCategories, c.after);
     }
 }
@@ -49,20 +49,20 @@ TEST(SettingsEdits, ProductsOnBuyKeepAtLeastOneCategory)
 TEST(SettingsEdits, CategoryNamesAreStoredAsTypedAndBlankRemovesThem)
 {
     AppSettings settings;
-    setCategoryName(settings, ProductCategory::framed, QStringLiteral("Frames"));
+    settingsedits::setCategoryName(settings, ProductCategory::framed, QStringLiteral("Frames"));
     EXPECT_EQ(settings.productCategoryNames.at(QStringLiteral("Framed")), "Frames");
     EXPECT_EQ(settings.categoryDisplayName(ProductCategory::framed), "Frames");
-    setCategoryName(settings, ProductCategory::framed, QStringLiteral("  \t "));
+    settingsedits::setCategoryName(settings, ProductCategory::framed, QStringLiteral("  \t "));
     EXPECT_FALSE(settings.productCategoryNames.contains(QStringLiteral("Framed")));
-    EXPECT_EQ(categoryName(settings, ProductCategory::framed), "");
+    EXPECT_EQ(settingsedits::categoryName(settings, ProductCategory::framed), "");
     EXPECT_EQ(settings.categoryDisplayName(ProductCategory::framed), "Framed");
 
-    setCategoryName(settings, ProductCategory::print, QStringLiteral(" Prints "));
-    EXPECT_EQ(categoryName(settings, ProductCategory::print), " Prints ");
+    settingsedits::setCategoryName(settings, ProductCategory::print, QStringLiteral(" Prints "));
+    EXPECT_EQ(settingsedits::categoryName(settings, ProductCategory::print), " Prints ");
     // A line break is not a blank.
-    setCategoryName(settings, ProductCategory::canvas, QStringLiteral("\n"));
-    EXPECT_EQ(categoryName(settings, ProductCategory::canvas), "\n");
-    setCategoryName(settings, ProductCategory::artPanel, QString());
+    settingsedits::setCategoryName(settings, ProductCategory::canvas, QStringLiteral("\n"));
+    EXPECT_EQ(settingsedits::categoryName(settings, ProductCategory::canvas), "\n");
+    settingsedits::setCategoryName(settings, ProductCategory::artPanel, QString());
     EXPECT_FALSE(settings.productCategoryNames.contains(QStringLiteral("Wall Art")));
 }
 
@@ -70,26 +70,26 @@ TEST(SettingsEdits, ListEditsAddDefaultsAndRemoveEveryEntryOfAnId)
 {
     AppSettings settings;
     settings.printSizes.clear();
-    settings.printSizes.push_back(newSizePreset());
-    settings.printSizes.push_back(newSizePreset());
+    settings.printSizes.push_back(settingsedits::newSizePreset());
+    settings.printSizes.push_back(settingsedits::newSizePreset());
     EXPECT_EQ(settings.printSizes[0].widthInches, 10);
     EXPECT_EQ(settings.printSizes[0].heightInches, 8);
     EXPECT_NE(settings.printSizes[0].id, settings.printSizes[1].id);
     const QUuid kept = settings.printSizes[1].id;
-    removeEntries(settings.printSizes, settings.printSizes[0].id);
+    settingsedits::removeEntries(settings.printSizes, settings.printSizes[0].id);
     ASSERT_EQ(settings.printSizes.size(), 1u);
     EXPECT_EQ(settings.printSizes[0].id, kept);
 
-    DigitalOption twin = newDigitalOption();
-    settings.digitalOptions = { twin, newDigitalOption(), twin };
-    removeEntries(settings.digitalOptions, twin.id);
+    DigitalOption twin = settingsedits::newDigitalOption();
+    settings.digitalOptions = { twin, settingsedits::newDigitalOption(), twin };
+    settingsedits::removeEntries(settings.digitalOptions, twin.id);
     ASSERT_EQ(settings.digitalOptions.size(), 1u);
     EXPECT_EQ(settings.digitalOptions[0].name, "New digital");
     EXPECT_FALSE(settings.digitalOptions[0].perImage);
     EXPECT_EQ(settings.digitalOptions[0].price, 0);
     EXPECT_TRUE(settings.digitalOptions[0].enabled);
 
-    const AlbumColour colour = newAlbumColour();
+    const AlbumColour colour = settingsedits::newAlbumColour();
     EXPECT_EQ(colour.name, "New colour");
     EXPECT_EQ(colour.hex, "#888888");
     EXPECT_EQ(colour.material, "Cloud Leatherette");
@@ -100,11 +100,11 @@ TEST(SettingsEdits, ListEditsAddDefaultsAndRemoveEveryEntryOfAnId)
 TEST(SettingsEdits, EntryFieldsWriteTheFirstEntryOfTheirIdOnly)
 {
     AppSettings settings;
-    MountColour first = newMountColour();
+    MountColour first = settingsedits::newMountColour();
     MountColour second = first;
     second.name = QStringLiteral("second");
     settings.mountColours = { first, second };
-    const SettingsField<QString> name = entryMember(&AppSettings::mountColours, first.id, &MountColour::name);
+    const SettingsField<QString> name = settingsfield::entryMember(&AppSettings::mountColours, first.id, &MountColour::name);
     EXPECT_EQ(name.get(settings), "New mount");
     name.set(settings, QStringLiteral("Black"));
     EXPECT_EQ(settings.mountColours[0].name, "Black");
@@ -117,20 +117,20 @@ TEST(SettingsEdits, EntryFieldsWriteTheFirstEntryOfTheirIdOnly)
 
 TEST(SettingsEdits, MountKeylineToggle)
 {
-    MountColour mount = newMountColour();
+    MountColour mount = settingsedits::newMountColour();
     EXPECT_EQ(mount.fillHex, "#FFFFFF");
-    EXPECT_FALSE(hasKeyline(mount));
-    setKeyline(mount, true);
+    EXPECT_FALSE(settingsedits::hasKeyline(mount));
+    settingsedits::setKeyline(mount, true);
     EXPECT_EQ(mount.keylineHex, QStringLiteral("#FFFFFF"));
-    setKeyline(mount, false);
+    settingsedits::setKeyline(mount, false);
     EXPECT_EQ(mount.keylineHex, std::nullopt);
     EXPECT_FALSE(mount.toJson().contains("keylineHex"));
 
     // Any colour counts as a keyline; switching off and on makes it white.
     mount.keylineHex = QStringLiteral("#000000");
-    EXPECT_TRUE(hasKeyline(mount));
-    setKeyline(mount, false);
-    setKeyline(mount, true);
+    EXPECT_TRUE(settingsedits::hasKeyline(mount));
+    settingsedits::setKeyline(mount, false);
+    settingsedits::setKeyline(mount, true);
     EXPECT_EQ(mount.keylineHex, QStringLiteral("#FFFFFF"));
 }
 
@@ -150,13 +150,14 @@ TEST(SettingsEdits, LengthsInEachUnit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.unit));
-        EXPECT_DOUBLE_EQ(displayLength(c.inches, c.unit), c.shown);
-        EXPECT_DOUBLE_EQ(inchesFromDisplay(c.typed, c.unit), c.stored);
+        EXPECT_DOUBLE_EQ(settingsedits::displayLength(c.inches, c.unit), c.shown);
+        EXPECT_DOUBLE_EQ(settingsedits::inchesFromDisplay(c.typed, c.unit), c.stored);
 
         AppSettings settings;
         settings.units = c.unit;
         settings.screenWidthInches = c.inches;
-        const SettingsField<double> shown = lengthField(settingsMember(&AppSettings::screenWidthInches));
+        const SettingsField<double> shown
+            = settingsfield::lengthField(settingsfield::settingsMember(&AppSettings::screenWidthInches));
         EXPECT_DOUBLE_EQ(shown.get(settings), c.shown);
         shown.set(settings, c.typed);
         EXPECT_DOUBLE_EQ(settings.screenWidthInches, c.stored);
@@ -164,7 +165,7 @@ TEST(SettingsEdits, LengthsInEachUnit)
     // 24,5 typed in centimetres.
     AppSettings settings;
     settings.units = LengthUnit::centimetres;
-    lengthField(settingsMember(&AppSettings::screenWidthInches)).set(settings, 24.5);
+    settingsfield::lengthField(settingsfield::settingsMember(&AppSettings::screenWidthInches)).set(settings, 24.5);
     EXPECT_EQ(settings.screenWidthInches, 9.645669291338583);
 }
 
@@ -189,18 +190,18 @@ TEST(SettingsEdits, TagKeyIsTheFirstCharacterLowerCased)
         { QStringLiteral(" x"), QStringLiteral(" ") },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(tagKeyFromText(c.typed), c.key) << c.typed.toStdString();
+        EXPECT_EQ(settingsedits::tagKeyFromText(c.typed), c.key) << c.typed.toStdString();
 }
 
 TEST(SettingsEdits, NewCollectionsAndTagsHaveTheirDefaultsAndFreshIDs)
 {
-    const CollectionPreset first = newCollectionPreset();
+    const CollectionPreset first = settingsedits::newCollectionPreset();
     EXPECT_EQ(first.name, QStringLiteral("New collection"));
     EXPECT_EQ(first.price, 0.0);
-    EXPECT_NE(first.id, newCollectionPreset().id);
-    const TagDef tag = newTagDef();
+    EXPECT_NE(first.id, settingsedits::newCollectionPreset().id);
+    const TagDef tag = settingsedits::newTagDef();
     EXPECT_EQ(tag.name, QStringLiteral("New tag"));
     EXPECT_TRUE(tag.key.isEmpty());
     EXPECT_FALSE(tag.colorHex.has_value());
-    EXPECT_NE(tag.id, newTagDef().id);
+    EXPECT_NE(tag.id, settingsedits::newTagDef().id);
 }

@@ -217,7 +217,7 @@ namespace {
 TEST_F(SettingsPricingTest, Grabs)
 {
     edit([](AppSettings &s) {
-        s.collections = { newCollectionPreset() };
+        s.collections = { settingsedits::newCollectionPreset() };
         s.showCompanyName = true;
         s.companyName = QStringLiteral("Ostrandel");
         s.orderFooterText = QStringLiteral("Payment due on ordering.\nPrints take ten working days.");

@@ -132,10 +132,10 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
 
 TEST(SettingsRoomTexts, CountAndScale)
 {
-    EXPECT_EQ(roomCountText(0), QStringLiteral("0 rooms"));
-    EXPECT_EQ(roomCountText(1), QStringLiteral("1 room"));
-    EXPECT_EQ(roomScaleText(std::nullopt), QStringLiteral("Not calibrated"));
-    EXPECT_EQ(roomScaleText(12.0), QStringLiteral("Scale: 12.0 px/in"));
+    EXPECT_EQ(settingstext::roomCountText(0), QStringLiteral("0 rooms"));
+    EXPECT_EQ(settingstext::roomCountText(1), QStringLiteral("1 room"));
+    EXPECT_EQ(settingstext::roomScaleText(std::nullopt), QStringLiteral("Not calibrated"));
+    EXPECT_EQ(settingstext::roomScaleText(12.0), QStringLiteral("Scale: 12.0 px/in"));
 }
 
 } // namespace

@@ -13,36 +13,36 @@
 TEST(SettingsTab, FromTextMatchesTitlesExactly)
 {
     for (SettingsTab tab : allSettingsTabs)
-        EXPECT_EQ(settingsTabFromText(settingsTabTitle(tab)), tab);
-    EXPECT_EQ(settingsTabFromText(QStringLiteral("Display & Presentation")), SettingsTab::display);
+        EXPECT_EQ(settingstab::settingsTabFromText(settingstab::settingsTabTitle(tab)), tab);
+    EXPECT_EQ(settingstab::settingsTabFromText(QStringLiteral("Display & Presentation")), SettingsTab::display);
     for (const char *text : { "display & presentation", "display", "Display", "Products ", " Account", "" }) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(settingsTabFromText(QString::fromUtf8(text)), std::nullopt);
+        EXPECT_EQ(settingstab::settingsTabFromText(QString::fromUtf8(text)), std::nullopt);
     }
 }
 
 TEST(SettingsSection, TabsListTheirSectionsInOrderAndOnlyWelcomeSlidesHasAnAnchor)
 {
     QStringList display;
-    for (SettingsSection section : settingsSections(SettingsTab::display))
-        display << settingsSectionTitle(section);
+    for (SettingsSection section : settingssection::settingsSections(SettingsTab::display))
+        display << settingssection::settingsSectionTitle(section);
     EXPECT_EQ(display,
         (QStringList { "Measurements", "Slideshow", "Welcome slides", "Folios", "Review screen (Compare)", "Music",
             "Tags (Choose)", "Import", "Library" }));
     QStringList products;
-    for (SettingsSection section : settingsSections(SettingsTab::products))
-        products << settingsSectionTitle(section);
+    for (SettingsSection section : settingssection::settingsSections(SettingsTab::products))
+        products << settingssection::settingsSectionTitle(section);
     EXPECT_EQ(products,
         (QStringList { "Products on Buy", "Frames", "Mount colours", "Digital options (Buy)", "Album (Buy)", "Print sizes",
             "Canvas / Block sizes" }));
     int anchors = 0;
     for (SettingsTab tab : allSettingsTabs) {
-        for (SettingsSection section : settingsSections(tab)) {
-            EXPECT_EQ(settingsSectionTab(section), tab);
-            if (!settingsSectionAnchor(section).isEmpty()) {
+        for (SettingsSection section : settingssection::settingsSections(tab)) {
+            EXPECT_EQ(settingssection::settingsSectionTab(section), tab);
+            if (!settingssection::settingsSectionAnchor(section).isEmpty()) {
                 ++anchors;
                 EXPECT_EQ(section, SettingsSection::welcomeSlides);
-                EXPECT_EQ(settingsSectionAnchor(section), "introSlides");
+                EXPECT_EQ(settingssection::settingsSectionAnchor(section), "introSlides");
             }
         }
     }
@@ -71,7 +71,7 @@ TEST(SettingsText, NumberText)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text));
+        EXPECT_EQ(settingstext::numberText(c.value), QString::fromLatin1(c.text));
     }
 }
 
@@ -106,25 +106,25 @@ TEST(SettingsText, InchesFieldCommit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(parseInchesFieldText(QString::fromUtf8(c.typed)), c.read);
+        EXPECT_EQ(settingstext::parseInchesFieldText(QString::fromUtf8(c.typed)), c.read);
     }
 }
 
 TEST(SettingsText, LocaleFieldsReadTheLocaleAndRefuseNonFiniteValues)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(parseLocaleFieldText(QStringLiteral("24,5"), german), 24.5);
-    EXPECT_EQ(localeFieldText(24.5, german), "24,5");
+    EXPECT_EQ(settingstext::parseLocaleFieldText(QStringLiteral("24,5"), german), 24.5);
+    EXPECT_EQ(settingstext::localeFieldText(24.5, german), "24,5");
     const QLocale english(QLocale::English, QLocale::UnitedKingdom);
-    EXPECT_EQ(parseLocaleFieldText(QStringLiteral("12.75"), english), 12.75);
-    EXPECT_EQ(localeFieldText(25.4, english), "25.4");
-    EXPECT_EQ(localeFieldText(20.32, english), "20.32");
-    EXPECT_EQ(localeFieldText(4 / 2.54 * 2.54, english), "4");
-    EXPECT_EQ(localeFieldText(1.5 * 25.4, english), "38.1");
-    EXPECT_EQ(localeFieldText(-1e-9, english), "0");
+    EXPECT_EQ(settingstext::parseLocaleFieldText(QStringLiteral("12.75"), english), 12.75);
+    EXPECT_EQ(settingstext::localeFieldText(25.4, english), "25.4");
+    EXPECT_EQ(settingstext::localeFieldText(20.32, english), "20.32");
+    EXPECT_EQ(settingstext::localeFieldText(4 / 2.54 * 2.54, english), "4");
+    EXPECT_EQ(settingstext::localeFieldText(1.5 * 25.4, english), "38.1");
+    EXPECT_EQ(settingstext::localeFieldText(-1e-9, english), "0");
     for (const char *refused : { "abc", "", "inf", "nan", "1e999" }) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(parseLocaleFieldText(QString::fromUtf8(refused), english), std::nullopt);
+        EXPECT_EQ(settingstext::parseLocaleFieldText(QString::fromUtf8(refused), english), std::nullopt);
     }
 }
 
@@ -132,33 +132,33 @@ TEST(SettingsText, TaxLabel)
 {
     AppSettings settings;
     settings.vatLabel.clear();
-    EXPECT_EQ(taxLabel(settings), "VAT");
+    EXPECT_EQ(settingstext::taxLabel(settings), "VAT");
     settings.vatLabel = QStringLiteral("GST");
-    EXPECT_EQ(taxLabel(settings), "GST");
+    EXPECT_EQ(settingstext::taxLabel(settings), "GST");
     settings.vatLabel = QStringLiteral(" ");
-    EXPECT_EQ(taxLabel(settings), " ");
+    EXPECT_EQ(settingstext::taxLabel(settings), " ");
 }
 
 TEST(SettingsText, ValueTexts)
 {
-    EXPECT_EQ(secondsText(0.8), "0.8 s");
-    EXPECT_EQ(autosaveText(0), "Off");
-    EXPECT_EQ(autosaveText(0.5), "0.5 min");
-    EXPECT_EQ(slideSecondsText(6), "6.0s");
-    EXPECT_EQ(volumeText(0.7), "70%");
-    EXPECT_EQ(volumeText(0.29), "28%");
-    EXPECT_EQ(volumeText(1), "100%");
-    EXPECT_EQ(frameCountText(0), "0 frames");
-    EXPECT_EQ(frameCountText(1), "1 frame");
-    EXPECT_EQ(frameCountText(12), "12 frames");
-    EXPECT_EQ(unitText(LengthUnit::centimetres), "cm");
+    EXPECT_EQ(settingstext::secondsText(0.8), "0.8 s");
+    EXPECT_EQ(settingstext::autosaveText(0), "Off");
+    EXPECT_EQ(settingstext::autosaveText(0.5), "0.5 min");
+    EXPECT_EQ(settingstext::slideSecondsText(6), "6.0s");
+    EXPECT_EQ(settingstext::volumeText(0.7), "70%");
+    EXPECT_EQ(settingstext::volumeText(0.29), "28%");
+    EXPECT_EQ(settingstext::volumeText(1), "100%");
+    EXPECT_EQ(settingstext::frameCountText(0), "0 frames");
+    EXPECT_EQ(settingstext::frameCountText(1), "1 frame");
+    EXPECT_EQ(settingstext::frameCountText(12), "12 frames");
+    EXPECT_EQ(settingstext::unitText(LengthUnit::centimetres), "cm");
 
     MusicTrack a, b, c;
     a.duration = 185;
     b.duration = 200;
     c.duration = 215.4;
-    EXPECT_EQ(musicTotalText({ a, b, c }), "3 songs · 10:00 total");
+    EXPECT_EQ(settingstext::musicTotalText({ a, b, c }), "3 songs · 10:00 total");
     a.duration = 30;
     b.duration = 35;
-    EXPECT_EQ(musicTotalText({ a, b }), "2 songs · 1:05 total");
+    EXPECT_EQ(settingstext::musicTotalText({ a, b }), "2 songs · 1:05 total");
 }

@@ -338,7 +338,7 @@ TEST_F(SettingsViewTest, EachTabOpensAtItsTop)
     open(SettingsTab::display, std::nullopt, { 900, 400 });
     QScrollBar *bar = child<QScrollArea>(view, "scrollArea")->verticalScrollBar();
     for (SettingsTab next : { SettingsTab::products, SettingsTab::account, SettingsTab::display }) {
-        SCOPED_TRACE(settingsTabTitle(next).toStdString());
+        SCOPED_TRACE(settingstab::settingsTabTitle(next).toStdString());
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QPushButton *segment = child<SegmentedPicker>(view, "settingsTabs")->segment(static_cast<int>(next));
@@ -365,7 +365,7 @@ TEST_F(SettingsViewTest, Grabs)
         open(tab);
         view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();
-        keepGrab(view->grab(), QStringLiteral("settings-") + settingsTabTitle(tab).left(7).toLower());
+        keepGrab(view->grab(), QStringLiteral("settings-") + settingstab::settingsTabTitle(tab).left(7).toLower());
     }
 }
 
