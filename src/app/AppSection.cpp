@@ -1,5 +1,7 @@
 #include "AppSection.h"
 
+namespace appsection {
+
 QString appSectionLabel(AppSection section)
 {
     switch (section) {
@@ -38,3 +40,5 @@ std::optional<AppSection> appSectionFromText(const QString &text)
     }
     return std::nullopt;
 }
+
+} // namespace appsection

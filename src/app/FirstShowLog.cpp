@@ -39,6 +39,8 @@ private:
 
 } // namespace
 
+namespace firstshowlog {
+
 void logFirstShow(QWidget &window, QElapsedTimer launched)
 {
     if (!startupLog().isDebugEnabled())
@@ -48,3 +50,5 @@ void logFirstShow(QWidget &window, QElapsedTimer launched)
         return;
     handle->installEventFilter(new FirstExposeWatch(handle, launched));
 }
+
+} // namespace firstshowlog

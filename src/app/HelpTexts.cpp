@@ -1,5 +1,7 @@
 #include "HelpTexts.h"
 
+namespace helptexts {
+
 QString accountHelpText(const std::optional<QString> &signedInEmail)
 {
     if (!signedInEmail)
@@ -22,3 +24,5 @@ QString syncHelpText(const SyncStatus &status, const QLocale &locale)
     }
     return {};
 }
+
+} // namespace helptexts

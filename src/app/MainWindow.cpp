@@ -145,7 +145,7 @@ void MainWindow::showDetail()
         return;
     }
     const AppSection section = m_state.selection();
-    m_detail->show(QStringLiteral("section:") + appSectionLabel(section), [this, section]() -> QWidget * {
+    m_detail->show(QStringLiteral("section:") + appsection::appSectionLabel(section), [this, section]() -> QWidget * {
         if (section == AppSection::show)
             return showView();
         if (section == AppSection::choose) {
@@ -242,7 +242,8 @@ void MainWindow::showAccount()
     const AuthManager &auth = m_services.auth;
     m_accountOverlay->setState(auth.state());
     const bool signedIn = auth.state() == AuthManager::State::authenticated && auth.profile();
-    m_sidebar->setAccountHelp(accountHelpText(signedIn ? std::optional<QString>(auth.profile()->email) : std::nullopt));
+    m_sidebar->setAccountHelp(
+        helptexts::accountHelpText(signedIn ? std::optional<QString>(auth.profile()->email) : std::nullopt));
 }
 
 void MainWindow::showUpdate()
@@ -295,8 +296,8 @@ QScreen *MainWindow::photographerScreen() const
 void MainWindow::updateStandby()
 {
     Screens &screens = m_services.screens;
-    const std::optional<quint32> wanted
-        = standbyScreen(m_tasks->signedIn(), m_services.store.presentationScreen(), screens.idOf(photographerScreen()));
+    const std::optional<quint32> wanted = standbyrule::standbyScreen(
+        m_tasks->signedIn(), m_services.store.presentationScreen(), screens.idOf(photographerScreen()));
     if (!wanted) {
         m_standby->hide();
         return;

@@ -44,7 +44,7 @@ Sidebar::Sidebar(StudioSync &sync, const QColor &coral, QWidget *parent)
     m_list->setIconSize(QSize(kRowSymbolSize, kRowSymbolSize));
     m_list->viewport()->setAutoFillBackground(false);
     for (AppSection section : allAppSections) {
-        auto *row = new QListWidgetItem(appSectionLabel(section), m_list);
+        auto *row = new QListWidgetItem(appsection::appSectionLabel(section), m_list);
         row->setData(kSectionRole, int(section));
     }
     styleList();
@@ -87,7 +87,7 @@ void Sidebar::styleList()
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem *row = m_list->item(i);
         const auto section = AppSection(row->data(kSectionRole).toInt());
-        row->setIcon(symbolicons::symbolIcon(appSectionSymbol(section), symbolColour, kRowSymbolSize));
+        row->setIcon(symbolicons::symbolIcon(appsection::appSectionSymbol(section), symbolColour, kRowSymbolSize));
     }
     const QColor selected = shellstyle::withAlpha(text, 0.10);
     const QColor hover = shellstyle::withAlpha(text, 0.05);

@@ -1,5 +1,7 @@
 #include "StandbyRule.h"
 
+namespace standbyrule {
+
 std::optional<quint32> standbyScreen(bool signedIn, std::optional<quint32> presentationScreen, std::optional<quint32> mainScreen)
 {
     if (!signedIn || !presentationScreen)
@@ -8,3 +10,5 @@ std::optional<quint32> standbyScreen(bool signedIn, std::optional<quint32> prese
         return std::nullopt;
     return presentationScreen;
 }
+
+} // namespace standbyrule

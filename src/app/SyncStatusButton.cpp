@@ -43,7 +43,7 @@ void SyncStatusButton::refresh()
         setSymbolColour(palette().color(QPalette::Highlight));
         break;
     }
-    setToolTip(syncHelpText(status));
+    setToolTip(helptexts::syncHelpText(status));
     setSpinning(status.kind == SyncStatus::Kind::syncing && isVisible());
 }
 

@@ -119,6 +119,6 @@ int main(int argc, char **argv)
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app, [&window, &preferences] { windowplacement::remember(window, preferences); });
     window.show();
-    logFirstShow(window, sinceStart);
+    firstshowlog::logFirstShow(window, sinceStart);
     return app.exec();
 }

@@ -66,8 +66,8 @@ TEST(ContentViewState, TellsChangesOnlyWhenSomethingChanged)
 TEST(AppSection, ReadsExactlyItsFourTexts)
 {
     for (AppSection section : allAppSections)
-        EXPECT_EQ(appSectionFromText(appSectionLabel(section)), section);
-    EXPECT_EQ(appSectionFromText("show"), std::nullopt);
-    EXPECT_EQ(appSectionFromText("Show "), std::nullopt);
-    EXPECT_EQ(appSectionFromText(""), std::nullopt);
+        EXPECT_EQ(appsection::appSectionFromText(appsection::appSectionLabel(section)), section);
+    EXPECT_EQ(appsection::appSectionFromText("show"), std::nullopt);
+    EXPECT_EQ(appsection::appSectionFromText("Show "), std::nullopt);
+    EXPECT_EQ(appsection::appSectionFromText(""), std::nullopt);
 }

@@ -6,8 +6,8 @@
 
 TEST(HelpTexts, AccountNamesTheSignedInAddress)
 {
-    EXPECT_EQ(accountHelpText(std::nullopt), "Account");
-    EXPECT_EQ(accountHelpText(QStringLiteral("anna@studio.example")), "Account — anna@studio.example");
+    EXPECT_EQ(helptexts::accountHelpText(std::nullopt), "Account");
+    EXPECT_EQ(helptexts::accountHelpText(QStringLiteral("anna@studio.example")), "Account — anna@studio.example");
 }
 
 TEST(HelpTexts, SyncTellsTheStatus)
@@ -25,7 +25,8 @@ TEST(HelpTexts, SyncTellsTheStatus)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(syncHelpText(c.status, QLocale(QLocale::English, QLocale::UnitedKingdom)), QString::fromUtf8(c.text));
+        EXPECT_EQ(
+            helptexts::syncHelpText(c.status, QLocale(QLocale::English, QLocale::UnitedKingdom)), QString::fromUtf8(c.text));
     }
 }
 
@@ -45,6 +46,6 @@ TEST(StandbyRule, UpOnlyWhileSignedInOnACustomerDisplayThatIsNotThePhotographers
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.signedIn << " " << c.presentation.value_or(0) << " " << c.main.value_or(0));
-        EXPECT_EQ(standbyScreen(c.signedIn, c.presentation, c.main), c.expected);
+        EXPECT_EQ(standbyrule::standbyScreen(c.signedIn, c.presentation, c.main), c.expected);
     }
 }
