@@ -77,7 +77,7 @@ QPixmap AlbumColourField::swatch(
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
     QImage texture;
-    if (const auto path = albumpanel::texturePath(colour, swatchesFolder))
+    if (const auto path = albumpanelrules::texturePath(colour, swatchesFolder))
         texture = ImageCache::shared().image(*path);
     if (!texture.isNull()) {
         painter.setClipPath(shape);
@@ -91,7 +91,7 @@ QPixmap AlbumColourField::swatch(
 
 void AlbumColourField::refresh()
 {
-    const AlbumColour current = albumcolourfield::current(m_colours, m_selection);
+    const AlbumColour current = albumcolourfieldrules::current(m_colours, m_selection);
     const qreal ratio = devicePixelRatioF();
     QPixmap framed = swatch(current, m_swatchesFolder, 18, 4, ratio);
     {
@@ -119,7 +119,7 @@ void AlbumColourField::fillPopover()
     const QColor accent = palette().color(QPalette::Highlight);
     QColor quiet = palette().color(QPalette::PlaceholderText);
     quiet.setAlphaF(0.3);
-    for (const QString &material : albumcolourfield::materials(m_colours)) {
+    for (const QString &material : albumcolourfieldrules::materials(m_colours)) {
         auto *group = new QVBoxLayout;
         group->setSpacing(6);
         auto *heading = new QLabel(material, content);
@@ -132,7 +132,7 @@ void AlbumColourField::fillPopover()
         grid->setHorizontalSpacing(cellSpacing);
         grid->setVerticalSpacing(cellSpacing);
         int index = 0;
-        for (const AlbumColour &colour : albumcolourfield::coloursOfMaterial(m_colours, material)) {
+        for (const AlbumColour &colour : albumcolourfieldrules::coloursOfMaterial(m_colours, material)) {
             QPixmap picture = swatch(colour, m_swatchesFolder, 26, 13, ratio);
             {
                 QPainter painter(&picture);

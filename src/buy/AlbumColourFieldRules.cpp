@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace albumcolourfield {
+namespace albumcolourfieldrules {
 
 AlbumColour current(const std::vector<AlbumColour> &colours, const std::optional<QUuid> &selection)
 {
@@ -38,4 +38,4 @@ std::vector<AlbumColour> coloursOfMaterial(const std::vector<AlbumColour> &colou
     return out;
 }
 
-} // namespace albumcolourfield
+} // namespace albumcolourfieldrules

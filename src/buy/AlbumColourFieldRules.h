@@ -9,7 +9,7 @@
 #include <vector>
 
 // What an album colour field shows.
-namespace albumcolourfield {
+namespace albumcolourfieldrules {
 
 // The colour with the selected id, else the first colour offered, else a
 // grey "—" made on the spot. The selection itself is never changed here.
@@ -21,4 +21,4 @@ QStringList materials(const std::vector<AlbumColour> &colours);
 // The colours of one material, in list order.
 std::vector<AlbumColour> coloursOfMaterial(const std::vector<AlbumColour> &colours, const QString &material);
 
-} // namespace albumcolourfield
+} // namespace albumcolourfieldrules

@@ -139,16 +139,16 @@ AlbumPreviewContent AlbumPanel::previewContent() const
     const AppSettings &settings = m_store.settings();
     const AlbumDesign &album = m_model.state().album;
     const QString swatches = m_store.environment().paths.albumSwatchesFolder();
-    const AlbumColour box = albumpanel::boxColour(album, settings);
-    const AlbumColour spine = albumpanel::spineColour(album, settings);
+    const AlbumColour box = albumpanelrules::boxColour(album, settings);
+    const AlbumColour spine = albumpanelrules::spineColour(album, settings);
     AlbumPreviewContent content;
     if (const auto item = coverItem())
         content.cover = m_cache.image(item->displayPath);
     content.boxColour = colour::colourFromHex(box.hex);
-    content.boxTexture = imageOf(m_cache, albumpanel::texturePath(box, swatches));
+    content.boxTexture = imageOf(m_cache, albumpanelrules::texturePath(box, swatches));
     content.spineColour = colour::colourFromHex(spine.hex);
-    content.spineTexture = imageOf(m_cache, albumpanel::texturePath(spine, swatches));
-    content.ribbonColour = colour::colourFromHex(albumpanel::ribbonColour(album, settings).hex);
+    content.spineTexture = imageOf(m_cache, albumpanelrules::texturePath(spine, swatches));
+    content.ribbonColour = colour::colourFromHex(albumpanelrules::ribbonColour(album, settings).hex);
     content.showRibbon = !album.hideRibbon;
     return content;
 }
@@ -197,9 +197,10 @@ void AlbumPanel::addAlbumToCart()
     const AppSettings &settings = m_store.settings();
     const AlbumDesign &album = m_model.state().album;
     const std::optional<ImageItem> item = coverItem();
-    const albumpanel::AlbumLine line = albumpanel::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
+    const albumpanelrules::AlbumLine line
+        = albumpanelrules::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
     const auto thumbnail = albumpreviewpainter::writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
-    albumpanel::addToCart(m_store, line, thumbnail.value_or(QString()));
+    albumpanelrules::addToCart(m_store, line, thumbnail.value_or(QString()));
     if (m_openCart)
         m_openCart();
 }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace albumpanel {
+namespace albumpanelrules {
 
 static AlbumColour builtIn(const QString &hex)
 {
@@ -101,4 +101,4 @@ void addToCart(ContentStore &store, const AlbumLine &line, const QString &thumbn
     store.addCartLine(item);
 }
 
-} // namespace albumpanel
+} // namespace albumpanelrules

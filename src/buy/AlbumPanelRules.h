@@ -14,7 +14,7 @@ class ContentStore;
 struct AppSettings;
 
 // The album panel's colour lookups, texts and cart line.
-namespace albumpanel {
+namespace albumpanelrules {
 
 // The colours drawn when a list is empty; a new id on every call, so they
 // never match a stored id.
@@ -52,4 +52,4 @@ AlbumLine line(const AlbumDesign &album, const AppSettings &settings, const std:
 // Appends the line with that thumbnail (empty for none) and saves.
 void addToCart(ContentStore &store, const AlbumLine &line, const QString &thumbnailPath);
 
-} // namespace albumpanel
+} // namespace albumpanelrules

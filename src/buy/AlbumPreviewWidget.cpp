@@ -24,7 +24,7 @@ void AlbumPreviewWidget::setContent(const AlbumPreviewContent &content)
 
 double AlbumPreviewWidget::boxWidth() const
 {
-    return albumpanel::previewWidth(QSizeF(size()));
+    return albumpanelrules::previewWidth(QSizeF(size()));
 }
 
 void AlbumPreviewWidget::paintEvent(QPaintEvent *)

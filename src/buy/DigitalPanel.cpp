@@ -55,7 +55,7 @@ void DigitalPanel::rebuild()
         delete item;
     }
     QWidget *content = m_cards->parentWidget();
-    const std::vector<DigitalOption> options = digitalpanel::enabledOptions(m_store.settings());
+    const std::vector<DigitalOption> options = digitalpanelrules::enabledOptions(m_store.settings());
     if (options.empty()) {
         auto *none
             = new QLabel(QStringLiteral("No digital options enabled — add or switch them on in Settings (Ctrl+,)."), content);
@@ -77,7 +77,7 @@ void DigitalPanel::rebuild()
         auto *symbol = new QLabel(card);
         symbol->setFixedWidth(34);
         symbol->setAlignment(Qt::AlignCenter);
-        symbol->setPixmap(symbolicons::symbolPixmap(digitalpanel::cardSymbol(option), secondary, 24, devicePixelRatioF()));
+        symbol->setPixmap(symbolicons::symbolPixmap(digitalpanelrules::cardSymbol(option), secondary, 24, devicePixelRatioF()));
         row->addWidget(symbol);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -87,7 +87,7 @@ void DigitalPanel::rebuild()
         name->setFont(bold);
         name->setTextFormat(Qt::PlainText);
         texts->addWidget(name);
-        auto *subtitle = new QLabel(digitalpanel::cardSubtitle(option), card);
+        auto *subtitle = new QLabel(digitalpanelrules::cardSubtitle(option), card);
         subtitle->setObjectName(QStringLiteral("digitalCardSubtitle"));
         subtitle->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(subtitle);
@@ -110,19 +110,20 @@ void DigitalPanel::rebuild()
             connect(menu, &QMenu::aboutToShow, this, [this, menu, option] {
                 menu->clear();
                 FileNameOrder order;
-                const auto selected = digitalpanel::selectedPhoto(m_store.items(), m_model.state().selectedPhotoID);
-                const int tagged
-                    = int(digitalpanel::photosTagged(m_store.items(), m_store.settings().tags, QStringLiteral("Digital"), order)
-                              .size());
-                for (const auto &item : digitalpanel::targetMenu(selected, tagged, int(m_store.items().size()))) {
+                const auto selected = digitalpanelrules::selectedPhoto(m_store.items(), m_model.state().selectedPhotoID);
+                const int tagged = int(
+                    digitalpanelrules::photosTagged(m_store.items(), m_store.settings().tags, QStringLiteral("Digital"), order)
+                        .size());
+                for (const auto &item : digitalpanelrules::targetMenu(selected, tagged, int(m_store.items().size()))) {
                     QAction *action = menu->addAction(item.text);
                     action->setEnabled(item.enabled);
-                    const digitalpanel::Target target = item.target;
+                    const digitalpanelrules::Target target = item.target;
                     connect(action, &QAction::triggered, this, [this, option, target] {
-                        if (digitalpanel::addForTarget(m_store, option, target, m_model.state().selectedPhotoID) && m_openCart)
+                        if (digitalpanelrules::addForTarget(m_store, option, target, m_model.state().selectedPhotoID)
+                            && m_openCart)
                             m_openCart();
                     });
-                    if (target == digitalpanel::Target::selected)
+                    if (target == digitalpanelrules::Target::selected)
                         menu->addSeparator();
                 }
             });
@@ -132,7 +133,7 @@ void DigitalPanel::rebuild()
             auto *add = new QPushButton(plus, QStringLiteral("Add"), card);
             add->setObjectName(QStringLiteral("digitalAdd"));
             connect(add, &QPushButton::clicked, this, [this, option] {
-                if (digitalpanel::addSingleItem(m_store, option) && m_openCart)
+                if (digitalpanelrules::addSingleItem(m_store, option) && m_openCart)
                     m_openCart();
             });
             row->addWidget(add);

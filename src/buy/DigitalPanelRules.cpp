@@ -7,7 +7,7 @@
 
 #include <QLocale>
 
-namespace digitalpanel {
+namespace digitalpanelrules {
 
 std::vector<DigitalOption> enabledOptions(const AppSettings &settings)
 {
@@ -111,4 +111,4 @@ bool addSingleItem(ContentStore &store, const DigitalOption &option)
     return true;
 }
 
-} // namespace digitalpanel
+} // namespace digitalpanelrules

@@ -15,7 +15,7 @@ struct AppSettings;
 struct TagDef;
 
 // What the digital products panel shows and adds to the cart.
-namespace digitalpanel {
+namespace digitalpanelrules {
 
 enum class Target { selected, tagged, all };
 
@@ -56,4 +56,4 @@ bool addForTarget(ContentStore &store, const DigitalOption &option, Target targe
 // One line for the order; always true.
 bool addSingleItem(ContentStore &store, const DigitalOption &option);
 
-} // namespace digitalpanel
+} // namespace digitalpanelrules

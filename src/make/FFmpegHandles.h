@@ -16,7 +16,7 @@ extern "C" {
 
 // Owning handles for the FFmpeg objects of the video export: every context,
 // frame and packet is freed however the export ends.
-namespace ffmpeg {
+namespace ffmpeghandles {
 
 struct InputCloser
 {
@@ -97,4 +97,4 @@ inline QString errorText(int code)
     return QString::fromUtf8(buffer);
 }
 
-} // namespace ffmpeg
+} // namespace ffmpeghandles

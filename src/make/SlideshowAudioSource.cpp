@@ -22,7 +22,7 @@ SlideshowAudioSource::~SlideshowAudioSource() = default;
 
 std::optional<double> SlideshowAudioSource::probe(const QString &path)
 {
-    const ffmpeg::InputContext input = ffmpeg::openInput(path);
+    const ffmpeghandles::InputContext input = ffmpeghandles::openInput(path);
     if (!input)
         return std::nullopt;
     const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -82,7 +82,7 @@ bool SlideshowAudioSource::openPiece()
 {
     m_open = true;
     m_songEnded = false;
-    m_input = ffmpeg::openInput(m_pieces[m_next].path);
+    m_input = ffmpeghandles::openInput(m_pieces[m_next].path);
     if (!m_input)
         return false;
     const AVCodec *codec = nullptr;

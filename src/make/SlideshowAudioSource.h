@@ -38,12 +38,12 @@ private:
     bool m_open = false;
     bool m_songEnded = false;
 
-    ffmpeg::InputContext m_input;
-    ffmpeg::CodecContext m_decoder;
-    ffmpeg::ResampleContext m_resampler;
-    ffmpeg::AudioFifo m_fifo;
-    ffmpeg::Frame m_decoded;
-    ffmpeg::Packet m_packet;
+    ffmpeghandles::InputContext m_input;
+    ffmpeghandles::CodecContext m_decoder;
+    ffmpeghandles::ResampleContext m_resampler;
+    ffmpeghandles::AudioFifo m_fifo;
+    ffmpeghandles::Frame m_decoded;
+    ffmpeghandles::Packet m_packet;
     int m_streamIndex = -1;
     std::vector<float> m_left, m_right; // resampler output, reused
 };

@@ -22,9 +22,9 @@ constexpr int kAudioBitRate = 192000;
 // The AAC encoder and the stream it feeds.
 struct AudioOut
 {
-    ffmpeg::CodecContext codec;
+    ffmpeghandles::CodecContext codec;
     AVStream *stream = nullptr;
-    ffmpeg::Frame frame;
+    ffmpeghandles::Frame frame;
     std::int64_t nextPts = 0; // in samples
     bool flushed = false;
 };
@@ -49,7 +49,7 @@ std::optional<QString> openAudio(AVFormatContext *output, AudioOut &audio)
     if (output->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int rc = avcodec_open2(c, codec, nullptr); rc < 0)
-        return ffmpeg::errorText(rc);
+        return ffmpeghandles::errorText(rc);
     avcodec_parameters_from_context(audio.stream->codecpar, c);
     audio.stream->time_base = c->time_base;
     audio.frame->format = c->sample_fmt;
@@ -68,11 +68,11 @@ std::optional<QString> writeAudioPackets(AVFormatContext *output, AudioOut &audi
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return std::nullopt;
         if (rc < 0)
-            return ffmpeg::errorText(rc);
+            return ffmpeghandles::errorText(rc);
         av_packet_rescale_ts(packet, audio.codec->time_base, audio.stream->time_base);
         packet->stream_index = audio.stream->index;
         if (const int written = av_interleaved_write_frame(output, packet); written < 0)
-            return ffmpeg::errorText(written);
+            return ffmpeghandles::errorText(written);
     }
 }
 
@@ -94,7 +94,7 @@ std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, Sli
         rc = avcodec_send_frame(audio.codec.get(), nullptr);
     }
     if (rc < 0)
-        return ffmpeg::errorText(rc);
+        return ffmpeghandles::errorText(rc);
     return writeAudioPackets(output, audio, packet);
 }
 
@@ -102,7 +102,7 @@ std::optional<QString> encodeAudio(AVFormatContext *output, AudioOut &audio, Sli
 std::optional<QString> writeCombined(const QString &movie, const std::vector<slideshowsoundtrack::Placed> &music,
     double totalLength, const QString &partial, const std::atomic<bool> &abort)
 {
-    const ffmpeg::InputContext input = ffmpeg::openInput(movie);
+    const ffmpeghandles::InputContext input = ffmpeghandles::openInput(movie);
     const int videoIndex = input ? av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
     if (videoIndex < 0)
         return QStringLiteral("no video track");
@@ -111,8 +111,8 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
     const QByteArray partialName = QFile::encodeName(partial);
     AVFormatContext *raw = nullptr;
     if (const int rc = avformat_alloc_output_context2(&raw, nullptr, "mp4", partialName.constData()); rc < 0 || !raw)
-        return ffmpeg::errorText(rc);
-    ffmpeg::OutputContext output(raw);
+        return ffmpeghandles::errorText(rc);
+    ffmpeghandles::OutputContext output(raw);
 
     AVStream *videoOut = avformat_new_stream(output.get(), nullptr);
     if (!videoOut || avcodec_parameters_copy(videoOut->codecpar, videoIn->codecpar) < 0)
@@ -144,16 +144,16 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
     }
 
     if (const int rc = avio_open(&output->pb, partialName.constData(), AVIO_FLAG_WRITE); rc < 0)
-        return ffmpeg::errorText(rc);
+        return ffmpeghandles::errorText(rc);
     AVDictionary *options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
     const int header = avformat_write_header(output.get(), &options);
     av_dict_free(&options);
     if (header < 0)
-        return ffmpeg::errorText(header);
+        return ffmpeghandles::errorText(header);
 
-    ffmpeg::Packet packet(av_packet_alloc());
-    ffmpeg::Packet audioPacket(av_packet_alloc());
+    ffmpeghandles::Packet packet(av_packet_alloc());
+    ffmpeghandles::Packet audioPacket(av_packet_alloc());
     if (!packet || !audioPacket)
         return QStringLiteral("out of memory");
 
@@ -168,7 +168,7 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
             if (rc == AVERROR_EOF) {
                 videoDone = true;
             } else if (rc < 0) {
-                return ffmpeg::errorText(rc);
+                return ffmpeghandles::errorText(rc);
             } else if (packet->stream_index != videoIndex) {
                 av_packet_unref(packet.get());
                 continue;
@@ -186,13 +186,13 @@ std::optional<QString> writeCombined(const QString &movie, const std::vector<sli
             packet->stream_index = videoOut->index;
             packet->pos = -1;
             if (const int rc = av_interleaved_write_frame(output.get(), packet.get()); rc < 0)
-                return ffmpeg::errorText(rc);
+                return ffmpeghandles::errorText(rc);
         }
     }
     if (const int rc = av_write_trailer(output.get()); rc < 0)
-        return ffmpeg::errorText(rc);
+        return ffmpeghandles::errorText(rc);
     if (const int rc = avio_closep(&output->pb); rc < 0)
-        return ffmpeg::errorText(rc);
+        return ffmpeghandles::errorText(rc);
     return std::nullopt;
 }
 

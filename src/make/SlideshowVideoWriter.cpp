@@ -25,7 +25,7 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
     AVFormatContext *raw = nullptr;
     int rc = avformat_alloc_output_context2(&raw, nullptr, "mov", name.constData());
     if (rc < 0 || !raw) {
-        *error = ffmpeg::errorText(rc);
+        *error = ffmpeghandles::errorText(rc);
         return false;
     }
     m_output.reset(raw);
@@ -82,12 +82,12 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
 
     rc = avio_open(&m_output->pb, name.constData(), AVIO_FLAG_WRITE);
     if (rc < 0) {
-        *error = ffmpeg::errorText(rc);
+        *error = ffmpeghandles::errorText(rc);
         return false;
     }
     rc = avformat_write_header(m_output.get(), nullptr);
     if (rc < 0) {
-        *error = ffmpeg::errorText(rc);
+        *error = ffmpeghandles::errorText(rc);
         return false;
     }
 
@@ -122,7 +122,7 @@ bool SlideshowVideoWriter::writeFrame(const QImage &image, std::int64_t n, QStri
     m_frame->pts = n;
     const int rc = avcodec_send_frame(m_codec.get(), m_frame.get());
     if (rc < 0) {
-        *error = ffmpeg::errorText(rc);
+        *error = ffmpeghandles::errorText(rc);
         return false;
     }
     return drain(error);
@@ -137,11 +137,11 @@ bool SlideshowVideoWriter::finish(QString *error)
     }
     const int rc = av_write_trailer(m_output.get());
     if (rc < 0) {
-        *error = ffmpeg::errorText(rc);
+        *error = ffmpeghandles::errorText(rc);
         return false;
     }
     if (const int closed = avio_closep(&m_output->pb); closed < 0) {
-        *error = ffmpeg::errorText(closed);
+        *error = ffmpeghandles::errorText(closed);
         return false;
     }
     return true;
@@ -154,14 +154,14 @@ bool SlideshowVideoWriter::drain(QString *error)
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return true;
         if (rc < 0) {
-            *error = ffmpeg::errorText(rc);
+            *error = ffmpeghandles::errorText(rc);
             return false;
         }
         av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
         const int written = av_interleaved_write_frame(m_output.get(), m_packet.get());
         if (written < 0) {
-            *error = ffmpeg::errorText(written);
+            *error = ffmpeghandles::errorText(written);
             return false;
         }
     }

@@ -32,10 +32,10 @@ private:
     bool drain(QString *error);
 
     QSize m_size;
-    ffmpeg::OutputContext m_output;
-    ffmpeg::CodecContext m_codec;
-    ffmpeg::ScaleContext m_scale;
-    ffmpeg::Frame m_frame;
-    ffmpeg::Packet m_packet;
+    ffmpeghandles::OutputContext m_output;
+    ffmpeghandles::CodecContext m_codec;
+    ffmpeghandles::ScaleContext m_scale;
+    ffmpeghandles::Frame m_frame;
+    ffmpeghandles::Packet m_packet;
     AVStream *m_stream = nullptr;
 };

@@ -28,21 +28,21 @@ TEST(AlbumPanel, LookupsFallBackToTheFirstColourThenTheBuiltIn)
     settings.albumColours = { colour("Black", "FN02"), colour("White") };
     settings.ribbonColours = { colour("Red"), colour("Gold") };
     AlbumDesign album;
-    EXPECT_EQ(albumpanel::boxColour(album, settings).name, "Black");
+    EXPECT_EQ(albumpanelrules::boxColour(album, settings).name, "Black");
     album.boxColourID = settings.albumColours[1].id;
     album.spineColourID = QUuid::createUuid(); // deleted since
     album.ribbonColourID = settings.ribbonColours[1].id;
-    EXPECT_EQ(albumpanel::boxColour(album, settings).name, "White");
-    EXPECT_EQ(albumpanel::spineColour(album, settings).name, "Black");
-    EXPECT_EQ(albumpanel::ribbonColour(album, settings).name, "Gold");
+    EXPECT_EQ(albumpanelrules::boxColour(album, settings).name, "White");
+    EXPECT_EQ(albumpanelrules::spineColour(album, settings).name, "Black");
+    EXPECT_EQ(albumpanelrules::ribbonColour(album, settings).name, "Gold");
 
     settings.albumColours.clear();
     settings.ribbonColours.clear();
-    const AlbumColour box = albumpanel::boxColour(album, settings);
+    const AlbumColour box = albumpanelrules::boxColour(album, settings);
     EXPECT_EQ(box.name, "Black");
     EXPECT_EQ(box.hex, "#1A1A1A");
-    EXPECT_EQ(albumpanel::ribbonColour(album, settings).hex, "#1C1C1C");
-    EXPECT_NE(albumpanel::boxColour(album, settings).id, box.id);
+    EXPECT_EQ(albumpanelrules::ribbonColour(album, settings).hex, "#1C1C1C");
+    EXPECT_NE(albumpanelrules::boxColour(album, settings).id, box.id);
 }
 
 TEST(AlbumPanel, LineTexts)
@@ -69,7 +69,7 @@ TEST(AlbumPanel, LineTexts)
     };
     for (const auto &c : cases) {
         album.hideRibbon = c.hide;
-        const auto l = albumpanel::line(album, settings, c.filename);
+        const auto l = albumpanelrules::line(album, settings, c.filename);
         EXPECT_EQ(l.title, "Go Book album · 30×20cm");
         EXPECT_EQ(l.subtitle, QString::fromUtf8(c.subtitle));
         EXPECT_EQ(l.detail, QString::fromUtf8(c.detail));
@@ -80,18 +80,18 @@ TEST(AlbumPanel, LineTexts)
     settings.albumColours.clear();
     settings.ribbonColours.clear();
     album.hideRibbon = false;
-    EXPECT_EQ(albumpanel::line(album, settings, std::nullopt).subtitle, "Box: Black · Spine: Black · Ribbon: Black");
+    EXPECT_EQ(albumpanelrules::line(album, settings, std::nullopt).subtitle, "Box: Black · Spine: Black · Ribbon: Black");
 }
 
 TEST(AlbumPanel, AddToCartAppendsOneProductLineAndSaves)
 {
     StoreFixture fixture;
     auto store = fixture.makeStore();
-    albumpanel::AlbumLine l;
+    albumpanelrules::AlbumLine l;
     l.title = "Go Book album · 30×20cm";
     l.price = 300;
-    albumpanel::addToCart(*store, l, "/tmp/thumb.png");
-    albumpanel::addToCart(*store, l, "");
+    albumpanelrules::addToCart(*store, l, "/tmp/thumb.png");
+    albumpanelrules::addToCart(*store, l, "");
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_NE(store->cart()[0].id, store->cart()[1].id);
     EXPECT_EQ(store->cart()[0].thumbnailPath, "/tmp/thumb.png");
@@ -119,15 +119,15 @@ TEST(AlbumPanel, TextureNameUsesItsLastComponentOnly)
     for (const auto &c : cases) {
         AlbumColour col;
         col.texture = QString::fromLatin1(c.texture);
-        EXPECT_EQ(albumpanel::texturePath(col, "/s"), c.path) << c.texture;
+        EXPECT_EQ(albumpanelrules::texturePath(col, "/s"), c.path) << c.texture;
     }
 }
 
 TEST(AlbumPanel, PreviewWidthAndGeometry)
 {
-    EXPECT_DOUBLE_EQ(albumpanel::previewWidth({ 900, 500 }), 630);
-    EXPECT_DOUBLE_EQ(albumpanel::previewWidth({ 600, 700 }), 520);
-    EXPECT_DOUBLE_EQ(albumpanel::previewWidth({ 200, 150 }), 160);
+    EXPECT_DOUBLE_EQ(albumpanelrules::previewWidth({ 900, 500 }), 630);
+    EXPECT_DOUBLE_EQ(albumpanelrules::previewWidth({ 600, 700 }), 520);
+    EXPECT_DOUBLE_EQ(albumpanelrules::previewWidth({ 200, 150 }), 160);
 
     const AlbumPreviewGeometry g(420);
     EXPECT_EQ(g.box.size(), QSizeF(420, 280));
@@ -153,16 +153,17 @@ TEST(AlbumColourField, CurrentColourAndMaterialGroups)
         colour("Odd", {}, "linen fabric"),
         colour("Bare", {}, ""),
     };
-    EXPECT_EQ(albumcolourfield::current(colours, colours[2].id).name, "White");
-    EXPECT_EQ(albumcolourfield::current(colours, QUuid::createUuid()).name, "Black");
-    EXPECT_EQ(albumcolourfield::current(colours, std::nullopt).name, "Black");
-    const AlbumColour none = albumcolourfield::current({}, std::nullopt);
+    EXPECT_EQ(albumcolourfieldrules::current(colours, colours[2].id).name, "White");
+    EXPECT_EQ(albumcolourfieldrules::current(colours, QUuid::createUuid()).name, "Black");
+    EXPECT_EQ(albumcolourfieldrules::current(colours, std::nullopt).name, "Black");
+    const AlbumColour none = albumcolourfieldrules::current({}, std::nullopt);
     EXPECT_EQ(none.name, QString::fromUtf8("—"));
     EXPECT_EQ(none.hex, "#888888");
     EXPECT_TRUE(none.texture.isEmpty());
 
-    EXPECT_EQ(albumcolourfield::materials(colours), QStringList({ "Cloud Leatherette", "Linen Fabric", "linen fabric", "" }));
-    const auto leather = albumcolourfield::coloursOfMaterial(colours, "Cloud Leatherette");
+    EXPECT_EQ(
+        albumcolourfieldrules::materials(colours), QStringList({ "Cloud Leatherette", "Linen Fabric", "linen fabric", "" }));
+    const auto leather = albumcolourfieldrules::coloursOfMaterial(colours, "Cloud Leatherette");
     ASSERT_EQ(leather.size(), 2u);
     EXPECT_EQ(leather[1].name, "White");
 }

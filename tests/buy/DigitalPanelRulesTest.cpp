@@ -52,12 +52,12 @@ TEST_F(DigitalPanelTest, OnlyEnabledOptionsInStoredOrder)
     settings.digitalOptions[1].name = "B";
     settings.digitalOptions[1].enabled = false;
     settings.digitalOptions[2].name = "C";
-    const auto enabled = digitalpanel::enabledOptions(settings);
+    const auto enabled = digitalpanelrules::enabledOptions(settings);
     ASSERT_EQ(enabled.size(), 2u);
     EXPECT_EQ(enabled[0].name, "A");
     EXPECT_EQ(enabled[1].name, "C");
-    EXPECT_EQ(digitalpanel::cardSubtitle(option(true)), "One file per photo");
-    EXPECT_EQ(digitalpanel::cardSubtitle(option(false)), "Single item · no files");
+    EXPECT_EQ(digitalpanelrules::cardSubtitle(option(true)), "One file per photo");
+    EXPECT_EQ(digitalpanelrules::cardSubtitle(option(false)), "Single item · no files");
 }
 
 TEST_F(DigitalPanelTest, TargetMenuTextsAndEnabledStates)
@@ -77,7 +77,7 @@ TEST_F(DigitalPanelTest, TargetMenuTextsAndEnabledStates)
             { true, false, true } },
     };
     for (const auto &c : cases) {
-        const auto menu = digitalpanel::targetMenu(c.withPicked ? std::optional(picked) : std::nullopt, c.tagged, c.all);
+        const auto menu = digitalpanelrules::targetMenu(c.withPicked ? std::optional(picked) : std::nullopt, c.tagged, c.all);
         QStringList texts;
         QList<bool> enabled;
         for (const auto &item : menu) {
@@ -92,9 +92,9 @@ TEST_F(DigitalPanelTest, TargetMenuTextsAndEnabledStates)
 TEST_F(DigitalPanelTest, PickedPhotoRemovedFromTheFolioGivesNoItem)
 {
     const ImageItem a = add("IMG_1.jpg");
-    EXPECT_EQ(digitalpanel::selectedPhoto(store->items(), a.id)->filename, "IMG_1.jpg");
-    EXPECT_FALSE(digitalpanel::selectedPhoto(store->items(), QUuid::createUuid()));
-    EXPECT_FALSE(digitalpanel::selectedPhoto(store->items(), std::nullopt));
+    EXPECT_EQ(digitalpanelrules::selectedPhoto(store->items(), a.id)->filename, "IMG_1.jpg");
+    EXPECT_FALSE(digitalpanelrules::selectedPhoto(store->items(), QUuid::createUuid()));
+    EXPECT_FALSE(digitalpanelrules::selectedPhoto(store->items(), std::nullopt));
 }
 
 TEST_F(DigitalPanelTest, AllPhotosAddOneLinePerPhotoInFileNameOrder)
@@ -102,7 +102,7 @@ TEST_F(DigitalPanelTest, AllPhotosAddOneLinePerPhotoInFileNameOrder)
     add("IMG_10.jpg");
     const ImageItem two = add("IMG_2.jpg");
     add("IMG_1.jpg");
-    EXPECT_TRUE(digitalpanel::addForTarget(*store, option(true), digitalpanel::Target::all, std::nullopt));
+    EXPECT_TRUE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::all, std::nullopt));
     EXPECT_EQ(details(), QStringList({ "IMG_1.jpg", "IMG_2.jpg", "IMG_10.jpg" }));
     const CartItem &line = store->cart()[1];
     EXPECT_EQ(line.title, "High-res file");
@@ -131,17 +131,17 @@ TEST_F(DigitalPanelTest, TaggedPhotosUseTheFirstTagNamedDigitalInAnyCase)
     add("d.jpg", { digital.id });
 
     FileNameOrder order;
-    EXPECT_EQ(digitalpanel::photosTagged(store->items(), store->settings().tags, "Digital", order).size(), 3u);
-    EXPECT_TRUE(digitalpanel::addForTarget(*store, option(true), digitalpanel::Target::tagged, std::nullopt));
+    EXPECT_EQ(digitalpanelrules::photosTagged(store->items(), store->settings().tags, "Digital", order).size(), 3u);
+    EXPECT_TRUE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::tagged, std::nullopt));
     EXPECT_EQ(details(), QStringList({ "a.jpg", "b.jpg", "d.jpg" }));
 }
 
 TEST_F(DigitalPanelTest, EmptyTargetsAddNothingAndKeepTheCartClosed)
 {
     const std::size_t before = store->cart().size();
-    EXPECT_FALSE(digitalpanel::addForTarget(*store, option(true), digitalpanel::Target::tagged, std::nullopt));
-    EXPECT_FALSE(digitalpanel::addForTarget(*store, option(true), digitalpanel::Target::all, std::nullopt));
-    EXPECT_FALSE(digitalpanel::addForTarget(*store, option(true), digitalpanel::Target::selected, QUuid::createUuid()));
+    EXPECT_FALSE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::tagged, std::nullopt));
+    EXPECT_FALSE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::all, std::nullopt));
+    EXPECT_FALSE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::selected, QUuid::createUuid()));
     EXPECT_EQ(store->cart().size(), before);
 }
 
@@ -149,8 +149,8 @@ TEST_F(DigitalPanelTest, SelectedAndSingleItemLines)
 {
     add("IMG_1.jpg");
     const ImageItem picked = add("IMG_0042.jpg");
-    EXPECT_TRUE(digitalpanel::addForTarget(*store, option(true), digitalpanel::Target::selected, picked.id));
-    EXPECT_TRUE(digitalpanel::addSingleItem(*store, option(false, 99)));
+    EXPECT_TRUE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::selected, picked.id));
+    EXPECT_TRUE(digitalpanelrules::addSingleItem(*store, option(false, 99)));
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_EQ(store->cart()[0].detail, "IMG_0042.jpg");
     const CartItem &single = store->cart()[1];

@@ -75,8 +75,8 @@ bool writeMp3Tone(const QString &path, double seconds)
     const QByteArray name = QFile::encodeName(path);
     if (avformat_alloc_output_context2(&raw, nullptr, "mp3", name.constData()) < 0)
         return false;
-    const ffmpeg::OutputContext output(raw);
-    ffmpeg::CodecContext encoder(avcodec_alloc_context3(codec));
+    const ffmpeghandles::OutputContext output(raw);
+    ffmpeghandles::CodecContext encoder(avcodec_alloc_context3(codec));
     const int rate = 44100;
     encoder->sample_rate = rate;
     encoder->sample_fmt = AV_SAMPLE_FMT_S16P;
@@ -89,7 +89,7 @@ bool writeMp3Tone(const QString &path, double seconds)
         || avio_open(&output->pb, name.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output.get(), nullptr) < 0)
         return false;
     stream->time_base = encoder->time_base;
-    ffmpeg::Packet packet(av_packet_alloc());
+    ffmpeghandles::Packet packet(av_packet_alloc());
     const auto drain = [&] {
         while (avcodec_receive_packet(encoder.get(), packet.get()) == 0) {
             av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
@@ -99,7 +99,7 @@ bool writeMp3Tone(const QString &path, double seconds)
     };
     const int total = int(seconds * rate);
     for (int start = 0; start < total; start += encoder->frame_size) {
-        ffmpeg::Frame frame(av_frame_alloc());
+        ffmpeghandles::Frame frame(av_frame_alloc());
         frame->nb_samples = std::min(encoder->frame_size, total - start);
         frame->format = encoder->sample_fmt;
         frame->sample_rate = rate;
@@ -210,7 +210,7 @@ struct Probe
 Probe probe(const QString &path, bool decode)
 {
     Probe p;
-    const ffmpeg::InputContext input = ffmpeg::openInput(path);
+    const ffmpeghandles::InputContext input = ffmpeghandles::openInput(path);
     if (!input)
         return p;
     p.duration = double(input->duration) / AV_TIME_BASE;
@@ -237,12 +237,12 @@ Probe probe(const QString &path, bool decode)
         return p;
 
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
+    ffmpeghandles::CodecContext decoder(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(decoder.get(), stream->codecpar);
     avcodec_open2(decoder.get(), codec, nullptr);
-    ffmpeg::Packet packet(av_packet_alloc());
-    ffmpeg::Frame frame(av_frame_alloc());
-    ffmpeg::ScaleContext scale;
+    ffmpeghandles::Packet packet(av_packet_alloc());
+    ffmpeghandles::Frame frame(av_frame_alloc());
+    ffmpeghandles::ScaleContext scale;
     auto receive = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
             if (!scale)
