@@ -20,10 +20,6 @@ QRectF photoRect(const QSizeF &box, const QSizeF &photo, const Placement &placem
 // The empty opening's fill: sRGB white 0.86.
 QColor placeholderFill();
 
-} // namespace croppedimage
-
-namespace croppedimage {
-
 // Draws the photo (or, for a null one, the placeholder with the "photo"
 // symbol) into box, clipped to it without antialiasing; with a shape, clipped
 // to that shape instead, with antialiasing. Nothing for an empty box.

@@ -51,10 +51,6 @@ std::array<Side, 4> sides(const QSizeF &outer);
 // length (always the first one); none for a side of length 0 or less.
 std::vector<Tile> tiles(double sideLength, double tileLength);
 
-} // namespace mitredframe
-
-namespace mitredframe {
-
 // Draws the moulding of width borderWidth (at least 1 point) round a product
 // of outerSize, from the painter's origin. A null swatch draws nothing.
 void paintMitredFrame(QPainter &painter, const QImage &swatch, const QSizeF &outerSize, double borderWidth);

@@ -41,10 +41,6 @@ QRectF keylineRect(const QRectF &opening, double ppi)
     return opening.adjusted(-w, -w, w, w);
 }
 
-} // namespace mountlayers
-
-namespace mountlayers {
-
 void paintMountReveal(QPainter &painter, const QRectF &opening, const MountStyle &style, double ppi)
 {
     if (!style.isDouble)

@@ -22,10 +22,6 @@ QRectF revealRect(const QRectF &opening, double ppi);
 // Outer edge of the keyline ring (opening grown by the keyline width).
 QRectF keylineRect(const QRectF &opening, double ppi);
 
-} // namespace mountlayers
-
-namespace mountlayers {
-
 // Only for a double mount: the light under-board (white 0.95) round the
 // opening with its own bevel shadow; drawn over the board, under the photo.
 void paintMountReveal(QPainter &painter, const QRectF &opening, const MountStyle &style, double ppi);

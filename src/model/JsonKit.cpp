@@ -51,10 +51,6 @@ QByteArray dumpJson(const Json &j)
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-} // namespace jsonkit
-
-namespace jsonkit {
-
 void fail(const std::string &path, const std::string &what)
 {
     throw JsonReadError((path.empty() ? std::string("(root)") : path) + ": " + what);

@@ -40,7 +40,7 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
     const double closing = InvoicePage::closingHeight(document.settings, document.totals, document.notes);
     const std::vector<OrderPageSlice> slices = orderpagination::paginateOrder(
         qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
-    const QString number = orderNumber(now, qsizetype(document.lines.size()));
+    const QString number = ordertexts::orderNumber(now, qsizetype(document.lines.size()));
     const QString date = ordertexts::orderDateText(now, locale);
 
     std::vector<InvoicePage> pages;

@@ -53,7 +53,7 @@ std::vector<MusicTrack> planSoundtrack(const std::vector<MusicTrack> &songs, dou
 QString formatMinutesSeconds(double seconds)
 {
     const qint64 total = textformat::roundToInt64(seconds).value_or(0);
-    return formatMinutesSeconds(total / 60, total % 60);
+    return textformat::formatMinutesSeconds(total / 60, total % 60);
 }
 
 QString soundtrackSummary(const std::vector<MusicTrack> &songs, double showLength)

@@ -14,6 +14,8 @@ bool hasParentSegment(const QString &path)
 
 } // namespace
 
+namespace containedremoval {
+
 bool isFileWithin(const QString &path, const QStringList &folders)
 {
     if (path.isEmpty() || hasParentSegment(path) || QDir::isRelativePath(path))
@@ -39,3 +41,5 @@ bool removeFileWithin(const QString &path, const QStringList &folders)
         return false;
     return QFile::remove(path);
 }
+
+} // namespace containedremoval

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
-std::optional<QString> setaside::setAsideUnreadable(const QString &path, const QDateTime &now)
+namespace setaside {
+
+std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &now)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -29,3 +31,5 @@ std::optional<QString> setaside::setAsideUnreadable(const QString &path, const Q
         QStringLiteral("unreadable ") + info.fileName() + QStringLiteral(" moved aside to ") + QFileInfo(target).fileName());
     return target;
 }
+
+} // namespace setaside
