@@ -276,7 +276,7 @@ bool Preferences::save()
     if (!QDir().mkpath(folder))
         error = QStringLiteral("cannot create the folder \u201C%1\u201D").arg(folder);
     else
-        error = writeFileAtomically(m_path, iniText(m_values));
+        error = atomicfile::writeFileAtomically(m_path, iniText(m_values));
     if (error) {
         qWarning("Saving the preferences to %s failed: %s", qPrintable(m_path), qPrintable(*error));
         return false;

@@ -24,10 +24,10 @@ std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &
 
     QFile file(path);
     if (!file.rename(target)) {
-        logFailure(QStringLiteral("setting aside unreadable ") + info.fileName(), file.errorString());
+        systemlog::logFailure(QStringLiteral("setting aside unreadable ") + info.fileName(), file.errorString());
         return std::nullopt;
     }
-    logSystem(
+    systemlog::logSystem(
         QStringLiteral("unreadable ") + info.fileName() + QStringLiteral(" moved aside to ") + QFileInfo(target).fileName());
     return target;
 }

@@ -164,7 +164,7 @@ TEST_F(MakeControllerTest, ARunCopiesWritesTheExtrasReportsAndReveals)
     EXPECT_FALSE(m_store->folioDirty());
     if (pdftools::available()) {
         const QString text = pdftools::pageText(folder + QStringLiteral("/Jane Smith Order.pdf"), 1);
-        EXPECT_TRUE(text.contains(orderNumber(m_fixture.clock, 3))) << text.toStdString();
+        EXPECT_TRUE(text.contains(ordertexts::orderNumber(m_fixture.clock, 3))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("2026-01-02-003")));
     }
 }

@@ -272,9 +272,9 @@ TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
     ASSERT_TRUE(fifo.made());
 
     QString error;
-    EXPECT_FALSE(copyRegularFile(
+    EXPECT_FALSE(filecopy::copyRegularFile(
         source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"), makerunner::temporaryKind, &error));
-    EXPECT_EQ(error, notRegularFileText());
+    EXPECT_EQ(error, regularfile::notRegularFileText());
 
     const std::vector<ImageItem> items = { image(QStringLiteral("pipe.jpg")), image(QStringLiteral("a.jpg")) };
     LogCapture log;
@@ -286,7 +286,7 @@ TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
     EXPECT_EQ(readFile(destination() + QStringLiteral("/pipe.jpg")), QByteArray("earlier run"));
     EXPECT_EQ(filesUnder(destination()), (QStringList { QStringLiteral("a.jpg"), QStringLiteral("pipe.jpg") }));
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines().first().contains(notRegularFileText())) << log.lines().first().toStdString();
+    EXPECT_TRUE(log.lines().first().contains(regularfile::notRegularFileText())) << log.lines().first().toStdString();
 }
 
 TEST_F(MakeRunnerTest, AFolderAtTheSourceIsNoOriginal)

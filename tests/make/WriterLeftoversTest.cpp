@@ -68,7 +68,8 @@ protected:
                     data.customerName = QStringLiteral("Ann");
                     data.items.push_back(maketest::image(QStringLiteral("a.jpg")));
                     const QDateTime now = QDateTime::currentDateTime();
-                    return written(folder + u'/' + backupFileName(data.customerName, now), writeBackup(data, folder, now, 5, {}));
+                    return written(folder + u'/' + backups::backupFileName(data.customerName, now),
+                        backups::writeBackup(data, folder, now, 5, {}));
                 } },
             { "video", QStringLiteral("movie"),
                 [this, written](const QString &folder) {
@@ -79,12 +80,12 @@ protected:
             { "order PDF", QStringLiteral("save"),
                 [written](const QString &folder) {
                     const QString path = folder + QStringLiteral("/order.pdf");
-                    return written(path, writeOrderPDF(std::vector<InvoicePage> {}, path));
+                    return written(path, orderpdf::writeOrderPDF(std::vector<InvoicePage> {}, path));
                 } },
             { "order XML", QStringLiteral("save"),
                 [written](const QString &folder) {
                     const QString path = folder + QStringLiteral("/order.xml");
-                    return written(path, writeOrderXML(QStringLiteral("<Client/>"), path));
+                    return written(path, orderxml::writeOrderXML(QStringLiteral("<Client/>"), path));
                 } },
             { "order folder copies", makerunner::temporaryKind,
                 [this, written](const QString &folder) {

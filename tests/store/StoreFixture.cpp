@@ -68,12 +68,12 @@ void StoreFixture::setAllMigrationFlags()
 void StoreFixture::writeGlobals(
     const AppSettings &settings, const std::vector<FrameStyle> &frames, const std::vector<CustomLayout> &layouts)
 {
-    writeBytes(paths.globalsFile(), dumpJson(Globals { settings, frames, layouts }.toJson()));
+    writeBytes(paths.globalsFile(), jsonkit::dumpJson(Globals { settings, frames, layouts }.toJson()));
 }
 
 void StoreFixture::writeLibrary(const Json &json)
 {
-    writeBytes(paths.libraryFile(), dumpJson(json));
+    writeBytes(paths.libraryFile(), jsonkit::dumpJson(json));
 }
 
 QString StoreFixture::makeFile(const QString &folder, const QString &name, const QByteArray &bytes)
@@ -88,8 +88,8 @@ ImageItem StoreFixture::makeImage(const QString &filename)
     ImageItem item;
     item.filename = filename;
     item.originalPath = tmp.path() + QStringLiteral("/originals/") + filename;
-    item.displayPath = makeFile(paths.cacheFolder(), displayCopyFileName(item.id));
-    item.thumbnailPath = makeFile(paths.cacheFolder(), thumbnailFileName(item.id));
+    item.displayPath = makeFile(paths.cacheFolder(), storagenames::displayCopyFileName(item.id));
+    item.thumbnailPath = makeFile(paths.cacheFolder(), storagenames::thumbnailFileName(item.id));
     item.decision = Decision::yes;
     return item;
 }

@@ -104,7 +104,7 @@ TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
     ASSERT_TRUE(other->waitForSaves());
     EXPECT_TRUE(there.events.isEmpty());
     EXPECT_EQ(there.disk.files(), QStringList { QStringLiteral("library.json") });
-    EXPECT_EQ(FolioData::fromJson(parseJson(StoreFixture::readBytes(there.paths.libraryFile()))), other->folioData());
+    EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(there.paths.libraryFile()))), other->folioData());
 }
 
 TEST(StoreFolio, OlderFormOpensAsStoredAndOtherFilesDoNotOpen)
@@ -129,7 +129,7 @@ TEST(StoreFolio, OlderFormOpensAsStoredAndOtherFilesDoNotOpen)
     FolioData older;
     older.items = { f.makeImage(QStringLiteral("old.jpg")) };
     older.customerName = QStringLiteral("Cy");
-    const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), dumpJson(older.toJson()));
+    const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), jsonkit::dumpJson(older.toJson()));
     ASSERT_TRUE(store->readFolio(QUrl::fromLocalFile(bare)));
     EXPECT_EQ(store->items(), older.items); // paths as stored
     EXPECT_EQ(store->customerName(), QStringLiteral("Cy"));

@@ -188,7 +188,7 @@ TEST(StoreHardening, APictureNamedByManyPhotosIsCopiedOncePerOpen)
         data.items.push_back(item);
     }
     QDir().mkpath(f.paths.cacheFolder());
-    EXPECT_EQ(relocateFolioAssets(data, assets, f.paths.cacheFolder(), f.paths.cartFolder()), 1);
+    EXPECT_EQ(foliofile::relocateFolioAssets(data, assets, f.paths.cacheFolder(), f.paths.cartFolder()), 1);
     for (const ImageItem &item : data.items)
         ASSERT_EQ(item.displayPath, f.paths.cacheFolder() + QStringLiteral("/one.jpg"));
     EXPECT_EQ(StoreFixture::readBytes(f.paths.cacheFolder() + QStringLiteral("/one.jpg")), QByteArray("picture"));

@@ -130,7 +130,7 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     ASSERT_TRUE(store->waitForSaves());
     EXPECT_EQ(f.events, (QStringList { QStringLiteral("saved") }));
     EXPECT_EQ(f.disk.files(), QStringList { QStringLiteral("library.json") });
-    const FolioData saved = FolioData::fromJson(parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
+    const FolioData saved = FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile())));
     EXPECT_EQ(saved, store->folioData());
 
     // Photos already in the session, again: nothing changes at all.

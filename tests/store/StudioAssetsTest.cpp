@@ -416,24 +416,24 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
     ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList({ name, name + QStringLiteral(".png") }));
     const QString pdf = f.paths.brandingFolder() + u'/' + name;
-    const QImage picture(pdfPicturePath(pdf));
+    const QImage picture(outsidepicture::pdfPicturePath(pdf));
     EXPECT_EQ(std::max(picture.width(), picture.height()), kPdfPictureMaxSide);
     EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
 
     // Every later read is of the picture, never of the PDF.
     QImage blue(30, 10, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    ASSERT_TRUE(blue.save(pdfPicturePath(pdf), "PNG"));
-    EXPECT_EQ(readOutsidePicture(pdf).pixelColor(15, 5), QColor(Qt::blue));
-    QFile::remove(pdfPicturePath(pdf));
-    EXPECT_TRUE(readOutsidePicture(pdf).isNull());
+    ASSERT_TRUE(blue.save(outsidepicture::pdfPicturePath(pdf), "PNG"));
+    EXPECT_EQ(outsidepicture::readOutsidePicture(pdf).pixelColor(15, 5), QColor(Qt::blue));
+    QFile::remove(outsidepicture::pdfPicturePath(pdf));
+    EXPECT_TRUE(outsidepicture::readOutsidePicture(pdf).isNull());
 
     // The next start draws a picture that is missing (a PDF from another computer).
     store.reset();
     store = f.makeStore();
     QSignalSpy drawnAtStart(store.get(), &ContentStore::logoPictureChanged);
     ASSERT_TRUE(drawnAtStart.wait());
-    EXPECT_EQ(QImage(pdfPicturePath(pdf)).pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(QImage(outsidepicture::pdfPicturePath(pdf)).pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
 
     store->removeLogo();
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), QStringList());
@@ -461,10 +461,10 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
     // The time limit, with none to spend: the drawing is stopped and refused.
     const QString fine = in + QStringLiteral("/fine.pdf");
     writePdf(fine, Qt::red);
-    const PdfPicture late = drawPdfFirstPage(fine, kPdfPictureMaxSide, std::chrono::milliseconds(0));
+    const PdfPicture late = pdfimage::drawPdfFirstPage(fine, kPdfPictureMaxSide, std::chrono::milliseconds(0));
     EXPECT_TRUE(late.image.isNull());
     EXPECT_EQ(late.error, QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
-    EXPECT_FALSE(drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).image.isNull());
+    EXPECT_FALSE(pdfimage::drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).image.isNull());
 }
 
 namespace {
@@ -515,7 +515,7 @@ TEST(StudioAssets, ASlowPdfLogoIsRefusedOnceAndDrawnAgainWhenItChanges)
     EXPECT_TRUE(h.held.holding());
     EXPECT_NE(h.held.thread(), QThread::currentThread());
     EXPECT_EQ(logoLines(log), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(pdfPicturePath(h.pdf)));
+    EXPECT_FALSE(QFileInfo::exists(outsidepicture::pdfPicturePath(h.pdf)));
     // Asked again meanwhile (a sync, an order): the one drawing goes on.
     h.store->applySyncPayload(h.store->syncPayload());
     h.store->requestLogoPicture();
@@ -538,7 +538,7 @@ TEST(StudioAssets, ASlowPdfLogoIsRefusedOnceAndDrawnAgainWhenItChanges)
     h.held.release(HeldPdfDrawing::Outcome::drawn);
     ASSERT_TRUE(drawn.wait());
     EXPECT_EQ(h.held.paths(), QStringList({ h.pdf, h.pdf }));
-    EXPECT_EQ(QImage(pdfPicturePath(h.pdf)).pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(QImage(outsidepicture::pdfPicturePath(h.pdf)).pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(logoLines(log).size(), 1);
     EXPECT_FALSE(h.held.watchdogFired());
 }
@@ -562,7 +562,7 @@ TEST(StudioAssets, TheStoreEndsWhileItsLogoDrawingIsStuck)
     // The test's own end: the drawing returns, and its thread is gone.
     h.held.release(HeldPdfDrawing::Outcome::drawn);
     QTRY_VERIFY(thread.isNull());
-    EXPECT_FALSE(QFileInfo::exists(pdfPicturePath(h.pdf)));
+    EXPECT_FALSE(QFileInfo::exists(outsidepicture::pdfPicturePath(h.pdf)));
 }
 
 // A choice made while a chosen PDF is being drawn wins; that PDF's picture,
@@ -596,7 +596,8 @@ TEST(StudioAssets, ALaterChoiceWinsOverAPdfStillBeingDrawn)
     files.sort();
     expected.sort();
     EXPECT_EQ(files, expected);
-    EXPECT_EQ(QImage(pdfPicturePath(h.f.paths.brandingFolder() + u'/' + kept)).pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_EQ(
+        QImage(outsidepicture::pdfPicturePath(h.f.paths.brandingFolder() + u'/' + kept)).pixelColor(10, 10), QColor(Qt::green));
     EXPECT_EQ(h.held.paths(), QStringList({ in + QStringLiteral("/Given up.pdf"), in + QStringLiteral("/Kept.pdf") }));
     EXPECT_EQ(drawn.count(), 1);
     EXPECT_EQ(refused.count(), 0);
