@@ -144,6 +144,8 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
     return result;
 }
 
+} // namespace imageimport
+
 namespace {
 
 int jpegQuality(double quality)
@@ -152,6 +154,8 @@ int jpegQuality(double quality)
 }
 
 } // namespace
+
+namespace imageimport {
 
 bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error)
 {
