@@ -27,7 +27,7 @@ QString tabs(int count)
 // "%.2f" as C prints it (a full stop, no grouping) of the amount rounded by
 // the program's one rule to the currency's minor unit, and to cents where
 // that unit is smaller: the figures the cart and the order PDF show.
-QString money(const AppSettings &settings, double amount)
+QString moneyText(const AppSettings &settings, double amount)
 {
     return textformat::formatFixed(money::roundedMoney(settings.roundedAmount(amount), 2), 2);
 }
@@ -86,16 +86,16 @@ void appendBlock(QString &out, const ItemBlock &b, const TaxTexts &tax)
     const AppSettings &settings = *tax.settings;
     // The tax is the one the cart's totals take of the same rounded amount.
     const double extendedPrice = settings.roundedAmount(b.extendedPrice);
-    const QString taxText = money(settings, settings.vatIn(extendedPrice));
+    const QString taxText = moneyText(settings, settings.vatIn(extendedPrice));
     out += tabs(4) % QLatin1String("<Ordered_Item>\n");
     out += escapedElement(5, QLatin1StringView("ItemType"), b.itemType);
     out += element(5, QLatin1StringView("Total_Discount"), QStringLiteral("0.00"));
     out += escapedElement(5, QLatin1StringView("Description"), b.description);
     out += escapedElement(5, QLatin1StringView("Product_Name"), b.productName);
     out += element(5, QLatin1StringView("Product_Code"), {});
-    out += element(5, QLatin1StringView("Extended_Price"), money(settings, extendedPrice));
+    out += element(5, QLatin1StringView("Extended_Price"), moneyText(settings, extendedPrice));
     out += element(5, QLatin1StringView("ID"), QString::number(b.position));
-    out += element(5, QLatin1StringView("Price"), money(settings, b.price));
+    out += element(5, QLatin1StringView("Price"), moneyText(settings, b.price));
     out += element(5, QLatin1StringView("Quantity"), QString::number(b.quantity));
     out += escapedElement(5, QLatin1StringView("Item_Notes"), b.notes);
     out += escapedElement(5, QLatin1StringView("Size"), b.size);
@@ -302,7 +302,7 @@ QString exportOrderXML(const OrderXmlInput &in)
     out += element(3, QLatin1StringView("DateSQL"), ordertexts::orderDayText(local));
     out += escapedElement(3, QLatin1StringView("Album_ID"), albumID);
     out += escapedElement(3, QLatin1StringView("Order_Notes"), in.notes);
-    out += element(3, QLatin1StringView("Total_Amount"), money(in.settings, in.gross));
+    out += element(3, QLatin1StringView("Total_Amount"), moneyText(in.settings, in.gross));
     for (const char *empty : { "Shipping_Name", "Shipping_Street", "Shipping_City", "Shipping_Date", "Shipping_DateSQL",
              "Shipping_Phone", "Shipping_State", "Shipping_Zip_Code" })
         out += element(3, QLatin1StringView(empty), {});

@@ -12,7 +12,7 @@
 
 namespace {
 
-AlbumColour colour(const QString &name, const QString &code = {}, const QString &material = "Cloud Leatherette")
+AlbumColour makeColour(const QString &name, const QString &code = {}, const QString &material = "Cloud Leatherette")
 {
     AlbumColour c;
     c.name = name;
@@ -25,8 +25,8 @@ AlbumColour colour(const QString &name, const QString &code = {}, const QString 
 TEST(AlbumPanel, LookupsFallBackToTheFirstColourThenTheBuiltIn)
 {
     AppSettings settings;
-    settings.albumColours = { colour("Black", "FN02"), colour("White") };
-    settings.ribbonColours = { colour("Red"), colour("Gold") };
+    settings.albumColours = { makeColour("Black", "FN02"), makeColour("White") };
+    settings.ribbonColours = { makeColour("Red"), makeColour("Gold") };
     AlbumDesign album;
     EXPECT_EQ(albumpanelrules::boxColour(album, settings).name, "Black");
     album.boxColourID = settings.albumColours[1].id;
@@ -50,8 +50,8 @@ TEST(AlbumPanel, LineTexts)
     AppSettings settings;
     settings.albumName = "Go Book";
     settings.albumPrice = 450;
-    settings.albumColours = { colour("Black", "FN02"), colour("White") };
-    settings.ribbonColours = { colour("Red", "R1") };
+    settings.albumColours = { makeColour("Black", "FN02"), makeColour("White") };
+    settings.ribbonColours = { makeColour("Red", "R1") };
     AlbumDesign album;
     album.spineColourID = settings.albumColours[1].id;
     const QUuid cover = QUuid::createUuid();
@@ -147,11 +147,11 @@ TEST(AlbumPanel, PreviewWidthAndGeometry)
 TEST(AlbumColourField, CurrentColourAndMaterialGroups)
 {
     const std::vector<AlbumColour> colours = {
-        colour("Black", {}, "Cloud Leatherette"),
-        colour("Sand", {}, "Linen Fabric"),
-        colour("White", {}, "Cloud Leatherette"),
-        colour("Odd", {}, "linen fabric"),
-        colour("Bare", {}, ""),
+        makeColour("Black", {}, "Cloud Leatherette"),
+        makeColour("Sand", {}, "Linen Fabric"),
+        makeColour("White", {}, "Cloud Leatherette"),
+        makeColour("Odd", {}, "linen fabric"),
+        makeColour("Bare", {}, ""),
     };
     EXPECT_EQ(albumcolourfieldrules::current(colours, colours[2].id).name, "White");
     EXPECT_EQ(albumcolourfieldrules::current(colours, QUuid::createUuid()).name, "Black");

@@ -31,7 +31,7 @@ bool waitUntilIdle(const ContentStore &store)
     return QTest::qWaitFor([&store] { return !store.importUnderWay(); }, 60000);
 }
 
-QStringList filenames(const std::vector<ImageItem> &items)
+QStringList fileNamesOf(const std::vector<ImageItem> &items)
 {
     QStringList out;
     for (const ImageItem &item : items)
@@ -102,7 +102,7 @@ TEST(StoreImport, AppendsInFileOrderThenReshufflesAndSaves)
     f.settle(*store);
     ASSERT_TRUE(waitUntilIdle(*store));
 
-    EXPECT_EQ(filenames(store->items()),
+    EXPECT_EQ(fileNamesOf(store->items()),
         (QStringList { QStringLiteral("earlier.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"),
             QStringLiteral("p4.jpg"), QStringLiteral("p5.jpg") }));
     EXPECT_EQ(starts, (QList<QPair<qint64, double>> { { 5, 0.0 } }));
@@ -179,7 +179,7 @@ TEST(StoreImport, AnOverlappingImportAddsOnlyNewFilesAndEndsOnce)
     ASSERT_TRUE(waitUntilIdle(*store));
     EXPECT_EQ(store->importTotal(), 4);
 
-    EXPECT_EQ(filenames(store->items()),
+    EXPECT_EQ(fileNamesOf(store->items()),
         (QStringList { QStringLiteral("f1.jpg"), QStringLiteral("f2.jpg"), QStringLiteral("f3.jpg"), QStringLiteral("s1.jpg") }));
     // Set once at the start and cleared once, after the last photo.
     EXPECT_EQ(importing.count(), 2);
@@ -241,7 +241,7 @@ TEST(StoreImport, TheListingAndTheEndsReshuffleRunOffTheMainThread)
     // The photos come through the event loop, which runs meanwhile.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shuffling.load(); }, 20000));
     EXPECT_TRUE(mainThreadRuns());
-    EXPECT_EQ(filenames(store.items()),
+    EXPECT_EQ(fileNamesOf(store.items()),
         (QStringList {
             QStringLiteral("earlier.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") }));
     EXPECT_TRUE(store.isImporting()) << "the import lasts until its show order is in place";
