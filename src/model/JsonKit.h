@@ -52,10 +52,6 @@ Json parseJson(const QByteArray &bytes);
 // Compact text in the kit's key order.
 QByteArray dumpJson(const Json &j);
 
-} // namespace jsonkit
-
-namespace jsonkit {
-
 [[noreturn]] void fail(const std::string &path, const std::string &what);
 std::string join(const std::string &path, const char *key);
 std::string typeName(const Json &j);

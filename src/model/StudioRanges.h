@@ -38,9 +38,6 @@ inline constexpr NumberRange ratePercent { 0.0, 100.0 };
 inline constexpr NumberRange boxFraction { 0.02, 1.0 };
 inline constexpr NumberRange proportion { 0.01, 1000.0 };
 inline constexpr NumberRange lockedInches { 0.5, 1000.0 };
-} // namespace studioranges
-
-namespace studioranges {
 
 // Every number of the settings held to its range (prices only made finite),
 // as installed from "globals.json" or the studio sync.
