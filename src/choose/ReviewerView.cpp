@@ -347,10 +347,7 @@ void ReviewerView::showState()
 void ReviewerView::showTopBar()
 {
     // A tag chip's remove button may be the sender of the change shown here.
-    while (QLayoutItem *old = m_topRow->takeAt(0)) {
-        deleteWhenIdle(old->widget());
-        delete old;
-    }
+    emptyLayoutWhenIdle(m_topRow);
     const std::optional<ImageItem> item = currentItem();
     if (item) {
         auto *name = new QLabel(item->filename, m_topBar);
@@ -407,10 +404,7 @@ void ReviewerView::showTopBar()
 
 void ReviewerView::showLegend()
 {
-    while (QLayoutItem *old = m_legendGrid->takeAt(0)) {
-        deleteWhenIdle(old->widget());
-        delete old;
-    }
+    emptyLayoutWhenIdle(m_legendGrid);
     struct Entry
     {
         QString key;
