@@ -92,10 +92,7 @@ void SettingsView::buildForm()
 {
     // The old sections may hold the control that asked for the switch.
     m_sections.clear();
-    while (QLayoutItem *item = m_formLayout->takeAt(0)) {
-        deletewhenidle::deleteWhenIdle(item->widget());
-        delete item;
-    }
+    deletewhenidle::emptyLayoutWhenIdle(m_formLayout);
     for (SettingsSection section : settingssection::settingsSections(m_tab)) {
         QWidget *rows = sectionRows(section);
         if (!rows)

@@ -189,10 +189,7 @@ void PlaybackPopover::updateSummary()
 void PlaybackPopover::rebuild()
 {
     m_built = m_store.settings();
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        deletewhenidle::deleteWhenIdle(item->widget());
-        delete item;
-    }
+    deletewhenidle::emptyLayoutWhenIdle(m_column);
     for (QWidget *part : { playbackSection(), static_cast<QWidget *>(divider()), introSection(),
              static_cast<QWidget *>(divider()), musicSection() }) {
         m_column->addWidget(part);
