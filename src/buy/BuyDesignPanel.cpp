@@ -48,7 +48,7 @@ QWidget *section(const QString &title, QBoxLayout *&row, QWidget *parent, QLabel
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *label = panelHeading(title, box);
+    QLabel *label = productpanelheading::panelHeading(title, box);
     if (titleLabel)
         *titleLabel = label;
     column->addWidget(label);

@@ -20,24 +20,24 @@ QDateTime OrderExportController::now() const
 
 QString OrderExportController::pdfFileName(const QDateTime &at) const
 {
-    return orderPDFFileName(m_store.customerName(), at);
+    return ordertexts::orderPDFFileName(m_store.customerName(), at);
 }
 
 QString OrderExportController::lightBlueFileName(const QDateTime &at) const
 {
-    return orderXMLFileName(m_store.customerName(), at);
+    return ordertexts::orderXMLFileName(m_store.customerName(), at);
 }
 
 std::optional<QString> OrderExportController::writePDF(const QString &path, const QDateTime &at) const
 {
-    if (!writeOrderPDF(m_store, path, at))
+    if (!orderpdf::writeOrderPDF(m_store, path, at))
         return pdfFailedText;
     return std::nullopt;
 }
 
 std::optional<QString> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
 {
-    if (!writeOrderXML(orderXmlInput(m_store, at), path))
+    if (!orderxml::writeOrderXML(orderxml::orderXmlInput(m_store, at), path))
         return lightBlueFailedText;
     return std::nullopt;
 }
