@@ -53,7 +53,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     , m_store(store)
     , m_dialogs(dialogs)
     , m_onClose(std::move(onClose))
-    , m_openFile(openWithDefaultApplication)
+    , m_openFile(filereveal::openWithDefaultApplication)
     , m_orderExport(store)
 {
     setWindowTitle(QStringLiteral("Cart"));
