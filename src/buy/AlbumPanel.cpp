@@ -199,7 +199,7 @@ void AlbumPanel::addAlbumToCart()
     const std::optional<ImageItem> item = coverItem();
     const albumpanel::AlbumLine line = albumpanel::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
     const auto thumbnail = writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
-    albumpanel::addToCart(m_store, line, thumbnail.value_or(QString()));
+    albumpanel::addToCart(m_store, line, thumbnail.valueOr(QString()));
     if (m_openCart)
         m_openCart();
 }

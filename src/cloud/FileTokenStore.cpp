@@ -63,8 +63,8 @@ bool FileTokenStore::write(const StoredTokens &tokens)
                        .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
                        .done();
     // Owner-only before a single byte of the tokens is written.
-    if (const std::optional<QString> error = writeFileAtomically(m_filePath, dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
-        logFailure(QStringLiteral("saving the session"), *error);
+    if (const Result<void> written = writeFileAtomically(m_filePath, dumpJson(j), AtomicFile::Permissions::ownerOnly); !written) {
+        logFailure(QStringLiteral("saving the session"), written.error());
         return false;
     }
     return true;

@@ -310,8 +310,8 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
                     break;
                 }
                 QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
-                if (const std::optional<QString> error = writeFileAtomically(asset.localPath, reply.body))
-                    return then(*error);
+                if (const Result<void> written = writeFileAtomically(asset.localPath, reply.body); !written)
+                    return then(written.error());
                 break;
             }
             downloadNext(std::move(assets), index + 1, missing, run, then);

@@ -81,8 +81,8 @@ void StudioUploads::noteUploaded(const QString &account, const QString &key, con
         // An account without a record file is remembered in memory only.
         if (const QString path = state->path(); !path.isEmpty()) {
             QDir().mkpath(state->folder);
-            if (const std::optional<QString> error = writeFileAtomically(path, record.toJson(account)))
-                logFailure(QStringLiteral("saving the record of studio uploads"), *error);
+            if (const Result<void> written = writeFileAtomically(path, record.toJson(account)); !written)
+                logFailure(QStringLiteral("saving the record of studio uploads"), written.error());
         }
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });

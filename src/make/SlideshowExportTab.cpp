@@ -104,7 +104,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     QImage picture;
     if (slide.kind == WelcomeSlide::Kind::image && slide.imageFilename) {
         if (const auto path = filePathInFolder(brandingFolder, *slide.imageFilename)) {
-            picture = readStudioPicture(*path, box * dpr * 2);
+            picture = readStudioPicture(*path, box * dpr * 2).valueOr(QImage());
         }
     }
     if (!picture.isNull()) {

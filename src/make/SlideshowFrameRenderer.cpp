@@ -38,7 +38,7 @@ QImage SlideshowFrameRenderer::loadPhoto(const QString &path, int largestSide)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    return readOutsidePicture(path, largestSide);
+    return readOutsidePicture(path, largestSide).valueOr(QImage());
 }
 
 QImage SlideshowFrameRenderer::picture(const SlideshowTimeline::Source &src)

@@ -6,5 +6,5 @@ QImage readImageWithin(const QString &path, QSize most)
 {
     if (path.isEmpty())
         return {};
-    return readOutsidePictureWithin(path, most);
+    return readOutsidePictureWithin(path, most).valueOr(QImage());
 }

@@ -333,8 +333,8 @@ bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 bool writeOrderXML(const QString &document, const QString &path)
 {
     removeAtomicLeftovers(QFileInfo(path).absolutePath());
-    if (const std::optional<QString> error = writeFileAtomically(path, document.toUtf8())) {
-        logFailure(QStringLiteral("LightBlue export"), *error);
+    if (const Result<void> written = writeFileAtomically(path, document.toUtf8()); !written) {
+        logFailure(QStringLiteral("LightBlue export"), written.error());
         return false;
     }
     return true;

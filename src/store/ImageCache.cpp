@@ -8,8 +8,9 @@
 #include <new>
 
 ImageCache::ImageCache(int countLimit, qint64 byteLimit, Reader reader)
-    : m_reader(reader ? std::move(reader)
-                      : Reader([](const QString &path, int maxPixelSize) { return readOutsidePicture(path, maxPixelSize); }))
+    : m_reader(reader ? std::move(reader) : Reader([](const QString &path, int maxPixelSize) {
+        return readOutsidePicture(path, maxPixelSize).valueOr(QImage());
+    }))
     , m_countLimit(countLimit)
     , m_byteLimit(byteLimit)
 {

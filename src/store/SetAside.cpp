@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
-std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &now)
+Result<QString> setAsideUnreadable(const QString &path, const QDateTime &now)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return std::nullopt;
+        return Failure { QStringLiteral("no file at ") + path };
     const QString stamp = QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = info.completeBaseName() + QStringLiteral("-unreadable-") + stamp;
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
@@ -23,7 +23,7 @@ std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &
     QFile file(path);
     if (!file.rename(target)) {
         logFailure(QStringLiteral("setting aside unreadable ") + info.fileName(), file.errorString());
-        return std::nullopt;
+        return Failure { file.errorString() };
     }
     logSystem(
         QStringLiteral("unreadable ") + info.fileName() + QStringLiteral(" moved aside to ") + QFileInfo(target).fileName());

@@ -40,9 +40,9 @@ protected:
 TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 {
     EXPECT_TRUE(isHeifFile(m_heic));
-    QString error;
-    const QImage image = decodeHeif(m_heic, &error);
-    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const Result<QImage> decoded = decodeHeif(m_heic);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
+    const QImage &image = *decoded;
     EXPECT_EQ(image.size(), QSize(128, 96));
     EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red)) << image.pixelColor(20, 20).name().toStdString();
     EXPECT_TRUE(near(image.pixelColor(108, 20), Qt::green));
@@ -52,10 +52,10 @@ TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 
 TEST_F(HeifDecodeTest, TooManyDeclaredPixelsAreRefused)
 {
-    QString error;
-    EXPECT_TRUE(decodeHeif(m_heic, &error, 128 * 96 - 1).isNull());
-    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
-    EXPECT_FALSE(decodeHeif(m_heic, &error, 128 * 96).isNull());
+    const Result<QImage> refused = decodeHeif(m_heic, 128 * 96 - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("too large"))) << refused.error().toStdString();
+    EXPECT_TRUE(decodeHeif(m_heic, 128 * 96).ok());
 }
 
 TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
@@ -70,11 +70,11 @@ TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
         const QString path = m_dir.filePath(QString::fromLatin1(c.file));
         if (c.format)
             ASSERT_TRUE(quadrantPicture(128, 96).save(path, c.format));
-        const QImage whole = readStudioPicture(path);
+        const QImage whole = readStudioPicture(path).valueOr(QImage());
         ASSERT_EQ(whole.size(), QSize(128, 96));
         EXPECT_TRUE(near(whole.pixelColor(20, 76), Qt::blue));
         // A thumbnail covering 32 × 32 keeps the aspect ratio.
-        EXPECT_EQ(readStudioPicture(path, QSize(32, 32)).size(), QSize(42, 32));
+        EXPECT_EQ(readStudioPicture(path, QSize(32, 32)).valueOr(QImage()).size(), QSize(42, 32));
     }
 }
 
@@ -85,9 +85,9 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     const QByteArray whole = file.readAll();
     file.resize(whole.size() / 2);
     file.close();
-    QString error;
-    EXPECT_TRUE(readStudioPicture(m_heic, QSize(), &error).isNull());
-    EXPECT_FALSE(error.isEmpty());
+    const Result<QImage> cut = readStudioPicture(m_heic, QSize());
+    ASSERT_FALSE(cut.ok());
+    EXPECT_FALSE(cut.error().isEmpty());
 
     const QString text = m_dir.filePath(QStringLiteral("notes.heic"));
     QFile notes(text);
@@ -95,7 +95,7 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     notes.write("not a picture at all");
     notes.close();
     EXPECT_FALSE(isHeifFile(text));
-    EXPECT_TRUE(readStudioPicture(text).isNull());
+    EXPECT_FALSE(readStudioPicture(text).ok());
 }
 
 // A FIFO (or device) named like a photo is never opened for reading in a way
@@ -106,10 +106,10 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
     TestFifo fifo(path);
     ASSERT_TRUE(fifo.made());
     EXPECT_FALSE(isHeifFile(path));
-    QString error;
-    EXPECT_TRUE(decodeHeif(path, &error).isNull());
-    EXPECT_EQ(error, notRegularFileText());
-    EXPECT_TRUE(readStudioPicture(path, QSize(32, 32)).isNull());
+    const Result<QImage> decoded = decodeHeif(path);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error(), notRegularFileText());
+    EXPECT_FALSE(readStudioPicture(path, QSize(32, 32)).ok());
     EXPECT_FALSE(fifo.watchdogFired());
 }
 
@@ -117,9 +117,9 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
 // size asked for.
 TEST_F(HeifDecodeTest, TheOutsidePictureReaderScalesHeif)
 {
-    QString error;
-    const QImage image = readOutsidePicture(m_heic, 64, &error);
-    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const Result<QImage> read = readOutsidePicture(m_heic, 64);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const QImage &image = *read;
     EXPECT_EQ(image.size(), QSize(64, 48));
     EXPECT_TRUE(near(image.pixelColor(10, 38), Qt::blue));
 }

@@ -32,7 +32,7 @@ struct Reader
 };
 
 const Reader readers[] = {
-    { "decodeImageScaled", [](const QString &p, const QString &) { return !decodeImageScaled(p, 640).isNull(); } },
+    { "decodeImageScaled", [](const QString &p, const QString &) { return decodeImageScaled(p, 640).ok(); } },
     { "import (display copy and thumbnail from its rows)",
         [](const QString &p, const QString &w) { return importImage(QUrl::fromLocalFile(p), 640, w).has_value(); } },
     { "import below the thumbnail's size",
@@ -42,10 +42,10 @@ const Reader readers[] = {
             return writeResizedJPEG(QUrl::fromLocalFile(p), QUrl::fromLocalFile(w + QStringLiteral("/out.jpg")), 300, 0.8)
                 .has_value();
         } },
-    { "readOutsidePicture at full size", [](const QString &p, const QString &) { return !readOutsidePicture(p).isNull(); } },
+    { "readOutsidePicture at full size", [](const QString &p, const QString &) { return readOutsidePicture(p).ok(); } },
     { "readOutsidePictureWithin",
-        [](const QString &p, const QString &) { return !readOutsidePictureWithin(p, QSize(100, 20)).isNull(); } },
-    { "readStudioPicture", [](const QString &p, const QString &) { return !readStudioPicture(p, QSize(54, 36)).isNull(); } },
+        [](const QString &p, const QString &) { return readOutsidePictureWithin(p, QSize(100, 20)).ok(); } },
+    { "readStudioPicture", [](const QString &p, const QString &) { return readStudioPicture(p, QSize(54, 36)).ok(); } },
     { "ImageCache", [](const QString &p, const QString &) { return !ImageCache().image(p, 480).isNull(); } },
 };
 
