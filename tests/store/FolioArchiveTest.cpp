@@ -97,7 +97,7 @@ TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
 
     const QString temp = unpacked->tempFolder();
     EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("qfo-x-")));
-    unpacked.reset();
+    unpacked = Failure {}; // the archive goes, and its folder with it
     EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
