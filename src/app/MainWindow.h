@@ -24,7 +24,7 @@ class OrderHandoff;
 class QScreen;
 class Screens;
 class Sidebar;
-class StandbyController;
+class StandbyHost;
 class StartupTasks;
 class StudioSync;
 class UpdateChecker;
@@ -66,7 +66,7 @@ public:
     ContentViewState &state() { return m_state; }
     DetailPane *detail() const { return m_detail; }
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
-    StandbyController &standby() const { return *m_standby; }
+    StandbyHost &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }
     // The welcome guide while it is open.
     OnboardingView *welcomeGuide() const { return m_welcomeGuide; }
@@ -106,7 +106,7 @@ private:
     AccountOverlay *m_accountOverlay = nullptr;
     QPointer<UpdateOverlay> m_updateOverlay;
     QPointer<OnboardingView> m_welcomeGuide;
-    StandbyController *m_standby = nullptr;
+    StandbyHost *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
     BuyVisits *m_buyVisits = nullptr; // the Buy screen's work, kept across sections

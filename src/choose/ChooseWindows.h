@@ -3,10 +3,10 @@
 #include <QObject>
 
 class ChooseView;
-class CompareWindowController;
+class CompareWindowHost;
 class ContentStore;
 class QScreen;
-class ReviewerWindowController;
+class ReviewerWindowHost;
 class Screens;
 
 // Opens the Choose section's full-screen windows: a double click compares the
@@ -21,8 +21,8 @@ public:
     // A child of view.
     ChooseWindows(ChooseView &view, ContentStore &store, Screens &screens);
 
-    CompareWindowController &compareWindow() const { return *m_compare; }
-    ReviewerWindowController &reviewerWindow() const { return *m_reviewer; }
+    CompareWindowHost &compareWindow() const { return *m_compare; }
+    ReviewerWindowHost &reviewerWindow() const { return *m_reviewer; }
 
     void openCompare();
     void openReviewer(const QUuid &startID);
@@ -44,6 +44,6 @@ private:
     ChooseView &m_view;
     ContentStore &m_store;
     Screens &m_screens;
-    CompareWindowController *m_compare = nullptr;
-    ReviewerWindowController *m_reviewer = nullptr;
+    CompareWindowHost *m_compare = nullptr;
+    ReviewerWindowHost *m_reviewer = nullptr;
 };

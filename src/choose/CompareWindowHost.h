@@ -10,12 +10,12 @@ class QWidget;
 
 // Owner of the compare grid's two windows: the interactive grid on the
 // photographer's screen and its mirror on the customer display.
-class CompareWindowController : public QObject
+class CompareWindowHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit CompareWindowController(QObject *parent = nullptr);
-    ~CompareWindowController() override;
+    explicit CompareWindowHost(QObject *parent = nullptr);
+    ~CompareWindowHost() override;
 
     QWidget *window() const { return m_window; }
     QWidget *mirror() const { return m_mirror; }

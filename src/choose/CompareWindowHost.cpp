@@ -1,16 +1,16 @@
-#include "CompareWindowController.h"
+#include "CompareWindowHost.h"
 
 #include "ChooseWindow.h"
 #include "CompareView.h"
 
 #include "platform/KeyableWindow.h"
 
-CompareWindowController::CompareWindowController(QObject *parent)
+CompareWindowHost::CompareWindowHost(QObject *parent)
     : QObject(parent)
 {
 }
 
-CompareWindowController::~CompareWindowController()
+CompareWindowHost::~CompareWindowHost()
 {
     // The windows' views refer to the session and the store, which their
     // owner may release next.
@@ -18,7 +18,7 @@ CompareWindowController::~CompareWindowController()
     delete m_mirror;
 }
 
-void CompareWindowController::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
+void CompareWindowHost::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
 {
     if (!m_window)
         m_window = choosewindow::interactive(screen, new CompareView(store, session, true));
@@ -26,7 +26,7 @@ void CompareWindowController::show(CompareSession &session, ContentStore &store,
         m_mirror = choosewindow::mirror(*mirrorScreen, new CompareView(store, session, false));
 }
 
-void CompareWindowController::close()
+void CompareWindowHost::close()
 {
     choosewindow::takeDown(m_window);
     m_window = nullptr;

@@ -12,12 +12,12 @@ class QWidget;
 // Owner of the reviewer's two windows. Each opening replaces both windows
 // with new ones on the new session; the interactive reviewer closes them
 // through its own close action.
-class ReviewerWindowController : public QObject
+class ReviewerWindowHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReviewerWindowController(QObject *parent = nullptr);
-    ~ReviewerWindowController() override;
+    explicit ReviewerWindowHost(QObject *parent = nullptr);
+    ~ReviewerWindowHost() override;
 
     bool isOpen() const { return m_isOpen; }
     QWidget *window() const { return m_window; }
