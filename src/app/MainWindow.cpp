@@ -137,7 +137,7 @@ void MainWindow::showDetail()
     if (m_state.showingSettings()) {
         m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
             AppNotifications &notifications = m_services.notifications;
-            const SettingsContext context { m_services.store, m_services.dialogs, openWithDefaultApplication,
+            const SettingsContext context { m_services.store, m_services.images, m_services.dialogs, openWithDefaultApplication,
                 AccountContext { m_services.auth, m_services.sync, m_services.feedback, m_services.preferences,
                     [&notifications] { notifications.postShowWelcome(); } } };
             return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
@@ -149,8 +149,8 @@ void MainWindow::showDetail()
         if (section == AppSection::show)
             return showView();
         if (section == AppSection::choose) {
-            auto *choose = new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
-            new ChooseWindows(*choose, m_services.store, m_services.screens);
+            auto *choose = new ChooseView(m_services.store, m_services.keys, m_services.images, m_services.dialogs);
+            new ChooseWindows(*choose, m_services.store, m_services.images, m_services.screens);
             return choose;
         }
         if (section == AppSection::make)
@@ -176,7 +176,7 @@ QWidget *MainWindow::makeSectionView()
 QWidget *MainWindow::makeBuyView()
 {
     auto *view = new BuyView(
-        m_services.store, m_services.preferences, ImageCache::shared(),
+        m_services.store, m_services.preferences, m_services.images,
         [this](std::function<void()> closed) { openCart(std::move(closed)); }, m_buyVisits);
     // The Buy screen's own customer display, taken down with the screen.
     auto *presenter = new PresentationController(m_services.keys, view);
@@ -224,7 +224,7 @@ void MainWindow::openCart(std::function<void()> closed)
 
 QWidget *MainWindow::showView()
 {
-    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.dialogs);
+    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.images, m_services.dialogs);
     // The Show section is the one observer of the import request, so the
     // request opens the panel only while the section is shown.
     connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, [this, view] {

@@ -19,6 +19,7 @@ class FeedbackSender;
 class Dialogs;
 class KeyMonitor;
 class FolioCommands;
+class ImageCache;
 class FolioSession;
 class OrderHandoff;
 class QScreen;
@@ -43,6 +44,7 @@ struct MainWindowServices
     UpdateChecker &updater;
     StudioSync &sync;
     KeyMonitor &keys;
+    ImageCache &images; // the decoded pictures every view draws from
     Dialogs &dialogs;
     OrderHandoff &handoff;
     FeedbackSender &feedback;

@@ -29,14 +29,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent)
+ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, ImageCache &cache, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_keys(keys)
     , m_dialogs(dialogs)
     , m_commands(store)
     , m_model(new ChooseGridModel(store, m_compare, this))
-    , m_thumbnails(new ThumbnailLoader(ImageCache::shared(), this))
+    , m_thumbnails(new ThumbnailLoader(cache, this))
 {
     setObjectName(QStringLiteral("chooseView"));
     m_stack = new QStackedLayout(this);

@@ -18,6 +18,7 @@ class ChooseGridModel;
 class ContentStore;
 class Dialogs;
 class FilterMenu;
+class ImageCache;
 class KeyMonitor;
 class QKeyEvent;
 class QLabel;
@@ -33,7 +34,8 @@ class ChooseView : public QWidget
 {
     Q_OBJECT
 public:
-    ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent = nullptr);
+    // Thumbnails come through cache.
+    ChooseView(ContentStore &store, KeyMonitor &keys, ImageCache &cache, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ChooseView() override;
 
     CompareSession &compare() { return m_compare; }

@@ -5,6 +5,7 @@
 class ChooseView;
 class CompareWindowController;
 class ContentStore;
+class ImageCache;
 class QScreen;
 class ReviewerWindowController;
 class Screens;
@@ -18,8 +19,8 @@ class ChooseWindows : public QObject
 {
     Q_OBJECT
 public:
-    // A child of view.
-    ChooseWindows(ChooseView &view, ContentStore &store, Screens &screens);
+    // A child of view; the windows draw through cache.
+    ChooseWindows(ChooseView &view, ContentStore &store, ImageCache &cache, Screens &screens);
 
     CompareWindowController &compareWindow() const { return *m_compare; }
     ReviewerWindowController &reviewerWindow() const { return *m_reviewer; }

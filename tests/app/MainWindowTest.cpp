@@ -46,6 +46,7 @@
 #include "show/ShowView.h"
 #include "show/StandbyController.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
 #include "support/Child.h"
@@ -129,7 +130,7 @@ protected:
     {
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices { m_store, m_session, m_commands, m_screens, m_preferences,
-                m_notifications, m_auth, m_updater, m_sync, m_keys, m_dialogs, m_handoff, m_feedback });
+                m_notifications, m_auth, m_updater, m_sync, m_keys, m_images, m_dialogs, m_handoff, m_feedback });
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -170,6 +171,7 @@ protected:
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
     KeyMonitor m_keys;
+    ImageCache m_images;
     OrderHandoff m_handoff { m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; } };
     AppNotifications m_notifications;
     FeedbackSender m_feedback { m_backend };

@@ -9,6 +9,7 @@
 #include "choose/ThumbnailLoader.h"
 #include "platform/KeyMonitor.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -36,6 +37,7 @@ struct ChooseViewTest : ::testing::Test
     StoreFixture fx;
     std::unique_ptr<ContentStore> store;
     KeyMonitor keys;
+    ImageCache cache;
     FakeDialogs dialogs;
     std::vector<ImageItem> items;
     TagDef wall;
@@ -74,7 +76,7 @@ struct ChooseViewTest : ::testing::Test
         window.resize(820, 600);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new ChooseView(*store, keys, dialogs, &window);
+        view = new ChooseView(*store, keys, cache, dialogs, &window);
         layout->addWidget(view);
         window.show();
         window.activateWindow();
@@ -381,12 +383,13 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
     StoreFixture fx;
     auto store = fx.makeStore();
     KeyMonitor keys;
+    ImageCache cache;
     FakeDialogs dialogs;
     QWidget window;
     window.resize(900, 640);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new ChooseView(*store, keys, dialogs, &window);
+    auto *view = new ChooseView(*store, keys, cache, dialogs, &window);
     layout->addWidget(view);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

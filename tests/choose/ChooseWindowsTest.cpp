@@ -68,7 +68,7 @@ TEST_F(ChooseWindowsTest, CompareWindowsCoverTheirScreensAboveStandby)
     standby.show(b);
     CompareSession session;
     session.setIds({ id(0), id(1), id(2) });
-    CompareWindowController compare;
+    CompareWindowController compare { cache };
     compare.show(session, *store, *a, b);
 
     expectCustomerWindow(compare.window(), a, windowlevel::Presentation);
@@ -91,7 +91,7 @@ TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 {
     CompareSession session;
     session.setIds({ id(0), id(1) });
-    CompareWindowController compare;
+    CompareWindowController compare { cache };
     compare.show(session, *store, *a, nullptr);
     QWidget *window = compare.window();
     ASSERT_NE(window, nullptr);
@@ -115,7 +115,7 @@ TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 
 TEST_F(ChooseWindowsTest, ReviewerOpensOnlyForPhotosAndEscapeClosesBoth)
 {
-    ReviewerWindowController reviewer;
+    ReviewerWindowController reviewer { cache };
     reviewer.open(new ReviewerSession({}, QUuid()), *store, *a, b);
     EXPECT_FALSE(reviewer.isOpen());
     EXPECT_EQ(reviewer.window(), nullptr);
@@ -159,8 +159,8 @@ TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 {
     KeyMonitor keys;
     FakeDialogs dialogs;
-    ChooseView view(*store, keys, dialogs);
-    auto *windows = new ChooseWindows(view, *store, *new Screens(&view));
+    ChooseView view(*store, keys, cache, dialogs);
+    auto *windows = new ChooseWindows(view, *store, cache, *new Screens(&view));
     view.resize(800, 600);
     view.show();
 
@@ -189,8 +189,8 @@ TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
 {
     KeyMonitor keys;
     FakeDialogs dialogs;
-    ChooseView view(*store, keys, dialogs);
-    auto *windows = new ChooseWindows(view, *store, *new Screens(&view));
+    ChooseView view(*store, keys, cache, dialogs);
+    auto *windows = new ChooseWindows(view, *store, cache, *new Screens(&view));
     view.show();
     view.compare().setIds({ id(0), id(1) });
     windows->openCompare();
@@ -206,8 +206,8 @@ TEST_F(ChooseWindowsTest, LeavingTheSectionTakesTheWindowsWithIt)
 {
     KeyMonitor keys;
     FakeDialogs dialogs;
-    auto *view = new ChooseView(*store, keys, dialogs);
-    auto *windows = new ChooseWindows(*view, *store, *new Screens(view));
+    auto *view = new ChooseView(*store, keys, cache, dialogs);
+    auto *windows = new ChooseWindows(*view, *store, cache, *new Screens(view));
     view->show();
     view->compare().setIds({ id(0), id(1) });
     windows->openCompare();
@@ -227,7 +227,7 @@ TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
 {
     CompareSession session;
     session.setIds({ id(0), id(1), id(3) });
-    CompareView view(*store, session, true);
+    CompareView view(*store, cache, session, true);
     view.resize(1920, 1080);
     view.show();
     EXPECT_EQ(view.columnCount(), 3);
@@ -275,7 +275,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
 {
     ReviewerSession session(items, id(3));
     int closed = 0;
-    ReviewerView view(*store, session, true, [&closed] { ++closed; });
+    ReviewerView view(*store, cache, session, true, [&closed] { ++closed; });
     view.resize(1280, 800);
     view.show();
     EXPECT_TRUE(child<QPushButton>(&view, "forwardButton")->isEnabled());
@@ -313,7 +313,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
     white.fill(Qt::white);
     ASSERT_TRUE(white.save(items[0].displayPath, "JPG"));
     ReviewerSession session(items, id(0));
-    ReviewerView view(*store, session, true, [] {});
+    ReviewerView view(*store, cache, session, true, [] {});
     view.resize(1280, 800);
     view.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -331,7 +331,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
 TEST_F(ChooseWindowsTest, ReviewerTagChipTakesItsTagOff)
 {
     ReviewerSession session(items, id(2));
-    ReviewerView view(*store, session, true, [] {});
+    ReviewerView view(*store, cache, session, true, [] {});
     view.resize(1280, 800);
     view.show();
     auto *chip = view.findChild<QWidget *>(QStringLiteral("reviewerTagChip"));
@@ -344,8 +344,8 @@ TEST_F(ChooseWindowsTest, ReviewerTagChipTakesItsTagOff)
 TEST_F(ChooseWindowsTest, ReviewerHeartAndQuickTagOnBothCopies)
 {
     ReviewerSession session(items, id(0));
-    ReviewerView view(*store, session, true, [] {});
-    ReviewerView mirror(*store, session, false, [] {});
+    ReviewerView view(*store, cache, session, true, [] {});
+    ReviewerView mirror(*store, cache, session, false, [] {});
     view.resize(800, 600);
     view.show();
     EXPECT_EQ(view.heartLevel(), 0.0);
