@@ -52,6 +52,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_standby(new StandbyController(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
     , m_buyVisits(new BuyVisits(services.store, this))
+    , m_chooseMonitors(services.keys)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
@@ -149,7 +150,7 @@ void MainWindow::showDetail()
         if (section == AppSection::show)
             return showView();
         if (section == AppSection::choose) {
-            auto *choose = new ChooseView(m_services.store, m_services.keys, m_services.images, m_services.dialogs);
+            auto *choose = new ChooseView(m_services.store, m_chooseMonitors, m_services.images, m_services.dialogs);
             new ChooseWindows(*choose, m_services.store, m_services.images, m_services.screens);
             return choose;
         }

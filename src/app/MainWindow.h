@@ -4,6 +4,8 @@
 #include "OnboardingView.h"
 #include "UpdateOverlay.h"
 
+#include "choose/ChooseMonitors.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -112,5 +114,6 @@ private:
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
     BuyVisits *m_buyVisits = nullptr; // the Buy screen's work, kept across sections
+    ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section
     std::vector<std::function<void()>> m_cartClosed;
 };

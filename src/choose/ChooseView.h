@@ -18,8 +18,8 @@ class ChooseGridModel;
 class ContentStore;
 class Dialogs;
 class FilterMenu;
+class ChooseMonitors;
 class ImageCache;
-class KeyMonitor;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -35,7 +35,7 @@ class ChooseView : public QWidget
     Q_OBJECT
 public:
     // Thumbnails come through cache.
-    ChooseView(ContentStore &store, KeyMonitor &keys, ImageCache &cache, Dialogs &dialogs, QWidget *parent = nullptr);
+    ChooseView(ContentStore &store, ChooseMonitors &monitors, ImageCache &cache, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ChooseView() override;
 
     CompareSession &compare() { return m_compare; }
@@ -90,7 +90,7 @@ private:
     void showCompareBar();
 
     ContentStore &m_store;
-    KeyMonitor &m_keys;
+    ChooseMonitors &m_monitors;
     Dialogs &m_dialogs;
     ChooseCommands m_commands;
     CompareSession m_compare;

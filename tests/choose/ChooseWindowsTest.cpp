@@ -3,6 +3,7 @@
 #include "ChooseWindowsFixture.h"
 
 #include "app/GrabSupport.h"
+#include "choose/ChooseMonitors.h"
 #include "choose/ChooseView.h"
 #include "choose/CompareSession.h"
 #include "choose/CompareView.h"
@@ -158,8 +159,9 @@ TEST_F(ChooseWindowsTest, ScreensForTheWindows)
 TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 {
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
     FakeDialogs dialogs;
-    ChooseView view(*store, keys, cache, dialogs);
+    ChooseView view(*store, monitors, cache, dialogs);
     auto *windows = new ChooseWindows(view, *store, cache, *new Screens(&view));
     view.resize(800, 600);
     view.show();
@@ -188,8 +190,9 @@ TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
 {
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
     FakeDialogs dialogs;
-    ChooseView view(*store, keys, cache, dialogs);
+    ChooseView view(*store, monitors, cache, dialogs);
     auto *windows = new ChooseWindows(view, *store, cache, *new Screens(&view));
     view.show();
     view.compare().setIds({ id(0), id(1) });
@@ -205,8 +208,9 @@ TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
 TEST_F(ChooseWindowsTest, LeavingTheSectionTakesTheWindowsWithIt)
 {
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
     FakeDialogs dialogs;
-    auto *view = new ChooseView(*store, keys, cache, dialogs);
+    auto *view = new ChooseView(*store, monitors, cache, dialogs);
     auto *windows = new ChooseWindows(*view, *store, cache, *new Screens(view));
     view->show();
     view->compare().setIds({ id(0), id(1) });
