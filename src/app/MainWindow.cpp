@@ -11,8 +11,8 @@
 #include "StartupTasks.h"
 #include "UpdateOverlay.h"
 
+#include "buy/BuyModel.h"
 #include "buy/BuyView.h"
-#include "buy/BuyVisits.h"
 #include "buy/PreviewRoomDisplay.h"
 #include "choose/ChooseView.h"
 #include "choose/ChooseWindows.h"
@@ -51,7 +51,6 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_services(services)
     , m_standby(new StandbyController(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
-    , m_buyVisits(new BuyVisits(services.store, this))
     , m_chooseMonitors(services.keys)
 {
     setWindowTitle(QStringLiteral("Kestova"));
@@ -97,6 +96,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connect(m_tasks, &StartupTasks::welcomeGuideWanted, this, &MainWindow::openWelcomeGuide);
     connect(m_tasks, &StartupTasks::standbyUpdateWanted, this, &MainWindow::updateStandby);
     connect(&services.store, &ContentStore::selectedDisplayIDChanged, this, &MainWindow::updateStandby);
+    // A new or opened Folio forgets the Buy screen's work, shown or not.
+    connect(&services.store, &ContentStore::sessionReplaced, &m_buyModel, &BuyModel::startAfresh);
     connect(&services.screens, &Screens::changed, this, &MainWindow::updateStandby);
 
     // The quit step of this window: the last changes reach their files (the
@@ -176,9 +177,8 @@ QWidget *MainWindow::makeSectionView()
 // The Buy screen, opening the window's cart sheet.
 QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new BuyView(
-        m_services.store, m_services.preferences, m_services.images,
-        [this](std::function<void()> closed) { openCart(std::move(closed)); }, m_buyVisits);
+    auto *view = new BuyView(m_buyModel, m_services.store, m_services.preferences, m_services.images,
+        [this](std::function<void()> closed) { openCart(std::move(closed)); });
     // The Buy screen's own customer display, taken down with the screen.
     auto *presenter = new PresentationController(m_services.keys, view);
     PreviewRoomDisplay *display = view->roomDisplay();

@@ -4,6 +4,7 @@
 #include "OnboardingView.h"
 #include "UpdateOverlay.h"
 
+#include "buy/BuyModel.h"
 #include "choose/ChooseMonitors.h"
 
 #include <QColor>
@@ -13,7 +14,6 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
-class BuyVisits;
 class CartView;
 class ContentStore;
 class DetailPane;
@@ -72,6 +72,8 @@ public:
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
     StandbyController &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }
+    // The Buy screen's work, kept for the whole session.
+    BuyModel &buyModel() { return m_buyModel; }
     // The welcome guide while it is open.
     OnboardingView *welcomeGuide() const { return m_welcomeGuide; }
 
@@ -113,7 +115,7 @@ private:
     StandbyController *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
-    BuyVisits *m_buyVisits = nullptr; // the Buy screen's work, kept across sections
+    BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it
     ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section
     std::vector<std::function<void()>> m_cartClosed;
 };

@@ -403,6 +403,29 @@ TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
     EXPECT_FALSE(buy->model().state().designs.printDesign.placement.imageID.has_value());
 }
 
+TEST_F(MainWindowTest, EveryBuyScreenWorksOnTheWindowsOneModel)
+{
+    QPointer<BuyView> first = showBuyWithEveryCategory();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->model(), &window().buyModel());
+    const QUuid photo = QUuid::createUuid();
+    first->model().edit([&](BuyState &s) { s.designs.printDesign.placement.imageID = photo; });
+
+    window().state().chooseSection(AppSection::choose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first) << "the screen is gone";
+    EXPECT_EQ(window().buyModel().state().designs.printDesign.placement.imageID, photo) << "its work is not";
+    // A change while no Buy screen is shown is what the next one shows.
+    window().buyModel().edit([](BuyState &s) { s.designs.category = ProductCategory::digital; });
+
+    window().state().chooseSection(AppSection::buy);
+    auto *second = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(&second->model(), &window().buyModel());
+    EXPECT_TRUE(child<QWidget>(second, "digitalPanel")->isVisible());
+    EXPECT_EQ(second->model().state().designs.printDesign.placement.imageID, photo);
+}
+
 TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
 {
     showAndSettle();
