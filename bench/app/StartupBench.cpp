@@ -1,7 +1,7 @@
 // Start-up of the built program to its first window, with an empty data
 // folder and with a session of many photos.
 //
-//   bench_startup [--photos N,N,...] [--runs R] [--app PATH[,PATH...]]
+//   bench_startup [--photos N,N,...] [--runs R] [--app PATH[,PATH...]] [--keep]
 //
 // For each photo count (default 0 and 10,000) a data folder is made in a
 // temporary folder: "library.json" with that many photos, each with a small
@@ -13,9 +13,11 @@
 // then asked to quit (SIGTERM), and what its quit wrote is synced to the disk,
 // before the next launch. Medians, minimum and
 // maximum are printed, beside the program's own count from the start of
-// main(), and the difference of each count to the empty start. Several
+// main() and the main thread's processor time from the launch (which a busy
+// machine hardly changes), and the difference of each to the empty start. Several
 // programs (a build before and after a change) take turns launch by launch,
-// so that a busy machine weighs on them alike.
+// so that a busy machine weighs on them alike. With --keep the home folders
+// stay (their paths are printed), for a profiler's launch with the same data.
 #include "BenchPhotos.h"
 
 #include "model/JsonKit.h"
@@ -45,6 +47,7 @@ struct Launch
 {
     double wallMs = 0; // from QProcess::start to the line
     double insideMs = 0; // the program's own count from main()
+    double cpuMs = 0; // the main thread's processor time from the launch
 };
 
 // A home folder whose data folder holds a session of `photos` photos.
@@ -87,7 +90,8 @@ std::optional<Launch> launch(const QString &app, const QString &home)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setReadChannel(QProcess::StandardError);
 
-    static const QRegularExpression shown(QStringLiteral("first window shown after (\\d+) ms"));
+    static const QRegularExpression shown(
+        QStringLiteral("first window shown after (\\d+) ms(?: \\(main thread's processor time (\\d+) ms\\))?"));
     QElapsedTimer timer;
     timer.start();
     process.start(app, {});
@@ -99,7 +103,7 @@ std::optional<Launch> launch(const QString &app, const QString &home)
         seen += process.readAllStandardError();
         const auto match = shown.match(QString::fromUtf8(seen));
         if (match.hasMatch())
-            result = Launch { double(timer.nsecsElapsed()) / 1e6, match.captured(1).toDouble() };
+            result = Launch { double(timer.nsecsElapsed()) / 1e6, match.captured(1).toDouble(), match.captured(2).toDouble() };
     }
     process.terminate();
     if (!process.waitForFinished(20'000)) {
@@ -130,15 +134,16 @@ int main(int argc, char **argv)
     std::vector<int> counts { 0, 10'000 };
     int runs = 15;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    const bool keep = args.contains(QLatin1String("--keep"));
+    for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--photos")) {
             counts.clear();
-            for (const QString &n : args[i + 1].split(QLatin1Char(',')))
+            for (const QString &n : args[++i].split(QLatin1Char(',')))
                 counts.push_back(n.toInt());
         } else if (args[i] == QLatin1String("--runs")) {
-            runs = std::max(1, args[i + 1].toInt());
+            runs = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--app")) {
-            programs = args[i + 1].split(QLatin1Char(','));
+            programs = args[++i].split(QLatin1Char(','));
         }
     }
 
@@ -148,14 +153,17 @@ int main(int argc, char **argv)
     std::printf("\n");
     for (int p = 0; p < int(programs.size()); ++p)
         std::printf("  program %d: %s\n", p + 1, qPrintable(programs[p]));
-    std::printf("%8s %8s  %10s %10s %10s  %14s  %12s\n", "program", "photos", "median ms", "min ms", "max ms", "in main() ms",
-        "over empty");
-    std::vector<std::optional<double>> empty(std::size_t(programs.size()));
+    std::printf("%8s %8s  %10s %10s %10s  %14s  %12s  %12s  %12s\n", "program", "photos", "median ms", "min ms", "max ms",
+        "in main() ms", "over empty", "main CPU ms", "over empty");
+    std::vector<std::optional<double>> empty(std::size_t(programs.size())), emptyCpu(empty.size());
     for (const int photos : counts) {
         QTemporaryDir dir;
+        dir.setAutoRemove(!keep);
         const QString home = dir.path() + QStringLiteral("/home");
         prepare(home, photos);
-        std::vector<std::vector<double>> wall(std::size_t(programs.size())), inside(wall.size());
+        if (keep)
+            std::printf("  %d photos: HOME=%s\n", photos, qPrintable(home));
+        std::vector<std::vector<double>> wall(std::size_t(programs.size())), inside(wall.size()), cpu(wall.size());
         for (const QString &program : std::as_const(programs)) {
             if (!launch(program, home))
                 return 1;
@@ -167,15 +175,22 @@ int main(int argc, char **argv)
                     return 1;
                 wall[p].push_back(l->wallMs);
                 inside[p].push_back(l->insideMs);
+                cpu[p].push_back(l->cpuMs);
             }
         }
         for (std::size_t p = 0; p < wall.size(); ++p) {
             const double m = median(wall[p]);
-            if (photos == 0)
+            const double c = median(cpu[p]);
+            if (photos == 0) {
                 empty[p] = m;
-            std::printf("%8zu %8d  %10.1f %10.1f %10.1f  %14.1f  %12s\n", p + 1, photos, m,
+                emptyCpu[p] = c;
+            }
+            const auto over = [](double value, std::optional<double> base) {
+                return base ? QStringLiteral("%1 ms").arg(value - *base, 0, 'f', 1) : QStringLiteral("-");
+            };
+            std::printf("%8zu %8d  %10.1f %10.1f %10.1f  %14.1f  %12s  %12.1f  %12s\n", p + 1, photos, m,
                 *std::min_element(wall[p].begin(), wall[p].end()), *std::max_element(wall[p].begin(), wall[p].end()),
-                median(inside[p]), empty[p] ? qPrintable(QStringLiteral("%1 ms").arg(m - *empty[p], 0, 'f', 1)) : "-");
+                median(inside[p]), qPrintable(over(m, empty[p])), c, qPrintable(over(c, emptyCpu[p])));
         }
         std::fflush(stdout);
     }

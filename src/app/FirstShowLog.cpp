@@ -6,9 +6,22 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <ctime>
+
 Q_LOGGING_CATEGORY(startupLog, "kestova.startup", QtInfoMsg)
 
 namespace {
+
+// The main thread's processor time since the program was started, the
+// dynamic loader's work included: unlike the wall-clock count it hardly
+// depends on what else the computer is doing.
+long long mainThreadCpuMs()
+{
+    timespec t {};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return -1;
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
 
 class FirstExposeWatch : public QObject
 {
@@ -26,7 +39,8 @@ public:
             // The widgets paint while the expose is handled: the next pass of
             // the event loop comes after the first frame.
             QTimer::singleShot(0, watched, [launched = m_launched] {
-                qCDebug(startupLog, "first window shown after %lld ms", static_cast<long long>(launched.elapsed()));
+                qCDebug(startupLog, "first window shown after %lld ms (main thread's processor time %lld ms)",
+                    static_cast<long long>(launched.elapsed()), mainThreadCpuMs());
             });
             deleteLater();
         }

@@ -31,9 +31,9 @@
 #include "platform/ShellStyle.h"
 #include "platform/SymbolIcons.h"
 #include "settings/SettingsView.h"
-#include "show/PresentationController.h"
+#include "show/PresentationHost.h"
 #include "show/ShowView.h"
-#include "show/StandbyController.h"
+#include "show/StandbyHost.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
 
@@ -49,7 +49,7 @@
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_standby(new StandbyController(this))
+    , m_standby(new StandbyHost(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
     , m_chooseMonitors(services.keys)
 {
@@ -180,15 +180,14 @@ QWidget *MainWindow::makeBuyView()
     auto *view = new BuyView(m_buyModel, m_services.store, m_services.preferences, m_services.images,
         [this](std::function<void()> closed) { openCart(std::move(closed)); });
     // The Buy screen's own customer display, taken down with the screen.
-    auto *presenter = new PresentationController(m_services.keys, view);
+    auto *presenter = new PresentationHost(m_services.keys, view);
     PreviewRoomDisplay *display = view->roomDisplay();
     display->attachPresenter(
         { [presenter] { return presenter->isPresenting(); },
             [presenter](QWidget *content, QScreen *screen) { presenter->present(content, screen); },
             [presenter](QWidget *content) { presenter->setRootView(content); }, [presenter] { presenter->dismiss(); } },
         [this] { return customerdisplayrules::customerScreen(m_services.screens, m_services.store.presentationScreen()); });
-    connect(
-        presenter, &PresentationController::isPresentingChanged, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
+    connect(presenter, &PresentationHost::isPresentingChanged, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
     connect(&m_services.screens, &Screens::changed, display->customerDisplay(), &BuyCustomerDisplay::updateButton);
     return view;
 }

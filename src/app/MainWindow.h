@@ -27,7 +27,7 @@ class OrderHandoff;
 class QScreen;
 class Screens;
 class Sidebar;
-class StandbyController;
+class StandbyHost;
 class StartupTasks;
 class StudioSync;
 class UpdateChecker;
@@ -70,7 +70,7 @@ public:
     ContentViewState &state() { return m_state; }
     DetailPane *detail() const { return m_detail; }
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
-    StandbyController &standby() const { return *m_standby; }
+    StandbyHost &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }
     // The Buy screen's work, kept for the whole session.
     BuyModel &buyModel() { return m_buyModel; }
@@ -112,7 +112,7 @@ private:
     AccountOverlay *m_accountOverlay = nullptr;
     QPointer<UpdateOverlay> m_updateOverlay;
     QPointer<OnboardingView> m_welcomeGuide;
-    StandbyController *m_standby = nullptr;
+    StandbyHost *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
     BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it

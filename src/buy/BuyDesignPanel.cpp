@@ -6,6 +6,7 @@
 #include "CartLines.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
+#include "ProductPanelHeading.h"
 #include "WrapRow.h"
 
 #include "layout/LayoutDesignerEntry.h"
@@ -40,16 +41,6 @@ const std::vector<ProductKind> framedKinds { ProductKind::single, ProductKind::c
 const std::vector<BuyDesigns::MountMode> mountModes { BuyDesigns::MountMode::none, BuyDesigns::MountMode::single,
     BuyDesigns::MountMode::doubled };
 
-QLabel *heading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 // A heading above a row of controls, 6 points apart.
 QWidget *section(const QString &title, QBoxLayout *&row, QWidget *parent, QLabel **titleLabel = nullptr, int spacing = 12)
 {
@@ -57,7 +48,7 @@ QWidget *section(const QString &title, QBoxLayout *&row, QWidget *parent, QLabel
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *label = heading(title, box);
+    QLabel *label = panelHeading(title, box);
     if (titleLabel)
         *titleLabel = label;
     column->addWidget(label);

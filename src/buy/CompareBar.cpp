@@ -90,11 +90,7 @@ void CompareBar::refresh()
         return;
     m_shownIDs = ids;
     // The click that asked for this may be an old thumbnail's remove button.
-    while (m_strip->count() > 1) {
-        QLayoutItem *item = m_strip->takeAt(0);
-        deleteWhenIdle(item->widget());
-        delete item;
-    }
+    emptyLayoutWhenIdle(m_strip, 1); // the stretch at the end stays
     const QColor remove = palette().color(QPalette::PlaceholderText);
     int index = 0;
     for (const ComparedProduct &p : items) {

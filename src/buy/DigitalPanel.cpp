@@ -50,10 +50,7 @@ DigitalPanel::DigitalPanel(ContentStore &store, BuyModel &model, std::function<v
 void DigitalPanel::rebuild()
 {
     // A rebuild can come from one of the old cards' own menu actions.
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        deleteWhenIdle(item->widget());
-        delete item;
-    }
+    emptyLayoutWhenIdle(m_cards);
     QWidget *content = m_cards->parentWidget();
     const std::vector<DigitalOption> options = digitalpanel::enabledOptions(m_store.settings());
     if (options.empty()) {

@@ -11,7 +11,9 @@
 class ContentStore;
 class Dialogs;
 
-// What the Choose section's keys and panels do to the store's photos.
+// What the Choose section's keys, panels and menus do to the store's photos:
+// the grid, the reviewer, the comparison and the photo menu change a decision,
+// a favourite or a tag only through here.
 class ChooseCommands
 {
 public:

@@ -2,9 +2,9 @@
 
 #include "ChooseGridModel.h"
 #include "ChooseView.h"
-#include "CompareWindowController.h"
+#include "CompareWindowHost.h"
 #include "ReviewerSession.h"
-#include "ReviewerWindowController.h"
+#include "ReviewerWindowHost.h"
 
 #include "platform/Screens.h"
 #include "store/ContentStore.h"
@@ -16,12 +16,12 @@ ChooseWindows::ChooseWindows(ChooseView &view, ContentStore &store, ImageCache &
     , m_view(view)
     , m_store(store)
     , m_screens(screens)
-    , m_compare(new CompareWindowController(cache, this))
-    , m_reviewer(new ReviewerWindowController(cache, this))
+    , m_compare(new CompareWindowHost(cache, this))
+    , m_reviewer(new ReviewerWindowHost(cache, this))
 {
     connect(&view, &ChooseView::compareRequested, this, &ChooseWindows::openCompare);
     connect(&view, &ChooseView::reviewerRequested, this, &ChooseWindows::openReviewer);
-    connect(&view, &ChooseView::compareEnded, m_compare, &CompareWindowController::close);
+    connect(&view, &ChooseView::compareEnded, m_compare, &CompareWindowHost::close);
     view.installEventFilter(this);
 }
 

@@ -3,11 +3,11 @@
 #include <QObject>
 
 class ChooseView;
-class CompareWindowController;
+class CompareWindowHost;
 class ContentStore;
 class ImageCache;
 class QScreen;
-class ReviewerWindowController;
+class ReviewerWindowHost;
 class Screens;
 
 // Opens the Choose section's full-screen windows: a double click compares the
@@ -22,8 +22,8 @@ public:
     // A child of view; the windows draw through cache.
     ChooseWindows(ChooseView &view, ContentStore &store, ImageCache &cache, Screens &screens);
 
-    CompareWindowController &compareWindow() const { return *m_compare; }
-    ReviewerWindowController &reviewerWindow() const { return *m_reviewer; }
+    CompareWindowHost &compareWindow() const { return *m_compare; }
+    ReviewerWindowHost &reviewerWindow() const { return *m_reviewer; }
 
     void openCompare();
     void openReviewer(const QUuid &startID);
@@ -45,6 +45,6 @@ private:
     ChooseView &m_view;
     ContentStore &m_store;
     Screens &m_screens;
-    CompareWindowController *m_compare = nullptr;
-    ReviewerWindowController *m_reviewer = nullptr;
+    CompareWindowHost *m_compare = nullptr;
+    ReviewerWindowHost *m_reviewer = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "CompareActions.h"
 
+#include "ChooseCommands.h"
 #include "CompareSession.h"
 
 #include "store/ContentStore.h"
@@ -15,7 +16,7 @@ void compareactions::decide(ContentStore &store, CompareSession &session, Decisi
             break;
         }
     }
-    store.setDecision(decision, id);
+    ChooseCommands(store).setDecision({ id }, decision);
     if (before == decision)
         return;
     if (session.selectedID() == id)

@@ -230,7 +230,7 @@ bool CompareView::keyPress(int key, const QString &characters)
         compareactions::decide(m_store, m_session, command.decision, *picked);
         break;
     case CompareKeyCommand::Action::favourite:
-        m_store.toggleFavorite(*picked);
+        ChooseCommands(m_store).toggleFavourite({ *picked });
         break;
     }
     return true;

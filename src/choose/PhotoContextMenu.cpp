@@ -1,6 +1,7 @@
 #include "PhotoContextMenu.h"
 
 #include "BucketLook.h"
+#include "ChooseCommands.h"
 #include "ChooseTexts.h"
 
 #include "platform/SymbolIcons.h"
@@ -25,11 +26,11 @@ void photocontextmenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
     QMenu *bucketMenu = menu.addMenu(QStringLiteral("Bucket"));
     for (const Decision decision : { Decision::undecided, Decision::yes, Decision::maybe, Decision::no }) {
         const QString symbol = decision == photo.decision ? QStringLiteral("checkmark") : bucketlook::symbol(decision);
-        bucketMenu->addAction(
-            menuIcon(symbol), bucketlook::label(decision), [&store, decision, id] { store.setDecision(decision, id); });
+        bucketMenu->addAction(menuIcon(symbol), bucketlook::label(decision),
+            [&store, decision, id] { ChooseCommands(store).setDecision({ id }, decision); });
     }
 
-    const auto toggleFavourite = [&store, id] { store.toggleFavorite(id); };
+    const auto toggleFavourite = [&store, id] { ChooseCommands(store).toggleFavourite({ id }); };
     if (photo.isFavorite)
         menu.addAction(menuIcon(QStringLiteral("heart.slash")), QStringLiteral("Remove favourite"), toggleFavourite);
     else
@@ -41,9 +42,8 @@ void photocontextmenu::fill(QMenu &menu, const ImageItem &photo, ContentStore &s
     menu.addSeparator();
     for (const TagDef &tag : tags) {
         const bool carries = std::find(photo.tagIDs.begin(), photo.tagIDs.end(), tag.id) != photo.tagIDs.end();
-        const QUuid tagID = tag.id;
         // The name as it is: "&" would otherwise mark a shortcut letter.
         menu.addAction(menuIcon(carries ? QStringLiteral("checkmark") : QStringLiteral("tag")), choosetexts::menuText(tag.name),
-            [&store, tagID, id] { store.toggleTag(tagID, id); });
+            [&store, tag, id] { ChooseCommands(store).toggleTag(tag, { id }); });
     }
 }

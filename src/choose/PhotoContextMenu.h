@@ -6,7 +6,8 @@ class ContentStore;
 class QMenu;
 
 // The right-click menu of one photo in the Choose and Buy grids: its bucket,
-// the favourite toggle and one toggle per tag, each acting through the store.
+// the favourite toggle and one toggle per tag, each acting through
+// ChooseCommands.
 // Build it afresh each time the menu opens, from the photo as it stands.
 namespace photocontextmenu {
 

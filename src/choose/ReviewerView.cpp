@@ -228,11 +228,11 @@ bool ReviewerView::keyPress(const ChooseKeyPress &press)
         openQuickTag();
         break;
     case Action::decide:
-        m_store.setDecision(command.decision, item->id);
+        ChooseCommands(m_store).setDecision({ item->id }, command.decision);
         next();
         break;
     case Action::favourite:
-        m_store.toggleFavorite(item->id);
+        ChooseCommands(m_store).toggleFavourite({ item->id });
         break;
     case Action::previous:
         previous();
@@ -244,7 +244,7 @@ bool ReviewerView::keyPress(const ChooseKeyPress &press)
         m_onClose();
         break;
     case Action::tag:
-        m_store.toggleTag(command.tag.id, item->id);
+        ChooseCommands(m_store).toggleTag(command.tag, { item->id });
         break;
     }
     return true;
@@ -348,10 +348,7 @@ void ReviewerView::showState()
 void ReviewerView::showTopBar()
 {
     // A tag chip's remove button may be the sender of the change shown here.
-    while (QLayoutItem *old = m_topRow->takeAt(0)) {
-        deleteWhenIdle(old->widget());
-        delete old;
-    }
+    emptyLayoutWhenIdle(m_topRow);
     const std::optional<ImageItem> item = currentItem();
     if (item) {
         auto *name = new QLabel(item->filename, m_topBar);
@@ -384,9 +381,9 @@ void ReviewerView::showTopBar()
             remove->setAutoRaise(true);
             remove->setFocusPolicy(Qt::NoFocus);
             remove->setToolTip(QStringLiteral("Remove this tag from the photo"));
-            const QUuid tagID = tag.id;
             const QUuid photoID = item->id;
-            connect(remove, &QToolButton::clicked, this, [this, tagID, photoID] { m_store.toggleTag(tagID, photoID); });
+            connect(remove, &QToolButton::clicked, this,
+                [this, tag, photoID] { ChooseCommands(m_store).toggleTag(tag, { photoID }); });
             row->addWidget(remove);
             m_topRow->addWidget(tagChip);
         }
@@ -408,10 +405,7 @@ void ReviewerView::showTopBar()
 
 void ReviewerView::showLegend()
 {
-    while (QLayoutItem *old = m_legendGrid->takeAt(0)) {
-        deleteWhenIdle(old->widget());
-        delete old;
-    }
+    emptyLayoutWhenIdle(m_legendGrid);
     struct Entry
     {
         QString key;

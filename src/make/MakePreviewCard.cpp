@@ -85,17 +85,7 @@ void MakePreviewCard::setPreview(
     m_lineTexts = texts;
 
     // The preview follows every option the user ticks, from inside that tick.
-    while (QLayoutItem *item = m_lines->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            deleteWhenIdle(widget);
-        else if (QLayout *layout = item->layout()) {
-            while (QLayoutItem *inner = layout->takeAt(0)) {
-                deleteWhenIdle(inner->widget());
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    emptyLayoutWhenIdle(m_lines);
     if (lines.empty()) {
         QLabel *nothing = textstyle::plainLabel(QStringLiteral("Nothing selected to copy."), textstyle::Style::caption, this);
         textstyle::setTextColour(nothing, textstyle::tertiary(this));

@@ -299,10 +299,7 @@ void SlideshowExportTab::rebuild()
 
 void SlideshowExportTab::rebuildWelcomeList()
 {
-    while (QLayoutItem *item = m_welcomeBox->takeAt(0)) {
-        deleteWhenIdle(item->widget());
-        delete item;
-    }
+    emptyLayoutWhenIdle(m_welcomeBox);
     m_noneAll = nullptr;
     m_toggles.clear();
     const auto &slides = m_store.settings().welcomeSlides;

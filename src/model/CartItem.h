@@ -23,6 +23,10 @@ struct CartItem
 
     bool operator==(const CartItem &) const = default;
 
+    // Quantity times unit price, not rounded: each place that shows or sums it
+    // rounds it its own way.
+    double lineTotal() const { return double(quantity) * price; }
+
     // Lenient: a missing or null key takes its default; always writes all nine keys.
     static CartItem fromJson(const Json &j, const std::string &path = {});
     Json toJson() const;

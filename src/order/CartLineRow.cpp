@@ -174,7 +174,7 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
     m_subtitle->setVisible(!line.subtitle.isEmpty());
     m_detail->setVisible(!line.detail.isEmpty());
     showDetail();
-    m_total->setText(settings.priceText(double(line.quantity) * line.price));
+    m_total->setText(settings.priceText(line.lineTotal()));
     reserveTotalWidth(settings);
     m_currency->setText(currencySymbol(settings.currencyCode));
     // A price being typed stays as typed until it is handed over.

@@ -5,10 +5,9 @@
 #include "CartTotalsBlock.h"
 #include "CurrencySymbol.h"
 #include "LocaleNumber.h"
+#include "OrderExportController.h"
 #include "OrderHandoff.h"
-#include "OrderPDF.h"
 #include "OrderTexts.h"
-#include "OrderXml.h"
 
 #include "platform/BusyIndicator.h"
 #include "platform/DeleteWhenIdle.h"
@@ -19,7 +18,6 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "store/ContentStore.h"
-#include "store/StoreEnvironment.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,6 +54,7 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     , m_dialogs(dialogs)
     , m_onClose(std::move(onClose))
     , m_openFile(openWithDefaultApplication)
+    , m_orderExport(store)
 {
     setWindowTitle(QStringLiteral("Cart"));
     setModal(true);
@@ -451,26 +450,20 @@ void CartView::confirmRemoval(const CartItem &line)
     m_pendingRemoval.reset();
 }
 
-QDateTime CartView::now() const
-{
-    const StoreEnvironment &environment = m_store.environment();
-    return environment.now ? environment.now() : QDateTime::currentDateTime();
-}
-
 void CartView::saveOrderPDF()
 {
     // One moment for the proposed name, the order number and the date.
-    const QDateTime at = now();
+    const QDateTime at = m_orderExport.now();
     SavePanelRequest request;
     request.message = QStringLiteral("Save the order PDF");
-    request.proposedName = orderPDFFileName(m_store.customerName(), at);
+    request.proposedName = m_orderExport.pdfFileName(at);
     request.nameFilters = { QStringLiteral("PDF documents (*.pdf)") };
     request.defaultSuffix = QStringLiteral("pdf");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (!writeOrderPDF(m_store, *path, at)) {
-        setExportMessage(QStringLiteral("Sorry \u2014 the PDF could not be created."));
+    if (const std::optional<QString> failed = m_orderExport.writePDF(*path, at)) {
+        setExportMessage(*failed);
         return;
     }
     if (m_openFile) {
@@ -484,23 +477,23 @@ void CartView::saveOrderPDF()
 
 void CartView::exportLightBlue()
 {
-    const QDateTime at = now();
+    const QDateTime at = m_orderExport.now();
     SavePanelRequest request;
     request.message = QStringLiteral("Export the order as a Light Blue / ProSelect XML");
-    request.proposedName = orderXMLFileName(m_store.customerName(), at);
+    request.proposedName = m_orderExport.lightBlueFileName(at);
     request.nameFilters = { QStringLiteral("XML documents (*.xml)") };
     request.defaultSuffix = QStringLiteral("xml");
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (!writeOrderXML(orderXmlInput(m_store, at), *path))
-        setExportMessage(QStringLiteral("Sorry \u2014 the Light Blue export could not be created."));
+    if (const std::optional<QString> failed = m_orderExport.writeLightBlue(*path, at))
+        setExportMessage(*failed);
 }
 
 void CartView::sendToCRM()
 {
     if (m_handoff && !m_sendingToCRM)
-        m_handoff->send(now());
+        m_handoff->send(m_orderExport.now());
 }
 
 void CartView::setOrderHandoff(OrderHandoff *handoff)

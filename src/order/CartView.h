@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OrderExportController.h"
+
 #include "model/CartItem.h"
 #include "model/CollectionPreset.h"
 #include "platform/FileReveal.h"
@@ -101,12 +103,12 @@ private:
     void commitAdjustment();
     void fitNotesHeight();
     void setExportMessage(const QString &message);
-    QDateTime now() const;
 
     ContentStore &m_store;
     Dialogs &m_dialogs;
     std::function<void()> m_onClose;
     RevealFile m_openFile;
+    OrderExportController m_orderExport;
 
     std::optional<QString> m_exportMessage;
     std::optional<CollectionPreset> m_pendingCollection;

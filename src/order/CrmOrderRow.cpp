@@ -11,7 +11,7 @@ Json crmItemObject(const CartItem &line)
         .putJson("kind", jsonkit::enumText(line.kind))
         .put("price", line.price)
         .put("quantity", line.quantity)
-        .put("line_total", static_cast<double>(line.quantity) * line.price)
+        .put("line_total", line.lineTotal())
         .done();
 }
 

@@ -242,7 +242,7 @@ Block PageLayout::tableRow(const CartItem &line) const
     const QFont numberFont = PageText::font(11);
     const PageText qty(QString::number(line.quantity), numberFont, qtyWidth);
     const PageText unit(money(line.price), numberFont, unitWidth);
-    const PageText total(money(double(line.quantity) * line.price), PageText::font(11, QFont::Medium), totalWidth);
+    const PageText total(money(line.lineTotal()), PageText::font(11, QFont::Medium), totalWidth);
     const double cells = std::max({ itemWidth, description, qty.height(), unit.height(), total.height() });
     const QString thumbnailPath = line.thumbnailPath;
     const bool hasDetail = !line.detail.isEmpty();

@@ -71,6 +71,6 @@ bool orderAmountsFinite(const std::vector<CartItem> &lines, std::initializer_lis
 {
     const auto finite = [](double amount) { return std::isfinite(amount); };
     return std::all_of(amounts.begin(), amounts.end(), finite)
-        && std::all_of(lines.begin(), lines.end(),
-            [&](const CartItem &line) { return finite(line.price) && finite(double(line.quantity) * line.price); });
+        && std::all_of(
+            lines.begin(), lines.end(), [&](const CartItem &line) { return finite(line.price) && finite(line.lineTotal()); });
 }

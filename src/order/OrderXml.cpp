@@ -122,7 +122,7 @@ ItemBlock lineBlock(const CartItem &line, qint64 position, const OrderImageLooku
     b.itemType = lightBlueItemType(line);
     b.description = line.subtitle.isEmpty() ? line.title : line.title % QLatin1String(" / ") % line.subtitle;
     b.productName = line.title;
-    b.extendedPrice = static_cast<double>(line.quantity) * line.price;
+    b.extendedPrice = line.lineTotal();
     b.position = position;
     b.price = line.price;
     b.quantity = line.quantity;

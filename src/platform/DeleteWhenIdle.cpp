@@ -1,5 +1,6 @@
 #include "DeleteWhenIdle.h"
 
+#include <QLayout>
 #include <QWidget>
 
 void deleteWhenIdle(QWidget *widget)
@@ -9,4 +10,16 @@ void deleteWhenIdle(QWidget *widget)
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();
+}
+
+void emptyLayoutWhenIdle(QLayout *layout, int keep)
+{
+    while (layout->count() > keep) {
+        QLayoutItem *item = layout->takeAt(0);
+        if (QWidget *widget = item->widget())
+            deleteWhenIdle(widget);
+        else if (QLayout *nested = item->layout())
+            emptyLayoutWhenIdle(nested);
+        delete item;
+    }
 }

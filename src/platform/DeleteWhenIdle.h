@@ -1,5 +1,6 @@
 #pragma once
 
+class QLayout;
 class QWidget;
 
 // The one way to retire a widget that a rebuild replaces. A rebuild often runs
@@ -10,3 +11,8 @@ class QWidget;
 // its parent at once (hidden, no longer a child, so layouts and lookups no
 // longer see it) and deletes it once control is back in the event loop.
 void deleteWhenIdle(QWidget *widget);
+
+// Empties layout for a rebuild, from the front, until only its last keep items
+// are left: each widget taken out, also those of nested layouts, retires
+// through deleteWhenIdle; spacers and nested layouts go at once.
+void emptyLayoutWhenIdle(QLayout *layout, int keep = 0);

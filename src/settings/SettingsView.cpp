@@ -92,10 +92,7 @@ void SettingsView::buildForm()
 {
     // The old sections may hold the control that asked for the switch.
     m_sections.clear();
-    while (QLayoutItem *item = m_formLayout->takeAt(0)) {
-        deleteWhenIdle(item->widget());
-        delete item;
-    }
+    emptyLayoutWhenIdle(m_formLayout);
     for (SettingsSection section : settingsSections(m_tab)) {
         QWidget *rows = sectionRows(section);
         if (!rows)

@@ -188,10 +188,7 @@ void PlaybackPopover::updateSummary()
 void PlaybackPopover::rebuild()
 {
     m_built = m_store.settings();
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        deleteWhenIdle(item->widget());
-        delete item;
-    }
+    emptyLayoutWhenIdle(m_column);
     for (QWidget *part : { playbackSection(), static_cast<QWidget *>(divider()), introSection(),
              static_cast<QWidget *>(divider()), musicSection() }) {
         m_column->addWidget(part);

@@ -6,7 +6,7 @@
 #include "ShowGrid.h"
 #include "ShowGridModel.h"
 #include "ShowSectionRules.h"
-#include "SlideshowController.h"
+#include "SlideshowHost.h"
 
 #include "choose/ThumbnailDelegate.h"
 #include "choose/ThumbnailLoader.h"
@@ -71,7 +71,7 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Imag
     , m_store(store)
     , m_screens(screens)
     , m_dialogs(dialogs)
-    , m_slideshow(new SlideshowController(keys, cache, store.environment().paths, this))
+    , m_slideshow(new SlideshowHost(keys, cache, store.environment().paths, this))
     , m_loader(new ThumbnailLoader(cache, this))
     , m_model(new ShowGridModel(store, this))
 {
@@ -106,7 +106,7 @@ ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Imag
     connect(&store, &ContentStore::importTotalChanged, this, &ShowView::updateHeader);
     connect(&store, &ContentStore::selectedDisplayIDChanged, this, &ShowView::fillPicker);
     connect(&screens, &Screens::changed, this, &ShowView::refreshScreens);
-    connect(m_slideshow, &SlideshowController::isRunningChanged, this, &ShowView::updateHeader);
+    connect(m_slideshow, &SlideshowHost::isRunningChanged, this, &ShowView::updateHeader);
 
     updateBody();
     updateHeader();
@@ -369,7 +369,7 @@ void ShowView::playSlideshow()
     const std::optional<ShowPace> pace = showPace(settings, m_store.environment().paths.musicFolder(), qsizetype(photos.size()));
     if (!pace)
         return;
-    // Without Auto the controller takes slideDuration itself and loops.
+    // Without Auto the host takes slideDuration itself and loops.
     const std::optional<double> secondsPerPhoto = pace->autoTimed ? std::optional<double>(pace->secondsPerPhoto) : std::nullopt;
     const bool singlePass = pace->autoTimed;
     m_slideshow->start(photos, settings, screen, secondsPerPhoto, singlePass, m_store.customerDisplayName(),

@@ -24,7 +24,7 @@ class QToolButton;
 class Screens;
 class ShowGrid;
 class ShowGridModel;
-class SlideshowController;
+class SlideshowHost;
 class ThumbnailLoader;
 
 // The Show section: where a viewing begins. The photographer brings the
@@ -33,7 +33,7 @@ class ThumbnailLoader;
 // the gear opens the playback settings, and the first import of a viewing
 // asks for the customer in the Folio prompt. Photos, order, the chosen
 // display and the import progress live in the store; the section owns the
-// slideshow controller while it exists.
+// slideshow host while it exists.
 class ShowView : public QWidget
 {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
         ContentStore &store, Screens &screens, KeyMonitor &keys, ImageCache &cache, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ShowView() override;
 
-    SlideshowController &slideshow() const { return *m_slideshow; }
+    SlideshowHost &slideshow() const { return *m_slideshow; }
 
     // Re-reads the screens and keeps the chosen display only while connected.
     void refreshScreens();
@@ -91,7 +91,7 @@ private:
     ContentStore &m_store;
     Screens &m_screens;
     Dialogs &m_dialogs;
-    SlideshowController *m_slideshow = nullptr;
+    SlideshowHost *m_slideshow = nullptr;
     ThumbnailLoader *m_loader = nullptr;
     ShowGridModel *m_model = nullptr;
 

@@ -62,12 +62,12 @@ QDateTime ContentStore::now() const
     return m_env.now ? m_env.now() : QDateTime::currentDateTime();
 }
 
-template <class T>
-void ContentStore::assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file)
+template <class T, class V>
+void ContentStore::assign(T &field, V &&value, void (ContentStore::*changed)(), std::optional<SavedFile> file)
 {
     if (field == value)
         return;
-    field = value;
+    field = std::forward<V>(value);
     if (file)
         markUnsaved(*file);
     emit(this->*changed)();
@@ -76,6 +76,10 @@ void ContentStore::assign(T &field, const T &value, void (ContentStore::*changed
 void ContentStore::setItems(const std::vector<ImageItem> &value)
 {
     assign(m_items, value, &ContentStore::itemsChanged, SavedFile::library);
+}
+void ContentStore::setItems(std::vector<ImageItem> &&value)
+{
+    assign(m_items, std::move(value), &ContentStore::itemsChanged, SavedFile::library);
 }
 void ContentStore::setSettings(const AppSettings &value)
 {

@@ -106,6 +106,7 @@ public:
     // flushPendingSave()); the import progress, the selected display and the
     // current Folio are not saved.
     void setItems(const std::vector<ImageItem> &value);
+    void setItems(std::vector<ImageItem> &&value);
     void setSettings(const AppSettings &value);
     void setFolioTags(const std::vector<TagDef> &value);
     void setShuffledOrder(const std::vector<QUuid> &value);
@@ -201,7 +202,7 @@ public:
     // displayCopiesChecked() follows. Nothing is saved or marked changed by
     // it, as at load.
     enum class DisplayCopyCheck { now, inBackground };
-    void applyFolioData(const FolioData &data, DisplayCopyCheck check = DisplayCopyCheck::now);
+    void applyFolioData(FolioData data, DisplayCopyCheck check = DisplayCopyCheck::now);
     // Moves the older single-song setting into the song list.
     void migrateLegacySong();
     // Turns the older "no photography" slide into a welcome slide, once.
@@ -471,8 +472,8 @@ private:
     void load();
     // Stores the value and notifies when it differs; a saved property marks
     // its file first, so that a listener's own save leaves nothing pending.
-    template <class T>
-    void assign(T &field, const T &value, void (ContentStore::*changed)(), std::optional<SavedFile> file = std::nullopt);
+    template <class T, class V>
+    void assign(T &field, V &&value, void (ContentStore::*changed)(), std::optional<SavedFile> file = std::nullopt);
     // Marks the files unsaved and starts the save timer.
     void markUnsaved(SavedFiles files);
     // How an operation ends: the Folio counts as changed at once, and the

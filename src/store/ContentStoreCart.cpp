@@ -167,7 +167,7 @@ OrderTotals ContentStore::totals() const
     const AppSettings &s = m_settings;
     OrderTotals t;
     for (const CartItem &line : m_cart)
-        t.items += s.roundedAmount(double(line.quantity) * line.price);
+        t.items += s.roundedAmount(line.lineTotal());
     t.items = s.roundedAmount(t.items);
     t.adjustment = s.roundedAmount(m_priceAdjustment);
     const double sum = s.roundedAmount(t.items + t.adjustment);

@@ -82,8 +82,8 @@ void ContentStore::load()
 
     // The display copies are looked for after the window is up: at thousands
     // of photos the look would hold up the start.
-    if (const auto session = readRecord<FolioData>(libraryPath, readLibrary))
-        applyFolioData(*session, DisplayCopyCheck::inBackground);
+    if (auto session = readRecord<FolioData>(libraryPath, readLibrary))
+        applyFolioData(std::move(*session), DisplayCopyCheck::inBackground);
     else if (QFileInfo::exists(libraryPath))
         setAsideUnreadable(libraryPath, now()); // the next save would replace it
 
@@ -178,9 +178,10 @@ std::vector<RoomScene> ContentStore::roomScenesWithPhoto() const
     return scenes;
 }
 
-void ContentStore::applyFolioData(const FolioData &data, DisplayCopyCheck check)
+void ContentStore::applyFolioData(FolioData data, DisplayCopyCheck check)
 {
-    std::vector<ImageItem> items = data.items;
+    // At thousands of photos a copy of the records is felt at start-up.
+    std::vector<ImageItem> items = std::move(data.items);
     const bool checkNow = check == DisplayCopyCheck::now;
     keepOnly(items, [checkNow](const ImageItem &item) {
         return !item.displayPath.isEmpty() && (!checkNow || QFileInfo(item.displayPath).isFile());
@@ -189,7 +190,7 @@ void ContentStore::applyFolioData(const FolioData &data, DisplayCopyCheck check)
         if (item.decision == Decision::undecided)
             item.decision = Decision::yes;
     }
-    setItems(items);
+    setItems(std::move(items));
     setShuffledOrder(data.shuffledOrder);
     // A session from elsewhere (or from a build without the bounds) may hold
     // any number: its lines come within the bounds every entry keeps, so its

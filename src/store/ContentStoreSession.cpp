@@ -59,6 +59,7 @@ std::vector<ImageItem> ContentStore::slideshowItems() const
             byID.insert(item.id, &item);
 
     std::vector<ImageItem> out;
+    out.reserve(m_shuffledOrder.size());
     for (const QUuid &id : m_shuffledOrder) {
         if (const auto it = byID.constFind(id); it != byID.constEnd())
             out.push_back(**it);

@@ -404,6 +404,10 @@ private:
 
     bool imageList(std::vector<ImageItem> &out)
     {
+        // A record as the program writes it takes some 200 bytes at least:
+        // room for that many spares the list's growth at thousands of photos
+        // (the room never used is never touched).
+        out.reserve(std::min<std::size_t>(std::size_t(m_end - m_p) / 200, 1'000'000));
         // A fresh record draws a random id, which most records here replace.
         ImageItem blank;
         blank.id = QUuid();

@@ -42,9 +42,9 @@
 #include "platform/Screens.h"
 #include "platform/SegmentedPicker.h"
 #include "settings/SettingsView.h"
-#include "show/PresentationController.h"
+#include "show/PresentationHost.h"
 #include "show/ShowView.h"
-#include "show/StandbyController.h"
+#include "show/StandbyHost.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
 #include "store/StoragePaths.h"
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
     ASSERT_TRUE(display);
     ASSERT_TRUE(display->button()->isEnabled());
     ASSERT_TRUE(realClick(display->button()));
-    auto *presenter = buy->findChild<PresentationController *>();
+    auto *presenter = buy->findChild<PresentationHost *>();
     ASSERT_TRUE(presenter);
     ASSERT_TRUE(presenter->isPresenting());
     EXPECT_NE(presenter->window()->screen(), QGuiApplication::primaryScreen());

@@ -4,7 +4,7 @@
 #include "buy/PresentationRoomView.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Screens.h"
-#include "show/PresentationController.h"
+#include "show/PresentationHost.h"
 #include "support/FocusedField.h"
 #include "support/OffscreenScreens.h"
 #include "support/RealClick.h"
@@ -34,7 +34,7 @@ struct CustomerDisplayFixture
               [this] { return customerdisplayrules::customerScreen(screens, presentationScreen); }, [this] { return content; },
               &host)
     {
-        QObject::connect(&presenter, &PresentationController::isPresentingChanged, &display, &BuyCustomerDisplay::updateButton);
+        QObject::connect(&presenter, &PresentationHost::isPresentingChanged, &display, &BuyCustomerDisplay::updateButton);
         QImage image(200, 150, QImage::Format_ARGB32);
         image.fill(Qt::red);
         content.productImage = image;
@@ -42,7 +42,7 @@ struct CustomerDisplayFixture
     }
 
     KeyMonitor keys;
-    PresentationController presenter;
+    PresentationHost presenter;
     Screens screens;
     std::optional<quint32> presentationScreen;
     BuyCustomerDisplay::Content content;

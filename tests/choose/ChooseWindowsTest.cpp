@@ -7,16 +7,16 @@
 #include "choose/ChooseView.h"
 #include "choose/CompareSession.h"
 #include "choose/CompareView.h"
-#include "choose/CompareWindowController.h"
+#include "choose/CompareWindowHost.h"
 #include "choose/QuickTagPanel.h"
 #include "choose/ReviewerSession.h"
 #include "choose/ReviewerView.h"
-#include "choose/ReviewerWindowController.h"
+#include "choose/ReviewerWindowHost.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Screens.h"
 #include "platform/WindowLevel.h"
 #include "show/CustomerWindowChecks.h"
-#include "show/StandbyController.h"
+#include "show/StandbyHost.h"
 #include "store/ContentStore.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -65,11 +65,11 @@ void expectMirror(const QWidget *window)
 
 TEST_F(ChooseWindowsTest, CompareWindowsCoverTheirScreensAboveStandby)
 {
-    StandbyController standby;
+    StandbyHost standby;
     standby.show(b);
     CompareSession session;
     session.setIds({ id(0), id(1), id(2) });
-    CompareWindowController compare { cache };
+    CompareWindowHost compare { cache };
     compare.show(session, *store, *a, b);
 
     expectCustomerWindow(compare.window(), a, windowlevel::Presentation);
@@ -92,7 +92,7 @@ TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 {
     CompareSession session;
     session.setIds({ id(0), id(1) });
-    CompareWindowController compare { cache };
+    CompareWindowHost compare { cache };
     compare.show(session, *store, *a, nullptr);
     QWidget *window = compare.window();
     ASSERT_NE(window, nullptr);
@@ -116,7 +116,7 @@ TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 
 TEST_F(ChooseWindowsTest, ReviewerOpensOnlyForPhotosAndEscapeClosesBoth)
 {
-    ReviewerWindowController reviewer { cache };
+    ReviewerWindowHost reviewer { cache };
     reviewer.open(new ReviewerSession({}, QUuid()), *store, *a, b);
     EXPECT_FALSE(reviewer.isOpen());
     EXPECT_EQ(reviewer.window(), nullptr);
@@ -168,7 +168,7 @@ TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 
     // One photo: the reviewer over the visible photos, at that photo.
     view.doubleClick(id(3));
-    ReviewerWindowController &reviewer = windows->reviewerWindow();
+    ReviewerWindowHost &reviewer = windows->reviewerWindow();
     ASSERT_TRUE(reviewer.isOpen());
     EXPECT_EQ(reviewer.session()->items().size(), items.size());
     EXPECT_EQ(reviewer.session()->index(), 3);
@@ -176,7 +176,7 @@ TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 
     view.compare().setIds({ id(0), id(1), id(2) });
     view.doubleClick(id(1));
-    CompareWindowController &compare = windows->compareWindow();
+    CompareWindowHost &compare = windows->compareWindow();
     QPointer<QWidget> window = compare.window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(view.compare().ids().size(), 3);

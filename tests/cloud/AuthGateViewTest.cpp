@@ -9,6 +9,7 @@
 #include "cloud/LegalView.h"
 #include "platform/FocusRingCheckBox.h"
 #include "platform/Palette.h"
+#include "support/Child.h"
 #include "support/DarkPalette.h"
 
 #include <QAbstractButton>
@@ -46,12 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
     }
 
-    template <class T = QWidget> T *child(const char *name) const
-    {
-        T *w = m_gate->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <class T = QWidget> T *child(const char *name) const { return ::child<T>(m_gate, QString::fromLatin1(name)); }
     QLineEdit *field(const char *name) const { return child<QLineEdit>(name); }
     GateSubmitButton *submit() const { return child<GateSubmitButton>("submit"); }
     bool shown(const char *name) const { return child(name)->isVisibleTo(m_gate); }

@@ -786,7 +786,7 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
         QStringLiteral("No application could open \u201CAnna.pdf\u201D. It is in ") + m_fixture.tmp.path() + ".");
 }
 
-TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
+TEST_F(CartViewTest, LightBlueExportAsksForThePathAndWritesThere)
 {
     ImageItem photo = m_fixture.makeImage(QStringLiteral("IMG_0001.jpg"));
     m_store->setItems({ photo });
@@ -808,8 +808,8 @@ TEST_F(CartViewTest, LightBlueExportWritesTheOrderXml)
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
     m_dialogs.saveAnswers = { path };
     child<QAction>(&view(), "lightBlueAction")->trigger();
-    EXPECT_EQ(StoreFixture::readBytes(path), exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
-    EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
+    // What the file holds is OrderExportController's (its own test reads it back).
+    EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(m_dialogs.alerts.empty());
     EXPECT_TRUE(m_opened.isEmpty());
 

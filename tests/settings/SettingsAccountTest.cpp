@@ -53,12 +53,7 @@ protected:
         return *m_view;
     }
 
-    template <typename T> T *child(const QString &name)
-    {
-        T *found = m_view->findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    template <typename T> T *child(const QString &name) { return ::child<T>(m_view, name); }
 
     QString rowCompany(const QString &id) const
     {

@@ -9,7 +9,7 @@
 #include "show/PlaybackPopover.h"
 #include "show/ShowGrid.h"
 #include "show/ShowGridModel.h"
-#include "show/SlideshowController.h"
+#include "show/SlideshowHost.h"
 #include "store/ImageCache.h"
 #include "store/JpegFixtures.h"
 #include "store/StoreFixture.h"

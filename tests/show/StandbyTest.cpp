@@ -1,8 +1,8 @@
 #include "CustomerWindowChecks.h"
 
 #include "platform/WindowLevel.h"
-#include "show/PresentationController.h"
-#include "show/StandbyController.h"
+#include "show/PresentationHost.h"
+#include "show/StandbyHost.h"
 #include "show/StandbyView.h"
 #include "support/OffscreenScreens.h"
 
@@ -21,9 +21,9 @@ const QColor kCoral = QColor::fromRgbF(0.933f, 0.49f, 0.361f);
 
 } // namespace
 
-TEST(StandbyController, CoversTheScreenAndTakesNoInput)
+TEST(StandbyHost, CoversTheScreenAndTakesNoInput)
 {
-    StandbyController standby;
+    StandbyHost standby;
     EXPECT_EQ(standby.window(), nullptr);
     QScreen *b = screenNamed("B");
     standby.show(b);
@@ -45,9 +45,9 @@ TEST(StandbyController, CoversTheScreenAndTakesNoInput)
     EXPECT_EQ(view->size(), b->geometry().size());
 }
 
-TEST(StandbyController, ShowAgainMovesTheOneWindowAndHideReleasesIt)
+TEST(StandbyHost, ShowAgainMovesTheOneWindowAndHideReleasesIt)
 {
-    StandbyController standby;
+    StandbyHost standby;
     standby.show(screenNamed("B"));
     QPointer<QWidget> window = standby.window();
     QPointer<StandbyView> view = window->findChild<StandbyView *>();
@@ -69,11 +69,11 @@ TEST(StandbyController, ShowAgainMovesTheOneWindowAndHideReleasesIt)
     EXPECT_EQ(standby.window(), nullptr);
 }
 
-TEST(StandbyController, PresentationStaysAboveTheStandbyScreen)
+TEST(StandbyHost, PresentationStaysAboveTheStandbyScreen)
 {
     KeyMonitor keys;
-    StandbyController standby;
-    PresentationController presenter(keys);
+    StandbyHost standby;
+    PresentationHost presenter(keys);
     QScreen *b = screenNamed("B");
     presenter.present(new QLabel("design"), b);
     standby.show(b);

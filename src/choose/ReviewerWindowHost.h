@@ -13,13 +13,13 @@ class QWidget;
 // Owner of the reviewer's two windows. Each opening replaces both windows
 // with new ones on the new session; the interactive reviewer closes them
 // through its own close action.
-class ReviewerWindowController : public QObject
+class ReviewerWindowHost : public QObject
 {
     Q_OBJECT
 public:
     // The views draw through cache.
-    explicit ReviewerWindowController(ImageCache &cache, QObject *parent = nullptr);
-    ~ReviewerWindowController() override;
+    explicit ReviewerWindowHost(ImageCache &cache, QObject *parent = nullptr);
+    ~ReviewerWindowHost() override;
 
     bool isOpen() const { return m_isOpen; }
     QWidget *window() const { return m_window; }

@@ -14,12 +14,12 @@ class QWidget;
 // Shows any widget full-screen on a chosen screen (the customer display) and
 // takes it down again. While presenting, Escape pressed anywhere in the
 // program dismisses the presentation and goes no further.
-class PresentationController : public QObject
+class PresentationHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit PresentationController(KeyMonitor &keys, QObject *parent = nullptr);
-    ~PresentationController() override;
+    explicit PresentationHost(KeyMonitor &keys, QObject *parent = nullptr);
+    ~PresentationHost() override;
 
     bool isPresenting() const;
     // The presentation window while it exists.

@@ -31,7 +31,7 @@ class StoragePaths;
 // window of the program, and on X11 also while another program has the
 // keyboard. The Show section owns one, calls start() from Play and
 // stop() from Stop, and follows isRunningChanged().
-class SlideshowController : public QObject
+class SlideshowHost : public QObject
 {
     Q_OBJECT
 public:
@@ -41,12 +41,12 @@ public:
         QString branding; // welcome-slide images
     };
 
-    // The program's controller: the real clock and Qt Multimedia.
-    SlideshowController(KeyMonitor &keys, ImageCache &cache, const StoragePaths &paths, QObject *parent = nullptr);
+    // The program's host: the real clock and Qt Multimedia.
+    SlideshowHost(KeyMonitor &keys, ImageCache &cache, const StoragePaths &paths, QObject *parent = nullptr);
     // With a clock and players of the caller's choice.
-    SlideshowController(KeyMonitor &keys, ImageCache &cache, Scheduler &clock, AudioManager::PlayerFactory players,
-        Folders folders, QObject *parent = nullptr);
-    ~SlideshowController() override;
+    SlideshowHost(KeyMonitor &keys, ImageCache &cache, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders,
+        QObject *parent = nullptr);
+    ~SlideshowHost() override;
 
     // True from the end of start() until stop() (also while a finished
     // single pass fades out).

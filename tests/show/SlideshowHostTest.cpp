@@ -1,4 +1,4 @@
-#include "show/SlideshowController.h"
+#include "show/SlideshowHost.h"
 
 #include "CustomerWindowChecks.h"
 #include "FakeSongPlayer.h"
@@ -60,21 +60,21 @@ struct Rig
     ImageCache cache;
     ManualScheduler clock;
     FakeSongPlayers players;
-    SlideshowController controller { keys, cache, clock, players.factory(), { "/music", "/branding" } };
+    SlideshowHost host { keys, cache, clock, players.factory(), { "/music", "/branding" } };
 
-    FakeSongPlayer *current() { return static_cast<FakeSongPlayer *>(controller.audio().player()); }
+    FakeSongPlayer *current() { return static_cast<FakeSongPlayer *>(host.audio().player()); }
 
     void start(const AppSettings &settings, bool singlePass, int photoCount = 3,
         std::optional<std::vector<WelcomeSlide>> slides = std::vector<WelcomeSlide> {},
         std::optional<double> seconds = std::nullopt)
     {
-        controller.start(photos(photoCount), settings, screenNamed("B"), seconds, singlePass, "Ann", slides);
+        host.start(photos(photoCount), settings, screenNamed("B"), seconds, singlePass, "Ann", slides);
     }
 };
 
 } // namespace
 
-TEST(SlideshowController, ChoosesTheMusicOfTheShow)
+TEST(SlideshowHost, ChoosesTheMusicOfTheShow)
 {
     // Three photos of 5 s with d = 1: 18 s of photos. One intro slide of 6 s:
     // 8 s of intro for the music. Songs a (10 s, the current song), b (20 s,
@@ -129,7 +129,7 @@ TEST(SlideshowController, ChoosesTheMusicOfTheShow)
         if (c.intro)
             slides.push_back(welcomeSlide(WelcomeSlide::Kind::notice, 6));
         rig.start(settings, c.singlePass, 3, slides);
-        ASSERT_TRUE(rig.controller.isRunning());
+        ASSERT_TRUE(rig.host.isRunning());
 
         EXPECT_EQ(rig.players.started, c.opening);
         if (!c.opening.isEmpty()) {
@@ -137,7 +137,7 @@ TEST(SlideshowController, ChoosesTheMusicOfTheShow)
             EXPECT_EQ(rig.current()->m_repeating, c.openingRepeats);
             EXPECT_DOUBLE_EQ(rig.current()->m_startVolume, 0.6);
         }
-        EXPECT_EQ(rig.controller.isMusicSwitchPending(), c.switchAfter >= 0);
+        EXPECT_EQ(rig.host.isMusicSwitchPending(), c.switchAfter >= 0);
         if (c.switchAfter < 0)
             continue;
         QPointer<FakeSongPlayer> welcome = rig.current();
@@ -155,12 +155,12 @@ TEST(SlideshowController, ChoosesTheMusicOfTheShow)
             EXPECT_DOUBLE_EQ(rig.current()->m_fades[0].target, 0.6);
             EXPECT_DOUBLE_EQ(rig.current()->m_fades[0].seconds, c.crossfade);
         } else {
-            EXPECT_FALSE(rig.controller.audio().hasPlayer());
+            EXPECT_FALSE(rig.host.audio().hasPlayer());
         }
     }
 }
 
-TEST(SlideshowController, ShortIntroSwitchesAfterATenthOfASecond)
+TEST(SlideshowHost, ShortIntroSwitchesAfterATenthOfASecond)
 {
     Rig rig;
     AppSettings settings;
@@ -168,15 +168,15 @@ TEST(SlideshowController, ShortIntroSwitchesAfterATenthOfASecond)
     settings.welcomeMusicPath = "welcome.mp3";
     settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, false, 2, std::vector { welcomeSlide(WelcomeSlide::Kind::notice, 0) });
-    EXPECT_DOUBLE_EQ(rig.controller.music().switchTo->after, 0.1);
+    EXPECT_DOUBLE_EQ(rig.host.music().switchTo->after, 0.1);
     rig.clock.advanceTo(0.1);
     EXPECT_EQ(rig.players.started, (QStringList { "welcome.mp3", "a.mp3" }));
 }
 
-TEST(SlideshowController, OpensTheShowWindowOnTheCustomerDisplay)
+TEST(SlideshowHost, OpensTheShowWindowOnTheCustomerDisplay)
 {
     Rig rig;
-    QSignalSpy running(&rig.controller, &SlideshowController::isRunningChanged);
+    QSignalSpy running(&rig.host, &SlideshowHost::isRunningChanged);
     AppSettings settings;
     settings.showWelcomeSlides = true;
     WelcomeSlide name = welcomeSlide(WelcomeSlide::Kind::customerName, 4);
@@ -188,10 +188,10 @@ TEST(SlideshowController, OpensTheShowWindowOnTheCustomerDisplay)
 
     ASSERT_EQ(running.count(), 1);
     EXPECT_TRUE(running.at(0).at(0).toBool());
-    expectCustomerWindow(rig.controller.window(), screenNamed("B"), windowlevel::Presentation);
-    SlideshowView *view = rig.controller.view();
+    expectCustomerWindow(rig.host.window(), screenNamed("B"), windowlevel::Presentation);
+    SlideshowView *view = rig.host.view();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(rig.controller.window()->isAncestorOf(view));
+    EXPECT_TRUE(rig.host.window()->isAncestorOf(view));
     EXPECT_EQ(view->photos().size(), 3u);
     const SlideSequencer::Config &config = view->sequencer().config();
     EXPECT_DOUBLE_EQ(config.slideDuration, 2.5);
@@ -204,118 +204,118 @@ TEST(SlideshowController, OpensTheShowWindowOnTheCustomerDisplay)
     EXPECT_EQ(rig.keys.count(), 1);
 }
 
-TEST(SlideshowController, EscapeStopsTheShowAndGoesNoFurther)
+TEST(SlideshowHost, EscapeStopsTheShowAndGoesNoFurther)
 {
     Rig rig;
     ksvtest::FocusedField main;
     ASSERT_TRUE(main.ready());
     rig.start(AppSettings {}, false);
-    QPointer<QWidget> window = rig.controller.window();
-    QSignalSpy running(&rig.controller, &SlideshowController::isRunningChanged);
+    QPointer<QWidget> window = rig.host.window();
+    QSignalSpy running(&rig.host, &SlideshowHost::isRunningChanged);
     main.press(Qt::Key_K);
-    EXPECT_TRUE(rig.controller.isRunning());
+    EXPECT_TRUE(rig.host.isRunning());
     main.press(Qt::Key_Escape);
-    EXPECT_FALSE(rig.controller.isRunning());
+    EXPECT_FALSE(rig.host.isRunning());
     ASSERT_EQ(running.count(), 1);
     EXPECT_EQ(rig.keys.count(), 0);
-    EXPECT_EQ(rig.controller.window(), nullptr);
+    EXPECT_EQ(rig.host.window(), nullptr);
     flushDeletes();
     EXPECT_FALSE(window);
 }
 
-TEST(SlideshowController, NoPhotosLeaveARunningShowAlone)
+TEST(SlideshowHost, NoPhotosLeaveARunningShowAlone)
 {
     Rig rig;
     AppSettings settings;
     settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, false);
-    QWidget *window = rig.controller.window();
-    rig.controller.start({}, settings, screenNamed("B"), std::nullopt, false, "Ann", std::nullopt);
-    EXPECT_TRUE(rig.controller.isRunning());
-    EXPECT_EQ(rig.controller.window(), window);
+    QWidget *window = rig.host.window();
+    rig.host.start({}, settings, screenNamed("B"), std::nullopt, false, "Ann", std::nullopt);
+    EXPECT_TRUE(rig.host.isRunning());
+    EXPECT_EQ(rig.host.window(), window);
     EXPECT_EQ(rig.players.started, QStringList { "a.mp3" });
 }
 
-TEST(SlideshowController, StartingAgainReplacesTheRunningShow)
+TEST(SlideshowHost, StartingAgainReplacesTheRunningShow)
 {
     Rig rig;
     AppSettings settings;
     settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, false);
-    QPointer<QWidget> first = rig.controller.window();
+    QPointer<QWidget> first = rig.host.window();
     QPointer<FakeSongPlayer> firstSong = rig.current();
     rig.start(settings, false, 2);
     flushDeletes();
     EXPECT_FALSE(first);
     EXPECT_FALSE(firstSong); // stopped and released
-    EXPECT_NE(rig.controller.window(), nullptr);
+    EXPECT_NE(rig.host.window(), nullptr);
     EXPECT_EQ(rig.keys.count(), 1);
     EXPECT_EQ(rig.players.started, (QStringList { "a.mp3", "a.mp3" }));
 }
 
-TEST(SlideshowController, StopBeforeTheSwitchCancelsIt)
+TEST(SlideshowHost, StopBeforeTheSwitchCancelsIt)
 {
     Rig rig;
     AppSettings settings;
     settings.welcomeMusicPath = "welcome.mp3";
     settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, false, 3, std::vector { welcomeSlide(WelcomeSlide::Kind::notice, 6) });
-    rig.controller.stop();
-    EXPECT_FALSE(rig.controller.isMusicSwitchPending());
+    rig.host.stop();
+    EXPECT_FALSE(rig.host.isMusicSwitchPending());
     rig.clock.advance(60);
     EXPECT_EQ(rig.players.started, QStringList { "welcome.mp3" });
-    EXPECT_FALSE(rig.controller.audio().hasPlayer());
+    EXPECT_FALSE(rig.host.audio().hasPlayer());
 }
 
-TEST(SlideshowController, TheEndOfASinglePassFadesOutAndStops)
+TEST(SlideshowHost, TheEndOfASinglePassFadesOutAndStops)
 {
     Rig rig;
     AppSettings settings;
     settings.musicTracks = { track("a.mp3", 100) };
     settings.dissolveDuration = 1;
     rig.start(settings, true, 1, std::vector<WelcomeSlide> {}, 3.0);
-    rig.controller.window()->show(); // the sequence starts when the view is shown
+    rig.host.window()->show(); // the sequence starts when the view is shown
     QPointer<FakeSongPlayer> song = rig.current();
     rig.clock.advanceTo(3.0); // the pass ends
-    EXPECT_TRUE(rig.controller.isRunning());
+    EXPECT_TRUE(rig.host.isRunning());
     ASSERT_TRUE(song);
     ASSERT_EQ(song->m_fades.size(), 1u);
     EXPECT_DOUBLE_EQ(song->m_fades[0].target, 0.0);
     EXPECT_DOUBLE_EQ(song->m_fades[0].seconds, 2.0);
     rig.clock.advanceTo(4.99);
-    EXPECT_TRUE(rig.controller.isRunning());
+    EXPECT_TRUE(rig.host.isRunning());
     rig.clock.advanceTo(5.0);
-    EXPECT_FALSE(rig.controller.isRunning());
-    EXPECT_EQ(rig.controller.window(), nullptr);
+    EXPECT_FALSE(rig.host.isRunning());
+    EXPECT_EQ(rig.host.window(), nullptr);
 }
 
-TEST(SlideshowController, AShowStartedDuringTheFinalFadeKeepsPlaying)
+TEST(SlideshowHost, AShowStartedDuringTheFinalFadeKeepsPlaying)
 {
     Rig rig;
     AppSettings settings;
     settings.musicTracks = { track("a.mp3", 100) };
     rig.start(settings, true, 1, std::vector<WelcomeSlide> {}, 1.0);
     rig.clock.advanceTo(1.0);
-    rig.controller.finishShow();
+    rig.host.finishShow();
     rig.clock.advanceTo(1.5);
     rig.start(settings, false, 2); // Play again within the two seconds
     rig.clock.advanceTo(10);
-    EXPECT_TRUE(rig.controller.isRunning());
-    EXPECT_NE(rig.controller.window(), nullptr);
+    EXPECT_TRUE(rig.host.isRunning());
+    EXPECT_NE(rig.host.window(), nullptr);
     ASSERT_NE(rig.current(), nullptr);
     EXPECT_TRUE(rig.current()->m_playing);
 }
 
-TEST(SlideshowController, FinishShowDoesNothingWhenIdle)
+TEST(SlideshowHost, FinishShowDoesNothingWhenIdle)
 {
     Rig rig;
-    rig.controller.finishShow();
+    rig.host.finishShow();
     EXPECT_EQ(rig.clock.pendingCount(), 0u);
-    rig.controller.stop();
-    EXPECT_FALSE(rig.controller.isRunning());
+    rig.host.stop();
+    EXPECT_FALSE(rig.host.isRunning());
 }
 
-TEST(SlideshowController, TheShowWindowPaintsTheIntroAndThenThePhotos)
+TEST(SlideshowHost, TheShowWindowPaintsTheIntroAndThenThePhotos)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.png");
@@ -328,9 +328,9 @@ TEST(SlideshowController, TheShowWindowPaintsTheIntroAndThenThePhotos)
     Rig rig;
     AppSettings settings;
     settings.dissolveDuration = 0; // every change at once
-    rig.controller.start(
+    rig.host.start(
         items, settings, screenNamed("B"), 5.0, false, "Ann", std::vector { welcomeSlide(WelcomeSlide::Kind::customerName, 1) });
-    SlideshowView *view = rig.controller.view();
+    SlideshowView *view = rig.host.view();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     auto countWhere = [](const QImage &image, auto test) {

@@ -1,4 +1,4 @@
-#include "SlideshowController.h"
+#include "SlideshowHost.h"
 
 #include "IntroSlide.h"
 #include "QtScheduler.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr double kFinishFade = 2.0;
 } // namespace
 
-SlideshowController::SlideshowController(KeyMonitor &keys, ImageCache &cache, const StoragePaths &paths, QObject *parent)
+SlideshowHost::SlideshowHost(KeyMonitor &keys, ImageCache &cache, const StoragePaths &paths, QObject *parent)
     : QObject(parent)
     , m_ownedClock(std::make_unique<QtScheduler>())
     , m_keys(&keys)
@@ -29,7 +29,7 @@ SlideshowController::SlideshowController(KeyMonitor &keys, ImageCache &cache, co
 {
 }
 
-SlideshowController::SlideshowController(
+SlideshowHost::SlideshowHost(
     KeyMonitor &keys, ImageCache &cache, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders, QObject *parent)
     : QObject(parent)
     , m_keys(&keys)
@@ -40,7 +40,7 @@ SlideshowController::SlideshowController(
 {
 }
 
-SlideshowController::~SlideshowController()
+SlideshowHost::~SlideshowHost()
 {
     stop();
     // The player goes before the clock it schedules on.
@@ -48,44 +48,44 @@ SlideshowController::~SlideshowController()
     m_audio = nullptr;
 }
 
-bool SlideshowController::isRunning() const
+bool SlideshowHost::isRunning() const
 {
     return m_isRunning;
 }
 
-QWidget *SlideshowController::window() const
+QWidget *SlideshowHost::window() const
 {
     return m_window;
 }
 
-SlideshowView *SlideshowController::view() const
+SlideshowView *SlideshowHost::view() const
 {
     return m_view;
 }
 
-AudioManager &SlideshowController::audio()
+AudioManager &SlideshowHost::audio()
 {
     return *m_audio;
 }
 
-bool SlideshowController::isMusicSwitchPending() const
+bool SlideshowHost::isMusicSwitchPending() const
 {
     return m_musicSwitch.has_value();
 }
 
-const ShowMusic &SlideshowController::music() const
+const ShowMusic &SlideshowHost::music() const
 {
     return m_music;
 }
 
-void SlideshowController::cancelPending(std::optional<Scheduler::Token> &token)
+void SlideshowHost::cancelPending(std::optional<Scheduler::Token> &token)
 {
     if (token)
         m_clock.cancel(*token);
     token.reset();
 }
 
-void SlideshowController::start(const std::vector<ImageItem> &photos, const AppSettings &settings, QScreen *screen,
+void SlideshowHost::start(const std::vector<ImageItem> &photos, const AppSettings &settings, QScreen *screen,
     std::optional<double> secondsPerPhoto, bool singlePass, const QString &customerName,
     const std::optional<std::vector<WelcomeSlide>> &welcomeSlides)
 {
@@ -111,12 +111,12 @@ void SlideshowController::start(const std::vector<ImageItem> &photos, const AppS
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    QPointer<SlideshowController> self(this);
+    QPointer<SlideshowHost> self(this);
     connect(view, &SlideshowView::finished, this, [self] {
         if (self)
             self->finishShow();
     });
-    connect(window, &CustomerWindow::closedExternally, this, &SlideshowController::stop);
+    connect(window, &CustomerWindow::closedExternally, this, &SlideshowHost::stop);
     m_window = window;
     m_view = view;
     CustomerWindow::cover(*window, *screen);
@@ -133,12 +133,12 @@ void SlideshowController::start(const std::vector<ImageItem> &photos, const AppS
         });
     }
     m_globalEscape = new GlobalKeyGrab(this);
-    connect(m_globalEscape, &GlobalKeyGrab::escapePressed, this, &SlideshowController::stop);
+    connect(m_globalEscape, &GlobalKeyGrab::escapePressed, this, &SlideshowHost::stop);
     m_isRunning = true;
     emit isRunningChanged(true);
 }
 
-void SlideshowController::startMusic(const ShowMusic &music)
+void SlideshowHost::startMusic(const ShowMusic &music)
 {
     m_music = music;
     m_audio->stop();
@@ -160,7 +160,7 @@ void SlideshowController::startMusic(const ShowMusic &music)
     });
 }
 
-void SlideshowController::finishShow()
+void SlideshowHost::finishShow()
 {
     if (!m_isRunning)
         return;
@@ -173,7 +173,7 @@ void SlideshowController::finishShow()
     });
 }
 
-void SlideshowController::stop()
+void SlideshowHost::stop()
 {
     cancelPending(m_finishStop);
     if (!m_isRunning && !m_window)

@@ -1,4 +1,4 @@
-#include "StandbyController.h"
+#include "StandbyHost.h"
 
 #include "StandbyView.h"
 
@@ -9,22 +9,22 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-StandbyController::StandbyController(QObject *parent)
+StandbyHost::StandbyHost(QObject *parent)
     : QObject(parent)
 {
 }
 
-StandbyController::~StandbyController()
+StandbyHost::~StandbyHost()
 {
     hide();
 }
 
-QWidget *StandbyController::window() const
+QWidget *StandbyHost::window() const
 {
     return m_window;
 }
 
-void StandbyController::show(QScreen *screen)
+void StandbyHost::show(QScreen *screen)
 {
     if (!screen)
         return;
@@ -43,14 +43,14 @@ void StandbyController::show(QScreen *screen)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new StandbyView(palette::coral(), window));
     // Closed by the window system: let the window go as hide() would.
-    connect(window, &CustomerWindow::closedExternally, this, &StandbyController::hide);
+    connect(window, &CustomerWindow::closedExternally, this, &StandbyHost::hide);
 
     m_window = window;
     CustomerWindow::cover(*window, *screen);
     windowlevel::orderFront(*window);
 }
 
-void StandbyController::hide()
+void StandbyHost::hide()
 {
     if (!m_window)
         return;

@@ -10,12 +10,12 @@ class QWidget;
 // The standby screen on the customer display: a window that fills the screen
 // below every other customer-display window, ignores mouse and keyboard and
 // never becomes the active window.
-class StandbyController : public QObject
+class StandbyHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit StandbyController(QObject *parent = nullptr);
-    ~StandbyController() override;
+    explicit StandbyHost(QObject *parent = nullptr);
+    ~StandbyHost() override;
 
     // The standby window while it is up.
     QWidget *window() const;

@@ -1,17 +1,17 @@
-#include "CompareWindowController.h"
+#include "CompareWindowHost.h"
 
 #include "ChooseWindow.h"
 #include "CompareView.h"
 
 #include "platform/KeyableWindow.h"
 
-CompareWindowController::CompareWindowController(ImageCache &cache, QObject *parent)
+CompareWindowHost::CompareWindowHost(ImageCache &cache, QObject *parent)
     : QObject(parent)
     , m_cache(cache)
 {
 }
 
-CompareWindowController::~CompareWindowController()
+CompareWindowHost::~CompareWindowHost()
 {
     // The windows' views refer to the session and the store, which their
     // owner may release next.
@@ -19,7 +19,7 @@ CompareWindowController::~CompareWindowController()
     delete m_mirror;
 }
 
-void CompareWindowController::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
+void CompareWindowHost::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
 {
     if (!m_window)
         m_window = choosewindow::interactive(screen, new CompareView(store, m_cache, session, true));
@@ -27,7 +27,7 @@ void CompareWindowController::show(CompareSession &session, ContentStore &store,
         m_mirror = choosewindow::mirror(*mirrorScreen, new CompareView(store, m_cache, session, false));
 }
 
-void CompareWindowController::close()
+void CompareWindowHost::close()
 {
     choosewindow::takeDown(m_window);
     m_window = nullptr;

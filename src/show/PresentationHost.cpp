@@ -1,4 +1,4 @@
-#include "PresentationController.h"
+#include "PresentationHost.h"
 
 #include "platform/CustomerWindow.h"
 #include "platform/DeleteWhenIdle.h"
@@ -8,43 +8,43 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-PresentationController::PresentationController(KeyMonitor &keys, QObject *parent)
+PresentationHost::PresentationHost(KeyMonitor &keys, QObject *parent)
     : QObject(parent)
     , m_keys(&keys)
 {
 }
 
-PresentationController::~PresentationController()
+PresentationHost::~PresentationHost()
 {
     dismiss();
 }
 
-bool PresentationController::isPresenting() const
+bool PresentationHost::isPresenting() const
 {
     return m_isPresenting;
 }
 
-QWidget *PresentationController::window() const
+QWidget *PresentationHost::window() const
 {
     return m_window;
 }
 
-QWidget *PresentationController::hosting() const
+QWidget *PresentationHost::hosting() const
 {
     return m_hosting;
 }
 
-QWidget *PresentationController::rootView() const
+QWidget *PresentationHost::rootView() const
 {
     return m_rootView;
 }
 
-std::optional<KeyMonitor::Token> PresentationController::keyMonitor() const
+std::optional<KeyMonitor::Token> PresentationHost::keyMonitor() const
 {
     return m_keyMonitor;
 }
 
-void PresentationController::setPresenting(bool presenting)
+void PresentationHost::setPresenting(bool presenting)
 {
     if (m_isPresenting == presenting)
         return;
@@ -52,7 +52,7 @@ void PresentationController::setPresenting(bool presenting)
     emit isPresentingChanged(presenting);
 }
 
-void PresentationController::setRootView(QWidget *view)
+void PresentationHost::setRootView(QWidget *view)
 {
     if (!m_hosting) {
         delete view;
@@ -66,7 +66,7 @@ void PresentationController::setRootView(QWidget *view)
         m_hosting->layout()->addWidget(view);
 }
 
-void PresentationController::present(QWidget *view, QScreen *screen)
+void PresentationHost::present(QWidget *view, QScreen *screen)
 {
     if (!screen) {
         delete view;
@@ -93,7 +93,7 @@ void PresentationController::present(QWidget *view, QScreen *screen)
     auto *windowLayout = new QVBoxLayout(window);
     windowLayout->setContentsMargins(0, 0, 0, 0);
     windowLayout->addWidget(hosting);
-    connect(window, &CustomerWindow::closedExternally, this, &PresentationController::dismiss);
+    connect(window, &CustomerWindow::closedExternally, this, &PresentationHost::dismiss);
 
     m_window = window;
     m_hosting = hosting;
@@ -103,7 +103,7 @@ void PresentationController::present(QWidget *view, QScreen *screen)
     setPresenting(true);
 
     if (m_keys) {
-        QPointer<PresentationController> self(this);
+        QPointer<PresentationHost> self(this);
         m_keyMonitor = m_keys->addKey(Qt::Key_Escape, [self] {
             if (self)
                 self->dismiss();
@@ -111,7 +111,7 @@ void PresentationController::present(QWidget *view, QScreen *screen)
     }
 }
 
-void PresentationController::dismiss()
+void PresentationHost::dismiss()
 {
     if (m_keyMonitor) {
         if (m_keys)

@@ -11,13 +11,13 @@ class QWidget;
 
 // Owner of the compare grid's two windows: the interactive grid on the
 // photographer's screen and its mirror on the customer display.
-class CompareWindowController : public QObject
+class CompareWindowHost : public QObject
 {
     Q_OBJECT
 public:
     // The views draw through cache.
-    explicit CompareWindowController(ImageCache &cache, QObject *parent = nullptr);
-    ~CompareWindowController() override;
+    explicit CompareWindowHost(ImageCache &cache, QObject *parent = nullptr);
+    ~CompareWindowHost() override;
 
     QWidget *window() const { return m_window; }
     QWidget *mirror() const { return m_mirror; }

@@ -1,4 +1,4 @@
-#include "show/PresentationController.h"
+#include "show/PresentationHost.h"
 
 #include "CustomerWindowChecks.h"
 
@@ -24,11 +24,11 @@ void flushDeletes()
 
 } // namespace
 
-TEST(PresentationController, PresentsFullScreenOnTheChosenScreen)
+TEST(PresentationHost, PresentsFullScreenOnTheChosenScreen)
 {
     KeyMonitor keys;
-    PresentationController presenter(keys);
-    QSignalSpy presenting(&presenter, &PresentationController::isPresentingChanged);
+    PresentationHost presenter(keys);
+    QSignalSpy presenting(&presenter, &PresentationHost::isPresentingChanged);
     QScreen *b = screenNamed("B");
     ASSERT_NE(b, nullptr);
 
@@ -48,11 +48,11 @@ TEST(PresentationController, PresentsFullScreenOnTheChosenScreen)
     EXPECT_EQ(keys.count(), 1);
 }
 
-TEST(PresentationController, PresentAgainMovesTheOneWindowAndSwapsTheView)
+TEST(PresentationHost, PresentAgainMovesTheOneWindowAndSwapsTheView)
 {
     KeyMonitor keys;
-    PresentationController presenter(keys);
-    QSignalSpy presenting(&presenter, &PresentationController::isPresentingChanged);
+    PresentationHost presenter(keys);
+    QSignalSpy presenting(&presenter, &PresentationHost::isPresentingChanged);
     QPointer<QWidget> first = new QLabel("first");
     presenter.present(first, screenNamed("B"));
     QWidget *window = presenter.window();
@@ -81,12 +81,12 @@ TEST(PresentationController, PresentAgainMovesTheOneWindowAndSwapsTheView)
     EXPECT_EQ(presenter.rootView(), third.data());
 }
 
-TEST(PresentationController, EscapeAnywhereDismissesAndGoesNoFurther)
+TEST(PresentationHost, EscapeAnywhereDismissesAndGoesNoFurther)
 {
     KeyMonitor keys;
     ksvtest::FocusedField main;
     ASSERT_TRUE(main.ready());
-    PresentationController presenter(keys);
+    PresentationHost presenter(keys);
     presenter.present(new QLabel("design"), screenNamed("B"));
     QPointer<QWidget> window = presenter.window();
     // The presentation leaves the keyboard with the main window.
@@ -110,11 +110,11 @@ TEST(PresentationController, EscapeAnywhereDismissesAndGoesNoFurther)
     EXPECT_EQ(main.field->text(), "kj");
 }
 
-TEST(PresentationController, DismissIsHarmlessAndAFreshPresentFollows)
+TEST(PresentationHost, DismissIsHarmlessAndAFreshPresentFollows)
 {
     KeyMonitor keys;
-    PresentationController presenter(keys);
-    QSignalSpy presenting(&presenter, &PresentationController::isPresentingChanged);
+    PresentationHost presenter(keys);
+    QSignalSpy presenting(&presenter, &PresentationHost::isPresentingChanged);
     presenter.dismiss();
     EXPECT_FALSE(presenter.isPresenting());
     EXPECT_EQ(presenter.window(), nullptr);
@@ -137,10 +137,10 @@ TEST(PresentationController, DismissIsHarmlessAndAFreshPresentFollows)
     EXPECT_EQ(presenting.count(), 3);
 }
 
-TEST(PresentationController, NoScreenShowsNothing)
+TEST(PresentationHost, NoScreenShowsNothing)
 {
     KeyMonitor keys;
-    PresentationController presenter(keys);
+    PresentationHost presenter(keys);
     QPointer<QWidget> view = new QLabel("design");
     presenter.present(view, nullptr);
     EXPECT_TRUE(view.isNull());
@@ -148,22 +148,22 @@ TEST(PresentationController, NoScreenShowsNothing)
     EXPECT_EQ(keys.count(), 0);
 }
 
-TEST(PresentationController, WindowClosedFromOutsideEndsThePresentation)
+TEST(PresentationHost, WindowClosedFromOutsideEndsThePresentation)
 {
     KeyMonitor keys;
-    PresentationController presenter(keys);
+    PresentationHost presenter(keys);
     presenter.present(new QLabel("design"), screenNamed("B"));
     presenter.window()->close();
     EXPECT_FALSE(presenter.isPresenting());
     EXPECT_EQ(keys.count(), 0);
 }
 
-TEST(PresentationController, DestroyedWhilePresentingTakesItsWindowAlong)
+TEST(PresentationHost, DestroyedWhilePresentingTakesItsWindowAlong)
 {
     KeyMonitor keys;
     QPointer<QWidget> window;
     {
-        PresentationController presenter(keys);
+        PresentationHost presenter(keys);
         presenter.present(new QLabel("design"), screenNamed("B"));
         window = presenter.window();
     }

@@ -1,4 +1,4 @@
-#include "ReviewerWindowController.h"
+#include "ReviewerWindowHost.h"
 
 #include "ChooseWindow.h"
 #include "ReviewerSession.h"
@@ -8,20 +8,20 @@
 
 #include <QTimer>
 
-ReviewerWindowController::ReviewerWindowController(ImageCache &cache, QObject *parent)
+ReviewerWindowHost::ReviewerWindowHost(ImageCache &cache, QObject *parent)
     : QObject(parent)
     , m_cache(cache)
 {
 }
 
-ReviewerWindowController::~ReviewerWindowController()
+ReviewerWindowHost::~ReviewerWindowHost()
 {
     // The windows' views refer to the session and the store.
     delete m_window;
     delete m_mirror;
 }
 
-void ReviewerWindowController::open(ReviewerSession *session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
+void ReviewerWindowHost::open(ReviewerSession *session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
 {
     if (!session || session->isEmpty()) {
         delete session;
@@ -30,7 +30,7 @@ void ReviewerWindowController::open(ReviewerSession *session, ContentStore &stor
     close();
     session->setParent(this);
     m_session = session;
-    QPointer<ReviewerWindowController> self(this);
+    QPointer<ReviewerWindowHost> self(this);
     // The view closes its own window: the close runs once the key or click
     // that asked for it has been handled.
     const auto onClose = [self] {
@@ -46,7 +46,7 @@ void ReviewerWindowController::open(ReviewerSession *session, ContentStore &stor
     emit isOpenChanged(true);
 }
 
-void ReviewerWindowController::close()
+void ReviewerWindowHost::close()
 {
     if (!m_isOpen && !m_window && !m_mirror)
         return;
