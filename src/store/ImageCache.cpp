@@ -16,12 +16,6 @@ ImageCache::ImageCache(int countLimit, qint64 byteLimit, Reader reader)
 {
 }
 
-ImageCache &ImageCache::shared()
-{
-    static ImageCache *const instance = new ImageCache;
-    return *instance;
-}
-
 QString ImageCache::keyOf(const QString &path, int maxPixelSize)
 {
     return QString::number(maxPixelSize > 0 ? maxPixelSize : 0) + QLatin1Char('|') + path;
