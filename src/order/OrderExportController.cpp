@@ -28,16 +28,16 @@ QString OrderExportController::lightBlueFileName(const QDateTime &at) const
     return orderXMLFileName(m_store.customerName(), at);
 }
 
-std::optional<QString> OrderExportController::writePDF(const QString &path, const QDateTime &at) const
+Result<void> OrderExportController::writePDF(const QString &path, const QDateTime &at) const
 {
     if (!writeOrderPDF(m_store, path, at))
-        return pdfFailedText;
-    return std::nullopt;
+        return Failure { pdfFailedText };
+    return {};
 }
 
-std::optional<QString> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
+Result<void> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
 {
     if (!writeOrderXML(orderXmlInput(m_store, at), path))
-        return lightBlueFailedText;
-    return std::nullopt;
+        return Failure { lightBlueFailedText };
+    return {};
 }
