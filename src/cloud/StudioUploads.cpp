@@ -72,6 +72,15 @@ void StudioUploads::check(
     });
 }
 
+void StudioUploads::writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then)
+{
+    m_worker.start([path, bytes, then = std::move(then)] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const Result<void> written = writeFileAtomically(path, bytes);
+        return DetachableWorkers::Reply { [then, written] { then(written); }, {} };
+    });
+}
+
 void StudioUploads::noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry)
 {
     ++m_writes;
