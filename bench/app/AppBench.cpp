@@ -39,6 +39,7 @@
 #include "platform/Screens.h"
 #include "show/ShowView.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoragePaths.h"
 
 #include <QApplication>
@@ -197,7 +198,7 @@ struct App
     {
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices { store, folios, commands, screens, preferences,
-                notifications, auth, updater, sync, keys, dialogs, handoff, feedback });
+                notifications, auth, updater, sync, keys, images, dialogs, handoff, feedback });
             m_window->resize(1280, 800);
         }
         return *m_window;
@@ -219,6 +220,7 @@ struct App
     OrderHandoff handoff;
     FeedbackSender feedback;
     KeyMonitor keys;
+    ImageCache images;
 
 private:
     std::unique_ptr<MainWindow> m_window;

@@ -227,17 +227,16 @@ int main(int argc, char **argv)
         in.open(QIODevice::ReadOnly);
         QImage frame(size, QImage::Format_RGB32);
         SlideshowVideoWriter writer;
-        QString error;
         QElapsedTimer timer;
         timer.start();
-        if (!writer.open(work.filePath("ours.mov"), size, &error))
+        if (!writer.open(work.filePath("ours.mov"), size))
             return 1;
         for (std::int64_t n = 0; n < frames; ++n) {
             in.read(reinterpret_cast<char *>(frame.bits()), frame.sizeInBytes());
-            if (!writer.writeFrame(frame, n, &error))
+            if (!writer.writeFrame(frame, n))
                 return 1;
         }
-        if (!writer.finish(&error))
+        if (!writer.finish())
             return 1;
         ours = double(timer.nsecsElapsed()) / 1e9;
     }

@@ -110,9 +110,10 @@ int main(int argc, char **argv)
     store.setItems(items);
 
     KeyMonitor keys;
+    ImageCache cache;
     FakeDialogs dialogs;
     timer.restart();
-    ShowView view(store, screens, keys, dialogs);
+    ShowView view(store, screens, keys, cache, dialogs);
     view.resize(1280, 800);
     view.show();
     ShowGrid *grid = view.grid();
@@ -150,7 +151,6 @@ int main(int argc, char **argv)
     report("wall clock", steps);
     report("main thread CPU", cpu);
 
-    std::printf("image cache: %d of %d entries; peak memory %ld MB\n", ImageCache::shared().count(),
-        ImageCache::shared().countLimit(), peakKilobytes() / 1024);
+    std::printf("image cache: %d of %d entries; peak memory %ld MB\n", cache.count(), cache.countLimit(), peakKilobytes() / 1024);
     return 0;
 }

@@ -37,18 +37,16 @@ int main(int argc, char **argv)
     for (const Read &r : reads) {
         QElapsedTimer timer;
         timer.start();
-        QString error;
-        const QImage image = outsidepicture::readOutsidePicture(path, r.side, &error);
+        const Result<QImage> image = outsidepicture::readOutsidePicture(path, r.side);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         slowest = std::max(slowest, seconds);
         std::printf(
-            "  %-45s %.6f s  %s\n", r.what, seconds, image.isNull() ? qPrintable(QStringLiteral("refused: ") + error) : "READ");
+            "  %-45s %.6f s  %s\n", r.what, seconds, !image ? qPrintable(QStringLiteral("refused: ") + image.error()) : "READ");
     }
     QElapsedTimer timer;
     timer.start();
-    const QImage boxed = outsidepicture::readOutsidePictureWithin(path, QSize(176, 22));
-    std::printf(
-        "  %-45s %.6f s  %s\n", "logo box 176 x 22", double(timer.nsecsElapsed()) / 1e9, boxed.isNull() ? "refused" : "READ");
+    const Result<QImage> boxed = outsidepicture::readOutsidePictureWithin(path, QSize(176, 22));
+    std::printf("  %-45s %.6f s  %s\n", "logo box 176 x 22", double(timer.nsecsElapsed()) / 1e9, !boxed ? "refused" : "READ");
 
     rusage usage = {};
     ::getrusage(RUSAGE_SELF, &usage);

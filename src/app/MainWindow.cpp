@@ -11,8 +11,8 @@
 #include "StartupTasks.h"
 #include "UpdateOverlay.h"
 
+#include "buy/BuyModel.h"
 #include "buy/BuyView.h"
-#include "buy/BuyVisits.h"
 #include "buy/PreviewRoomDisplay.h"
 #include "choose/ChooseView.h"
 #include "choose/ChooseWindows.h"
@@ -51,7 +51,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_services(services)
     , m_standby(new StandbyHost(this))
     , m_tasks(new StartupTasks(services.auth, services.updater, services.sync, services.preferences, this))
-    , m_buyVisits(new BuyVisits(services.store, this))
+    , m_chooseMonitors(services.keys)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
@@ -96,6 +96,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connect(m_tasks, &StartupTasks::welcomeGuideWanted, this, &MainWindow::openWelcomeGuide);
     connect(m_tasks, &StartupTasks::standbyUpdateWanted, this, &MainWindow::updateStandby);
     connect(&services.store, &ContentStore::selectedDisplayIDChanged, this, &MainWindow::updateStandby);
+    // A new or opened Folio forgets the Buy screen's work, shown or not.
+    connect(&services.store, &ContentStore::sessionReplaced, &m_buyModel, &BuyModel::startAfresh);
     connect(&services.screens, &Screens::changed, this, &MainWindow::updateStandby);
 
     // The quit step of this window: the last changes reach their files (the
@@ -137,7 +139,7 @@ void MainWindow::showDetail()
     if (m_state.showingSettings()) {
         m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
             AppNotifications &notifications = m_services.notifications;
-            const SettingsContext context { m_services.store, m_services.dialogs, filereveal::openWithDefaultApplication,
+            const SettingsContext context { m_services.store, m_services.images, m_services.dialogs, openWithDefaultApplication,
                 AccountContext { m_services.auth, m_services.sync, m_services.feedback, m_services.preferences,
                     [&notifications] { notifications.postShowWelcome(); } } };
             return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());
@@ -149,8 +151,8 @@ void MainWindow::showDetail()
         if (section == AppSection::show)
             return showView();
         if (section == AppSection::choose) {
-            auto *choose = new ChooseView(m_services.store, m_services.keys, m_services.dialogs);
-            new ChooseWindows(*choose, m_services.store, m_services.screens);
+            auto *choose = new ChooseView(m_services.store, m_chooseMonitors, m_services.images, m_services.dialogs);
+            new ChooseWindows(*choose, m_services.store, m_services.images, m_services.screens);
             return choose;
         }
         if (section == AppSection::make)
@@ -175,9 +177,8 @@ QWidget *MainWindow::makeSectionView()
 // The Buy screen, opening the window's cart sheet.
 QWidget *MainWindow::makeBuyView()
 {
-    auto *view = new BuyView(
-        m_services.store, m_services.preferences, ImageCache::shared(),
-        [this](std::function<void()> closed) { openCart(std::move(closed)); }, m_buyVisits);
+    auto *view = new BuyView(m_buyModel, m_services.store, m_services.preferences, m_services.images,
+        [this](std::function<void()> closed) { openCart(std::move(closed)); });
     // The Buy screen's own customer display, taken down with the screen.
     auto *presenter = new PresentationHost(m_services.keys, view);
     PreviewRoomDisplay *display = view->roomDisplay();
@@ -223,7 +224,7 @@ void MainWindow::openCart(std::function<void()> closed)
 
 QWidget *MainWindow::showView()
 {
-    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.dialogs);
+    auto *view = new ShowView(m_services.store, m_services.screens, m_services.keys, m_services.images, m_services.dialogs);
     // The Show section is the one observer of the import request, so the
     // request opens the panel only while the section is shown.
     connect(&m_services.notifications, &AppNotifications::importImagesRequested, view, [this, view] {

@@ -4,6 +4,9 @@
 #include "OnboardingView.h"
 #include "UpdateOverlay.h"
 
+#include "buy/BuyModel.h"
+#include "choose/ChooseMonitors.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,7 +14,6 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
-class BuyVisits;
 class CartView;
 class ContentStore;
 class DetailPane;
@@ -19,6 +21,7 @@ class FeedbackSender;
 class Dialogs;
 class KeyMonitor;
 class FolioCommands;
+class ImageCache;
 class FolioSession;
 class OrderHandoff;
 class QScreen;
@@ -43,6 +46,7 @@ struct MainWindowServices
     UpdateChecker &updater;
     StudioSync &sync;
     KeyMonitor &keys;
+    ImageCache &images; // the decoded pictures every view draws from
     Dialogs &dialogs;
     OrderHandoff &handoff;
     FeedbackSender &feedback;
@@ -68,6 +72,8 @@ public:
     UpdateOverlay *updateOverlay() const { return m_updateOverlay; }
     StandbyHost &standby() const { return *m_standby; }
     StartupTasks &startupTasks() const { return *m_tasks; }
+    // The Buy screen's work, kept for the whole session.
+    BuyModel &buyModel() { return m_buyModel; }
     // The welcome guide while it is open.
     OnboardingView *welcomeGuide() const { return m_welcomeGuide; }
 
@@ -109,6 +115,7 @@ private:
     StandbyHost *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
-    BuyVisits *m_buyVisits = nullptr; // the Buy screen's work, kept across sections
+    BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it
+    ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section
     std::vector<std::function<void()>> m_cartClosed;
 };

@@ -27,6 +27,7 @@
 #include "show/QtSongPlayer.h"
 #include "store/ContentStore.h"
 #include "store/FolioArchive.h"
+#include "store/ImageCache.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
 #include "store/TemporaryLeftovers.h"
@@ -105,8 +106,11 @@ int main(int argc, char **argv)
 
     // Key presses of every window, for the slideshow's Escape.
     KeyMonitor keys;
-    MainWindow window(MainWindowServices {
-        store, folios, commands, screens, preferences, notifications, auth, updater, sync, keys, dialogs, handoff, feedback });
+    // Never destroyed: a read left behind by a thumbnail loader (see
+    // platform/DetachableWorkers.h) may still use it while the program exits.
+    static ImageCache *const images = new ImageCache;
+    MainWindow window(MainWindowServices { store, folios, commands, screens, preferences, notifications, auth, updater, sync,
+        keys, *images, dialogs, handoff, feedback });
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.

@@ -30,8 +30,9 @@ constexpr int cellSpacing = 6;
 
 } // namespace
 
-AlbumColourField::AlbumColourField(QString swatchesFolder, QWidget *parent)
+AlbumColourField::AlbumColourField(ImageCache &cache, QString swatchesFolder, QWidget *parent)
     : QPushButton(parent)
+    , m_cache(cache)
     , m_swatchesFolder(std::move(swatchesFolder))
 {
     setFlat(true);
@@ -67,7 +68,7 @@ bool AlbumColourField::isOpen() const
 }
 
 QPixmap AlbumColourField::swatch(
-    const AlbumColour &colour, const QString &swatchesFolder, int size, double radius, qreal devicePixelRatio)
+    ImageCache &cache, const AlbumColour &colour, const QString &swatchesFolder, int size, double radius, qreal devicePixelRatio)
 {
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -78,7 +79,7 @@ QPixmap AlbumColourField::swatch(
     shape.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
     QImage texture;
     if (const auto path = albumpanelrules::texturePath(colour, swatchesFolder))
-        texture = ImageCache::shared().image(*path);
+        texture = cache.image(*path);
     if (!texture.isNull()) {
         painter.setClipPath(shape);
         const QSizeF fill = QSizeF(texture.size()).scaled(QSizeF(size, size), Qt::KeepAspectRatioByExpanding);
@@ -93,7 +94,7 @@ void AlbumColourField::refresh()
 {
     const AlbumColour current = albumcolourfieldrules::current(m_colours, m_selection);
     const qreal ratio = devicePixelRatioF();
-    QPixmap framed = swatch(current, m_swatchesFolder, 18, 4, ratio);
+    QPixmap framed = swatch(m_cache, current, m_swatchesFolder, 18, 4, ratio);
     {
         QPainter painter(&framed);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -133,7 +134,7 @@ void AlbumColourField::fillPopover()
         grid->setVerticalSpacing(cellSpacing);
         int index = 0;
         for (const AlbumColour &colour : albumcolourfieldrules::coloursOfMaterial(m_colours, material)) {
-            QPixmap picture = swatch(colour, m_swatchesFolder, 26, 13, ratio);
+            QPixmap picture = swatch(m_cache, colour, m_swatchesFolder, 26, 13, ratio);
             {
                 QPainter painter(&picture);
                 painter.setRenderHint(QPainter::Antialiasing);

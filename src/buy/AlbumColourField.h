@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class ImageCache;
 class QFrame;
 class QScrollArea;
 
@@ -19,7 +20,8 @@ class AlbumColourField : public QPushButton
 {
     Q_OBJECT
 public:
-    AlbumColourField(QString swatchesFolder, QWidget *parent = nullptr);
+    // The textures come through cache.
+    AlbumColourField(ImageCache &cache, QString swatchesFolder, QWidget *parent = nullptr);
 
     void setColours(const std::vector<AlbumColour> &colours, const std::optional<QUuid> &selection);
     std::optional<QUuid> selection() const { return m_selection; }
@@ -28,8 +30,8 @@ public:
     void open();
 
     // One swatch picture: the texture filling the shape, else the hex colour.
-    static QPixmap swatch(
-        const AlbumColour &colour, const QString &swatchesFolder, int size, double radius, qreal devicePixelRatio);
+    static QPixmap swatch(ImageCache &cache, const AlbumColour &colour, const QString &swatchesFolder, int size, double radius,
+        qreal devicePixelRatio);
 
 signals:
     void selectionChosen(const QUuid &id);
@@ -38,6 +40,7 @@ private:
     void refresh();
     void fillPopover();
 
+    ImageCache &m_cache;
     QString m_swatchesFolder;
     std::vector<AlbumColour> m_colours;
     std::optional<QUuid> m_selection;

@@ -89,7 +89,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
         QVBoxLayout *column = headed(title, holder);
         column->setContentsMargins(0, 0, 0, 0);
         holder->setLayout(column);
-        auto *colourField = new AlbumColourField(swatches, holder);
+        auto *colourField = new AlbumColourField(m_cache, swatches, holder);
         colourField->setObjectName(name);
         column->addWidget(colourField);
         colours->addItem(holder);
@@ -200,7 +200,7 @@ void AlbumPanel::addAlbumToCart()
     const albumpanelrules::AlbumLine line
         = albumpanelrules::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
     const auto thumbnail = albumpreviewpainter::writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
-    albumpanelrules::addToCart(m_store, line, thumbnail.value_or(QString()));
+    albumpanelrules::addToCart(m_store, line, thumbnail.valueOr(QString()));
     if (m_openCart)
         m_openCart();
 }

@@ -98,15 +98,15 @@ QImage renderAlbumThumbnail(const AlbumPreviewContent &content)
     return image;
 }
 
-std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder)
+Result<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder)
 {
     if (!QDir().mkpath(cartFolder))
-        return std::nullopt;
+        return Failure { QStringLiteral("cannot make the folder") };
     const QString path
         = QDir(cartFolder)
               .filePath(QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    if (atomicfile::writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"))
-        return std::nullopt;
+    if (const Result<void> written = atomicfile::writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"); !written)
+        return Failure { written.error() };
     return path;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -31,8 +33,7 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
 // (896 × 616 pixels: a margin of 14 points around the box for its shadow).
 QImage renderAlbumThumbnail(const AlbumPreviewContent &content);
 
-// Writes the thumbnail as a new PNG file in the cart folder; none when it
-// cannot be written.
-std::optional<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder);
+// Writes the thumbnail as a new PNG file in the cart folder; its path.
+Result<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder);
 
 } // namespace albumpreviewpainter

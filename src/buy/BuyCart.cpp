@@ -18,7 +18,7 @@ void addLine(ContentStore &store, const cartlines::LineTexts &texts, const Produ
     line.detail = texts.detail;
     line.imageIDs = texts.imageIDs;
     line.kind = CartLineKind::product;
-    line.thumbnailPath = cartlines::renderCartThumbnail(view, store.environment().paths.cartFolder()).value_or(QString());
+    line.thumbnailPath = cartlines::renderCartThumbnail(view, store.environment().paths.cartFolder()).valueOr(QString());
     store.addCartLine(line);
 }
 

@@ -450,8 +450,8 @@ void BuyDesignPanel::refresh()
     for (QWidget *card : { m_designCard, static_cast<QWidget *>(m_album) }) {
         if (!card)
             continue;
-        if (state.rowWidth > 0) {
-            card->setFixedWidth(buyshell::designCardWidth(state.rowWidth, m_actionsCard->minimumSizeHint().width()));
+        if (m_rowWidth > 0) {
+            card->setFixedWidth(buyshell::designCardWidth(m_rowWidth, m_actionsCard->minimumSizeHint().width()));
         } else {
             card->setMinimumWidth(0);
             card->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -465,8 +465,10 @@ void BuyDesignPanel::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The row between its 16-point paddings.
     const double rowWidth = std::max(0, event->size().width() - 32);
-    if (rowWidth != m_model.state().rowWidth)
-        m_model.edit([rowWidth](BuyState &s) { s.rowWidth = rowWidth; });
+    if (rowWidth == m_rowWidth)
+        return;
+    m_rowWidth = rowWidth;
+    refresh();
 }
 
 void BuyDesignPanel::addToCart()

@@ -50,6 +50,8 @@ public:
     void refresh();
     // Puts the active kind's design row into the "Layout" section.
     void setLayoutControls(QWidget *controls);
+    // The design row's measured width; 0 until it is first laid out.
+    double rowWidth() const { return m_rowWidth; }
 
 signals:
     // "Add to Compare": the owner keeps the active design as an option.
@@ -70,6 +72,7 @@ private:
     std::function<void()> m_openCart;
     FileNameOrder m_order;
     bool m_refreshing = false;
+    double m_rowWidth = 0;
 
     QWidget *m_designCard = nullptr;
     QWidget *m_actionsCard = nullptr;

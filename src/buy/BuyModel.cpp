@@ -10,3 +10,14 @@ void BuyModel::edit(const std::function<void(BuyState &)> &change)
     change(m_state);
     emit changed();
 }
+
+void BuyModel::movePlacements(const std::function<void(BuyState &)> &change)
+{
+    change(m_state);
+    emit placementsMoved();
+}
+
+void BuyModel::startAfresh()
+{
+    edit([](BuyState &s) { s = BuyState(); });
+}

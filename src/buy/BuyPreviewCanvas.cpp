@@ -129,6 +129,10 @@ BuyPreviewCanvas::BuyPreviewCanvas(BuyModel &model, StudioSource studio, QWidget
         m_model.edit([&](BuyState &s) { placementedits::resetPlacement(s, studio, s.selectedCell); });
     });
     connect(&m_model, &BuyModel::changed, this, &BuyPreviewCanvas::refresh);
+    connect(&m_model, &BuyModel::placementsMoved, this, [this] {
+        update();
+        m_marks->update();
+    });
     refresh();
 }
 
@@ -175,7 +179,7 @@ void BuyPreviewCanvas::refresh()
     m_cropSlot->setVisible(canCrop);
     m_cropBar->setZoom(placementedits::placement(state.designs, state.selectedCell).zoom);
     showCropPopover(canCrop && state.showCropBar && isVisible());
-    showDropOverlay(state.previewDropTargeted);
+    showDropOverlay(m_dropTargeted);
     m_toolbar->adjustSize();
     m_toolbar->move(width() - m_toolbar->width(), height() - m_toolbar->height());
     m_marks->setGeometry(rect());
@@ -255,10 +259,10 @@ void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &stud
 {
     const BuyState &state = m_model.state();
     const QColor accent = accentOf(this);
-    const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, state.previewSize);
-    if (state.dragTargetCell && !state.selectedRoom) {
+    const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, size());
+    if (m_pan.target && !state.selectedRoom) {
         for (const PreviewCell &cell : cells) {
-            if (cell.index != *state.dragTargetCell)
+            if (cell.index != *m_pan.target)
                 continue;
             QPainterPath shape;
             shape.addRoundedRect(cell.rect, 4, 4);
@@ -281,20 +285,15 @@ void BuyPreviewCanvas::paintOverlays(QPainter &painter, const DesignStudio &stud
 void BuyPreviewCanvas::resizeEvent(QResizeEvent *event)
 {
     ProductPreview::resizeEvent(event);
-    m_model.edit([this](BuyState &s) { s.previewSize = size(); });
-}
-
-void BuyPreviewCanvas::showEvent(QShowEvent *event)
-{
-    ProductPreview::showEvent(event);
-    if (m_model.state().previewSize != QSizeF(size()))
-        m_model.edit([this](BuyState &s) { s.previewSize = size(); });
+    refresh();
 }
 
 void BuyPreviewCanvas::setDropTargeted(bool on)
 {
-    if (m_model.state().previewDropTargeted != on)
-        m_model.edit([on](BuyState &s) { s.previewDropTargeted = on; });
+    if (m_dropTargeted == on)
+        return;
+    m_dropTargeted = on;
+    refresh(); // lays the sign under the marks, the header and the toolbar
 }
 
 void BuyPreviewCanvas::dragEnterEvent(QDragEnterEvent *event)
@@ -334,7 +333,9 @@ void BuyPreviewCanvas::mousePressEvent(QMouseEvent *event)
     m_pressAt = event->position();
     const DesignStudio studio = m_studio();
     const QPointF at = *m_pressAt;
-    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, studio, at, at); });
+    const QSizeF pane = size();
+    // The press picks and selects the cell: every view hears of it.
+    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, m_pan, studio, pane, at, at); });
 }
 
 void BuyPreviewCanvas::mouseMoveEvent(QMouseEvent *event)
@@ -344,7 +345,8 @@ void BuyPreviewCanvas::mouseMoveEvent(QMouseEvent *event)
     const DesignStudio studio = m_studio();
     const QPointF start = *m_pressAt;
     const QPointF at = event->position();
-    m_model.edit([&](BuyState &s) { placementedits::panChanged(s, studio, start, at); });
+    const QSizeF pane = size();
+    m_model.movePlacements([&](BuyState &s) { placementedits::panChanged(s, m_pan, studio, pane, start, at); });
 }
 
 void BuyPreviewCanvas::mouseReleaseEvent(QMouseEvent *event)
@@ -353,7 +355,7 @@ void BuyPreviewCanvas::mouseReleaseEvent(QMouseEvent *event)
         return ProductPreview::mouseReleaseEvent(event);
     m_pressAt.reset();
     const DesignStudio studio = m_studio();
-    m_model.edit([&](BuyState &s) { placementedits::panEnded(s, studio); });
+    m_model.edit([&](BuyState &s) { placementedits::panEnded(s, m_pan, studio); });
 }
 
 namespace buypreviewcanvas {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignStudio.h"
+#include "PlacementEdits.h"
 #include "ProductPreview.h"
 
 #include <QPointF>
@@ -40,12 +41,16 @@ public:
     QString dropHoverText() const;
     // The hover sign while a photo is dragged over the preview, else null.
     DropOverlay *dropOverlay() const { return m_dropOverlay; }
+    // Shows or takes away the hover sign: a photo's drag came in or left.
+    void setDropTargeted(bool on);
+    // The cell a drag of a photo is over, to swap with on release; empty
+    // outside such a drag.
+    std::optional<int> dragTargetCell() const { return m_pan.target; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -56,7 +61,6 @@ protected:
 private:
     void refresh();
     void paintOverlays(QPainter &painter, const DesignStudio &studio);
-    void setDropTargeted(bool on);
     void showCropPopover(bool show);
     void showDropOverlay(bool show);
 
@@ -73,6 +77,8 @@ private:
     CropBar *m_cropBar = nullptr;
     DropOverlay *m_dropOverlay = nullptr;
     std::optional<QPointF> m_pressAt;
+    placementedits::PanGesture m_pan;
+    bool m_dropTargeted = false;
 };
 
 namespace buypreviewcanvas {

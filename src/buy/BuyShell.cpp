@@ -126,22 +126,12 @@ void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignSt
     clampSelectedCell(state, DesignGeometry(d, studio).cellCount());
 }
 
-BuyState keptForNextVisit(const BuyState &state)
+void closeSheets(BuyState &state)
 {
-    BuyState kept;
-    kept.designs = state.designs;
-    kept.album = state.album;
-    kept.photosWidth = state.photosWidth;
-    kept.selectedCell = state.selectedCell;
-    kept.showFrameMounts = state.showFrameMounts;
-    kept.photoFilter = state.photoFilter;
-    kept.selectedPhotoID = state.selectedPhotoID;
-    kept.showCropBar = state.showCropBar;
-    kept.selectedRoom = state.selectedRoom;
-    kept.roomOffset = state.roomOffset;
-    kept.appliedMountDefaults = state.appliedMountDefaults;
-    kept.compareItems = state.compareItems;
-    return kept;
+    state.showRoomPicker = false;
+    state.editingLayout.reset();
+    state.showCart = false;
+    state.showCompare = false;
 }
 
 int designCardWidth(double rowWidth, int actionsMinimum)
@@ -155,17 +145,16 @@ double clampPhotosWidth(double width)
     return std::min(std::max(width, BuyState::photosWidthMin), BuyState::photosWidthMax);
 }
 
-void dividerDragChanged(BuyState &state, double translation)
+void dividerDragChanged(BuyState &state, std::optional<double> &anchor, double translation)
 {
-    const double start = state.photosDragAnchor.value_or(state.photosWidth);
-    if (!state.photosDragAnchor)
-        state.photosDragAnchor = state.photosWidth;
-    state.photosWidth = clampPhotosWidth(start + translation);
+    if (!anchor)
+        anchor = state.photosWidth;
+    state.photosWidth = clampPhotosWidth(*anchor + translation);
 }
 
-double dividerDragEnded(BuyState &state)
+double dividerDragEnded(const BuyState &state, std::optional<double> &anchor)
 {
-    state.photosDragAnchor.reset();
+    anchor.reset();
     return state.photosWidth;
 }
 
@@ -193,16 +182,11 @@ void exitRoomView(BuyState &state)
     state.roomOffset = QSizeF(0, 0);
 }
 
-void roomDragChanged(BuyState &state, const QPointF &translation)
+void roomDragChanged(BuyState &state, std::optional<QSizeF> &base, const QPointF &translation)
 {
-    if (!state.roomOffsetBase)
-        state.roomOffsetBase = state.roomOffset;
-    state.roomOffset = *state.roomOffsetBase + QSizeF(translation.x(), translation.y());
-}
-
-void roomDragEnded(BuyState &state)
-{
-    state.roomOffsetBase.reset();
+    if (!base)
+        base = state.roomOffset;
+    state.roomOffset = *base + QSizeF(translation.x(), translation.y());
 }
 
 } // namespace buyshell

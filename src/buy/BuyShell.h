@@ -6,6 +6,7 @@
 #include "model/AppSettings.h"
 #include "model/ProductCategory.h"
 
+#include <optional>
 #include <vector>
 
 // The rules of the Buy screen's shell: which categories are offered, the
@@ -36,20 +37,21 @@ void applyLayout(BuyState &state, const QUuid &layoutID, ProductKind kind, const
 // selected cell to the design's cells.
 void useCustomLayout(BuyState &state, const CustomLayout &layout, const DesignStudio &studio);
 
-// The state a Buy screen leaves for the next one of the session: the designs,
-// the category, the selected cell, the filters, the room and the comparison
-// options; gestures, measured sizes and open sheets start closed.
-BuyState keptForNextVisit(const BuyState &state);
+// What a Buy screen made for a later visit starts without: the sheets and
+// the room picker the last screen left open; the designs, the category, the
+// selected cell, the filters, the room and the comparison options stay.
+void closeSheets(BuyState &state);
 
 double clampPhotosWidth(double width);
 // The design card's width in a design row of rowWidth (cards 14 apart): 74 %
 // of the row, but never so much that the actions card beside it gets less
 // than its own minimum; never below 0.
 int designCardWidth(double rowWidth, int actionsMinimum);
-// One step of a divider drag, translation measured from where it began.
-void dividerDragChanged(BuyState &state, double translation);
+// One step of a divider drag, translation measured from where it began;
+// anchor keeps the width at its start while it lasts.
+void dividerDragChanged(BuyState &state, std::optional<double> &anchor, double translation);
 // Ends the drag; gives the width to keep.
-double dividerDragEnded(BuyState &state);
+double dividerDragEnded(const BuyState &state, std::optional<double> &anchor);
 
 // The room view. The room button opens and closes the picker; choosing a
 // room recentres the product, "No room" leaves its place as it is, leaving
@@ -59,8 +61,8 @@ void chooseRoom(BuyState &state, const RoomScene &room);
 void clearRoom(BuyState &state);
 void exitRoomView(BuyState &state);
 // One step of a drag of the product over the room, translation measured
-// from where the drag began; the offset is not limited.
-void roomDragChanged(BuyState &state, const QPointF &translation);
-void roomDragEnded(BuyState &state);
+// from where the drag began (base keeps the offset at its start while it
+// lasts); the offset is not limited.
+void roomDragChanged(BuyState &state, std::optional<QSizeF> &base, const QPointF &translation);
 
 } // namespace buyshell

@@ -8,17 +8,20 @@
 #include "model/CustomLayout.h"
 #include "model/RoomScene.h"
 
-#include <QPointF>
 #include <QSizeF>
 #include <QUuid>
 
 #include <optional>
 #include <vector>
 
-// The whole working state of the Buy screen: the designs, what the client is
-// looking at, the photos pane's filters and width, and the gesture state of
-// the preview. It starts from these values each time the Buy screen is made
-// and is dropped with it; only the pane width is kept, in the preferences.
+// The working state of the Buy screen: the designs, what the client is
+// looking at, the photos pane's filters and width and the open sheets. It
+// lives in a BuyModel that the main window keeps for the whole session, so
+// a Buy screen made again for a later visit works on the same state; a new
+// or opened Folio starts it from these values again, and the pane width is
+// also kept in the preferences. What a gesture or a measurement holds while
+// it lasts (a pan, a drag over a cell, the preview's and the row's sizes)
+// stays in the widget that has it.
 struct BuyState
 {
     static constexpr double photosWidthDefault = 260;
@@ -29,26 +32,17 @@ struct BuyState
     AlbumDesign album;
 
     double photosWidth = photosWidthDefault;
-    std::optional<double> photosDragAnchor; // the width when the divider drag began
     int selectedCell = 0;
     bool showFrameMounts = false; // the cluster's per-frame mount editor is open
 
     ChooseFilter photoFilter; // bucket, favourites, not ordered and tags of the photos pane
     std::optional<QUuid> selectedPhotoID; // picked for a digital file
 
-    bool previewDropTargeted = false;
-    std::optional<QPointF> panBase; // offsets of panCell when the drag began
-    std::optional<int> panCell;
-    std::optional<int> dragTargetCell;
-    QSizeF previewSize { 0, 0 };
     bool showCropBar = false;
 
     std::optional<RoomScene> selectedRoom; // a copy of the room the product hangs in
     bool showRoomPicker = false;
     QSizeF roomOffset { 0, 0 }; // the product's move from the preview's centre on the room photo
-    std::optional<QSizeF> roomOffsetBase; // roomOffset when the current room drag began
-
-    double rowWidth = 0; // the design row's measured width; 0 until it is first shown
 
     // The layout open in the layout designer sheet; the sheet shows while it is set.
     std::optional<CustomLayout> editingLayout;

@@ -8,7 +8,6 @@
 #include "BuyPhotosPane.h"
 #include "BuyPreviewCanvas.h"
 #include "BuyShell.h"
-#include "BuyVisits.h"
 #include "CartLines.h"
 #include "CategoryPicker.h"
 #include "CompareBar.h"
@@ -41,14 +40,17 @@
 #include <QVBoxLayout>
 
 BuyView::BuyView(
-    ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, BuyVisits *visits, QWidget *parent)
+    BuyModel &model, ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
+    , m_modelAlive(&model)
     , m_store(store)
     , m_preferences(preferences)
     , m_openCart(std::move(openCart))
-    , m_visits(visits)
     , m_images(cache, store.environment().paths.framesFolder())
 {
+    // The sheets the last screen left open start closed.
+    m_model.edit(buyshell::closeSheets);
     // The panels ask for the cart through the state.
     const auto askForCart = [this] { m_model.edit([](BuyState &s) { s.showCart = true; }); };
     auto *row = new QHBoxLayout(this);
@@ -114,43 +116,34 @@ BuyView::BuyView(
     row->addWidget(categoryColumn, 1);
 
     connect(m_divider, &PhotosDivider::dragChanged, this, [this](double translation) {
-        m_model.edit([translation](BuyState &s) { buyshell::dividerDragChanged(s, translation); });
+        m_model.edit([&](BuyState &s) { buyshell::dividerDragChanged(s, m_photosDragAnchor, translation); });
     });
-    connect(m_divider, &PhotosDivider::dragEnded, this, [this] {
-        double width = 0;
-        m_model.edit([&width](BuyState &s) { width = buyshell::dividerDragEnded(s); });
-        m_preferences.setValue(photosWidthKey, width);
-    });
+    connect(m_divider, &PhotosDivider::dragEnded, this,
+        [this] { m_preferences.setValue(photosWidthKey, buyshell::dividerDragEnded(m_model.state(), m_photosDragAnchor)); });
     connect(m_preview->layoutMenu(), &QMenu::aboutToShow, this, &BuyView::fillLayoutMenu);
     connect(&m_model, &BuyModel::changed, this, &BuyView::showState);
     connect(&store, &ContentStore::framesChanged, this, &BuyView::framesChanged);
     connect(&store, &ContentStore::settingsChanged, this, &BuyView::settingsChanged);
     connect(&store, &ContentStore::sessionReplaced, this, &BuyView::startAfresh);
-
-    if (m_visits && m_visits->kept()) {
-        const BuyState kept = *m_visits->kept();
-        m_model.edit([&kept](BuyState &s) { s = kept; });
-    }
     appear();
 }
 
 BuyView::~BuyView()
 {
-    if (m_visits)
-        m_visits->keep(m_model.state());
+    // The model goes on after the screen: its children stop hearing of it
+    // before they go. A screen retired by the window's last switch may go
+    // after the window and its model, which then took the connections along.
+    if (m_modelAlive) {
+        const QList<QObject *> listeners = findChildren<QObject *>();
+        for (const QObject *listener : listeners)
+            m_model.disconnect(listener);
+        m_model.disconnect(this);
+    }
     // The sheet belongs to the window; it goes with the state it edits.
     if (m_layoutSheet) {
         m_layoutSheet->disconnect(this);
         delete m_layoutSheet;
     }
-}
-
-void BuyView::hideEvent(QHideEvent *event)
-{
-    // The screen is hidden as it is replaced, before it is deleted.
-    QWidget::hideEvent(event);
-    if (m_visits)
-        m_visits->keep(m_model.state());
 }
 
 DesignStudio BuyView::studio() const
@@ -178,13 +171,7 @@ void BuyView::appear()
 
 void BuyView::startAfresh()
 {
-    m_model.edit([](BuyState &s) {
-        // What the screen measured of itself stays true.
-        BuyState fresh;
-        fresh.previewSize = s.previewSize;
-        fresh.rowWidth = s.rowWidth;
-        s = fresh;
-    });
+    m_model.startAfresh();
     appear();
 }
 

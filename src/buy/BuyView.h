@@ -17,7 +17,6 @@ class BuyDesignPanel;
 class AlbumPanel;
 class AlbumPreviewWidget;
 class BuyPhotosPane;
-class BuyVisits;
 class CompareBar;
 class DigitalPanel;
 class BuyPreviewCanvas;
@@ -35,8 +34,9 @@ struct CustomLayout;
 
 // The Buy screen: the photos pane, its divider and the category area with
 // the preview of the active design and the row under it. Made afresh each
-// time the Buy section is shown, taking up the work the last one left; a new
-// or opened Folio starts it afresh.
+// time the Buy section is shown, it works on the model its owner keeps for
+// the session, so it takes up the work the last one left; a new or opened
+// Folio starts that afresh.
 class BuyView : public QWidget
 {
     Q_OBJECT
@@ -46,8 +46,9 @@ public:
     // Opens the cart sheet; the sheet calls closed when it goes.
     using CartOpener = std::function<void(std::function<void()> closed)>;
 
-    // Starts from what visits keeps, and leaves its own state there when it goes.
-    BuyView(ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart, BuyVisits *visits = nullptr,
+    // Works on model, which must outlive the screen; the sheets the last
+    // screen left open start closed.
+    BuyView(BuyModel &model, ContentStore &store, Preferences &preferences, ImageCache &cache, CartOpener openCart,
         QWidget *parent = nullptr);
 
     BuyModel &model() { return m_model; }
@@ -75,9 +76,6 @@ public:
 
     ~BuyView() override;
 
-protected:
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void appear();
     void startAfresh();
@@ -89,13 +87,13 @@ private:
     void showLayoutSheet(const std::optional<CustomLayout> &layout);
     void showCartSheet(bool show);
 
+    BuyModel &m_model;
+    QPointer<BuyModel> m_modelAlive;
     ContentStore &m_store;
     Preferences &m_preferences;
     CartOpener m_openCart;
-    QPointer<BuyVisits> m_visits;
     bool m_cartShown = false;
     DesignImages m_images;
-    BuyModel m_model;
     BuyPhotosPane *m_photos = nullptr;
     PhotosDivider *m_divider = nullptr;
     QStackedWidget *m_area = nullptr;
@@ -111,6 +109,7 @@ private:
     QPointer<QWidget> m_compareSheet;
     QPointer<LayoutDesignerSheet> m_layoutSheet; // made again for a layout of another id
     BuyDesignControls *m_designControls = nullptr;
+    std::optional<double> m_photosDragAnchor; // the pane's width when the divider drag began
 
     // What the change handlers compare against, so none runs for the initial value.
     size_t m_frameCount = 0;

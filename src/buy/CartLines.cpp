@@ -263,17 +263,17 @@ LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches)
     return line;
 }
 
-std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder)
+Result<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder)
 {
     constexpr double scale = 2;
     constexpr qint64 maxPixels = 64LL * 1024 * 1024;
     const QSizeF padded = productdrawing::productDrawingSize(view) + QSizeF(2 * thumbnailMargin, 2 * thumbnailMargin);
     const QSize pixels = (padded * scale).toSize();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > maxPixels)
-        return std::nullopt;
+        return Failure { QStringLiteral("no picture of that size") };
     QImage image(pixels, QImage::Format_RGB32);
     if (image.isNull())
-        return std::nullopt;
+        return Failure { QStringLiteral("out of memory") };
     image.fill(QColor::fromRgbF(0.16f, 0.16f, 0.16f));
     {
         QPainter painter(&image);
@@ -285,11 +285,11 @@ std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QSt
     }
 
     const QString path = cartFolder + QLatin1Char('/') + storagenames::cartThumbnailFileName();
-    const std::optional<QString> error = QDir().mkpath(cartFolder) ? atomicfile::writeImageAtomically(path, image, "PNG")
-                                                                   : std::optional(QStringLiteral("cannot make the folder"));
-    if (error) {
-        qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << *error;
-        return std::nullopt;
+    const Result<void> written = QDir().mkpath(cartFolder) ? atomicfile::writeImageAtomically(path, image, "PNG")
+                                                           : Failure { QStringLiteral("cannot make the folder") };
+    if (!written) {
+        qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << written.error();
+        return Failure { written.error() };
     }
     return path;
 }

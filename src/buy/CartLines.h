@@ -5,6 +5,7 @@
 #include "ProductDrawing.h"
 
 #include "model/AppSettings.h"
+#include "model/Result.h"
 
 #include <QSizeF>
 #include <QString>
@@ -76,7 +77,7 @@ LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches);
 
 // Draws the product with a 14-point margin on grey 0.16 at scale 2 and writes
 // it as a PNG with a new upper-case UUID name into cartFolder. Gives the
-// file's path, or nothing when the picture could not be made or written.
-std::optional<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder);
+// file's path; a failure when the picture could not be made or written.
+Result<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder);
 
 } // namespace cartlines

@@ -202,31 +202,32 @@ bool dropPhoto(
     return true;
 }
 
-void panChanged(BuyState &state, const DesignStudio &studio, const QPointF &start, const QPointF &location)
+void panChanged(BuyState &state, PanGesture &pan, const DesignStudio &studio, const QSizeF &paneSize, const QPointF &start,
+    const QPointF &location)
 {
     const int count = DesignGeometry(state.designs, studio).cellCount();
-    const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, state.previewSize);
-    if (!state.panCell) {
+    const std::vector<PreviewCell> cells = previewlayout::layout(state.designs, studio, paneSize);
+    if (!pan.cell) {
         const int cell = count == 1 ? 0 : previewlayout::cellAt(cells, start).value_or(state.selectedCell);
-        state.panCell = cell;
+        pan.cell = cell;
         state.selectedCell = cell;
         const Placement p = placement(state.designs, cell);
-        state.panBase = QPointF(p.offsetX, p.offsetY);
+        pan.base = QPointF(p.offsetX, p.offsetY);
     }
-    const int panCell = *state.panCell;
+    const int panCell = *pan.cell;
     if (count >= 2 && placement(state.designs, panCell).imageID) {
         const std::optional<int> over = previewlayout::cellAt(cells, location);
         if (over && *over != panCell) {
-            if (!state.dragTargetCell && state.panBase)
-                setPlacementOffsets(state, studio, panCell, state.panBase->x(), state.panBase->y());
-            state.dragTargetCell = over;
+            if (!pan.target && pan.base)
+                setPlacementOffsets(state, studio, panCell, pan.base->x(), pan.base->y());
+            pan.target = over;
             return;
         }
-        state.dragTargetCell.reset();
+        pan.target.reset();
     }
     if (!placement(state.designs, panCell).imageID)
         return;
-    const QPointF base = state.panBase.value_or(QPointF());
+    const QPointF base = pan.base.value_or(QPointF());
     const QPointF moved = location - start;
     modifyPlacement(state, studio, panCell, [&](Placement &p) {
         p.offsetX = base.x() + moved.x() * panFactor;
@@ -234,15 +235,13 @@ void panChanged(BuyState &state, const DesignStudio &studio, const QPointF &star
     });
 }
 
-void panEnded(BuyState &state, const DesignStudio &studio)
+void panEnded(BuyState &state, PanGesture &pan, const DesignStudio &studio)
 {
-    if (state.panCell && state.dragTargetCell && *state.panCell != *state.dragTargetCell) {
-        swapCells(state, studio, *state.panCell, *state.dragTargetCell);
-        state.selectedCell = *state.dragTargetCell;
+    if (pan.cell && pan.target && *pan.cell != *pan.target) {
+        swapCells(state, studio, *pan.cell, *pan.target);
+        state.selectedCell = *pan.target;
     }
-    state.panCell.reset();
-    state.panBase.reset();
-    state.dragTargetCell.reset();
+    pan = PanGesture();
 }
 
 } // namespace placementedits

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What the Buy screen's preview does to the placements of the active design:
@@ -48,10 +49,21 @@ void placePhoto(BuyState &state, const QUuid &photo, int cell);
 bool dropPhoto(
     BuyState &state, const DesignStudio &studio, const QStringList &texts, const QPointF &location, const QSizeF &paneSize);
 
-// One change of the drag on the preview, in pane points; the first one picks
-// the cell. Uses the state's previewSize for hit tests.
-void panChanged(BuyState &state, const DesignStudio &studio, const QPointF &start, const QPointF &location);
+// A drag on the preview while it lasts, kept by the preview: the cell it
+// picked, that cell's offsets when it began and the other cell it is over.
+struct PanGesture
+{
+    std::optional<int> cell;
+    std::optional<QPointF> base;
+    std::optional<int> target;
+};
+
+// One change of the drag on a preview of paneSize, in pane points; the first
+// one picks the cell. Only that first one changes more of the state than the
+// placements.
+void panChanged(BuyState &state, PanGesture &pan, const DesignStudio &studio, const QSizeF &paneSize, const QPointF &start,
+    const QPointF &location);
 // The end of that drag: swaps when it ends over another cell.
-void panEnded(BuyState &state, const DesignStudio &studio);
+void panEnded(BuyState &state, PanGesture &pan, const DesignStudio &studio);
 
 } // namespace placementedits

@@ -43,10 +43,12 @@ PreviewRoomDisplay::PreviewRoomDisplay(BuyModel &model, BuyPreviewCanvas &canvas
     connect(m_roomButton, &RoomButton::roomCleared, this, [this] { m_model.edit(buyshell::clearRoom); });
     connect(m_roomView, &RoomView::roomExited, this, [this] { m_model.edit(buyshell::exitRoomView); });
     connect(m_roomView, &RoomView::dragChanged, this, [this](const QPointF &translation) {
-        m_model.edit([&translation](BuyState &s) { buyshell::roomDragChanged(s, translation); });
+        m_model.edit([&](BuyState &s) { buyshell::roomDragChanged(s, m_roomDragBase, translation); });
     });
-    connect(m_roomView, &RoomView::dragEnded, this, [this] { m_model.edit(buyshell::roomDragEnded); });
+    connect(m_roomView, &RoomView::dragEnded, this, [this] { m_roomDragBase.reset(); });
     connect(&m_model, &BuyModel::changed, this, &PreviewRoomDisplay::refresh);
+    // The product on the room and on the customer's screen follows a pan.
+    connect(&m_model, &BuyModel::placementsMoved, this, &PreviewRoomDisplay::refresh);
     connect(&store, &ContentStore::settingsChanged, this, &PreviewRoomDisplay::offerRooms);
     offerRooms();
     refresh();
@@ -118,6 +120,6 @@ BuyCustomerDisplay::Content PreviewRoomDisplay::content() const
     content.room = state.selectedRoom;
     content.roomsFolder = m_store.environment().paths.roomsFolder();
     content.roomOffset = state.roomOffset;
-    content.previewSize = state.previewSize;
+    content.previewSize = m_canvas.size();
     return content;
 }

@@ -3,9 +3,11 @@
 #include "BuyCustomerDisplay.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class BuyModel;
 class BuyPreviewCanvas;
@@ -28,6 +30,9 @@ public:
 
     // Null until a presenter is attached.
     BuyCustomerDisplay *customerDisplay() const { return m_display; }
+    // The room offset when the current drag of the product began; empty
+    // between drags.
+    const std::optional<QSizeF> &roomDragBase() const { return m_roomDragBase; }
     // Puts the customer-display button into the toolbar; the display shows
     // through presenter on the screen that customerScreen names.
     void attachPresenter(BuyCustomerDisplay::Presenter presenter, BuyCustomerDisplay::ScreenSource customerScreen);
@@ -47,4 +52,5 @@ private:
     RoomButton *m_roomButton = nullptr;
     RoomView *m_roomView = nullptr;
     BuyCustomerDisplay *m_display = nullptr;
+    std::optional<QSizeF> m_roomDragBase;
 };

@@ -25,7 +25,7 @@ constexpr QSize thumbnailSize(44, 30);
 QPixmap roomThumbnail(const QString &path, qreal ratio)
 {
     const int side = int(std::ceil(std::max(thumbnailSize.width(), thumbnailSize.height()) * ratio));
-    const QImage image = studiopicture::readStudioPicture(path, QSize(side, side));
+    const QImage image = studiopicture::readStudioPicture(path, QSize(side, side)).valueOr(QImage());
     if (image.isNull())
         return {};
     QPixmap thumbnail(thumbnailSize * ratio);

@@ -21,7 +21,7 @@ QString roomPhotoPath(const QString &roomsFolder, const QString &filename)
 
 QImage readPhoto(const QString &path)
 {
-    return studiopicture::readStudioPicture(path);
+    return studiopicture::readStudioPicture(path).valueOr(QImage());
 }
 
 bool isCalibrated(const RoomScene &scene)

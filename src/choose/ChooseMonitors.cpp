@@ -3,47 +3,47 @@
 #include "platform/KeyMonitor.h"
 
 #include <QMouseEvent>
-#include <QPointer>
 
-namespace {
-QPointer<KeyMonitor> installedOn;
-choosemonitors::KeyHandler keyHandler;
-const QObject *keyHandlerOwner = nullptr;
-Qt::KeyboardModifiers lastModifiers;
-} // namespace
-
-void choosemonitors::install(KeyMonitor &monitor)
+ChooseMonitors::ChooseMonitors(KeyMonitor &monitor)
+    : m_monitor(&monitor)
 {
-    if (installedOn == &monitor)
+}
+
+ChooseMonitors::~ChooseMonitors()
+{
+    if (!m_monitor)
         return;
-    installedOn = &monitor;
-    monitor.add([](const QKeyEvent &event) {
+    m_monitor->remove(m_keyToken);
+    m_monitor->remove(m_mouseToken);
+}
+
+void ChooseMonitors::install()
+{
+    if (m_keyToken != 0 || !m_monitor)
+        return;
+    m_keyToken = m_monitor->add([this](const QKeyEvent &event) {
         // A copy: the handler may replace itself while it runs.
-        const KeyHandler handler = keyHandler;
+        const KeyHandler handler = m_keyHandler;
         return handler && handler(event);
     });
-    monitor.addMouse([](const QMouseEvent &event) {
+    m_mouseToken = m_monitor->addMouse([this](const QMouseEvent &event) {
         if (event.button() == Qt::LeftButton)
-            lastModifiers = event.modifiers();
+            m_lastModifiers = event.modifiers();
         return false;
     });
 }
 
-void choosemonitors::setKeyHandler(const QObject *owner, KeyHandler handler)
+void ChooseMonitors::setKeyHandler(const QObject *owner, KeyHandler handler)
 {
-    keyHandlerOwner = owner;
-    keyHandler = std::move(handler);
+    m_keyHandlerOwner = owner;
+    m_keyHandler = std::move(handler);
+    install();
 }
 
-void choosemonitors::clearKeyHandler(const QObject *owner)
+void ChooseMonitors::clearKeyHandler(const QObject *owner)
 {
-    if (owner != keyHandlerOwner)
+    if (owner != m_keyHandlerOwner)
         return;
-    keyHandlerOwner = nullptr;
-    keyHandler = {};
-}
-
-Qt::KeyboardModifiers choosemonitors::lastMouseDownModifiers()
-{
-    return lastModifiers;
+    m_keyHandlerOwner = nullptr;
+    m_keyHandler = {};
 }

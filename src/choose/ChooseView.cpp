@@ -29,14 +29,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ChooseView::ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent)
+ChooseView::ChooseView(ContentStore &store, ChooseMonitors &monitors, ImageCache &cache, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
-    , m_keys(keys)
+    , m_monitors(monitors)
     , m_dialogs(dialogs)
     , m_commands(store)
     , m_model(new ChooseGridModel(store, m_compare, this))
-    , m_thumbnails(new ThumbnailLoader(ImageCache::shared(), this))
+    , m_thumbnails(new ThumbnailLoader(cache, this))
 {
     setObjectName(QStringLiteral("chooseView"));
     m_stack = new QStackedLayout(this);
@@ -80,7 +80,7 @@ ChooseView::~ChooseView()
 {
     // Leaving the section: keys go back to the rest of the program, and the
     // quick-tag panel, which lies on the window, goes with the section.
-    choosemonitors::clearKeyHandler(this);
+    m_monitors.clearKeyHandler(this);
     closeQuickTag();
 }
 
@@ -216,14 +216,14 @@ void ChooseView::setSelection(const QList<QUuid> &ids, const std::optional<QUuid
 void ChooseView::click(const QUuid &id)
 {
     const ChooseSelection now { m_compare.ids(), m_anchor };
-    const ChooseSelection next = now.click(id, choosemonitors::lastMouseDownModifiers(), m_model->visibleIDs());
+    const ChooseSelection next = now.click(id, m_monitors.lastMouseDownModifiers(), m_model->visibleIDs());
     setSelection(next.ids, next.anchor);
 }
 
 void ChooseView::doubleClick(const QUuid &id)
 {
     const ChooseSelection now { m_compare.ids(), m_anchor };
-    const ChooseSelection next = now.doubleClick(id, choosemonitors::lastMouseDownModifiers(), m_model->visibleIDs());
+    const ChooseSelection next = now.doubleClick(id, m_monitors.lastMouseDownModifiers(), m_model->visibleIDs());
     setSelection(next.ids, next.anchor);
     if (next.opens() == ChooseSelection::Opens::compare)
         emit compareRequested();
@@ -342,14 +342,13 @@ void ChooseView::applyQuickTag(const QString &typed)
 void ChooseView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    choosemonitors::setKeyHandler(this, [this](const QKeyEvent &key) { return handleKeyDown(key); });
-    choosemonitors::install(m_keys);
+    m_monitors.setKeyHandler(this, [this](const QKeyEvent &key) { return handleKeyDown(key); });
 }
 
 void ChooseView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    choosemonitors::clearKeyHandler(this);
+    m_monitors.clearKeyHandler(this);
     closeQuickTag();
 }
 

@@ -18,7 +18,8 @@ class ChooseGridModel;
 class ContentStore;
 class Dialogs;
 class FilterMenu;
-class KeyMonitor;
+class ChooseMonitors;
+class ImageCache;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -33,7 +34,8 @@ class ChooseView : public QWidget
 {
     Q_OBJECT
 public:
-    ChooseView(ContentStore &store, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent = nullptr);
+    // Thumbnails come through cache.
+    ChooseView(ContentStore &store, ChooseMonitors &monitors, ImageCache &cache, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ChooseView() override;
 
     CompareSession &compare() { return m_compare; }
@@ -88,7 +90,7 @@ private:
     void showCompareBar();
 
     ContentStore &m_store;
-    KeyMonitor &m_keys;
+    ChooseMonitors &m_monitors;
     Dialogs &m_dialogs;
     ChooseCommands m_commands;
     CompareSession m_compare;

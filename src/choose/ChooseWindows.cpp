@@ -11,13 +11,13 @@
 
 #include <QEvent>
 
-ChooseWindows::ChooseWindows(ChooseView &view, ContentStore &store, Screens &screens)
+ChooseWindows::ChooseWindows(ChooseView &view, ContentStore &store, ImageCache &cache, Screens &screens)
     : QObject(&view)
     , m_view(view)
     , m_store(store)
     , m_screens(screens)
-    , m_compare(new CompareWindowHost(this))
-    , m_reviewer(new ReviewerWindowHost(this))
+    , m_compare(new CompareWindowHost(cache, this))
+    , m_reviewer(new ReviewerWindowHost(cache, this))
 {
     connect(&view, &ChooseView::compareRequested, this, &ChooseWindows::openCompare);
     connect(&view, &ChooseView::reviewerRequested, this, &ChooseWindows::openReviewer);

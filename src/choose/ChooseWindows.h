@@ -5,6 +5,7 @@
 class ChooseView;
 class CompareWindowHost;
 class ContentStore;
+class ImageCache;
 class QScreen;
 class ReviewerWindowHost;
 class Screens;
@@ -18,8 +19,8 @@ class ChooseWindows : public QObject
 {
     Q_OBJECT
 public:
-    // A child of view.
-    ChooseWindows(ChooseView &view, ContentStore &store, Screens &screens);
+    // A child of view; the windows draw through cache.
+    ChooseWindows(ChooseView &view, ContentStore &store, ImageCache &cache, Screens &screens);
 
     CompareWindowHost &compareWindow() const { return *m_compare; }
     ReviewerWindowHost &reviewerWindow() const { return *m_reviewer; }

@@ -30,9 +30,10 @@ QColor captionColour(Decision decision)
 }
 } // namespace
 
-CompareView::CompareView(ContentStore &store, CompareSession &session, bool interactive, QWidget *parent)
+CompareView::CompareView(ContentStore &store, ImageCache &cache, CompareSession &session, bool interactive, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
+    , m_cache(cache)
     , m_session(session)
     , m_interactive(interactive)
 {
@@ -85,7 +86,7 @@ int CompareView::columnCount() const
     const std::vector<ImageItem> shown = photos();
     QList<QSizeF> sizes;
     for (const ImageItem &item : shown)
-        sizes.append(QSizeF(ImageCache::shared().image(item.displayPath).size()));
+        sizes.append(QSizeF(m_cache.image(item.displayPath).size()));
     return comparelayout::columnCount(QSizeF(size()), qsizetype(shown.size()), comparelayout::meanAspectRatio(sizes));
 }
 
@@ -164,7 +165,7 @@ void CompareView::paintEvent(QPaintEvent *)
     for (size_t i = 0; i < shown.size() && qsizetype(i) < areas.size(); ++i) {
         const ImageItem &item = shown[i];
         const QRectF area = drawnArea(item.id);
-        const QImage image = ImageCache::shared().image(item.displayPath);
+        const QImage image = m_cache.image(item.displayPath);
         if (!image.isNull())
             p.drawImage(comparelayout::aspectFit(QSizeF(image.size()), area), image);
         const double heart = heartLevel(item);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CompareSession;
+class ImageCache;
 class QVariantAnimation;
 class ContentStore;
 
@@ -25,7 +26,7 @@ class CompareView : public QWidget
 {
     Q_OBJECT
 public:
-    CompareView(ContentStore &store, CompareSession &session, bool interactive, QWidget *parent = nullptr);
+    CompareView(ContentStore &store, ImageCache &cache, CompareSession &session, bool interactive, QWidget *parent = nullptr);
 
     bool isInteractive() const { return m_interactive; }
     // The session's photos the Folio still holds, in the session's order.
@@ -61,6 +62,7 @@ private slots:
 
 private:
     ContentStore &m_store;
+    ImageCache &m_cache;
     CompareSession &m_session;
     const bool m_interactive;
     QPointer<QuickTagPanel> m_quickTag;

@@ -5,8 +5,9 @@
 
 #include "platform/KeyableWindow.h"
 
-CompareWindowHost::CompareWindowHost(QObject *parent)
+CompareWindowHost::CompareWindowHost(ImageCache &cache, QObject *parent)
     : QObject(parent)
+    , m_cache(cache)
 {
 }
 
@@ -21,9 +22,9 @@ CompareWindowHost::~CompareWindowHost()
 void CompareWindowHost::show(CompareSession &session, ContentStore &store, QScreen &screen, QScreen *mirrorScreen)
 {
     if (!m_window)
-        m_window = choosewindow::interactive(screen, new CompareView(store, session, true));
+        m_window = choosewindow::interactive(screen, new CompareView(store, m_cache, session, true));
     if (!m_mirror && mirrorScreen && mirrorScreen != &screen)
-        m_mirror = choosewindow::mirror(*mirrorScreen, new CompareView(store, session, false));
+        m_mirror = choosewindow::mirror(*mirrorScreen, new CompareView(store, m_cache, session, false));
 }
 
 void CompareWindowHost::close()

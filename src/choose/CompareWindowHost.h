@@ -5,6 +5,7 @@
 
 class CompareSession;
 class ContentStore;
+class ImageCache;
 class QScreen;
 class QWidget;
 
@@ -14,7 +15,8 @@ class CompareWindowHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit CompareWindowHost(QObject *parent = nullptr);
+    // The views draw through cache.
+    explicit CompareWindowHost(ImageCache &cache, QObject *parent = nullptr);
     ~CompareWindowHost() override;
 
     QWidget *window() const { return m_window; }
@@ -27,6 +29,7 @@ public:
     void close();
 
 private:
+    ImageCache &m_cache;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_mirror;
 };

@@ -85,10 +85,11 @@ QPushButton *navButton(const QString &symbol, QWidget *parent)
 }
 } // namespace
 
-ReviewerView::ReviewerView(
-    ContentStore &store, ReviewerSession &session, bool interactive, std::function<void()> onClose, QWidget *parent)
+ReviewerView::ReviewerView(ContentStore &store, ImageCache &cache, ReviewerSession &session, bool interactive,
+    std::function<void()> onClose, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
+    , m_cache(cache)
     , m_session(session)
     , m_interactive(interactive)
     , m_onClose(std::move(onClose))
@@ -186,7 +187,7 @@ std::optional<ImageItem> ReviewerView::currentItem() const
 QImage ReviewerView::currentImage() const
 {
     const std::optional<ImageItem> item = currentItem();
-    return item ? ImageCache::shared().image(item->displayPath) : QImage();
+    return item ? m_cache.image(item->displayPath) : QImage();
 }
 
 QRectF ReviewerView::photoRect() const

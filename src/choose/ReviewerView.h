@@ -12,6 +12,7 @@
 #include <optional>
 
 class ContentStore;
+class ImageCache;
 class QGridLayout;
 class QVariantAnimation;
 class QHBoxLayout;
@@ -27,8 +28,8 @@ class ReviewerView : public QWidget
 {
     Q_OBJECT
 public:
-    ReviewerView(ContentStore &store, ReviewerSession &session, bool interactive, std::function<void()> onClose,
-        QWidget *parent = nullptr);
+    ReviewerView(ContentStore &store, ImageCache &cache, ReviewerSession &session, bool interactive,
+        std::function<void()> onClose, QWidget *parent = nullptr);
 
     bool isInteractive() const { return m_interactive; }
     // The photo shown, looked up afresh in the store; none when it has left
@@ -65,6 +66,7 @@ private:
     void showHeart();
 
     ContentStore &m_store;
+    ImageCache &m_cache;
     ReviewerSession &m_session;
     const bool m_interactive;
     std::function<void()> m_onClose;

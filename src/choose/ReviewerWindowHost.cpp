@@ -8,8 +8,9 @@
 
 #include <QTimer>
 
-ReviewerWindowHost::ReviewerWindowHost(QObject *parent)
+ReviewerWindowHost::ReviewerWindowHost(ImageCache &cache, QObject *parent)
     : QObject(parent)
+    , m_cache(cache)
 {
 }
 
@@ -38,9 +39,9 @@ void ReviewerWindowHost::open(ReviewerSession *session, ContentStore &store, QSc
                 self->close();
         });
     };
-    m_window = choosewindow::interactive(screen, new ReviewerView(store, *session, true, onClose));
+    m_window = choosewindow::interactive(screen, new ReviewerView(store, m_cache, *session, true, onClose));
     if (mirrorScreen && mirrorScreen != &screen)
-        m_mirror = choosewindow::mirror(*mirrorScreen, new ReviewerView(store, *session, false, [] {}));
+        m_mirror = choosewindow::mirror(*mirrorScreen, new ReviewerView(store, m_cache, *session, false, [] {}));
     m_isOpen = true;
     emit isOpenChanged(true);
 }

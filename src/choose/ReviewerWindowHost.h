@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class ContentStore;
+class ImageCache;
 class QScreen;
 class QWidget;
 
@@ -16,7 +17,8 @@ class ReviewerWindowHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReviewerWindowHost(QObject *parent = nullptr);
+    // The views draw through cache.
+    explicit ReviewerWindowHost(ImageCache &cache, QObject *parent = nullptr);
     ~ReviewerWindowHost() override;
 
     bool isOpen() const { return m_isOpen; }
@@ -33,6 +35,7 @@ signals:
     void isOpenChanged(bool open);
 
 private:
+    ImageCache &m_cache;
     bool m_isOpen = false;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_mirror;

@@ -32,7 +32,7 @@ public:
     static constexpr std::chrono::milliseconds readsEndWithin { 1000 };
 
     // The cache must outlive every read asked of it, also those a loader
-    // leaves behind (ImageCache::shared() does).
+    // leaves behind (the program's, made in main, is never destroyed).
     explicit ThumbnailLoader(ImageCache &cache, QObject *parent = nullptr);
     ~ThumbnailLoader() override;
 

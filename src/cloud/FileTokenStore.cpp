@@ -63,9 +63,10 @@ bool FileTokenStore::write(const StoredTokens &tokens)
                        .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
                        .done();
     // Owner-only before a single byte of the tokens is written.
-    if (const std::optional<QString> error
-        = atomicfile::writeFileAtomically(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly)) {
-        systemlog::logFailure(QStringLiteral("saving the session"), *error);
+    if (const Result<void> written
+        = atomicfile::writeFileAtomically(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly);
+        !written) {
+        systemlog::logFailure(QStringLiteral("saving the session"), written.error());
         return false;
     }
     return true;

@@ -4,11 +4,9 @@
 #include "ErrorReport.h"
 
 #include "model/SystemLog.h"
-#include "platform/AtomicFile.h"
 #include "platform/Preferences.h"
 #include "store/StoragePaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -309,10 +307,16 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
                     missing->push_back({ asset.key, reply.status });
                     break;
                 }
-                QDir().mkpath(QFileInfo(asset.localPath).absolutePath());
-                if (const std::optional<QString> error = atomicfile::writeFileAtomically(asset.localPath, reply.body))
-                    return then(*error);
-                break;
+                // Written on the studio files' worker, so the main thread never
+                // waits for the disk; the next file is fetched once it is there.
+                return m_uploads.writeDownloaded(asset.localPath, reply.body,
+                    [this, assets, index, missing, guard = QPointer<QObject>(run), then](const Result<void> &written) {
+                        if (!guard)
+                            return; // the run was cancelled while the file was written
+                        if (!written)
+                            return then(written.error());
+                        downloadNext(assets, index + 1, missing, guard, then);
+                    });
             }
             downloadNext(std::move(assets), index + 1, missing, run, then);
         });

@@ -72,6 +72,15 @@ void StudioUploads::check(
     });
 }
 
+void StudioUploads::writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then)
+{
+    m_worker.start([path, bytes, then = std::move(then)] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const Result<void> written = writeFileAtomically(path, bytes);
+        return DetachableWorkers::Reply { [then, written] { then(written); }, {} };
+    });
+}
+
 void StudioUploads::noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry)
 {
     ++m_writes;
@@ -81,8 +90,8 @@ void StudioUploads::noteUploaded(const QString &account, const QString &key, con
         // An account without a record file is remembered in memory only.
         if (const QString path = state->path(); !path.isEmpty()) {
             QDir().mkpath(state->folder);
-            if (const std::optional<QString> error = atomicfile::writeFileAtomically(path, record.toJson(account)))
-                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), *error);
+            if (const Result<void> written = atomicfile::writeFileAtomically(path, record.toJson(account)); !written)
+                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), written.error());
         }
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });

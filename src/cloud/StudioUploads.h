@@ -2,6 +2,7 @@
 
 #include "StudioUploadRecord.h"
 
+#include "model/Result.h"
 #include "platform/DetachableWorkers.h"
 
 #include <QByteArray>
@@ -17,7 +18,8 @@
 // (atomically) on one worker thread, one job after another, so the main
 // thread never waits for the disk. The record of the account last asked for
 // is kept in memory there; a missing or unreadable file, or one of another
-// account, counts as an empty record: every file goes.
+// account, counts as an empty record: every file goes. Downloaded studio
+// files are written by the same worker.
 //
 // Main thread only; answers come back on the main thread, and never after
 // this object has gone.
@@ -49,6 +51,9 @@ public:
         const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then);
     // Records an upload that succeeded and writes the account's record.
     void noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry);
+    // Writes a downloaded studio file at path (atomically, its folder made
+    // first) after the worker's earlier jobs; then hears how it went.
+    void writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then);
     // A record write is queued or under way.
     bool writing() const { return m_writes > 0; }
 

@@ -98,22 +98,16 @@ bool copyThroughBuffer(int in, int out)
 
 namespace filecopy {
 
-bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind, QString *error)
+Result<void> copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind)
 {
-    const auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-
     // Opened without blocking: a FIFO in the source folder must not hold the copy.
     const RegularFile opened = regularfile::openRegularFile(source);
     if (!opened.isOpen())
-        return fail(opened.error);
+        return Failure { opened.error };
     FileDescriptor in(opened.fd);
     struct stat info = {};
     if (::fstat(in.get(), &info) != 0)
-        return fail(systemError(errno));
+        return Failure { systemError(errno) };
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // Into a new file beside the target, renamed over it once complete: the
@@ -121,8 +115,8 @@ bool copyRegularFile(const QString &source, const QString &target, const QString
     // stays until a whole new one replaces it (a link there is replaced, never
     // written through).
     AtomicFile out(target, temporaryKind, AtomicFile::Permissions::keepOrDefault, AtomicFile::Links::replace);
-    if (const std::optional<QString> openError = out.open())
-        return fail(*openError);
+    if (const Result<void> created = out.open(); !created)
+        return created;
     ::fchmod(out.handle(), info.st_mode & 0777);
 
     bool copied = ::ioctl(out.handle(), FICLONE, in.get()) == 0;
@@ -133,10 +127,8 @@ bool copyRegularFile(const QString &source, const QString &target, const QString
             copied = copyThroughBuffer(in.get(), out.handle());
     }
     if (!copied)
-        return fail(systemError(errno)); // out's destructor removes the temporary file
-    if (const std::optional<QString> commitError = out.commit())
-        return fail(*commitError);
-    return true;
+        return Failure { systemError(errno) }; // out's destructor removes the temporary file
+    return out.commit();
 }
 
 } // namespace filecopy

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QString>
 
 namespace filecopy {
@@ -10,8 +12,8 @@ namespace filecopy {
 // is read whole into memory. The copy goes into a temporary file of the given
 // kind beside target (see AtomicFile) and replaces target only once it is
 // complete and on disk: a copy that fails part-way (disk full, no permission)
-// leaves target as it was and no temporary file. On failure, error (when
-// given) holds the system's reason.
-bool copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind, QString *error = nullptr);
+// leaves target as it was and no temporary file. A failure holds the
+// system's reason.
+Result<void> copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind);
 
 } // namespace filecopy

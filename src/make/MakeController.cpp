@@ -198,12 +198,11 @@ void MakeController::runMake()
     emit progressChanged();
     const QString destination = *folder;
     m_watcher.setFuture(QtConcurrent::run([items, orderedIDs, tags, source, destination, options](QPromise<RunOutcome> &promise) {
-        RunOutcome outcome;
-        outcome.result = makerunner::run(
-            items, orderedIDs, tags, source, destination, options, &outcome.error, [&promise](int done, int total) {
-                promise.setProgressRange(0, total);
-                promise.setProgressValue(done);
-            });
+        RunOutcome outcome
+            = makerunner::run(items, orderedIDs, tags, source, destination, options, [&promise](int done, int total) {
+                  promise.setProgressRange(0, total);
+                  promise.setProgressValue(done);
+              });
         promise.addResult(std::move(outcome));
     }));
 }
@@ -211,17 +210,17 @@ void MakeController::runMake()
 void MakeController::onRunDone()
 {
     const QFuture<RunOutcome> future = m_watcher.future();
-    const RunOutcome outcome = future.resultCount() > 0 ? future.result() : RunOutcome {};
-    if (outcome.result) {
-        finishMake(m_runFolder, *outcome.result);
+    const RunOutcome outcome = future.resultCount() > 0 ? future.result() : Failure {};
+    if (outcome) {
+        finishMake(m_runFolder, *outcome);
         return;
     }
     setRunning(false);
-    setResultMessage(maketexts::runFailure(outcome.error));
+    setResultMessage(maketexts::runFailure(outcome.error()));
     emit runFinished();
 }
 
-void MakeController::finishMake(const QString &folder, const makerunner::Result &result)
+void MakeController::finishMake(const QString &folder, const makerunner::Summary &result)
 {
     writeExtras(folder, [this, folder, result](const maketexts::Extras &extras) {
         setRunning(false);

@@ -82,18 +82,14 @@ signals:
     void runFinished();
 
 private:
-    struct RunOutcome
-    {
-        std::optional<makerunner::Result> result;
-        QString error;
-    };
+    using RunOutcome = Result<makerunner::Summary>;
 
     QDateTime now() const;
     // A folder from the open panel; none when cancelled.
     std::optional<QString> chooseFolder(const QString &message);
     void setRunning(bool running);
     void onRunDone();
-    void finishMake(const QString &folder, const makerunner::Result &result);
+    void finishMake(const QString &folder, const makerunner::Summary &result);
     // No file manager showed the made folder: the message says where it is.
     void revealFailed(const QString &folder);
     // Writes the order PDF and the Folio copy, then hands `done` what was saved.

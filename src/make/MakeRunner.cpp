@@ -77,8 +77,8 @@ QString systemError(int code)
 
 // The folder to copy into: the order folder itself, or its subfolder, made
 // when missing. A subfolder must be a real folder, not a link that could lead
-// out of the order folder. Empty with error set on failure.
-QString targetFolder(const QString &destination, const QString &subfolder, QString *error)
+// out of the order folder.
+::Result<QString> targetFolder(const QString &destination, const QString &subfolder)
 {
     if (subfolder.isEmpty())
         return destination;
@@ -88,26 +88,22 @@ QString targetFolder(const QString &destination, const QString &subfolder, QStri
     if (::lstat(encoded.constData(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return path;
-        *error = QStringLiteral("\"%1\" is in the way and is not a folder").arg(subfolder);
-        return QString();
+        return Failure { QStringLiteral("\"%1\" is in the way and is not a folder").arg(subfolder) };
     }
-    if (::mkdir(encoded.constData(), 0777) != 0 && errno != EEXIST) {
-        *error = systemError(errno);
-        return QString();
-    }
+    if (::mkdir(encoded.constData(), 0777) != 0 && errno != EEXIST)
+        return Failure { systemError(errno) };
     return path;
 }
 
 // Checks the target of a copy: a file or link there is replaced by the
 // finished copy; a folder or anything else stays and fails the copy.
-bool targetIsReplaceable(const QString &target, QString *error)
+::Result<void> targetIsReplaceable(const QString &target)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(target).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
-        return true;
-    *error = S_ISDIR(info.st_mode) ? QStringLiteral("a folder of that name is in the way")
-                                   : QStringLiteral("something that is not a file is in the way");
-    return false;
+        return {};
+    return Failure { S_ISDIR(info.st_mode) ? QStringLiteral("a folder of that name is in the way")
+                                           : QStringLiteral("something that is not a file is in the way") };
 }
 
 // Removes the temporary files a killed run left in the order folder and in
@@ -124,7 +120,7 @@ void removeLeftoverCopies(const QString &destination)
 
 // Copies one image into one folder of the order folder, counting the outcome.
 void copyFile(const ImageItem &image, const QString &subfolder, const QString &source, const QString &destination,
-    std::set<QString> &missing, Result &result)
+    std::set<QString> &missing, Summary &result)
 {
     const std::optional<QString> name = sourceName(image.filename);
     const QString sourcePath = name ? source + QLatin1Char('/') + *name : QString();
@@ -132,18 +128,19 @@ void copyFile(const ImageItem &image, const QString &subfolder, const QString &s
         missing.insert(image.filename);
         return;
     }
-    QString error;
-    const QString folder = targetFolder(destination, subfolder, &error);
-    bool copied = false;
-    if (!folder.isEmpty()) {
-        const QString target = folder + QLatin1Char('/') + *name;
-        copied = targetIsReplaceable(target, &error) && filecopy::copyRegularFile(sourcePath, target, temporaryKind, &error);
+    const ::Result<QString> folder = targetFolder(destination, subfolder);
+    ::Result<void> copied = Failure { folder ? QString() : folder.error() };
+    if (folder) {
+        const QString target = *folder + QLatin1Char('/') + *name;
+        copied = targetIsReplaceable(target);
+        if (copied)
+            copied = filecopy::copyRegularFile(sourcePath, target, temporaryKind);
     }
     if (copied) {
         ++result.copied;
     } else {
         ++result.failed;
-        systemlog::logSystem(QStringLiteral("Make copy failed for ") + *name + QStringLiteral(": ") + error);
+        systemlog::logSystem(QStringLiteral("Make copy failed for ") + *name + QStringLiteral(": ") + copied.error());
     }
 }
 
@@ -186,24 +183,21 @@ int plannedCopies(
     return int(planJobs(items, orderedIDs, tags, options).size());
 }
 
-std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
-    const QString &source, const QString &destination, const Options &options, QString *error, const Progress &progress)
+::Result<Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+    const QString &source, const QString &destination, const Options &options, const Progress &progress)
 {
     std::error_code code;
     const std::filesystem::path folder(QFile::encodeName(destination).toStdString());
     std::filesystem::create_directories(folder, code);
     if (!code && !std::filesystem::is_directory(folder, code) && !code)
         code = std::make_error_code(std::errc::not_a_directory);
-    if (code) {
-        if (error)
-            *error = QStringLiteral("The folder \u201C%1\u201D could not be created (%2).")
-                         .arg(destination, QString::fromLocal8Bit(code.message().c_str()));
-        return std::nullopt;
-    }
+    if (code)
+        return Failure { QStringLiteral("The folder \u201C%1\u201D could not be created (%2).")
+                             .arg(destination, QString::fromLocal8Bit(code.message().c_str())) };
 
     removeLeftoverCopies(destination);
 
-    Result result;
+    Summary result;
     result.destination = destination;
     std::set<QString> missing;
     const std::vector<CopyJob> jobs = planJobs(items, orderedIDs, tags, options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ImageItem.h"
+#include "model/Result.h"
 #include "model/TagDef.h"
 
 #include <QSet>
@@ -30,7 +31,7 @@ struct Options
     QSet<QString> subfolders;
 };
 
-struct Result
+struct Summary
 {
     // Successful copies; an image copied into three folders counts three.
     int copied = 0;
@@ -62,9 +63,8 @@ int plannedCopies(
     const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags, const Options &options);
 
 // Runs the copies. Creates destination first (with its parents); when that
-// fails, nothing is copied, error gets the reason and the result is none.
-std::optional<Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
-    const QString &source, const QString &destination, const Options &options, QString *error = nullptr,
-    const Progress &progress = {});
+// fails, nothing is copied and the run fails with the reason.
+::Result<Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+    const QString &source, const QString &destination, const Options &options, const Progress &progress = {});
 
 } // namespace makerunner

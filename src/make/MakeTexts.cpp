@@ -31,7 +31,7 @@ QString fileCount(int count)
     return QStringLiteral("%1 file%2").arg(count).arg(plural(count));
 }
 
-QString runMessage(const makerunner::Result &result, const Extras &extras)
+QString runMessage(const makerunner::Summary &result, const Extras &extras)
 {
     QString message
         = QStringLiteral("Copied %1 file%2 to:\n%3").arg(result.copied).arg(plural(result.copied), result.destination);

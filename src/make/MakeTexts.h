@@ -30,7 +30,7 @@ struct Extras
 
 // The message after a run: the copies and the folder, the extras saved, the
 // files not found, then the copies and extras that failed, one paragraph each.
-QString runMessage(const makerunner::Result &result, const Extras &extras);
+QString runMessage(const makerunner::Summary &result, const Extras &extras);
 
 // The message when the order folder could not be made.
 QString runFailure(const QString &error);

@@ -104,7 +104,7 @@ QPixmap thumbnail(const WelcomeSlide &slide, const QString &brandingFolder, qrea
     QImage picture;
     if (slide.kind == WelcomeSlide::Kind::image && slide.imageFilename) {
         if (const auto path = filenames::filePathInFolder(brandingFolder, *slide.imageFilename)) {
-            picture = studiopicture::readStudioPicture(*path, box * dpr * 2);
+            picture = studiopicture::readStudioPicture(*path, box * dpr * 2).valueOr(QImage());
         }
     }
     if (!picture.isNull()) {

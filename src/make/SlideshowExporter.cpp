@@ -52,9 +52,8 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
 {
     const auto stopped = [&] { return cancel.load() || abort.load(); };
     SlideshowVideoWriter writer;
-    QString message;
-    if (!writer.open(movie, job.size, &message))
-        return Error { Error::Kind::writer, message };
+    if (const Result<void> opened = writer.open(movie, job.size); !opened)
+        return Error { Error::Kind::writer, opened.error() };
     const std::int64_t frames = SlideshowTimeline::frameCount(job.timeline.totalLength);
     report(0, QStringLiteral("Rendering video…"));
     *cancelled = stopped();
@@ -67,8 +66,8 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
         return Error { Error::Kind::writer, QStringLiteral("no pixel buffer") };
     for (std::int64_t n = 0; n < frames; ++n) {
         renderer.render(n, frame);
-        if (!writer.writeFrame(frame, n, &message))
-            return Error { Error::Kind::writer, message };
+        if (const Result<void> written = writer.writeFrame(frame, n); !written)
+            return Error { Error::Kind::writer, written.error() };
         if (n % 4 == 0)
             report(double(n) * 0.88 / double(frames), QStringLiteral("Rendering video…"));
         if (n + 1 < frames && stopped()) {
@@ -76,8 +75,8 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
             return std::nullopt;
         }
     }
-    if (!writer.finish(&message))
-        return Error { Error::Kind::writer, message.isEmpty() ? QStringLiteral("unknown") : message };
+    if (const Result<void> finished = writer.finish(); !finished)
+        return Error { Error::Kind::writer, finished.error().isEmpty() ? QStringLiteral("unknown") : finished.error() };
     return std::nullopt;
 }
 
@@ -99,8 +98,9 @@ std::optional<Error> runExport(
     const SlideshowTimeline &timeline = job.timeline;
     const auto music = slideshowsoundtrack::plan(job.settings, job.musicFolder, job.includeIntro, timeline.introLength,
         timeline.photoLength, timeline.totalLength, &SlideshowAudioSource::probe);
-    if (auto failure = slideshowmoviecombiner::combine(movie, music, timeline.totalLength, job.destination, abort))
-        return abort.load() ? Error { Error::Kind::cancelled, {} } : Error { Error::Kind::export_, *failure };
+    if (const Result<void> combined = slideshowmoviecombiner::combine(movie, music, timeline.totalLength, job.destination, abort);
+        !combined)
+        return abort.load() ? Error { Error::Kind::cancelled, {} } : Error { Error::Kind::export_, combined.error() };
     return std::nullopt;
 }
 

@@ -38,7 +38,7 @@ QImage SlideshowFrameRenderer::loadPhoto(const QString &path, int largestSide)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    return outsidepicture::readOutsidePicture(path, largestSide);
+    return outsidepicture::readOutsidePicture(path, largestSide).valueOr(QImage());
 }
 
 QImage SlideshowFrameRenderer::picture(const SlideshowTimeline::Source &src)

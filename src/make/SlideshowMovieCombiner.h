@@ -2,10 +2,11 @@
 
 #include "SlideshowSoundtrack.h"
 
+#include "model/Result.h"
+
 #include <QString>
 
 #include <atomic>
-#include <optional>
 
 // The last stage of the video export: the silent H.264 movie's video stream
 // copied as it is and the soundtrack encoded as AAC-LC (48 kHz stereo), muxed
@@ -16,9 +17,9 @@
 // removeAtomicLeftovers).
 namespace slideshowmoviecombiner {
 
-// Returns the message of the export error, or nullopt on success. abort
-// stops the work (the exporter going away), leaving no file behind.
-std::optional<QString> combine(const QString &movie, const std::vector<slideshowsoundtrack::Placed> &music, double totalLength,
+// Fails with the message of the export error. abort stops the work (the
+// exporter going away), leaving no file behind.
+Result<void> combine(const QString &movie, const std::vector<slideshowsoundtrack::Placed> &music, double totalLength,
     const QString &destination, const std::atomic<bool> &abort);
 
 } // namespace slideshowmoviecombiner

@@ -18,31 +18,25 @@ std::int64_t SlideshowVideoWriter::bitRate(QSize size)
     return std::int64_t(double(size.width()) * double(size.height()) * SlideshowTimeline::fps * 0.18);
 }
 
-bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
+Result<void> SlideshowVideoWriter::open(const QString &path, QSize size)
 {
     m_size = size;
     const QByteArray name = QFile::encodeName(path);
     AVFormatContext *raw = nullptr;
     int rc = avformat_alloc_output_context2(&raw, nullptr, "mov", name.constData());
-    if (rc < 0 || !raw) {
-        *error = ffmpeghandles::errorText(rc);
-        return false;
-    }
+    if (rc < 0 || !raw)
+        return Failure { ffmpeghandles::errorText(rc) };
     m_output.reset(raw);
 
     const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec) {
-        *error = QStringLiteral("no H.264 encoder");
-        return false;
-    }
+    if (!codec)
+        return Failure { QStringLiteral("no H.264 encoder") };
     m_codec.reset(avcodec_alloc_context3(codec));
     m_stream = avformat_new_stream(m_output.get(), nullptr);
     m_frame.reset(av_frame_alloc());
     m_packet.reset(av_packet_alloc());
-    if (!m_codec || !m_stream || !m_frame || !m_packet) {
-        *error = QStringLiteral("unknown");
-        return false;
-    }
+    if (!m_codec || !m_stream || !m_frame || !m_packet)
+        return Failure { QStringLiteral("unknown") };
 
     AVCodecContext *c = m_codec.get();
     c->width = size.width();
@@ -71,98 +65,74 @@ bool SlideshowVideoWriter::open(const QString &path, QSize size, QString *error)
         c->thread_count = 4;
         av_opt_set(c->priv_data, "x264-params", "log=1:sync-lookahead=0:rc-lookahead=5", 0);
     }
-    if (avcodec_open2(c, codec, nullptr) < 0) {
-        *error = QStringLiteral("input rejected");
-        return false;
-    }
+    if (avcodec_open2(c, codec, nullptr) < 0)
+        return Failure { QStringLiteral("input rejected") };
     avcodec_parameters_from_context(m_stream->codecpar, c);
     m_stream->time_base = c->time_base;
     m_stream->sample_aspect_ratio = c->sample_aspect_ratio;
     m_stream->avg_frame_rate = c->framerate;
 
     rc = avio_open(&m_output->pb, name.constData(), AVIO_FLAG_WRITE);
-    if (rc < 0) {
-        *error = ffmpeghandles::errorText(rc);
-        return false;
-    }
+    if (rc < 0)
+        return Failure { ffmpeghandles::errorText(rc) };
     rc = avformat_write_header(m_output.get(), nullptr);
-    if (rc < 0) {
-        *error = ffmpeghandles::errorText(rc);
-        return false;
-    }
+    if (rc < 0)
+        return Failure { ffmpeghandles::errorText(rc) };
 
     m_frame->format = c->pix_fmt;
     m_frame->width = c->width;
     m_frame->height = c->height;
-    if (av_frame_get_buffer(m_frame.get(), 0) < 0) {
-        *error = QStringLiteral("no pixel pool");
-        return false;
-    }
+    if (av_frame_get_buffer(m_frame.get(), 0) < 0)
+        return Failure { QStringLiteral("no pixel pool") };
     m_scale.reset(sws_getContext(
         c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!m_scale) {
-        *error = QStringLiteral("no pixel pool");
-        return false;
-    }
+    if (!m_scale)
+        return Failure { QStringLiteral("no pixel pool") };
     // RGB in full range to BT.709 video range, as the stream is tagged.
     sws_setColorspaceDetails(
         m_scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
-    return true;
+    return {};
 }
 
-bool SlideshowVideoWriter::writeFrame(const QImage &image, std::int64_t n, QString *error)
+Result<void> SlideshowVideoWriter::writeFrame(const QImage &image, std::int64_t n)
 {
-    if (image.size() != m_size || image.depth() != 32 || av_frame_make_writable(m_frame.get()) < 0) {
-        *error = QStringLiteral("no pixel buffer");
-        return false;
-    }
+    if (image.size() != m_size || image.depth() != 32 || av_frame_make_writable(m_frame.get()) < 0)
+        return Failure { QStringLiteral("no pixel buffer") };
     const uint8_t *source[1] = { image.constBits() };
     const int stride[1] = { int(image.bytesPerLine()) };
     sws_scale(m_scale.get(), source, stride, 0, m_size.height(), m_frame->data, m_frame->linesize);
     m_frame->pts = n;
     const int rc = avcodec_send_frame(m_codec.get(), m_frame.get());
-    if (rc < 0) {
-        *error = ffmpeghandles::errorText(rc);
-        return false;
-    }
-    return drain(error);
+    if (rc < 0)
+        return Failure { ffmpeghandles::errorText(rc) };
+    return drain();
 }
 
-bool SlideshowVideoWriter::finish(QString *error)
+Result<void> SlideshowVideoWriter::finish()
 {
-    if (avcodec_send_frame(m_codec.get(), nullptr) < 0 || !drain(error)) {
-        if (error->isEmpty())
-            *error = QStringLiteral("unknown");
-        return false;
-    }
+    const Result<void> drained = avcodec_send_frame(m_codec.get(), nullptr) < 0 ? Failure {} : drain();
+    if (!drained)
+        return Failure { drained.error().isEmpty() ? QStringLiteral("unknown") : drained.error() };
     const int rc = av_write_trailer(m_output.get());
-    if (rc < 0) {
-        *error = ffmpeghandles::errorText(rc);
-        return false;
-    }
-    if (const int closed = avio_closep(&m_output->pb); closed < 0) {
-        *error = ffmpeghandles::errorText(closed);
-        return false;
-    }
-    return true;
+    if (rc < 0)
+        return Failure { ffmpeghandles::errorText(rc) };
+    if (const int closed = avio_closep(&m_output->pb); closed < 0)
+        return Failure { ffmpeghandles::errorText(closed) };
+    return {};
 }
 
-bool SlideshowVideoWriter::drain(QString *error)
+Result<void> SlideshowVideoWriter::drain()
 {
     for (;;) {
         const int rc = avcodec_receive_packet(m_codec.get(), m_packet.get());
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
-            return true;
-        if (rc < 0) {
-            *error = ffmpeghandles::errorText(rc);
-            return false;
-        }
+            return {};
+        if (rc < 0)
+            return Failure { ffmpeghandles::errorText(rc) };
         av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
         const int written = av_interleaved_write_frame(m_output.get(), m_packet.get());
-        if (written < 0) {
-            *error = ffmpeghandles::errorText(written);
-            return false;
-        }
+        if (written < 0)
+            return Failure { ffmpeghandles::errorText(written) };
     }
 }

@@ -2,6 +2,8 @@
 
 #include "FFmpegHandles.h"
 
+#include "model/Result.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -10,7 +12,7 @@
 
 // Writes 30-fps frames as H.264 (libx264, High profile, key frame every 30
 // frames, 0.18 bits per pixel per frame) into a QuickTime movie. Each method
-// returns false and sets *error to a message for the writer error on failure.
+// fails with a message for the writer error.
 class SlideshowVideoWriter
 {
 public:
@@ -22,14 +24,14 @@ public:
 
     // Creates the movie at path; frames are BGRA (QImage::Format_RGB32 or
     // Format_ARGB32) of exactly this size.
-    bool open(const QString &path, QSize size, QString *error);
+    Result<void> open(const QString &path, QSize size);
     // Encodes frame number n (presentation time n / 30).
-    bool writeFrame(const QImage &image, std::int64_t n, QString *error);
+    Result<void> writeFrame(const QImage &image, std::int64_t n);
     // Flushes the encoder and completes the file.
-    bool finish(QString *error);
+    Result<void> finish();
 
 private:
-    bool drain(QString *error);
+    Result<void> drain();
 
     QSize m_size;
     ffmpeghandles::OutputContext m_output;

@@ -462,8 +462,8 @@ void CartView::saveOrderPDF()
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (const std::optional<QString> failed = m_orderExport.writePDF(*path, at)) {
-        setExportMessage(*failed);
+    if (const Result<void> written = m_orderExport.writePDF(*path, at); !written) {
+        setExportMessage(written.error());
         return;
     }
     if (m_openFile) {
@@ -486,8 +486,8 @@ void CartView::exportLightBlue()
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (const std::optional<QString> failed = m_orderExport.writeLightBlue(*path, at))
-        setExportMessage(*failed);
+    if (const Result<void> written = m_orderExport.writeLightBlue(*path, at); !written)
+        setExportMessage(written.error());
 }
 
 void CartView::sendToCRM()

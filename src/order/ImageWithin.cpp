@@ -8,7 +8,7 @@ QImage readImageWithin(const QString &path, QSize most)
 {
     if (path.isEmpty())
         return {};
-    return outsidepicture::readOutsidePictureWithin(path, most);
+    return outsidepicture::readOutsidePictureWithin(path, most).valueOr(QImage());
 }
 
 } // namespace imagewithin

@@ -28,16 +28,16 @@ QString OrderExportController::lightBlueFileName(const QDateTime &at) const
     return ordertexts::orderXMLFileName(m_store.customerName(), at);
 }
 
-std::optional<QString> OrderExportController::writePDF(const QString &path, const QDateTime &at) const
+Result<void> OrderExportController::writePDF(const QString &path, const QDateTime &at) const
 {
     if (!orderpdf::writeOrderPDF(m_store, path, at))
-        return pdfFailedText;
-    return std::nullopt;
+        return Failure { pdfFailedText };
+    return {};
 }
 
-std::optional<QString> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
+Result<void> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
 {
-    if (!orderxml::writeOrderXML(orderxml::orderXmlInput(m_store, at), path))
-        return lightBlueFailedText;
-    return std::nullopt;
+    if (!orderxml::writeOrderXML(orderXmlInput(m_store, at), path))
+        return Failure { lightBlueFailedText };
+    return {};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QDateTime>
 #include <QString>
-
-#include <optional>
 
 class ContentStore;
 
@@ -27,10 +27,10 @@ public:
     QString pdfFileName(const QDateTime &at) const;
     QString lightBlueFileName(const QDateTime &at) const;
 
-    // Writes the file at path with at as the order's moment; the text to
-    // show when no file could be made (nothing then takes the name).
-    std::optional<QString> writePDF(const QString &path, const QDateTime &at) const;
-    std::optional<QString> writeLightBlue(const QString &path, const QDateTime &at) const;
+    // Writes the file at path with at as the order's moment; a failure's
+    // text is the one to show (nothing then takes the name).
+    Result<void> writePDF(const QString &path, const QDateTime &at) const;
+    Result<void> writeLightBlue(const QString &path, const QDateTime &at) const;
 
 private:
     const ContentStore &m_store;

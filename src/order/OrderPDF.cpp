@@ -78,7 +78,7 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
     // The callers say what failed; nothing half-written ever takes the name,
     // and what a killed write left in that folder goes.
     temporaryleftovers::removeAtomicLeftovers(QFileInfo(path).absolutePath());
-    return !atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+    return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> Result<void> {
         QPdfWriter writer(&device);
         // One painter unit per point, the page exactly 595 × 842 points.
         writer.setResolution(72);
@@ -89,13 +89,13 @@ bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path)
             writer.setTitle(QStringLiteral("Order ") + pages.front().orderNumber);
         QPainter painter;
         if (!painter.begin(&writer))
-            return QStringLiteral("cannot begin the document");
+            return Failure { QStringLiteral("cannot begin the document") };
         for (size_t i = 0; i < pages.size(); ++i)
             drawPDFPage(pages[i], writer, painter, i == 0);
         if (!painter.end())
-            return QStringLiteral("cannot finish the document");
-        return std::nullopt;
-    });
+            return Failure { QStringLiteral("cannot finish the document") };
+        return {};
+    }).ok();
 }
 
 bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now)

@@ -335,8 +335,8 @@ bool writeOrderXML(const OrderXmlInput &input, const QString &path)
 bool writeOrderXML(const QString &document, const QString &path)
 {
     temporaryleftovers::removeAtomicLeftovers(QFileInfo(path).absolutePath());
-    if (const std::optional<QString> error = atomicfile::writeFileAtomically(path, document.toUtf8())) {
-        systemlog::logFailure(QStringLiteral("LightBlue export"), *error);
+    if (const Result<void> written = atomicfile::writeFileAtomically(path, document.toUtf8()); !written) {
+        systemlog::logFailure(QStringLiteral("LightBlue export"), written.error());
         return false;
     }
     return true;

@@ -41,18 +41,18 @@ std::atomic<int> folderOpenFailure { 0 };
 
 // Flushes a folder's entries, so a rename in it is on disk. Some file
 // systems cannot flush a folder at all; that is not a failure of the save.
-std::optional<QString> syncFolder(const QByteArray &folder)
+Result<void> syncFolder(const QByteArray &folder)
 {
     const int simulated = folderOpenFailure.load();
     const int fd = simulated ? -1 : ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return systemError(simulated ? simulated : errno);
+        return Failure { systemError(simulated ? simulated : errno) };
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
     const int error = errno;
     ::close(fd);
     if (!synced)
-        return systemError(error);
-    return std::nullopt;
+        return Failure { systemError(error) };
+    return {};
 }
 
 // The folder part of a path, as the kernel reads it: "a/b/../c" is in
@@ -65,8 +65,8 @@ QByteArray folderOf(const QByteArray &path)
 
 // The file a save to path replaces: path itself, or where the chain of links
 // at it ends, also when nothing is there yet. A relative link counts from its
-// own folder. None, with the reason, for a chain longer than kMaxLinks.
-std::optional<QByteArray> followLinks(QByteArray path, QString *error)
+// own folder. Fails for a chain longer than kMaxLinks.
+Result<QByteArray> followLinks(QByteArray path)
 {
     for (int links = 0; links <= kMaxLinks; ++links) {
         struct stat info = {};
@@ -77,14 +77,12 @@ std::optional<QByteArray> followLinks(QByteArray path, QString *error)
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
         if (length <= 0 || length >= target.size()) {
-            *error = systemError(length < 0 ? errno : ENAMETOOLONG);
-            return std::nullopt;
+            return Failure { systemError(length < 0 ? errno : ENAMETOOLONG) };
         }
         target.truncate(length);
         path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
     }
-    *error = systemError(ELOOP);
-    return std::nullopt;
+    return Failure { systemError(ELOOP) };
 }
 
 } // namespace
@@ -209,23 +207,22 @@ void AtomicFile::failFolderOpensForTests(int error)
     folderOpenFailure.store(error);
 }
 
-std::optional<QString> AtomicFile::open()
+Result<void> AtomicFile::open()
 {
     const QFileInfo given(m_path);
     if (m_path.isEmpty() || given.fileName().isEmpty())
-        return QStringLiteral("No file name in \u201C%1\u201D").arg(m_path);
+        return Failure { QStringLiteral("No file name in \u201C%1\u201D").arg(m_path) };
     m_target = QFile::encodeName(given.absoluteFilePath());
     if (m_links == Links::writeThrough) {
-        QString error;
-        const std::optional<QByteArray> target = followLinks(m_target, &error);
+        const Result<QByteArray> target = followLinks(m_target);
         if (!target)
-            return error;
+            return Failure { target.error() };
         m_target = *target;
     }
     struct stat existing = {};
     const bool exists = ::stat(m_target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return QStringLiteral("\u201C%1\u201D is a folder").arg(m_path);
+        return Failure { QStringLiteral("\u201C%1\u201D is a folder").arg(m_path) };
     const QString folder = QFile::decodeName(folderOf(m_target));
     const mode_t createMode = m_permissions == Permissions::ownerOnly ? 0600 : 0666;
     int fd = -1;
@@ -239,13 +236,13 @@ std::optional<QString> AtomicFile::open()
     if (fd < 0) {
         const QString error = systemError(errno);
         m_temporary.clear();
-        return error;
+        return Failure { error };
     }
     if (m_permissions == Permissions::keepOrDefault && exists && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 07777);
     m_device = std::make_unique<Device>(fd);
     m_committed = false;
-    return std::nullopt;
+    return {};
 }
 
 QIODevice &AtomicFile::device()
@@ -263,10 +260,10 @@ QString AtomicFile::temporaryPath() const
     return m_temporary;
 }
 
-std::optional<QString> AtomicFile::commit()
+Result<void> AtomicFile::commit()
 {
     if (!m_device)
-        return QStringLiteral("Nothing to save");
+        return Failure { QStringLiteral("Nothing to save") };
     const QByteArray temporary = QFile::encodeName(m_temporary);
     std::optional<QString> error;
     if (m_device->handle() >= 0) {
@@ -290,15 +287,15 @@ std::optional<QString> AtomicFile::commit()
         error = systemError(errno);
     if (error) {
         discard();
-        return error;
+        return Failure { *error };
     }
     m_committed = true;
     m_device.reset();
     // The file is replaced: a failure now could only tell the caller the
     // save did not happen, which is untrue.
-    if (const std::optional<QString> unflushed = syncFolder(folderOf(m_target)))
-        systemlog::logSystem(QStringLiteral("saved %1, but its folder could not be flushed: %2").arg(m_path, *unflushed));
-    return std::nullopt;
+    if (const Result<void> flushed = syncFolder(folderOf(m_target)); !flushed)
+        systemlog::logSystem(QStringLiteral("saved %1, but its folder could not be flushed: %2").arg(m_path, flushed.error()));
+    return {};
 }
 
 void AtomicFile::discard()
@@ -312,45 +309,45 @@ void AtomicFile::discard()
 
 namespace atomicfile {
 
-std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicFile::Permissions permissions)
+Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicFile::Permissions permissions)
 {
     AtomicFile file(path, QStringLiteral("save"), permissions);
-    if (const std::optional<QString> error = file.open())
-        return error;
+    if (const Result<void> opened = file.open(); !opened)
+        return opened;
     file.device().write(bytes);
     return file.commit();
 }
 
-std::optional<QString> writeFileAtomically(const QString &path, const std::function<std::optional<QString>(QIODevice &)> &write,
-    const QString &kind, AtomicFile::Links links)
+Result<void> writeFileAtomically(
+    const QString &path, const std::function<Result<void>(QIODevice &)> &write, const QString &kind, AtomicFile::Links links)
 {
     AtomicFile file(path, kind, AtomicFile::Permissions::keepOrDefault, links);
-    if (const std::optional<QString> error = file.open())
-        return error;
-    if (const std::optional<QString> error = write(file.device()))
-        return error; // the destructor removes the temporary file
+    if (const Result<void> opened = file.open(); !opened)
+        return opened;
+    if (const Result<void> written = write(file.device()); !written)
+        return written; // the destructor removes the temporary file
     return file.commit();
 }
 
-std::optional<QString> writeFileAtomicallyByName(
-    const QString &path, const std::function<std::optional<QString>(const QString &)> &write, const QString &kind)
+Result<void> writeFileAtomicallyByName(
+    const QString &path, const std::function<Result<void>(const QString &)> &write, const QString &kind)
 {
     AtomicFile file(path, kind);
-    if (const std::optional<QString> error = file.open())
-        return error;
+    if (const Result<void> opened = file.open(); !opened)
+        return opened;
     file.device().close();
-    if (const std::optional<QString> error = write(file.temporaryPath()))
-        return error;
+    if (const Result<void> written = write(file.temporaryPath()); !written)
+        return written;
     return file.commit();
 }
 
-std::optional<QString> writeImageAtomically(const QString &path, const QImage &image, const char *format)
+Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format)
 {
-    return writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+    return writeFileAtomically(path, [&](QIODevice &device) -> Result<void> {
         QImageWriter writer(&device, format);
         if (!writer.write(image))
-            return writer.errorString();
-        return std::nullopt;
+            return Failure { writer.errorString() };
+        return {};
     });
 }
 

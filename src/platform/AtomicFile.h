@@ -1,11 +1,12 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QImage;
 class QIODevice;
@@ -53,8 +54,8 @@ public:
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Creates the temporary file. The error description on failure.
-    std::optional<QString> open();
+    // Creates the temporary file.
+    Result<void> open();
 
     // The open temporary file: an unbuffered write-only device whose every
     // write goes straight to the system. The first failed write is kept and
@@ -69,7 +70,7 @@ public:
     // the temporary file is gone and the target is as it was; after the
     // rename nothing fails any more (a folder flush that cannot be done is
     // logged).
-    std::optional<QString> commit();
+    Result<void> commit();
     // Gives up: removes the temporary file.
     void discard();
 
@@ -100,24 +101,24 @@ private:
 
 namespace atomicfile {
 
-// Replaces path by bytes. The error description on failure.
-std::optional<QString> writeFileAtomically(
+// Replaces path by bytes.
+Result<void> writeFileAtomically(
     const QString &path, const QByteArray &bytes, AtomicFile::Permissions permissions = AtomicFile::Permissions::keepOrDefault);
 
 // Replaces path by what write puts into the device, streamed (a PDF, a large
-// download). write returns its own error description, or none when it
+// download). write fails with its own error description, or succeeds when it
 // finished; a failed write to the device fails the save either way.
-std::optional<QString> writeFileAtomically(const QString &path, const std::function<std::optional<QString>(QIODevice &)> &write,
+Result<void> writeFileAtomically(const QString &path, const std::function<Result<void>(QIODevice &)> &write,
     const QString &kind = QStringLiteral("save"), AtomicFile::Links links = AtomicFile::Links::writeThrough);
 
 // Replaces path by the file that write creates at the temporary path it is
 // given (an empty file exists there already), for libraries that write a
-// named file themselves (movies). write returns its error
-// description, or none when the file there is complete.
-std::optional<QString> writeFileAtomicallyByName(const QString &path,
-    const std::function<std::optional<QString>(const QString &)> &write, const QString &kind = QStringLiteral("save"));
+// named file themselves (movies). write fails with its error
+// description, or succeeds when the file there is complete.
+Result<void> writeFileAtomicallyByName(
+    const QString &path, const std::function<Result<void>(const QString &)> &write, const QString &kind = QStringLiteral("save"));
 
 // Replaces path by the picture encoded in format ("PNG", "JPEG").
-std::optional<QString> writeImageAtomically(const QString &path, const QImage &image, const char *format);
+Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format);
 
 } // namespace atomicfile

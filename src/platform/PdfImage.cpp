@@ -58,23 +58,18 @@ bool limitReached(const QVariant &limits)
     return reinterpret_cast<const DrawLimits *>(limits.value<quintptr>())->reached();
 }
 
-PdfPicture refused(const QString &why)
-{
-    return { {}, why };
-}
-
-PdfPicture drawFirstPage(const std::unique_ptr<Poppler::Document> &document, const DrawLimits &limits, int maxSide)
+Result<QImage> drawFirstPage(const std::unique_ptr<Poppler::Document> &document, const DrawLimits &limits, int maxSide)
 {
     if (!document || document->isLocked() || document->numPages() < 1)
-        return refused(QStringLiteral("The PDF could not be opened."));
+        return Failure { QStringLiteral("The PDF could not be opened.") };
     const std::unique_ptr<Poppler::Page> page = document->page(0);
     if (!page)
-        return refused(QStringLiteral("The PDF has no page."));
+        return Failure { QStringLiteral("The PDF has no page.") };
     const QSizeF points = page->pageSizeF();
     if (!(points.width() > 0 && points.height() > 0))
-        return refused(QStringLiteral("The PDF's page has no size."));
+        return Failure { QStringLiteral("The PDF's page has no size.") };
     if (points.width() > kPdfPageMaxPoints || points.height() > kPdfPageMaxPoints)
-        return refused(QStringLiteral("The PDF's page is too large to use as a logo."));
+        return Failure { QStringLiteral("The PDF's page is too large to use as a logo.") };
     const QSizeF fitted = points.scaled(QSizeF(maxSide, maxSide), Qt::KeepAspectRatio);
     const double dpi = 72.0 * fitted.width() / points.width();
     document->setRenderHint(Poppler::Document::Antialiasing);
@@ -82,25 +77,27 @@ PdfPicture drawFirstPage(const std::unique_ptr<Poppler::Document> &document, con
     const QImage image = page->renderToImage(
         dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, limitReached, QVariant::fromValue(quintptr(&limits)));
     if (limits.stop && limits.stop->load())
-        return refused(QStringLiteral("The PDF's drawing was stopped."));
+        return Failure { QStringLiteral("The PDF's drawing was stopped.") };
     if (std::chrono::steady_clock::now() > limits.deadline)
-        return refused(QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
+        return Failure { QStringLiteral("The PDF's page takes too long to draw to use as a logo.") };
     if (image.isNull())
-        return refused(QStringLiteral("The PDF's page could not be drawn."));
-    return { image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {} };
+        return Failure { QStringLiteral("The PDF's page could not be drawn.") };
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
 
 namespace pdfimage {
 
-PdfPicture drawPdfFirstPage(const QString &path, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
+Result<QImage> drawPdfFirstPage(
+    const QString &path, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
 {
     const DrawLimits limits { std::chrono::steady_clock::now() + timeLimit, stop };
     return drawFirstPage(Poppler::Document::load(path), limits, maxSide);
 }
 
-PdfPicture drawPdfFirstPage(QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
+Result<QImage> drawPdfFirstPage(
+    QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop)
 {
     const DrawLimits limits { std::chrono::steady_clock::now() + timeLimit, stop };
     return drawFirstPage(Poppler::Document::load(&device), limits, maxSide);

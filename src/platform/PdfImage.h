@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -35,24 +37,19 @@ inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit { 10000 };
 inline constexpr std::chrono::milliseconds kPdfDrawTimeLimit { 2000 };
 #endif
 
-struct PdfPicture
-{
-    QImage image; // null when refused
-    QString error; // why, in a sentence for the user
-};
-
 namespace pdfimage {
 
 // The first page drawn on white to fit within maxSide pixels on its longer
 // side, stopped and refused once it has taken longer than timeLimit or once
 // *stop is set (the document's loading cannot be stopped, only the drawing).
 // Refused too when the file is no readable PDF, is locked, has no page, or
-// its page is larger than kPdfPageMaxPoints. Safe on any thread.
-PdfPicture drawPdfFirstPage(
+// its page is larger than kPdfPageMaxPoints. A refusal says why in a sentence
+// for the user. Safe on any thread.
+Result<QImage> drawPdfFirstPage(
     const QString &path, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop = nullptr);
 // The same, of the PDF read from an open device, which poppler reads as it
 // needs (the device stays open for the call).
-PdfPicture drawPdfFirstPage(
+Result<QImage> drawPdfFirstPage(
     QIODevice &device, int maxSide, std::chrono::milliseconds timeLimit, const std::atomic<bool> *stop = nullptr);
 
 } // namespace pdfimage

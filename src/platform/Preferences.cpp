@@ -272,13 +272,11 @@ bool Preferences::sync()
 bool Preferences::save()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
-    std::optional<QString> error;
-    if (!QDir().mkpath(folder))
-        error = QStringLiteral("cannot create the folder \u201C%1\u201D").arg(folder);
-    else
-        error = atomicfile::writeFileAtomically(m_path, iniText(m_values));
-    if (error) {
-        qWarning("Saving the preferences to %s failed: %s", qPrintable(m_path), qPrintable(*error));
+    const Result<void> saved = QDir().mkpath(folder)
+        ? atomicfile::writeFileAtomically(m_path, iniText(m_values))
+        : Failure { QStringLiteral("cannot create the folder \u201C%1\u201D").arg(folder) };
+    if (!saved) {
+        qWarning("Saving the preferences to %s failed: %s", qPrintable(m_path), qPrintable(saved.error()));
         return false;
     }
     m_unsaved = false;

@@ -123,7 +123,7 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     swatch->setFixedSize(38, 38);
     const QString file = frame ? QFileInfo(frame->swatchPath).fileName() : QString();
     const QImage image
-        = file.isEmpty() ? QImage() : ImageCache::shared().image(QDir(store.environment().paths.framesFolder()).filePath(file));
+        = file.isEmpty() ? QImage() : m_context.images.image(QDir(store.environment().paths.framesFolder()).filePath(file));
     if (image.isNull())
         swatch->hide();
     else

@@ -176,13 +176,14 @@ QWidget *PricingSections::logoRow() const
     auto *refusal = settingsrows::caption(QString());
     refusal->setObjectName(QStringLiteral("logoRefusal"));
     refusal->hide();
-    const auto showRefusal = [refusal](const std::optional<QString> &why) {
-        refusal->setText(why ? QStringLiteral("That logo cannot be used: ") + *why : QString());
-        refusal->setVisible(why.has_value());
+    const auto showRefusal = [refusal](const Result<void> &taken) {
+        refusal->setText(taken ? QString() : QStringLiteral("That logo cannot be used: ") + taken.error());
+        refusal->setVisible(!taken);
     };
     QObject::connect(choose, &QPushButton::clicked, choose, [*this, showRefusal] { showRefusal(chooseLogo()); });
     // A chosen PDF is refused once its drawing gives up.
-    QObject::connect(&store, &ContentStore::logoRefused, refusal, [showRefusal](const QString &why) { showRefusal(why); });
+    QObject::connect(
+        &store, &ContentStore::logoRefused, refusal, [showRefusal](const QString &why) { showRefusal(Failure { why }); });
     auto *remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("removeLogo"));
     m_binder.bindVisible(remove, [](const AppSettings &s) { return s.logoPath.has_value(); });
@@ -191,7 +192,7 @@ QWidget *PricingSections::logoRow() const
         { settingsrows::labelledRow(QStringLiteral("Logo"), settingsrows::row({ preview, choose, remove })), refusal });
 }
 
-std::optional<QString> PricingSections::chooseLogo() const
+Result<void> PricingSections::chooseLogo() const
 {
     OpenPanelRequest request;
     request.message = QStringLiteral("Choose a logo image for the order PDF");
@@ -201,7 +202,7 @@ std::optional<QString> PricingSections::chooseLogo() const
     request.nameFilters = { QStringLiteral("Logo images (*.png *.jpg *.jpeg *.pdf)") };
     const QStringList chosen = m_context.dialogs.openPanel(request);
     if (chosen.isEmpty())
-        return std::nullopt;
+        return {};
     return m_context.store.importLogo(QUrl::fromLocalFile(chosen.first()));
 }
 

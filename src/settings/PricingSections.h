@@ -3,6 +3,8 @@
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
+#include "model/Result.h"
+
 #include <QImage>
 #include <QUuid>
 
@@ -35,9 +37,9 @@ private:
     QWidget *collectionRow(const QUuid &id) const;
     QWidget *logoRow() const;
     QWidget *millimetreField(const QString &name, double AppSettings::*member) const;
-    // The reason the chosen logo was refused at once, if it was (a PDF may be
-    // refused later, through the store's logoRefused()).
-    std::optional<QString> chooseLogo() const;
+    // Fails with the reason the chosen logo was refused at once, if it was (a
+    // PDF may be refused later, through the store's logoRefused()).
+    Result<void> chooseLogo() const;
 
     SettingsContext m_context;
     SettingsBinder m_binder;

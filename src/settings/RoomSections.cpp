@@ -67,7 +67,7 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
     const RoomScene *scene = settingsedits::findEntry(store.settings().roomScenes, id);
     const QString file = scene ? QDir(store.environment().paths.roomsFolder()).filePath(scene->filename) : QString();
     QLabel *thumbnail = nullptr;
-    const QImage image = studiopicture::readStudioPicture(file, QSize(54, 36) * 4);
+    const QImage image = studiopicture::readStudioPicture(file, QSize(54, 36) * 4).valueOr(QImage());
     if (!image.isNull()) {
         thumbnail = new QLabel;
         thumbnail->setObjectName(QStringLiteral("thumbnail"));

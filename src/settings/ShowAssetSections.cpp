@@ -102,7 +102,8 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
         const QString name = plainFileName(*slide->imageFilename);
         if (!name.isEmpty())
             image = studiopicture::readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name),
-                QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)));
+                QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)))
+                        .valueOr(QImage());
     }
     QLabel *picture = nullptr;
     if (image.isNull()) {

@@ -99,10 +99,9 @@ void AudioManager::playCurrent(double fadeIn)
         return;
     const QUrl url = m_playlist.at(m_index);
     std::unique_ptr<SongPlayer> player = m_players();
-    QString error;
-    if (!player->open(url, &error)) {
+    if (const Result<void> opened = player->open(url); !opened) {
         systemlog::logSystem(
-            QStringLiteral("audio playback failed for %1: %2").arg(QFileInfo(url.toLocalFile()).fileName(), error));
+            QStringLiteral("audio playback failed for %1: %2").arg(QFileInfo(url.toLocalFile()).fileName(), opened.error()));
         skipFailedSong();
         return;
     }

@@ -66,24 +66,18 @@ QtSongPlayer::~QtSongPlayer()
     m_player->stop();
 }
 
-bool QtSongPlayer::open(const QUrl &url, QString *error)
+Result<void> QtSongPlayer::open(const QUrl &url)
 {
     const QFileInfo file(url.toLocalFile());
-    if (!url.isLocalFile() || !file.isFile() || !file.isReadable()) {
-        if (error)
-            *error = QStringLiteral("The file “%1” couldn’t be opened because there is no such file.").arg(file.fileName());
-        return false;
-    }
+    if (!url.isLocalFile() || !file.isFile() || !file.isReadable())
+        return Failure { QStringLiteral("The file “%1” couldn’t be opened because there is no such file.").arg(file.fileName()) };
     m_failed = false;
     m_opening = true;
     m_player->setSource(url);
     m_opening = false;
-    if (m_failed) {
-        if (error)
-            *error = m_failure;
-        return false;
-    }
-    return true;
+    if (m_failed)
+        return Failure { m_failure };
+    return {};
 }
 
 void QtSongPlayer::setRepeating(bool repeating)

@@ -23,7 +23,7 @@ public:
     // another; must run before the first media object is made.
     static void selectMediaBackend();
 
-    bool open(const QUrl &url, QString *error) override;
+    Result<void> open(const QUrl &url) override;
     void setRepeating(bool repeating) override;
     double volume() const override;
     void setVolume(double volume) override;

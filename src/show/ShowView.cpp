@@ -66,13 +66,13 @@ QList<QUrl> chosenFiles(Dialogs &dialogs, const OpenPanelRequest &request)
 
 } // namespace
 
-ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent)
+ShowView::ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, ImageCache &cache, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_screens(screens)
     , m_dialogs(dialogs)
-    , m_slideshow(new SlideshowHost(keys, store.environment().paths, this))
-    , m_loader(new ThumbnailLoader(ImageCache::shared(), this))
+    , m_slideshow(new SlideshowHost(keys, cache, store.environment().paths, this))
+    , m_loader(new ThumbnailLoader(cache, this))
     , m_model(new ShowGridModel(store, this))
 {
     setObjectName(QStringLiteral("showView"));

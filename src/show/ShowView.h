@@ -11,6 +11,7 @@
 class ContentStore;
 class Dialogs;
 class DropOverlay;
+class ImageCache;
 class IngestOnboardingView;
 class KeyMonitor;
 class PlaybackPopover;
@@ -37,7 +38,9 @@ class ShowView : public QWidget
 {
     Q_OBJECT
 public:
-    ShowView(ContentStore &store, Screens &screens, KeyMonitor &keys, Dialogs &dialogs, QWidget *parent = nullptr);
+    // Thumbnails and the show's photos come through cache.
+    ShowView(
+        ContentStore &store, Screens &screens, KeyMonitor &keys, ImageCache &cache, Dialogs &dialogs, QWidget *parent = nullptr);
     ~ShowView() override;
 
     SlideshowHost &slideshow() const { return *m_slideshow; }

@@ -277,7 +277,7 @@ QImage introPicture(const IntroSlide &slide)
 {
     if (slide.kind != IntroSlide::Kind::image || !slide.imageUrl || !slide.imageUrl->isLocalFile())
         return {};
-    return studiopicture::readStudioPicture(slide.imageUrl->toLocalFile());
+    return studiopicture::readStudioPicture(slide.imageUrl->toLocalFile()).valueOr(QImage());
 }
 
 void paintIntroSlide(QPainter &painter, const QSizeF &size, const IntroSlide &slide, const QImage &picture)

@@ -18,21 +18,23 @@ namespace {
 constexpr double kFinishFade = 2.0;
 } // namespace
 
-SlideshowHost::SlideshowHost(KeyMonitor &keys, const StoragePaths &paths, QObject *parent)
+SlideshowHost::SlideshowHost(KeyMonitor &keys, ImageCache &cache, const StoragePaths &paths, QObject *parent)
     : QObject(parent)
     , m_ownedClock(std::make_unique<QtScheduler>())
     , m_keys(&keys)
     , m_clock(*m_ownedClock)
+    , m_cache(cache)
     , m_folders { paths.musicFolder(), paths.brandingFolder() }
     , m_audio(new AudioManager([] { return std::make_unique<QtSongPlayer>(); }, m_clock, this))
 {
 }
 
 SlideshowHost::SlideshowHost(
-    KeyMonitor &keys, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders, QObject *parent)
+    KeyMonitor &keys, ImageCache &cache, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders, QObject *parent)
     : QObject(parent)
     , m_keys(&keys)
     , m_clock(clock)
+    , m_cache(cache)
     , m_folders(std::move(folders))
     , m_audio(new AudioManager(std::move(players), m_clock, this))
 {
@@ -105,7 +107,7 @@ void SlideshowHost::start(const std::vector<ImageItem> &photos, const AppSetting
     const double seconds = config.slideDuration;
 
     auto *window = new CustomerWindow(windowlevel::Presentation);
-    auto *view = new SlideshowView(photos, std::move(config), m_clock, window);
+    auto *view = new SlideshowView(photos, std::move(config), m_clock, m_cache, window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CustomerWindow;
+class ImageCache;
 class GlobalKeyGrab;
 class QScreen;
 class QWidget;
@@ -41,10 +42,10 @@ public:
     };
 
     // The program's host: the real clock and Qt Multimedia.
-    SlideshowHost(KeyMonitor &keys, const StoragePaths &paths, QObject *parent = nullptr);
+    SlideshowHost(KeyMonitor &keys, ImageCache &cache, const StoragePaths &paths, QObject *parent = nullptr);
     // With a clock and players of the caller's choice.
-    SlideshowHost(
-        KeyMonitor &keys, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders, QObject *parent = nullptr);
+    SlideshowHost(KeyMonitor &keys, ImageCache &cache, Scheduler &clock, AudioManager::PlayerFactory players, Folders folders,
+        QObject *parent = nullptr);
     ~SlideshowHost() override;
 
     // True from the end of start() until stop() (also while a finished
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<Scheduler> m_ownedClock;
     QPointer<KeyMonitor> m_keys;
     Scheduler &m_clock;
+    ImageCache &m_cache; // the show's photos come through it
     Folders m_folders;
     AudioManager *m_audio = nullptr;
     QPointer<CustomerWindow> m_window;

@@ -14,10 +14,12 @@ namespace {
 constexpr int kFrameMs = 16;
 } // namespace
 
-SlideshowView::SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock, QWidget *parent)
+SlideshowView::SlideshowView(
+    std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock, ImageCache &cache, QWidget *parent)
     : QWidget(parent)
     , m_photos(std::move(photos))
     , m_clock(clock)
+    , m_cache(cache)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -107,8 +109,7 @@ const QImage &SlideshowView::photoAt(int index)
         QImage picture;
         // A photo whose display copy cannot be read stays black for its turn.
         if (index >= 0 && index < int(m_photos.size()))
-            picture
-                = slidepainting::fitted(ImageCache::shared().image(m_photos[size_t(index)].displayPath), QSizeF(size()), ratio);
+            picture = slidepainting::fitted(m_cache.image(m_photos[size_t(index)].displayPath), QSizeF(size()), ratio);
         it = m_prepared.insert(index, picture);
     }
     return *it;

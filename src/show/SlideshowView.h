@@ -11,18 +11,20 @@
 
 #include <vector>
 
+class ImageCache;
 class QTimer;
 
 // The content of the show window: black, the intro slides and then the photos
 // with dissolves, as its SlideSequencer moves them. The sequence starts when
 // the view is first shown and ends (without finished()) when the view goes.
-// Photos come from their display copies through the shared image cache and
-// are scaled once per photo and size, never per frame.
+// Photos come from their display copies through the image cache it is given
+// and are scaled once per photo and size, never per frame.
 class SlideshowView : public QWidget
 {
     Q_OBJECT
 public:
-    SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock, QWidget *parent = nullptr);
+    SlideshowView(std::vector<ImageItem> photos, SlideSequencer::Config config, Scheduler &clock, ImageCache &cache,
+        QWidget *parent = nullptr);
     ~SlideshowView() override;
 
     // Ends the sequence for good and draws no more frames: the view may live
@@ -48,6 +50,7 @@ private:
 
     std::vector<ImageItem> m_photos;
     Scheduler &m_clock;
+    ImageCache &m_cache;
     SlideSequencer *m_sequencer = nullptr;
     QTimer *m_frameTimer = nullptr;
     // Prepared pictures for the current size: photos by position, the intro

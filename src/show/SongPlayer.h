@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
 // One song file being played: what the music player needs of a platform
-// player. Opening can fail at once (open returns false) or later, while the
+// player. Opening can fail at once (open fails) or later, while the
 // file is read (failed is emitted); either way the song cannot be played.
 class SongPlayer : public QObject
 {
@@ -13,8 +15,8 @@ class SongPlayer : public QObject
 public:
     using QObject::QObject;
 
-    // Loads url; false with a description in error when it cannot be opened.
-    virtual bool open(const QUrl &url, QString *error) = 0;
+    // Loads url; fails with a description when it cannot be opened.
+    virtual Result<void> open(const QUrl &url) = 0;
     // Play once (false) or repeat without end (true). Set before play().
     virtual void setRepeating(bool repeating) = 0;
     virtual double volume() const = 0;

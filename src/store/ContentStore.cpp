@@ -18,9 +18,9 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     , m_env(std::move(environment))
     , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
     , m_logoThread(new PdfPictureThread(m_env.drawPdfLogo))
-    , m_saveWriter(m_env.writeSavedFile, [this](SavedFile file, const std::optional<QString> &error) {
-        if (error)
-            reportSaveFailure(file, *error);
+    , m_saveWriter(m_env.writeSavedFile, [this](SavedFile file, const Result<void> &written) {
+        if (!written)
+            reportSaveFailure(file, written.error());
     })
 {
     connect(m_logoThread.get(), &PdfPictureThread::drawn, this, &ContentStore::onLogoDrawn);

@@ -21,6 +21,7 @@
 #include "model/FrameStyle.h"
 #include "model/ImageItem.h"
 #include "model/ProductKind.h"
+#include "model/Result.h"
 #include "model/TagDef.h"
 #include "platform/DetachableWorkers.h"
 
@@ -330,9 +331,9 @@ public:
     // beside it (see OutsidePicture.h), and becomes the logo only when its
     // picture is there; one whose page cannot be drawn within the bounds
     // (PdfImage.h) is refused then, through logoRefused(). The reason a copy
-    // was refused is returned, for the user. A later choice (or removeLogo)
+    // was refused is the failure, for the user. A later choice (or removeLogo)
     // gives up a PDF still being drawn.
-    std::optional<QString> importLogo(const QUrl &file);
+    Result<void> importLogo(const QUrl &file);
     // Deletes the logo and the picture drawn from it.
     void removeLogo();
     // Has the picture of a PDF logo that has none yet (one from another
@@ -507,10 +508,10 @@ private:
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
     void announceUpdatedRows(std::vector<std::size_t> rows);
     // Copies file into folder as name, then deletes the file the setting
-    // named and sets it to name; false when nothing changed, with the
-    // reason in *refused when the copy failed.
-    bool replaceStudioFile(const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting,
-        const QString &logPrefix, std::optional<QString> *refused = nullptr);
+    // named and sets it to name; false when nothing changed, the reason
+    // when the copy failed.
+    Result<bool> replaceStudioFile(
+        const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting, const QString &logPrefix);
     // Deletes the file the setting names, clears it and saves "globals.json".
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();

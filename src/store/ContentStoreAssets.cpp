@@ -40,38 +40,35 @@ std::optional<QString> storedPath(const QString &folder, const std::optional<QSt
     return filenames::filePathInFolder(folder, filenames::lastPathComponent(*stored));
 }
 
-// Copies file into folder under name. The error, logged, on failure.
-std::optional<QString> copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
+// Copies file into folder under name. The error is logged.
+Result<void> copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
 {
     const std::optional<QString> target = filenames::filePathInFolder(folder, name);
-    const std::optional<QString> error = target ? studiofiles::copyFileReplacing(file.toLocalFile(), *target)
-                                                : std::optional<QString>(QStringLiteral("not a plain file name"));
-    if (error)
-        systemlog::logSystem(logPrefix + *error);
-    return error;
+    const Result<void> copied = target ? studiofiles::copyFileReplacing(file.toLocalFile(), *target)
+                                       : Failure { QStringLiteral("not a plain file name") };
+    if (!copied)
+        systemlog::logSystem(logPrefix + copied.error());
+    return copied;
 }
 
-// Adds the file to the refused ones when there is a reason.
-void noteRefusal(RefusedFiles &refused, const QUrl &file, const std::optional<QString> &reason)
+// Adds the file to the refused ones when it failed.
+void noteRefusal(RefusedFiles &refused, const QUrl &file, const Result<void> &taken)
 {
-    if (reason)
-        refused.push_back({ filenames::lastPathComponent(file.toLocalFile()), *reason });
+    if (!taken)
+        refused.push_back({ filenames::lastPathComponent(file.toLocalFile()), taken.error() });
 }
 
 } // namespace
 
-bool ContentStore::replaceStudioFile(const QUrl &file, const QString &folder, const QString &name,
-    std::optional<QString> &setting, const QString &logPrefix, std::optional<QString> *refused)
+Result<bool> ContentStore::replaceStudioFile(
+    const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting, const QString &logPrefix)
 {
     // Choosing the file in use again changes nothing.
     const std::optional<QString> previous = storedPath(folder, setting);
     if (previous && studiofiles::isSameFile(file.toLocalFile(), *previous))
         return false;
-    if (const std::optional<QString> error = copyInto(file, folder, name, logPrefix)) {
-        if (refused)
-            *refused = error;
-        return false;
-    }
+    if (const Result<void> copied = copyInto(file, folder, name, logPrefix); !copied)
+        return Failure { copied.error() };
     if (setting)
         studiofiles::removeStudioFile(folder, filenames::lastPathComponent(*setting));
     setting = name;
@@ -141,7 +138,7 @@ void ContentStore::updateRoomScene(const RoomScene &scene)
     markChanged(SavedFile::globals);
 }
 
-std::optional<QString> ContentStore::importLogo(const QUrl &file)
+Result<void> ContentStore::importLogo(const QUrl &file)
 {
     const QString folder = m_env.paths.brandingFolder();
     const QString source = file.toLocalFile();
@@ -152,20 +149,22 @@ std::optional<QString> ContentStore::importLogo(const QUrl &file)
     if (outsidepicture::isPdfDocument(source)) {
         const std::optional<QString> previousPath = storedPath(folder, previous);
         if (previousPath && studiofiles::isSameFile(source, *previousPath))
-            return std::nullopt; // the logo in use: nothing to draw again
+            return {}; // the logo in use: nothing to draw again
         // The chosen file is drawn where it is; it is copied once its picture is there.
         m_logoImport
             = LogoImport { queueLogoDrawing(source, outsidepicture::pdfPicturePath(*filenames::filePathInFolder(folder, name))),
                   file, name };
-        return std::nullopt;
+        return {};
     }
-    std::optional<QString> refused;
-    if (!replaceStudioFile(file, folder, name, m_settings.logoPath, prefix, &refused))
-        return refused;
+    const Result<bool> replaced = replaceStudioFile(file, folder, name, m_settings.logoPath, prefix);
+    if (!replaced)
+        return Failure { replaced.error() };
+    if (!*replaced)
+        return {};
     if (previous)
         studiofiles::removeStudioFile(folder, filenames::lastPathComponent(outsidepicture::pdfPicturePath(*previous)));
     markChanged(SavedFile::globals);
-    return std::nullopt;
+    return {};
 }
 
 void ContentStore::removeLogo()
@@ -219,11 +218,11 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
         if (!writeError.isEmpty())
             systemlog::logSystem(prefix + writeError); // the PDF is taken; its picture is drawn again when next asked for
         const std::optional<QString> previous = m_settings.logoPath;
-        std::optional<QString> refused;
-        if (!replaceStudioFile(chosen.file, folder, chosen.name, m_settings.logoPath, prefix, &refused)) {
+        const Result<bool> replaced = replaceStudioFile(chosen.file, folder, chosen.name, m_settings.logoPath, prefix);
+        if (!replaced || !*replaced) {
             QFile::remove(picture);
-            if (refused)
-                emit logoRefused(*refused);
+            if (!replaced)
+                emit logoRefused(replaced.error());
             return;
         }
         if (previous)
@@ -261,9 +260,9 @@ RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)
     const QString folder = m_env.paths.brandingFolder();
     for (const QUrl &file : files) {
         const QString name = storagenames::welcomeFileName(file.toLocalFile());
-        if (const std::optional<QString> error
-            = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "))) {
-            noteRefusal(refused, file, error);
+        if (const Result<void> copied = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "));
+            !copied) {
+            noteRefusal(refused, file, copied);
             continue;
         }
         WelcomeSlide slide;
@@ -313,12 +312,14 @@ void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
 
 RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
 {
-    std::optional<QString> error;
-    if (replaceStudioFile(file, m_env.paths.musicFolder(), storagenames::welcomeFileName(file.toLocalFile()),
-            m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "), &error))
+    const Result<bool> replaced
+        = replaceStudioFile(file, m_env.paths.musicFolder(), storagenames::welcomeFileName(file.toLocalFile()),
+            m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "));
+    if (replaced && *replaced)
         markChanged(SavedFile::globals);
     RefusedFiles refused;
-    noteRefusal(refused, file, error);
+    if (!replaced)
+        noteRefusal(refused, file, Failure { replaced.error() });
     return refused;
 }
 
@@ -342,8 +343,8 @@ RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
         const QString target = *filenames::filePathInFolder(folder, *name);
         // A song already in the music folder only has its track refreshed.
         if (!studiofiles::isSameFile(file.toLocalFile(), target)) {
-            if (const std::optional<QString> error = copyInto(file, folder, *name, prefix)) {
-                noteRefusal(refused, file, error);
+            if (const Result<void> copied = copyInto(file, folder, *name, prefix); !copied) {
+                noteRefusal(refused, file, copied);
                 continue;
             }
         }
@@ -378,7 +379,7 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
     for (const QUrl &url : urls) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.exists() && !info.isDir() && !info.isFile())
-            noteRefusal(refused, url, regularfile::notRegularFileText());
+            noteRefusal(refused, url, Failure { regularfile::notRegularFileText() });
     }
     const QList<QUrl> found
         = imageimport::collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") });
@@ -395,9 +396,10 @@ RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
             continue;
         FrameStyle frame;
         const QString name = storagenames::frameSwatchFileName(source, frame.id);
-        if (const std::optional<QString> error = copyInto(url, folder, name,
-                QStringLiteral("failed to copy swatch ") + filenames::lastPathComponent(source) + QStringLiteral(": "))) {
-            noteRefusal(refused, url, error);
+        if (const Result<void> copied = copyInto(url, folder, name,
+                QStringLiteral("failed to copy swatch ") + filenames::lastPathComponent(source) + QStringLiteral(": "));
+            !copied) {
+            noteRefusal(refused, url, copied);
             continue;
         }
         frame.name = parsed.name;

@@ -32,12 +32,6 @@ const char kAssets[] = "assets";
 const QString kManifestEntry = QStringLiteral("payload/manifest.json");
 const QString kAssetsPrefix = QStringLiteral("payload/assets/");
 
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
 QString zipErrorText(int code)
 {
     zip_error_t e;
@@ -83,16 +77,16 @@ bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
 }
 
 // Writes the archive into device (empty, from its start).
-std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles)
+Result<void> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles)
 {
-    QString openError;
-    zip_t *za = zipondevice::openZipOnDevice(device, &openError);
-    if (!za)
-        return openError;
-    auto zipFail = [&](const QString &what) -> std::optional<QString> {
+    const Result<zip_t *> opened = zipondevice::openZipOnDevice(device);
+    if (!opened)
+        return Failure { opened.error() };
+    zip_t *za = *opened;
+    auto zipFail = [&](const QString &what) -> Result<void> {
         const QString text = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
-        return text;
+        return Failure { text };
     };
 
     const QByteArray payloadDir = QByteArray(kPayload);
@@ -136,38 +130,31 @@ std::optional<QString> writeArchive(QIODevice &device, const QByteArray &manifes
 
     if (zip_close(za) != 0)
         return zipFail(QStringLiteral("the archive"));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-bool FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles, QString *error)
+Result<void> FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles)
 {
     const QFileInfo dest(destination);
-    if (dest.fileName().isEmpty()) {
-        setError(error, QStringLiteral("no file name in ") + destination);
-        return false;
-    }
+    if (dest.fileName().isEmpty())
+        return Failure { QStringLiteral("no file name in ") + destination };
     temporaryleftovers::removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
-    const std::optional<QString> failure = atomicfile::writeFileAtomically(
+    const Result<void> written = atomicfile::writeFileAtomically(
         dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); }, kTemporaryKind);
-    if (failure) {
-        setError(error, QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + *failure);
-        return false;
-    }
-    return true;
+    if (!written)
+        return Failure { QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + written.error() };
+    return {};
 }
 
-std::optional<FolioArchive> FolioArchive::unpack(
-    const QString &archivePath, const Limits &limits, const QString &tempParent, QString *error)
+Result<FolioArchive> FolioArchive::unpack(const QString &archivePath, const Limits &limits, const QString &tempParent)
 {
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
-    if (!za) {
-        setError(error, zipErrorText(code));
-        return std::nullopt;
-    }
+    if (!za)
+        return Failure { zipErrorText(code) };
     struct Closer
     {
         zip_t *za;
@@ -175,10 +162,8 @@ std::optional<FolioArchive> FolioArchive::unpack(
     } closer { za };
 
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0 || count > limits.maxEntries) {
-        setError(error, QStringLiteral("too many entries"));
-        return std::nullopt;
-    }
+    if (count < 0 || count > limits.maxEntries)
+        return Failure { QStringLiteral("too many entries") };
 
     // The entries that would be unpacked, and what they declare to unpack to.
     auto wanted = [za](zip_uint64_t i, QString *nameOut) {
@@ -206,24 +191,18 @@ std::optional<FolioArchive> FolioArchive::unpack(
     }
     const qint64 available = limits.availableBytes ? *limits.availableBytes : QStorageInfo(parent).bytesAvailable();
     // Unpacking would fill the temporary folder's disk before any cap trips.
-    if (available >= 0 && declared > available) {
-        setError(error, QStringLiteral("archive declares more than the free space of the temporary folder"));
-        return std::nullopt;
-    }
+    if (available >= 0 && declared > available)
+        return Failure { QStringLiteral("archive declares more than the free space of the temporary folder") };
 
     const QString temp = parent + QLatin1Char('/') + kUnpackPrefix + jsonkit::uuidText(QUuid::createUuid());
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if (!QDir().mkdir(temp, ownerOnly)) {
-        setError(error, QStringLiteral("cannot create ") + temp);
-        return std::nullopt;
-    }
+    if (!QDir().mkdir(temp, ownerOnly))
+        return Failure { QStringLiteral("cannot create ") + temp };
     // From here on the object owns the folder and deletes it on every failure.
     FolioArchive result(temp, {});
     const QString assets = result.assetsFolder();
-    if (!QDir().mkpath(assets)) {
-        setError(error, QStringLiteral("cannot create ") + assets);
-        return std::nullopt;
-    }
+    if (!QDir().mkpath(assets))
+        return Failure { QStringLiteral("cannot create ") + assets };
 
     qint64 unpacked = 0;
     bool haveManifest = false;
@@ -240,10 +219,8 @@ std::optional<FolioArchive> FolioArchive::unpack(
             continue; // a repeated name: the first entry counts
 
         zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-        if (!zf) {
-            setError(error, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
-            return std::nullopt;
-        }
+        if (!zf)
+            return Failure { name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)) };
         struct FileCloser
         {
             zip_file_t *zf;
@@ -253,53 +230,40 @@ std::optional<FolioArchive> FolioArchive::unpack(
         QFile out;
         if (!isManifest) {
             out.setFileName(assets + QLatin1Char('/') + assetName);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                setError(error, out.fileName() + QStringLiteral(": ") + out.errorString());
-                return std::nullopt;
-            }
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return Failure { out.fileName() + QStringLiteral(": ") + out.errorString() };
         }
         QByteArray manifest;
         for (;;) {
             const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
-            if (n < 0) {
-                setError(error, name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf)));
-                return std::nullopt;
-            }
+            if (n < 0)
+                return Failure { name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf)) };
             if (n == 0)
                 break;
             // Counted as they come: the sizes the archive declares prove nothing.
             unpacked += n;
-            if (unpacked > limits.maxUnpackedBytes) {
-                setError(error, QStringLiteral("archive unpacks to more than the allowed size"));
-                return std::nullopt;
-            }
+            if (unpacked > limits.maxUnpackedBytes)
+                return Failure { QStringLiteral("archive unpacks to more than the allowed size") };
             if (isManifest) {
-                if (manifest.size() + n > limits.maxManifestBytes) {
-                    setError(error, QStringLiteral("manifest too large"));
-                    return std::nullopt;
-                }
+                if (manifest.size() + n > limits.maxManifestBytes)
+                    return Failure { QStringLiteral("manifest too large") };
                 manifest.append(buffer, qsizetype(n));
             } else if (out.write(buffer, n) != n) {
-                setError(error, out.fileName() + QStringLiteral(": ") + out.errorString());
-                return std::nullopt;
+                return Failure { out.fileName() + QStringLiteral(": ") + out.errorString() };
             }
         }
         if (isManifest) {
             result.m_manifest = std::move(manifest);
             haveManifest = true;
         } else {
-            if (!out.flush()) {
-                setError(error, out.fileName() + QStringLiteral(": ") + out.errorString());
-                return std::nullopt;
-            }
+            if (!out.flush())
+                return Failure { out.fileName() + QStringLiteral(": ") + out.errorString() };
             taken.insert(assetName);
         }
     }
 
-    if (!haveManifest) {
-        setError(error, QStringLiteral("no payload/manifest.json in the archive"));
-        return std::nullopt;
-    }
+    if (!haveManifest)
+        return Failure { QStringLiteral("no payload/manifest.json in the archive") };
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -42,17 +44,14 @@ public:
     // in the destination folder go first, those quiet for an hour (see
     // removeAtomicLeftovers). Each asset file is stored under its own file
     // name; a later file whose name is already taken is left out. Any file
-    // that cannot be read fails the whole write. On failure *error describes
-    // why.
-    static bool write(
-        const QString &destination, const QByteArray &manifest, const QStringList &assetFiles, QString *error = nullptr);
+    // that cannot be read fails the whole write.
+    static Result<void> write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles);
 
     // Unpacks into "<tempParent>/qfo-x-<UUID>" (tempParent empty: the user's
-    // temporary directory). None when the file is no ZIP archive, has no
+    // temporary directory). Fails when the file is no ZIP archive, has no
     // manifest, breaks a limit or cannot be unpacked completely; nothing is
     // left behind then.
-    static std::optional<FolioArchive> unpack(
-        const QString &archivePath, const Limits &limits = {}, const QString &tempParent = {}, QString *error = nullptr);
+    static Result<FolioArchive> unpack(const QString &archivePath, const Limits &limits = {}, const QString &tempParent = {});
 
     // Removes the unpacked folders ("qfo-x-<UUID>") a killed run left in
     // tempFolder, those nothing has touched for an hour: a running copy of the

@@ -24,7 +24,7 @@ namespace {
 // Copies beside the target, then renames over it in one step.
 bool copyReplacing(const QString &source, const QString &targetFolder, const QString &name)
 {
-    return !studiofiles::copyFileReplacing(source, targetFolder + QLatin1Char('/') + name);
+    return studiofiles::copyFileReplacing(source, targetFolder + QLatin1Char('/') + name).ok();
 }
 
 std::optional<FolioData> decodeFolioData(const QByteArray &bytes)
@@ -107,8 +107,11 @@ bool writeFolio(const FolioData &data, const QString &destination, const QString
 {
     QString error;
     try {
-        if (FolioArchive::write(destination, jsonkit::dumpJson(data.toJson()), folioAssetFiles(data, assetFolders), &error))
+        const Result<void> written
+            = FolioArchive::write(destination, jsonkit::dumpJson(data.toJson()), folioAssetFiles(data, assetFolders));
+        if (written)
             return true;
+        error = written.error();
     } catch (const std::exception &e) { // a value JSON cannot hold, or no memory
         error = QString::fromUtf8(e.what());
     }

@@ -22,13 +22,6 @@ struct HeifDeleter
 };
 template <typename T> using HeifPtr = std::unique_ptr<T, HeifDeleter>;
 
-QImage fail(QString *error, const QString &why)
-{
-    if (error)
-        *error = why;
-    return {};
-}
-
 QString heifMessage(const heif_error &e)
 {
     return QString::fromUtf8(e.message ? e.message : "unknown error");
@@ -56,20 +49,20 @@ bool isHeifHead(const QByteArray &head)
         == heif_filetype_yes_supported;
 }
 
-QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
+Result<QImage> decodeHeif(const QString &path, qint64 maxPixels)
 {
     // The whole file is read first, from a regular file only and up to a bound,
     // so libheif never opens anything itself.
     const RegularFile opened = regularfile::openRegularFile(path);
     if (!opened.isOpen())
-        return fail(error, opened.error);
+        return Failure { opened.error };
     QByteArray bytes;
     {
         struct stat info = {};
         const bool sized = ::fstat(opened.fd, &info) == 0;
         if (sized && info.st_size > kMaxHeifFileBytes) {
             ::close(opened.fd);
-            return fail(error, QStringLiteral("the file is too large for a HEIF picture"));
+            return Failure { QStringLiteral("the file is too large for a HEIF picture") };
         }
         bytes.resize(sized ? qsizetype(info.st_size) : 0);
         qsizetype got = 0;
@@ -87,33 +80,33 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
 
     const HeifPtr<heif_context> context(heif_context_alloc());
     if (!context)
-        return fail(error, QStringLiteral("out of memory"));
+        return Failure { QStringLiteral("out of memory") };
     // libheif refuses a larger picture before allocating it; the declared
     // size is checked against maxPixels below as well.
     heif_context_set_maximum_image_size_limit(context.get(), kMaxHeifSide);
     heif_error e = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
     if (e.code != heif_error_Ok)
-        return fail(error, QStringLiteral("not a readable HEIF file: ") + heifMessage(e));
+        return Failure { QStringLiteral("not a readable HEIF file: ") + heifMessage(e) };
 
     heif_image_handle *rawHandle = nullptr;
     e = heif_context_get_primary_image_handle(context.get(), &rawHandle);
     const HeifPtr<const heif_image_handle> handle(rawHandle);
     if (e.code != heif_error_Ok || !handle)
-        return fail(error, QStringLiteral("no picture in the HEIF file: ") + heifMessage(e));
+        return Failure { QStringLiteral("no picture in the HEIF file: ") + heifMessage(e) };
 
     const qint64 width = heif_image_handle_get_width(handle.get());
     const qint64 height = heif_image_handle_get_height(handle.get());
     if (width <= 0 || height <= 0)
-        return fail(error, QStringLiteral("the HEIF picture has no size"));
+        return Failure { QStringLiteral("the HEIF picture has no size") };
     if (width * height > maxPixels)
-        return fail(error, QStringLiteral("the picture is too large (%1 × %2 pixels)").arg(width).arg(height));
+        return Failure { QStringLiteral("the picture is too large (%1 × %2 pixels)").arg(width).arg(height) };
 
     const HeifPtr<heif_decoding_options> options(heif_decoding_options_alloc());
     heif_image *rawImage = nullptr;
     e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
     if (e.code != heif_error_Ok || !rawImage) {
         heif_image_release(rawImage);
-        return fail(error, QStringLiteral("the HEIF picture could not be decoded: ") + heifMessage(e));
+        return Failure { QStringLiteral("the HEIF picture could not be decoded: ") + heifMessage(e) };
     }
 
     int stride = 0;
@@ -122,7 +115,7 @@ QImage decodeHeif(const QString &path, QString *error, qint64 maxPixels)
     const int h = heif_image_get_height(rawImage, heif_channel_interleaved);
     if (!pixels || w <= 0 || h <= 0 || qint64(w) * h > maxPixels) {
         heif_image_release(rawImage);
-        return fail(error, QStringLiteral("the HEIF picture could not be decoded"));
+        return Failure { QStringLiteral("the HEIF picture could not be decoded") };
     }
     // The picture keeps libheif's plane (no copy of the whole picture) and
     // gives it back when the last copy of the image goes.

@@ -2,6 +2,8 @@
 
 #include "ImageDecode.h"
 
+#include "model/Result.h"
+
 #include <QImage>
 #include <QString>
 
@@ -23,7 +25,7 @@ bool isHeifHead(const QByteArray &head);
 
 // The file's primary picture, upright (its rotation and mirroring applied),
 // as 8-bit RGBA. Only a regular file is read (never a FIFO or a device). A picture that declares more than maxPixels is refused
-// before anything is decoded. Returns a null image and sets *error on failure.
-QImage decodeHeif(const QString &path, QString *error = nullptr, qint64 maxPixels = kMaxDecodePixels);
+// before anything is decoded.
+Result<QImage> decodeHeif(const QString &path, qint64 maxPixels = kMaxDecodePixels);
 
 } // namespace heifdecode

@@ -9,17 +9,11 @@
 
 ImageCache::ImageCache(int countLimit, qint64 byteLimit, Reader reader)
     : m_reader(reader ? std::move(reader) : Reader([](const QString &path, int maxPixelSize) {
-        return outsidepicture::readOutsidePicture(path, maxPixelSize);
+        return outsidepicture::readOutsidePicture(path, maxPixelSize).valueOr(QImage());
     }))
     , m_countLimit(countLimit)
     , m_byteLimit(byteLimit)
 {
-}
-
-ImageCache &ImageCache::shared()
-{
-    static ImageCache *const instance = new ImageCache;
-    return *instance;
 }
 
 QString ImageCache::keyOf(const QString &path, int maxPixelSize)

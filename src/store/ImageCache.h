@@ -9,12 +9,11 @@
 #include <list>
 #include <optional>
 
-// The one in-memory cache of decoded images (display copies, thumbnails,
+// The in-memory cache of decoded images (display copies, thumbnails,
 // swatches, textures) that the views draw from, keyed by file path and the
-// size asked for. It holds at most countLimit() images and at most byteLimit()
-// bytes of decoded pixels, and drops the least recently used first. Files that
-// cannot be decoded are not cached, so the next look-up tries again. Usable
-// from any thread.
+// size asked for. The program makes one (in main) and hands it to the views. It holds at most countLimit() images and at most
+// byteLimit() bytes of decoded pixels, and drops the least recently used first. Files that cannot be decoded are not cached, so
+// the next look-up tries again. Usable from any thread.
 class ImageCache
 {
 public:
@@ -29,11 +28,6 @@ public:
     explicit ImageCache(int countLimit = defaultCountLimit, qint64 byteLimit = defaultByteLimit, Reader reader = {});
     ImageCache(const ImageCache &) = delete;
     ImageCache &operator=(const ImageCache &) = delete;
-
-    // The process-wide cache, created on first use and never destroyed: a
-    // read left behind by its owner (see platform/DetachableWorkers.h) may
-    // still use it while the program exits.
-    static ImageCache &shared();
 
     // The cached image of `path`, upright; on a miss the file is decoded at
     // reduced size (longer side at most maxPixelSize, never upscaled; 0: full

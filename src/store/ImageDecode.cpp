@@ -365,33 +365,24 @@ QImage scaledWithin(QImage image, int maxPixelSize)
 
 // A PNG, read from the file already open by Qt's own PNG decoder, named
 // outright: no image plugin ever decides from the content what a file is.
-QImage decodePng(std::FILE *file, int maxPixelSize, QString *error)
+Result<QImage> decodePng(std::FILE *file, int maxPixelSize)
 {
     QFile device;
-    if (!device.open(file, QIODevice::ReadOnly, QFile::DontCloseHandle)) {
-        if (error)
-            *error = device.errorString();
-        return {};
-    }
+    if (!device.open(file, QIODevice::ReadOnly, QFile::DontCloseHandle))
+        return Failure { device.errorString() };
     QImageReader reader(&device, "png");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxDecodePixels) {
-        if (error)
-            *error = QStringLiteral("Image too large");
-        return {};
-    }
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxDecodePixels)
+        return Failure { QStringLiteral("Image too large") };
     const QSize target = imagedecode::fitWithin(declared, maxPixelSize);
     if (target.isValid() && target != declared)
         reader.setScaledSize(target);
     QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = reader.errorString();
-        return {};
-    }
+    if (image.isNull())
+        return Failure { reader.errorString() };
     // A file whose size could not be told up front is scaled once decoded.
     image = scaledWithin(std::move(image), maxPixelSize);
     // Only pixels and colour profile leave this function.
@@ -405,11 +396,11 @@ QImage decodePng(std::FILE *file, int maxPixelSize, QString *error)
 
 namespace imagedecode {
 
-QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error)
+Result<QImage> decodeImageScaled(const QString &path, int maxPixelSize)
 {
     DecodeScratch scratch;
     scratch.reuseMemory = false; // the image outlives the scratch
-    return decodeImageScaled(path, maxPixelSize, scratch, error);
+    return decodeImageScaled(path, maxPixelSize, scratch);
 }
 
 } // namespace imagedecode
@@ -418,27 +409,22 @@ namespace {
 
 // decodeImageScaled, or with a consumer: its rows handed straight over
 // (*streamed set) where the decode allows it.
-QImage decodeImage(
-    const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer, bool *streamed, QString *error)
+Result<QImage> decodeImage(
+    const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer, bool *streamed)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return QImage();
-    };
     if (maxPixelSize <= 0)
-        return fail(QStringLiteral("Invalid maximum size"));
+        return Failure { QStringLiteral("Invalid maximum size") };
 
     // Opening never blocks (a FIFO put in the file's place), and only a
     // regular file is read.
     const RegularFile opened = regularfile::openRegularFile(path);
     if (!opened.isOpen())
-        return fail(opened.error);
+        return Failure { opened.error };
     const int fd = opened.fd;
     std::FILE *file = ::fdopen(fd, "rb");
     if (!file) {
         ::close(fd);
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return Failure { QString::fromLocal8Bit(std::strerror(errno)) };
     }
     // Read in large pieces (the stream's own buffer would be a few
     // kilobytes, a system call each).
@@ -452,17 +438,20 @@ QImage decodeImage(
     std::rewind(file);
     if (format == PictureFormat::other) {
         std::fclose(file);
-        return fail(imagedecode::unreadablePictureText());
+        return Failure { imagedecode::unreadablePictureText() };
     }
     if (format == PictureFormat::png) {
-        const QImage image = decodePng(file, maxPixelSize, error);
+        Result<QImage> image = decodePng(file, maxPixelSize);
         std::fclose(file);
         return image;
     }
     if (format == PictureFormat::heif) {
         std::fclose(file);
         // libheif is handed the whole file, read again from a regular file only.
-        return scaledWithin(heifdecode::decodeHeif(path, error), maxPixelSize);
+        Result<QImage> image = heifdecode::decodeHeif(path);
+        if (!image)
+            return image;
+        return scaledWithin(std::move(image).value(), maxPixelSize);
     }
 
     QImage image;
@@ -472,10 +461,10 @@ QImage decodeImage(
     const JpegResult result = decodeJpeg(file, maxPixelSize, scratch, consumer, image, orientation, icc, why);
     std::fclose(file);
     if (result == JpegResult::failed)
-        return why.isEmpty() ? QImage() : fail(why);
+        return Failure { why };
     if (result == JpegResult::streamed) {
         *streamed = true;
-        return {};
+        return QImage();
     }
 
     image = imagedecode::applyExifOrientation(std::move(image), orientation);
@@ -491,36 +480,34 @@ QImage decodeImage(
 
 namespace imagedecode {
 
-QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error)
+Result<QImage> decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch)
 {
     bool streamed = false;
-    return decodeImage(path, maxPixelSize, scratch, nullptr, &streamed, error);
+    return decodeImage(path, maxPixelSize, scratch, nullptr, &streamed);
 }
 
-bool decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer, QString *error)
+Result<void> decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer)
 {
     bool streamed = false;
-    const QImage image = decodeImage(path, maxPixelSize, scratch, &consumer, &streamed, error);
+    const Result<QImage> decoded = decodeImage(path, maxPixelSize, scratch, &consumer, &streamed);
     if (streamed)
-        return true;
-    if (image.isNull())
-        return false;
+        return {};
+    if (!decoded)
+        return Failure { decoded.error() };
+    const QImage &image = *decoded;
     // Any other format is turned into the 32-bit one first (alpha dropped).
     const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
         ? image
         : image.convertToFormat(QImage::Format_RGB32);
-    if (pixels.isNull()) {
-        if (error)
-            *error = QStringLiteral("Out of memory");
-        return false;
-    }
+    if (pixels.isNull())
+        return Failure { QStringLiteral("Out of memory") };
     if (!consumer.begin(pixels.size(), pixels.colorSpace()))
-        return false;
+        return Failure {};
     for (int y = 0; y < pixels.height(); ++y) {
         if (!consumer.row(pixels.constScanLine(y)))
-            return false;
+            return Failure {};
     }
-    return true;
+    return {};
 }
 
 } // namespace imagedecode

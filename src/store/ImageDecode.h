@@ -3,6 +3,8 @@
 #include "ImageResample.h"
 #include "ImageRowConsumer.h"
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -55,8 +57,8 @@ QImage applyExifOrientation(QImage image, int orientation);
 // covers it, then an area-averaging downscale for the remainder), upright according to its orientation tag, its colour profile
 // kept and no other metadata. Only a regular file is read (see RegularFile.h), and only as the format its first bytes say
 // (pictureFormat); a PNG or HEIF picture is decoded whole and then scaled. A damaged file (truncated, corrupt entropy data) is an
-// error. Returns a null image and sets *error on failure. Safe on any thread.
-QImage decodeImageScaled(const QString &path, int maxPixelSize, QString *error = nullptr);
+// error (a failure). Safe on any thread.
+Result<QImage> decodeImageScaled(const QString &path, int maxPixelSize);
 
 } // namespace imagedecode
 
@@ -76,14 +78,13 @@ namespace imagedecode {
 // The same, decoding into `scratch`: unless scratch.reuseMemory is false, the
 // image returned may share its memory (when no scaling was left after the DCT
 // scaling) and stays valid only until scratch is used again.
-QImage decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch, QString *error = nullptr);
+Result<QImage> decodeImageScaled(const QString &path, int maxPixelSize, DecodeScratch &scratch);
 
 // Decodes as decodeImageScaled does and hands the upright image's rows to
 // `consumer`. A JPEG that needs no turning and is scaled down after its DCT
 // scaling is never held whole: each row goes to the consumer as the
-// downscale makes it. False (and *error set, unless the consumer stopped
-// the decode) when the file cannot be decoded.
-bool decodeImageRows(
-    const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer, QString *error = nullptr);
+// downscale makes it. Fails when the file cannot be decoded (with an empty
+// text when the consumer stopped the decode).
+Result<void> decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer);
 
 } // namespace imagedecode

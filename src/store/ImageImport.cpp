@@ -157,7 +157,7 @@ int jpegQuality(double quality)
 
 namespace imageimport {
 
-bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error)
+Result<void> writeJPEG(const QImage &image, const QString &path, double quality)
 {
     JpegFileWriter writer(path);
     // Any other format is turned into the 32-bit one first (alpha dropped,
@@ -169,9 +169,9 @@ bool writeJPEG(const QImage &image, const QString &path, double quality, QString
     for (int y = 0; ok && y < pixels.height(); ++y)
         ok = writer.writeRow(pixels.constScanLine(y));
     ok = ok && writer.finish();
-    if (!ok && error)
-        *error = writer.error();
-    return ok;
+    if (!ok)
+        return Failure { writer.error() };
+    return {};
 }
 
 } // namespace imageimport
@@ -253,13 +253,14 @@ private:
     int m_thumbnailRow = 0;
 };
 
-std::optional<QSize> decodeAndWrite(
-    const QString &source, const QString &destination, int maxPixelSize, double quality, QString *error)
+Result<QSize> decodeAndWrite(const QString &source, const QString &destination, int maxPixelSize, double quality)
 {
-    const QImage image = imagedecode::decodeImageScaled(source, maxPixelSize, threadScratch(), error);
-    if (image.isNull() || !imageimport::writeJPEG(image, destination, quality, error))
-        return std::nullopt;
-    return image.size();
+    const Result<QImage> image = imagedecode::decodeImageScaled(source, maxPixelSize, threadScratch());
+    if (!image)
+        return Failure { image.error() };
+    if (const Result<void> written = imageimport::writeJPEG(*image, destination, quality); !written)
+        return Failure { written.error() };
+    return image->size();
 }
 
 } // namespace
@@ -270,7 +271,10 @@ std::optional<QSize> writeResizedJPEG(const QUrl &source, const QUrl &destinatio
 {
     if (!source.isLocalFile() || !destination.isLocalFile())
         return std::nullopt;
-    return decodeAndWrite(source.toLocalFile(), destination.toLocalFile(), maxPixelSize, quality, nullptr);
+    const Result<QSize> size = decodeAndWrite(source.toLocalFile(), destination.toLocalFile(), maxPixelSize, quality);
+    if (!size)
+        return std::nullopt;
+    return *size;
 }
 
 std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const QString &cacheFolder)
@@ -297,26 +301,37 @@ std::optional<ImageItem> importImage(const QUrl &source, int maxDimension, const
     if (maxDimension >= thumbnailMaxDimension) {
         // The thumbnail comes from the display copy's rows.
         DisplayAndThumbnail copies(item.displayPath);
-        if (!imagedecode::decodeImageRows(original, maxDimension, threadScratch(), copies, &error)
-            || !copies.display().finish()) {
-            failed(QStringLiteral("display copy"), copies.display().error().isEmpty() ? error : copies.display().error());
+        const Result<void> decoded = imagedecode::decodeImageRows(original, maxDimension, threadScratch(), copies);
+        if (!decoded || !copies.display().finish()) {
+            failed(QStringLiteral("display copy"),
+                copies.display().error().isEmpty() && !decoded ? decoded.error() : copies.display().error());
             return std::nullopt;
         }
         item.pixelWidth = copies.size().width();
         item.pixelHeight = copies.size().height();
         error = copies.thumbnailError();
-        thumbOk = !copies.thumbnail().isNull() && writeJPEG(copies.thumbnail(), item.thumbnailPath, thumbnailJpegQuality, &error);
+        if (copies.thumbnail().isNull()) {
+            thumbOk = false;
+        } else {
+            const Result<void> written = writeJPEG(copies.thumbnail(), item.thumbnailPath, thumbnailJpegQuality);
+            thumbOk = written.ok();
+            if (!written)
+                error = written.error();
+        }
     } else {
         // A display size below the thumbnail's would make it smaller than it
         // should be.
-        const std::optional<QSize> size = decodeAndWrite(original, item.displayPath, maxDimension, displayJpegQuality, &error);
+        const Result<QSize> size = decodeAndWrite(original, item.displayPath, maxDimension, displayJpegQuality);
         if (!size) {
-            failed(QStringLiteral("display copy"), error);
+            failed(QStringLiteral("display copy"), size.error());
             return std::nullopt;
         }
         item.pixelWidth = size->width();
         item.pixelHeight = size->height();
-        thumbOk = decodeAndWrite(original, item.thumbnailPath, thumbnailMaxDimension, thumbnailJpegQuality, &error).has_value();
+        const Result<QSize> thumbnail = decodeAndWrite(original, item.thumbnailPath, thumbnailMaxDimension, thumbnailJpegQuality);
+        thumbOk = thumbnail.ok();
+        if (!thumbnail)
+            error = thumbnail.error();
     }
     if (!thumbOk)
         failed(QStringLiteral("thumbnail"), error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ImageItem.h"
+#include "model/Result.h"
 
 #include <QCollator>
 #include <QImage>
@@ -37,7 +38,7 @@ QList<QUrl> collectFileURLs(const QList<QUrl> &urls, const QStringList &suffixes
 
 // Writes `image` as a baseline JPEG at `quality` (0 to 1) with no metadata but
 // its colour profile, replacing any file at `path` only once fully written.
-bool writeJPEG(const QImage &image, const QString &path, double quality, QString *error = nullptr);
+Result<void> writeJPEG(const QImage &image, const QString &path, double quality);
 
 // Decodes `source` at reduced size (longer side at most `maxPixelSize`, never
 // upscaled, upright) and writes it to `destination`; the written pixel size,

@@ -30,36 +30,28 @@ QByteArray fileHead(const QString &path)
 
 namespace outsidepicture {
 
-QImage readOutsidePicture(const QString &path, int maxPixelSize, QString *error)
+Result<QImage> readOutsidePicture(const QString &path, int maxPixelSize)
 {
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No file");
-        return {};
-    }
+    if (path.isEmpty())
+        return Failure { QStringLiteral("No file") };
     const QByteArray head = fileHead(path);
     if (head.startsWith("%PDF-"))
-        return readOutsidePicture(pdfPicturePath(path), maxPixelSize, error);
+        return readOutsidePicture(pdfPicturePath(path), maxPixelSize);
     try {
-        return imagedecode::decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max(), error);
+        return imagedecode::decodeImageScaled(path, maxPixelSize > 0 ? maxPixelSize : std::numeric_limits<int>::max());
     } catch (const std::bad_alloc &) {
-        if (error)
-            *error = QStringLiteral("Out of memory");
-        return {};
+        return Failure { QStringLiteral("Out of memory") };
     }
 }
 
-QImage readOutsidePictureWithin(const QString &path, QSize most, QString *error)
+Result<QImage> readOutsidePictureWithin(const QString &path, QSize most)
 {
-    if (most.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Invalid size");
-        return {};
-    }
+    if (most.isEmpty())
+        return Failure { QStringLiteral("Invalid size") };
     // Decoded to the box's longer side, then fitted within the box itself.
-    QImage image = readOutsidePicture(path, std::max(most.width(), most.height()), error);
-    if (!image.isNull() && (image.width() > most.width() || image.height() > most.height()))
-        image = image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Result<QImage> image = readOutsidePicture(path, std::max(most.width(), most.height()));
+    if (image && (image->width() > most.width() || image->height() > most.height()))
+        *image = image->scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

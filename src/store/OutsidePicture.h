@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,7 +18,7 @@
 // picture (HEIC) is decoded whole through libheif, within the same declared
 // pixel count, and then scaled. Any other file (an SVG, which could open any
 // file it names, a TIFF, a WebP) cannot be read. A picture refused by these
-// limits is one that cannot be read: a null image. Safe on any thread.
+// limits is one that cannot be read: a failure. Safe on any thread.
 
 // A PDF (a logo) is never drawn here: its picture is the one drawn once when
 // it was imported and kept beside it (pdfPicturePath), and a PDF without
@@ -25,11 +27,11 @@
 namespace outsidepicture {
 
 // The picture, its longer side at most maxPixelSize (0: as large as it is),
-// upright. A null image and *error set when it cannot be read.
-QImage readOutsidePicture(const QString &path, int maxPixelSize = 0, QString *error = nullptr);
+// upright.
+Result<QImage> readOutsidePicture(const QString &path, int maxPixelSize = 0);
 
 // The picture fitted within most (proportions kept, never enlarged).
-QImage readOutsidePictureWithin(const QString &path, QSize most, QString *error = nullptr);
+Result<QImage> readOutsidePictureWithin(const QString &path, QSize most);
 
 // Whether the regular file at path starts as a PDF document does; never
 // blocks (see RegularFile.h).

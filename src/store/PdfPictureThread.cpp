@@ -18,15 +18,15 @@ PdfPictureThread::PdfPictureThread(Draw draw)
 
 PdfPictureThread::~PdfPictureThread() = default;
 
-PdfPicture PdfPictureThread::drawFile(const QString &pdfPath, const std::atomic<bool> &stop)
+Result<QImage> PdfPictureThread::drawFile(const QString &pdfPath, const std::atomic<bool> &stop)
 {
     const RegularFile opened = regularfile::openRegularFile(pdfPath);
     if (!opened.isOpen())
-        return { {}, QStringLiteral("The PDF could not be opened.") };
+        return Failure { QStringLiteral("The PDF could not be opened.") };
     QFile file;
     if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(opened.fd);
-        return { {}, QStringLiteral("The PDF could not be opened.") };
+        return Failure { QStringLiteral("The PDF could not be opened.") };
     }
     return pdfimage::drawPdfFirstPage(file, kPdfPictureMaxSide, kPdfDrawTimeLimit, &stop);
 }
@@ -71,16 +71,16 @@ void PdfPictureThread::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        const PdfPicture picture = m_draw(job.pdfPath, m_stop);
+        const Result<QImage> picture = m_draw(job.pdfPath, m_stop);
         if (m_stop)
             return;
-        QString refusal = picture.error;
+        QString refusal = picture ? QString() : picture.error();
         QString writeError;
-        if (picture.image.isNull() && refusal.isEmpty())
+        if (picture.valueOr(QImage()).isNull() && refusal.isEmpty())
             refusal = QStringLiteral("The PDF's page could not be drawn.");
         if (refusal.isEmpty()) {
-            if (const std::optional<QString> error = atomicfile::writeImageAtomically(job.picturePath, picture.image, "PNG"))
-                writeError = *error;
+            if (const Result<void> written = atomicfile::writeImageAtomically(job.picturePath, *picture, "PNG"); !written)
+                writeError = written.error();
         }
         emit drawn(job.id, refusal, writeError);
     }

@@ -32,7 +32,7 @@ class PdfPictureThread : public QThread
 public:
     // Draws the first page of the PDF at pdfPath, on this thread; gives up
     // early, refused, once stop is set.
-    using Draw = std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)>;
+    using Draw = std::function<Result<QImage>(const QString &pdfPath, const std::atomic<bool> &stop)>;
 
     // What dispose() waits at most for a drawing to stop.
     static constexpr std::chrono::milliseconds stopWait { 1000 };
@@ -45,7 +45,7 @@ public:
     // The program's own drawing: the regular file at pdfPath (opened as
     // outside pictures are, never blocking on a FIFO or a device), drawn
     // within kPdfPictureMaxSide and kPdfDrawTimeLimit.
-    static PdfPicture drawFile(const QString &pdfPath, const std::atomic<bool> &stop);
+    static Result<QImage> drawFile(const QString &pdfPath, const std::atomic<bool> &stop);
 
     // Queues the drawing of the PDF at pdfPath into the PNG picture at
     // picturePath (replaced atomically), starting the thread on first use.

@@ -22,10 +22,10 @@ struct SaveWriter::Shared
         quint64 first = 0; // the oldest hand-over this job stands for
         quint64 handed = 0;
     };
-    struct Result
+    struct Finished
     {
         SavedFile file;
-        std::optional<QString> error;
+        Result<void> written;
     };
 
     WriteFile write;
@@ -35,7 +35,7 @@ struct SaveWriter::Shared
     std::vector<Job> waiting; // at most one per file, oldest first
     quint64 handed = 0; // hand-overs so far
     quint64 doneThrough = 0; // every hand-over up to this one is written or has failed
-    std::vector<Result> results; // finished, not reported yet
+    std::vector<Finished> results; // finished, not reported yet
     SaveWriter *receiver = nullptr; // none once the writer object is gone
     bool deliveryPosted = false;
     bool stop = false;
@@ -82,17 +82,17 @@ void SaveWriter::run(const std::shared_ptr<Shared> &shared)
         shared->waiting.erase(shared->waiting.begin());
         lock.unlock();
 
-        std::optional<QString> error;
+        Result<void> written;
         try {
-            error = shared->write(job.path, job.snapshot());
+            written = shared->write(job.path, job.snapshot());
         } catch (const std::exception &e) { // an encoding JSON refuses, or no memory
-            error = QString::fromUtf8(e.what());
+            written = Failure { QString::fromUtf8(e.what()) };
         }
         job.snapshot = {}; // the snapshot's copy goes here, not on the main thread
 
         lock.lock();
         shared->doneThrough = shared->waiting.empty() ? shared->handed : shared->waiting.front().first - 1;
-        shared->results.push_back({ job.file, std::move(error) });
+        shared->results.push_back({ job.file, std::move(written) });
         if (shared->receiver && !shared->deliveryPosted) {
             shared->deliveryPosted = true;
             SaveWriter *receiver = shared->receiver;
@@ -153,7 +153,7 @@ bool SaveWriter::waitUntilWritten(std::chrono::milliseconds limit)
 
 void SaveWriter::deliver()
 {
-    std::vector<Shared::Result> results;
+    std::vector<Shared::Finished> results;
     quint64 doneThrough = 0;
     {
         const std::lock_guard lock(m_shared->mutex);
@@ -161,9 +161,9 @@ void SaveWriter::deliver()
         doneThrough = m_shared->doneThrough;
         m_shared->deliveryPosted = false;
     }
-    for (const Shared::Result &result : results) {
+    for (const Shared::Finished &result : results) {
         if (m_written)
-            m_written(result.file, result.error);
+            m_written(result.file, result.written);
     }
     // In the order they were asked for; one may ask again or hand more.
     std::vector<Waiter> ready;

@@ -2,6 +2,8 @@
 
 #include "SavedFile.h"
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -9,7 +11,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -28,10 +29,10 @@ class SaveWriter : public QObject
 public:
     // Run on the writer's thread. May throw: that counts as a failed write.
     using Snapshot = std::function<QByteArray()>;
-    // Replaces the file at path by bytes; the error description on failure.
-    using WriteFile = std::function<std::optional<QString>(const QString &path, const QByteArray &bytes)>;
+    // Replaces the file at path by bytes.
+    using WriteFile = std::function<Result<void>(const QString &path, const QByteArray &bytes)>;
     // Hears of every write once it has finished, with its error when it failed.
-    using Written = std::function<void(SavedFile file, const std::optional<QString> &error)>;
+    using Written = std::function<void(SavedFile file, const Result<void> &written)>;
 
     // write is writeFileAtomically when empty.
     SaveWriter(WriteFile write, Written written, QObject *parent = nullptr);

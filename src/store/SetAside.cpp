@@ -9,11 +9,11 @@
 
 namespace setaside {
 
-std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &now)
+Result<QString> setAsideUnreadable(const QString &path, const QDateTime &now)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return std::nullopt;
+        return Failure { QStringLiteral("no file at ") + path };
     const QString stamp = QLocale::c().toString(now, QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = info.completeBaseName() + QStringLiteral("-unreadable-") + stamp;
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
@@ -25,7 +25,7 @@ std::optional<QString> setAsideUnreadable(const QString &path, const QDateTime &
     QFile file(path);
     if (!file.rename(target)) {
         systemlog::logFailure(QStringLiteral("setting aside unreadable ") + info.fileName(), file.errorString());
-        return std::nullopt;
+        return Failure { file.errorString() };
     }
     systemlog::logSystem(
         QStringLiteral("unreadable ") + info.fileName() + QStringLiteral(" moved aside to ") + QFileInfo(target).fileName());

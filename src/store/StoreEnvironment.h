@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Result.h"
 #include "platform/PdfImage.h"
 
 #include <QByteArray>
@@ -36,11 +37,11 @@ struct StoreEnvironment
     std::chrono::milliseconds autosaveInterval = std::chrono::seconds(20);
     // Draws a PDF logo's first page for its picture, on the store's drawing
     // thread (see PdfPictureThread.h); the program's own drawing when empty.
-    std::function<PdfPicture(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
+    std::function<Result<QImage>(const QString &pdfPath, const std::atomic<bool> &stop)> drawPdfLogo = {};
     // Replaces "globals.json" or "library.json" (path) by bytes, on the save
     // writer's thread; the error description on failure. The atomic writer
     // (writeFileAtomically) when empty; tests count or fail writes here.
-    std::function<std::optional<QString>(const QString &path, const QByteArray &bytes)> writeSavedFile = {};
+    std::function<Result<void>(const QString &path, const QByteArray &bytes)> writeSavedFile = {};
     // Lists the photos among the files and folders chosen for an import, on
     // the import's listing thread; collectImageURLs (ImageImport.h) when empty.
     std::function<QList<QUrl>(const QList<QUrl> &chosen)> listImportFiles = {};

@@ -24,32 +24,32 @@ std::filesystem::path fsPath(const QString &path)
 
 namespace studiofiles {
 
-std::optional<QString> copyFileReplacing(const QString &source, const QString &target)
+Result<void> copyFileReplacing(const QString &source, const QString &target)
 {
     if (QFileInfo(source).isDir())
-        return QStringLiteral("%1 is a folder").arg(source);
+        return Failure { QStringLiteral("%1 is a folder").arg(source) };
     const RegularFile opened = regularfile::openRegularFile(source);
     if (!opened.isOpen())
-        return opened.error;
+        return Failure { opened.error };
     QFile in;
     if (!in.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(opened.fd);
-        return in.errorString();
+        return Failure { in.errorString() };
     }
     // Streamed in blocks: songs and room photos can be large.
     return atomicfile::writeFileAtomically(
         target,
-        [&](QIODevice &out) -> std::optional<QString> {
+        [&](QIODevice &out) -> Result<void> {
             while (!in.atEnd()) {
                 const QByteArray buffer = in.read(1 << 20);
                 if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
                     break;
                 if (out.write(buffer) != buffer.size())
-                    return out.errorString();
+                    return Failure { out.errorString() };
             }
             if (in.error() != QFileDevice::NoError)
-                return in.errorString();
-            return std::nullopt;
+                return Failure { in.errorString() };
+            return {};
         },
         QStringLiteral("copy"), AtomicFile::Links::replace);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QString>
 
 #include <optional>
@@ -26,9 +28,8 @@ namespace studiofiles {
 // renamed over it only once every byte is written, so an existing file of
 // that name is replaced only by a complete copy (a link there is replaced
 // too, never written through). Only a regular file is copied, and opening it
-// never blocks (see RegularFile.h). The error description on failure, none on
-// success.
-std::optional<QString> copyFileReplacing(const QString &source, const QString &target);
+// never blocks (see RegularFile.h).
+Result<void> copyFileReplacing(const QString &source, const QString &target);
 
 // Deletes folder/name when name is a plain file name and the entry there is a
 // regular file (or a link, which alone is removed); never a folder. True when

@@ -22,14 +22,17 @@ QImage coverScaled(const QImage &image, QSize cover)
 
 namespace studiopicture {
 
-QImage readStudioPicture(const QString &path, QSize cover, QString *error)
+Result<QImage> readStudioPicture(const QString &path, QSize cover)
 {
     if (path.isEmpty())
-        return {};
+        return Failure {};
     // Through the one bounded reader of outside pictures (HEIF included);
     // twice the box's longer side covers it from a picture up to 2:1.
     const int side = cover.isValid() ? 2 * std::max(cover.width(), cover.height()) : 0;
-    return coverScaled(outsidepicture::readOutsidePicture(path, side, error), cover);
+    Result<QImage> image = outsidepicture::readOutsidePicture(path, side);
+    if (image)
+        *image = coverScaled(*image, cover);
+    return image;
 }
 
 } // namespace studiopicture

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -10,7 +12,7 @@ namespace studiopicture {
 // room photo): JPEG, PNG or HEIC, upright, refused before decoding when it
 // declares more pixels than kMaxDecodePixels. With a valid `cover` size it is
 // decoded (or scaled) down to the smallest size that still covers it, for
-// thumbnails. A null image when the file cannot be read.
-QImage readStudioPicture(const QString &path, QSize cover = QSize(), QString *error = nullptr);
+// thumbnails. A failure when the file cannot be read.
+Result<QImage> readStudioPicture(const QString &path, QSize cover = QSize());
 
 } // namespace studiopicture

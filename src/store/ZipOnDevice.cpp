@@ -79,7 +79,7 @@ QString errorText(zip_error_t &error)
 
 namespace zipondevice {
 
-zip_t *openZipOnDevice(QIODevice &device, QString *error)
+Result<zip_t *> openZipOnDevice(QIODevice &device)
 {
     zip_error_t failure;
     zip_error_init(&failure);
@@ -89,15 +89,13 @@ zip_t *openZipOnDevice(QIODevice &device, QString *error)
     if (!source) {
         zip_error_fini(&sink->error);
         delete sink;
-        *error = errorText(failure);
-        return nullptr;
+        return Failure { errorText(failure) };
     }
     // From here on the source owns the sink (freed on ZIP_SOURCE_FREE).
     zip_t *archive = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &failure);
     if (!archive) {
         zip_source_free(source);
-        *error = errorText(failure);
-        return nullptr;
+        return Failure { errorText(failure) };
     }
     zip_error_fini(&failure);
     return archive;

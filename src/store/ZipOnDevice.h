@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <zip.h>
 
 class QIODevice;
-class QString;
 
 namespace zipondevice {
 
@@ -12,8 +13,8 @@ namespace zipondevice {
 // wrote to fill in sizes). zip_open on a path would have libzip write into a
 // file of its own beside that path and rename it at the end, a file that a
 // save killed meanwhile leaves behind; this way the caller's own file is the
-// only one. device must stay open until zip_close or zip_discard. None, with
-// error set, when libzip refuses.
-zip_t *openZipOnDevice(QIODevice &device, QString *error);
+// only one. device must stay open until zip_close or zip_discard. Fails when
+// libzip refuses.
+Result<zip_t *> openZipOnDevice(QIODevice &device);
 
 } // namespace zipondevice

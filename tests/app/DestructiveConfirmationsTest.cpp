@@ -14,6 +14,7 @@
 #include "settings/SettingsView.h"
 #include "show/ShowView.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -104,7 +105,8 @@ const Confirmation confirmations[] = {
             s.addPhotos(1);
             Screens screens;
             KeyMonitor keys;
-            ShowView show(*s.store, screens, keys, s.dialogs);
+            ImageCache cache;
+            ShowView show(*s.store, screens, keys, cache, s.dialogs);
             show.setSelectedID(s.store->items()[0].id);
             show.confirmRemoveSelected();
         },
@@ -112,7 +114,8 @@ const Confirmation confirmations[] = {
     { "allImages", QStringLiteral("Cancel"),
         [](Session &s) {
             s.addPhotos(2);
-            SettingsView settings(SettingsContext { *s.store, s.dialogs, {}, {} }, SettingsTab::display, std::nullopt);
+            ImageCache cache;
+            SettingsView settings(SettingsContext { *s.store, cache, s.dialogs, {}, {} }, SettingsTab::display, std::nullopt);
             settings.resize(900, 700);
             settings.show();
             ASSERT_TRUE(

@@ -46,6 +46,7 @@
 #include "show/ShowView.h"
 #include "show/StandbyHost.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
 #include "support/Child.h"
@@ -129,7 +130,7 @@ protected:
     {
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(MainWindowServices { m_store, m_session, m_commands, m_screens, m_preferences,
-                m_notifications, m_auth, m_updater, m_sync, m_keys, m_dialogs, m_handoff, m_feedback });
+                m_notifications, m_auth, m_updater, m_sync, m_keys, m_images, m_dialogs, m_handoff, m_feedback });
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -170,6 +171,7 @@ protected:
     FakeFolioSession m_session;
     FakeDialogs m_dialogs;
     KeyMonitor m_keys;
+    ImageCache m_images;
     OrderHandoff m_handoff { m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; } };
     AppNotifications m_notifications;
     FeedbackSender m_feedback { m_backend };
@@ -399,6 +401,29 @@ TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
     buy = qobject_cast<BuyView *>(window().detail()->content());
     ASSERT_TRUE(buy);
     EXPECT_FALSE(buy->model().state().designs.printDesign.placement.imageID.has_value());
+}
+
+TEST_F(MainWindowTest, EveryBuyScreenWorksOnTheWindowsOneModel)
+{
+    QPointer<BuyView> first = showBuyWithEveryCategory();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->model(), &window().buyModel());
+    const QUuid photo = QUuid::createUuid();
+    first->model().edit([&](BuyState &s) { s.designs.printDesign.placement.imageID = photo; });
+
+    window().state().chooseSection(AppSection::choose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first) << "the screen is gone";
+    EXPECT_EQ(window().buyModel().state().designs.printDesign.placement.imageID, photo) << "its work is not";
+    // A change while no Buy screen is shown is what the next one shows.
+    window().buyModel().edit([](BuyState &s) { s.designs.category = ProductCategory::digital; });
+
+    window().state().chooseSection(AppSection::buy);
+    auto *second = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(&second->model(), &window().buyModel());
+    EXPECT_TRUE(child<QWidget>(second, "digitalPanel")->isVisible());
+    EXPECT_EQ(second->model().state().designs.printDesign.placement.imageID, photo);
 }
 
 TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)

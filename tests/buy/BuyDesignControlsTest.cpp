@@ -6,6 +6,7 @@
 #include "TestStudio.h"
 
 #include "app/GrabSupport.h"
+#include "buy/BuyModel.h"
 #include "buy/BuyView.h"
 #include "buy/LengthSliderGroup.h"
 #include "layout/LayoutDesignerSheet.h"
@@ -42,7 +43,7 @@ class BuyDesignControlsTest : public ::testing::Test
 protected:
     std::unique_ptr<BuyView> makeView()
     {
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [](std::function<void()>) {});
+        auto view = std::make_unique<BuyView>(buyModel, *store, fixture.prefs, cache, [](std::function<void()>) {});
         view->resize(1200, 760);
         view->show();
         return view;
@@ -74,6 +75,7 @@ protected:
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
+    BuyModel buyModel; // the window's, kept across the screens a test makes
 };
 
 TEST_F(BuyDesignControlsTest, EachKindShowsItsRowAndPickingALayoutAppliesIt)

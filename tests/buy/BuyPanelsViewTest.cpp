@@ -6,6 +6,7 @@
 #include "buy/AlbumPreviewPainter.h"
 #include "buy/AlbumPreviewWidget.h"
 #include "buy/BuyDesignPanel.h"
+#include "buy/BuyModel.h"
 #include "buy/BuyView.h"
 #include "buy/CategoryPicker.h"
 #include "buy/CompareBar.h"
@@ -40,7 +41,7 @@ protected:
         AppSettings settings = store->settings();
         settings.enabledProductCategories.clear(); // every category offered
         store->setSettings(settings);
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this](std::function<void()> closed) {
+        auto view = std::make_unique<BuyView>(buyModel, *store, fixture.prefs, cache, [this](std::function<void()> closed) {
             ++cartOpened;
             closeCart = std::move(closed);
         });
@@ -68,6 +69,7 @@ protected:
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
+    BuyModel buyModel; // the window's, kept across the screens a test makes
     int cartOpened = 0;
     std::function<void()> closeCart;
 };

@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -54,10 +55,7 @@ protected:
 
     static QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-    std::vector<PreviewCell> cells() const
-    {
-        return previewlayout::layout(model.state().designs, data.studio(), model.state().previewSize);
-    }
+    std::vector<PreviewCell> cells() const { return previewlayout::layout(model.state().designs, data.studio(), canvas->size()); }
 
     TestStudio data;
     BuyModel model;
@@ -66,7 +64,6 @@ protected:
 
 TEST_F(PreviewCanvas, KeepsItsSizeAndShowsTheToolbarForTheDesign)
 {
-    EXPECT_EQ(model.state().previewSize, QSizeF(600, 400));
     EXPECT_FALSE(child<QToolButton>(canvas, "layoutButton")->isVisible());
     EXPECT_FALSE(child<QToolButton>(canvas, "cropButton")->isVisible());
     EXPECT_EQ(canvas->dropHoverText(), QStringLiteral("Drop a photo onto the image"));
@@ -88,13 +85,13 @@ TEST_F(PreviewCanvas, KeepsItsSizeAndShowsTheToolbarForTheDesign)
     EXPECT_FALSE(drop(QStringLiteral("not a photo"), { 300, 200 }));
 
     // The hover sign while a photo is over the preview, with the design's text.
-    model.edit([](BuyState &s) { s.previewDropTargeted = true; });
+    canvas->setDropTargeted(true);
     ASSERT_TRUE(canvas->dropOverlay());
     EXPECT_EQ(canvas->dropOverlay()->text(), QStringLiteral("Drop a photo onto a cell"));
     EXPECT_EQ(canvas->dropOverlay()->geometry(), canvas->rect());
     model.edit([](BuyState &s) { s.designs.framedKind = ProductKind::single; });
     EXPECT_EQ(canvas->dropOverlay()->text(), QStringLiteral("Drop a photo onto the image"));
-    model.edit([](BuyState &s) { s.previewDropTargeted = false; });
+    canvas->setDropTargeted(false);
     EXPECT_FALSE(canvas->dropOverlay());
 }
 
@@ -175,12 +172,38 @@ TEST_F(PreviewCanvas, DraggingAPhotoOntoAnotherCellSwapsThem)
     QMouseEvent move(
         QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas.get(), &move);
-    EXPECT_EQ(model.state().dragTargetCell, 3);
+    EXPECT_EQ(canvas->dragTargetCell(), 3);
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_EQ(model.state().designs.collage.placements[3].imageID, data.items[0].id);
     EXPECT_EQ(model.state().designs.collage.placements[0].imageID, data.items[1].id);
     EXPECT_EQ(model.state().selectedCell, 3);
-    EXPECT_FALSE(model.state().dragTargetCell.has_value());
+    EXPECT_FALSE(canvas->dragTargetCell().has_value());
+}
+
+TEST_F(PreviewCanvas, APanStepMovesThePhotoWithoutTellingEveryViewOfTheModel)
+{
+    const QUuid photo = data.items[0].id;
+    model.edit([&](BuyState &s) {
+        s.designs.framedKind = ProductKind::collage;
+        s.designs.collage.setCellImage(photo, 0);
+        s.designs.collage.placements[0].zoom = 2;
+    });
+    const QPoint start = cells()[0].rect.center().toPoint();
+    QSignalSpy changed(&model, &BuyModel::changed);
+    QSignalSpy moved(&model, &BuyModel::placementsMoved);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::NoModifier, start);
+    EXPECT_EQ(changed.count(), 1) << "the press selects the cell";
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const QPointF at = QPointF(start) + QPointF(7 * step, 0);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas.get(), &move);
+        EXPECT_DOUBLE_EQ(model.state().designs.collage.placements[0].offsetX, 7 * step * placementedits::panFactor);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(moved.count(), step);
+    }
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(21, 0));
+    EXPECT_EQ(changed.count(), 2) << "the end of the drag is told to every view";
 }
 
 } // namespace

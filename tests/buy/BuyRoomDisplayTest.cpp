@@ -1,6 +1,7 @@
 // The room view and the customer display as the Buy screen carries them.
 #include "app/GrabSupport.h"
 #include "buy/BuyCustomerDisplay.h"
+#include "buy/BuyModel.h"
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/BuyView.h"
 #include "buy/PreviewRoomDisplay.h"
@@ -46,7 +47,7 @@ protected:
 
     std::unique_ptr<BuyView> makeView()
     {
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [](std::function<void()>) {});
+        auto view = std::make_unique<BuyView>(buyModel, *store, fixture.prefs, cache, [](std::function<void()>) {});
         view->resize(1200, 760);
         view->show();
         view->roomDisplay()->attachPresenter({ [this] { return presented != nullptr; },
@@ -66,6 +67,7 @@ protected:
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
+    BuyModel buyModel; // the window's, kept across the screens a test makes
     RoomScene room;
     std::unique_ptr<QWidget> presented;
     int presents = 0;
@@ -145,7 +147,7 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_EQ(view->model().state().selectedRoom->id, room.id);
 
     // The room's header lies above a drop sign and below the toolbar.
-    view->model().edit([](BuyState &s) { s.previewDropTargeted = true; });
+    child<BuyPreviewCanvas>(view, "previewCanvas")->setDropTargeted(true);
     const QObjectList layers = child<BuyPreviewCanvas>(view, "previewCanvas")->children();
     QWidget *header = child<RoomView>(view, "roomView")->header();
     ASSERT_TRUE(child<BuyPreviewCanvas>(view, "previewCanvas")->dropOverlay());
@@ -155,7 +157,7 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     EXPECT_LT(layers.indexOf(static_cast<QObject *>(header)),
         layers.indexOf(static_cast<QObject *>(
             child<QToolButton>(child<BuyPreviewCanvas>(view, "previewCanvas"), "layoutButton")->parentWidget())));
-    view->model().edit([](BuyState &s) { s.previewDropTargeted = false; });
+    child<BuyPreviewCanvas>(view, "previewCanvas")->setDropTargeted(false);
     RoomView *roomView = child<RoomView>(view, "roomView");
     EXPECT_TRUE(roomView->isVisible());
     EXPECT_TRUE(roomView->showsRoom());
@@ -170,10 +172,10 @@ TEST_F(BuyRoomDisplayTest, ChoosingARoomHangsTheProductInIt)
     for (int drag = 1; drag <= 2; ++drag) {
         send(QEvent::MouseButtonPress, centre);
         send(QEvent::MouseMove, centre + QPointF(20, 5));
-        EXPECT_EQ(view->model().state().roomOffsetBase, QSizeF(40, 10) * (drag - 1));
+        EXPECT_EQ(view->roomDisplay()->roomDragBase(), QSizeF(40, 10) * (drag - 1));
         send(QEvent::MouseMove, centre + QPointF(40, 10));
         send(QEvent::MouseButtonRelease, centre + QPointF(40, 10));
-        EXPECT_FALSE(view->model().state().roomOffsetBase);
+        EXPECT_FALSE(view->roomDisplay()->roomDragBase());
     }
     EXPECT_EQ(view->model().state().roomOffset, QSizeF(80, 20)) << "the second drag starts where the first ended";
     EXPECT_EQ(roomView->roomOffset(), QSizeF(80, 20));

@@ -33,8 +33,6 @@ TEST(BuyShell, StartsWithTheDesignsOfTheTable)
     EXPECT_EQ(s.selectedCell, 0);
     EXPECT_FALSE(s.appliedMountDefaults);
     EXPECT_FALSE(s.showRoomPicker);
-    EXPECT_FALSE(s.roomOffsetBase);
-    EXPECT_EQ(s.rowWidth, 0);
     EXPECT_FALSE(s.editingLayout);
 }
 
@@ -163,17 +161,18 @@ TEST(BuyShell, PhotosWidthIsClampedAndKeptOnlyWhenTheDragEnds)
     EXPECT_EQ(buyshell::clampPhotosWidth(300), 300);
 
     BuyState s;
-    buyshell::dividerDragChanged(s, 500);
+    std::optional<double> anchor;
+    buyshell::dividerDragChanged(s, anchor, 500);
     EXPECT_EQ(s.photosWidth, 460);
-    EXPECT_EQ(s.photosDragAnchor, 260);
+    EXPECT_EQ(anchor, 260);
     // Back without releasing: follows the pointer from the width at the start.
-    buyshell::dividerDragChanged(s, -30);
+    buyshell::dividerDragChanged(s, anchor, -30);
     EXPECT_EQ(s.photosWidth, 230);
-    buyshell::dividerDragChanged(s, -200);
+    buyshell::dividerDragChanged(s, anchor, -200);
     EXPECT_EQ(s.photosWidth, 200);
-    EXPECT_EQ(buyshell::dividerDragEnded(s), 200);
-    EXPECT_FALSE(s.photosDragAnchor.has_value());
-    buyshell::dividerDragChanged(s, 40);
+    EXPECT_EQ(buyshell::dividerDragEnded(s, anchor), 200);
+    EXPECT_FALSE(anchor.has_value());
+    buyshell::dividerDragChanged(s, anchor, 40);
     EXPECT_EQ(s.photosWidth, 240);
 }
 
@@ -271,18 +270,40 @@ TEST(BuyShell, RoomPickerChoosingClearingAndLeavingTheRoom)
     EXPECT_EQ(s.roomOffset, QSizeF(0, 0));
 }
 
+TEST(BuyShell, ALaterScreenStartsWithItsSheetsClosedAndTheWorkKept)
+{
+    BuyState s;
+    s.designs.category = ProductCategory::canvas;
+    s.selectedCell = 2;
+    s.showCropBar = true;
+    s.compareItems = { ComparedProduct {} };
+    s.showRoomPicker = true;
+    s.editingLayout = CustomLayout {};
+    s.showCart = true;
+    s.showCompare = true;
+    buyshell::closeSheets(s);
+    EXPECT_FALSE(s.showRoomPicker);
+    EXPECT_FALSE(s.editingLayout);
+    EXPECT_FALSE(s.showCart);
+    EXPECT_FALSE(s.showCompare);
+    EXPECT_EQ(s.designs.category, ProductCategory::canvas);
+    EXPECT_EQ(s.selectedCell, 2);
+    EXPECT_TRUE(s.showCropBar);
+    EXPECT_EQ(s.compareItems.size(), 1u);
+}
+
 TEST(BuyShell, RoomDragsAddToTheOffsetAtTheirStart)
 {
     BuyState s;
     s.roomOffset = QSizeF(10, 10);
-    buyshell::roomDragChanged(s, { 40, 5 });
-    EXPECT_EQ(s.roomOffsetBase, QSizeF(10, 10));
-    buyshell::roomDragChanged(s, { 100, 0 });
+    std::optional<QSizeF> base;
+    buyshell::roomDragChanged(s, base, { 40, 5 });
+    EXPECT_EQ(base, QSizeF(10, 10));
+    buyshell::roomDragChanged(s, base, { 100, 0 });
     EXPECT_EQ(s.roomOffset, QSizeF(110, 10)) << "each step is measured from the drag's start";
-    buyshell::roomDragEnded(s);
-    EXPECT_FALSE(s.roomOffsetBase);
-    buyshell::roomDragChanged(s, { -500, 10 });
-    buyshell::roomDragEnded(s);
+    base.reset(); // the drag ends
+    buyshell::roomDragChanged(s, base, { -500, 10 });
+    base.reset(); // the drag ends
     EXPECT_EQ(s.roomOffset, QSizeF(-390, 20)) << "not limited";
 }
 

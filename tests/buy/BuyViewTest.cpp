@@ -5,6 +5,7 @@
 #include "app/GrabSupport.h"
 #include "buy/AlbumPanel.h"
 #include "buy/BuyDesignPanel.h"
+#include "buy/BuyModel.h"
 #include "buy/BuyPhotosPane.h"
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/CategoryPicker.h"
@@ -31,6 +32,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,7 +49,7 @@ class BuyViewTest : public ::testing::Test
 protected:
     std::unique_ptr<BuyView> makeView()
     {
-        auto view = std::make_unique<BuyView>(*store, fixture.prefs, cache, [this](std::function<void()> closed) {
+        auto view = std::make_unique<BuyView>(buyModel, *store, fixture.prefs, cache, [this](std::function<void()> closed) {
             ++cartOpened;
             closeCart = std::move(closed);
         });
@@ -82,6 +84,7 @@ protected:
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store = fixture.makeStore();
     ImageCache cache;
+    BuyModel buyModel; // the window's, kept across the screens a test makes
     int cartOpened = 0;
     std::function<void()> closeCart;
 };
@@ -277,17 +280,27 @@ TEST_F(BuyViewTest, ScreenWithAFramedSingleAndACollage)
         s.designs.framedKind = ProductKind::collage;
         for (int i = 0; i < 4; ++i)
             s.designs.collage.setCellImage(items[size_t(i)].id, i);
-        s.dragTargetCell = 2;
     });
     EXPECT_TRUE(child<QToolButton>(child<BuyPreviewCanvas>(view, "previewCanvas"), "layoutButton")->isVisible());
     EXPECT_TRUE(child<QToolButton>(child<BuyPreviewCanvas>(view, "previewCanvas"), "cropButton")->isVisible());
+    // The first photo dragged over the third cell, which is highlighted.
+    auto *canvas = child<BuyPreviewCanvas>(view, "previewCanvas");
+    const std::vector<PreviewCell> cells = previewlayout::layout(view->model().state().designs, view->studio(), canvas->size());
+    const auto move = [&](const QPointF &at) {
+        QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, cells[0].rect.center().toPoint());
+    move(cells[2].rect.center());
+    ASSERT_EQ(canvas->dragTargetCell(), 2);
     keepGrab(view->grab(), QStringLiteral("buy-collage"));
+    move(cells[0].rect.center());
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, cells[0].rect.center().toPoint());
     view->model().edit([&](BuyState &s) {
-        s.dragTargetCell.reset();
         s.designs.framedKind = ProductKind::cluster;
         s.showFrameMounts = true;
-        s.previewDropTargeted = true;
     });
+    canvas->setDropTargeted(true);
     keepGrab(view->grab(), QStringLiteral("buy-cluster-numbers"));
 }
 
@@ -386,7 +399,7 @@ TEST_F(BuyViewTest, ProductBarAndActionsAreWholeInTheSmallestWindow)
     BuyDesignPanel *design = child<BuyDesignPanel>(view, "designPanel");
     QWidget *actions = design->findChild<QWidget *>(QStringLiteral("actionsCard"));
     ASSERT_NE(actions, nullptr);
-    QTRY_VERIFY(view->model().state().rowWidth > 0 && view->model().state().rowWidth < 560);
+    QTRY_VERIFY(design->rowWidth() > 0 && design->rowWidth() < 560);
     QCoreApplication::sendPostedEvents();
     int checked = 0;
     for (QWidget *container : { bar, actions }) {
@@ -423,7 +436,7 @@ TEST_F(BuyViewTest, DesignPanelFramePickerMountControlsAndAddToCart)
     const auto view = makeView();
     BuyDesignPanel *panel = child<BuyDesignPanel>(view, "designPanel");
     panel->resize(1046, panel->height()); // a row of 1014 points inside the padding
-    EXPECT_EQ(view->model().state().rowWidth, 1014);
+    EXPECT_EQ(panel->rowWidth(), 1014);
     EXPECT_EQ(child<QWidget>(panel, "designCard")->width(), 740);
     // Type, Frame, Mount and the mount's colour side by side in a wide card,
     // one under the other in a narrow one.

@@ -322,9 +322,8 @@ TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
     const double k = cartlines::thumbnailPointsPerInch(QSizeF(20, 16));
     EXPECT_EQ(k, 38);
     EXPECT_EQ(cartlines::thumbnailPointsPerInch(QSizeF(0.5, 0.25)), 760);
-    const std::optional<QString> path
-        = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
-    ASSERT_TRUE(path.has_value());
+    const Result<QString> path = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
+    ASSERT_TRUE(path.ok());
     const QFileInfo info(*path);
     EXPECT_EQ(info.absolutePath(), folder);
     EXPECT_TRUE(QUuid::fromString(info.completeBaseName()).isNull() == false);
@@ -337,9 +336,8 @@ TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
     EXPECT_EQ(written.pixelColor(10, 10).green(), 41);
     EXPECT_EQ(written.pixelColor(788, 636), QColor(Qt::red)); // the photo
 
-    const std::optional<QString> again
-        = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
-    ASSERT_TRUE(again.has_value());
+    const Result<QString> again = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
+    ASSERT_TRUE(again.ok());
     EXPECT_NE(*again, *path);
 }
 
@@ -351,7 +349,7 @@ TEST(CartLines, ThumbnailThatCannotBeWrittenGivesNoPath)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const FlatProductDrawing view { 10, 8, QImage(), Placement {}, 10 };
-    EXPECT_FALSE(cartlines::renderCartThumbnail(view, blocker + QStringLiteral("/cart")).has_value());
+    EXPECT_FALSE(cartlines::renderCartThumbnail(view, blocker + QStringLiteral("/cart")).ok());
 }
 
 } // namespace

@@ -115,11 +115,10 @@ protected:
         b = photo(2000, 3000);
         data.items = { a, b };
         s.designs.framedKind = ProductKind::collage;
-        s.previewSize = QSizeF(600, 400);
         placementedits::placePhoto(s, a.id, 0);
         placementedits::placePhoto(s, b.id, 1);
         placementedits::setZoom(s, data.studio(), 0, 2);
-        cells = previewlayout::layout(s.designs, data.studio(), s.previewSize);
+        cells = previewlayout::layout(s.designs, data.studio(), pane);
     }
 
     const Placement &cell(int i) const { return s.designs.collage.placements[static_cast<size_t>(i)]; }
@@ -127,44 +126,46 @@ protected:
     TestStudio data;
     ImageItem a, b;
     BuyState s;
+    placementedits::PanGesture pan;
+    const QSizeF pane { 600, 400 };
     std::vector<PreviewCell> cells;
 };
 
 TEST_F(PreviewDrag, PansByOneOpeningPer280PointsThenSwapsOnRelease)
 {
     const QPointF start = cells[0].rect.center();
-    placementedits::panChanged(s, data.studio(), start, start);
-    EXPECT_EQ(s.panCell, 0);
+    placementedits::panChanged(s, pan, data.studio(), pane, start, start);
+    EXPECT_EQ(pan.cell, 0);
     EXPECT_EQ(s.selectedCell, 0);
-    placementedits::panChanged(s, data.studio(), start, start + QPointF(14, 0));
+    placementedits::panChanged(s, pan, data.studio(), pane, start, start + QPointF(14, 0));
     EXPECT_DOUBLE_EQ(cell(0).offsetX, 0.05);
     // Over the second cell: highlighted, and the photo goes back to its start.
-    placementedits::panChanged(s, data.studio(), start, cells[1].rect.center());
-    EXPECT_EQ(s.dragTargetCell, 1);
+    placementedits::panChanged(s, pan, data.studio(), pane, start, cells[1].rect.center());
+    EXPECT_EQ(pan.target, 1);
     EXPECT_DOUBLE_EQ(cell(0).offsetX, 0);
     // Back in its own cell the pan resumes from the whole movement.
-    placementedits::panChanged(s, data.studio(), start, start + QPointF(-28, 0));
-    EXPECT_FALSE(s.dragTargetCell.has_value());
+    placementedits::panChanged(s, pan, data.studio(), pane, start, start + QPointF(-28, 0));
+    EXPECT_FALSE(pan.target.has_value());
     EXPECT_DOUBLE_EQ(cell(0).offsetX, -0.1);
-    placementedits::panChanged(s, data.studio(), start, cells[1].rect.center());
-    placementedits::panEnded(s, data.studio());
+    placementedits::panChanged(s, pan, data.studio(), pane, start, cells[1].rect.center());
+    placementedits::panEnded(s, pan, data.studio());
     EXPECT_EQ(cell(1).imageID, a.id);
     EXPECT_EQ(cell(1).zoom, 2);
     EXPECT_EQ(cell(0).imageID, b.id);
     EXPECT_EQ(s.selectedCell, 1);
-    EXPECT_FALSE(s.panCell || s.panBase || s.dragTargetCell);
+    EXPECT_FALSE(pan.cell || pan.base || pan.target);
 }
 
 TEST_F(PreviewDrag, AClickSelectsAndADragFromTheMountMovesTheSelectedCell)
 {
-    placementedits::panChanged(s, data.studio(), cells[1].rect.center(), cells[1].rect.center());
-    placementedits::panEnded(s, data.studio());
+    placementedits::panChanged(s, pan, data.studio(), pane, cells[1].rect.center(), cells[1].rect.center());
+    placementedits::panEnded(s, pan, data.studio());
     EXPECT_EQ(s.selectedCell, 1);
     const Placement before = cell(1);
     placementedits::panChanged(
-        s, data.studio(), cells[0].rect.topLeft() - QPointF(10, 10), cells[0].rect.topLeft() - QPointF(6, 2));
+        s, pan, data.studio(), pane, cells[0].rect.topLeft() - QPointF(10, 10), cells[0].rect.topLeft() - QPointF(6, 2));
     EXPECT_EQ(s.selectedCell, 1);
-    EXPECT_EQ(s.panCell, 1);
+    EXPECT_EQ(pan.cell, 1);
     EXPECT_EQ(cell(1).offsetX, before.offsetX); // 3:2 upright photo, portrait overhang only
     EXPECT_NE(cell(1).offsetY, before.offsetY);
 }
@@ -172,10 +173,10 @@ TEST_F(PreviewDrag, AClickSelectsAndADragFromTheMountMovesTheSelectedCell)
 TEST_F(PreviewDrag, AnEmptyCellNeitherHighlightsNorSwaps)
 {
     const QPointF start = cells[2].rect.center();
-    placementedits::panChanged(s, data.studio(), start, start);
-    placementedits::panChanged(s, data.studio(), start, cells[0].rect.center());
-    EXPECT_FALSE(s.dragTargetCell.has_value());
-    placementedits::panEnded(s, data.studio());
+    placementedits::panChanged(s, pan, data.studio(), pane, start, start);
+    placementedits::panChanged(s, pan, data.studio(), pane, start, cells[0].rect.center());
+    EXPECT_FALSE(pan.target.has_value());
+    placementedits::panEnded(s, pan, data.studio());
     EXPECT_EQ(cell(0).imageID, a.id);
     EXPECT_EQ(s.selectedCell, 2);
 }
@@ -185,13 +186,14 @@ TEST(PlacementEdits, OneCellDesignsOnlyPan)
     TestStudio data;
     data.items.push_back(photo(2000, 3000));
     BuyState s;
-    s.previewSize = QSizeF(600, 400);
+    placementedits::PanGesture pan;
+    const QSizeF pane { 600, 400 };
     placementedits::placePhoto(s, data.items[0].id, 0);
     placementedits::setZoom(s, data.studio(), 0, 2);
-    placementedits::panChanged(s, data.studio(), { 10, 10 }, { 10, 10 + 140 });
+    placementedits::panChanged(s, pan, data.studio(), pane, { 10, 10 }, { 10, 10 + 140 });
     EXPECT_DOUBLE_EQ(s.designs.single.placement.offsetY, 0.5);
-    EXPECT_FALSE(s.dragTargetCell.has_value());
-    placementedits::panEnded(s, data.studio());
+    EXPECT_FALSE(pan.target.has_value());
+    placementedits::panEnded(s, pan, data.studio());
     placementedits::swapCells(s, data.studio(), 0, 1); // nothing for a single
     EXPECT_EQ(s.designs.single.placement.imageID, data.items[0].id);
 }

@@ -4,11 +4,13 @@
 #include "choose/BucketChip.h"
 #include "choose/ChooseGrid.h"
 #include "choose/ChooseGridModel.h"
+#include "choose/ChooseMonitors.h"
 #include "choose/FilterMenu.h"
 #include "choose/QuickTagPanel.h"
 #include "choose/ThumbnailLoader.h"
 #include "platform/KeyMonitor.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -36,6 +38,8 @@ struct ChooseViewTest : ::testing::Test
     StoreFixture fx;
     std::unique_ptr<ContentStore> store;
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
+    ImageCache cache;
     FakeDialogs dialogs;
     std::vector<ImageItem> items;
     TagDef wall;
@@ -74,7 +78,7 @@ struct ChooseViewTest : ::testing::Test
         window.resize(820, 600);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new ChooseView(*store, keys, dialogs, &window);
+        view = new ChooseView(*store, monitors, cache, dialogs, &window);
         layout->addWidget(view);
         window.show();
         window.activateWindow();
@@ -381,12 +385,14 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
     StoreFixture fx;
     auto store = fx.makeStore();
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
+    ImageCache cache;
     FakeDialogs dialogs;
     QWidget window;
     window.resize(900, 640);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new ChooseView(*store, keys, dialogs, &window);
+    auto *view = new ChooseView(*store, monitors, cache, dialogs, &window);
     layout->addWidget(view);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 
 #include <QPainter>
@@ -15,6 +16,7 @@ struct ChooseWindowsFixture : ::testing::Test
 {
     StoreFixture fx;
     std::unique_ptr<ContentStore> store;
+    ImageCache cache; // what the views draw through
     std::vector<ImageItem> items;
     TagDef print;
 

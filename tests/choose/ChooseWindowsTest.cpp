@@ -3,6 +3,7 @@
 #include "ChooseWindowsFixture.h"
 
 #include "app/GrabSupport.h"
+#include "choose/ChooseMonitors.h"
 #include "choose/ChooseView.h"
 #include "choose/CompareSession.h"
 #include "choose/CompareView.h"
@@ -68,7 +69,7 @@ TEST_F(ChooseWindowsTest, CompareWindowsCoverTheirScreensAboveStandby)
     standby.show(b);
     CompareSession session;
     session.setIds({ id(0), id(1), id(2) });
-    CompareWindowHost compare;
+    CompareWindowHost compare { cache };
     compare.show(session, *store, *a, b);
 
     expectCustomerWindow(compare.window(), a, windowlevel::Presentation);
@@ -91,7 +92,7 @@ TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 {
     CompareSession session;
     session.setIds({ id(0), id(1) });
-    CompareWindowHost compare;
+    CompareWindowHost compare { cache };
     compare.show(session, *store, *a, nullptr);
     QWidget *window = compare.window();
     ASSERT_NE(window, nullptr);
@@ -115,7 +116,7 @@ TEST_F(ChooseWindowsTest, ShowAgainOnlyAddsAMissingMirror)
 
 TEST_F(ChooseWindowsTest, ReviewerOpensOnlyForPhotosAndEscapeClosesBoth)
 {
-    ReviewerWindowHost reviewer;
+    ReviewerWindowHost reviewer { cache };
     reviewer.open(new ReviewerSession({}, QUuid()), *store, *a, b);
     EXPECT_FALSE(reviewer.isOpen());
     EXPECT_EQ(reviewer.window(), nullptr);
@@ -158,9 +159,10 @@ TEST_F(ChooseWindowsTest, ScreensForTheWindows)
 TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 {
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
     FakeDialogs dialogs;
-    ChooseView view(*store, keys, dialogs);
-    auto *windows = new ChooseWindows(view, *store, *new Screens(&view));
+    ChooseView view(*store, monitors, cache, dialogs);
+    auto *windows = new ChooseWindows(view, *store, cache, *new Screens(&view));
     view.resize(800, 600);
     view.show();
 
@@ -188,9 +190,10 @@ TEST_F(ChooseWindowsTest, DoubleClickOpensAndEscapeEndsTheComparison)
 TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
 {
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
     FakeDialogs dialogs;
-    ChooseView view(*store, keys, dialogs);
-    auto *windows = new ChooseWindows(view, *store, *new Screens(&view));
+    ChooseView view(*store, monitors, cache, dialogs);
+    auto *windows = new ChooseWindows(view, *store, cache, *new Screens(&view));
     view.show();
     view.compare().setIds({ id(0), id(1) });
     windows->openCompare();
@@ -205,9 +208,10 @@ TEST_F(ChooseWindowsTest, ChooseSectionHiddenClosesTheWindows)
 TEST_F(ChooseWindowsTest, LeavingTheSectionTakesTheWindowsWithIt)
 {
     KeyMonitor keys;
+    ChooseMonitors monitors { keys };
     FakeDialogs dialogs;
-    auto *view = new ChooseView(*store, keys, dialogs);
-    auto *windows = new ChooseWindows(*view, *store, *new Screens(view));
+    auto *view = new ChooseView(*store, monitors, cache, dialogs);
+    auto *windows = new ChooseWindows(*view, *store, cache, *new Screens(view));
     view->show();
     view->compare().setIds({ id(0), id(1) });
     windows->openCompare();
@@ -227,7 +231,7 @@ TEST_F(ChooseWindowsTest, CompareGridPicksDecidesAndTags)
 {
     CompareSession session;
     session.setIds({ id(0), id(1), id(3) });
-    CompareView view(*store, session, true);
+    CompareView view(*store, cache, session, true);
     view.resize(1920, 1080);
     view.show();
     EXPECT_EQ(view.columnCount(), 3);
@@ -275,7 +279,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeysActOnThePhotoShown)
 {
     ReviewerSession session(items, id(3));
     int closed = 0;
-    ReviewerView view(*store, session, true, [&closed] { ++closed; });
+    ReviewerView view(*store, cache, session, true, [&closed] { ++closed; });
     view.resize(1280, 800);
     view.show();
     EXPECT_TRUE(child<QPushButton>(&view, "forwardButton")->isEnabled());
@@ -313,7 +317,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
     white.fill(Qt::white);
     ASSERT_TRUE(white.save(items[0].displayPath, "JPG"));
     ReviewerSession session(items, id(0));
-    ReviewerView view(*store, session, true, [] {});
+    ReviewerView view(*store, cache, session, true, [] {});
     view.resize(1280, 800);
     view.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -331,7 +335,7 @@ TEST_F(ChooseWindowsTest, ReviewerKeyLegendReadsOnALightPhoto)
 TEST_F(ChooseWindowsTest, ReviewerTagChipTakesItsTagOff)
 {
     ReviewerSession session(items, id(2));
-    ReviewerView view(*store, session, true, [] {});
+    ReviewerView view(*store, cache, session, true, [] {});
     view.resize(1280, 800);
     view.show();
     auto *chip = view.findChild<QWidget *>(QStringLiteral("reviewerTagChip"));
@@ -344,8 +348,8 @@ TEST_F(ChooseWindowsTest, ReviewerTagChipTakesItsTagOff)
 TEST_F(ChooseWindowsTest, ReviewerHeartAndQuickTagOnBothCopies)
 {
     ReviewerSession session(items, id(0));
-    ReviewerView view(*store, session, true, [] {});
-    ReviewerView mirror(*store, session, false, [] {});
+    ReviewerView view(*store, cache, session, true, [] {});
+    ReviewerView mirror(*store, cache, session, false, [] {});
     view.resize(800, 600);
     view.show();
     EXPECT_EQ(view.heartLevel(), 0.0);

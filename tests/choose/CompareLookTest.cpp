@@ -21,7 +21,7 @@ TEST_F(CompareLookTest, Screenshots)
     CompareSession compare;
     compare.setIds({ id(0), id(1), id(2), id(3), id(4) });
     compare.setSelectedID(id(1));
-    CompareView grid(*store, compare, true);
+    CompareView grid(*store, cache, compare, true);
     grid.resize(1280, 800);
     const QImage gridImage = grid.grab().toImage();
     // The corner is the black background.
@@ -31,7 +31,7 @@ TEST_F(CompareLookTest, Screenshots)
 
     ReviewerSession session(items, id(2));
     session.toggleMark(id(2));
-    ReviewerView reviewer(*store, session, true, [] {});
+    ReviewerView reviewer(*store, cache, session, true, [] {});
     reviewer.resize(1280, 800);
     reviewer.show();
     EXPECT_NE(reviewer.findChild<QWidget *>("reviewerTopBar"), nullptr);
@@ -39,7 +39,7 @@ TEST_F(CompareLookTest, Screenshots)
     EXPECT_FALSE(reviewerImage.isNull());
     if (!folder.isEmpty())
         reviewerImage.save(folder + QStringLiteral("/reviewer.png"));
-    ReviewerView mirror(*store, session, false, [] {});
+    ReviewerView mirror(*store, cache, session, false, [] {});
     mirror.resize(1280, 800);
     EXPECT_EQ(mirror.findChild<QWidget *>("reviewerTopBar"), nullptr);
     if (!folder.isEmpty())

@@ -87,7 +87,7 @@ TEST(ThumbnailLoader, GoingAwayWhileReadsAreStuckFinishesAndDropsTheLoadsNotStar
     ImageCache cache(10, ImageCache::defaultByteLimit, [&reads, wait = gate.waiter()](const QString &path, int side) {
         ++reads;
         wait();
-        return outsidepicture::readOutsidePicture(path, side);
+        return outsidepicture::readOutsidePicture(path, side).valueOr(QImage());
     });
     ReadsLeftBehind leftBehind(gate);
     QStringList paths;

@@ -4,14 +4,21 @@
 #include "StudioComputer.h"
 
 #include "cloud/StudioUploadRecord.h"
+#include "cloud/StudioUploads.h"
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "model/ImageItem.h"
 #include "support/QtPrinters.h"
+#include "support/TestFifo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +112,45 @@ protected:
 };
 
 } // namespace
+
+// A downloaded studio file is written by the worker, after its earlier jobs,
+// and never by the caller: while a read holds the worker nothing is written.
+TEST(StudioUploads, ADownloadedFileIsWrittenByTheWorkerAfterItsEarlierJobs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString held = dir.filePath(QStringLiteral("held.jpg"));
+    TestFifo fifo(held);
+    ASSERT_TRUE(fifo.made());
+    StudioUploads uploads(dir.path());
+    bool checked = false;
+    uploads.check(
+        QStringLiteral("studio"), QStringLiteral("k"), held, true, [&](const StudioUploads::Check &) { checked = true; });
+
+    const QString target = dir.filePath(QStringLiteral("frames/oak.jpg"));
+    std::optional<Result<void>> written;
+    uploads.writeDownloaded(target, "OAK", [&](const Result<void> &r) { written = r; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(written.has_value());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // The read ends once the FIFO's writing end opens and closes.
+    const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 10000);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(written->ok());
+    EXPECT_EQ(StudioComputer::read(target), "OAK");
+    EXPECT_FALSE(fifo.watchdogFired());
+
+    // A file that cannot be written says why.
+    std::optional<Result<void>> refused;
+    uploads.writeDownloaded(target + QStringLiteral("/under-a-file.jpg"), "X", [&](const Result<void> &r) { refused = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
+    ASSERT_FALSE(refused->ok());
+    EXPECT_FALSE(refused->error().isEmpty());
+}
 
 TEST(StudioUploadRecord, KeepsSizeAndDigestPerKeyForOneAccount)
 {

@@ -35,10 +35,12 @@ protected:
     // A file in the source folder whose bytes are its name.
     void addOriginal(const QString &name) { writeFile(source() + u'/' + name, name.toUtf8()); }
 
-    std::optional<makerunner::Result> run(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
+    Result<makerunner::Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &ordered,
         const makerunner::Options &options, const std::vector<TagDef> &tags = {})
     {
-        return makerunner::run(items, ordered, tags, source(), destination(), options, &m_error);
+        Result<makerunner::Summary> result = makerunner::run(items, ordered, tags, source(), destination(), options);
+        m_error = result ? QString() : result.error();
+        return result;
     }
 
     QTemporaryDir m_dir;
@@ -221,7 +223,7 @@ TEST_F(MakeRunnerTest, ACopyCutHalfWayKeepsTheEarlierCopy)
     writeFile(source() + QStringLiteral("/big.jpg"), QByteArray(64 * 1024, 'x'));
     writeFile(destination() + QStringLiteral("/big.jpg"), "earlier run");
     const std::vector<ImageItem> items = { image(QStringLiteral("big.jpg")) };
-    std::optional<makerunner::Result> result;
+    Result<makerunner::Summary> result = Failure {};
     {
         // The disk fills after the first 4 KB of the copy.
         const FileSizeLimit full(4096);
@@ -271,10 +273,10 @@ TEST_F(MakeRunnerTest, AFifoAtTheSourceIsRefusedWithoutBlocking)
     TestFifo fifo(source() + QStringLiteral("/pipe.jpg"));
     ASSERT_TRUE(fifo.made());
 
-    QString error;
-    EXPECT_FALSE(filecopy::copyRegularFile(
-        source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"), makerunner::temporaryKind, &error));
-    EXPECT_EQ(error, regularfile::notRegularFileText());
+    const Result<void> copied = filecopy::copyRegularFile(
+        source() + QStringLiteral("/pipe.jpg"), destination() + QStringLiteral("/pipe.jpg"), makerunner::temporaryKind);
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error(), regularfile::notRegularFileText());
 
     const std::vector<ImageItem> items = { image(QStringLiteral("pipe.jpg")), image(QStringLiteral("a.jpg")) };
     LogCapture log;
@@ -317,7 +319,7 @@ TEST_F(MakeRunnerTest, ReportsProgressPerCopy)
     makerunner::Options options;
     options.subfolders = { subfolderkeys::favourite };
     std::vector<std::pair<int, int>> calls;
-    const auto result = makerunner::run(items, { items[0].id, items[1].id }, {}, source(), destination(), options, nullptr,
+    const auto result = makerunner::run(items, { items[0].id, items[1].id }, {}, source(), destination(), options,
         [&calls](int done, int total) { calls.emplace_back(done, total); });
     ASSERT_TRUE(result);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>> { { 1, 3 }, { 2, 3 }, { 3, 3 } }));

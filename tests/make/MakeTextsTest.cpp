@@ -30,7 +30,7 @@ TEST(MakeTextsTest, RunMessage)
     };
     for (const MessageCase &c : cases) {
         SCOPED_TRACE(c.what);
-        makerunner::Result result;
+        makerunner::Summary result;
         result.copied = c.copied;
         result.failed = c.failed;
         for (int i = 0; i < c.missing; ++i)

@@ -603,11 +603,12 @@ TEST_F(SlideshowExport, MovieWithoutVideoFailsAndKeepsTheDestination)
     }
     writeTone(m_root.filePath("music/tone.wav"), 1.0);
     const std::atomic<bool> abort(false);
-    const auto failure
+    const Result<void> combined
         = slideshowmoviecombiner::combine(movie, { { m_root.filePath("music/tone.wav"), 0, 300 } }, 0.5, out, abort);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(*failure, QStringLiteral("no video track"));
-    EXPECT_EQ((Error { Error::Kind::export_, *failure }.description()), QStringLiteral("The export failed: no video track"));
+    ASSERT_FALSE(combined);
+    EXPECT_EQ(combined.error(), QStringLiteral("no video track"));
+    EXPECT_EQ(
+        (Error { Error::Kind::export_, combined.error() }.description()), QStringLiteral("The export failed: no video track"));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("the client's earlier video"));

@@ -43,13 +43,16 @@ protected:
     {
         // A tenth of a second of silent video for the export's last stage.
         SlideshowVideoWriter writer;
-        QString error;
         QImage frame(QSize(64, 36), QImage::Format_RGB32);
         frame.fill(Qt::red);
-        ASSERT_TRUE(writer.open(m_movie, frame.size(), &error)) << error.toStdString();
-        for (int n = 0; n < 3; ++n)
-            ASSERT_TRUE(writer.writeFrame(frame, n, &error)) << error.toStdString();
-        ASSERT_TRUE(writer.finish(&error)) << error.toStdString();
+        const Result<void> opened = writer.open(m_movie, frame.size());
+        ASSERT_TRUE(opened) << opened.error().toStdString();
+        for (int n = 0; n < 3; ++n) {
+            const Result<void> written = writer.writeFrame(frame, n);
+            ASSERT_TRUE(written) << written.error().toStdString();
+        }
+        const Result<void> finished = writer.finish();
+        ASSERT_TRUE(finished) << finished.error().toStdString();
         maketest::writeFile(m_source + QStringLiteral("/a.jpg"), "the original");
     }
 
@@ -60,7 +63,7 @@ protected:
             { "Folio", QStringLiteral("folio"),
                 [written](const QString &folder) {
                     const QString path = folder + QStringLiteral("/Ann.qfo");
-                    return written(path, FolioArchive::write(path, "{}", {}));
+                    return written(path, FolioArchive::write(path, "{}", {}).ok());
                 } },
             { "backup", QStringLiteral("folio"),
                 [written](const QString &folder) {
@@ -75,7 +78,7 @@ protected:
                 [this, written](const QString &folder) {
                     const std::atomic<bool> abort(false);
                     const QString path = folder + QStringLiteral("/show.mp4");
-                    return written(path, !slideshowmoviecombiner::combine(m_movie, {}, 0.1, path, abort));
+                    return written(path, slideshowmoviecombiner::combine(m_movie, {}, 0.1, path, abort).ok());
                 } },
             { "order PDF", QStringLiteral("save"),
                 [written](const QString &folder) {
@@ -156,14 +159,14 @@ TEST_F(WriterLeftovers, TwoWritersIntoOneFolderBothSucceed)
         QTemporaryDir folder;
         const QString first = folder.filePath(QStringLiteral("first.bin"));
         AtomicFile a(first, writer.kind);
-        ASSERT_EQ(a.open(), std::nullopt);
+        ASSERT_TRUE(a.open().ok());
         a.device().write("written by A");
 
         const QString written = writer.write(folder.path());
         EXPECT_FALSE(written.isEmpty());
 
         a.device().write(", finished");
-        EXPECT_EQ(a.commit(), std::nullopt);
+        EXPECT_TRUE(a.commit().ok());
         EXPECT_EQ(maketest::readFile(first), QByteArray("written by A, finished"));
     }
 }

@@ -25,7 +25,7 @@ protected:
     {
     }
 
-    using Write = std::function<std::optional<QString>(const OrderExportController &, const QString &, const QDateTime &)>;
+    using Write = std::function<Result<void>(const OrderExportController &, const QString &, const QDateTime &)>;
     struct Kind
     {
         const char *name;
@@ -64,13 +64,12 @@ TEST_F(OrderExportControllerTest, WritesTheOrderAsTheStoreHoldsIt)
     m_store->setCustomerName(QStringLiteral("Anna Smith"));
 
     const QString xml = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
-    ASSERT_EQ(m_export.writeLightBlue(xml, m_fixture.clock), std::nullopt);
-    EXPECT_EQ(
-        StoreFixture::readBytes(xml), orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
+    ASSERT_TRUE(m_export.writeLightBlue(xml, m_fixture.clock).ok());
+    EXPECT_EQ(StoreFixture::readBytes(xml), orderxml::exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
     EXPECT_TRUE(StoreFixture::readBytes(xml).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
 
     const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
-    ASSERT_EQ(m_export.writePDF(pdf, m_fixture.clock), std::nullopt);
+    ASSERT_TRUE(m_export.writePDF(pdf, m_fixture.clock).ok());
     EXPECT_TRUE(StoreFixture::readBytes(pdf).startsWith("%PDF"));
     if (pdftools::available()) {
         EXPECT_TRUE(pdftools::pageText(pdf, 1).contains(QStringLiteral("Anna Smith")));
@@ -101,7 +100,9 @@ TEST_F(OrderExportControllerTest, AnOrderThatCannotBeWrittenGivesItsTextAndNoFil
         for (const Kind &kind : kinds()) {
             SCOPED_TRACE(std::string(c.what) + " " + kind.name);
             const QString path = m_fixture.tmp.filePath(c.baseName + QLatin1Char('.') + QLatin1String(kind.name));
-            EXPECT_EQ(kind.write(m_export, path, m_fixture.clock), kind.failedText);
+            const Result<void> written = kind.write(m_export, path, m_fixture.clock);
+            ASSERT_FALSE(written.ok());
+            EXPECT_EQ(written.error(), kind.failedText);
             EXPECT_FALSE(QFile::exists(path));
         }
     }

@@ -55,25 +55,25 @@ QStringList hiddenEntries(const QString &folder)
 struct Way
 {
     const char *name;
-    std::function<std::optional<QString>(const QString &path, const QByteArray &bytes)> save;
+    std::function<Result<void>(const QString &path, const QByteArray &bytes)> save;
 };
 
 const Way kWays[] = {
     { "bytes", [](const QString &path, const QByteArray &bytes) { return atomicfile::writeFileAtomically(path, bytes); } },
     { "stream",
         [](const QString &path, const QByteArray &bytes) {
-            return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+            return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> Result<void> {
                 device.write(bytes);
-                return std::nullopt;
+                return {};
             });
         } },
     { "by name",
         [](const QString &path, const QByteArray &bytes) {
-            return atomicfile::writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
+            return atomicfile::writeFileAtomicallyByName(path, [&](const QString &temporary) -> Result<void> {
                 QFile file(temporary);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-                    return file.errorString();
-                return std::nullopt;
+                    return Failure { file.errorString() };
+                return {};
             });
         } },
 };
@@ -128,7 +128,7 @@ TEST(AtomicFile, ASaveThroughALinkChangesWhatItLeadsToAndKeepsTheLink)
                 ASSERT_TRUE(makeLink(written, under(at)));
             }
 
-            ASSERT_EQ(way.save(under(QStringLiteral("data/globals.json")), "new"), std::nullopt);
+            ASSERT_TRUE(way.save(under(QStringLiteral("data/globals.json")), "new").ok());
 
             EXPECT_EQ(readBytes(under(c.changed)), QByteArray("new"));
             for (const auto &[at, target] : c.links) {
@@ -171,9 +171,9 @@ TEST(AtomicFile, LinksThatGoRoundOrOnTooLongFailTheSave)
                                                  : QStringLiteral("file.json");
             ASSERT_TRUE(makeLink(next, hop(n)));
         }
-        const std::optional<QString> error = atomicfile::writeFileAtomically(hop(0), "new");
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(*error, QString::fromLocal8Bit(std::strerror(ELOOP)));
+        const Result<void> written = atomicfile::writeFileAtomically(hop(0), "new");
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error(), QString::fromLocal8Bit(std::strerror(ELOOP)));
         for (int n = 0; n < c.links; ++n)
             EXPECT_TRUE(QFileInfo(hop(n)).isSymLink()) << n;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("file.json"))));
@@ -184,7 +184,7 @@ TEST(AtomicFile, LinksThatGoRoundOrOnTooLongFailTheSave)
     for (int n = 0; n < 40; ++n)
         ASSERT_TRUE(makeLink(n + 1 < 40 ? QStringLiteral("hop%1.json").arg(n + 1) : QStringLiteral("file.json"),
             dir.filePath(QStringLiteral("hop%1.json").arg(n))));
-    EXPECT_EQ(atomicfile::writeFileAtomically(dir.filePath(QStringLiteral("hop0.json")), "new"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("hop0.json")), "new").ok());
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("file.json"))), QByteArray("new"));
 }
 
@@ -198,9 +198,9 @@ TEST(AtomicFile, ALinkIsReplacedWhenTheWriterSaysSo)
     ASSERT_TRUE(writeBytes(outside, "untouched"));
     ASSERT_TRUE(makeLink(outside, copy));
     AtomicFile file(copy, QStringLiteral("order"), AtomicFile::Permissions::keepOrDefault, AtomicFile::Links::replace);
-    ASSERT_EQ(file.open(), std::nullopt);
+    ASSERT_TRUE(file.open().ok());
     file.device().write("copy");
-    ASSERT_EQ(file.commit(), std::nullopt);
+    ASSERT_TRUE(file.commit().ok());
     EXPECT_FALSE(QFileInfo(copy).isSymLink());
     EXPECT_EQ(readBytes(copy), QByteArray("copy"));
     EXPECT_EQ(readBytes(outside), QByteArray("untouched"));
@@ -222,7 +222,7 @@ TEST(AtomicFile, ASaveIntoAFolderThatCannotBeReadIsDone)
         const FolderMode writeOnly { folder, 0300 };
         ASSERT_TRUE(writeOnly.apply());
         LogCapture log;
-        EXPECT_EQ(way.save(path, "new"), std::nullopt);
+        EXPECT_TRUE(way.save(path, "new").ok());
         EXPECT_EQ(readBytes(path), QByteArray("new"));
         ASSERT_EQ(log.lines().size(), 1);
         EXPECT_TRUE(log.lines().first().contains(QString::fromLocal8Bit(std::strerror(EACCES))))
@@ -243,7 +243,7 @@ TEST(AtomicFile, AFolderThatCannotBeOpenedForItsFlushStillCountsTheSaveAsDone)
         const QString path = dir.filePath(QStringLiteral("Ann.qfo"));
         ASSERT_TRUE(writeBytes(path, "old"));
         LogCapture log;
-        EXPECT_EQ(way.save(path, "new"), std::nullopt);
+        EXPECT_TRUE(way.save(path, "new").ok());
         EXPECT_EQ(readBytes(path), QByteArray("new"));
         EXPECT_EQ(hiddenEntries(dir.path()), QStringList());
         ASSERT_EQ(log.lines().size(), 1);

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsView.h"
 #include "store/ContentStore.h"
+#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -29,7 +30,7 @@ protected:
 
     SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = { 900, 700 })
     {
-        view = std::make_unique<SettingsView>(SettingsContext { *store, dialogs,
+        view = std::make_unique<SettingsView>(SettingsContext { *store, cache, dialogs,
                                                   [this](const QString &folder, RevealFailed failed) {
                                                       openedFolders << folder;
                                                       if (std::exchange(failNextOpen, false))
@@ -69,6 +70,7 @@ protected:
 
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store;
+    ImageCache cache;
     FakeDialogs dialogs;
     QStringList openedFolders;
     // Makes the next folder opening report that nothing could open it.

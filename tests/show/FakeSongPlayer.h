@@ -29,14 +29,12 @@ public:
     {
     }
 
-    bool open(const QUrl &url, QString *error) override
+    Result<void> open(const QUrl &url) override
     {
         m_url = url;
-        if (m_unreadable.contains(url.fileName())) {
-            *error = QStringLiteral("cannot open");
-            return false;
-        }
-        return true;
+        if (m_unreadable.contains(url.fileName()))
+            return Failure { QStringLiteral("cannot open") };
+        return {};
     }
     void setRepeating(bool repeating) override { m_repeating = repeating; }
     double volume() const override { return m_volume; }

@@ -59,8 +59,8 @@ TEST(QtSongPlayer, LoadsASongWithoutCrashing)
     QtSongPlayer player;
     QSignalSpy playing(&player, &SongPlayer::playing);
     QSignalSpy failed(&player, &SongPlayer::failed);
-    QString error;
-    ASSERT_TRUE(player.open(QUrl::fromLocalFile(path), &error)) << error.toStdString();
+    const Result<void> opened = player.open(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(opened) << opened.error().toStdString();
     player.setRepeating(true);
     player.setVolume(0.5);
     player.play();
@@ -72,9 +72,9 @@ TEST(QtSongPlayer, LoadsASongWithoutCrashing)
 TEST(QtSongPlayer, AMissingFileFailsToOpen)
 {
     QtSongPlayer player;
-    QString error;
-    EXPECT_FALSE(player.open(QUrl::fromLocalFile("/nonexistent/song.mp3"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> opened = player.open(QUrl::fromLocalFile("/nonexistent/song.mp3"));
+    ASSERT_FALSE(opened);
+    EXPECT_FALSE(opened.error().isEmpty());
 }
 
 TEST(QtSongPlayer, AFileThatIsNoSongFailsWhileLoading)
@@ -84,13 +84,12 @@ TEST(QtSongPlayer, AFileThatIsNoSongFailsWhileLoading)
     writeGarbage(path);
     QtSongPlayer player;
     QSignalSpy failed(&player, &SongPlayer::failed);
-    QString error;
     // The backend may find out at once or while it loads.
-    if (player.open(QUrl::fromLocalFile(path), &error)) {
+    if (const Result<void> opened = player.open(QUrl::fromLocalFile(path)); opened) {
         player.play();
         EXPECT_TRUE(failed.wait(10000));
     } else {
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(opened.error().isEmpty());
         EXPECT_EQ(failed.count(), 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "show/ShowGrid.h"
 #include "show/ShowGridModel.h"
 #include "show/SlideshowHost.h"
+#include "store/ImageCache.h"
 #include "store/JpegFixtures.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
@@ -41,7 +42,7 @@ protected:
     ShowView &view()
     {
         if (!m_view) {
-            m_view = std::make_unique<ShowView>(*m_store, m_screens, m_keys, m_dialogs);
+            m_view = std::make_unique<ShowView>(*m_store, m_screens, m_keys, m_cache, m_dialogs);
             m_view->resize(900, 640);
             m_view->show();
         }
@@ -77,6 +78,7 @@ protected:
     std::unique_ptr<ContentStore> m_store;
     Screens m_screens;
     KeyMonitor m_keys;
+    ImageCache m_cache;
     FakeDialogs m_dialogs;
     std::unique_ptr<ShowView> m_view;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/WindowLevel.h"
 #include "show/SlideshowView.h"
+#include "store/ImageCache.h"
 #include "support/FocusedField.h"
 #include "support/OffscreenScreens.h"
 #include "support/QtPrinters.h"
@@ -56,9 +57,10 @@ void flushDeletes()
 struct Rig
 {
     KeyMonitor keys;
+    ImageCache cache;
     ManualScheduler clock;
     FakeSongPlayers players;
-    SlideshowHost host { keys, clock, players.factory(), { "/music", "/branding" } };
+    SlideshowHost host { keys, cache, clock, players.factory(), { "/music", "/branding" } };
 
     FakeSongPlayer *current() { return static_cast<FakeSongPlayer *>(host.audio().player()); }
 

@@ -79,17 +79,15 @@ TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
 
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
     StoreFixture::writeBytes(qfo, "an older Folio");
-    QString error;
-    ASSERT_TRUE(FolioArchive::write(qfo, "{\"items\":[]}",
+    const Result<void> written = FolioArchive::write(qfo, "{\"items\":[]}",
         { src + QStringLiteral("/a_display.jpg"), src + QStringLiteral("/a_thumb.jpg"),
-            src + QStringLiteral("/other/a_thumb.jpg"), src + QStringLiteral("/Zoë print.png") },
-        &error))
-        << error.toStdString();
+            src + QStringLiteral("/other/a_thumb.jpg"), src + QStringLiteral("/Zoë print.png") });
+    ASSERT_TRUE(written) << written.error().toStdString();
     // Only the archive is left beside it: the temporary name was moved over the old file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Ann.qfo") });
 
-    auto unpacked = FolioArchive::unpack(qfo, {}, {}, &error);
-    ASSERT_TRUE(unpacked) << error.toStdString();
+    auto unpacked = FolioArchive::unpack(qfo, {}, {});
+    ASSERT_TRUE(unpacked) << unpacked.error().toStdString();
     EXPECT_EQ(unpacked->manifest(), QByteArray("{\"items\":[]}"));
     const QString assets = unpacked->assetsFolder();
     EXPECT_EQ(treeOf(assets),
@@ -99,7 +97,7 @@ TEST(FolioArchive, WriteThenUnpackKeepsManifestAndAssets)
 
     const QString temp = unpacked->tempFolder();
     EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("qfo-x-")));
-    unpacked.reset();
+    unpacked = Failure {}; // the archive goes, and its folder with it
     EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
@@ -134,9 +132,9 @@ TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
     // A file that is gone and a folder posing as a picture: neither can be read.
     for (const QString &bad : { dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("folder.jpg")) }) {
         SCOPED_TRACE(bad.toStdString());
-        QString error;
-        EXPECT_FALSE(FolioArchive::write(qfo, "{}", { bad }, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Result<void> written = FolioArchive::write(qfo, "{}", { bad });
+        ASSERT_FALSE(written);
+        EXPECT_FALSE(written.error().isEmpty());
         EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             (QStringList { QStringLiteral("Ann.qfo"), QStringLiteral("folder.jpg") }));
@@ -259,7 +257,7 @@ TEST(FolioArchive, LimitsStopUnpackingAndLeaveNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FolioArchive::unpack(archive, c.limits, tempParent).has_value(), c.opens);
+        EXPECT_EQ(FolioArchive::unpack(archive, c.limits, tempParent).ok(), c.opens);
         EXPECT_TRUE(treeOf(tempParent).isEmpty());
     }
 }
@@ -272,11 +270,11 @@ TEST(FolioArchive, AManifestBeyondSixteenMebibytesIsRefusedByDefault)
     QByteArray manifest = "{\"items\":[],\"shuffledOrder\":[]" + QByteArray(17 * 1024 * 1024, ' ') + "}";
     makeZip(archive, { { "payload/manifest.json", manifest } });
     ASSERT_LT(QFileInfo(archive).size(), 1024 * 1024);
-    EXPECT_FALSE(FolioArchive::unpack(archive).has_value());
+    EXPECT_FALSE(FolioArchive::unpack(archive).ok());
     manifest.resize(15 * 1024 * 1024);
     manifest.append('}');
     makeZip(archive, { { "payload/manifest.json", manifest } });
-    EXPECT_TRUE(FolioArchive::unpack(archive).has_value());
+    EXPECT_TRUE(FolioArchive::unpack(archive).ok());
 }
 
 // While libzip writes a Folio, the one file beside it is our own temporary
@@ -305,14 +303,14 @@ TEST(FolioArchive, LibzipWritesIntoOurTemporaryFileAndMakesNoneOfItsOwn)
             ::close(fd);
         }
     });
-    const bool written = FolioArchive::write(folder + QStringLiteral("/Ann.qfo"), "{}", { QFile::decodeName(picture) });
+    const bool written = FolioArchive::write(folder + QStringLiteral("/Ann.qfo"), "{}", { QFile::decodeName(picture) }).ok();
     feeder.join();
     EXPECT_TRUE(written);
     ASSERT_EQ(seen.size(), 1) << seen.join(u' ').toStdString();
     EXPECT_TRUE(seen.first().startsWith(AtomicFile::temporaryPrefix(QStringLiteral("folio"))));
     EXPECT_TRUE(seen.first().endsWith(QStringLiteral(".part"))) << seen.first().toStdString();
     const auto unpacked = FolioArchive::unpack(folder + QStringLiteral("/Ann.qfo"));
-    ASSERT_TRUE(unpacked.has_value());
+    ASSERT_TRUE(unpacked.ok());
     EXPECT_EQ(StoreFixture::readBytes(unpacked->assetsFolder() + QStringLiteral("/slow.jpg")), QByteArray("picture"));
 }
 

@@ -39,10 +39,10 @@ protected:
 
 TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 {
-    EXPECT_TRUE(heifdecode::isHeifFile(m_heic));
-    QString error;
-    const QImage image = heifdecode::decodeHeif(m_heic, &error);
-    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_TRUE(isHeifFile(m_heic));
+    const Result<QImage> decoded = heifdecode::decodeHeif(m_heic);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
+    const QImage &image = *decoded;
     EXPECT_EQ(image.size(), QSize(128, 96));
     EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red)) << image.pixelColor(20, 20).name().toStdString();
     EXPECT_TRUE(near(image.pixelColor(108, 20), Qt::green));
@@ -52,10 +52,10 @@ TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 
 TEST_F(HeifDecodeTest, TooManyDeclaredPixelsAreRefused)
 {
-    QString error;
-    EXPECT_TRUE(heifdecode::decodeHeif(m_heic, &error, 128 * 96 - 1).isNull());
-    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
-    EXPECT_FALSE(heifdecode::decodeHeif(m_heic, &error, 128 * 96).isNull());
+    const Result<QImage> refused = heifdecode::decodeHeif(m_heic, 128 * 96 - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("too large"))) << refused.error().toStdString();
+    EXPECT_TRUE(decodeHeif(m_heic, 128 * 96).ok());
 }
 
 TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
@@ -70,11 +70,11 @@ TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
         const QString path = m_dir.filePath(QString::fromLatin1(c.file));
         if (c.format)
             ASSERT_TRUE(quadrantPicture(128, 96).save(path, c.format));
-        const QImage whole = studiopicture::readStudioPicture(path);
+        const QImage whole = studiopicture::readStudioPicture(path).valueOr(QImage());
         ASSERT_EQ(whole.size(), QSize(128, 96));
         EXPECT_TRUE(near(whole.pixelColor(20, 76), Qt::blue));
         // A thumbnail covering 32 × 32 keeps the aspect ratio.
-        EXPECT_EQ(studiopicture::readStudioPicture(path, QSize(32, 32)).size(), QSize(42, 32));
+        EXPECT_EQ(readStudioPicture(path, QSize(32, 32)).valueOr(QImage()).size(), QSize(42, 32));
     }
 }
 
@@ -85,17 +85,17 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     const QByteArray whole = file.readAll();
     file.resize(whole.size() / 2);
     file.close();
-    QString error;
-    EXPECT_TRUE(studiopicture::readStudioPicture(m_heic, QSize(), &error).isNull());
-    EXPECT_FALSE(error.isEmpty());
+    const Result<QImage> cut = studiopicture::readStudioPicture(m_heic, QSize());
+    ASSERT_FALSE(cut.ok());
+    EXPECT_FALSE(cut.error().isEmpty());
 
     const QString text = m_dir.filePath(QStringLiteral("notes.heic"));
     QFile notes(text);
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture at all");
     notes.close();
-    EXPECT_FALSE(heifdecode::isHeifFile(text));
-    EXPECT_TRUE(studiopicture::readStudioPicture(text).isNull());
+    EXPECT_FALSE(isHeifFile(text));
+    EXPECT_FALSE(readStudioPicture(text).ok());
 }
 
 // A FIFO (or device) named like a photo is never opened for reading in a way
@@ -105,11 +105,11 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
     const QString path = m_dir.filePath(QStringLiteral("pipe.heic"));
     TestFifo fifo(path);
     ASSERT_TRUE(fifo.made());
-    EXPECT_FALSE(heifdecode::isHeifFile(path));
-    QString error;
-    EXPECT_TRUE(heifdecode::decodeHeif(path, &error).isNull());
-    EXPECT_EQ(error, regularfile::notRegularFileText());
-    EXPECT_TRUE(studiopicture::readStudioPicture(path, QSize(32, 32)).isNull());
+    EXPECT_FALSE(isHeifFile(path));
+    const Result<QImage> decoded = heifdecode::decodeHeif(path);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error(), regularfile::notRegularFileText());
+    EXPECT_FALSE(readStudioPicture(path, QSize(32, 32)).ok());
     EXPECT_FALSE(fifo.watchdogFired());
 }
 
@@ -117,9 +117,9 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
 // size asked for.
 TEST_F(HeifDecodeTest, TheOutsidePictureReaderScalesHeif)
 {
-    QString error;
-    const QImage image = outsidepicture::readOutsidePicture(m_heic, 64, &error);
-    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const Result<QImage> read = outsidepicture::readOutsidePicture(m_heic, 64);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const QImage &image = *read;
     EXPECT_EQ(image.size(), QSize(64, 48));
     EXPECT_TRUE(near(image.pixelColor(10, 38), Qt::blue));
 }

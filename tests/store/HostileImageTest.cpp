@@ -77,9 +77,9 @@ TEST(HostileJpeg, AHugeHeaderIsRefusedBeforeDecodingAndTheDecoderHasAMemoryLimit
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("huge.jpg"));
         ASSERT_TRUE(writeFile(path, withDeclaredSize(small, c.width, c.height)));
-        QString error;
-        EXPECT_TRUE(imagedecode::decodeImageScaled(path, 2560, &error).isNull());
-        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        const Result<QImage> decoded = imagedecode::decodeImageScaled(path, 2560);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error(), QString::fromLatin1(c.error));
     }
 }
 
@@ -100,12 +100,12 @@ TEST(HostileJpeg, AProgressiveFileWithThousandsOfScansIsStopped)
     many += QByteArray("\xFF\xD9", 2);
     const QString path = dir.filePath(QStringLiteral("scans.jpg"));
     ASSERT_TRUE(writeFile(path, many));
-    QString error;
-    EXPECT_TRUE(imagedecode::decodeImageScaled(path, 2560, &error).isNull());
-    EXPECT_EQ(error, QStringLiteral("Too many progressive scans"));
+    const Result<QImage> decoded = imagedecode::decodeImageScaled(path, 2560);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error(), QStringLiteral("Too many progressive scans"));
     // The ordinary file still decodes.
     ASSERT_TRUE(writeFile(path, jpeg));
-    EXPECT_EQ(imagedecode::decodeImageScaled(path, 2560).size(), QSize(64, 48));
+    EXPECT_EQ(decodeImageScaled(path, 2560).valueOr(QImage()).size(), QSize(64, 48));
 }
 
 TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
@@ -114,7 +114,7 @@ TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
     const QString path = dir.filePath(QStringLiteral("cmyk.jpg"));
     // Qt writes no CMYK JPEG; a tiny one made by libjpeg through the fixture.
     ASSERT_TRUE(writeFile(path, cmykJpegBytes({ 40, 30 })));
-    const QImage decoded = imagedecode::decodeImageScaled(path, 2560);
+    const QImage decoded = imagedecode::decodeImageScaled(path, 2560).valueOr(QImage());
     ASSERT_EQ(decoded.size(), QSize(40, 30));
     EXPECT_EQ(redCorner(decoded), QStringLiteral("TL"));
 }
@@ -129,9 +129,9 @@ TEST(HostileFolder, AFifoIsNotCollectedAndNeverBlocks)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(QFileInfo(found[0].toLocalFile()).fileName(), QStringLiteral("a.jpg"));
     // Handed to the decoder directly (swapped in after collecting): refused at once.
-    QString error;
-    EXPECT_TRUE(imagedecode::decodeImageScaled(fifo, 2560, &error).isNull());
-    EXPECT_EQ(error, QStringLiteral("Not a regular file"));
+    const Result<QImage> decoded = imagedecode::decodeImageScaled(fifo, 2560);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error(), QStringLiteral("Not a regular file"));
 }
 
 TEST(HostileFolder, ANameThatIsNotUtf8IsLogged)
@@ -161,14 +161,14 @@ TEST(HostileOutsidePicture, APictureBombCostsNothingAtEverySize)
     // Full size (room photos, intro slides, swatches), a thumbnail, a box.
     for (const int side : { 0, 88, 2560 }) {
         SCOPED_TRACE(side);
-        QString error;
-        EXPECT_TRUE(outsidepicture::readOutsidePicture(path, side, &error).isNull());
-        EXPECT_EQ(error, QStringLiteral("Image too large"));
+        const Result<QImage> read = outsidepicture::readOutsidePicture(path, side);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), QStringLiteral("Image too large"));
     }
-    EXPECT_TRUE(outsidepicture::readOutsidePictureWithin(path, QSize(176, 22)).isNull());
+    EXPECT_FALSE(readOutsidePictureWithin(path, QSize(176, 22)).ok());
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
     // An honest picture reads.
     ASSERT_TRUE(writeJpeg(path, { 40, 30 }));
-    EXPECT_EQ(outsidepicture::readOutsidePicture(path).size(), QSize(40, 30));
-    EXPECT_EQ(outsidepicture::readOutsidePictureWithin(path, QSize(20, 20)).size(), QSize(20, 15));
+    EXPECT_EQ(readOutsidePicture(path).valueOr(QImage()).size(), QSize(40, 30));
+    EXPECT_EQ(readOutsidePictureWithin(path, QSize(20, 20)).valueOr(QImage()).size(), QSize(20, 15));
 }

@@ -51,7 +51,7 @@ TEST(ImageCache, AFileThatCannotBeDecodedIsNotCachedAndIsTriedAgain)
     EXPECT_EQ(cache.count(), 1);
 }
 
-TEST(ImageCache, SharedFromManyThreadsAtOnce)
+TEST(ImageCache, UsedFromManyThreadsAtOnce)
 {
     QTemporaryDir dir;
     const QByteArray bytes = jpegBytes(markedImage({ 8, 8 }));
@@ -60,8 +60,7 @@ TEST(ImageCache, SharedFromManyThreadsAtOnce)
         paths.append(dir.path() + QStringLiteral("/%1.jpg").arg(i % 250));
         writeFile(paths.back(), bytes);
     }
-    ImageCache &cache = ImageCache::shared();
-    EXPECT_EQ(&cache, &ImageCache::shared());
+    ImageCache cache;
     QtConcurrent::blockingMap(paths, [&](const QString &p) { EXPECT_FALSE(cache.image(p).isNull()); });
     EXPECT_EQ(cache.count(), 200);
 }

@@ -223,7 +223,7 @@ TEST(DecodeImageScaled, ReadsOtherFormatsAndKeepsTheColourProfile)
     // A PNG behind a .jpg name still decodes, scaled.
     const QString png = dir.path() + QStringLiteral("/really-a-png.jpg");
     ASSERT_TRUE(markedImage({ 800, 400 }).save(png, "PNG"));
-    const QImage fromPng = imagedecode::decodeImageScaled(png, 200);
+    const QImage fromPng = imagedecode::decodeImageScaled(png, 200).valueOr(QImage());
     EXPECT_EQ(fromPng.size(), QSize(200, 100));
     EXPECT_EQ(redCorner(fromPng), QStringLiteral("TL"));
 
@@ -301,9 +301,10 @@ TEST(DecodeImageScaled, ProgressiveAndGreyscaleJpegs)
         QImageWriter writer(path, "jpeg");
         writer.setProgressiveScanWrite(c.progressive);
         ASSERT_TRUE(writer.write(c.image));
-        QString error;
-        const QImage decoded = imagedecode::decodeImageScaled(path, 400, &error);
-        EXPECT_EQ(decoded.size(), QSize(400, 250)) << error.toStdString();
+        const Result<QImage> read = imagedecode::decodeImageScaled(path, 400);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        const QImage &decoded = *read;
+        EXPECT_EQ(decoded.size(), QSize(400, 250));
         // Top-left quadrant lighter or red, the rest darker or blue, either way not uniform.
         EXPECT_NE(decoded.pixel(50, 30), decoded.pixel(350, 200));
     }
@@ -338,7 +339,7 @@ TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
         const std::optional<ImageItem> item = imageimport::importImage(fileUrl(original), c.maxDimension, dir.path());
         ASSERT_TRUE(item.has_value());
 
-        const QImage display = imagedecode::decodeImageScaled(original, c.maxDimension);
+        const QImage display = imagedecode::decodeImageScaled(original, c.maxDimension).valueOr(QImage());
         ASSERT_FALSE(display.isNull());
         QImage thumb(imagedecode::fitWithin(display.size(), thumbnailMaxDimension), QImage::Format_RGB32);
         ResampleScratch scratch;
@@ -346,8 +347,8 @@ TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
         thumb.setColorSpace(display.colorSpace());
         const QString expectedDisplay = dir.path() + QStringLiteral("/expected_display.jpg");
         const QString expectedThumb = dir.path() + QStringLiteral("/expected_thumb.jpg");
-        ASSERT_TRUE(imageimport::writeJPEG(display, expectedDisplay, displayJpegQuality));
-        ASSERT_TRUE(imageimport::writeJPEG(thumb, expectedThumb, thumbnailJpegQuality));
+        ASSERT_TRUE(writeJPEG(display, expectedDisplay, displayJpegQuality).ok());
+        ASSERT_TRUE(writeJPEG(thumb, expectedThumb, thumbnailJpegQuality).ok());
         EXPECT_EQ(QSize(int(item->pixelWidth), int(item->pixelHeight)), display.size());
         EXPECT_TRUE(readFile(item->displayPath) == readFile(expectedDisplay));
         EXPECT_TRUE(readFile(item->thumbnailPath) == readFile(expectedThumb));

@@ -38,14 +38,16 @@ TEST(OutOfMemory, ADecodeFailsWithAnErrorAndTheNextOneWorks)
     ASSERT_TRUE(writeJpeg(photo, QSize(2000, 1000)));
     for (const int size : { 500, 400 }) {
         DecodeScratch scratch;
-        QString error;
+        Result<QImage> refused = Failure {};
         {
             const FailingAllocations failing(kLarge);
-            EXPECT_TRUE(imagedecode::decodeImageScaled(photo, size, scratch, &error).isNull()) << size;
+            refused = imagedecode::decodeImageScaled(photo, size, scratch);
+            EXPECT_FALSE(refused.ok()) << size;
             EXPECT_GT(FailingAllocations::failures(), 0) << size;
         }
-        EXPECT_EQ(error, QStringLiteral("Out of memory")) << size;
-        const QImage image = imagedecode::decodeImageScaled(photo, size, scratch, &error);
+        ASSERT_FALSE(refused.ok()) << size;
+        EXPECT_EQ(refused.error(), QStringLiteral("Out of memory")) << size;
+        const QImage image = imagedecode::decodeImageScaled(photo, size, scratch).valueOr(QImage());
         EXPECT_EQ(image.width(), size);
     }
 }

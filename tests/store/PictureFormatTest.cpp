@@ -32,7 +32,7 @@ struct Reader
 };
 
 const Reader readers[] = {
-    { "decodeImageScaled", [](const QString &p, const QString &) { return !imagedecode::decodeImageScaled(p, 640).isNull(); } },
+    { "decodeImageScaled", [](const QString &p, const QString &) { return imagedecode::decodeImageScaled(p, 640).ok(); } },
     { "import (display copy and thumbnail from its rows)",
         [](const QString &p, const QString &w) { return imageimport::importImage(QUrl::fromLocalFile(p), 640, w).has_value(); } },
     { "import below the thumbnail's size",
@@ -44,11 +44,11 @@ const Reader readers[] = {
                 .has_value();
         } },
     { "readOutsidePicture at full size",
-        [](const QString &p, const QString &) { return !outsidepicture::readOutsidePicture(p).isNull(); } },
+        [](const QString &p, const QString &) { return outsidepicture::readOutsidePicture(p).ok(); } },
     { "readOutsidePictureWithin",
-        [](const QString &p, const QString &) { return !outsidepicture::readOutsidePictureWithin(p, QSize(100, 20)).isNull(); } },
+        [](const QString &p, const QString &) { return outsidepicture::readOutsidePictureWithin(p, QSize(100, 20)).ok(); } },
     { "readStudioPicture",
-        [](const QString &p, const QString &) { return !studiopicture::readStudioPicture(p, QSize(54, 36)).isNull(); } },
+        [](const QString &p, const QString &) { return studiopicture::readStudioPicture(p, QSize(54, 36)).ok(); } },
     { "ImageCache", [](const QString &p, const QString &) { return !ImageCache().image(p, 480).isNull(); } },
 };
 

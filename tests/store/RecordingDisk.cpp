@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <chrono>
 
-std::function<std::optional<QString>(const QString &, const QByteArray &)> RecordingDisk::writer()
+std::function<Result<void>(const QString &, const QByteArray &)> RecordingDisk::writer()
 {
     return [this](const QString &path, const QByteArray &bytes) { return write(path, bytes); };
 }
 
-std::optional<QString> RecordingDisk::write(const QString &path, const QByteArray &bytes)
+Result<void> RecordingDisk::write(const QString &path, const QByteArray &bytes)
 {
     const QString file = QFileInfo(path).fileName();
     {
@@ -29,14 +29,14 @@ std::optional<QString> RecordingDisk::write(const QString &path, const QByteArra
             const QString error = failure->second;
             m_failures.erase(failure);
             --m_running;
-            return error;
+            return Failure { error };
         }
         m_writes.push_back({ file, bytes, QThread::currentThread() == QCoreApplication::instance()->thread() });
     }
-    const std::optional<QString> error = atomicfile::writeFileAtomically(path, bytes);
+    const Result<void> written = atomicfile::writeFileAtomically(path, bytes);
     const std::lock_guard lock(m_mutex);
     --m_running;
-    return error;
+    return written;
 }
 
 void RecordingDisk::hold()

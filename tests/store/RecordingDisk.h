@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 // The disk behind a store's save writer, for tests: every write of
@@ -26,7 +27,7 @@ public:
     };
 
     // For StoreEnvironment::writeSavedFile. The disk must outlive the store.
-    std::function<std::optional<QString>(const QString &path, const QByteArray &bytes)> writer();
+    std::function<Result<void>(const QString &path, const QByteArray &bytes)> writer();
 
     // From now on every write waits in the writer until release().
     void hold();
@@ -47,7 +48,7 @@ public:
     int mostAtOnce() const;
 
 private:
-    std::optional<QString> write(const QString &path, const QByteArray &bytes);
+    Result<void> write(const QString &path, const QByteArray &bytes);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

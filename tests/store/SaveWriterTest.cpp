@@ -37,7 +37,8 @@ struct WriterFixture
     QStringList events; // "written:<file>[:<error>]" and what the test adds
     std::vector<Report> reports;
     std::atomic<int> snapshotsTaken { 0 };
-    SaveWriter writer { disk.writer(), [this](SavedFile file, const std::optional<QString> &error) {
+    SaveWriter writer { disk.writer(), [this](SavedFile file, const Result<void> &written) {
+                           const std::optional<QString> error = written ? std::nullopt : std::optional<QString>(written.error());
                            reports.push_back({ file, error, QThread::currentThread() == QCoreApplication::instance()->thread() });
                            events.append(QStringLiteral("written:") + name(file) + (error ? u':' + *error : QString()));
                        } };

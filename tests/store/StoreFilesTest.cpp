@@ -25,7 +25,7 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("globals.json"));
     StoreFixture::writeBytes(path, "old");
-    EXPECT_EQ(atomicfile::writeFileAtomically(path, "{\"new\":1}"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(path, "{\"new\":1}").ok());
     EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"new\":1}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("globals.json") });
 }
@@ -36,14 +36,14 @@ TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
     // A folder standing where the file should go cannot be replaced.
     const QString path = dir.filePath(QStringLiteral("library.json"));
     StoreFixture::writeBytes(path + QStringLiteral("/keep.txt"), "kept");
-    const auto error = atomicfile::writeFileAtomically(path, "replacement");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->isEmpty());
+    const Result<void> written = atomicfile::writeFileAtomically(path, "replacement");
+    ASSERT_FALSE(written.ok());
+    EXPECT_FALSE(written.error().isEmpty());
     EXPECT_EQ(StoreFixture::readBytes(path + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("library.json") });
 
-    EXPECT_TRUE(atomicfile::writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").has_value());
+    EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").ok());
 }
 
 TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
@@ -55,25 +55,25 @@ TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
     struct Case
     {
         const char *name;
-        std::function<std::optional<QString>(const QString &)> save;
+        std::function<Result<void>(const QString &)> save;
     };
     const Case cases[] = {
         { "bytes", [&](const QString &path) { return atomicfile::writeFileAtomically(path, replacement); } },
         { "stream ignoring the write results",
             [&](const QString &path) {
-                return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> std::optional<QString> {
+                return atomicfile::writeFileAtomically(path, [&](QIODevice &device) -> Result<void> {
                     for (qsizetype at = 0; at < replacement.size(); at += 64)
                         device.write(replacement.mid(at, 64));
-                    return std::nullopt;
+                    return {};
                 });
             } },
         { "by name",
             [&](const QString &path) {
-                return atomicfile::writeFileAtomicallyByName(path, [&](const QString &temporary) -> std::optional<QString> {
+                return atomicfile::writeFileAtomicallyByName(path, [&](const QString &temporary) -> Result<void> {
                     QFile file(temporary);
                     if (!file.open(QIODevice::WriteOnly) || file.write(replacement) != replacement.size() || !file.flush())
-                        return file.errorString();
-                    return std::nullopt;
+                        return Failure { file.errorString() };
+                    return {};
                 });
             } },
     };
@@ -82,14 +82,14 @@ TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("globals.json"));
         StoreFixture::writeBytes(path, "{\"old\":true}");
-        std::optional<QString> error;
+        Result<void> saved;
         {
             const FileSizeLimit full(1000);
             ASSERT_TRUE(full.isActive());
-            error = c.save(path);
+            saved = c.save(path);
         }
-        ASSERT_TRUE(error.has_value());
-        EXPECT_FALSE(error->isEmpty());
+        ASSERT_FALSE(saved.ok());
+        EXPECT_FALSE(saved.error().isEmpty());
         EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"old\":true}"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("globals.json") });
     }
@@ -101,13 +101,13 @@ TEST(AtomicFile, KeepsTheTargetsPermissionsOrMakesItPrivate)
     const QString shared = dir.filePath(QStringLiteral("library.json"));
     StoreFixture::writeBytes(shared, "old");
     ::chmod(QFile::encodeName(shared).constData(), 0640);
-    ASSERT_EQ(atomicfile::writeFileAtomically(shared, "new"), std::nullopt);
+    ASSERT_TRUE(writeFileAtomically(shared, "new").ok());
     struct stat info = {};
     ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
     const QString secret = dir.filePath(QStringLiteral("session-tokens.json"));
-    ASSERT_EQ(atomicfile::writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly), std::nullopt);
+    ASSERT_TRUE(writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly).ok());
     ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -190,7 +190,7 @@ TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
     const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
     LogCapture log;
     const auto moved = setaside::setAsideUnreadable(path, now);
-    ASSERT_TRUE(moved.has_value());
+    ASSERT_TRUE(moved.ok());
     EXPECT_EQ(QFileInfo(*moved).fileName(), QStringLiteral("globals-unreadable-20260304-050607.json"));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
@@ -200,11 +200,11 @@ TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
     // A second bad file in the same second does not overwrite the first.
     StoreFixture::writeBytes(path, "{again");
     const auto second = setaside::setAsideUnreadable(path, now);
-    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(second.ok());
     EXPECT_EQ(QFileInfo(*second).fileName(), QStringLiteral("globals-unreadable-20260304-050607-2.json"));
     EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
 
-    EXPECT_EQ(setaside::setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now), std::nullopt);
+    EXPECT_FALSE(setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now).ok());
 }
 
 TEST(SongDuration, ReadsThePlayingTimeOrZero)

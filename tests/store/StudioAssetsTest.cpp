@@ -410,7 +410,7 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
 
     // The PDF becomes the logo once its picture is drawn.
     QSignalSpy drawn(store.get(), &ContentStore::logoPictureChanged);
-    EXPECT_EQ(store->importLogo(fileUrl(in + QStringLiteral("/Mark.pdf"))), std::nullopt);
+    EXPECT_TRUE(store->importLogo(fileUrl(in + QStringLiteral("/Mark.pdf"))).ok());
     ASSERT_TRUE(drawn.wait());
     const QString name = store->settings().logoPath.value_or(QString());
     ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
@@ -424,9 +424,9 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
     QImage blue(30, 10, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(outsidepicture::pdfPicturePath(pdf), "PNG"));
-    EXPECT_EQ(outsidepicture::readOutsidePicture(pdf).pixelColor(15, 5), QColor(Qt::blue));
+    EXPECT_EQ(readOutsidePicture(pdf).valueOr(QImage()).pixelColor(15, 5), QColor(Qt::blue));
     QFile::remove(outsidepicture::pdfPicturePath(pdf));
-    EXPECT_TRUE(outsidepicture::readOutsidePicture(pdf).isNull());
+    EXPECT_FALSE(readOutsidePicture(pdf).ok());
 
     // The next start draws a picture that is missing (a PDF from another computer).
     store.reset();
@@ -451,7 +451,7 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
         "trailer << /Root 1 0 R >>\n%%EOF\n");
     LogCapture log;
     QSignalSpy refused(store.get(), &ContentStore::logoRefused);
-    EXPECT_EQ(store->importLogo(fileUrl(huge)), std::nullopt); // drawn first
+    EXPECT_TRUE(store->importLogo(fileUrl(huge)).ok()); // drawn first
     ASSERT_TRUE(refused.wait());
     EXPECT_EQ(refused.takeFirst().at(0).toString(), QStringLiteral("The PDF's page is too large to use as a logo."));
     EXPECT_FALSE(store->settings().logoPath);
@@ -461,10 +461,10 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
     // The time limit, with none to spend: the drawing is stopped and refused.
     const QString fine = in + QStringLiteral("/fine.pdf");
     writePdf(fine, Qt::red);
-    const PdfPicture late = pdfimage::drawPdfFirstPage(fine, kPdfPictureMaxSide, std::chrono::milliseconds(0));
-    EXPECT_TRUE(late.image.isNull());
-    EXPECT_EQ(late.error, QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
-    EXPECT_FALSE(pdfimage::drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).image.isNull());
+    const Result<QImage> late = pdfimage::drawPdfFirstPage(fine, kPdfPictureMaxSide, std::chrono::milliseconds(0));
+    ASSERT_FALSE(late.ok());
+    EXPECT_EQ(late.error(), QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
+    EXPECT_FALSE(drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).valueOr(QImage()).isNull());
 }
 
 namespace {
@@ -579,11 +579,11 @@ TEST(StudioAssets, ALaterChoiceWinsOverAPdfStillBeingDrawn)
     writePdf(in + QStringLiteral("/Given up.pdf"), Qt::blue);
     writePdf(in + QStringLiteral("/Kept.pdf"), Qt::green);
 
-    EXPECT_EQ(h.store->importLogo(fileUrl(in + QStringLiteral("/Given up.pdf"))), std::nullopt);
+    EXPECT_TRUE(h.store->importLogo(fileUrl(in + QStringLiteral("/Given up.pdf"))).ok());
     EXPECT_FALSE(h.store->settings().logoPath);
-    EXPECT_EQ(h.store->importLogo(fileUrl(h.f.makeFile(in, QStringLiteral("mark.png"), "png"))), std::nullopt);
+    EXPECT_TRUE(h.store->importLogo(fileUrl(h.f.makeFile(in, QStringLiteral("mark.png"), "png"))).ok());
     EXPECT_TRUE(h.store->settings().logoPath.value_or(QString()).endsWith(QStringLiteral(".png")));
-    EXPECT_EQ(h.store->importLogo(fileUrl(in + QStringLiteral("/Kept.pdf"))), std::nullopt);
+    EXPECT_TRUE(h.store->importLogo(fileUrl(in + QStringLiteral("/Kept.pdf"))).ok());
 
     // Drawn in order: the first is given up, the second becomes the logo.
     h.held.release(HeldPdfDrawing::Outcome::drawn);

@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    PdfPicture draw(const QString &path, const std::atomic<bool> &stop)
+    Result<QImage> draw(const QString &path, const std::atomic<bool> &stop)
     {
         Outcome outcome = Outcome::tooSlow;
         {
@@ -102,7 +102,7 @@ private:
         }
         if (outcome == Outcome::drawn)
             return PdfPictureThread::drawFile(path, stop);
-        return { {}, QStringLiteral("The PDF's page takes too long to draw to use as a logo.") };
+        return Failure { QStringLiteral("The PDF's page takes too long to draw to use as a logo.") };
     }
 
     const std::chrono::seconds m_bound;
