@@ -76,7 +76,7 @@ void StudioUploads::writeDownloaded(const QString &path, const QByteArray &bytes
 {
     m_worker.start([path, bytes, then = std::move(then)] {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        const Result<void> written = writeFileAtomically(path, bytes);
+        const Result<void> written = atomicfile::writeFileAtomically(path, bytes);
         return DetachableWorkers::Reply { [then, written] { then(written); }, {} };
     });
 }

@@ -37,7 +37,7 @@ Result<void> OrderExportController::writePDF(const QString &path, const QDateTim
 
 Result<void> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
 {
-    if (!orderxml::writeOrderXML(orderXmlInput(m_store, at), path))
+    if (!orderxml::writeOrderXML(orderxml::orderXmlInput(m_store, at), path))
         return Failure { lightBlueFailedText };
     return {};
 }

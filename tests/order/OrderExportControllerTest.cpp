@@ -65,7 +65,8 @@ TEST_F(OrderExportControllerTest, WritesTheOrderAsTheStoreHoldsIt)
 
     const QString xml = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
     ASSERT_TRUE(m_export.writeLightBlue(xml, m_fixture.clock).ok());
-    EXPECT_EQ(StoreFixture::readBytes(xml), orderxml::exportOrderXML(orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
+    EXPECT_EQ(
+        StoreFixture::readBytes(xml), orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
     EXPECT_TRUE(StoreFixture::readBytes(xml).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
 
     const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));

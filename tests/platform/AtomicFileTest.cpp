@@ -184,7 +184,7 @@ TEST(AtomicFile, LinksThatGoRoundOrOnTooLongFailTheSave)
     for (int n = 0; n < 40; ++n)
         ASSERT_TRUE(makeLink(n + 1 < 40 ? QStringLiteral("hop%1.json").arg(n + 1) : QStringLiteral("file.json"),
             dir.filePath(QStringLiteral("hop%1.json").arg(n))));
-    EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("hop0.json")), "new").ok());
+    EXPECT_TRUE(atomicfile::writeFileAtomically(dir.filePath(QStringLiteral("hop0.json")), "new").ok());
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("file.json"))), QByteArray("new"));
 }
 

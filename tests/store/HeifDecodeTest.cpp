@@ -39,7 +39,7 @@ protected:
 
 TEST_F(HeifDecodeTest, DecodesThePictureWithItsColours)
 {
-    EXPECT_TRUE(isHeifFile(m_heic));
+    EXPECT_TRUE(heifdecode::isHeifFile(m_heic));
     const Result<QImage> decoded = heifdecode::decodeHeif(m_heic);
     ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
     const QImage &image = *decoded;
@@ -55,7 +55,7 @@ TEST_F(HeifDecodeTest, TooManyDeclaredPixelsAreRefused)
     const Result<QImage> refused = heifdecode::decodeHeif(m_heic, 128 * 96 - 1);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().contains(QStringLiteral("too large"))) << refused.error().toStdString();
-    EXPECT_TRUE(decodeHeif(m_heic, 128 * 96).ok());
+    EXPECT_TRUE(heifdecode::decodeHeif(m_heic, 128 * 96).ok());
 }
 
 TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
@@ -74,7 +74,7 @@ TEST_F(HeifDecodeTest, TheStudioPictureReaderTakesHeicJpegAndPng)
         ASSERT_EQ(whole.size(), QSize(128, 96));
         EXPECT_TRUE(near(whole.pixelColor(20, 76), Qt::blue));
         // A thumbnail covering 32 × 32 keeps the aspect ratio.
-        EXPECT_EQ(readStudioPicture(path, QSize(32, 32)).valueOr(QImage()).size(), QSize(42, 32));
+        EXPECT_EQ(studiopicture::readStudioPicture(path, QSize(32, 32)).valueOr(QImage()).size(), QSize(42, 32));
     }
 }
 
@@ -94,8 +94,8 @@ TEST_F(HeifDecodeTest, DamagedAndForeignFilesGiveNoPicture)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture at all");
     notes.close();
-    EXPECT_FALSE(isHeifFile(text));
-    EXPECT_FALSE(readStudioPicture(text).ok());
+    EXPECT_FALSE(heifdecode::isHeifFile(text));
+    EXPECT_FALSE(studiopicture::readStudioPicture(text).ok());
 }
 
 // A FIFO (or device) named like a photo is never opened for reading in a way
@@ -105,11 +105,11 @@ TEST_F(HeifDecodeTest, AFifoIsRefusedWithoutBlocking)
     const QString path = m_dir.filePath(QStringLiteral("pipe.heic"));
     TestFifo fifo(path);
     ASSERT_TRUE(fifo.made());
-    EXPECT_FALSE(isHeifFile(path));
+    EXPECT_FALSE(heifdecode::isHeifFile(path));
     const Result<QImage> decoded = heifdecode::decodeHeif(path);
     ASSERT_FALSE(decoded.ok());
     EXPECT_EQ(decoded.error(), regularfile::notRegularFileText());
-    EXPECT_FALSE(readStudioPicture(path, QSize(32, 32)).ok());
+    EXPECT_FALSE(studiopicture::readStudioPicture(path, QSize(32, 32)).ok());
     EXPECT_FALSE(fifo.watchdogFired());
 }
 

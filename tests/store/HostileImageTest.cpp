@@ -105,7 +105,7 @@ TEST(HostileJpeg, AProgressiveFileWithThousandsOfScansIsStopped)
     EXPECT_EQ(decoded.error(), QStringLiteral("Too many progressive scans"));
     // The ordinary file still decodes.
     ASSERT_TRUE(writeFile(path, jpeg));
-    EXPECT_EQ(decodeImageScaled(path, 2560).valueOr(QImage()).size(), QSize(64, 48));
+    EXPECT_EQ(imagedecode::decodeImageScaled(path, 2560).valueOr(QImage()).size(), QSize(64, 48));
 }
 
 TEST(HostileJpeg, CmykJpegsDecodeThroughTheSameGuardedDecoder)
@@ -165,10 +165,10 @@ TEST(HostileOutsidePicture, APictureBombCostsNothingAtEverySize)
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), QStringLiteral("Image too large"));
     }
-    EXPECT_FALSE(readOutsidePictureWithin(path, QSize(176, 22)).ok());
+    EXPECT_FALSE(outsidepicture::readOutsidePictureWithin(path, QSize(176, 22)).ok());
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
     // An honest picture reads.
     ASSERT_TRUE(writeJpeg(path, { 40, 30 }));
-    EXPECT_EQ(readOutsidePicture(path).valueOr(QImage()).size(), QSize(40, 30));
-    EXPECT_EQ(readOutsidePictureWithin(path, QSize(20, 20)).valueOr(QImage()).size(), QSize(20, 15));
+    EXPECT_EQ(outsidepicture::readOutsidePicture(path).valueOr(QImage()).size(), QSize(40, 30));
+    EXPECT_EQ(outsidepicture::readOutsidePictureWithin(path, QSize(20, 20)).valueOr(QImage()).size(), QSize(20, 15));
 }

@@ -347,8 +347,8 @@ TEST(ImportImage, CopiesWrittenFromRowsMatchTheDecodedImage)
         thumb.setColorSpace(display.colorSpace());
         const QString expectedDisplay = dir.path() + QStringLiteral("/expected_display.jpg");
         const QString expectedThumb = dir.path() + QStringLiteral("/expected_thumb.jpg");
-        ASSERT_TRUE(writeJPEG(display, expectedDisplay, displayJpegQuality).ok());
-        ASSERT_TRUE(writeJPEG(thumb, expectedThumb, thumbnailJpegQuality).ok());
+        ASSERT_TRUE(imageimport::writeJPEG(display, expectedDisplay, displayJpegQuality).ok());
+        ASSERT_TRUE(imageimport::writeJPEG(thumb, expectedThumb, thumbnailJpegQuality).ok());
         EXPECT_EQ(QSize(int(item->pixelWidth), int(item->pixelHeight)), display.size());
         EXPECT_TRUE(readFile(item->displayPath) == readFile(expectedDisplay));
         EXPECT_TRUE(readFile(item->thumbnailPath) == readFile(expectedThumb));

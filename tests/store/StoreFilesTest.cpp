@@ -25,7 +25,7 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("globals.json"));
     StoreFixture::writeBytes(path, "old");
-    EXPECT_TRUE(writeFileAtomically(path, "{\"new\":1}").ok());
+    EXPECT_TRUE(atomicfile::writeFileAtomically(path, "{\"new\":1}").ok());
     EXPECT_EQ(StoreFixture::readBytes(path), QByteArray("{\"new\":1}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("globals.json") });
 }
@@ -43,7 +43,7 @@ TEST(AtomicFile, FailedWriteReportsAndLeavesTheFolderAsItWas)
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("library.json") });
 
-    EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").ok());
+    EXPECT_FALSE(atomicfile::writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "x").ok());
 }
 
 TEST(AtomicFile, FullDiskKeepsTheOldBytesWhateverTheWayOfWriting)
@@ -101,13 +101,13 @@ TEST(AtomicFile, KeepsTheTargetsPermissionsOrMakesItPrivate)
     const QString shared = dir.filePath(QStringLiteral("library.json"));
     StoreFixture::writeBytes(shared, "old");
     ::chmod(QFile::encodeName(shared).constData(), 0640);
-    ASSERT_TRUE(writeFileAtomically(shared, "new").ok());
+    ASSERT_TRUE(atomicfile::writeFileAtomically(shared, "new").ok());
     struct stat info = {};
     ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
     const QString secret = dir.filePath(QStringLiteral("session-tokens.json"));
-    ASSERT_TRUE(writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly).ok());
+    ASSERT_TRUE(atomicfile::writeFileAtomically(secret, "tokens", AtomicFile::Permissions::ownerOnly).ok());
     ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -204,7 +204,7 @@ TEST(SetAside, MovesTheFileWithATimestampAndLogsOneLine)
     EXPECT_EQ(QFileInfo(*second).fileName(), QStringLiteral("globals-unreadable-20260304-050607-2.json"));
     EXPECT_EQ(StoreFixture::readBytes(*moved), QByteArray("{broken"));
 
-    EXPECT_FALSE(setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now).ok());
+    EXPECT_FALSE(setaside::setAsideUnreadable(dir.filePath(QStringLiteral("none.json")), now).ok());
 }
 
 TEST(SongDuration, ReadsThePlayingTimeOrZero)

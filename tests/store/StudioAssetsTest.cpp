@@ -424,9 +424,9 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
     QImage blue(30, 10, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(outsidepicture::pdfPicturePath(pdf), "PNG"));
-    EXPECT_EQ(readOutsidePicture(pdf).valueOr(QImage()).pixelColor(15, 5), QColor(Qt::blue));
+    EXPECT_EQ(outsidepicture::readOutsidePicture(pdf).valueOr(QImage()).pixelColor(15, 5), QColor(Qt::blue));
     QFile::remove(outsidepicture::pdfPicturePath(pdf));
-    EXPECT_FALSE(readOutsidePicture(pdf).ok());
+    EXPECT_FALSE(outsidepicture::readOutsidePicture(pdf).ok());
 
     // The next start draws a picture that is missing (a PDF from another computer).
     store.reset();
@@ -464,7 +464,7 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
     const Result<QImage> late = pdfimage::drawPdfFirstPage(fine, kPdfPictureMaxSide, std::chrono::milliseconds(0));
     ASSERT_FALSE(late.ok());
     EXPECT_EQ(late.error(), QStringLiteral("The PDF's page takes too long to draw to use as a logo."));
-    EXPECT_FALSE(drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).valueOr(QImage()).isNull());
+    EXPECT_FALSE(pdfimage::drawPdfFirstPage(fine, 100, kPdfDrawTimeLimit).valueOr(QImage()).isNull());
 }
 
 namespace {
