@@ -417,10 +417,10 @@ Result<QImage> decodeImage(
 
     // Opening never blocks (a FIFO put in the file's place), and only a
     // regular file is read.
-    const RegularFile opened = regularfile::openRegularFile(path);
-    if (!opened.isOpen())
-        return Failure { opened.error };
-    const int fd = opened.fd;
+    const Result<int> opened = regularfile::openRegularFile(path);
+    if (!opened)
+        return Failure { opened.error() };
+    const int fd = *opened;
     std::FILE *file = ::fdopen(fd, "rb");
     if (!file) {
         ::close(fd);
