@@ -105,7 +105,9 @@ Result<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QS
     const QString path
         = QDir(cartFolder)
               .filePath(QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    if (const Result<void> written = atomicfile::writeImageAtomically(path, renderAlbumThumbnail(content), "PNG"); !written)
+    if (const Result<void> written
+        = atomicfile::writeImageAtomically(path, renderAlbumThumbnail(content), "PNG", AtomicFile::Flush::none);
+        !written)
         return Failure { written.error() };
     return path;
 }

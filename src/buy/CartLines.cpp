@@ -285,8 +285,9 @@ Result<QString> renderCartThumbnail(const ProductDrawing &view, const QString &c
     }
 
     const QString path = cartFolder + QLatin1Char('/') + storagenames::cartThumbnailFileName();
-    const Result<void> written = QDir().mkpath(cartFolder) ? atomicfile::writeImageAtomically(path, image, "PNG")
-                                                           : Failure { QStringLiteral("cannot make the folder") };
+    const Result<void> written = QDir().mkpath(cartFolder)
+        ? atomicfile::writeImageAtomically(path, image, "PNG", AtomicFile::Flush::none)
+        : Failure { QStringLiteral("cannot make the folder") };
     if (!written) {
         qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << written.error();
         return Failure { written.error() };

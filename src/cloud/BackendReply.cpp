@@ -15,10 +15,10 @@ BackendReply BackendReply::fromNetworkReply(QNetworkReply &reply)
         r.body = reply.readAll();
         // ...but only whole when the connection held to its end and the body
         // is as long as declared. A cut answer is no answer.
-        if (const std::optional<QString> cut = cutOff(reply, r.body)) {
+        if (const Result<void> whole = checkWhole(reply, r.body); !whole) {
             r = {};
             r.outcome = Outcome::noAnswer;
-            r.error = *cut;
+            r.error = whole.error();
         }
     } else if (reply.error() != QNetworkReply::NoError) {
         r.outcome = Outcome::noAnswer;
@@ -33,19 +33,21 @@ BackendReply BackendReply::fromNetworkReply(QNetworkReply &reply)
     return r;
 }
 
-std::optional<QString> BackendReply::cutOff(const QNetworkReply &reply, const QByteArray &body)
+Result<void> BackendReply::checkWhole(const QNetworkReply &reply, const QByteArray &body)
 {
     // Transport failures are the codes below 100; HTTP error statuses have
     // their own ranges above.
     const QNetworkReply::NetworkError error = reply.error();
     if (error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
-        return QStringLiteral("The answer was cut off: ") + reply.errorString();
+        return Failure { QStringLiteral("The answer was cut off: ") + reply.errorString() };
     // A compressed body is declared in its compressed length.
     const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     const QVariant declared = reply.header(QNetworkRequest::ContentLengthHeader);
     if (declared.isValid() && (encoding.isEmpty() || encoding == "identity") && declared.toLongLong() != body.size())
-        return QStringLiteral("The answer was cut off after %1 of %2 bytes.").arg(body.size()).arg(declared.toLongLong());
-    return std::nullopt;
+        return Failure {
+            QStringLiteral("The answer was cut off after %1 of %2 bytes.").arg(body.size()).arg(declared.toLongLong())
+        };
+    return {};
 }
 
 BackendReply BackendReply::refusedWith(const QString &why)
@@ -56,19 +58,19 @@ BackendReply BackendReply::refusedWith(const QString &why)
     return r;
 }
 
-std::optional<QString> BackendReply::problem() const
+Result<void> BackendReply::check() const
 {
     switch (outcome) {
     case Outcome::notHttp:
-        return std::nullopt;
+        return {};
     case Outcome::noAnswer:
     case Outcome::refused:
-        return error;
+        return Failure { error };
     case Outcome::answered:
         break;
     }
     if (success())
-        return std::nullopt;
-    return QStringLiteral("HTTP %1: ").arg(status)
-        + texttools::firstCharacters(texttools::utf8Text(body).value_or(QString()), answerTextLimit);
+        return {};
+    return Failure { QStringLiteral("HTTP %1: ").arg(status)
+        + texttools::firstCharacters(texttools::utf8Text(body).value_or(QString()), answerTextLimit) };
 }

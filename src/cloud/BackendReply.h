@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <optional>
 
 class QNetworkReply;
 
@@ -30,17 +30,16 @@ struct BackendReply
 
     static constexpr int answerTextLimit = 200; // characters
 
-    // What went wrong, for the requests that only care whether they went
-    // through (settings sync, order hand-off): none for a status in 200-299 or
-    // an answer that is not HTTP; "HTTP <code>: " and the first 200 characters
-    // of the body (none of it when it is not UTF-8) for another status; the
-    // transport error or the refusal otherwise.
-    std::optional<QString> problem() const;
+    // Whether the request went through, for the requests that only care about
+    // that (settings sync, order hand-off): a success for a status in 200-299
+    // or an answer that is not HTTP; otherwise what went wrong, "HTTP <code>: "
+    // and the first 200 characters of the body (none of it when it is not
+    // UTF-8) for another status, the transport error or the refusal otherwise.
+    Result<void> check() const;
 
     static BackendReply fromNetworkReply(QNetworkReply &reply);
-    // Why an answer with a status is not whole: the connection failed before
-    // its end, or the body is not as long as its Content-Length; none when
-    // it is whole.
-    static std::optional<QString> cutOff(const QNetworkReply &reply, const QByteArray &body);
+    // Whether an answer with a status is whole; if not, why: the connection
+    // failed before its end, or the body is not as long as its Content-Length.
+    static Result<void> checkWhole(const QNetworkReply &reply, const QByteArray &body);
     static BackendReply refusedWith(const QString &why);
 };

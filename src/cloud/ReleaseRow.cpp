@@ -40,13 +40,12 @@ ReleaseRow ReleaseRow::fromJson(const Json &object, const QString &runningVersio
     return row;
 }
 
-ReleaseAnswer ReleaseAnswer::fromReply(const BackendReply &reply, const QString &runningVersion)
+Result<ReleaseAnswer> ReleaseAnswer::fromReply(const BackendReply &reply, const QString &runningVersion)
 {
     ReleaseAnswer answer;
     switch (reply.outcome) {
     case BackendReply::Outcome::noAnswer:
-        answer.failure = reply.error;
-        return answer;
+        return Failure { reply.error };
     case BackendReply::Outcome::notHttp:
     case BackendReply::Outcome::refused:
         return answer;
@@ -60,8 +59,7 @@ ReleaseAnswer ReleaseAnswer::fromReply(const BackendReply &reply, const QString 
     try {
         body = jsonkit::parseJson(reply.body);
     } catch (const JsonReadError &) {
-        answer.failure = QStringLiteral("The release answer is not JSON.");
-        return answer;
+        return Failure { QStringLiteral("The release answer is not JSON.") };
     }
     if (!body.is_array())
         return answer;

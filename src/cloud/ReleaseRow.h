@@ -3,6 +3,7 @@
 #include "UpdateInfo.h"
 
 #include "model/JsonKit.h"
+#include "model/Result.h"
 
 #include <QString>
 
@@ -25,17 +26,16 @@ struct ReleaseRow
     static ReleaseRow fromJson(const Json &object, const QString &runningVersion);
 };
 
-// What a release request came back with: a row, no row (refused, empty or
-// malformed answers), or a failure to log (no answer at all, or a body that
-// is not JSON).
+// What a release request came back with: a row, or no row (refused, empty or
+// malformed answers); fromReply fails with the text to log when there was no
+// answer at all or its body is not JSON.
 struct ReleaseAnswer
 {
     std::optional<ReleaseRow> row;
-    std::optional<QString> failure;
     // The backend answered with its list of releases (possibly empty).
     bool listed = false;
 
-    static ReleaseAnswer fromReply(const BackendReply &reply, const QString &runningVersion);
+    static Result<ReleaseAnswer> fromReply(const BackendReply &reply, const QString &runningVersion);
 };
 
 namespace releaserow {

@@ -96,10 +96,10 @@ QObject *SettingsSync::beginRun(const Done &done)
     return new QObject(this);
 }
 
-void SettingsSync::finish(QObject *run, std::optional<QString> error, const Done &done)
+void SettingsSync::finish(QObject *run, const Result<void> &outcome, const Done &done)
 {
-    if (error)
-        setStatus({ SyncStatus::Kind::error, {}, statusText(*error) });
+    if (!outcome)
+        setStatus({ SyncStatus::Kind::error, {}, statusText(outcome.error()) });
     else
         setStatus({ SyncStatus::Kind::synced, now(), {} });
     if (m_pushRun == run)
@@ -162,7 +162,7 @@ void SettingsSync::pushWithStatus()
     if (!run)
         return;
     m_pushRun = run;
-    const ErrorThen end = [this, run](std::optional<QString> error) { finish(run, error, {}); };
+    const ErrorThen end = [this, run](const Result<void> &outcome) { finish(run, outcome, {}); };
     // Until the account's row has been taken, a change goes through a whole
     // sync: the row, when there is one, wins over the stand-in data.
     if (m_takeRowFirst)
@@ -177,20 +177,21 @@ void SettingsSync::sync(Done done)
     QObject *run = beginRun(done);
     if (!run)
         return;
-    reconcile(run, [this, run, done](std::optional<QString> error) { finish(run, error, done); });
+    reconcile(run, [this, run, done](const Result<void> &outcome) { finish(run, outcome, done); });
 }
 
 void SettingsSync::reconcile(QObject *run, ErrorThen then)
 {
-    fetchRemote(run, [this, run, then](std::optional<QString> error, std::optional<Remote> remote) {
-        if (error)
-            return then(error);
+    fetchRemote(run, [this, run, then](const Result<std::optional<Remote>> &fetched) {
+        if (!fetched)
+            return then(Failure { fetched.error() });
+        const std::optional<Remote> &remote = *fetched;
         // The first sync after a load that set aside an unreadable file has
         // run once it went through: from then on the stamps count again.
-        auto end = [this, then](std::optional<QString> error) {
-            if (!error)
+        auto end = [this, then](const Result<void> &outcome) {
+            if (outcome)
                 m_takeRowFirst = false;
-            then(error);
+            then(outcome);
         };
         if (!remote)
             return push(run, end);
@@ -221,17 +222,17 @@ void SettingsSync::forceUpload(Done done)
     const Payload payload = m_store.syncPayload();
     const quint64 changes = m_notedChanges;
     // Forced, every file goes: the user doubts what the cloud holds.
-    uploadPayloadAssets(payload, false, run, [this, run, payload, changes, done](std::optional<QString> error) {
-        if (error)
-            return finish(run, error, done);
+    uploadPayloadAssets(payload, false, run, [this, run, payload, changes, done](const Result<void> &uploaded) {
+        if (!uploaded)
+            return finish(run, uploaded, done);
         const QDateTime stamp = now();
-        pushRow(payload, stamp, run, [this, run, payload, changes, stamp, done](std::optional<QString> error) {
-            if (!error) {
+        pushRow(payload, stamp, run, [this, run, payload, changes, stamp, done](const Result<void> &pushed) {
+            if (pushed) {
                 keepAsReference(payload, changes);
                 storeStamp(stamp);
                 m_takeRowFirst = false; // the user chose this computer's copy
             }
-            finish(run, error, done);
+            finish(run, pushed, done);
         });
     });
 }
@@ -241,13 +242,15 @@ void SettingsSync::forceDownload(Done done)
     QObject *run = beginRun(done);
     if (!run)
         return;
-    fetchRemote(run, [this, run, done](std::optional<QString> error, std::optional<Remote> remote) {
-        if (error || !remote)
-            return finish(run, error, done);
-        downloadAndApply(*remote, run, [this, run, done](std::optional<QString> error) {
-            if (!error)
+    fetchRemote(run, [this, run, done](const Result<std::optional<Remote>> &fetched) {
+        if (!fetched)
+            return finish(run, Failure { fetched.error() }, done);
+        if (!*fetched)
+            return finish(run, {}, done);
+        downloadAndApply(**fetched, run, [this, run, done](const Result<void> &outcome) {
+            if (outcome)
                 m_takeRowFirst = false;
-            finish(run, error, done);
+            finish(run, outcome, done);
         });
     });
 }
@@ -259,16 +262,16 @@ void SettingsSync::send(std::function<BackendRequest()> build, QObject *run, std
     m_auth.sendAuthorized(std::move(build), run, std::move(then));
 }
 
-void SettingsSync::fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then)
+void SettingsSync::fetchRemote(QObject *run, std::function<void(const Result<std::optional<Remote>> &)> then)
 {
     send([this] { return fetchRequest(); }, run,
         [then](const BackendReply &reply) {
-            if (const std::optional<QString> error = checkResponse(reply))
-                return then(error, std::nullopt);
+            if (const Result<void> checked = checkResponse(reply); !checked)
+                return then(Failure { checked.error() });
             try {
-                then(std::nullopt, readRemote(reply.body));
+                then(readRemote(reply.body));
             } catch (const std::exception &e) {
-                then(QString::fromUtf8(e.what()), std::nullopt);
+                then(Failure { QString::fromUtf8(e.what()) });
             }
         });
 }
@@ -276,11 +279,11 @@ void SettingsSync::fetchRemote(QObject *run, std::function<void(std::optional<QS
 void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then)
 {
     auto missing = std::make_shared<std::vector<MissingAsset>>();
-    downloadNext(std::move(assets), 0, missing, run, [missing, then](std::optional<QString> error) {
+    downloadNext(std::move(assets), 0, missing, run, [missing, then](const Result<void> &outcome) {
         // A fresh computer lacks every built-in swatch in the cloud: one line, not one per file.
         if (const QString line = missingAssetsLine(*missing); !line.isEmpty())
             systemlog::logSystem(line);
-        then(error);
+        then(outcome);
     });
 }
 
@@ -290,14 +293,14 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
     while (index < assets.size() && QFileInfo::exists(assets[index].localPath))
         ++index; // a file already here is never replaced
     if (index >= assets.size())
-        return then(std::nullopt);
+        return then({});
     const AssetRef asset = assets[index];
     send([this, asset] { return downloadRequest(asset); }, run,
         [this, assets = std::move(assets), index, missing, run, then, asset](const BackendReply &reply) {
             switch (reply.outcome) {
             case BackendReply::Outcome::noAnswer:
             case BackendReply::Outcome::refused:
-                return then(reply.error);
+                return then(Failure { reply.error });
             case BackendReply::Outcome::notHttp:
                 break;
             case BackendReply::Outcome::answered:
@@ -314,7 +317,7 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
                         if (!guard)
                             return; // the run was cancelled while the file was written
                         if (!written)
-                            return then(written.error());
+                            return then(written);
                         downloadNext(assets, index + 1, missing, guard, then);
                     });
             }
@@ -326,10 +329,10 @@ void SettingsSync::downloadAndApply(const Remote &remote, QObject *run, ErrorThe
 {
     // A failed download leaves the row's data unapplied and the stamp as it
     // was, so the next sync tries again.
-    downloadAssets(assetsOf(remote.payload), run, [this, remote, then](std::optional<QString> error) {
-        if (!error)
+    downloadAssets(assetsOf(remote.payload), run, [this, remote, then](const Result<void> &downloaded) {
+        if (downloaded)
             applyRemote(remote);
-        then(error);
+        then(downloaded);
     });
 }
 
@@ -348,18 +351,18 @@ void SettingsSync::push(QObject *run, ErrorThen then)
 {
     const Payload payload = m_store.syncPayload();
     const quint64 changes = m_notedChanges;
-    uploadPayloadAssets(payload, true, run, [this, run, payload, changes, then](std::optional<QString> error) {
-        if (error)
-            return then(error);
+    uploadPayloadAssets(payload, true, run, [this, run, payload, changes, then](const Result<void> &uploaded) {
+        if (!uploaded)
+            return then(uploaded);
         const std::optional<QDateTime> local = localModifiedAt();
         const QDateTime stamp = local ? *local : now();
-        pushRow(payload, stamp, run, [this, payload, changes, stamp, local, then](std::optional<QString> error) {
-            if (!error) {
+        pushRow(payload, stamp, run, [this, payload, changes, stamp, local, then](const Result<void> &pushed) {
+            if (pushed) {
                 keepAsReference(payload, changes);
                 if (!local)
                     storeStamp(stamp);
             }
-            then(error);
+            then(pushed);
         });
     });
 }
@@ -380,7 +383,7 @@ void SettingsSync::uploadPayloadAssets(const Payload &payload, bool onlyChanged,
 void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::size_t index, QObject *run, ErrorThen then)
 {
     if (index >= pass->assets.size())
-        return then(std::nullopt);
+        return then({});
     const AssetRef &asset = pass->assets[index];
     m_uploads.check(pass->account, asset.key, asset.localPath, pass->onlyChanged,
         [this, pass, index, guard = QPointer<QObject>(run), then](const StudioUploads::Check &check) {
@@ -389,7 +392,7 @@ void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::siz
             QObject *live = guard;
             switch (check.outcome) {
             case StudioUploads::Check::Outcome::failed:
-                return then(check.error);
+                return then(Failure { check.error });
             case StudioUploads::Check::Outcome::missing:
             case StudioUploads::Check::Outcome::unchanged:
                 return uploadAssets(pass, index + 1, live, then);
@@ -399,8 +402,8 @@ void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::siz
             const AssetRef asset = pass->assets[index];
             send([this, asset, bytes = check.bytes] { return uploadRequest(asset, bytes); }, live,
                 [this, pass, index, live, then, entry = check.entry](const BackendReply &reply) {
-                    if (const std::optional<QString> error = checkResponse(reply))
-                        return then(error);
+                    if (const Result<void> checked = checkResponse(reply); !checked)
+                        return then(checked);
                     m_uploads.noteUploaded(pass->account, pass->assets[index].key, entry);
                     uploadAssets(pass, index + 1, live, then);
                 });

@@ -5,6 +5,7 @@
 #include "StudioSync.h"
 #include "StudioUploads.h"
 
+#include "model/Result.h"
 #include "store/ContentStore.h"
 
 #include <QByteArray>
@@ -141,9 +142,9 @@ public:
     // The first row of a read answer; none when there is no usable row.
     // Throws JsonReadError when the body is no JSON or its data no payload.
     static std::optional<Remote> readRemote(const QByteArray &body);
-    // The error of a refused answer, "HTTP <code>: <start of body>"; none for
-    // a success or an answer that is not HTTP.
-    static std::optional<QString> checkResponse(const BackendReply &reply);
+    // The error of a refused answer, "HTTP <code>: <start of body>"; a
+    // success for a status in 200-299 or an answer that is not HTTP.
+    static Result<void> checkResponse(const BackendReply &reply);
     // Cut to 80 characters and "…".
     static QString statusText(const QString &description);
 
@@ -154,12 +155,12 @@ public:
     BackendRequest downloadRequest(const AssetRef &asset) const;
 
 private:
-    using ErrorThen = std::function<void(std::optional<QString> error)>;
+    using ErrorThen = std::function<void(const Result<void> &)>;
 
     QDateTime now() const;
     bool canReachRow() const;
     void setStatus(const SyncStatus &status);
-    void finish(QObject *run, std::optional<QString> error, const Done &done);
+    void finish(QObject *run, const Result<void> &outcome, const Done &done);
     // Starts a run: syncing, or idle and nothing (done called) while nobody
     // is signed in with a live session.
     QObject *beginRun(const Done &done);
@@ -175,7 +176,8 @@ private:
     // Fetches the row and goes the newer way: takes the row, pushes this
     // computer's copy, or fetches the files still missing when both agree.
     void reconcile(QObject *run, ErrorThen then);
-    void fetchRemote(QObject *run, std::function<void(std::optional<QString>, std::optional<Remote>)> then);
+    // The row, none when there is no usable one, or why it could not be read.
+    void fetchRemote(QObject *run, std::function<void(const Result<std::optional<Remote>> &)> then);
     // Fetches the files not here yet; the ones the cloud lacks are skipped and
     // logged together in one line at the end.
     void downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then);

@@ -154,9 +154,9 @@ std::optional<SettingsSync::Remote> SettingsSync::readRemote(const QByteArray &b
     return Remote { Payload::fromSyncJson(*data, "data"), *stamp };
 }
 
-std::optional<QString> SettingsSync::checkResponse(const BackendReply &reply)
+Result<void> SettingsSync::checkResponse(const BackendReply &reply)
 {
-    return reply.problem();
+    return reply.check();
 }
 
 QString SettingsSync::statusText(const QString &description)

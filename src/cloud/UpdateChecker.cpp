@@ -33,14 +33,15 @@ BackendRequest UpdateChecker::releaseRequest() const
 void UpdateChecker::check(std::function<void(Result)> done)
 {
     m_backend.send(releaseRequest(), this, [this, done = std::move(done)](const BackendReply &reply) {
-        const ReleaseAnswer answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
+        // ::Result, the value or its error text; the bare Result is the check's outcome.
+        const ::Result<ReleaseAnswer> answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
         Result result = Result::couldNotCheck;
-        if (answer.failure) {
-            systemlog::logFailure(QStringLiteral("update check"), *answer.failure);
-        } else if (answer.row) {
-            setUpdate(releaserow::decideUpdate(*answer.row, m_runningVersion));
+        if (!answer) {
+            systemlog::logFailure(QStringLiteral("update check"), answer.error());
+        } else if (answer->row) {
+            setUpdate(releaserow::decideUpdate(*answer->row, m_runningVersion));
             result = m_update ? Result::updateOffered : Result::upToDate;
-        } else if (answer.listed) {
+        } else if (answer->listed) {
             // Nothing listed: an offer made earlier stands.
             result = m_update ? Result::updateOffered : Result::upToDate;
         }

@@ -101,10 +101,10 @@ namespace filecopy {
 Result<void> copyRegularFile(const QString &source, const QString &target, const QString &temporaryKind)
 {
     // Opened without blocking: a FIFO in the source folder must not hold the copy.
-    const RegularFile opened = regularfile::openRegularFile(source);
-    if (!opened.isOpen())
-        return Failure { opened.error };
-    FileDescriptor in(opened.fd);
+    const Result<int> opened = regularfile::openRegularFile(source);
+    if (!opened)
+        return Failure { opened.error() };
+    FileDescriptor in(*opened);
     struct stat info = {};
     if (::fstat(in.get(), &info) != 0)
         return Failure { systemError(errno) };

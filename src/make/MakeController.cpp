@@ -244,33 +244,53 @@ void MakeController::revealFailed(const QString &folder)
 
 void MakeController::writeExtras(const QString &folder, std::function<void(const maketexts::Extras &)> done)
 {
-    maketexts::Extras extras;
     const QDateTime moment = now();
     // Named afresh: the template's inputs may have changed during the copy.
     const QString name
         = foldername::folderName(settings().makeFolderTemplate, m_store.customerName(), settings().makeLabel, moment);
     const QDir dir(folder);
-    if (settings().makeIncludeOrderPDF && !m_store.cart().empty()) {
-        if (m_env.writeOrderPDF && m_env.writeOrderPDF(dir.filePath(name + QStringLiteral(".pdf")), moment))
-            extras.saved.append(QStringLiteral("order PDF"));
-        else
-            extras.orderPdfFailed = true;
+    const QString folio = settings().makeIncludeFolio ? dir.filePath(name + QStringLiteral(".qfo")) : QString();
+    if (!settings().makeIncludeOrderPDF || m_store.cart().empty()) {
+        writeFolio(folio, {}, std::move(done));
+        return;
     }
-    if (!settings().makeIncludeFolio) {
+    if (!m_env.writeOrderPDF) {
+        maketexts::Extras extras;
+        extras.orderPdfFailed = true;
+        writeFolio(folio, extras, std::move(done));
+        return;
+    }
+    // The PDF is written on a worker; the Folio follows once it has.
+    m_env.writeOrderPDF(dir.filePath(name + QStringLiteral(".pdf")), moment,
+        [self = QPointer<MakeController>(this), folio, done = std::move(done)](const Result<void> &written) mutable {
+            if (!self)
+                return;
+            maketexts::Extras extras;
+            if (written)
+                extras.saved.append(QStringLiteral("order PDF"));
+            else
+                extras.orderPdfFailed = true;
+            self->writeFolio(folio, extras, std::move(done));
+        });
+}
+
+void MakeController::writeFolio(
+    const QString &path, maketexts::Extras extras, std::function<void(const maketexts::Extras &)> done)
+{
+    if (path.isEmpty()) {
         done(extras);
         return;
     }
     // The copy becomes the current Folio, so later saves go into the order folder.
     // The archive is written on the store's worker; the run ends when it has.
     QPointer<MakeController> self(this);
-    m_store.saveFolio(QUrl::fromLocalFile(dir.filePath(name + QStringLiteral(".qfo"))),
-        [self, extras, done = std::move(done)](bool ok) mutable {
-            if (!self)
-                return;
-            if (ok)
-                extras.saved.append(QStringLiteral("Folio"));
-            else
-                extras.folioFailed = true;
-            done(extras);
-        });
+    m_store.saveFolio(QUrl::fromLocalFile(path), [self, extras, done = std::move(done)](bool ok) mutable {
+        if (!self)
+            return;
+        if (ok)
+            extras.saved.append(QStringLiteral("Folio"));
+        else
+            extras.folioFailed = true;
+        done(extras);
+    });
 }

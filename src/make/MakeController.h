@@ -92,8 +92,12 @@ private:
     void finishMake(const QString &folder, const makerunner::Summary &result);
     // No file manager showed the made folder: the message says where it is.
     void revealFailed(const QString &folder);
-    // Writes the order PDF and the Folio copy, then hands `done` what was saved.
+    // Writes the order PDF and the Folio copy, each on a worker, one after
+    // the other, then hands `done` what was saved.
     void writeExtras(const QString &folder, std::function<void(const maketexts::Extras &)> done);
+    // Writes the Folio copy at path (none when empty), then hands `done`
+    // extras with the Folio's outcome added.
+    void writeFolio(const QString &path, maketexts::Extras extras, std::function<void(const maketexts::Extras &)> done);
 
     ContentStore &m_store;
     Dialogs &m_dialogs;

@@ -1,13 +1,17 @@
 #include "MakeEnvironment.h"
 
-#include "order/OrderPDF.h"
+#include "order/OrderExportController.h"
 #include "platform/FileReveal.h"
+
+#include <memory>
 
 MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
 {
     MakeEnvironment environment;
-    environment.writeOrderPDF
-        = [&store](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); };
+    auto exports = std::make_shared<OrderExportController>(store);
+    environment.writeOrderPDF = [exports](const QString &path, const QDateTime &now, PdfAnswer answer) {
+        exports->writePDF(path, now, std::move(answer));
+    };
     environment.reveal = filereveal::revealInFileManager;
     return environment;
 }

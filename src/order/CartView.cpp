@@ -373,7 +373,7 @@ void CartView::showCart()
     m_totals->setVisible(n > 0);
     m_totals->setTotals(m_store.totals(), settings);
     m_export->setEnabled(n > 0 && !m_sendingToCRM);
-    m_orderPDF->setEnabled(n > 0);
+    m_orderPDF->setEnabled(n > 0 && !m_writingPDF);
 }
 
 void CartView::showCustomer()
@@ -452,6 +452,8 @@ void CartView::confirmRemoval(const CartItem &line)
 
 void CartView::saveOrderPDF()
 {
+    if (m_writingPDF)
+        return;
     // One moment for the proposed name, the order number and the date.
     const QDateTime at = m_orderExport.now();
     SavePanelRequest request;
@@ -462,21 +464,28 @@ void CartView::saveOrderPDF()
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (const Result<void> written = m_orderExport.writePDF(*path, at); !written) {
-        setExportMessage(written.error());
-        return;
-    }
-    if (m_openFile) {
-        // Where nothing can open it, the sheet says where the PDF is.
-        m_openFile(*path, [guard = QPointer<CartView>(this), written = *path] {
-            if (guard)
-                guard->setExportMessage(filereveal::openFailedText(written));
-        });
-    }
+    setWritingPDF(true);
+    // The controller answers only while it, and so this sheet, exists.
+    m_orderExport.writePDF(*path, at, [this, written = *path](const Result<void> &result) {
+        setWritingPDF(false);
+        if (!result) {
+            setExportMessage(result.error());
+            return;
+        }
+        if (m_openFile) {
+            // Where nothing can open it, the sheet says where the PDF is.
+            m_openFile(written, [guard = QPointer<CartView>(this), written] {
+                if (guard)
+                    guard->setExportMessage(filereveal::openFailedText(written));
+            });
+        }
+    });
 }
 
 void CartView::exportLightBlue()
 {
+    if (m_writingLightBlue)
+        return;
     const QDateTime at = m_orderExport.now();
     SavePanelRequest request;
     request.message = QStringLiteral("Export the order as a Light Blue / ProSelect XML");
@@ -486,8 +495,24 @@ void CartView::exportLightBlue()
     const std::optional<QString> path = m_dialogs.savePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (const Result<void> written = m_orderExport.writeLightBlue(*path, at); !written)
-        setExportMessage(written.error());
+    setWritingLightBlue(true);
+    m_orderExport.writeLightBlue(*path, at, [this](const Result<void> &result) {
+        setWritingLightBlue(false);
+        if (!result)
+            setExportMessage(result.error());
+    });
+}
+
+void CartView::setWritingPDF(bool writing)
+{
+    m_writingPDF = writing;
+    showCart();
+}
+
+void CartView::setWritingLightBlue(bool writing)
+{
+    m_writingLightBlue = writing;
+    m_lightBlue->setEnabled(!writing);
 }
 
 void CartView::sendToCRM()

@@ -52,6 +52,8 @@ public:
     // Opens a written file in its default application (the desktop's by
     // default), calling back when nothing could open it.
     void setOpenFile(RevealFile openFile) { m_openFile = std::move(openFile); }
+    // How the exports' files are made (tests hold a write with this).
+    void setOrderWriters(OrderExportController::Writers writers) { m_orderExport.setWriters(std::move(writers)); }
 
     // The currency symbol of the studio's currency, or its code.
     QString currencySymbol() const;
@@ -61,11 +63,14 @@ public:
     void chooseCollection(const CollectionPreset &preset);
     // Asks whether to remove the line, then removes it or keeps it.
     void confirmRemoval(const CartItem &line);
-    // "Order PDF…": the save panel, the order PDF, the default viewer.
+    // "Order PDF…": the save panel, then the order PDF, written in the
+    // background, and the default viewer once it is. Closed to a second run
+    // (the button disabled) until the first has answered.
     void saveOrderPDF();
     // The alert "Order" that shows what an export left to say.
     static AlertRequest orderAlert(const QString &message);
-    // "Light Blue (ProSelect)…": the save panel, then the order XML.
+    // "Light Blue (ProSelect)…": the save panel, then the order XML, written
+    // in the background; its menu item is disabled until that has answered.
     void exportLightBlue();
     // "Send to Kestova CRM": starts the hand-off, which reports back here
     // while the sheet is open.
@@ -75,6 +80,9 @@ public:
     // While the order hand-off runs, the Export menu is closed to new runs.
     void setSendingToCRM(bool sending);
     bool sendingToCRM() const { return m_sendingToCRM; }
+    // An export's file is being written.
+    bool writingPDF() const { return m_writingPDF; }
+    bool writingLightBlue() const { return m_writingLightBlue; }
 
     const std::optional<QString> &exportMessage() const { return m_exportMessage; }
     const std::optional<CollectionPreset> &pendingCollection() const { return m_pendingCollection; }
@@ -103,6 +111,8 @@ private:
     void commitAdjustment();
     void fitNotesHeight();
     void setExportMessage(const QString &message);
+    void setWritingPDF(bool writing);
+    void setWritingLightBlue(bool writing);
 
     ContentStore &m_store;
     Dialogs &m_dialogs;
@@ -114,6 +124,8 @@ private:
     std::optional<CollectionPreset> m_pendingCollection;
     std::optional<CartItem> m_pendingRemoval;
     bool m_sendingToCRM = false;
+    bool m_writingPDF = false;
+    bool m_writingLightBlue = false;
 
     QLabel *m_count = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -7,10 +7,29 @@
 #include "store/ContentStore.h"
 #include "store/StoreEnvironment.h"
 
+#include <QLocale>
+
+namespace {
+
+// A write still under way when the controller goes (the sheet closed, the
+// program quitting) gets this long to land before it is left behind.
+constexpr std::chrono::milliseconds writeEndsWithin { 2000 };
+
+} // namespace
+
+OrderExportController::Writers OrderExportController::Writers::standard()
+{
+    return { [](const std::vector<InvoicePage> &pages, const QString &path) { return orderpdf::writeOrderPDF(pages, path); },
+        [](const OrderXmlInput &input, const QString &path) { return orderxml::writeOrderXML(input, path); } };
+}
+
 OrderExportController::OrderExportController(const ContentStore &store)
     : m_store(store)
+    , m_worker(&m_receiver, 1, writeEndsWithin)
 {
 }
+
+OrderExportController::~OrderExportController() = default;
 
 QDateTime OrderExportController::now() const
 {
@@ -28,16 +47,26 @@ QString OrderExportController::lightBlueFileName(const QDateTime &at) const
     return ordertexts::orderXMLFileName(m_store.customerName(), at);
 }
 
-Result<void> OrderExportController::writePDF(const QString &path, const QDateTime &at) const
+void OrderExportController::writePDF(const QString &path, const QDateTime &at, Answer answer)
 {
-    if (!orderpdf::writeOrderPDF(m_store, path, at))
-        return Failure { pdfFailedText };
-    return {};
+    // The pages read the logo's picture. A PDF logo without one has it drawn
+    // for the orders after this one, which goes without the logo.
+    m_store.requestLogoPicture();
+    write([writer = m_writers.pdf, document = OrderDocument::fromStore(m_store), at, locale = QLocale(),
+              path] { return writer(orderpdf::orderPages(document, at, locale), path); },
+        pdfFailedText, std::move(answer));
 }
 
-Result<void> OrderExportController::writeLightBlue(const QString &path, const QDateTime &at) const
+void OrderExportController::writeLightBlue(const QString &path, const QDateTime &at, Answer answer)
 {
-    if (!orderxml::writeOrderXML(orderxml::orderXmlInput(m_store, at), path))
-        return Failure { lightBlueFailedText };
-    return {};
+    write([writer = m_writers.lightBlue, input = orderxml::orderXmlInput(m_store, at), path] { return writer(input, path); },
+        lightBlueFailedText, std::move(answer));
+}
+
+void OrderExportController::write(std::function<bool()> makeFile, const QString &failedText, Answer answer)
+{
+    m_worker.start([makeFile = std::move(makeFile), failedText, answer = std::move(answer)] {
+        const Result<void> written = makeFile() ? Result<void> {} : Failure { failedText };
+        return DetachableWorkers::Reply { [answer, written] { answer(written); }, {} };
+    });
 }

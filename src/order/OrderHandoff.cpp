@@ -131,8 +131,8 @@ void OrderHandoff::upload(const QByteArray &pdf)
     m_auth.sendAuthorized([this, pdf, userId, objectName] { return uploadRequest(pdf, userId, objectName); },
         m_run->context.get(),
         [this, userId, objectName](const BackendReply &reply) {
-            if (const std::optional<QString> problem = reply.problem())
-                systemlog::logSystem(uploadFailedLog + *problem);
+            if (const Result<void> uploaded = reply.check(); !uploaded)
+                systemlog::logSystem(uploadFailedLog + uploaded.error());
             else
                 m_run->order.pdfPath = bucket + QLatin1Char('/') + objectKey(userId, objectName);
             insert();
@@ -153,19 +153,19 @@ void OrderHandoff::insert()
     }
     m_auth.sendAuthorized([this, row] { return insertRequest(row); }, m_run->context.get(),
         [this](const BackendReply &reply) {
-            const std::optional<QString> problem = problemText(reply);
-            finish(problem ? failedText + *problem : sentText);
+            const Result<void> inserted = checkRowReply(reply);
+            finish(inserted ? sentText : failedText + inserted.error());
         });
 }
 
-std::optional<QString> OrderHandoff::problemText(const BackendReply &reply)
+Result<void> OrderHandoff::checkRowReply(const BackendReply &reply)
 {
     // Said plainly rather than as "HTTP 413" or the transport's "Operation canceled".
     if (reply.answered() && reply.status == 413)
-        return tooLargeText;
+        return Failure { tooLargeText };
     if (reply.outcome == BackendReply::Outcome::noAnswer && reply.timedOut)
-        return noAnswerText;
-    return reply.problem();
+        return Failure { noAnswerText };
+    return reply.check();
 }
 
 void OrderHandoff::finish(const QString &message)

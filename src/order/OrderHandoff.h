@@ -5,6 +5,7 @@
 
 #include "cloud/BackendReply.h"
 #include "cloud/BackendRequest.h"
+#include "model/Result.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -12,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class AuthManager;
 class BackendClient;
@@ -70,9 +70,9 @@ public:
     // answered (the backend client's time-out unless set).
     void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
 
-    // What went wrong with the row's request, as the user reads it; none when
-    // it went through.
-    static std::optional<QString> problemText(const BackendReply &reply);
+    // Whether the row's request went through; if not, what went wrong, as the
+    // user reads it.
+    static Result<void> checkRowReply(const BackendReply &reply);
 
 signals:
     void sendingChanged(bool sending);

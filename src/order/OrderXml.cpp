@@ -10,10 +10,14 @@
 #include "store/TemporaryLeftovers.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringBuilder>
 #include <QTextBoundaryFinder>
+
+#include <memory>
 
 namespace {
 
@@ -265,12 +269,20 @@ OrderXmlInput orderXmlInput(const ContentStore &store, const QDateTime &now)
     in.adjustment = store.priceAdjustment();
     in.notes = store.orderNotes();
     in.date = now;
-    in.imageForID = [&store](const QUuid &id) -> const ImageItem * {
-        for (const ImageItem &image : store.items()) {
-            if (image.id == id)
-                return &image;
-        }
-        return nullptr;
+    // A copy of the images the lines use, so the input outlives the store's
+    // next change and can go to another thread.
+    QSet<QUuid> used;
+    for (const CartItem &line : in.cart)
+        used.unite(QSet<QUuid>(line.imageIDs.begin(), line.imageIDs.end()));
+    auto images = std::make_shared<QHash<QUuid, ImageItem>>();
+    for (const ImageItem &image : store.items()) {
+        if (used.contains(image.id) && !images->contains(image.id))
+            images->insert(image.id, image);
+    }
+    in.imageForID
+        = [images = std::shared_ptr<const QHash<QUuid, ImageItem>>(std::move(images))](const QUuid &id) -> const ImageItem * {
+        const auto found = images->constFind(id);
+        return found == images->cend() ? nullptr : &*found;
     };
     return in;
 }

@@ -39,8 +39,8 @@ struct OrderXmlInput
 
 namespace orderxml {
 
-// The current order of the store; the image lookup reads the store's images,
-// so the input must be used while the store is unchanged.
+// The current order of the store, a copy that holds the images its lines use:
+// it stays as it is while the store changes and may be used on any thread.
 OrderXmlInput orderXmlInput(const ContentStore &store, const QDateTime &now);
 
 // The whole document, UTF-8 once encoded, without a byte-order mark. Never fails.

@@ -38,6 +38,13 @@ QString randomPart()
 constexpr int kMaxLinks = 40;
 
 std::atomic<int> folderOpenFailure { 0 };
+std::atomic<int> syncCount { 0 };
+
+int countedSync(int fd)
+{
+    ++syncCount;
+    return ::fsync(fd);
+}
 
 // Flushes a folder's entries, so a rename in it is on disk. Some file
 // systems cannot flush a folder at all; that is not a failure of the save.
@@ -47,7 +54,7 @@ Result<void> syncFolder(const QByteArray &folder)
     const int fd = simulated ? -1 : ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Failure { systemError(simulated ? simulated : errno) };
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const bool synced = countedSync(fd) == 0 || errno == EINVAL || errno == EROFS;
     const int error = errno;
     ::close(fd);
     if (!synced)
@@ -130,10 +137,10 @@ public:
         closeDescriptor();
     }
 
-    // Flushes to disk and closes; false with the failure kept.
-    bool syncAndClose()
+    // Flushes to disk when asked and closes; false with the failure kept.
+    bool finish(AtomicFile::Flush flush)
     {
-        if (m_fd >= 0 && ::fsync(m_fd) != 0)
+        if (m_fd >= 0 && flush == AtomicFile::Flush::toDisk && countedSync(m_fd) != 0)
             fail(systemError(errno));
         close();
         return !m_failure;
@@ -178,11 +185,12 @@ private:
     std::optional<QString> m_failure;
 };
 
-AtomicFile::AtomicFile(const QString &path, const QString &kind, Permissions permissions, Links links)
+AtomicFile::AtomicFile(const QString &path, const QString &kind, Permissions permissions, Links links, Flush flush)
     : m_path(path)
     , m_kind(kind)
     , m_permissions(permissions)
     , m_links(links)
+    , m_flush(flush)
 {
 }
 
@@ -205,6 +213,11 @@ QString AtomicFile::temporaryNamePattern()
 void AtomicFile::failFolderOpensForTests(int error)
 {
     folderOpenFailure.store(error);
+}
+
+int AtomicFile::syncsForTests()
+{
+    return syncCount.load();
 }
 
 Result<void> AtomicFile::open()
@@ -267,17 +280,19 @@ Result<void> AtomicFile::commit()
     const QByteArray temporary = QFile::encodeName(m_temporary);
     std::optional<QString> error;
     if (m_device->handle() >= 0) {
-        if (!m_device->syncAndClose())
+        if (!m_device->finish(m_flush))
             error = m_device->failure();
     } else if (m_device->failure()) {
         error = m_device->failure();
     } else {
         // Written by name: someone else's descriptor wrote it, ours flushes it.
-        const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            error = systemError(errno);
-        if (fd >= 0)
-            ::close(fd);
+        if (m_flush == Flush::toDisk) {
+            const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || countedSync(fd) != 0)
+                error = systemError(errno);
+            if (fd >= 0)
+                ::close(fd);
+        }
         struct stat existing = {};
         if (!error && m_permissions == Permissions::keepOrDefault && ::stat(m_target.constData(), &existing) == 0
             && S_ISREG(existing.st_mode))
@@ -291,6 +306,8 @@ Result<void> AtomicFile::commit()
     }
     m_committed = true;
     m_device.reset();
+    if (m_flush == Flush::none)
+        return {};
     // The file is replaced: a failure now could only tell the caller the
     // save did not happen, which is untrue.
     if (const Result<void> flushed = syncFolder(folderOf(m_target)); !flushed)
@@ -318,10 +335,10 @@ Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, A
     return file.commit();
 }
 
-Result<void> writeFileAtomically(
-    const QString &path, const std::function<Result<void>(QIODevice &)> &write, const QString &kind, AtomicFile::Links links)
+Result<void> writeFileAtomically(const QString &path, const std::function<Result<void>(QIODevice &)> &write, const QString &kind,
+    AtomicFile::Links links, AtomicFile::Flush flush)
 {
-    AtomicFile file(path, kind, AtomicFile::Permissions::keepOrDefault, links);
+    AtomicFile file(path, kind, AtomicFile::Permissions::keepOrDefault, links, flush);
     if (const Result<void> opened = file.open(); !opened)
         return opened;
     if (const Result<void> written = write(file.device()); !written)
@@ -341,14 +358,17 @@ Result<void> writeFileAtomicallyByName(
     return file.commit();
 }
 
-Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format)
+Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format, AtomicFile::Flush flush)
 {
-    return writeFileAtomically(path, [&](QIODevice &device) -> Result<void> {
-        QImageWriter writer(&device, format);
-        if (!writer.write(image))
-            return Failure { writer.errorString() };
-        return {};
-    });
+    return writeFileAtomically(
+        path,
+        [&](QIODevice &device) -> Result<void> {
+            QImageWriter writer(&device, format);
+            if (!writer.write(image))
+                return Failure { writer.errorString() };
+            return {};
+        },
+        QStringLiteral("save"), AtomicFile::Links::writeThrough, flush);
 }
 
 } // namespace atomicfile

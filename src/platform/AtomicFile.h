@@ -45,10 +45,23 @@ public:
         // others can put links in).
         replace,
     };
+    enum class Flush {
+        // The file and then its folder are flushed to disk before the save
+        // counts as done: what replaces another file, or what cannot be made
+        // again, survives a power cut.
+        toDisk,
+        // Neither is flushed; the temporary file and the rename stay, so no
+        // half-written file ever appears under the name. Only for content
+        // that goes under a fresh name (it replaces nothing) and can be made
+        // again from what the program keeps (a cart line's thumbnail): a
+        // power cut may lose it, never an older file, and the save does not
+        // wait for the disk.
+        none,
+    };
 
     // kind names the writer in the temporary name; letters and digits only.
     explicit AtomicFile(const QString &path, const QString &kind = QStringLiteral("save"),
-        Permissions permissions = Permissions::keepOrDefault, Links links = Links::writeThrough);
+        Permissions permissions = Permissions::keepOrDefault, Links links = Links::writeThrough, Flush flush = Flush::toDisk);
     // Removes the temporary file unless commit() succeeded.
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
@@ -66,7 +79,8 @@ public:
     // The temporary file's path, for libraries that write a named file.
     QString temporaryPath() const;
 
-    // Flushes, renames over the target and flushes the folder. On failure
+    // Flushes, renames over the target and flushes the folder (no flushes
+    // with Flush::none). On failure
     // the temporary file is gone and the target is as it was; after the
     // rename nothing fails any more (a folder flush that cannot be done is
     // logged).
@@ -84,6 +98,9 @@ public:
     // fails with instead of trying it, 0 to try again. Root opens any folder,
     // so a test run as root sees a folder it may not read only this way.
     static void failFolderOpensForTests(int error);
+    // For tests: how many flushes to disk (of files and folders) every
+    // AtomicFile of this process has asked for so far.
+    static int syncsForTests();
 
 private:
     class Device;
@@ -92,6 +109,7 @@ private:
     QString m_kind;
     Permissions m_permissions;
     Links m_links;
+    Flush m_flush;
     // The file that is replaced: m_path, or where the links at it lead.
     QByteArray m_target;
     QString m_temporary;
@@ -109,7 +127,8 @@ Result<void> writeFileAtomically(
 // download). write fails with its own error description, or succeeds when it
 // finished; a failed write to the device fails the save either way.
 Result<void> writeFileAtomically(const QString &path, const std::function<Result<void>(QIODevice &)> &write,
-    const QString &kind = QStringLiteral("save"), AtomicFile::Links links = AtomicFile::Links::writeThrough);
+    const QString &kind = QStringLiteral("save"), AtomicFile::Links links = AtomicFile::Links::writeThrough,
+    AtomicFile::Flush flush = AtomicFile::Flush::toDisk);
 
 // Replaces path by the file that write creates at the temporary path it is
 // given (an empty file exists there already), for libraries that write a
@@ -118,7 +137,9 @@ Result<void> writeFileAtomically(const QString &path, const std::function<Result
 Result<void> writeFileAtomicallyByName(
     const QString &path, const std::function<Result<void>(const QString &)> &write, const QString &kind = QStringLiteral("save"));
 
-// Replaces path by the picture encoded in format ("PNG", "JPEG").
-Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format);
+// Replaces path by the picture encoded in format ("PNG", "JPEG"); see
+// AtomicFile::Flush for when flush may be none.
+Result<void> writeImageAtomically(
+    const QString &path, const QImage &image, const char *format, AtomicFile::Flush flush = AtomicFile::Flush::toDisk);
 
 } // namespace atomicfile

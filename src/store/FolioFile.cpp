@@ -57,12 +57,12 @@ std::optional<FolioReadResult> readArchive(const QString &file, const QString &c
 
 std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes)
 {
-    const RegularFile opened = regularfile::openRegularFile(file);
-    if (!opened.isOpen())
+    const Result<int> opened = regularfile::openRegularFile(file);
+    if (!opened)
         return std::nullopt;
     QFile f;
-    if (!f.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
+    if (!f.open(*opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(*opened);
         return std::nullopt;
     }
     if (f.size() > maxBytes)
@@ -124,12 +124,12 @@ std::optional<FolioReadResult> readFolio(const QString &file, const QString &cac
 {
     // Only a regular file is read: a FIFO chosen as a Folio would hold the
     // open for good.
-    const RegularFile opened = regularfile::openRegularFile(file);
-    if (!opened.isOpen()) {
-        systemlog::logFailure(QStringLiteral("readFolio"), QFileInfo(file).fileName() + QStringLiteral(": ") + opened.error);
+    const Result<int> opened = regularfile::openRegularFile(file);
+    if (!opened) {
+        systemlog::logFailure(QStringLiteral("readFolio"), QFileInfo(file).fileName() + QStringLiteral(": ") + opened.error());
         return std::nullopt;
     }
-    ::close(opened.fd);
+    ::close(*opened);
     try {
         if (auto result = readArchive(file, cacheFolder, cartFolder, limits, tempParent))
             return result;

@@ -33,12 +33,12 @@ namespace heifdecode {
 
 bool isHeifFile(const QString &path)
 {
-    const RegularFile opened = regularfile::openRegularFile(path);
-    if (!opened.isOpen())
+    const Result<int> opened = regularfile::openRegularFile(path);
+    if (!opened)
         return false;
     char head[64];
-    const ssize_t n = ::read(opened.fd, head, sizeof head);
-    ::close(opened.fd);
+    const ssize_t n = ::read(*opened, head, sizeof head);
+    ::close(*opened);
     return n > 0 && isHeifHead(QByteArray(head, int(n)));
 }
 
@@ -53,28 +53,28 @@ Result<QImage> decodeHeif(const QString &path, qint64 maxPixels)
 {
     // The whole file is read first, from a regular file only and up to a bound,
     // so libheif never opens anything itself.
-    const RegularFile opened = regularfile::openRegularFile(path);
-    if (!opened.isOpen())
-        return Failure { opened.error };
+    const Result<int> opened = regularfile::openRegularFile(path);
+    if (!opened)
+        return Failure { opened.error() };
     QByteArray bytes;
     {
         struct stat info = {};
-        const bool sized = ::fstat(opened.fd, &info) == 0;
+        const bool sized = ::fstat(*opened, &info) == 0;
         if (sized && info.st_size > kMaxHeifFileBytes) {
-            ::close(opened.fd);
+            ::close(*opened);
             return Failure { QStringLiteral("the file is too large for a HEIF picture") };
         }
         bytes.resize(sized ? qsizetype(info.st_size) : 0);
         qsizetype got = 0;
         while (got < bytes.size()) {
-            const ssize_t n = ::read(opened.fd, bytes.data() + got, size_t(bytes.size() - got));
+            const ssize_t n = ::read(*opened, bytes.data() + got, size_t(bytes.size() - got));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 break;
             got += n;
         }
-        ::close(opened.fd);
+        ::close(*opened);
         bytes.truncate(got);
     }
 

@@ -169,8 +169,9 @@ void jpegMessage(j_common_ptr cinfo, int level)
     }
 }
 
-// streamed: the rows went to the consumer, no image is left.
-enum class JpegResult { ok, streamed, failed };
+// What a decode that went through left: the image, or nothing when its rows
+// went to the consumer.
+enum class JpegDecoded { image, streamed };
 
 // An image of `size` in `memory` (kept by the caller from photo to photo), or
 // in memory of its own when `reuse` is false; null when the image cannot be
@@ -211,9 +212,10 @@ const uchar *readRow(void *context, int y)
 }
 
 // Plain C-style decoding between setjmp and longjmp: every object that lives
-// across the jump is created before setjmp.
-JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer, QImage &out,
-    int &orientation, QByteArray &icc, QString &error)
+// across the jump is created before setjmp. A consumer that refuses the rows
+// fails it with an empty text: the consumer knows why.
+Result<JpegDecoded> decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer *consumer, QImage &out,
+    int &orientation, QByteArray &icc)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
@@ -226,8 +228,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out = QImage();
-        error = QString::fromLocal8Bit(err.message);
-        return JpegResult::failed;
+        return Failure { QString::fromLocal8Bit(err.message) };
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
@@ -261,8 +262,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     const QSize target = imagedecode::fitWithin(full, maxPixelSize);
     if (!target.isValid()) {
         jpeg_destroy_decompress(&cinfo);
-        error = QStringLiteral("Invalid image size");
-        return JpegResult::failed;
+        return Failure { QStringLiteral("Invalid image size") };
     }
     // BGRX is the byte order of QImage::Format_RGB32; CMYK is converted row by row.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
@@ -301,15 +301,14 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     if (!allocated || (!toConsumer && out.isNull())) {
         jpeg_destroy_decompress(&cinfo);
         out = QImage();
-        error = QStringLiteral("Out of memory");
-        return JpegResult::failed;
+        return Failure { QStringLiteral("Out of memory") };
     }
     if (toConsumer) {
         if (!icc.isEmpty())
             colorSpace = QColorSpace::fromIccProfile(icc);
         if (!consumer->begin(target, colorSpace.isValid() ? colorSpace : QColorSpace())) {
             jpeg_destroy_decompress(&cinfo);
-            return JpegResult::failed;
+            return Failure {};
         }
     }
     jpeg_start_decompress(&cinfo);
@@ -331,7 +330,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
             ++y;
             if (toConsumer && !consumer->row(scaled)) {
                 jpeg_destroy_decompress(&cinfo);
-                return JpegResult::failed;
+                return Failure {};
             }
         }
     } else if (cmyk) {
@@ -351,7 +350,7 @@ JpegResult decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch &scratch,
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return toConsumer ? JpegResult::streamed : JpegResult::ok;
+    return toConsumer ? JpegDecoded::streamed : JpegDecoded::image;
 }
 
 // A picture decoded whole (or larger than asked), scaled to fit.
@@ -417,10 +416,10 @@ Result<QImage> decodeImage(
 
     // Opening never blocks (a FIFO put in the file's place), and only a
     // regular file is read.
-    const RegularFile opened = regularfile::openRegularFile(path);
-    if (!opened.isOpen())
-        return Failure { opened.error };
-    const int fd = opened.fd;
+    const Result<int> opened = regularfile::openRegularFile(path);
+    if (!opened)
+        return Failure { opened.error() };
+    const int fd = *opened;
     std::FILE *file = ::fdopen(fd, "rb");
     if (!file) {
         ::close(fd);
@@ -457,12 +456,11 @@ Result<QImage> decodeImage(
     QImage image;
     int orientation = 1;
     QByteArray icc;
-    QString why;
-    const JpegResult result = decodeJpeg(file, maxPixelSize, scratch, consumer, image, orientation, icc, why);
+    const Result<JpegDecoded> decoded = decodeJpeg(file, maxPixelSize, scratch, consumer, image, orientation, icc);
     std::fclose(file);
-    if (result == JpegResult::failed)
-        return Failure { why };
-    if (result == JpegResult::streamed) {
+    if (!decoded)
+        return Failure { decoded.error() };
+    if (*decoded == JpegDecoded::streamed) {
         *streamed = true;
         return QImage();
     }

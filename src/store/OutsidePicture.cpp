@@ -17,12 +17,12 @@ namespace {
 // which the kind of picture is told with a single open.
 QByteArray fileHead(const QString &path)
 {
-    const RegularFile opened = regularfile::openRegularFile(path);
-    if (!opened.isOpen())
+    const Result<int> opened = regularfile::openRegularFile(path);
+    if (!opened)
         return {};
     char head[64];
-    const ssize_t n = ::read(opened.fd, head, sizeof head);
-    ::close(opened.fd);
+    const ssize_t n = ::read(*opened, head, sizeof head);
+    ::close(*opened);
     return n > 0 ? QByteArray(head, int(n)) : QByteArray();
 }
 

@@ -20,12 +20,12 @@ PdfPictureThread::~PdfPictureThread() = default;
 
 Result<QImage> PdfPictureThread::drawFile(const QString &pdfPath, const std::atomic<bool> &stop)
 {
-    const RegularFile opened = regularfile::openRegularFile(pdfPath);
-    if (!opened.isOpen())
+    const Result<int> opened = regularfile::openRegularFile(pdfPath);
+    if (!opened)
         return Failure { QStringLiteral("The PDF could not be opened.") };
     QFile file;
-    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
+    if (!file.open(*opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(*opened);
         return Failure { QStringLiteral("The PDF could not be opened.") };
     }
     return pdfimage::drawPdfFirstPage(file, kPdfPictureMaxSide, kPdfDrawTimeLimit, &stop);

@@ -16,29 +16,24 @@ QString notRegularFileText()
     return QStringLiteral("Not a regular file");
 }
 
-RegularFile openRegularFile(const QString &path)
+Result<int> openRegularFile(const QString &path)
 {
-    RegularFile result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = QString::fromLocal8Bit(std::strerror(errno));
-        return result;
-    }
+    if (fd < 0)
+        return Failure { QString::fromLocal8Bit(std::strerror(errno)) };
     struct stat info = {};
     if (::fstat(fd, &info) != 0) {
-        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
-        return result;
+        return Failure { error };
     }
     if (!S_ISREG(info.st_mode)) {
-        result.error = notRegularFileText();
         ::close(fd);
-        return result;
+        return Failure { notRegularFileText() };
     }
     // A regular file never blocks anyway; plain reads from here on.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    result.fd = fd;
-    return result;
+    return fd;
 }
 
 } // namespace regularfile

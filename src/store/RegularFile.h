@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "model/Result.h"
 
-#include <optional>
+#include <QString>
 
 // Opening a file from outside for reading without ever blocking: a FIFO, a
 // device or a socket chosen in its place would hold the open (or the first
@@ -14,19 +14,9 @@ namespace regularfile {
 // The text a refusal carries.
 QString notRegularFileText();
 
-} // namespace regularfile
-
-// A read-only descriptor (close-on-exec) of the regular file at path, or the
-// reason it cannot be had: the system's error text, or notRegularFileText().
-struct RegularFile
-{
-    int fd = -1;
-    QString error;
-
-    bool isOpen() const { return fd >= 0; }
-};
-namespace regularfile {
-
-RegularFile openRegularFile(const QString &path);
+// A read-only descriptor (close-on-exec) of the regular file at path, which
+// the caller closes, or the reason it cannot be had: the system's error text,
+// or notRegularFileText().
+Result<int> openRegularFile(const QString &path);
 
 } // namespace regularfile

@@ -28,12 +28,12 @@ Result<void> copyFileReplacing(const QString &source, const QString &target)
 {
     if (QFileInfo(source).isDir())
         return Failure { QStringLiteral("%1 is a folder").arg(source) };
-    const RegularFile opened = regularfile::openRegularFile(source);
-    if (!opened.isOpen())
-        return Failure { opened.error };
+    const Result<int> opened = regularfile::openRegularFile(source);
+    if (!opened)
+        return Failure { opened.error() };
     QFile in;
-    if (!in.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
+    if (!in.open(*opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(*opened);
         return Failure { in.errorString() };
     }
     // Streamed in blocks: songs and room photos can be large.

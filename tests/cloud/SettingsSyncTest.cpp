@@ -127,21 +127,26 @@ TEST(SettingsSyncParts, ReadingTheRow)
 
 TEST(SettingsSyncParts, RefusedAnswersAndStatusTexts)
 {
+    // The error text, none for a success.
+    const auto checkResponse = [](const BackendReply &reply) -> std::optional<QString> {
+        const Result<void> checked = SettingsSync::checkResponse(reply);
+        return checked ? std::nullopt : std::optional<QString>(checked.error());
+    };
     BackendReply reply;
     reply.outcome = BackendReply::Outcome::answered;
     reply.status = 409;
     reply.body = QByteArray(500, 'x');
-    EXPECT_EQ(SettingsSync::checkResponse(reply), "HTTP 409: " + QString(200, QLatin1Char('x')));
+    EXPECT_EQ(checkResponse(reply), "HTTP 409: " + QString(200, QLatin1Char('x')));
     reply.body = "\xff\xfe";
-    EXPECT_EQ(SettingsSync::checkResponse(reply), "HTTP 409: ");
+    EXPECT_EQ(checkResponse(reply), "HTTP 409: ");
     reply.status = 204;
-    EXPECT_EQ(SettingsSync::checkResponse(reply), std::nullopt);
+    EXPECT_EQ(checkResponse(reply), std::nullopt);
     reply.outcome = BackendReply::Outcome::notHttp;
     reply.status = 0;
-    EXPECT_EQ(SettingsSync::checkResponse(reply), std::nullopt);
+    EXPECT_EQ(checkResponse(reply), std::nullopt);
     reply.outcome = BackendReply::Outcome::noAnswer;
     reply.error = QStringLiteral("Connection refused");
-    EXPECT_EQ(SettingsSync::checkResponse(reply), "Connection refused");
+    EXPECT_EQ(checkResponse(reply), "Connection refused");
 
     EXPECT_EQ(SettingsSync::statusText(QString(80, QLatin1Char('a'))), QString(80, QLatin1Char('a')));
     EXPECT_EQ(SettingsSync::statusText(QString(81, QLatin1Char('a'))), QString(80, QLatin1Char('a')) + "…");

@@ -8,9 +8,13 @@
 #include "store/StoreFixture.h"
 #include "support/FakeDialogs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,18 @@ protected:
             line.title = QStringLiteral("Framed print");
         m_store->setCart(cart);
         m_store->setCustomerName(QStringLiteral("Jane Smith"));
+    }
+
+    // No copies: the order PDF and the Folio, in the orders folder.
+    void makeOnlyTheExtrasInOrders()
+    {
+        m_controller->editSettings([this](AppSettings &settings) {
+            settings.makeCopyOrdered = false;
+            settings.makeIncludeOrderPDF = true;
+            settings.makeIncludeFolio = true;
+            settings.makeDestSameAsSource = false;
+            settings.makeDestinationPath = orders();
+        });
     }
 
     void runAndWait()
@@ -228,19 +244,56 @@ TEST_F(MakeControllerTest, AnUnwiredOrFailingExtraIsReported)
     m_store->setCart({ CartItem {} });
     // The Folio cannot be written where a folder of its name stands.
     QDir().mkpath(orders() + QStringLiteral("/Order/Order.qfo/inside"));
-    m_controller->editSettings([this](AppSettings &settings) {
-        settings.makeCopyOrdered = false;
-        settings.makeIncludeOrderPDF = true;
-        settings.makeIncludeFolio = true;
-        settings.makeDestSameAsSource = false;
-        settings.makeDestinationPath = orders();
-    });
+    makeOnlyTheExtrasInOrders();
     runAndWait();
     EXPECT_EQ(m_controller->resultMessage(),
         QStringLiteral("Copied 0 files to:\n") + orders()
             + QStringLiteral("/Order\n\nThe order PDF could not be saved."
                              "\n\nThe Folio could not be saved."));
     EXPECT_TRUE(m_store->currentFolioURL().isEmpty());
+}
+
+// The order PDF is written away from the main thread: the run goes on until
+// its answer comes, then writes the Folio and reports; an answer that comes
+// after the section has gone is dropped.
+TEST_F(MakeControllerTest, TheRunWaitsForItsOrderPDFWrittenInTheBackground)
+{
+    std::vector<std::pair<QString, MakeEnvironment::PdfAnswer>> asked;
+    MakeEnvironment environment;
+    environment.writeOrderPDF = [&asked](const QString &path, const QDateTime &, MakeEnvironment::PdfAnswer answer) {
+        asked.emplace_back(path, std::move(answer));
+    };
+    environment.now = [this] { return m_fixture.clock; };
+    environment.reveal = [this](const QString &folder, const RevealFailed &) { m_revealed.append(folder); };
+    m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
+    m_store->setCart({ CartItem {} });
+    makeOnlyTheExtrasInOrders();
+    QSignalSpy finished(m_controller.get(), &MakeController::runFinished);
+    m_controller->runMake();
+    QTRY_COMPARE(asked.size(), size_t(1));
+    EXPECT_EQ(asked[0].first, orders() + QStringLiteral("/Order/Order.pdf"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_controller->running());
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(QFile::exists(orders() + QStringLiteral("/Order/Order.qfo")));
+    EXPECT_TRUE(m_revealed.isEmpty());
+
+    asked[0].second(Failure { QStringLiteral("disk full") });
+    QTRY_COMPARE(finished.count(), 1);
+    EXPECT_FALSE(m_controller->running());
+    EXPECT_TRUE(QFile::exists(orders() + QStringLiteral("/Order/Order.qfo")));
+    EXPECT_EQ(m_controller->resultMessage(),
+        QStringLiteral("Copied 0 files to:\n") + orders()
+            + QStringLiteral("/Order\n\nAlso saved: Folio\n\nThe order PDF could not be saved."));
+    EXPECT_EQ(m_revealed, QStringList { orders() + QStringLiteral("/Order") });
+
+    m_controller->runMake();
+    QTRY_COMPARE(asked.size(), size_t(2));
+    m_controller.reset();
+    asked[1].second({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(m_revealed.size(), 1);
 }
 
 TEST_F(MakeControllerTest, AFolderThatCannotBeMadeIsReportedAndNotRevealed)

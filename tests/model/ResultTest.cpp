@@ -58,3 +58,12 @@ TEST(Result, MoveOnlyValue)
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), QStringLiteral("no memory"));
 }
+
+// A value that reads as false (descriptor 0, an empty count) is still a success.
+TEST(Result, FalsyValueIsASuccess)
+{
+    const Result<int> descriptor = 0;
+    ASSERT_TRUE(descriptor.ok());
+    EXPECT_TRUE(static_cast<bool>(descriptor));
+    EXPECT_EQ(*descriptor, 0);
+}

@@ -17,6 +17,7 @@
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 #include "support/RealClick.h"
+#include "support/TestGate.h"
 
 #include <QApplication>
 #include <QFile>
@@ -421,6 +422,7 @@ TEST_F(CartViewTest, EntriesBeyondTheBoundsAreRefusedAndThePlusStopsAtTheMost)
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
     m_dialogs.saveAnswers = { path };
     child<QAction>(&view(), "lightBlueAction")->trigger();
+    QTRY_VERIFY(!view().writingLightBlue());
     EXPECT_TRUE(m_dialogs.alerts.empty());
     EXPECT_TRUE(StoreFixture::readBytes(path).contains("<Total_Amount>9997999999900.02</Total_Amount>"));
 }
@@ -435,6 +437,7 @@ TEST_F(CartViewTest, AnOrderThatIsNotFiniteWritesNoDocument)
     m_dialogs.saveAnswers = { pdf, xml };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
     child<QAction>(&view(), "lightBlueAction")->trigger();
+    QTRY_VERIFY(!view().writingPDF() && !view().writingLightBlue());
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
     EXPECT_EQ(m_dialogs.alerts[1].informativeText, "Sorry \u2014 the Light Blue export could not be created.");
@@ -764,12 +767,14 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     const QString path = m_fixture.tmp.filePath(QStringLiteral("Anna.pdf"));
     m_dialogs.saveAnswers = { path };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
+    QTRY_VERIFY(!view().writingPDF());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(m_opened, QList<QUrl> { QUrl::fromLocalFile(path) });
     EXPECT_TRUE(m_dialogs.alerts.empty());
 
     m_dialogs.saveAnswers = { m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.pdf")) };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
+    QTRY_VERIFY(!view().writingPDF());
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the PDF could not be created.");
@@ -780,6 +785,7 @@ TEST_F(CartViewTest, OrderPDFSavesAndOpensTheFile)
     m_openFails = true;
     m_dialogs.saveAnswers = { path };
     QTest::mouseClick(child<QPushButton>(&view(), "orderPDF"), Qt::LeftButton);
+    QTRY_VERIFY(!view().writingPDF());
     EXPECT_EQ(m_opened.size(), 2);
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[1].informativeText,
@@ -808,6 +814,7 @@ TEST_F(CartViewTest, LightBlueExportAsksForThePathAndWritesThere)
     const QString path = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
     m_dialogs.saveAnswers = { path };
     child<QAction>(&view(), "lightBlueAction")->trigger();
+    QTRY_VERIFY(!view().writingLightBlue());
     // What the file holds is OrderExportController's (its own test reads it back).
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(m_dialogs.alerts.empty());
@@ -815,10 +822,62 @@ TEST_F(CartViewTest, LightBlueExportAsksForThePathAndWritesThere)
 
     m_dialogs.saveAnswers = { m_fixture.tmp.filePath(QStringLiteral("missing/folder/order.xml")) };
     child<QAction>(&view(), "lightBlueAction")->trigger();
+    QTRY_VERIFY(!view().writingLightBlue());
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts[0].title, "Order");
     EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the Light Blue export could not be created.");
     EXPECT_FALSE(view().exportMessage());
+}
+
+// The exports' files are written in the background: a write that does not
+// end (held here) leaves the sheet answering, showing nothing yet and closed
+// to the same export, until it lands; then the PDF opens, and a failure is
+// told as ever.
+TEST_F(CartViewTest, AnExportBeingWrittenLeavesTheSheetFreeAndCannotStartAgain)
+{
+    m_store->setCart({ line(QStringLiteral("Print"), 45) });
+    TestGate gate;
+    const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+    view().setOrderWriters({ [standard, wait = gate.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
+                                wait();
+                                return standard.pdf(pages, path);
+                            },
+        [standard, wait = gate.waiter()](const OrderXmlInput &input, const QString &path) {
+            wait();
+            return standard.lightBlue(input, path);
+        } });
+    showActive();
+    QPushButton *orderPDF = child<QPushButton>(&view(), "orderPDF");
+    QAction *lightBlue = child<QAction>(&view(), "lightBlueAction");
+    const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    const QString xml = m_fixture.tmp.filePath(QStringLiteral("missing/order.xml"));
+    m_dialogs.saveAnswers = { pdf, xml };
+
+    ASSERT_TRUE(realClick(orderPDF));
+    lightBlue->trigger();
+    // Both calls came back to the event loop with the PDF's write held.
+    ASSERT_TRUE(gate.reached(1));
+    EXPECT_TRUE(view().writingPDF());
+    EXPECT_TRUE(view().writingLightBlue());
+    EXPECT_FALSE(orderPDF->isEnabled());
+    EXPECT_FALSE(lightBlue->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(&view(), "exportButton")->isEnabled());
+    QTest::mouseClick(orderPDF, Qt::LeftButton);
+    view().saveOrderPDF();
+    view().exportLightBlue();
+    EXPECT_EQ(m_dialogs.saveRequests.size(), 2u);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+
+    gate.open();
+    QTRY_VERIFY(!view().writingPDF() && !view().writingLightBlue());
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(m_opened, QList<QUrl> { QUrl::fromLocalFile(pdf) });
+    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText, "Sorry \u2014 the Light Blue export could not be created.");
+    EXPECT_TRUE(orderPDF->isEnabled());
+    EXPECT_TRUE(lightBlue->isEnabled());
 }
 
 TEST_F(CartViewTest, EscapeAndReturnClose)

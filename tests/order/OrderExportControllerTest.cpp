@@ -7,10 +7,17 @@
 #include "order/OrderXml.h"
 #include "store/ContentStore.h"
 #include "store/StoreFixture.h"
+#include "support/TestGate.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +32,7 @@ protected:
     {
     }
 
-    using Write = std::function<Result<void>(const OrderExportController &, const QString &, const QDateTime &)>;
+    using Write = void (OrderExportController::*)(const QString &, const QDateTime &, OrderExportController::Answer);
     struct Kind
     {
         const char *name;
@@ -36,6 +43,35 @@ protected:
     {
         return { { "pdf", &OrderExportController::writePDF, OrderExportController::pdfFailedText },
             { "xml", &OrderExportController::writeLightBlue, OrderExportController::lightBlueFailedText } };
+    }
+
+    // Anna Smith's order of two prints of the session's one photo.
+    void setOrderWithAPhoto()
+    {
+        ImageItem photo = m_fixture.makeImage(QStringLiteral("IMG_0001.jpg"));
+        m_store->setItems({ photo });
+        CartItem line;
+        line.title = QStringLiteral("Print 8 x 10");
+        line.price = 25.5;
+        line.quantity = 2;
+        line.imageIDs = { photo.id };
+        m_store->setCart({ line });
+        m_store->setCustomerName(QStringLiteral("Anna Smith"));
+    }
+
+    // Asks for the write and waits, with the event loop running, for its
+    // answer; a failure "no answer" when none came.
+    static Result<void> answerOf(const std::function<void(OrderExportController::Answer)> &ask)
+    {
+        std::optional<Result<void>> answer;
+        ask([&answer](const Result<void> &written) { answer = written; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
+        return answer.value_or(Failure { QStringLiteral("no answer") });
+    }
+    Result<void> write(const Kind &kind, const QString &path)
+    {
+        return answerOf(
+            [&](OrderExportController::Answer answer) { (m_export.*kind.write)(path, m_fixture.clock, std::move(answer)); });
     }
 
     StoreFixture m_fixture;
@@ -53,24 +89,16 @@ TEST_F(OrderExportControllerTest, ProposesNamesForTheCustomerAndTheStoresDay)
 
 TEST_F(OrderExportControllerTest, WritesTheOrderAsTheStoreHoldsIt)
 {
-    ImageItem photo = m_fixture.makeImage(QStringLiteral("IMG_0001.jpg"));
-    m_store->setItems({ photo });
-    CartItem line;
-    line.title = QStringLiteral("Print 8 x 10");
-    line.price = 25.5;
-    line.quantity = 2;
-    line.imageIDs = { photo.id };
-    m_store->setCart({ line });
-    m_store->setCustomerName(QStringLiteral("Anna Smith"));
+    setOrderWithAPhoto();
 
     const QString xml = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
-    ASSERT_TRUE(m_export.writeLightBlue(xml, m_fixture.clock).ok());
+    ASSERT_TRUE(write(kinds()[1], xml).ok());
     EXPECT_EQ(
         StoreFixture::readBytes(xml), orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock)).toUtf8());
     EXPECT_TRUE(StoreFixture::readBytes(xml).contains("<Ordered_Image>IMG_0001.jpg</Ordered_Image>"));
 
     const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
-    ASSERT_TRUE(m_export.writePDF(pdf, m_fixture.clock).ok());
+    ASSERT_TRUE(write(kinds()[0], pdf).ok());
     EXPECT_TRUE(StoreFixture::readBytes(pdf).startsWith("%PDF"));
     if (pdftools::available()) {
         EXPECT_TRUE(pdftools::pageText(pdf, 1).contains(QStringLiteral("Anna Smith")));
@@ -101,12 +129,93 @@ TEST_F(OrderExportControllerTest, AnOrderThatCannotBeWrittenGivesItsTextAndNoFil
         for (const Kind &kind : kinds()) {
             SCOPED_TRACE(std::string(c.what) + " " + kind.name);
             const QString path = m_fixture.tmp.filePath(c.baseName + QLatin1Char('.') + QLatin1String(kind.name));
-            const Result<void> written = kind.write(m_export, path, m_fixture.clock);
+            const Result<void> written = write(kind, path);
             ASSERT_FALSE(written.ok());
             EXPECT_EQ(written.error(), kind.failedText);
             EXPECT_FALSE(QFile::exists(path));
         }
     }
+}
+
+// The store is read when an export is asked for; the file is drawn and
+// written on the controller's worker while the main thread goes on (here
+// changing the order and dropping its images), and the answers come back on
+// the main thread, in the order asked.
+TEST_F(OrderExportControllerTest, TheFilesAreWrittenOnAWorkerFromTheOrderAsItWasAskedFor)
+{
+    setOrderWithAPhoto();
+    const QString expectedXml = orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock));
+
+    TestGate gate;
+    std::atomic<QThread *> pdfThread { nullptr };
+    std::atomic<QThread *> xmlThread { nullptr };
+    const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+    m_export.setWriters({ [&, wait = gate.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
+                             pdfThread = QThread::currentThread();
+                             wait();
+                             return standard.pdf(pages, path);
+                         },
+        [&](const OrderXmlInput &input, const QString &path) {
+            xmlThread = QThread::currentThread();
+            return standard.lightBlue(input, path);
+        } });
+    const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    const QString xml = m_fixture.tmp.filePath(QStringLiteral("order.xml"));
+    std::vector<QString> answers;
+    const auto answerFor = [&answers](const QString &name) {
+        return [&answers, name](const Result<void> &written) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            answers.push_back(written ? name : written.error());
+        };
+    };
+    m_export.writePDF(pdf, m_fixture.clock, answerFor(QStringLiteral("pdf")));
+    m_export.writeLightBlue(xml, m_fixture.clock, answerFor(QStringLiteral("xml")));
+    ASSERT_TRUE(gate.reached(1));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(xml));
+
+    m_store->setCustomerName(QStringLiteral("Ben Jones"));
+    m_store->setCart({});
+    m_store->setItems({});
+    gate.open();
+    QTRY_COMPARE(answers.size(), size_t(2));
+    EXPECT_EQ(answers, (std::vector<QString> { QStringLiteral("pdf"), QStringLiteral("xml") }));
+    EXPECT_NE(pdfThread.load(), QThread::currentThread());
+    EXPECT_NE(xmlThread.load(), QThread::currentThread());
+    EXPECT_EQ(QString::fromUtf8(StoreFixture::readBytes(xml)), expectedXml);
+    EXPECT_TRUE(expectedXml.contains(QStringLiteral("<Ordered_Image>IMG_0001.jpg</Ordered_Image>")));
+    if (pdftools::available()) {
+        EXPECT_TRUE(pdftools::pageText(pdf, 1).contains(QStringLiteral("Anna Smith")));
+    }
+}
+
+// A controller that goes while its write is under way answers no more: the
+// write still lands, its answer is dropped.
+TEST_F(OrderExportControllerTest, NoAnswerComesAfterTheControllerHasGone)
+{
+    CartItem line;
+    line.price = 45;
+    m_store->setCart({ line });
+    TestGate gate;
+    const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+    auto controller = std::make_unique<OrderExportController>(*m_store);
+    controller->setWriters({ [standard, wait = gate.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
+                                wait();
+                                return standard.pdf(pages, path);
+                            },
+        standard.lightBlue });
+    bool answered = false;
+    const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    controller->writePDF(pdf, m_fixture.clock, [&answered](const Result<void> &) { answered = true; });
+    ASSERT_TRUE(gate.reached(1));
+    gate.open();
+    controller.reset();
+    QTRY_VERIFY(DetachableWorkers::runningThreads() == 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -250,5 +251,46 @@ TEST(AtomicFile, AFolderThatCannotBeOpenedForItsFlushStillCountsTheSaveAsDone)
         EXPECT_EQ(log.lines().first(),
             QStringLiteral("Kestova: saved %1, but its folder could not be flushed: %2")
                 .arg(path, QString::fromLocal8Bit(std::strerror(EACCES))));
+    }
+}
+
+// A cart thumbnail under a fresh name skips both flushes to disk, yet the
+// picture is whole under its name and no temporary file stays, also when a
+// write fails; by default the file and then its folder are flushed.
+TEST(AtomicFile, AWriteWithoutFlushesStillLandsWholeOrNotAtAll)
+{
+    const struct
+    {
+        const char *name;
+        AtomicFile::Flush flush;
+        int syncs;
+    } cases[] = {
+        { "to disk", AtomicFile::Flush::toDisk, 2 },
+        { "none", AtomicFile::Flush::none, 0 },
+    };
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    picture.setPixel(3, 7, qRgb(200, 10, 10));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("album-1.png"));
+        const int before = AtomicFile::syncsForTests();
+        ASSERT_TRUE(atomicfile::writeImageAtomically(path, picture, "PNG", c.flush).ok());
+        EXPECT_EQ(AtomicFile::syncsForTests() - before, c.syncs);
+        EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+        EXPECT_EQ(hiddenEntries(dir.path()), QStringList());
+
+        const QString failed = dir.filePath(QStringLiteral("album-2.png"));
+        const Result<void> refused = atomicfile::writeFileAtomically(
+            failed,
+            [](QIODevice &device) -> Result<void> {
+                device.write("half a picture");
+                return Failure { QStringLiteral("out of memory") };
+            },
+            QStringLiteral("save"), AtomicFile::Links::writeThrough, c.flush);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_FALSE(QFileInfo::exists(failed));
+        EXPECT_EQ(hiddenEntries(dir.path()), QStringList());
     }
 }
