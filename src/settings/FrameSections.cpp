@@ -150,7 +150,7 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     return settingsrows::row({ swatch, name, nullptr, width, unit, remove }, 10);
 }
 
-void FrameSections::importSwatches() const
+void FrameSections::importSwatches(QWidget *from) const
 {
     OpenPanelRequest request;
     request.message = QStringLiteral("Choose moulding swatch images or a folder (width is read from the filename)");
@@ -164,7 +164,7 @@ void FrameSections::importSwatches() const
     QList<QUrl> urls;
     for (const QString &path : chosen)
         urls << QUrl::fromLocalFile(path);
-    refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importFrameSwatches(urls));
+    m_context.store.importFrameSwatches(urls, refusedfilesalert::alertWhenDone(m_context.dialogs, from));
 }
 
 QWidget *FrameSections::frames() const
@@ -177,7 +177,7 @@ QWidget *FrameSections::frames() const
         SettingsBinder::Source::frames);
     auto *import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("importSwatches"));
-    QObject::connect(import, &QPushButton::clicked, import, [*this] { importSwatches(); });
+    QObject::connect(import, &QPushButton::clicked, import, [*this, import] { importSwatches(import); });
 
     auto *defaultFrame = new QComboBox;
     defaultFrame->setObjectName(QStringLiteral("defaultFrame"));

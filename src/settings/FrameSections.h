@@ -20,7 +20,7 @@ public:
 private:
     QWidget *frameRow(const QUuid &id) const;
     QWidget *mountRow(const QUuid &id) const;
-    void importSwatches() const;
+    void importSwatches(QWidget *from) const;
 
     SettingsContext m_context;
     SettingsBinder m_binder;

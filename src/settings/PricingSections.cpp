@@ -20,11 +20,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -180,7 +182,13 @@ QWidget *PricingSections::logoRow() const
         refusal->setText(taken ? QString() : QStringLiteral("That logo cannot be used: ") + taken.error());
         refusal->setVisible(!taken);
     };
-    QObject::connect(choose, &QPushButton::clicked, choose, [*this, showRefusal] { showRefusal(chooseLogo()); });
+    // The outcome arrives once the logo is copied; the row may have gone by then.
+    QObject::connect(choose, &QPushButton::clicked, choose, [*this, showRefusal, shown = QPointer<QLabel>(refusal)] {
+        chooseLogo([showRefusal, shown](const Result<void> &taken) {
+            if (shown)
+                showRefusal(taken);
+        });
+    });
     // A chosen PDF is refused once its drawing gives up.
     QObject::connect(
         &store, &ContentStore::logoRefused, refusal, [showRefusal](const QString &why) { showRefusal(Failure { why }); });
@@ -192,7 +200,7 @@ QWidget *PricingSections::logoRow() const
         { settingsrows::labelledRow(QStringLiteral("Logo"), settingsrows::row({ preview, choose, remove })), refusal });
 }
 
-Result<void> PricingSections::chooseLogo() const
+void PricingSections::chooseLogo(std::function<void(Result<void>)> done) const
 {
     OpenPanelRequest request;
     request.message = QStringLiteral("Choose a logo image for the order PDF");
@@ -202,8 +210,8 @@ Result<void> PricingSections::chooseLogo() const
     request.nameFilters = { QStringLiteral("Logo images (*.png *.jpg *.jpeg *.pdf)") };
     const QStringList chosen = m_context.dialogs.openPanel(request);
     if (chosen.isEmpty())
-        return {};
-    return m_context.store.importLogo(QUrl::fromLocalFile(chosen.first()));
+        return done({});
+    m_context.store.importLogo(QUrl::fromLocalFile(chosen.first()), std::move(done));
 }
 
 QWidget *PricingSections::millimetreField(const QString &name, double AppSettings::*member) const

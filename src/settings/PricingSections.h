@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -37,9 +38,10 @@ private:
     QWidget *collectionRow(const QUuid &id) const;
     QWidget *logoRow() const;
     QWidget *millimetreField(const QString &name, double AppSettings::*member) const;
-    // Fails with the reason the chosen logo was refused at once, if it was (a
-    // PDF may be refused later, through the store's logoRefused()).
-    Result<void> chooseLogo() const;
+    // Hands done the reason the chosen logo was refused, if it was, once its
+    // copy has landed (a PDF may be refused later, through the store's
+    // logoRefused()); a cancelled choice at once.
+    void chooseLogo(std::function<void(Result<void>)> done) const;
 
     SettingsContext m_context;
     SettingsBinder m_binder;

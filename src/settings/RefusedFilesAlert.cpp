@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 namespace refusedfilesalert {
@@ -23,6 +25,14 @@ void alertRefusedFiles(Dialogs &dialogs, const RefusedFiles &refused)
         alert.informativeText = lines.join(QLatin1Char('\n'));
     }
     dialogs.alert(alert);
+}
+
+std::function<void(RefusedFiles)> alertWhenDone(Dialogs &dialogs, QObject *from)
+{
+    return [&dialogs, from = QPointer<QObject>(from)](const RefusedFiles &refused) {
+        if (from)
+            alertRefusedFiles(dialogs, refused);
+    };
 }
 
 } // namespace refusedfilesalert

@@ -26,7 +26,7 @@ RoomSections::RoomSections(const SettingsContext &context)
 {
 }
 
-void RoomSections::importRooms() const
+void RoomSections::importRooms(QWidget *from) const
 {
     OpenPanelRequest request;
     request.message = QStringLiteral("Choose room photos for in-situ product visualisation");
@@ -35,12 +35,12 @@ void RoomSections::importRooms() const
     request.multipleSelection = true;
     request.nameFilters = { QStringLiteral("Room photos (*.jpg *.jpeg *.png *.heic)") };
     const QStringList chosen = m_context.dialogs.openPanel(request);
-    RefusedFiles refused;
-    for (const QString &path : chosen) {
-        const RefusedFiles one = m_context.store.importRoomScene(QUrl::fromLocalFile(path));
-        refused.insert(refused.end(), one.begin(), one.end());
-    }
-    refusedfilesalert::alertRefusedFiles(m_context.dialogs, refused);
+    if (chosen.isEmpty())
+        return;
+    QList<QUrl> files;
+    for (const QString &path : chosen)
+        files << QUrl::fromLocalFile(path);
+    m_context.store.importRoomScenes(files, refusedfilesalert::alertWhenDone(m_context.dialogs, from));
 }
 
 void RoomSections::calibrate(const QUuid &id, QWidget *from) const
@@ -111,7 +111,7 @@ QWidget *RoomSections::rooms() const
     m_binder.bindLabel(count, [](const AppSettings &s) { return settingstext::roomCountText(qsizetype(s.roomScenes.size())); });
     auto *import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("importRooms"));
-    QObject::connect(import, &QPushButton::clicked, import, [*this] { importRooms(); });
+    QObject::connect(import, &QPushButton::clicked, import, [*this, import] { importRooms(import); });
 
     QLabel *empty = settingsrows::caption(
         QStringLiteral("Import room photos to visualise products at scale in the Buy designer. After importing, use "

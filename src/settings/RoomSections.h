@@ -20,7 +20,7 @@ public:
 
 private:
     QWidget *roomRow(const QUuid &id) const;
-    void importRooms() const;
+    void importRooms(QWidget *from) const;
     void calibrate(const QUuid &id, QWidget *from) const;
 
     SettingsContext m_context;

@@ -155,10 +155,10 @@ QWidget *ShowAssetSections::introMusicRow() const
     song->setTextFormat(Qt::PlainText);
     auto *chooseSong = new QPushButton(QStringLiteral("Choose…"));
     chooseSong->setObjectName(QStringLiteral("chooseIntroMusic"));
-    QObject::connect(chooseSong, &QPushButton::clicked, chooseSong, [*this] {
+    QObject::connect(chooseSong, &QPushButton::clicked, chooseSong, [*this, chooseSong] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose intro music for the welcome slides"), false, songFilters);
         if (!chosen.isEmpty())
-            refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importIntroMusic(chosen.first()));
+            m_context.store.importIntroMusic(chosen.first(), refusedfilesalert::alertWhenDone(m_context.dialogs, chooseSong));
     });
     auto *remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("removeIntroMusic"));
@@ -194,12 +194,12 @@ QWidget *ShowAssetSections::welcomeSlides() const
 
     QPushButton *addImages = settingsrows::symbolTitleButton(QStringLiteral("Add image slides…"), QStringLiteral("photo"));
     addImages->setObjectName(QStringLiteral("addImageSlides"));
-    QObject::connect(addImages, &QPushButton::clicked, addImages, [*this] {
+    QObject::connect(addImages, &QPushButton::clicked, addImages, [*this, addImages] {
         const QList<QUrl> chosen
             = choose(QStringLiteral("Choose welcome slide images (ideally matching your display's aspect ratio)"), true,
                 slideImageFilters);
         if (!chosen.isEmpty())
-            refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importWelcomeSlides(chosen));
+            m_context.store.importWelcomeSlides(chosen, refusedfilesalert::alertWhenDone(m_context.dialogs, addImages));
     });
     QPushButton *addName
         = settingsrows::symbolTitleButton(QStringLiteral("Add customer-name slide"), QStringLiteral("person.text.rectangle"));
@@ -267,10 +267,10 @@ QWidget *ShowAssetSections::music() const
 
     QPushButton *add = settingsrows::addButton(QStringLiteral("Add songs…"));
     add->setObjectName(QStringLiteral("addSongs"));
-    QObject::connect(add, &QPushButton::clicked, add, [*this] {
+    QObject::connect(add, &QPushButton::clicked, add, [*this, add] {
         const QList<QUrl> chosen = choose(QStringLiteral("Choose songs for the slideshow soundtrack"), true, songFilters);
         if (!chosen.isEmpty())
-            refusedfilesalert::alertRefusedFiles(m_context.dialogs, m_context.store.importMusic(chosen));
+            m_context.store.importMusic(chosen, refusedfilesalert::alertWhenDone(m_context.dialogs, add));
     });
 
     QSlider *volume = nullptr;

@@ -357,7 +357,7 @@ void ShowView::openSongsPanel()
     request.multipleSelection = true;
     request.nameFilters = { QStringLiteral("Audio (*.mp3 *.m4a *.aac *.mp4 *.wav *.aif *.aiff *.flac *.ogg)") };
     if (const QList<QUrl> urls = chosenFiles(m_dialogs, request); !urls.isEmpty())
-        m_store.importMusic(urls);
+        m_store.importMusic(urls, {});
 }
 
 void ShowView::playSlideshow()

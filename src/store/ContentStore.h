@@ -320,9 +320,17 @@ public:
     // and is returned with its reason, for the user; a file replaced by an
     // import goes only once its successor is written. Stored names that are
     // not plain file names are never used.
-    // The photo keeps its own name in the rooms folder (one already there is
-    // used where it lies); a new scene named after the file.
-    RefusedFiles importRoomScene(const QUrl &file);
+    // An import returns at once: the chosen files (which may lie on a share
+    // that stopped answering) are read and copied on the store's studio copy
+    // thread, one import after the other in the order asked, and the
+    // settings change here once the copies are in place. `done` (may be
+    // empty) then runs on this thread with what was refused; it never runs
+    // once the store has gone, nor for a logo or intro song given up for a
+    // later choice (or a removal) made while it was being copied.
+    using StudioImportDone = std::function<void(RefusedFiles)>;
+    // The photos keep their own names in the rooms folder (one already there
+    // is used where it lies); a new scene named after each file.
+    void importRoomScenes(const QList<QUrl> &files, StudioImportDone done);
     // Deletes the photo unless another scene shows it.
     void removeRoomScene(const QUuid &sceneID);
     void updateRoomScene(const RoomScene &scene);
@@ -330,10 +338,11 @@ public:
     // A PDF is drawn once, on the logo's drawing thread, into a picture kept
     // beside it (see OutsidePicture.h), and becomes the logo only when its
     // picture is there; one whose page cannot be drawn within the bounds
-    // (PdfImage.h) is refused then, through logoRefused(). The reason a copy
-    // was refused is the failure, for the user. A later choice (or removeLogo)
-    // gives up a PDF still being drawn.
-    Result<void> importLogo(const QUrl &file);
+    // (PdfImage.h) is refused then, through logoRefused(). `done` gets the
+    // reason a copy was refused, for the user; for a PDF it runs once the PDF
+    // is handed to the drawing. A later choice (or removeLogo) gives up a
+    // logo still being copied or drawn.
+    void importLogo(const QUrl &file, std::function<void(Result<void>)> done);
     // Deletes the logo and the picture drawn from it.
     void removeLogo();
     // Has the picture of a PDF logo that has none yet (one from another
@@ -346,24 +355,25 @@ public:
     void requestLogoPicture() const;
     // "welcome-<UUID>.<ext>" image slides of 6 seconds; switches the welcome
     // slides on, even when nothing could be copied.
-    RefusedFiles importWelcomeSlides(const QList<QUrl> &files);
+    void importWelcomeSlides(const QList<QUrl> &files, StudioImportDone done);
     void addWelcomeSlide(WelcomeSlide::Kind kind);
     // Deletes the slide's image and removes every slide with its id.
     void removeWelcomeSlide(const WelcomeSlide &slide);
     // Swaps the slide with the one offset places away, when there is one.
     void moveWelcomeSlide(const QUuid &slideID, int offset);
     // "welcome-<UUID>.<ext>" in the music folder; choosing the song in use
-    // again changes nothing.
-    RefusedFiles importIntroMusic(const QUrl &file);
+    // again changes nothing. A later choice (or removeIntroMusic) gives up a
+    // song still being copied.
+    void importIntroMusic(const QUrl &file, StudioImportDone done);
     void removeIntroMusic();
     // Songs keep their own names; a song of a listed name replaces that
     // track in place. The older single-song setting is cleared.
-    RefusedFiles importMusic(const QList<QUrl> &files);
+    void importMusic(const QList<QUrl> &files, StudioImportDone done);
     void removeMusicTrack(const MusicTrack &track);
     // Frames from the swatch images among the files and folders, skipping
     // names already known; frames stay sorted by name. A file chosen by name
     // that is not a regular file is refused.
-    RefusedFiles importFrameSwatches(const QList<QUrl> &urls);
+    void importFrameSwatches(const QList<QUrl> &urls, StudioImportDone done);
     void setFrameWidthOverride(const QUuid &frameID, std::optional<double> width);
     void removeFrame(const QUuid &frameID);
 
@@ -469,6 +479,13 @@ private:
         std::function<void(bool)> done;
         bool ok = false;
     };
+    // A studio copy under way, known by a number of the store's own and by
+    // its job, to let it go.
+    struct StudioCopy
+    {
+        quint64 token = 0;
+        quint64 job = 0;
+    };
 
     void load();
     // Stores the value and notifies when it differs; a saved property marks
@@ -507,11 +524,16 @@ private:
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
     void announceUpdatedRows(std::vector<std::size_t> rows);
-    // Copies file into folder as name, then deletes the file the setting
-    // named and sets it to name; false when nothing changed, the reason
-    // when the copy failed.
-    Result<bool> replaceStudioFile(
-        const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting, const QString &logPrefix);
+    // Once a studio file is copied into folder as name: deletes the file the
+    // setting named and sets it to name.
+    void replaceStudioFile(const QString &folder, const QString &name, std::optional<QString> &setting);
+    // Lets a logo or intro song still being copied go: a later choice wins.
+    void giveUpStudioCopy(std::optional<StudioCopy> &copy);
+    // A chosen logo's copy (as name, into the branding folder) has landed:
+    // it becomes the logo when it was copied; the reason when it failed.
+    Result<void> takeLogo(const QString &name, const Result<bool> &copied);
+    // Copies a chosen PDF, its picture drawn, on the studio copy thread.
+    void copyDrawnLogo(const QUrl &file, const QString &name, const QString &picture);
     // Deletes the file the setting names, clears it and saves "globals.json".
     void removeStudioFileSetting(const QString &folder, std::optional<QString> &setting);
     void onImportFinished();
@@ -590,6 +612,11 @@ private:
     mutable std::optional<LogoDrawing> m_logoDrawing;
     mutable std::optional<LogoFileStamp> m_logoRefused;
     std::optional<LogoImport> m_logoImport;
+    // The studio copy of a logo and of an intro song under way: only that
+    // one's outcome is taken.
+    quint64 m_lastStudioCopy = 0;
+    std::optional<StudioCopy> m_logoCopy;
+    std::optional<StudioCopy> m_introMusicCopy;
 
     mutable QThreadPool m_folioWriter; // one thread: writes run in order
     QMutex m_finishedWritesMutex;
@@ -605,4 +632,6 @@ private:
     // answering may never finish listing, and is then left behind.
     DetachableWorkers m_importListing { this, 1, ImageImporter::readsEndWithin };
     DetachableWorkers m_importReorder { this, 1, ImageImporter::readsEndWithin };
+    // One thread, so that the studio files chosen land in the order chosen.
+    DetachableWorkers m_studioCopies { this, 1, ImageImporter::readsEndWithin };
 };

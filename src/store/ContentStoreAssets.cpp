@@ -19,8 +19,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
+
+using CopyFile = std::function<Result<void>(const QString &source, const QString &target)>;
 
 // The file's own name when it is a plain one; a URL that names no file of
 // its own (a folder path ending in "..", say) gives none.
@@ -40,40 +45,125 @@ std::optional<QString> storedPath(const QString &folder, const std::optional<QSt
     return filenames::filePathInFolder(folder, filenames::lastPathComponent(*stored));
 }
 
-// Copies file into folder under name. The error is logged.
-Result<void> copyInto(const QUrl &file, const QString &folder, const QString &name, const QString &logPrefix)
+CopyFile copierOf(const StoreEnvironment &env)
 {
-    const std::optional<QString> target = filenames::filePathInFolder(folder, name);
-    const Result<void> copied = target ? studiofiles::copyFileReplacing(file.toLocalFile(), *target)
-                                       : Failure { QStringLiteral("not a plain file name") };
-    if (!copied)
-        systemlog::logSystem(logPrefix + copied.error());
-    return copied;
+    return env.copyStudioFile ? env.copyStudioFile : CopyFile(studiofiles::copyFileReplacing);
 }
 
-// Adds the file to the refused ones when it failed.
-void noteRefusal(RefusedFiles &refused, const QUrl &file, const Result<void> &taken)
+// On the studio copy thread: copies file into folder under name, unless it
+// is the file at inUse already (false then).
+Result<bool> copyUnlessInUse(
+    const CopyFile &copy, const QUrl &file, const QString &folder, const QString &name, const std::optional<QString> &inUse)
 {
-    if (!taken)
-        refused.push_back({ filenames::lastPathComponent(file.toLocalFile()), taken.error() });
+    if (inUse && studiofiles::isSameFile(file.toLocalFile(), *inUse))
+        return false;
+    const std::optional<QString> target = filenames::filePathInFolder(folder, name);
+    if (!target)
+        return Failure { QStringLiteral("not a plain file name") };
+    if (const Result<void> copied = copy(file.toLocalFile(), *target); !copied)
+        return Failure { copied.error() };
+    return true;
 }
+
+// Deletes a copy whose outcome is not taken (its name is its own: nothing
+// else is named so).
+void removeCopy(const QString &folder, const QString &name, const Result<bool> &copied)
+{
+    if (copied && *copied)
+        studiofiles::removeStudioFile(folder, name);
+}
+
+// Logs a copy that failed and adds its file to the refused ones.
+void noteRefusal(RefusedFiles &refused, const QUrl &file, const Result<bool> &copied, const QString &logPrefix)
+{
+    if (copied)
+        return;
+    systemlog::logSystem(logPrefix + copied.error());
+    refused.push_back({ filenames::lastPathComponent(file.toLocalFile()), copied.error() });
+}
+
+// Runs copy on the studio copy thread and land with its outcome on the
+// store's thread; when the store has gone, or the copy was let go, dropped
+// (if any) runs on the copy thread instead.
+template <class T>
+quint64 startStudioCopy(
+    DetachableWorkers &workers, std::function<T()> copy, std::function<void(T)> land, std::function<void(const T &)> dropped = {})
+{
+    return workers.start([copy = std::move(copy), land = std::move(land), dropped = std::move(dropped)] {
+        auto outcome = std::make_shared<T>(copy());
+        DetachableWorkers::Reply reply;
+        reply.deliver = [land, outcome] { land(std::move(*outcome)); };
+        if (dropped)
+            reply.dropped = [dropped, outcome] { dropped(*outcome); };
+        return reply;
+    });
+}
+
+// One chosen file of an import of several, and what its copy came to.
+struct ChosenFile
+{
+    QUrl file;
+    QString name;
+    Result<bool> copied = false;
+    double duration = 0; // a song's, once copied
+};
+using ChosenFiles = std::vector<ChosenFile>;
+
+// Copies each chosen file into folder, leaving one that already lies there
+// where it is when inPlace.
+ChosenFiles copyChosen(const CopyFile &copy, ChosenFiles chosen, const QString &folder, bool inPlace)
+{
+    for (ChosenFile &each : chosen)
+        each.copied = copyUnlessInUse(
+            copy, each.file, folder, each.name, inPlace ? filenames::filePathInFolder(folder, each.name) : std::nullopt);
+    return chosen;
+}
+
+// The chosen files with a name of their own, in the order chosen; the others
+// are logged.
+ChosenFiles keepingOwnNames(const QList<QUrl> &files, const std::function<QString(const QUrl &)> &logPrefix)
+{
+    ChosenFiles chosen;
+    for (const QUrl &file : files) {
+        if (const std::optional<QString> name = ownFileName(file))
+            chosen.push_back({ file, *name });
+        else
+            systemlog::logSystem(logPrefix(file) + QStringLiteral("not a plain file name"));
+    }
+    return chosen;
+}
+
+// A chosen logo once looked at: a PDF to draw before it is copied (true
+// unless it is the logo in use), or the outcome of its copy.
+struct LogoChosen
+{
+    bool pdf = false;
+    Result<bool> copied = false;
+};
+
+// Frames from chosen swatches, found and copied; the files refused.
+struct SwatchesChosen
+{
+    RefusedFiles notRegular;
+    bool found = false;
+    std::vector<std::pair<FrameStyle, ChosenFile>> frames;
+};
 
 } // namespace
 
-Result<bool> ContentStore::replaceStudioFile(
-    const QUrl &file, const QString &folder, const QString &name, std::optional<QString> &setting, const QString &logPrefix)
+void ContentStore::replaceStudioFile(const QString &folder, const QString &name, std::optional<QString> &setting)
 {
-    // Choosing the file in use again changes nothing.
-    const std::optional<QString> previous = storedPath(folder, setting);
-    if (previous && studiofiles::isSameFile(file.toLocalFile(), *previous))
-        return false;
-    if (const Result<void> copied = copyInto(file, folder, name, logPrefix); !copied)
-        return Failure { copied.error() };
     if (setting)
         studiofiles::removeStudioFile(folder, filenames::lastPathComponent(*setting));
     setting = name;
     emit settingsChanged();
-    return true;
+}
+
+void ContentStore::giveUpStudioCopy(std::optional<StudioCopy> &copy)
+{
+    if (copy)
+        m_studioCopies.letGo(copy->job);
+    copy.reset();
 }
 
 void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<QString> &setting)
@@ -85,31 +175,35 @@ void ContentStore::removeStudioFileSetting(const QString &folder, std::optional<
     markChanged(SavedFile::globals);
 }
 
-RefusedFiles ContentStore::importRoomScene(const QUrl &file)
+void ContentStore::importRoomScenes(const QList<QUrl> &files, StudioImportDone done)
 {
-    RefusedFiles refused;
-    const std::optional<QString> name = ownFileName(file);
     const QString folder = m_env.paths.roomsFolder();
     const QString prefix = QStringLiteral("failed to import room scene: ");
-    if (!name) {
-        systemlog::logSystem(prefix + QStringLiteral("not a plain file name"));
-        return refused;
-    }
+    const ChosenFiles chosen = keepingOwnNames(files, [&](const QUrl &) { return prefix; });
     // A photo that already lies in the rooms folder is used where it is.
-    const QString target = *filenames::filePathInFolder(folder, *name);
-    if (!studiofiles::isSameFile(file.toLocalFile(), target)) {
-        noteRefusal(refused, file, copyInto(file, folder, *name, prefix));
-        if (!refused.empty())
-            return refused;
-    }
-    RoomScene scene;
-    scene.name = QFileInfo(*name).completeBaseName();
-    scene.name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
-    scene.filename = *name;
-    m_settings.roomScenes.push_back(scene);
-    emit settingsChanged();
-    markChanged(SavedFile::globals);
-    return refused;
+    startStudioCopy<ChosenFiles>(
+        m_studioCopies, [copy = copierOf(m_env), chosen, folder] { return copyChosen(copy, chosen, folder, true); },
+        [this, prefix, done = std::move(done)](ChosenFiles copies) {
+            RefusedFiles refused;
+            const size_t before = m_settings.roomScenes.size();
+            for (const ChosenFile &each : copies) {
+                if (!each.copied) {
+                    noteRefusal(refused, each.file, each.copied, prefix);
+                    continue;
+                }
+                RoomScene scene;
+                scene.name = QFileInfo(each.name).completeBaseName();
+                scene.name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+                scene.filename = each.name;
+                m_settings.roomScenes.push_back(scene);
+            }
+            if (m_settings.roomScenes.size() != before) {
+                emit settingsChanged();
+                markChanged(SavedFile::globals);
+            }
+            if (done)
+                done(std::move(refused));
+        });
 }
 
 void ContentStore::removeRoomScene(const QUuid &sceneID)
@@ -138,37 +232,95 @@ void ContentStore::updateRoomScene(const RoomScene &scene)
     markChanged(SavedFile::globals);
 }
 
-Result<void> ContentStore::importLogo(const QUrl &file)
+void ContentStore::importLogo(const QUrl &file, std::function<void(Result<void>)> done)
 {
     const QString folder = m_env.paths.brandingFolder();
-    const QString source = file.toLocalFile();
-    const QString name = storagenames::logoFileName(source);
-    const QString prefix = QStringLiteral("failed to import logo: ");
-    const std::optional<QString> previous = m_settings.logoPath;
-    m_logoImport.reset(); // this choice wins over a PDF still being drawn
-    if (outsidepicture::isPdfDocument(source)) {
-        const std::optional<QString> previousPath = storedPath(folder, previous);
-        if (previousPath && studiofiles::isSameFile(source, *previousPath))
-            return {}; // the logo in use: nothing to draw again
-        // The chosen file is drawn where it is; it is copied once its picture is there.
-        m_logoImport
-            = LogoImport { queueLogoDrawing(source, outsidepicture::pdfPicturePath(*filenames::filePathInFolder(folder, name))),
-                  file, name };
-        return {};
+    const QString name = storagenames::logoFileName(file.toLocalFile());
+    // This choice wins over a logo still being copied or drawn.
+    giveUpStudioCopy(m_logoCopy);
+    m_logoImport.reset();
+    const std::optional<QString> inUse = storedPath(folder, m_settings.logoPath);
+    const auto dropped = [folder, name](const LogoChosen &chosen) {
+        if (!chosen.pdf)
+            removeCopy(folder, name, chosen.copied);
+    };
+    const quint64 token = ++m_lastStudioCopy;
+    const quint64 job = startStudioCopy<LogoChosen>(
+        m_studioCopies,
+        [copy = copierOf(m_env), file, folder, name, inUse]() -> LogoChosen {
+            // A PDF is drawn where it is; it is copied once its picture is there.
+            if (outsidepicture::isPdfDocument(file.toLocalFile()))
+                return { true, !(inUse && studiofiles::isSameFile(file.toLocalFile(), *inUse)) };
+            return { false, copyUnlessInUse(copy, file, folder, name, inUse) };
+        },
+        [this, token, file, folder, name, dropped, done = std::move(done)](LogoChosen chosen) {
+            if (!m_logoCopy || m_logoCopy->token != token)
+                return dropped(chosen);
+            m_logoCopy.reset();
+            Result<void> taken;
+            if (!chosen.pdf)
+                taken = takeLogo(name, chosen.copied);
+            else if (*chosen.copied)
+                m_logoImport = LogoImport { queueLogoDrawing(file.toLocalFile(),
+                                                outsidepicture::pdfPicturePath(*filenames::filePathInFolder(folder, name))),
+                    file, name };
+            if (done)
+                done(std::move(taken));
+        },
+        dropped);
+    m_logoCopy = StudioCopy { token, job };
+}
+
+Result<void> ContentStore::takeLogo(const QString &name, const Result<bool> &copied)
+{
+    if (!copied) {
+        systemlog::logSystem(QStringLiteral("failed to import logo: ") + copied.error());
+        return Failure { copied.error() };
     }
-    const Result<bool> replaced = replaceStudioFile(file, folder, name, m_settings.logoPath, prefix);
-    if (!replaced)
-        return Failure { replaced.error() };
-    if (!*replaced)
+    if (!*copied)
         return {};
+    const QString folder = m_env.paths.brandingFolder();
+    const std::optional<QString> previous = m_settings.logoPath;
+    replaceStudioFile(folder, name, m_settings.logoPath);
     if (previous)
         studiofiles::removeStudioFile(folder, filenames::lastPathComponent(outsidepicture::pdfPicturePath(*previous)));
     markChanged(SavedFile::globals);
     return {};
 }
 
+void ContentStore::copyDrawnLogo(const QUrl &file, const QString &name, const QString &picture)
+{
+    const QString folder = m_env.paths.brandingFolder();
+    const std::optional<QString> inUse = storedPath(folder, m_settings.logoPath);
+    // A copy given up takes its picture with it.
+    const auto dropped = [folder, name, picture](const Result<bool> &copied) {
+        removeCopy(folder, name, copied);
+        QFile::remove(picture);
+    };
+    const quint64 token = ++m_lastStudioCopy;
+    const quint64 job = startStudioCopy<Result<bool>>(
+        m_studioCopies,
+        [copy = copierOf(m_env), file, folder, name, inUse] { return copyUnlessInUse(copy, file, folder, name, inUse); },
+        [this, token, name, picture, dropped](Result<bool> copied) {
+            if (!m_logoCopy || m_logoCopy->token != token)
+                return dropped(copied);
+            m_logoCopy.reset();
+            const Result<void> taken = takeLogo(name, copied);
+            if (!taken || !*copied) {
+                QFile::remove(picture);
+                if (!taken)
+                    emit logoRefused(taken.error());
+                return;
+            }
+            emit logoPictureChanged();
+        },
+        dropped);
+    m_logoCopy = StudioCopy { token, job };
+}
+
 void ContentStore::removeLogo()
 {
+    giveUpStudioCopy(m_logoCopy);
     m_logoImport.reset();
     if (m_settings.logoPath)
         studiofiles::removeStudioFile(
@@ -217,18 +369,7 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
         }
         if (!writeError.isEmpty())
             systemlog::logSystem(prefix + writeError); // the PDF is taken; its picture is drawn again when next asked for
-        const std::optional<QString> previous = m_settings.logoPath;
-        const Result<bool> replaced = replaceStudioFile(chosen.file, folder, chosen.name, m_settings.logoPath, prefix);
-        if (!replaced || !*replaced) {
-            QFile::remove(picture);
-            if (!replaced)
-                emit logoRefused(replaced.error());
-            return;
-        }
-        if (previous)
-            studiofiles::removeStudioFile(folder, filenames::lastPathComponent(outsidepicture::pdfPicturePath(*previous)));
-        markChanged(SavedFile::globals);
-        emit logoPictureChanged();
+        copyDrawnLogo(chosen.file, chosen.name, picture);
         return;
     }
 
@@ -254,26 +395,36 @@ void ContentStore::onLogoDrawn(quint64 id, const QString &refusal, const QString
         QFile::remove(picture);
 }
 
-RefusedFiles ContentStore::importWelcomeSlides(const QList<QUrl> &files)
+void ContentStore::importWelcomeSlides(const QList<QUrl> &files, StudioImportDone done)
 {
-    RefusedFiles refused;
     const QString folder = m_env.paths.brandingFolder();
-    for (const QUrl &file : files) {
-        const QString name = storagenames::welcomeFileName(file.toLocalFile());
-        if (const Result<void> copied = copyInto(file, folder, name, QStringLiteral("failed to import welcome slide: "));
-            !copied) {
-            noteRefusal(refused, file, copied);
-            continue;
-        }
-        WelcomeSlide slide;
-        slide.kind = WelcomeSlide::Kind::image;
-        slide.imageFilename = name;
-        m_settings.welcomeSlides.push_back(slide);
-    }
-    m_settings.showWelcomeSlides = true;
-    emit settingsChanged();
-    markChanged(SavedFile::globals);
-    return refused;
+    ChosenFiles chosen;
+    for (const QUrl &file : files)
+        chosen.push_back({ file, storagenames::welcomeFileName(file.toLocalFile()) });
+    startStudioCopy<ChosenFiles>(
+        m_studioCopies, [copy = copierOf(m_env), chosen, folder] { return copyChosen(copy, chosen, folder, false); },
+        [this, done = std::move(done)](ChosenFiles copies) {
+            RefusedFiles refused;
+            for (const ChosenFile &each : copies) {
+                if (!each.copied) {
+                    noteRefusal(refused, each.file, each.copied, QStringLiteral("failed to import welcome slide: "));
+                    continue;
+                }
+                WelcomeSlide slide;
+                slide.kind = WelcomeSlide::Kind::image;
+                slide.imageFilename = each.name;
+                m_settings.welcomeSlides.push_back(slide);
+            }
+            m_settings.showWelcomeSlides = true;
+            emit settingsChanged();
+            markChanged(SavedFile::globals);
+            if (done)
+                done(std::move(refused));
+        },
+        [folder](const ChosenFiles &copies) {
+            for (const ChosenFile &each : copies)
+                removeCopy(folder, each.name, each.copied);
+        });
 }
 
 void ContentStore::addWelcomeSlide(WelcomeSlide::Kind kind)
@@ -310,58 +461,83 @@ void ContentStore::moveWelcomeSlide(const QUuid &slideID, int offset)
     markChanged(SavedFile::globals);
 }
 
-RefusedFiles ContentStore::importIntroMusic(const QUrl &file)
+void ContentStore::importIntroMusic(const QUrl &file, StudioImportDone done)
 {
-    const Result<bool> replaced
-        = replaceStudioFile(file, m_env.paths.musicFolder(), storagenames::welcomeFileName(file.toLocalFile()),
-            m_settings.welcomeMusicPath, QStringLiteral("failed to import intro music: "));
-    if (replaced && *replaced)
-        markChanged(SavedFile::globals);
-    RefusedFiles refused;
-    if (!replaced)
-        noteRefusal(refused, file, Failure { replaced.error() });
-    return refused;
+    const QString folder = m_env.paths.musicFolder();
+    const QString name = storagenames::welcomeFileName(file.toLocalFile());
+    // This choice wins over a song still being copied.
+    giveUpStudioCopy(m_introMusicCopy);
+    const std::optional<QString> inUse = storedPath(folder, m_settings.welcomeMusicPath);
+    const auto dropped = [folder, name](const Result<bool> &copied) { removeCopy(folder, name, copied); };
+    const quint64 token = ++m_lastStudioCopy;
+    const quint64 job = startStudioCopy<Result<bool>>(
+        m_studioCopies,
+        [copy = copierOf(m_env), file, folder, name, inUse] { return copyUnlessInUse(copy, file, folder, name, inUse); },
+        [this, token, file, folder, name, dropped, done = std::move(done)](Result<bool> copied) {
+            if (!m_introMusicCopy || m_introMusicCopy->token != token)
+                return dropped(copied);
+            m_introMusicCopy.reset();
+            RefusedFiles refused;
+            noteRefusal(refused, file, copied, QStringLiteral("failed to import intro music: "));
+            if (copied && *copied) {
+                replaceStudioFile(folder, name, m_settings.welcomeMusicPath);
+                markChanged(SavedFile::globals);
+            }
+            if (done)
+                done(std::move(refused));
+        },
+        dropped);
+    m_introMusicCopy = StudioCopy { token, job };
 }
 
 void ContentStore::removeIntroMusic()
 {
+    giveUpStudioCopy(m_introMusicCopy);
     removeStudioFileSetting(m_env.paths.musicFolder(), m_settings.welcomeMusicPath);
 }
 
-RefusedFiles ContentStore::importMusic(const QList<QUrl> &files)
+void ContentStore::importMusic(const QList<QUrl> &files, StudioImportDone done)
 {
-    RefusedFiles refused;
     const QString folder = m_env.paths.musicFolder();
-    for (const QUrl &file : files) {
-        const std::optional<QString> name = ownFileName(file);
-        const QString shownName = filenames::lastPathComponent(file.toLocalFile());
-        const QString prefix = QStringLiteral("failed to import music ") + shownName + QStringLiteral(": ");
-        if (!name) {
-            systemlog::logSystem(prefix + QStringLiteral("not a plain file name"));
-            continue;
-        }
-        const QString target = *filenames::filePathInFolder(folder, *name);
-        // A song already in the music folder only has its track refreshed.
-        if (!studiofiles::isSameFile(file.toLocalFile(), target)) {
-            if (const Result<void> copied = copyInto(file, folder, *name, prefix); !copied) {
-                noteRefusal(refused, file, copied);
-                continue;
+    const auto prefix = [](const QUrl &file) {
+        return QStringLiteral("failed to import music ") + filenames::lastPathComponent(file.toLocalFile())
+            + QStringLiteral(": ");
+    };
+    const ChosenFiles chosen = keepingOwnNames(files, prefix);
+    // A song already in the music folder only has its track refreshed.
+    startStudioCopy<ChosenFiles>(
+        m_studioCopies,
+        [copy = copierOf(m_env), chosen, folder] {
+            ChosenFiles copies = copyChosen(copy, chosen, folder, true);
+            for (ChosenFile &each : copies)
+                if (each.copied)
+                    each.duration = songduration::songDurationSeconds(*filenames::filePathInFolder(folder, each.name));
+            return copies;
+        },
+        [this, prefix, done = std::move(done)](ChosenFiles copies) {
+            RefusedFiles refused;
+            for (const ChosenFile &each : copies) {
+                if (!each.copied) {
+                    noteRefusal(refused, each.file, each.copied, prefix(each.file));
+                    continue;
+                }
+                MusicTrack track;
+                track.filename = each.name;
+                track.duration = each.duration;
+                auto &tracks = m_settings.musicTracks;
+                const auto it
+                    = std::find_if(tracks.begin(), tracks.end(), [&](const MusicTrack &t) { return t.filename == each.name; });
+                if (it != tracks.end())
+                    *it = track;
+                else
+                    tracks.push_back(track);
             }
-        }
-        MusicTrack track;
-        track.filename = *name;
-        track.duration = songduration::songDurationSeconds(target);
-        auto &tracks = m_settings.musicTracks;
-        const auto it = std::find_if(tracks.begin(), tracks.end(), [&](const MusicTrack &t) { return t.filename == *name; });
-        if (it != tracks.end())
-            *it = track;
-        else
-            tracks.push_back(track);
-    }
-    m_settings.musicPath.reset();
-    emit settingsChanged();
-    markChanged(SavedFile::globals);
-    return refused;
+            m_settings.musicPath.reset();
+            emit settingsChanged();
+            markChanged(SavedFile::globals);
+            if (done)
+                done(std::move(refused));
+        });
 }
 
 void ContentStore::removeMusicTrack(const MusicTrack &track)
@@ -372,47 +548,74 @@ void ContentStore::removeMusicTrack(const MusicTrack &track)
     markChanged(SavedFile::globals);
 }
 
-RefusedFiles ContentStore::importFrameSwatches(const QList<QUrl> &urls)
+void ContentStore::importFrameSwatches(const QList<QUrl> &urls, StudioImportDone done)
 {
-    RefusedFiles refused;
-    // A FIFO or device chosen by name is passed over by the collection; the user hears why.
-    for (const QUrl &url : urls) {
-        const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.exists() && !info.isDir() && !info.isFile())
-            noteRefusal(refused, url, Failure { regularfile::notRegularFileText() });
-    }
-    const QList<QUrl> found
-        = imageimport::collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") });
-    if (found.isEmpty())
-        return refused;
     QSet<QString> known;
     for (const FrameStyle &frame : m_frames)
         known.insert(frame.name);
     const QString folder = m_env.paths.framesFolder();
-    for (const QUrl &url : found) {
-        const QString source = url.toLocalFile();
-        const SwatchName parsed = swatchname::parseSwatchName(QFileInfo(filenames::lastPathComponent(source)).completeBaseName());
-        if (known.contains(parsed.name))
-            continue;
-        FrameStyle frame;
-        const QString name = storagenames::frameSwatchFileName(source, frame.id);
-        if (const Result<void> copied = copyInto(url, folder, name,
-                QStringLiteral("failed to copy swatch ") + filenames::lastPathComponent(source) + QStringLiteral(": "));
-            !copied) {
-            noteRefusal(refused, url, copied);
-            continue;
-        }
-        frame.name = parsed.name;
-        frame.swatchPath = name;
-        frame.widthInchesParsed = parsed.widthInches.value_or(1.0);
-        m_frames.push_back(frame);
-    }
-    const QCollator collator = imageimport::fileNameCollator();
-    std::stable_sort(m_frames.begin(), m_frames.end(),
-        [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
-    emit framesChanged();
-    markChanged(SavedFile::globals);
-    return refused;
+    startStudioCopy<SwatchesChosen>(
+        m_studioCopies,
+        [copy = copierOf(m_env), urls, known, folder] {
+            SwatchesChosen chosen;
+            // A FIFO or device chosen by name is passed over by the collection; the user hears why.
+            for (const QUrl &url : urls) {
+                const QFileInfo info(url.toLocalFile());
+                if (url.isLocalFile() && info.exists() && !info.isDir() && !info.isFile())
+                    chosen.notRegular.push_back(
+                        { filenames::lastPathComponent(url.toLocalFile()), regularfile::notRegularFileText() });
+            }
+            const QList<QUrl> found
+                = imageimport::collectFileURLs(urls, { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") });
+            chosen.found = !found.isEmpty();
+            for (const QUrl &url : found) {
+                const QString source = url.toLocalFile();
+                const SwatchName parsed
+                    = swatchname::parseSwatchName(QFileInfo(filenames::lastPathComponent(source)).completeBaseName());
+                if (known.contains(parsed.name))
+                    continue;
+                FrameStyle frame;
+                frame.name = parsed.name;
+                frame.swatchPath = storagenames::frameSwatchFileName(source, frame.id);
+                frame.widthInchesParsed = parsed.widthInches.value_or(1.0);
+                ChosenFile file { url, frame.swatchPath };
+                file.copied = copyUnlessInUse(copy, url, folder, frame.swatchPath, std::nullopt);
+                chosen.frames.emplace_back(frame, file);
+            }
+            return chosen;
+        },
+        [this, folder, done = std::move(done)](SwatchesChosen chosen) {
+            RefusedFiles refused = std::move(chosen.notRegular);
+            if (chosen.found) {
+                // A frame of that name may have come while these were copied.
+                QSet<QString> known;
+                for (const FrameStyle &frame : m_frames)
+                    known.insert(frame.name);
+                for (const auto &[frame, file] : chosen.frames) {
+                    const QString shownName = filenames::lastPathComponent(file.file.toLocalFile());
+                    noteRefusal(refused, file.file, file.copied,
+                        QStringLiteral("failed to copy swatch ") + shownName + QStringLiteral(": "));
+                    if (!file.copied)
+                        continue;
+                    if (known.contains(frame.name)) {
+                        studiofiles::removeStudioFile(folder, file.name);
+                        continue;
+                    }
+                    m_frames.push_back(frame);
+                }
+                const QCollator collator = imageimport::fileNameCollator();
+                std::stable_sort(m_frames.begin(), m_frames.end(),
+                    [&](const FrameStyle &a, const FrameStyle &b) { return collator.compare(a.name, b.name) < 0; });
+                emit framesChanged();
+                markChanged(SavedFile::globals);
+            }
+            if (done)
+                done(std::move(refused));
+        },
+        [folder](const SwatchesChosen &chosen) {
+            for (const auto &[frame, file] : chosen.frames)
+                removeCopy(folder, file.name, file.copied);
+        });
 }
 
 void ContentStore::setFrameWidthOverride(const QUuid &frameID, std::optional<double> width)

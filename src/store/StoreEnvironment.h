@@ -52,4 +52,8 @@ struct StoreEnvironment
     // by the background check of the display copies (ContentStore::
     // applyFolioData). QFileInfo::isFile when empty.
     std::function<bool(const QString &path)> isFile = {};
+    // Copies a chosen studio file (source) into the data folder (target), on
+    // the store's studio copy thread; copyFileReplacing (StudioFiles.h) when
+    // empty. Tests hold copies here.
+    std::function<Result<void>(const QString &source, const QString &target)> copyStudioFile = {};
 };

@@ -112,7 +112,7 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
     ASSERT_TRUE(image.save(picture));
     dialogs.openAnswers = { { picture } };
     ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addImageSlides"))));
-    ASSERT_EQ(store->settings().welcomeSlides.size(), 2u);
+    QTRY_COMPARE(store->settings().welcomeSlides.size(), 2u);
     ASSERT_EQ(rows->rows().size(), 2u);
     EXPECT_NE(rows->rows()[1]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
     EXPECT_EQ(child<QLineEdit>(rows->rows()[1], QStringLiteral("name"))->placeholderText(), "Image slide");
@@ -136,7 +136,7 @@ TEST_F(SettingsAssetsTest, MusicListsSongsWithTheirTotalAndVolume)
     dialogs.openAnswers = { { first, second } };
     ASSERT_TRUE(realClick(child<QPushButton>(music, QStringLiteral("addSongs"))));
     EXPECT_EQ(dialogs.openRequests.back().message, "Choose songs for the slideshow soundtrack");
-    ASSERT_EQ(store->settings().musicTracks.size(), 2u);
+    QTRY_COMPARE(store->settings().musicTracks.size(), 2u);
     EXPECT_TRUE(total->isVisible());
     EXPECT_EQ(total->text(), "2 songs · 1:05 total");
     auto *rows = music->findChild<RowList *>();
@@ -171,7 +171,7 @@ TEST_F(SettingsAssetsTest, IntroMusicIsChosenAndRemovedThroughTheStore)
     StoreFixture::writeBytes(file, StoreFixture::wavFile(8000, 8000 * 3));
     dialogs.openAnswers = { { file } };
     ASSERT_TRUE(realClick(chooseSong));
-    ASSERT_TRUE(store->settings().welcomeMusicPath.has_value());
+    QTRY_VERIFY(store->settings().welcomeMusicPath.has_value());
     // Shortened in the middle to fit; the whole name is its tooltip.
     EXPECT_EQ(song->toolTip(), QFileInfo(*store->settings().welcomeMusicPath).fileName());
     EXPECT_TRUE(remove->isVisible());
@@ -276,6 +276,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     fixture.makeFile(folder, QStringLiteral("notes.txt"));
     dialogs.openAnswers = { { folder } };
     ASSERT_TRUE(realClick(import));
+    QTRY_COMPARE(store->frames().size(), 1u);
     EXPECT_EQ(count->text(), "1 frame");
     EXPECT_TRUE(defaultFrame->isVisible());
     ASSERT_EQ(store->frames().size(), 1u);
@@ -296,9 +297,11 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     EXPECT_DOUBLE_EQ(store->frames()[0].widthInchesOverride.value_or(0), 4 / 2.54);
     EXPECT_EQ(width->text(), "4");
 
-    // The same folder again adds nothing.
+    // The same folder again adds nothing (once its import has landed).
+    QSignalSpy landed(store.get(), &ContentStore::framesChanged);
     dialogs.openAnswers = { { folder } };
     ASSERT_TRUE(realClick(import));
+    QTRY_COMPARE(landed.count(), 1);
     EXPECT_EQ(count->text(), "1 frame");
 
     const QString swatchFile = QDir(fixture.paths.framesFolder()).filePath(store->frames()[0].swatchPath);
@@ -320,7 +323,7 @@ TEST_F(SettingsAssetsTest, Grabs)
         swatch.fill(colours[i]);
         swatch.save(folder + QLatin1Char('/') + QLatin1String(names[i]));
     }
-    store->importFrameSwatches({ QUrl::fromLocalFile(folder) });
+    StoreFixture::landed([&](auto done) { store->importFrameSwatches({ QUrl::fromLocalFile(folder) }, done); });
     store->addWelcomeSlide(WelcomeSlide::Kind::customerName);
     store->addWelcomeSlide(WelcomeSlide::Kind::notice);
     edit([](AppSettings &s) {

@@ -183,7 +183,7 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     EXPECT_EQ(dialogs.openRequests[0].message, QStringLiteral("Choose a logo image for the order PDF"));
     EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
     EXPECT_FALSE(dialogs.openRequests[0].chooseFolders);
-    ASSERT_TRUE(store->settings().logoPath.has_value());
+    QTRY_VERIFY(store->settings().logoPath.has_value());
     EXPECT_FALSE(preview->pixmap().isNull());
     EXPECT_EQ(preview->pixmap().deviceIndependentSize().height(), PricingSections::logoPreviewHeight);
     EXPECT_TRUE(remove->isVisible());
@@ -249,7 +249,7 @@ TEST_F(SettingsPricingTest, APictureBombAsLogoShowsAsCannotBeRead)
     ASSERT_TRUE(preview && choose);
     dialogs.openAnswers.push_back({ bomb });
     QTest::mouseClick(choose, Qt::LeftButton);
-    ASSERT_TRUE(store->settings().logoPath.has_value());
+    QTRY_VERIFY(store->settings().logoPath.has_value());
     EXPECT_TRUE(preview->pixmap().isNull());
     EXPECT_EQ(preview->text(), QStringLiteral("Cannot be read"));
 }

@@ -42,8 +42,8 @@ TEST_F(SettingsRefusedFilesTest, AFifoChosenInAStudioImportIsRefusedWithAnAlert)
         dialogs.alerts.clear();
         dialogs.openAnswers.push_back({ path });
         ASSERT_TRUE(realClick(child<QPushButton>(section(import.section), QString::fromUtf8(import.button))));
+        QTRY_COMPARE(dialogs.alerts.size(), 1u);
         EXPECT_FALSE(fifo.watchdogFired());
-        ASSERT_EQ(dialogs.alerts.size(), 1u);
         EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("\u201Cpipe.jpg\u201D could not be added"));
         EXPECT_EQ(dialogs.alerts[0].informativeText, QStringLiteral("Not a regular file."));
         EXPECT_EQ(store->settings().musicTracks.size(), before.musicTracks.size());
@@ -66,9 +66,9 @@ TEST_F(SettingsRefusedFilesTest, ALogoThatCannotBeCopiedSaysWhy)
     QWidget *pdf = section("Order PDF");
     dialogs.openAnswers.push_back({ path });
     ASSERT_TRUE(realClick(child<QPushButton>(pdf, QStringLiteral("chooseLogo"))));
-    EXPECT_FALSE(fifo.watchdogFired());
     auto *refusal = child<QLabel>(pdf, QStringLiteral("logoRefusal"));
-    EXPECT_TRUE(refusal->isVisible());
+    QTRY_VERIFY(refusal->isVisible());
+    EXPECT_FALSE(fifo.watchdogFired());
     EXPECT_EQ(refusal->text(), QStringLiteral("That logo cannot be used: Not a regular file"));
     EXPECT_FALSE(store->settings().logoPath.has_value());
 }

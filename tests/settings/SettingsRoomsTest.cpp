@@ -33,7 +33,7 @@ TEST_F(SettingsRoomsTest, HeicRoomPhotosAndWelcomeSlidesShowTheirPictures)
     ASSERT_NE(rooms, nullptr);
     dialogs.openAnswers.push_back({ heic });
     ASSERT_TRUE(realClick(child<QPushButton>(rooms, QStringLiteral("importRooms"))));
-    ASSERT_EQ(store->settings().roomScenes.size(), 1u);
+    QTRY_COMPARE(store->settings().roomScenes.size(), 1u);
     auto *roomRows = rooms->findChild<RowList *>();
     ASSERT_EQ(roomRows->rows().size(), 1u);
     EXPECT_NE(roomRows->rows()[0]->findChild<QLabel *>(QStringLiteral("thumbnail")), nullptr);
@@ -45,7 +45,7 @@ TEST_F(SettingsRoomsTest, HeicRoomPhotosAndWelcomeSlidesShowTheirPictures)
     dialogs.openAnswers.push_back({ heic });
     ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addImageSlides"))));
     ASSERT_TRUE(dialogs.openRequests.back().nameFilters.join(QLatin1Char(' ')).contains(QStringLiteral("*.heic")));
-    ASSERT_EQ(store->settings().welcomeSlides.size(), 1u);
+    QTRY_COMPARE(store->settings().welcomeSlides.size(), 1u);
     auto *slideRows = welcome->findChild<RowList *>();
     ASSERT_EQ(slideRows->rows().size(), 1u);
     EXPECT_NE(slideRows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
@@ -85,7 +85,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     dialogs.openAnswers.push_back(files);
     ASSERT_TRUE(realClick(child<QPushButton>(rooms, QStringLiteral("importRooms"))));
     const std::vector<RoomScene> &scenes = store->settings().roomScenes;
-    ASSERT_EQ(scenes.size(), 3u);
+    QTRY_COMPARE(scenes.size(), 3u);
     EXPECT_EQ(scenes[0].name, QStringLiteral("living room wall"));
     EXPECT_EQ(scenes[0].filename, QStringLiteral("living-room_wall.jpg"));
     EXPECT_EQ(scenes[1].name, QStringLiteral("b"));

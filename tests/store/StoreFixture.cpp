@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 StoreEnvironment StoreFixture::environment()
 {
@@ -130,4 +133,30 @@ bool StoreFixture::saveFolio(ContentStore &store, const QUrl &destination)
     store.saveFolio(destination, [&result](bool ok) { result = ok; });
     store.waitForFolioWrites();
     return result.value_or(false);
+}
+
+namespace {
+
+// Waits for what a callback receives; the callback may outlive the wait.
+template <class T> std::optional<T> awaitCallback(const std::function<void(std::function<void(T)>)> &start)
+{
+    auto received = std::make_shared<std::optional<T>>();
+    start([received](T value) { *received = std::move(value); });
+    if (!QTest::qWaitFor([&] { return received->has_value(); }, 10000))
+        ADD_FAILURE() << "the import never called back";
+    return *received;
+}
+
+} // namespace
+
+RefusedFiles StoreFixture::landed(const std::function<void(ContentStore::StudioImportDone)> &import)
+{
+    return awaitCallback<RefusedFiles>(import).value_or(RefusedFiles {});
+}
+
+Result<void> StoreFixture::landedLogo(ContentStore &store, const QUrl &file)
+{
+    return awaitCallback<Result<void>>([&](std::function<void(Result<void>)> done) {
+        store.importLogo(file, std::move(done));
+    }).value_or(Failure { QStringLiteral("no answer") });
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct StoreFixture
 
     // Saves through the Folio worker and waits for the result.
     static bool saveFolio(ContentStore &store, const QUrl &destination);
+
+    // Runs a studio import (handing it the callback) and waits until it
+    // calls back: what it refused. A callback that never comes fails the test.
+    static RefusedFiles landed(const std::function<void(ContentStore::StudioImportDone)> &import);
+    // importLogo, waited for in the same way: its outcome.
+    static Result<void> landedLogo(ContentStore &store, const QUrl &file);
 
     static QByteArray readBytes(const QString &path);
     // A silent mono 16-bit PCM WAV file of the given length.

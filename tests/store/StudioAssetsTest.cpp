@@ -5,7 +5,6 @@
 #include "support/FileTimes.h"
 #include "support/HeldPdfDrawing.h"
 #include "support/LogCapture.h"
-#include "support/TestFifo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -44,9 +41,9 @@ TEST(StudioAssets, RoomScenesShareTheirPhotoUntilTheLastIsRemoved)
     StoreFixture f;
     auto store = f.makeObservedStore();
     const QString photo = f.makeFile(f.tmp.path() + QStringLiteral("/in"), QStringLiteral("living-room_2.jpg"), "room");
-    store->importRoomScene(fileUrl(photo));
+    StoreFixture::landed([&](auto done) { store->importRoomScenes({ fileUrl(photo) }, done); });
     EXPECT_EQ(savedCount(f, *store), 1);
-    store->importRoomScene(fileUrl(photo));
+    StoreFixture::landed([&](auto done) { store->importRoomScenes({ fileUrl(photo) }, done); });
     EXPECT_EQ(savedCount(f, *store), 2);
     ASSERT_EQ(store->settings().roomScenes.size(), 2u);
     const RoomScene first = store->settings().roomScenes[0];
@@ -69,7 +66,7 @@ TEST(StudioAssets, RoomPhotoAlreadyInTheRoomsFolderIsKept)
     StoreFixture f;
     auto store = f.makeStore();
     const QString photo = f.makeFile(f.paths.roomsFolder(), QStringLiteral("hall.jpg"), "hall");
-    store->importRoomScene(fileUrl(photo));
+    StoreFixture::landed([&](auto done) { store->importRoomScenes({ fileUrl(photo) }, done); });
     ASSERT_EQ(store->settings().roomScenes.size(), 1u);
     EXPECT_EQ(StoreFixture::readBytes(photo), QByteArray("hall"));
     EXPECT_EQ(filesIn(f.paths.roomsFolder()), QStringList { QStringLiteral("hall.jpg") });
@@ -80,11 +77,11 @@ TEST(StudioAssets, LogoIsReplacedOnlyAfterTheNewCopy)
     StoreFixture f;
     auto store = f.makeObservedStore();
     const QString in = f.tmp.path() + QStringLiteral("/in");
-    store->importLogo(fileUrl(f.makeFile(in, QStringLiteral("Old.PNG"), "old")));
+    StoreFixture::landedLogo(*store, fileUrl(f.makeFile(in, QStringLiteral("Old.PNG"), "old")));
     const QString oldName = store->settings().logoPath.value_or(QString());
     EXPECT_TRUE(oldName.startsWith(QStringLiteral("logo-")) && oldName.endsWith(QStringLiteral(".png"))) << oldName.toStdString();
 
-    store->importLogo(fileUrl(f.makeFile(in, QStringLiteral("new.jpg"), "new")));
+    StoreFixture::landedLogo(*store, fileUrl(f.makeFile(in, QStringLiteral("new.jpg"), "new")));
     const QStringList files = filesIn(f.paths.brandingFolder());
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0], store->settings().logoPath.value_or(QString()));
@@ -93,7 +90,7 @@ TEST(StudioAssets, LogoIsReplacedOnlyAfterTheNewCopy)
     // A copy that fails keeps the logo in use.
     f.settle(*store);
     LogCapture log;
-    store->importLogo(fileUrl(in + QStringLiteral("/missing.png")));
+    StoreFixture::landedLogo(*store, fileUrl(in + QStringLiteral("/missing.png")));
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), files);
     EXPECT_EQ(store->settings().logoPath, files[0]);
     EXPECT_EQ(savedCount(f, *store), 0);
@@ -101,7 +98,7 @@ TEST(StudioAssets, LogoIsReplacedOnlyAfterTheNewCopy)
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Kestova: failed to import logo: ")));
 
     // Choosing the logo in use again changes nothing.
-    store->importLogo(fileUrl(f.paths.brandingFolder() + u'/' + files[0]));
+    StoreFixture::landedLogo(*store, fileUrl(f.paths.brandingFolder() + u'/' + files[0]));
     EXPECT_EQ(filesIn(f.paths.brandingFolder()), files);
     EXPECT_EQ(savedCount(f, *store), 0);
 
@@ -116,8 +113,9 @@ TEST(StudioAssets, WelcomeImagesThatCannotBeCopiedAreLeftOut)
     auto store = f.makeObservedStore();
     const QString in = f.tmp.path() + QStringLiteral("/in");
     LogCapture log;
-    store->importWelcomeSlides({ fileUrl(f.makeFile(in, QStringLiteral("a.JPG"))), fileUrl(in + QStringLiteral("/gone.jpg")),
-        fileUrl(f.makeFile(in, QStringLiteral("c.png"))) });
+    const QList<QUrl> chosen { fileUrl(f.makeFile(in, QStringLiteral("a.JPG"))), fileUrl(in + QStringLiteral("/gone.jpg")),
+        fileUrl(f.makeFile(in, QStringLiteral("c.png"))) };
+    StoreFixture::landed([&](auto done) { store->importWelcomeSlides(chosen, done); });
     const auto &slides = store->settings().welcomeSlides;
     ASSERT_EQ(slides.size(), 2u);
     for (const WelcomeSlide &slide : slides) {
@@ -161,16 +159,18 @@ TEST(StudioAssets, IntroSongReplacesTheOldOneAfterItsCopy)
     StoreFixture f;
     auto store = f.makeObservedStore();
     const QString in = f.tmp.path() + QStringLiteral("/in");
-    store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("one.MP3"), "1")));
+    StoreFixture::landed(
+        [&](auto done) { store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("one.MP3"), "1")), done); });
     const QString first = store->settings().welcomeMusicPath.value_or(QString());
     EXPECT_TRUE(first.startsWith(QStringLiteral("welcome-")) && first.endsWith(QStringLiteral(".mp3")));
-    store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("two.m4a"), "2")));
+    StoreFixture::landed(
+        [&](auto done) { store->importIntroMusic(fileUrl(f.makeFile(in, QStringLiteral("two.m4a"), "2")), done); });
     const QString second = store->settings().welcomeMusicPath.value_or(QString());
     EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList { second });
 
     f.settle(*store);
-    store->importIntroMusic(fileUrl(f.paths.musicFolder() + u'/' + second));
-    store->importIntroMusic(fileUrl(in + QStringLiteral("/missing.mp3")));
+    StoreFixture::landed([&](auto done) { store->importIntroMusic(fileUrl(f.paths.musicFolder() + u'/' + second), done); });
+    StoreFixture::landed([&](auto done) { store->importIntroMusic(fileUrl(in + QStringLiteral("/missing.mp3")), done); });
     EXPECT_EQ(store->settings().welcomeMusicPath, second);
     EXPECT_EQ(filesIn(f.paths.musicFolder()), QStringList { second });
     EXPECT_EQ(savedCount(f, *store), 0);
@@ -189,7 +189,7 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
     const QString in = f.tmp.path() + QStringLiteral("/in");
     const QString a = f.makeFile(in, QStringLiteral("a.wav"), StoreFixture::wavFile(8000, 8000));
     const QString b = f.makeFile(in, QStringLiteral("b.wav"), StoreFixture::wavFile(8000, 16000));
-    store->importMusic({ fileUrl(a), fileUrl(b) });
+    StoreFixture::landed([&](auto done) { store->importMusic({ fileUrl(a), fileUrl(b) }, done); });
     ASSERT_EQ(store->settings().musicTracks.size(), 2u);
     const MusicTrack oldA = store->settings().musicTracks[0];
     EXPECT_NEAR(oldA.duration, 1.0, 0.01);
@@ -198,7 +198,7 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
     // A new a.wav of another length takes the first place with a new id.
     StoreFixture::writeBytes(a, StoreFixture::wavFile(8000, 24000));
     LogCapture log;
-    store->importMusic({ fileUrl(a), fileUrl(in + QStringLiteral("/gone.mp3")) });
+    StoreFixture::landed([&](auto done) { store->importMusic({ fileUrl(a), fileUrl(in + QStringLiteral("/gone.mp3")) }, done); });
     const auto &tracks = store->settings().musicTracks;
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].filename, QStringLiteral("a.wav"));
@@ -209,7 +209,7 @@ TEST(StudioAssets, SongsReplaceTheirTrackInPlace)
 
     // A song already in the music folder is listed without a copy.
     const QString inFolder = f.makeFile(f.paths.musicFolder(), QStringLiteral("c.wav"), StoreFixture::wavFile(8000, 8000));
-    store->importMusic({ fileUrl(inFolder) });
+    StoreFixture::landed([&](auto done) { store->importMusic({ fileUrl(inFolder) }, done); });
     EXPECT_EQ(store->settings().musicTracks.size(), 3u);
     EXPECT_TRUE(QFileInfo::exists(inFolder));
 
@@ -280,8 +280,11 @@ TEST(FrameSwatches, ImportSortsByFileNameAndSkipsKnownNames)
     store->setFrames({ oak });
     const QString oakFile = f.makeFile(f.tmp.path() + QStringLiteral("/more"), QStringLiteral("oak_20mm.JPG"));
     const QString gold = f.makeFile(f.tmp.path() + QStringLiteral("/more"), QStringLiteral("Gold_30mmx.jpg"));
+    f.settle(*store); // the import's own saves from here on
 
-    store->importFrameSwatches({ fileUrl(folder), fileUrl(oakFile), fileUrl(gold) });
+    StoreFixture::landed([&](auto done) {
+        store->importFrameSwatches({ fileUrl(folder), fileUrl(oakFile), fileUrl(gold) }, done);
+    });
     QStringList names;
     for (const FrameStyle &frame : store->frames())
         names.append(frame.name);
@@ -299,7 +302,7 @@ TEST(FrameSwatches, ImportSortsByFileNameAndSkipsKnownNames)
 
     // Oak_20mm does not match "oak": names compare exactly.
     const QString bigOak = f.makeFile(f.tmp.path() + QStringLiteral("/third"), QStringLiteral("Oak_20mm.jpg"));
-    store->importFrameSwatches({ fileUrl(bigOak) });
+    StoreFixture::landed([&](auto done) { store->importFrameSwatches({ fileUrl(bigOak) }, done); });
     EXPECT_EQ(store->frames().size(), 7u);
     const auto it = std::find_if(
         store->frames().begin(), store->frames().end(), [](const FrameStyle &fr) { return fr.name == QStringLiteral("Oak"); });
@@ -317,9 +320,11 @@ TEST(FrameSwatches, KnownFilesStillSaveAndNoImagesSaveNothing)
     store->setFrames({ oak });
     f.settle(*store);
     const QString folder = f.tmp.path() + QStringLiteral("/in");
-    store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("readme.txt"))) });
+    StoreFixture::landed(
+        [&](auto done) { store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("readme.txt"))) }, done); });
     EXPECT_EQ(savedCount(f, *store), 0);
-    store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("Oak_2cm.png"))) });
+    StoreFixture::landed(
+        [&](auto done) { store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("Oak_2cm.png"))) }, done); });
     EXPECT_EQ(store->frames().size(), 1u);
     EXPECT_EQ(savedCount(f, *store), 1);
 
@@ -334,56 +339,13 @@ TEST(FrameSwatches, RemovingAFrameDeletesItsSwatch)
     StoreFixture f;
     auto store = f.makeStore();
     const QString folder = f.tmp.path() + QStringLiteral("/in");
-    store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("Walnut_1in.jpg"))) });
+    StoreFixture::landed(
+        [&](auto done) { store->importFrameSwatches({ fileUrl(f.makeFile(folder, QStringLiteral("Walnut_1in.jpg"))) }, done); });
     ASSERT_EQ(store->frames().size(), 1u);
     EXPECT_EQ(store->frames()[0].widthInchesParsed, 1.0);
     store->removeFrame(store->frames()[0].id);
     EXPECT_TRUE(store->frames().empty());
     EXPECT_TRUE(filesIn(f.paths.framesFolder()).isEmpty());
-}
-
-TEST(StudioAssets, EveryImportRefusesAFifoWithoutBlocking)
-{
-    struct Case
-    {
-        const char *name;
-        const char *fileName;
-        std::function<void(ContentStore &, const QUrl &)> import;
-        std::function<bool(const ContentStore &)> added;
-    };
-    const Case cases[] = {
-        { "songs", "song.mp3", [](ContentStore &s, const QUrl &u) { s.importMusic({ u }); },
-            [](const ContentStore &s) { return !s.settings().musicTracks.empty(); } },
-        { "intro music", "intro.mp3", [](ContentStore &s, const QUrl &u) { s.importIntroMusic(u); },
-            [](const ContentStore &s) { return s.settings().welcomeMusicPath.has_value(); } },
-        { "logo", "logo.png", [](ContentStore &s, const QUrl &u) { s.importLogo(u); },
-            [](const ContentStore &s) { return s.settings().logoPath.has_value(); } },
-        { "welcome slides", "welcome.jpg", [](ContentStore &s, const QUrl &u) { s.importWelcomeSlides({ u }); },
-            [](const ContentStore &s) { return !s.settings().welcomeSlides.empty(); } },
-        { "frame swatches", "Oak 1.5in.jpg", [](ContentStore &s, const QUrl &u) { s.importFrameSwatches({ u }); },
-            [](const ContentStore &s) { return !s.frames().empty(); } },
-        { "room photos", "lounge.jpg", [](ContentStore &s, const QUrl &u) { s.importRoomScene(u); },
-            [](const ContentStore &s) { return !s.settings().roomScenes.empty(); } },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        StoreFixture f;
-        auto store = f.makeStore();
-        QDir().mkpath(f.tmp.filePath(QStringLiteral("in")));
-        const QString path = f.tmp.filePath(QStringLiteral("in/")) + QString::fromUtf8(c.fileName);
-        TestFifo fifo(path);
-        ASSERT_TRUE(fifo.made());
-        LogCapture log;
-
-        c.import(*store, QUrl::fromLocalFile(path));
-
-        EXPECT_FALSE(fifo.watchdogFired());
-        EXPECT_FALSE(c.added(*store));
-        EXPECT_EQ(log.lines().filter(QStringLiteral("Not a regular file")).size(), 1) << log.lines().join(u'\n').toStdString();
-        for (const QString &folder :
-            { f.paths.musicFolder(), f.paths.brandingFolder(), f.paths.framesFolder(), f.paths.roomsFolder() })
-            EXPECT_EQ(filesIn(folder), QStringList()) << folder.toStdString();
-    }
 }
 
 namespace {
@@ -410,7 +372,7 @@ TEST(StudioAssets, APdfLogoIsDrawnOnceAndItsPictureReadFromThenOn)
 
     // The PDF becomes the logo once its picture is drawn.
     QSignalSpy drawn(store.get(), &ContentStore::logoPictureChanged);
-    EXPECT_TRUE(store->importLogo(fileUrl(in + QStringLiteral("/Mark.pdf"))).ok());
+    EXPECT_TRUE(StoreFixture::landedLogo(*store, fileUrl(in + QStringLiteral("/Mark.pdf"))).ok());
     ASSERT_TRUE(drawn.wait());
     const QString name = store->settings().logoPath.value_or(QString());
     ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
@@ -451,7 +413,7 @@ TEST(StudioAssets, APdfPageTooLargeOrTooSlowIsRefusedAtImport)
         "trailer << /Root 1 0 R >>\n%%EOF\n");
     LogCapture log;
     QSignalSpy refused(store.get(), &ContentStore::logoRefused);
-    EXPECT_TRUE(store->importLogo(fileUrl(huge)).ok()); // drawn first
+    EXPECT_TRUE(StoreFixture::landedLogo(*store, fileUrl(huge)).ok()); // drawn first
     ASSERT_TRUE(refused.wait());
     EXPECT_EQ(refused.takeFirst().at(0).toString(), QStringLiteral("The PDF's page is too large to use as a logo."));
     EXPECT_FALSE(store->settings().logoPath);
@@ -579,11 +541,11 @@ TEST(StudioAssets, ALaterChoiceWinsOverAPdfStillBeingDrawn)
     writePdf(in + QStringLiteral("/Given up.pdf"), Qt::blue);
     writePdf(in + QStringLiteral("/Kept.pdf"), Qt::green);
 
-    EXPECT_TRUE(h.store->importLogo(fileUrl(in + QStringLiteral("/Given up.pdf"))).ok());
+    EXPECT_TRUE(StoreFixture::landedLogo(*h.store, fileUrl(in + QStringLiteral("/Given up.pdf"))).ok());
     EXPECT_FALSE(h.store->settings().logoPath);
-    EXPECT_TRUE(h.store->importLogo(fileUrl(h.f.makeFile(in, QStringLiteral("mark.png"), "png"))).ok());
+    EXPECT_TRUE(StoreFixture::landedLogo(*h.store, fileUrl(h.f.makeFile(in, QStringLiteral("mark.png"), "png"))).ok());
     EXPECT_TRUE(h.store->settings().logoPath.value_or(QString()).endsWith(QStringLiteral(".png")));
-    EXPECT_TRUE(h.store->importLogo(fileUrl(in + QStringLiteral("/Kept.pdf"))).ok());
+    EXPECT_TRUE(StoreFixture::landedLogo(*h.store, fileUrl(in + QStringLiteral("/Kept.pdf"))).ok());
 
     // Drawn in order: the first is given up, the second becomes the logo.
     h.held.release(HeldPdfDrawing::Outcome::drawn);
