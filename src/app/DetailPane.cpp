@@ -16,8 +16,17 @@ DetailPane::DetailPane(const QColor &coral, QWidget *parent)
     m_layout->setSpacing(0);
 }
 
+DetailPane::~DetailPane()
+{
+    for (const QPointer<QWidget> &view : std::as_const(m_retired))
+        delete view.data();
+}
+
 void DetailPane::replace(const QString &key, QWidget *content)
 {
+    m_retired.removeAll(nullptr);
+    if (m_content)
+        m_retired.append(m_content);
     deletewhenidle::deleteWhenIdle(m_content);
     m_key = key;
     m_content = content;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +18,9 @@ public:
     static constexpr int glowHeight = 320;
 
     explicit DetailPane(const QColor &coral, QWidget *parent = nullptr);
+    // Views replaced but not yet deleted go now: they work on what the window
+    // owns, which does not outlive the window.
+    ~DetailPane() override;
 
     // Shows the view made by make() unless the current one has this key.
     template <typename Make> void show(const QString &key, Make make)
@@ -38,4 +43,5 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
     QString m_key;
+    QList<QPointer<QWidget>> m_retired; // replaced views waiting for the event loop to delete them
 };

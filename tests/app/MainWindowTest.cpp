@@ -178,7 +178,7 @@ protected:
     int m_updateChecks = 0;
     // The menu's release check: counted, and run by m_menuCheck when a test sets it.
     FolioCommands::UpdateCheck m_menuCheck;
-    FolioCommands m_commands { m_session, m_dialogs, m_notifications, [this](std::function<void(UpdateChecker::Result)> answer) {
+    FolioCommands m_commands { m_session, m_dialogs, m_notifications, [this](std::function<void(UpdateChecker::Outcome)> answer) {
                                   ++m_updateChecks;
                                   if (m_menuCheck)
                                       m_menuCheck(std::move(answer));
@@ -424,6 +424,24 @@ TEST_F(MainWindowTest, EveryBuyScreenWorksOnTheWindowsOneModel)
     EXPECT_EQ(&second->model(), &window().buyModel());
     EXPECT_TRUE(child<QWidget>(second, "digitalPanel")->isVisible());
     EXPECT_EQ(second->model().state().designs.printDesign.placement.imageID, photo);
+}
+
+TEST_F(MainWindowTest, ScreensLeftBehindGoWithTheWindowAtTheLatest)
+{
+    // A section switched away from just before the window goes has no event
+    // loop left to delete it; it must not outlive the Buy model and the Choose
+    // monitors it works on.
+    QPointer<BuyView> buy = showBuyWithEveryCategory();
+    ASSERT_TRUE(buy);
+    window().state().chooseSection(AppSection::choose);
+    QPointer<QWidget> choose = window().detail()->content();
+    window().state().chooseSection(AppSection::make);
+    ASSERT_TRUE(buy) << "not yet deleted";
+    ASSERT_TRUE(choose);
+
+    m_window.reset();
+    EXPECT_FALSE(buy);
+    EXPECT_FALSE(choose);
 }
 
 TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
@@ -723,7 +741,7 @@ TEST_F(MainWindowTest, LogOutInTheAccountTabReturnsToTheSignInGate)
 // chosen from the menu says that it could not check.
 TEST_F(MainWindowTest, StartupCheckStaysSilentWhileTheMenuCheckAnswers)
 {
-    m_menuCheck = [this](std::function<void(UpdateChecker::Result)> answer) { m_updater.check(std::move(answer)); };
+    m_menuCheck = [this](std::function<void(UpdateChecker::Outcome)> answer) { m_updater.check(std::move(answer)); };
     storeSession();
     QSignalSpy guide(&window().startupTasks(), &StartupTasks::welcomeGuideWanted);
     showAndSettle();
