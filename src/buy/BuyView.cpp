@@ -124,7 +124,8 @@ BuyView::BuyView(
     connect(&m_model, &BuyModel::changed, this, &BuyView::showState);
     connect(&store, &ContentStore::framesChanged, this, &BuyView::framesChanged);
     connect(&store, &ContentStore::settingsChanged, this, &BuyView::settingsChanged);
-    connect(&store, &ContentStore::sessionReplaced, this, &BuyView::startAfresh);
+    // The window resets the model for a new folio; this screen lays its defaults over it again.
+    connect(&store, &ContentStore::sessionReplaced, this, &BuyView::appear);
     appear();
 }
 
@@ -167,12 +168,6 @@ void BuyView::appear()
     });
     m_shownCategory = m_model.state().designs.category;
     m_shownKind = m_model.state().designs.framedKind;
-}
-
-void BuyView::startAfresh()
-{
-    m_model.startAfresh();
-    appear();
 }
 
 void BuyView::framesChanged()

@@ -78,7 +78,6 @@ public:
 
 private:
     void appear();
-    void startAfresh();
     void showState();
     void fillLayoutMenu();
     void settingsChanged();
