@@ -210,7 +210,8 @@ void MakeController::runMake()
 void MakeController::onRunDone()
 {
     const QFuture<RunOutcome> future = m_watcher.future();
-    const RunOutcome outcome = future.resultCount() > 0 ? future.result() : Failure {};
+    const RunOutcome outcome
+        = future.resultCount() > 0 ? future.result() : Failure { QStringLiteral("the copying stopped without an answer") };
     if (outcome) {
         finishMake(m_runFolder, *outcome);
         return;

@@ -78,7 +78,7 @@ QString systemError(int code)
 // The folder to copy into: the order folder itself, or its subfolder, made
 // when missing. A subfolder must be a real folder, not a link that could lead
 // out of the order folder.
-::Result<QString> targetFolder(const QString &destination, const QString &subfolder)
+Result<QString> targetFolder(const QString &destination, const QString &subfolder)
 {
     if (subfolder.isEmpty())
         return destination;
@@ -97,7 +97,7 @@ QString systemError(int code)
 
 // Checks the target of a copy: a file or link there is replaced by the
 // finished copy; a folder or anything else stays and fails the copy.
-::Result<void> targetIsReplaceable(const QString &target)
+Result<void> targetIsReplaceable(const QString &target)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(target).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
@@ -128,14 +128,15 @@ void copyFile(const ImageItem &image, const QString &subfolder, const QString &s
         missing.insert(image.filename);
         return;
     }
-    const ::Result<QString> folder = targetFolder(destination, subfolder);
-    ::Result<void> copied = Failure { folder ? QString() : folder.error() };
-    if (folder) {
+    const Result<void> copied = [&]() -> Result<void> {
+        const Result<QString> folder = targetFolder(destination, subfolder);
+        if (!folder)
+            return Failure { folder.error() };
         const QString target = *folder + QLatin1Char('/') + *name;
-        copied = targetIsReplaceable(target);
-        if (copied)
-            copied = filecopy::copyRegularFile(sourcePath, target, temporaryKind);
-    }
+        if (Result<void> replaceable = targetIsReplaceable(target); !replaceable)
+            return replaceable;
+        return filecopy::copyRegularFile(sourcePath, target, temporaryKind);
+    }();
     if (copied) {
         ++result.copied;
     } else {
@@ -183,7 +184,7 @@ int plannedCopies(
     return int(planJobs(items, orderedIDs, tags, options).size());
 }
 
-::Result<Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+Result<Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
     const QString &source, const QString &destination, const Options &options, const Progress &progress)
 {
     std::error_code code;

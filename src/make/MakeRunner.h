@@ -64,7 +64,7 @@ int plannedCopies(
 
 // Runs the copies. Creates destination first (with its parents); when that
 // fails, nothing is copied and the run fails with the reason.
-::Result<Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
+Result<Summary> run(const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs, const std::vector<TagDef> &tags,
     const QString &source, const QString &destination, const Options &options, const Progress &progress = {});
 
 } // namespace makerunner

@@ -76,7 +76,7 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
         }
     }
     if (const Result<void> finished = writer.finish(); !finished)
-        return Error { Error::Kind::writer, finished.error().isEmpty() ? QStringLiteral("unknown") : finished.error() };
+        return Error { Error::Kind::writer, finished.error() };
     return std::nullopt;
 }
 

@@ -110,9 +110,10 @@ Result<void> SlideshowVideoWriter::writeFrame(const QImage &image, std::int64_t 
 
 Result<void> SlideshowVideoWriter::finish()
 {
-    const Result<void> drained = avcodec_send_frame(m_codec.get(), nullptr) < 0 ? Failure {} : drain();
-    if (!drained)
-        return Failure { drained.error().isEmpty() ? QStringLiteral("unknown") : drained.error() };
+    if (const int flushed = avcodec_send_frame(m_codec.get(), nullptr); flushed < 0)
+        return Failure { ffmpeghandles::errorText(flushed) };
+    if (const Result<void> drained = drain(); !drained)
+        return drained;
     const int rc = av_write_trailer(m_output.get());
     if (rc < 0)
         return Failure { ffmpeghandles::errorText(rc) };

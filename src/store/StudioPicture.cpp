@@ -25,7 +25,7 @@ namespace studiopicture {
 Result<QImage> readStudioPicture(const QString &path, QSize cover)
 {
     if (path.isEmpty())
-        return Failure {};
+        return Failure { QStringLiteral("no picture chosen") };
     // Through the one bounded reader of outside pictures (HEIF included);
     // twice the box's longer side covers it from a picture up to 2:1.
     const int side = cover.isValid() ? 2 * std::max(cover.width(), cover.height()) : 0;
