@@ -3,6 +3,7 @@
 #include "AlbumColourField.h"
 #include "AlbumPanelRules.h"
 #include "AlbumPreviewWidget.h"
+#include "BuyCart.h"
 #include "BuyModel.h"
 #include "ProductPanelHeading.h"
 #include "WrapRow.h"
@@ -200,7 +201,7 @@ void AlbumPanel::addAlbumToCart()
     const albumpanelrules::AlbumLine line
         = albumpanelrules::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
     const auto thumbnail = albumpreviewpainter::writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
-    albumpanelrules::addToCart(m_store, line, thumbnail.valueOr(QString()));
+    buycart::addAlbum(m_store, line, thumbnail.valueOr(QString()));
     if (m_openCart)
         m_openCart();
 }

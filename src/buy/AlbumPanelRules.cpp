@@ -1,9 +1,7 @@
 #include "AlbumPanelRules.h"
 
 #include "model/AppSettings.h"
-#include "model/CartItem.h"
 #include "model/FileNames.h"
-#include "store/ContentStore.h"
 
 #include <algorithm>
 
@@ -86,19 +84,6 @@ AlbumLine line(const AlbumDesign &album, const AppSettings &settings, const std:
     if (album.coverImageID)
         l.imageIDs = { *album.coverImageID };
     return l;
-}
-
-void addToCart(ContentStore &store, const AlbumLine &line, const QString &thumbnailPath)
-{
-    CartItem item;
-    item.title = line.title;
-    item.subtitle = line.subtitle;
-    item.detail = line.detail;
-    item.thumbnailPath = thumbnailPath;
-    item.price = line.price;
-    item.kind = CartLineKind::product;
-    item.imageIDs = line.imageIDs;
-    store.addCartLine(item);
 }
 
 } // namespace albumpanelrules

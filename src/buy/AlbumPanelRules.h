@@ -10,10 +10,9 @@
 #include <optional>
 #include <vector>
 
-class ContentStore;
 struct AppSettings;
 
-// The album panel's colour lookups, texts and cart line.
+// The album panel's colour lookups and the texts of its cart line.
 namespace albumpanelrules {
 
 // The colours drawn when a list is empty; a new id on every call, so they
@@ -48,8 +47,5 @@ QString ribbonText(const AlbumDesign &album, const AppSettings &settings);
 // The texts of the cart line; coverFilename is the cover photo's file name
 // when the photo is still in the Folio.
 AlbumLine line(const AlbumDesign &album, const AppSettings &settings, const std::optional<QString> &coverFilename);
-
-// Appends the line with that thumbnail (empty for none) and saves.
-void addToCart(ContentStore &store, const AlbumLine &line, const QString &thumbnailPath);
 
 } // namespace albumpanelrules

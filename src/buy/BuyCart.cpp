@@ -3,6 +3,9 @@
 #include "CartLines.h"
 #include "DesignGeometry.h"
 
+#include "choose/FileNameOrder.h"
+#include "model/CartItem.h"
+#include "model/TagDef.h"
 #include "store/ContentStore.h"
 #include "store/StoragePaths.h"
 
@@ -42,6 +45,36 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
         addLine(store, cartlines::printTaggedLine(photo, size), view);
     }
     return !photos.empty();
+}
+
+void addAlbum(ContentStore &store, const albumpanelrules::AlbumLine &line, const QString &thumbnailPath)
+{
+    CartItem item;
+    item.title = line.title;
+    item.subtitle = line.subtitle;
+    item.detail = line.detail;
+    item.thumbnailPath = thumbnailPath;
+    item.price = line.price;
+    item.kind = CartLineKind::product;
+    item.imageIDs = line.imageIDs;
+    store.addCartLine(item);
+}
+
+bool addDigitalFiles(ContentStore &store, const DigitalOption &option, digitalpanelrules::Target target,
+    const std::optional<QUuid> &selectedPhotoID)
+{
+    FileNameOrder order;
+    const std::vector<ImageItem> photos
+        = digitalpanelrules::targetPhotos(store.items(), store.settings().tags, target, selectedPhotoID, order);
+    if (photos.empty())
+        return false;
+    store.addDigitalFiles(option.name, option.price, photos);
+    return true;
+}
+
+void addDigitalOption(ContentStore &store, const DigitalOption &option)
+{
+    store.addDigitalOption(option.name, option.price);
 }
 
 } // namespace buycart

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "AlbumPanelRules.h"
 #include "BuyDesigns.h"
 #include "DesignStudio.h"
+#include "DigitalPanelRules.h"
+
+#include "model/DigitalOption.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
 
 class ContentStore;
 class FileNameOrder;
 
-// Puts Buy designs into the store's cart, each line with its rendered
-// thumbnail, price 0 and quantity 1; every line is saved as it is added.
+// Puts what Buy offers into the store's cart: designs, each line with its
+// rendered thumbnail, price 0 and quantity 1, albums and digital files; every
+// line is saved as it is added.
 namespace buycart {
 
 // One line for the active design.
@@ -16,5 +26,14 @@ void addDesign(ContentStore &store, const BuyDesigns &designs, const DesignStudi
 // order, at the print design's size turned to each photo; false when no
 // photo carries it.
 bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const DesignStudio &studio, FileNameOrder &order);
+
+// The album's line with that thumbnail (empty for none), at its price.
+void addAlbum(ContentStore &store, const albumpanelrules::AlbumLine &line, const QString &thumbnailPath);
+// The option's lines for the photos of the target; true when anything was
+// added (the cart is then opened), false when the target holds no photo.
+bool addDigitalFiles(ContentStore &store, const DigitalOption &option, digitalpanelrules::Target target,
+    const std::optional<QUuid> &selectedPhotoID);
+// One line for the whole order.
+void addDigitalOption(ContentStore &store, const DigitalOption &option);
 
 } // namespace buycart

@@ -1,5 +1,6 @@
 #include "DigitalPanel.h"
 
+#include "BuyCart.h"
 #include "BuyModel.h"
 #include "DigitalPanelRules.h"
 
@@ -116,8 +117,7 @@ void DigitalPanel::rebuild()
                     action->setEnabled(item.enabled);
                     const digitalpanelrules::Target target = item.target;
                     connect(action, &QAction::triggered, this, [this, option, target] {
-                        if (digitalpanelrules::addForTarget(m_store, option, target, m_model.state().selectedPhotoID)
-                            && m_openCart)
+                        if (buycart::addDigitalFiles(m_store, option, target, m_model.state().selectedPhotoID) && m_openCart)
                             m_openCart();
                     });
                     if (target == digitalpanelrules::Target::selected)
@@ -130,7 +130,8 @@ void DigitalPanel::rebuild()
             auto *add = new QPushButton(plus, QStringLiteral("Add"), card);
             add->setObjectName(QStringLiteral("digitalAdd"));
             connect(add, &QPushButton::clicked, this, [this, option] {
-                if (digitalpanelrules::addSingleItem(m_store, option) && m_openCart)
+                buycart::addDigitalOption(m_store, option);
+                if (m_openCart)
                     m_openCart();
             });
             row->addWidget(add);

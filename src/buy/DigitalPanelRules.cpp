@@ -3,7 +3,6 @@
 #include "choose/FileNameOrder.h"
 #include "model/AppSettings.h"
 #include "model/TagDef.h"
-#include "store/ContentStore.h"
 
 #include <QLocale>
 
@@ -83,32 +82,20 @@ std::vector<TargetItem> targetMenu(const std::optional<ImageItem> &selected, int
     return menu;
 }
 
-bool addForTarget(ContentStore &store, const DigitalOption &option, Target target, const std::optional<QUuid> &selectedPhotoID)
+std::vector<ImageItem> targetPhotos(const std::vector<ImageItem> &items, const std::vector<TagDef> &tags, Target target,
+    const std::optional<QUuid> &selectedPhotoID, FileNameOrder &order)
 {
-    FileNameOrder order;
-    std::vector<ImageItem> photos;
     switch (target) {
     case Target::selected:
-        if (auto photo = selectedPhoto(store.items(), selectedPhotoID))
-            photos.push_back(*photo);
-        break;
+        if (auto photo = selectedPhoto(items, selectedPhotoID))
+            return { *photo };
+        return {};
     case Target::tagged:
-        photos = photosTagged(store.items(), store.settings().tags, QStringLiteral("Digital"), order);
-        break;
+        return photosTagged(items, tags, QStringLiteral("Digital"), order);
     case Target::all:
-        photos = allPhotos(store.items(), order);
-        break;
+        return allPhotos(items, order);
     }
-    if (photos.empty())
-        return false;
-    store.addDigitalFiles(option.name, option.price, photos);
-    return true;
-}
-
-bool addSingleItem(ContentStore &store, const DigitalOption &option)
-{
-    store.addDigitalOption(option.name, option.price);
-    return true;
+    return {};
 }
 
 } // namespace digitalpanelrules

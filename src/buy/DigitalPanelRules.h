@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-class ContentStore;
 class FileNameOrder;
 struct AppSettings;
 struct TagDef;
@@ -50,10 +49,9 @@ QString cardSymbol(const DigitalOption &option);
 // "Digital" and all photos, with their counts as they are now.
 std::vector<TargetItem> targetMenu(const std::optional<ImageItem> &selected, int taggedCount, int allCount);
 
-// Adds the option's lines for the photos of the target; true when anything
-// was added (the cart is then opened), false when the target holds no photo.
-bool addForTarget(ContentStore &store, const DigitalOption &option, Target target, const std::optional<QUuid> &selectedPhotoID);
-// One line for the order; always true.
-bool addSingleItem(ContentStore &store, const DigitalOption &option);
+// The photos of the target, in file-name order for the tagged and all ones;
+// none when the target holds no photo.
+std::vector<ImageItem> targetPhotos(const std::vector<ImageItem> &items, const std::vector<TagDef> &tags, Target target,
+    const std::optional<QUuid> &selectedPhotoID, FileNameOrder &order);
 
 } // namespace digitalpanelrules

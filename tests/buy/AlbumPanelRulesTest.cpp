@@ -4,6 +4,7 @@
 
 #include "buy/AlbumColourFieldRules.h"
 #include "buy/AlbumPreviewGeometry.h"
+#include "buy/BuyCart.h"
 #include "model/AppSettings.h"
 #include "store/ContentStore.h"
 #include "store/StoreFixture.h"
@@ -90,8 +91,8 @@ TEST(AlbumPanel, AddToCartAppendsOneProductLineAndSaves)
     albumpanelrules::AlbumLine l;
     l.title = "Go Book album · 30×20cm";
     l.price = 300;
-    albumpanelrules::addToCart(*store, l, "/tmp/thumb.png");
-    albumpanelrules::addToCart(*store, l, "");
+    buycart::addAlbum(*store, l, "/tmp/thumb.png");
+    buycart::addAlbum(*store, l, "");
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_NE(store->cart()[0].id, store->cart()[1].id);
     EXPECT_EQ(store->cart()[0].thumbnailPath, "/tmp/thumb.png");

@@ -2,6 +2,7 @@
 // lines each target adds, over a real store.
 #include "buy/DigitalPanelRules.h"
 
+#include "buy/BuyCart.h"
 #include "choose/FileNameOrder.h"
 #include "store/ContentStore.h"
 #include "store/StoreFixture.h"
@@ -102,7 +103,7 @@ TEST_F(DigitalPanelTest, AllPhotosAddOneLinePerPhotoInFileNameOrder)
     add("IMG_10.jpg");
     const ImageItem two = add("IMG_2.jpg");
     add("IMG_1.jpg");
-    EXPECT_TRUE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::all, std::nullopt));
+    EXPECT_TRUE(buycart::addDigitalFiles(*store, option(true), digitalpanelrules::Target::all, std::nullopt));
     EXPECT_EQ(details(), QStringList({ "IMG_1.jpg", "IMG_2.jpg", "IMG_10.jpg" }));
     const CartItem &line = store->cart()[1];
     EXPECT_EQ(line.title, "High-res file");
@@ -132,16 +133,16 @@ TEST_F(DigitalPanelTest, TaggedPhotosUseTheFirstTagNamedDigitalInAnyCase)
 
     FileNameOrder order;
     EXPECT_EQ(digitalpanelrules::photosTagged(store->items(), store->settings().tags, "Digital", order).size(), 3u);
-    EXPECT_TRUE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::tagged, std::nullopt));
+    EXPECT_TRUE(buycart::addDigitalFiles(*store, option(true), digitalpanelrules::Target::tagged, std::nullopt));
     EXPECT_EQ(details(), QStringList({ "a.jpg", "b.jpg", "d.jpg" }));
 }
 
 TEST_F(DigitalPanelTest, EmptyTargetsAddNothingAndKeepTheCartClosed)
 {
     const std::size_t before = store->cart().size();
-    EXPECT_FALSE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::tagged, std::nullopt));
-    EXPECT_FALSE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::all, std::nullopt));
-    EXPECT_FALSE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::selected, QUuid::createUuid()));
+    EXPECT_FALSE(buycart::addDigitalFiles(*store, option(true), digitalpanelrules::Target::tagged, std::nullopt));
+    EXPECT_FALSE(buycart::addDigitalFiles(*store, option(true), digitalpanelrules::Target::all, std::nullopt));
+    EXPECT_FALSE(buycart::addDigitalFiles(*store, option(true), digitalpanelrules::Target::selected, QUuid::createUuid()));
     EXPECT_EQ(store->cart().size(), before);
 }
 
@@ -149,8 +150,8 @@ TEST_F(DigitalPanelTest, SelectedAndSingleItemLines)
 {
     add("IMG_1.jpg");
     const ImageItem picked = add("IMG_0042.jpg");
-    EXPECT_TRUE(digitalpanelrules::addForTarget(*store, option(true), digitalpanelrules::Target::selected, picked.id));
-    EXPECT_TRUE(digitalpanelrules::addSingleItem(*store, option(false, 99)));
+    EXPECT_TRUE(buycart::addDigitalFiles(*store, option(true), digitalpanelrules::Target::selected, picked.id));
+    buycart::addDigitalOption(*store, option(false, 99));
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_EQ(store->cart()[0].detail, "IMG_0042.jpg");
     const CartItem &single = store->cart()[1];
