@@ -187,7 +187,7 @@ struct App
         , sync(SettingsSync::Services { store, backend, auth, preferences, {}, nullptr })
         , folios(store)
         , dialogs(nullptr, &preferences)
-        , commands(folios, dialogs, notifications, [](std::function<void(UpdateChecker::Result)>) {})
+        , commands(folios, dialogs, notifications, [](std::function<void(UpdateChecker::Outcome)>) {})
         , handoff(store, backend, auth,
               [this](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); })
         , feedback(backend)

@@ -138,15 +138,15 @@ void FolioCommands::checkForUpdates()
 {
     if (!m_checkForUpdates)
         return;
-    m_checkForUpdates([this](UpdateChecker::Result result) {
+    m_checkForUpdates([this](UpdateChecker::Outcome result) {
         switch (result) {
-        case UpdateChecker::Result::updateOffered:
+        case UpdateChecker::Outcome::updateOffered:
             // The update card says it.
             return;
-        case UpdateChecker::Result::upToDate:
+        case UpdateChecker::Outcome::upToDate:
             m_dialogs.alert(upToDateAlert());
             return;
-        case UpdateChecker::Result::couldNotCheck:
+        case UpdateChecker::Outcome::couldNotCheck:
             m_dialogs.alert(updateCheckFailedAlert());
             return;
         }

@@ -22,7 +22,7 @@ public:
     static inline const QString untitledName = QStringLiteral("Untitled.qfo");
 
     // Runs the release check and calls answer with what it found.
-    using UpdateCheck = std::function<void(std::function<void(UpdateChecker::Result)> answer)>;
+    using UpdateCheck = std::function<void(std::function<void(UpdateChecker::Outcome)> answer)>;
 
     FolioCommands(FolioSession &session, Dialogs &dialogs, AppNotifications &notifications, UpdateCheck checkForUpdates);
 

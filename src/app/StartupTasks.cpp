@@ -74,7 +74,7 @@ void StartupTasks::runAuthStateTask()
         return;
     }
     // Silent: whatever the check finds shows only as the update card.
-    m_updater.check([guard = QPointer<StartupTasks>(this), run](UpdateChecker::Result) {
+    m_updater.check([guard = QPointer<StartupTasks>(this), run](UpdateChecker::Outcome) {
         if (guard)
             guard->finishAuthStateTask(run);
     });

@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     AppNotifications notifications;
     QtDialogs dialogs(nullptr, &preferences);
     FolioCommands commands(folios, dialogs, notifications,
-        [&updater](std::function<void(UpdateChecker::Result)> answer) { updater.check(std::move(answer)); });
+        [&updater](std::function<void(UpdateChecker::Outcome)> answer) { updater.check(std::move(answer)); });
 
     OrderHandoff handoff(store, backend, auth,
         [&store](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); });

@@ -30,22 +30,21 @@ BackendRequest UpdateChecker::releaseRequest() const
     return m_backend.readNamedRow(releaseTable, releaseRowId, releaseColumns);
 }
 
-void UpdateChecker::check(std::function<void(Result)> done)
+void UpdateChecker::check(std::function<void(Outcome)> done)
 {
     m_backend.send(releaseRequest(), this, [this, done = std::move(done)](const BackendReply &reply) {
-        // ::Result, the value or its error text; the bare Result is the check's outcome.
-        const ::Result<ReleaseAnswer> answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
-        Result result = Result::couldNotCheck;
+        const Result<ReleaseAnswer> answer = ReleaseAnswer::fromReply(reply, m_runningVersion);
+        Outcome outcome = Outcome::couldNotCheck;
         if (!answer) {
             systemlog::logFailure(QStringLiteral("update check"), answer.error());
         } else if (answer->row) {
             setUpdate(releaserow::decideUpdate(*answer->row, m_runningVersion));
-            result = m_update ? Result::updateOffered : Result::upToDate;
+            outcome = m_update ? Outcome::updateOffered : Outcome::upToDate;
         } else if (answer->listed) {
             // Nothing listed: an offer made earlier stands.
-            result = m_update ? Result::updateOffered : Result::upToDate;
+            outcome = m_update ? Outcome::updateOffered : Outcome::upToDate;
         }
         if (done)
-            done(result);
+            done(outcome);
     });
 }

@@ -25,7 +25,7 @@ public:
     UpdateChecker(BackendClient &backend, const QString &runningVersion, QObject *parent = nullptr);
 
     // What one check found out.
-    enum class Result {
+    enum class Outcome {
         // A newer release is offered (update() holds it).
         updateOffered,
         // The backend lists no release to offer this version.
@@ -38,10 +38,10 @@ public:
     // The card's dismissal sets none.
     void setUpdate(const std::optional<UpdateInfo> &update);
 
-    // Reads the release row and decides; then calls done with the result. A
+    // Reads the release row and decides; then calls done with the outcome. A
     // failed request is logged, and it, like an answer without a row, leaves
     // update() as it was.
-    void check(std::function<void(Result)> done = {});
+    void check(std::function<void(Outcome)> done = {});
 
     BackendRequest releaseRequest() const;
 

@@ -22,7 +22,7 @@ protected:
     AppNotifications m_notifications;
     int m_updateChecks = 0;
     FolioCommands m_commands { m_session, m_dialogs, m_notifications,
-        [this](const std::function<void(UpdateChecker::Result)> &) { ++m_updateChecks; } };
+        [this](const std::function<void(UpdateChecker::Outcome)> &) { ++m_updateChecks; } };
 };
 
 } // namespace
@@ -153,19 +153,19 @@ TEST_F(FolioCommandsTest, CheckForUpdatesAlwaysAnswers)
     struct Case
     {
         const char *name;
-        UpdateChecker::Result result;
+        UpdateChecker::Outcome result;
         std::optional<AlertRequest> alert;
     };
     const std::vector<Case> cases = {
-        { "newer release: the card shows it", UpdateChecker::Result::updateOffered, std::nullopt },
-        { "up to date", UpdateChecker::Result::upToDate, FolioCommands::upToDateAlert() },
-        { "check failed", UpdateChecker::Result::couldNotCheck, FolioCommands::updateCheckFailedAlert() },
+        { "newer release: the card shows it", UpdateChecker::Outcome::updateOffered, std::nullopt },
+        { "up to date", UpdateChecker::Outcome::upToDate, FolioCommands::upToDateAlert() },
+        { "check failed", UpdateChecker::Outcome::couldNotCheck, FolioCommands::updateCheckFailedAlert() },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeDialogs dialogs;
         FolioCommands commands(m_session, dialogs, m_notifications,
-            [&c](const std::function<void(UpdateChecker::Result)> &answer) { answer(c.result); });
+            [&c](const std::function<void(UpdateChecker::Outcome)> &answer) { answer(c.result); });
         commands.checkForUpdates();
         if (!c.alert) {
             EXPECT_TRUE(dialogs.alerts.empty());

@@ -125,7 +125,7 @@ protected:
     void checkToEnd()
     {
         bool done = false;
-        m_checker.check([&](UpdateChecker::Result result) {
+        m_checker.check([&](UpdateChecker::Outcome result) {
             done = true;
             m_result = result;
         });
@@ -135,7 +135,7 @@ protected:
     FakeNetwork m_network;
     BackendClient m_client;
     UpdateChecker m_checker;
-    std::optional<UpdateChecker::Result> m_result;
+    std::optional<UpdateChecker::Outcome> m_result;
 };
 
 TEST_F(ReleaseCheckOverNetwork, SendsTheReleaseRead)
@@ -159,7 +159,7 @@ TEST_F(ReleaseCheckOverNetwork, AnswersDecideOrLeaveTheOffer)
 {
     const UpdateInfo earlier = offer(QStringLiteral("9.9"), QStringLiteral("earlier"), false);
     using A = FakeNetwork::Answer;
-    using R = UpdateChecker::Result;
+    using R = UpdateChecker::Outcome;
     constexpr R offered = R::updateOffered;
     constexpr R upToDate = R::upToDate;
     constexpr R failed = R::couldNotCheck;
@@ -169,7 +169,7 @@ TEST_F(ReleaseCheckOverNetwork, AnswersDecideOrLeaveTheOffer)
         A answer;
         std::optional<UpdateInfo> expected;
         bool logged;
-        UpdateChecker::Result result;
+        UpdateChecker::Outcome result;
     };
     const std::vector<Row> rows = {
         { "newer release", A::json(200, R"([{"latest_version":"1.5","message":"New","download_url":"https://k.test/get"}])"),
