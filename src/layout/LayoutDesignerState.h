@@ -38,7 +38,6 @@ public:
     bool canSave() const;
     const std::optional<CanvasDragState> &canvasDrag() const { return m_canvasDrag; }
     bool isMoving(const QUuid &id) const { return m_moveAnchor.contains(id); }
-    bool isResizing(const QUuid &id) const { return m_sizeAnchor.contains(id); }
 
     // The sheet appeared: boxes that do not match their own proportions are reshaped.
     void appear();

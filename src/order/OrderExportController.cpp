@@ -5,7 +5,6 @@
 #include "OrderXml.h"
 
 #include "store/ContentStore.h"
-#include "store/StoreEnvironment.h"
 
 #include <QLocale>
 
@@ -33,8 +32,7 @@ OrderExportController::~OrderExportController() = default;
 
 QDateTime OrderExportController::now() const
 {
-    const StoreEnvironment &environment = m_store.environment();
-    return environment.now ? environment.now() : QDateTime::currentDateTime();
+    return m_store.now();
 }
 
 QString OrderExportController::pdfFileName(const QDateTime &at) const

@@ -219,11 +219,8 @@ public:
     // Saving or opening a Folio clears the mark.
     void markFolioClean() { m_folioDirty = false; }
     bool bucketingStarted() const { return m_bucketingStarted; }
-    void setBucketingStarted(bool value) { m_bucketingStarted = value; }
     QDateTime lastAutosave() const { return m_lastAutosave; }
-    void setLastAutosave(const QDateTime &value) { m_lastAutosave = value; }
     QDateTime lastBackup() const { return m_lastBackup; }
-    void setLastBackup(const QDateTime &value) { m_lastBackup = value; }
 
     // --- Derived values -------------------------------------------------------
     // Studio tags, then Folio tags.
@@ -433,6 +430,8 @@ public:
     bool removeSessionFile(const QString &path) const;
 
     const StoreEnvironment &environment() const { return m_env; }
+    // The environment's clock, else the system's.
+    QDateTime now() const;
 
 signals:
     // The image list changed in some other way than the three below (replaced,
@@ -515,12 +514,10 @@ private:
     void runOneTimeMigrations();
     void checkDisplayCopies();
     void dropImagesWithoutDisplayCopy(const std::vector<std::pair<QUuid, QString>> &missing);
-    QDateTime now() const;
     // The cart line with that id, or null.
     CartItem *findCartLine(const QUuid &lineID);
     void deleteOwnThumbnail(const CartItem &line);
     void appendCartLine(CartItem line);
-    ImageItem *findImage(const QUuid &imageID);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
     void announceUpdatedRows(std::vector<std::size_t> rows);

@@ -15,12 +15,6 @@ constexpr std::chrono::seconds autosaveInterval { 20 };
 
 } // namespace
 
-ImageItem *ContentStore::findImage(const QUuid &imageID)
-{
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const ImageItem &item) { return item.id == imageID; });
-    return it == m_items.end() ? nullptr : &*it;
-}
-
 std::vector<CustomLayout> ContentStore::customLayoutsOfKind(ProductKind kind) const
 {
     std::vector<CustomLayout> out;
