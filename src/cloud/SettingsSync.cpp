@@ -279,7 +279,8 @@ void SettingsSync::fetchRemote(QObject *run, std::function<void(const Result<std
 void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then)
 {
     auto missing = std::make_shared<std::vector<MissingAsset>>();
-    downloadNext(std::move(assets), 0, missing, run, [missing, then](const Result<void> &outcome) {
+    auto list = std::make_shared<const std::vector<AssetRef>>(std::move(assets));
+    downloadNext(std::move(list), 0, missing, run, [missing, then](const Result<void> &outcome) {
         // A fresh computer lacks every built-in swatch in the cloud: one line, not one per file.
         if (const QString line = missingAssetsLine(*missing); !line.isEmpty())
             systemlog::logSystem(line);
@@ -287,16 +288,16 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, Er
     });
 }
 
-void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
+void SettingsSync::downloadNext(std::shared_ptr<const std::vector<AssetRef>> assets, std::size_t index,
     std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then)
 {
-    while (index < assets.size() && QFileInfo::exists(assets[index].localPath))
+    while (index < assets->size() && QFileInfo::exists((*assets)[index].localPath))
         ++index; // a file already here is never replaced
-    if (index >= assets.size())
+    if (index >= assets->size())
         return then({});
-    const AssetRef asset = assets[index];
+    const AssetRef asset = (*assets)[index];
     send([this, asset] { return downloadRequest(asset); }, run,
-        [this, assets = std::move(assets), index, missing, run, then, asset](const BackendReply &reply) {
+        [this, assets, index, missing, run, then, asset](const BackendReply &reply) {
             switch (reply.outcome) {
             case BackendReply::Outcome::noAnswer:
             case BackendReply::Outcome::refused:
@@ -321,7 +322,7 @@ void SettingsSync::downloadNext(std::vector<AssetRef> assets, std::size_t index,
                         downloadNext(assets, index + 1, missing, guard, then);
                     });
             }
-            downloadNext(std::move(assets), index + 1, missing, run, then);
+            downloadNext(assets, index + 1, missing, run, then);
         });
 }
 

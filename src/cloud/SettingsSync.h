@@ -181,8 +181,8 @@ private:
     // Fetches the files not here yet; the ones the cloud lacks are skipped and
     // logged together in one line at the end.
     void downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then);
-    void downloadNext(std::vector<AssetRef> assets, std::size_t index, std::shared_ptr<std::vector<MissingAsset>> missing,
-        QObject *run, ErrorThen then);
+    void downloadNext(std::shared_ptr<const std::vector<AssetRef>> assets, std::size_t index,
+        std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then);
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
     void push(QObject *run, ErrorThen then);
