@@ -31,7 +31,6 @@
 #include "model/JsonKit.h"
 #include "order/CartView.h"
 #include "order/OrderHandoff.h"
-#include "order/OrderPDF.h"
 #include "platform/KeyMonitor.h"
 #include "platform/LabeledTextField.h"
 #include "platform/Preferences.h"
@@ -188,8 +187,7 @@ struct App
         , folios(store)
         , dialogs(nullptr, &preferences)
         , commands(folios, dialogs, notifications, [](std::function<void(UpdateChecker::Outcome)>) {})
-        , handoff(store, backend, auth,
-              [this](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); })
+        , handoff(store, backend, auth)
         , feedback(backend)
     {
     }

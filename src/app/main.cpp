@@ -17,7 +17,6 @@
 #include "cloud/UpdateChecker.h"
 #include "make/SlideshowExporter.h"
 #include "order/OrderHandoff.h"
-#include "order/OrderPDF.h"
 #include "platform/AppIcon.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Preferences.h"
@@ -99,8 +98,7 @@ int main(int argc, char **argv)
     FolioCommands commands(folios, dialogs, notifications,
         [&updater](std::function<void(UpdateChecker::Outcome)> answer) { updater.check(std::move(answer)); });
 
-    OrderHandoff handoff(store, backend, auth,
-        [&store](const QString &path, const QDateTime &now) { return orderpdf::writeOrderPDF(store, path, now); });
+    OrderHandoff handoff(store, backend, auth);
 
     FeedbackSender feedback(backend);
 

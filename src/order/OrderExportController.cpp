@@ -6,7 +6,10 @@
 
 #include "store/ContentStore.h"
 
+#include <QFile>
 #include <QLocale>
+
+#include <optional>
 
 namespace {
 
@@ -45,14 +48,33 @@ QString OrderExportController::lightBlueFileName(const QDateTime &at) const
     return ordertexts::orderXMLFileName(m_store.customerName(), at);
 }
 
-void OrderExportController::writePDF(const QString &path, const QDateTime &at, Answer answer)
+std::function<bool()> OrderExportController::pdfMaker(const QString &path, const QDateTime &at) const
 {
     // The pages read the logo's picture. A PDF logo without one has it drawn
     // for the orders after this one, which goes without the logo.
     m_store.requestLogoPicture();
-    write([writer = m_writers.pdf, document = OrderDocument::fromStore(m_store), at, locale = QLocale(),
-              path] { return writer(orderpdf::orderPages(document, at, locale), path); },
-        pdfFailedText, std::move(answer));
+    return [writer = m_writers.pdf, document = OrderDocument::fromStore(m_store), at, locale = QLocale(), path] {
+        return writer(orderpdf::orderPages(document, at, locale), path);
+    };
+}
+
+void OrderExportController::writePDF(const QString &path, const QDateTime &at, Answer answer)
+{
+    write(pdfMaker(path, at), pdfFailedText, std::move(answer));
+}
+
+void OrderExportController::writeAndReadPDF(const QString &path, const QDateTime &at, PdfBytesAnswer answer)
+{
+    m_worker.start([makeFile = pdfMaker(path, at), path, answer = std::move(answer)] {
+        std::optional<QByteArray> bytes;
+        if (makeFile()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+        const Result<QByteArray> read = bytes ? Result<QByteArray>(*bytes) : Failure { pdfFailedText };
+        return DetachableWorkers::Reply { [answer, read] { answer(read); }, {} };
+    });
 }
 
 void OrderExportController::writeLightBlue(const QString &path, const QDateTime &at, Answer answer)

@@ -6,6 +6,7 @@
 #include "model/Result.h"
 #include "platform/DetachableWorkers.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -18,8 +19,8 @@ class ContentStore;
 // The cart's exports that write a file: the order PDF and the Light Blue
 // order XML, each from the order as the store holds it at the moment of the
 // call. The cart sheet asks for the path, calls one of these and shows what
-// comes back; Make writes its order PDF through here too. Nothing here needs
-// a widget.
+// comes back; Make writes its order PDF through here too, and the order
+// hand-off the PDF it uploads. Nothing here needs a widget.
 //
 // The store is read on the calling (main) thread; the document is drawn and
 // written, as one atomic replacement, on a worker thread of this controller's
@@ -36,6 +37,8 @@ public:
     // How an export went; a failure's text is the one to show (nothing then
     // takes the name).
     using Answer = std::function<void(const Result<void> &)>;
+    // The same for a PDF read back once written: its bytes.
+    using PdfBytesAnswer = std::function<void(const Result<QByteArray> &)>;
 
     // What makes each file from the order read off the store, on the worker:
     // false when no file was made. orderpdf::writeOrderPDF and
@@ -63,10 +66,15 @@ public:
     // order's moment, after the writes asked for earlier; then answers.
     void writePDF(const QString &path, const QDateTime &at, Answer answer);
     void writeLightBlue(const QString &path, const QDateTime &at, Answer answer);
+    // writePDF, then the file read back on the worker too: for a PDF that
+    // goes on elsewhere (the order hand-off uploads it).
+    void writeAndReadPDF(const QString &path, const QDateTime &at, PdfBytesAnswer answer);
     // For the writes asked for from now on.
     void setWriters(Writers writers) { m_writers = std::move(writers); }
 
 private:
+    // What writes the order PDF as the store holds it now at path, to be run on the worker.
+    std::function<bool()> pdfMaker(const QString &path, const QDateTime &at) const;
     // Runs makeFile, which reads nothing of the store, on the worker; the
     // answer is failedText when it made no file.
     void write(std::function<bool()> makeFile, const QString &failedText, Answer answer);

@@ -8,7 +8,6 @@
 #include "store/ContentStore.h"
 #include "store/TemporaryLeftovers.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -43,24 +42,18 @@ QString objectKey(const QString &userId, const QString &objectName)
     return userId + QLatin1Char('/') + objectName;
 }
 
-std::optional<QByteArray> readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
 } // namespace
 
-OrderHandoff::OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf, QObject *parent)
+OrderHandoff::OrderHandoff(
+    ContentStore &store, BackendClient &backend, AuthManager &auth, OrderExportController::Writers writers, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_backend(backend)
     , m_auth(auth)
-    , m_writePdf(std::move(writePdf))
+    , m_pdf(store)
     , m_requestTimeoutMs(BackendClient::transferTimeoutMs)
 {
+    m_pdf.setWriters(std::move(writers));
 }
 
 OrderHandoff::~OrderHandoff() = default;
@@ -99,14 +92,9 @@ bool OrderHandoff::send(const QDateTime &now)
     m_run = std::make_unique<Run>();
     emit sendingChanged(true);
 
-    // The PDF and the XML are made here, before the user can change the
-    // cart; both carry the same moment.
-    std::optional<QByteArray> pdf;
-    if (m_run->folder.isValid()) {
-        const QString path = m_run->folder.filePath(newUuidText() + QStringLiteral(".pdf"));
-        if (m_writePdf && m_writePdf(path, now))
-            pdf = readWhole(path);
-    }
+    // The order is taken here, before the user can change the cart: the
+    // PDF's (drawn later on the worker) and the row's with its XML, all with
+    // the same moment.
     CrmOrder &order = m_run->order;
     order.lightBlueXml = orderxml::exportOrderXML(orderxml::orderXmlInput(m_store, now));
     order.cart = m_store.cart();
@@ -117,11 +105,23 @@ bool OrderHandoff::send(const QDateTime &now)
     order.notes = m_store.orderNotes();
     order.priceAdjustment = m_store.priceAdjustment();
 
+    if (!m_run->folder.isValid()) {
+        insert();
+        return true;
+    }
+    const QString path = m_run->folder.filePath(newUuidText() + QStringLiteral(".pdf"));
+    // Answers only while this hand-off lives, so the run is still there.
+    m_pdf.writeAndReadPDF(path, now, [this](const Result<QByteArray> &pdf) { pdfWritten(pdf); });
+    return true;
+}
+
+void OrderHandoff::pdfWritten(const Result<QByteArray> &pdf)
+{
+    // Without its PDF the order still goes, as the row alone.
     if (pdf)
         upload(*pdf);
     else
         insert();
-    return true;
 }
 
 void OrderHandoff::upload(const QByteArray &pdf)

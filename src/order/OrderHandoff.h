@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrmOrderRow.h"
+#include "OrderExportController.h"
 #include "OrderTexts.h"
 
 #include "cloud/BackendReply.h"
@@ -27,14 +28,14 @@ class ContentStore;
 // It lives as long as the program, not as long as the cart sheet: closing the
 // sheet while an order is on its way neither stops the send nor loses its
 // outcome. One send runs at a time; nothing cancels it.
+//
+// The main thread never waits for the PDF: it is drawn, written and read back
+// on a worker of the hand-off's own OrderExportController, and the requests
+// go once it has answered. A hand-off that goes meanwhile hears nothing more.
 class OrderHandoff : public QObject
 {
     Q_OBJECT
 public:
-    // Writes the store's order PDF to path, with now as the order's moment;
-    // false when no file could be made.
-    using PdfWriter = std::function<bool(const QString &path, const QDateTime &now)>;
-
     static inline const QString bucket = QStringLiteral("incoming-orders");
     static inline const QString table = QStringLiteral("incoming_orders");
     static inline const QString sentText = QStringLiteral("Sent to CRM — finalise it there next time you log in.");
@@ -44,7 +45,10 @@ public:
     static inline const QString tooLargeText = QStringLiteral("The order is too large for Kestova CRM.");
     static inline const QString noAnswerText = QStringLiteral("Kestova CRM did not answer.");
 
-    OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth, PdfWriter writePdf, QObject *parent = nullptr);
+    // writers make the temporary PDF (OrderExportController's own unless
+    // replaced; tests hold or fail the write with them).
+    OrderHandoff(ContentStore &store, BackendClient &backend, AuthManager &auth,
+        OrderExportController::Writers writers = OrderExportController::Writers::standard(), QObject *parent = nullptr);
     ~OrderHandoff() override;
 
     bool sending() const { return m_run != nullptr; }
@@ -53,9 +57,11 @@ public:
     // tempFolder, by their own name, when unchanged for an hour before now.
     static int removeLeftovers(const QString &tempFolder, const QDateTime &now);
 
-    // Writes the PDF into a temporary folder of its own and builds the XML,
-    // both from the order as it is now, then sends in the background and
-    // returns. False, doing nothing, while another send runs.
+    // Takes the order as it is now, for the PDF (written into a temporary
+    // folder of its own in the background) and for the row and its XML, then
+    // returns; the requests go once the PDF is written, or without it when
+    // none could be. False, doing nothing, while another send runs, the PDF's
+    // writing included.
     bool send(const QDateTime &now = QDateTime::currentDateTime());
 
     // The two requests, without the user's token (added when they are sent).
@@ -82,6 +88,7 @@ signals:
 private:
     struct Run;
 
+    void pdfWritten(const Result<QByteArray> &pdf);
     void upload(const QByteArray &pdf);
     void insert();
     void finish(const QString &message);
@@ -89,7 +96,9 @@ private:
     ContentStore &m_store;
     BackendClient &m_backend;
     AuthManager &m_auth;
-    PdfWriter m_writePdf;
     std::unique_ptr<Run> m_run;
+    // After m_run: going, it waits its bounded while for a PDF under way
+    // before the run's folder is removed, and drops the PDF's answer.
+    OrderExportController m_pdf;
     int m_requestTimeoutMs;
 };

@@ -42,8 +42,9 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
 // removeAtomicLeftovers).
 bool writeOrderPDF(const std::vector<InvoicePage> &pages, const QString &path);
 
-// The order of the store as a PDF at path; the cart, Make and the order
-// hand-off all write it through here. now is when the calling action started.
+// The order of the store as a PDF at path, read, drawn and written on the
+// calling thread (the program's own exports go through OrderExportController,
+// which writes on a worker). now is when the calling action started.
 bool writeOrderPDF(const ContentStore &store, const QString &path, const QDateTime &now);
 
 } // namespace orderpdf

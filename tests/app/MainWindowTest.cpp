@@ -172,7 +172,9 @@ protected:
     FakeDialogs m_dialogs;
     KeyMonitor m_keys;
     ImageCache m_images;
-    OrderHandoff m_handoff { m_store, m_backend, m_auth, [](const QString &, const QDateTime &) { return false; } };
+    OrderHandoff m_handoff { m_store, m_backend, m_auth,
+        { [](const std::vector<InvoicePage> &, const QString &) { return false; },
+            OrderExportController::Writers::standard().lightBlue } };
     AppNotifications m_notifications;
     FeedbackSender m_feedback { m_backend };
     int m_updateChecks = 0;

@@ -8,6 +8,7 @@
 #include "localbackend/testing/LocalBackendProcess.h"
 #include "order/CartView.h"
 #include "order/OrderPDF.h"
+#include "order/OrderTexts.h"
 #include "order/OrderXml.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
@@ -15,6 +16,7 @@
 #include "support/FileTimes.h"
 #include "support/Leftovers.h"
 #include "support/LogCapture.h"
+#include "support/TestGate.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,9 +27,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -60,7 +64,9 @@ class Studio
 public:
     explicit Studio(BackendClient &client)
         : m_auth(client, m_prefs, m_tokens)
-        , handoff(*store, client, m_auth, [this](const QString &path, const QDateTime &now) { return writePdf(path, now); })
+        , handoff(*store, client, m_auth,
+              { [this](const std::vector<InvoicePage> &pages, const QString &path) { return writePdf(pages, path); },
+                  OrderExportController::Writers::standard().lightBlue })
     {
     }
 
@@ -78,6 +84,7 @@ public:
         return QTest::qWaitFor([&] { return done; }, 60'000) && m_auth.hasLiveSession();
     }
     QString userID() const { return m_auth.profile() ? m_auth.profile()->id : QString(); }
+    AuthManager &auth() { return m_auth; }
 
     void fillCart()
     {
@@ -119,22 +126,40 @@ public:
     // What the PDF step does: the real order PDF, fixed bytes, or nothing.
     enum class Pdf { real, bytes, fails } pdf = Pdf::bytes;
     QByteArray pdfBytes = "%PDF-1.4 a small stand-in for the order";
+    // Run by the PDF step before it writes, when set (a gate's waiter).
+    std::function<void()> holdPdf;
+    // What the PDF step saw; it runs on the hand-off's worker, and these are
+    // read once the hand-off has answered (or the gate was reached).
     QStringList pdfPaths;
-    QList<QDateTime> pdfMoments;
+    // The order's moment as the pages give it: its number and its date.
+    QStringList pdfMoments;
+    std::vector<InvoicePage> pdfPages;
+    std::atomic<QThread *> pdfThread { nullptr };
     QByteArray writtenPdf;
     bool privateFolder = false;
 
-private:
-    bool writePdf(const QString &path, const QDateTime &at)
+    // The moment as pdfMoments holds it, for an order of lineCount lines.
+    static QString momentText(const QDateTime &at, qsizetype lineCount)
     {
+        return ordertexts::orderNumber(at, lineCount) + QLatin1Char(' ') + ordertexts::orderDateText(at);
+    }
+
+private:
+    bool writePdf(const std::vector<InvoicePage> &pages, const QString &path)
+    {
+        pdfThread = QThread::currentThread();
         pdfPaths << path;
-        pdfMoments << at;
+        pdfPages = pages;
+        if (!pages.empty())
+            pdfMoments << pages.front().orderNumber + QLatin1Char(' ') + pages.front().dateText;
+        if (holdPdf)
+            holdPdf();
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         privateFolder = (QFile::permissions(QFileInfo(path).path()) & others) == 0;
         bool ok = false;
         if (pdf == Pdf::real) {
-            ok = orderpdf::writeOrderPDF(*store, path, at);
+            ok = orderpdf::writeOrderPDF(pages, path);
         } else if (pdf == Pdf::bytes) {
             QFile file(path);
             ok = file.open(QIODevice::WriteOnly) && file.write(pdfBytes) == pdfBytes.size();
@@ -213,7 +238,7 @@ TEST_F(OrderHandoffLocalBackend, TheOrderAndItsPdfArriveUnderTheStudiosName)
     EXPECT_EQ(sending[1][0].toBool(), false);
     EXPECT_FALSE(m_studio->handoff.sending());
     EXPECT_TRUE(m_studio->privateFolder);
-    EXPECT_EQ(m_studio->pdfMoments, QList<QDateTime> { m_studio->now });
+    EXPECT_EQ(m_studio->pdfMoments, QStringList { Studio::momentText(m_studio->now, 3) });
     m_studio->expectTemporaryFilesGone();
 
     const QJsonObject row = onlyRow(*m_backend);
@@ -495,6 +520,102 @@ TEST_F(OrderHandoffRequests, ARowJsonCannotCarryIsNeverSent)
     EXPECT_EQ(m_studio.send(), OrderHandoff::failedText + OrderHandoff::notFiniteText);
     EXPECT_TRUE(inserts().isEmpty());
     m_studio.expectTemporaryFilesGone();
+}
+
+// send returns while the PDF is still being written on a worker; until it
+// has answered the hand-off counts as sending and nothing is sent. What goes
+// up is the order as it was when send was pressed, however the cart has
+// changed meanwhile.
+TEST_F(OrderHandoffRequests, TheOrderGoesAsItWasPressedWhileItsPdfIsWrittenOffTheMainThread)
+{
+    m_studio.pdf = Studio::Pdf::real;
+    const QString pressedXml = orderxml::exportOrderXML(orderxml::orderXmlInput(*m_studio.store, m_studio.now));
+    TestGate gate;
+    m_studio.holdPdf = gate.waiter();
+    QSignalSpy finished(&m_studio.handoff, &OrderHandoff::finished);
+
+    ASSERT_TRUE(m_studio.handoff.send(m_studio.now));
+    ASSERT_TRUE(gate.reached(1));
+    EXPECT_NE(m_studio.pdfThread.load(), QThread::currentThread());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_studio.handoff.sending());
+    EXPECT_FALSE(m_studio.handoff.send(m_studio.now));
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_TRUE(inserts().isEmpty());
+    EXPECT_TRUE(finished.isEmpty());
+
+    m_studio.store->setCustomerName(QStringLiteral("Ben Jones"));
+    m_studio.store->setCart({ line(QStringLiteral("Mug"), 9, 1) });
+    m_studio.store->setOrderNotes(QStringLiteral("Post it"));
+    gate.open();
+
+    ASSERT_TRUE(finished.wait(60'000));
+    EXPECT_EQ(finished[0][0].toString(), OrderHandoff::sentText);
+    EXPECT_FALSE(m_studio.handoff.sending());
+    EXPECT_FALSE(gate.watchdogOpened());
+
+    // The PDF was drawn from the pressed order and goes up as written.
+    ASSERT_FALSE(m_studio.pdfPages.empty());
+    EXPECT_EQ(m_studio.pdfPages.front().customerName, "Anna Smith");
+    EXPECT_EQ(m_studio.pdfPages.back().notes, "Collect Friday");
+    size_t pdfLines = 0;
+    for (const InvoicePage &page : m_studio.pdfPages)
+        pdfLines += page.rows.size();
+    EXPECT_EQ(pdfLines, 3u);
+    EXPECT_EQ(m_studio.pdfMoments, QStringList { Studio::momentText(m_studio.now, 3) });
+    ASSERT_EQ(uploads().size(), 1);
+    EXPECT_TRUE(m_studio.writtenPdf.startsWith("%PDF-"));
+    EXPECT_EQ(uploads()[0].body, m_studio.writtenPdf);
+
+    // So is the row, its XML included.
+    ASSERT_EQ(inserts().size(), 1);
+    const Json row = jsonkit::parseJson(inserts()[0].body);
+    EXPECT_EQ(row["customer_name"], "Anna Smith");
+    EXPECT_EQ(row["notes"], "Collect Friday");
+    EXPECT_EQ(row["items"].size(), 3u);
+    EXPECT_EQ(row["lightblue_xml"], pressedXml.toStdString());
+    EXPECT_TRUE(row.contains("pdf_path"));
+    m_studio.expectTemporaryFilesGone();
+}
+
+// A hand-off that goes while its PDF is being written hears nothing more:
+// it waits its bounded while, leaves the write behind and removes its
+// temporary folder, which the write left behind does not bring back.
+TEST_F(OrderHandoffRequests, AHandoffGoneWhileItsPdfIsWrittenHearsNothingAndLeavesNoFolder)
+{
+    TestGate gate;
+    // Set by the write before it waits at the gate, read once it has reached it.
+    auto writtenTo = std::make_shared<QString>();
+    auto writeEnded = std::make_shared<std::atomic<bool>>(false);
+    const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+    auto handoff = std::make_unique<OrderHandoff>(*m_studio.store, m_client, m_studio.auth(),
+        OrderExportController::Writers {
+            [standard, writtenTo, writeEnded, wait = gate.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
+                *writtenTo = path;
+                wait();
+                const bool written = standard.pdf(pages, path);
+                *writeEnded = true;
+                return written;
+            },
+            standard.lightBlue });
+    QSignalSpy finished(handoff.get(), &OrderHandoff::finished);
+    const qsizetype sentBefore = m_network.sent().size();
+
+    ASSERT_TRUE(handoff->send(m_studio.now));
+    ASSERT_TRUE(gate.reached(1));
+    const QString folder = QFileInfo(*writtenTo).path();
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    handoff.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+
+    gate.open();
+    QTRY_VERIFY(writeEnded->load());
+    QTRY_VERIFY(DetachableWorkers::runningThreads() == 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(m_network.sent().size(), sentBefore);
+    EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    EXPECT_FALSE(gate.watchdogOpened());
 }
 
 TEST(OrderHandoffLeftovers, OnlyOurOwnQuietTemporaryOrderFoldersGo)
