@@ -2,7 +2,6 @@
 
 #include "model/JsonKit.h"
 #include "model/SystemLog.h"
-#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 
 FileTokenStore::FileTokenStore(const QString &filePath)
     : m_filePath(filePath)
+    , m_saves([](const QString &, const QString &error) { systemlog::logFailure(QStringLiteral("saving the session"), error); })
 {
 }
 
@@ -38,6 +38,8 @@ void FileTokenStore::clear()
 
 StoredTokens FileTokenStore::read() const
 {
+    if (m_newest)
+        return *m_newest;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -63,16 +65,22 @@ bool FileTokenStore::write(const StoredTokens &tokens)
                        .put(refreshTokenKey.toUtf8().constData(), tokens.refreshToken)
                        .done();
     // Owner-only before a single byte of the tokens is written.
-    if (const Result<void> written
-        = atomicfile::writeFileAtomically(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly);
+    if (const Result<void> written = m_saves.save(m_filePath, jsonkit::dumpJson(j), AtomicFile::Permissions::ownerOnly);
         !written) {
         systemlog::logFailure(QStringLiteral("saving the session"), written.error());
         return false;
     }
+    m_newest = tokens;
     return true;
 }
 
 void FileTokenStore::remove()
 {
-    QFile::remove(m_filePath);
+    m_saves.remove(m_filePath);
+    m_newest = StoredTokens {};
+}
+
+bool FileTokenStore::waitForSaves(std::chrono::milliseconds limit)
+{
+    return m_saves.waitForSaves(limit);
 }

@@ -39,10 +39,12 @@ constexpr int kMaxLinks = 40;
 
 std::atomic<int> folderOpenFailure { 0 };
 std::atomic<int> syncCount { 0 };
+thread_local int threadSyncCount = 0;
 
 int countedSync(int fd)
 {
     ++syncCount;
+    ++threadSyncCount;
     return ::fsync(fd);
 }
 
@@ -220,6 +222,11 @@ int AtomicFile::syncsForTests()
     return syncCount.load();
 }
 
+int AtomicFile::syncsOnThisThreadForTests()
+{
+    return threadSyncCount;
+}
+
 Result<void> AtomicFile::open()
 {
     const QFileInfo given(m_path);
@@ -254,6 +261,7 @@ Result<void> AtomicFile::open()
     if (m_permissions == Permissions::keepOrDefault && exists && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 07777);
     m_device = std::make_unique<Device>(fd);
+    m_written = false;
     m_committed = false;
     return {};
 }
@@ -273,19 +281,36 @@ QString AtomicFile::temporaryPath() const
     return m_temporary;
 }
 
-Result<void> AtomicFile::commit()
+Result<void> AtomicFile::finishWriting()
 {
     if (!m_device)
         return Failure { QStringLiteral("Nothing to save") };
+    if (!m_device->finish(Flush::none)) {
+        const QString error = *m_device->failure();
+        discard();
+        return Failure { error };
+    }
+    // The device goes with the thread that made it; commit() flushes the
+    // file by name.
+    m_device.reset();
+    m_written = true;
+    return {};
+}
+
+Result<void> AtomicFile::commit()
+{
+    if (!m_device && !m_written)
+        return Failure { QStringLiteral("Nothing to save") };
     const QByteArray temporary = QFile::encodeName(m_temporary);
     std::optional<QString> error;
-    if (m_device->handle() >= 0) {
+    if (m_device && m_device->handle() >= 0) {
         if (!m_device->finish(m_flush))
             error = m_device->failure();
-    } else if (m_device->failure()) {
+    } else if (m_device && m_device->failure()) {
         error = m_device->failure();
     } else {
-        // Written by name: someone else's descriptor wrote it, ours flushes it.
+        // Written by name, or closed by finishWriting(): another descriptor
+        // wrote it, ours flushes it.
         if (m_flush == Flush::toDisk) {
             const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0 || countedSync(fd) != 0)
@@ -320,6 +345,7 @@ void AtomicFile::discard()
     if (m_committed || m_temporary.isEmpty())
         return;
     m_device.reset();
+    m_written = false;
     ::unlink(QFile::encodeName(m_temporary).constData());
     m_temporary.clear();
 }

@@ -79,6 +79,12 @@ public:
     // The temporary file's path, for libraries that write a named file.
     QString temporaryPath() const;
 
+    // Ends the writing without a flush: closes the temporary file, which is
+    // complete then. Fails when a write or the close failed (a full disk, a
+    // size limit); the temporary file is gone then. commit() may follow on
+    // another thread, which then does the waiting for the disk.
+    Result<void> finishWriting();
+
     // Flushes, renames over the target and flushes the folder (no flushes
     // with Flush::none). On failure
     // the temporary file is gone and the target is as it was; after the
@@ -101,6 +107,8 @@ public:
     // For tests: how many flushes to disk (of files and folders) every
     // AtomicFile of this process has asked for so far.
     static int syncsForTests();
+    // For tests: how many of those the calling thread asked for.
+    static int syncsOnThisThreadForTests();
 
 private:
     class Device;
@@ -114,6 +122,8 @@ private:
     QByteArray m_target;
     QString m_temporary;
     std::unique_ptr<Device> m_device;
+    // finishWriting() closed the complete temporary file.
+    bool m_written = false;
     bool m_committed = false;
 };
 

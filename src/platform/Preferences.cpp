@@ -1,7 +1,5 @@
 #include "Preferences.h"
 
-#include "AtomicFile.h"
-
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -186,6 +184,9 @@ void appendValue(const QVariant &value, QByteArray &out)
 
 Preferences::Preferences(const QString &filePath)
     : m_path(filePath)
+    , m_saves([](const QString &path, const QString &error) {
+        qWarning("Saving the preferences to %s failed: %s", qPrintable(path), qPrintable(error));
+    })
 {
     const QSettings file(filePath, QSettings::IniFormat);
     const QStringList keys = file.allKeys();
@@ -266,14 +267,19 @@ bool Preferences::remove(const QString &key)
 
 bool Preferences::sync()
 {
-    return !m_unsaved || save();
+    return (!m_unsaved && !m_saves.lastLandingFailed()) || save();
+}
+
+bool Preferences::waitForSaves(std::chrono::milliseconds limit)
+{
+    return m_saves.waitForSaves(limit);
 }
 
 bool Preferences::save()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     const Result<void> saved = QDir().mkpath(folder)
-        ? atomicfile::writeFileAtomically(m_path, iniText(m_values))
+        ? m_saves.save(m_path, iniText(m_values))
         : Failure { QStringLiteral("cannot create the folder \u201C%1\u201D").arg(folder) };
     if (!saved) {
         qWarning("Saving the preferences to %s failed: %s", qPrintable(m_path), qPrintable(saved.error()));

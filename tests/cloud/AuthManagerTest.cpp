@@ -4,6 +4,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <chrono>
+
 namespace {
 
 const UserProfile cachedProfile { fakeids::user, QStringLiteral("Cached"), QStringLiteral("Copy"), QStringLiteral("c@x.test"),
@@ -283,6 +285,7 @@ TEST_F(Account, NoSecretInLogsOrPreferences)
     EXPECT_FALSE(lines.isEmpty());
     QFile prefs(m_prefs->filePath());
     m_prefs->sync();
+    ASSERT_TRUE(m_prefs->waitForSaves(std::chrono::seconds(30)));
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     const QString prefsText = QString::fromUtf8(prefs.readAll());
     lines << prefsText << m_auth->errorMessage().value_or(QString());

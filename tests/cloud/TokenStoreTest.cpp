@@ -1,14 +1,22 @@
 #include "AccountFixture.h"
 
 #include "cloud/KeychainTokenStore.h"
+#include "platform/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QTest>
 
+#include <chrono>
+
 #include <sys/stat.h>
 
 namespace {
+
+// Long enough for any disk the tests run on; no test waits this long.
+constexpr std::chrono::seconds kLanding { 30 };
 
 unsigned modeOf(const QString &path)
 {
@@ -30,6 +38,7 @@ TEST(FileTokenStore, PrivateFileRoundTrip)
     EXPECT_EQ(store.read(), StoredTokens {});
 
     ASSERT_TRUE(store.write({ QStringLiteral("a1"), QStringLiteral("r1") }));
+    ASSERT_TRUE(store.waitForSaves(kLanding));
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(store.read(), (StoredTokens { QStringLiteral("a1"), QStringLiteral("r1") }));
 
@@ -37,6 +46,7 @@ TEST(FileTokenStore, PrivateFileRoundTrip)
     QFile::setPermissions(
         path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     ASSERT_TRUE(store.write({ QStringLiteral("a2"), QStringLiteral("r2") }));
+    ASSERT_TRUE(store.waitForSaves(kLanding));
     EXPECT_EQ(modeOf(path), 0600u);
 
     QFile file(path);
@@ -56,7 +66,71 @@ TEST(FileTokenStore, PrivateFileRoundTrip)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{not json");
     file.close();
-    EXPECT_EQ(store.read(), StoredTokens {});
+    EXPECT_EQ(FileTokenStore(path).read(), StoredTokens {});
+}
+
+// Writes in quick succession never make the caller flush to disk, read()
+// answers with the newest at once, and the private file holds the newest
+// pair once the store is gone.
+TEST(FileTokenStore, WritesLandInOrderWithoutTheCallerWaitingForTheDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tokens.json"));
+    const int ownSyncs = AtomicFile::syncsOnThisThreadForTests();
+    {
+        FileTokenStore store(path);
+        for (int i = 0; i < 100; ++i) {
+            const StoredTokens tokens { QStringLiteral("a%1").arg(i), QStringLiteral("r%1").arg(i) };
+            ASSERT_TRUE(store.write(tokens));
+            ASSERT_EQ(store.read(), tokens);
+            if (i % 10 == 5) {
+                store.clear();
+                ASSERT_EQ(store.read(), StoredTokens {});
+            }
+        }
+    }
+    EXPECT_EQ(AtomicFile::syncsOnThisThreadForTests(), ownSyncs);
+    EXPECT_EQ(FileTokenStore(path).read(), (StoredTokens { QStringLiteral("a99"), QStringLiteral("r99") }));
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tokens.json") });
+
+    // Signed out last: no file once the store is gone.
+    {
+        FileTokenStore store(path);
+        ASSERT_TRUE(store.write({ QStringLiteral("a"), QStringLiteral("r") }));
+        store.clear();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// A full disk: the write says so at once, the file keeps the pair before it
+// and read() answers with that pair, and no temporary file stays.
+TEST(FileTokenStore, AFailedWriteKeepsTheOldPair)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tokens.json"));
+    FileTokenStore store(path);
+    const StoredTokens old { QStringLiteral("a1"), QStringLiteral("r1") };
+    ASSERT_TRUE(store.write(old));
+    ASSERT_TRUE(store.waitForSaves(kLanding));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    bool written = true;
+    {
+        FileSizeLimit limit(before.size() + 8);
+        ASSERT_TRUE(limit.isActive());
+        written = store.write({ QString(4000, QLatin1Char('a')), QStringLiteral("r2") });
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(store.read(), old);
+    ASSERT_TRUE(store.waitForSaves(kLanding));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tokens.json") });
+    EXPECT_EQ(FileTokenStore(path).read(), old);
 }
 
 class TokenPlacement : public AccountFixture

@@ -1,13 +1,19 @@
 #include "platform/Preferences.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/SaveRunner.h"
 #include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +47,9 @@ TEST(Preferences, DefaultFileLivesInTheConfigLocation)
 }
 
 namespace {
+
+// Long enough for any disk the tests run on; no test waits this long.
+constexpr std::chrono::seconds kLanding { 30 };
 
 QByteArray fileBytes(const QString &path)
 {
@@ -106,6 +115,7 @@ TEST(Preferences, AFailedSaveKeepsTheOldFileAndSaysSo)
     const QString file = dir.filePath(QStringLiteral("Kestova/Kestova.conf"));
     Preferences p(file);
     ASSERT_TRUE(p.setValue(QStringLiteral("ksv.settings.localModifiedAt"), QStringLiteral("2026-12-14T10:00:00.000Z")));
+    ASSERT_TRUE(p.waitForSaves(kLanding));
     const QByteArray before = fileBytes(file);
     ASSERT_FALSE(before.isEmpty());
 
@@ -124,6 +134,7 @@ TEST(Preferences, AFailedSaveKeepsTheOldFileAndSaysSo)
     }
     qInstallMessageHandler(previous);
     EXPECT_FALSE(saved);
+    EXPECT_TRUE(p.waitForSaves(kLanding));
     EXPECT_EQ(fileBytes(file), before);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.front().contains(file)) << warnings.front().toStdString();
@@ -132,5 +143,106 @@ TEST(Preferences, AFailedSaveKeepsTheOldFileAndSaysSo)
     // The value holds for this run, and the next save writes it.
     EXPECT_EQ(p.stringValue(QStringLiteral("ksv.auth.profile")).size(), 4000);
     EXPECT_TRUE(p.sync());
+    ASSERT_TRUE(p.waitForSaves(kLanding));
     EXPECT_EQ(Preferences(file).stringValue(QStringLiteral("ksv.auth.profile")).size(), 4000);
+}
+
+namespace {
+
+// Hidden entries of a folder: the writer's temporary files are hidden.
+QStringList hiddenFiles(const QString &folder)
+{
+    return QDir(folder).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
+}
+
+// Holds every save runner's landing while alive.
+struct LandingHold
+{
+    LandingHold() { SaveRunner::holdLandingForTests(true); }
+    ~LandingHold() { release(); }
+    void release() { SaveRunner::holdLandingForTests(false); }
+};
+
+} // namespace
+
+// Saves in quick succession: the calling thread never flushes to disk, every
+// read sees the newest value at once, and the file ends with the newest
+// values once the owner is gone, flushed on the saver's thread.
+TEST(Preferences, SavesLandInOrderWithoutTheCallerWaitingForTheDisk)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Kestova/Kestova.conf"));
+    const int ownSyncs = AtomicFile::syncsOnThisThreadForTests();
+    const int allSyncs = AtomicFile::syncsForTests();
+    {
+        Preferences p(file);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(p.setValue(QStringLiteral("ksv.count"), i));
+            ASSERT_TRUE(p.setValue(QStringLiteral("ksv.gone"), i));
+            ASSERT_TRUE(p.remove(i % 2 ? QStringLiteral("ksv.gone") : QStringLiteral("ksv.none")));
+            ASSERT_EQ(p.intValue(QStringLiteral("ksv.count")), i);
+        }
+        EXPECT_TRUE(p.sync());
+    }
+    EXPECT_EQ(AtomicFile::syncsOnThisThreadForTests(), ownSyncs);
+    // At least the file and its folder were flushed, elsewhere.
+    EXPECT_GE(AtomicFile::syncsForTests() - allSyncs, 2);
+    const Preferences reread(file);
+    EXPECT_EQ(reread.intValue(QStringLiteral("ksv.count")), 199);
+    EXPECT_FALSE(reread.contains(QStringLiteral("ksv.gone")));
+    EXPECT_EQ(hiddenFiles(QFileInfo(file).path()), QStringList());
+}
+
+// While the disk keeps the saver busy, the file keeps its old whole text,
+// only the newest queued save keeps a temporary file, and it lands once the
+// disk answers.
+TEST(Preferences, QueuedSavesLeaveTheOldFileUntilTheNewestLands)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("prefs.conf"));
+    Preferences p(file);
+    ASSERT_TRUE(p.setValue(QStringLiteral("ksv.backupKeep"), 1));
+    ASSERT_TRUE(p.waitForSaves(kLanding));
+    const QByteArray before = fileBytes(file);
+
+    LandingHold hold;
+    for (int keep = 2; keep <= 5; ++keep)
+        ASSERT_TRUE(p.setValue(QStringLiteral("ksv.backupKeep"), keep));
+    EXPECT_EQ(p.intValue(QStringLiteral("ksv.backupKeep")), 5);
+    EXPECT_FALSE(p.waitForSaves(std::chrono::milliseconds(0)));
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(hiddenFiles(dir.path()).size(), 1);
+
+    hold.release();
+    ASSERT_TRUE(p.waitForSaves(kLanding));
+    EXPECT_EQ(Preferences(file).intValue(QStringLiteral("ksv.backupKeep")), 5);
+    EXPECT_EQ(hiddenFiles(dir.path()), QStringList());
+}
+
+// A save written at once that then cannot take the file's place is logged
+// naming the file, the file keeps its bytes, and the next sync() saves again.
+TEST(Preferences, ASaveThatCannotLandIsRepeatedByTheNextSync)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("prefs.conf"));
+    Preferences p(file);
+    LogCapture log;
+    {
+        LandingHold hold;
+        ASSERT_TRUE(p.setValue(QStringLiteral("ksv.onboarded"), true));
+        // A folder in the file's place: the rename over it fails.
+        ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/inside")));
+    }
+    ASSERT_TRUE(p.waitForSaves(kLanding));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().contains(file)) << log.lines().front().toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_EQ(hiddenFiles(dir.path()), QStringList());
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(p.sync());
+    ASSERT_TRUE(p.waitForSaves(kLanding));
+    EXPECT_TRUE(Preferences(file).boolValue(QStringLiteral("ksv.onboarded")));
+    EXPECT_TRUE(p.sync());
+    EXPECT_EQ(log.lines().size(), 1);
 }

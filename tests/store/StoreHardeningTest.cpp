@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,7 @@ TEST(StoreHardening, MigrationFlagsAreOnDiskOnceTheStoreIsBuilt)
     const auto store = f.makeStore();
     // Read the file itself: another settings object in this process would
     // share the unsaved values.
+    ASSERT_TRUE(f.prefs.waitForSaves(std::chrono::seconds(30)));
     const QByteArray onDisk = StoreFixture::readBytes(f.prefs.filePath());
     for (const QString &flag : StoreFixture::migrationFlags())
         EXPECT_TRUE(onDisk.contains(flag.mid(4).toUtf8())) << flag.toStdString();
