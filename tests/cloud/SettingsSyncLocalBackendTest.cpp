@@ -391,9 +391,13 @@ TEST_F(SettingsSyncLocalBackend, FileNamesFromTheRowNeverLeaveTheDataFolder)
                   .toString(),
         "../../x.png");
 
+    // The preferences and the tokens land off the calling thread: the files
+    // compared are those that have landed.
+    ASSERT_TRUE(m_b->prefs->waitForSaves(std::chrono::seconds(30)) && m_b->tokens->waitForSaves(std::chrono::seconds(30)));
     const QStringList before = m_b->allFiles();
     ASSERT_TRUE(m_b->run(&SettingsSync::sync));
     ASSERT_EQ(kind(*m_b), SyncStatus::Kind::synced) << m_b->sync->status().text.toStdString();
+    ASSERT_TRUE(m_b->prefs->waitForSaves(std::chrono::seconds(30)) && m_b->tokens->waitForSaves(std::chrono::seconds(30)));
     const QString data = QDir(m_b->dir.filePath(QStringLiteral("data"))).absolutePath() + QLatin1Char('/');
     for (const QString &file : m_b->allFiles()) {
         if (!before.contains(file)) {
