@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include "SaveLanding.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/SaveRunner.h"
 #include "support/FileSizeLimit.h"
@@ -48,8 +50,9 @@ TEST(Preferences, DefaultFileLivesInTheConfigLocation)
 
 namespace {
 
-// Long enough for any disk the tests run on; no test waits this long.
-constexpr std::chrono::seconds kLanding { 30 };
+using savelanding::hiddenFiles;
+using savelanding::kLanding;
+using savelanding::LandingHold;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -146,24 +149,6 @@ TEST(Preferences, AFailedSaveKeepsTheOldFileAndSaysSo)
     ASSERT_TRUE(p.waitForSaves(kLanding));
     EXPECT_EQ(Preferences(file).stringValue(QStringLiteral("ksv.auth.profile")).size(), 4000);
 }
-
-namespace {
-
-// Hidden entries of a folder: the writer's temporary files are hidden.
-QStringList hiddenFiles(const QString &folder)
-{
-    return QDir(folder).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
-}
-
-// Holds every save runner's landing while alive.
-struct LandingHold
-{
-    LandingHold() { SaveRunner::holdLandingForTests(true); }
-    ~LandingHold() { release(); }
-    void release() { SaveRunner::holdLandingForTests(false); }
-};
-
-} // namespace
 
 // Saves in quick succession: the calling thread never flushes to disk, every
 // read sees the newest value at once, and the file ends with the newest

@@ -1,5 +1,7 @@
 #include "platform/SaveRunner.h"
 
+#include "SaveLanding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,27 +17,15 @@
 
 namespace {
 
-// Long enough for any disk the tests run on; no test waits this long.
-constexpr std::chrono::seconds kLanding { 30 };
+using savelanding::hiddenFiles;
+using savelanding::kLanding;
+using savelanding::LandingHold;
 
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
-
-QStringList hiddenFiles(const QString &folder)
-{
-    return QDir(folder).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
-}
-
-// Holds every save runner's landing while alive.
-struct LandingHold
-{
-    LandingHold() { SaveRunner::holdLandingForTests(true); }
-    ~LandingHold() { release(); }
-    void release() { SaveRunner::holdLandingForTests(false); }
-};
 
 } // namespace
 
