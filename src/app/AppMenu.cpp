@@ -3,7 +3,6 @@
 #include "FolioCommands.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,7 +20,7 @@ QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys,
 
 } // namespace
 
-void appmenu::install(QMenuBar &bar, FolioCommands &commands)
+void appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
 {
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
@@ -30,9 +29,8 @@ void appmenu::install(QMenuBar &bar, FolioCommands &commands)
         *app, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [&commands] { commands.openSettings(); });
     settings->setMenuRole(QAction::PreferencesRole);
     app->addSeparator();
-    QAction *quit
-        = addCommand(*app, QStringLiteral("Quit Kestova"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QCoreApplication::quit(); });
-    quit->setMenuRole(QAction::QuitRole);
+    QAction *quitAction = addCommand(*app, QStringLiteral("Quit Kestova"), QKeySequence(Qt::CTRL | Qt::Key_Q), std::move(quit));
+    quitAction->setMenuRole(QAction::QuitRole);
 
     QMenu *file = bar.addMenu(QStringLiteral("File"));
     addCommand(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FolioCommands;
 class QMenuBar;
 class QObject;
@@ -9,6 +11,7 @@ class QObject;
 // None of the commands is ever disabled.
 namespace appmenu {
 
-void install(QMenuBar &bar, FolioCommands &commands);
+// `quit` is what "Quit Kestova" (Ctrl+Q) does.
+void install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit);
 
 } // namespace appmenu

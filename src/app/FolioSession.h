@@ -21,7 +21,7 @@ public:
     // Writes in the background; on success the file becomes the current
     // Folio. `done` hears the result on the main thread.
     virtual void saveFolio(const QUrl &file, std::function<void(bool ok)> done) = 0;
-    // A backup Folio, written only when the session has photos or cart lines;
-    // returns once it is on disk (the quit step relies on it).
+    // A backup Folio, written only when the session has photos or cart lines,
+    // in the background: the quit step waits for it through the store.
     virtual void writeBackup() = 0;
 };

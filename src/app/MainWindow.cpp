@@ -6,10 +6,12 @@
 #include "DetailPane.h"
 #include "FolioSession.h"
 #include "HelpTexts.h"
+#include "QuitSavingSheet.h"
 #include "Sidebar.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
 #include "UpdateOverlay.h"
+#include "WindowPlacement.h"
 
 #include "buy/BuyModel.h"
 #include "buy/BuyView.h"
@@ -20,6 +22,7 @@
 #include "cloud/UpdateChecker.h"
 #include "make/MakeView.h"
 #include "make/SlideshowExportTab.h"
+#include "model/SystemLog.h"
 #include "order/CartView.h"
 #include "order/OrderHandoff.h"
 #include "platform/DeleteWhenIdle.h"
@@ -27,6 +30,8 @@
 #include "platform/FileReveal.h"
 #include "platform/OverlayFade.h"
 #include "platform/Palette.h"
+#include "platform/Preferences.h"
+#include "platform/QuitDeadline.h"
 #include "platform/Screens.h"
 #include "platform/ShellStyle.h"
 #include "platform/SymbolIcons.h"
@@ -55,7 +60,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
-    appmenu::install(*menuBar(), services.commands);
+    appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);
@@ -102,12 +107,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 
     // The quit step of this window: the last changes reach their files (the
     // event loop does not come round again to save them, so this waits, for
-    // a bounded time, for the save writer), and a copy of the session's work
-    // is kept.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        m_services.store.waitForSaves();
-        m_services.folios.writeBackup();
-    });
+    // a bounded time, for the writers), and a copy of the session's work is
+    // kept.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::waitAtQuit);
+    m_quitCheck.setInterval(50);
+    connect(&m_quitCheck, &QTimer::timeout, this, &MainWindow::finishQuitWhenSaved);
 
     showState();
     showAccount();
@@ -258,6 +262,7 @@ void MainWindow::showUpdate()
     if (update && !m_updateOverlay) {
         m_updateOverlay = new UpdateOverlay(
             *update, [this] { m_services.updater.setUpdate(std::nullopt); }, palette::windowCoral(), m_root);
+        m_updateOverlay->setQuitAction([this] { quitProgram(); });
         m_updateOverlay->setGeometry(m_root->rect());
         m_updateOverlay->show();
         overlayfade::fadeIn(*m_updateOverlay);
@@ -320,9 +325,72 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    QMainWindow::closeEvent(event);
-    if (!event->isAccepted())
+    // The window stays until the program ends: the last saves land first.
+    event->ignore();
+    quitProgram();
+}
+
+void MainWindow::prepareQuit()
+{
+    if (m_quitPrepared)
         return;
-    m_standby->hide();
-    emit closed();
+    m_quitPrepared = true;
+    windowplacement::remember(*this, m_services.preferences);
+    m_services.store.flushPendingSave();
+    m_services.folios.writeBackup();
+}
+
+void MainWindow::quitProgram()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    prepareQuit();
+    m_quitWaiting.start();
+    finishQuitWhenSaved();
+}
+
+void MainWindow::finishQuitWhenSaved()
+{
+    // Reads never wait: what is still being written is only looked at.
+    if (m_services.store.writesLanded() && m_services.preferences.waitForSaves(std::chrono::milliseconds(0))) {
+        m_quitCheck.stop();
+        if (m_quitSheet)
+            m_quitSheet->hide();
+        endProgram();
+        return;
+    }
+    if (!m_quitCheck.isActive())
+        m_quitCheck.start();
+    if (!m_quitSheet && m_quitWaiting.elapsed() >= quitSavingNoticeAfter.count()) {
+        m_quitSheet = new QuitSavingSheet(this);
+        connect(m_quitSheet, &QuitSavingSheet::quitAnywayRequested, this, [this] {
+            m_quitCheck.stop();
+            // Nothing waits any more at the end: what has not landed is lost.
+            quitdeadline::set(quitdeadline::Clock::now());
+            endProgram();
+        });
+        m_quitSheet->open();
+    }
+}
+
+void MainWindow::endProgram()
+{
+    m_quitting = false;
+    if (m_services.endProgram)
+        m_services.endProgram();
+    else
+        QCoreApplication::quit();
+}
+
+void MainWindow::waitAtQuit()
+{
+    const auto deadline = quitdeadline::Clock::now() + quitdeadline::bounded(m_services.quitWaitLimit);
+    quitdeadline::set(deadline);
+    prepareQuit();
+    m_quitPrepared = false;
+    m_services.store.waitForWritesUntil(deadline);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - quitdeadline::Clock::now());
+    if (!m_services.preferences.waitForSaves(std::max(left, std::chrono::milliseconds(0))))
+        systemlog::logSystem(QStringLiteral("not written when the program ended: the preferences"));
 }

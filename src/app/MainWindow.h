@@ -2,14 +2,20 @@
 
 #include "ContentViewState.h"
 #include "OnboardingView.h"
+#include "QuitSavingSheet.h"
 #include "UpdateOverlay.h"
 
 #include "buy/BuyModel.h"
 #include "choose/ChooseMonitors.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
 
 class AccountOverlay;
 class AppNotifications;
@@ -50,6 +56,12 @@ struct MainWindowServices
     Dialogs &dialogs;
     OrderHandoff &handoff;
     FeedbackSender &feedback;
+    // Ends the event loop once quitting may go on; QCoreApplication::quit
+    // when empty.
+    std::function<void()> endProgram = {};
+    // How long a quit that nothing holds (a signal, the session ending) waits
+    // for the last saves and the backup, in all.
+    std::chrono::milliseconds quitWaitLimit = std::chrono::seconds(5);
 };
 
 // The program's one window: the sidebar and the detail pane, with the update
@@ -85,9 +97,16 @@ public:
     void openCart(std::function<void()> closed = {});
     CartView *cartSheet() const;
 
-signals:
-    // The window was closed; the program ends with it.
-    void closed();
+    // The program's own quit: Quit in the menu, Ctrl+Q, closing this window,
+    // the update card's Quit. The last changes are handed to their writers
+    // and the at-quit backup started, then the program ends once every save
+    // handed so far (the store's files and the preferences) and the backup
+    // have landed, however long that takes. After quitSavingNoticeAfter the
+    // saving sheet says so and offers to quit anyway.
+    void quitProgram();
+    static constexpr std::chrono::milliseconds quitSavingNoticeAfter = std::chrono::milliseconds(500);
+    // The saving sheet while a quit waits for the saves.
+    QuitSavingSheet *quitSavingSheet() const { return m_quitSheet; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -103,6 +122,15 @@ private:
     QWidget *makeBuyView();
     QWidget *makeSectionView();
     QScreen *photographerScreen() const;
+    // Hands the last changes and starts the at-quit backup, once per quit.
+    void prepareQuit();
+    // Ends the program when the saves have landed; shows the saving sheet
+    // when they take longer than a moment.
+    void finishQuitWhenSaved();
+    void endProgram();
+    // The quit step at the end of the event loop: the last saves and the
+    // backup against one deadline.
+    void waitAtQuit();
 
     MainWindowServices m_services;
     ContentViewState m_state;
@@ -118,4 +146,9 @@ private:
     BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it
     ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section
     std::vector<std::function<void()>> m_cartClosed;
+    bool m_quitPrepared = false;
+    bool m_quitting = false;
+    QElapsedTimer m_quitWaiting;
+    QTimer m_quitCheck;
+    QPointer<QuitSavingSheet> m_quitSheet;
 };

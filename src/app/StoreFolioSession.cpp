@@ -30,5 +30,4 @@ void StoreFolioSession::saveFolio(const QUrl &file, std::function<void(bool ok)>
 void StoreFolioSession::writeBackup()
 {
     m_store.writeBackup();
-    m_store.waitForFolioWrites();
 }

@@ -109,17 +109,15 @@ int main(int argc, char **argv)
     static ImageCache *const images = new ImageCache;
     MainWindow window(MainWindowServices { store, folios, commands, screens, preferences, notifications, auth, updater, sync,
         keys, *images, dialogs, handoff, feedback });
-    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     // Launch finished: the crash markers, then the marker's removal at quit.
     const CrashMarkers markers(paths.libraryFolder());
     QTimer::singleShot(0, &app, [&markers, &reporter] { markers.checkUncleanShutdown(reporter); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&markers] { markers.removeSessionLock(); });
 
-    // Where it was last time, else fitted to the screen it opens on.
+    // Where it was last time, else fitted to the screen it opens on; the
+    // window remembers where it is when the program quits.
     windowplacement::place(window, QGuiApplication::primaryScreen(), preferences);
-    QObject::connect(
-        &app, &QCoreApplication::aboutToQuit, &app, [&window, &preferences] { windowplacement::remember(window, preferences); });
     window.show();
     firstshowlog::logFirstShow(window, sinceStart);
     return app.exec();

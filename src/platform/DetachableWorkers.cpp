@@ -1,5 +1,7 @@
 #include "DetachableWorkers.h"
 
+#include "QuitDeadline.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -102,8 +104,9 @@ DetachableWorkers::~DetachableWorkers()
         m_state->receiver = nullptr;
         dropped.swap(m_state->queue);
         // Jobs that end soon end here, before what they use goes at exit;
-        // one that does not is left to end by itself.
-        m_state->changed.wait_for(lock, m_waitAtEnd, [this] { return m_state->running.empty(); });
+        // one that does not is left to end by itself, also once the
+        // program's end is due.
+        m_state->changed.wait_for(lock, quitdeadline::bounded(m_waitAtEnd), [this] { return m_state->running.empty(); });
     }
 }
 

@@ -11,7 +11,8 @@
 // Jobs are taken in the order queued by up to maxThreads threads of their own
 // (started when there is work, ended when there is none); each job's reply
 // then runs on the receiver's thread. Nothing waits for a job without limit:
-// the destructor drops the queued jobs, waits at most `waitAtEnd` for the
+// the destructor drops the queued jobs, waits at most `waitAtEnd` (never past
+// the program's end, see QuitDeadline.h) for the
 // running ones and leaves any still running to end by themselves, their
 // replies dropped; letGo() leaves one job behind at any time and lets
 // another thread take the queue. The threads hold the shared state, never the

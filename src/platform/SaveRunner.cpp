@@ -1,5 +1,7 @@
 #include "SaveRunner.h"
 
+#include "QuitDeadline.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -73,8 +75,8 @@ SaveRunner::SaveRunner(FailureHandler onFailure, std::chrono::milliseconds waitA
 SaveRunner::~SaveRunner()
 {
     // The last saves land here, before the program ends; a disk that does
-    // not answer in time leaves them to the thread.
-    waitForSaves(m_waitAtEnd);
+    // not answer in time (or by the program's end) leaves them to the thread.
+    waitForSaves(quitdeadline::bounded(m_waitAtEnd));
 }
 
 void SaveRunner::startThread()

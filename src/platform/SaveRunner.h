@@ -22,7 +22,8 @@
 // file whole, and at most a temporary file that the next launch sweeps.
 //
 // Nothing waits for the thread without limit: the destructor waits at most
-// waitAtEnd for the saves made so far to land and leaves any still queued to
+// waitAtEnd (never past the program's end, see QuitDeadline.h) for the saves
+// made so far to land and leaves any still queued to
 // the thread, which goes on with them while the process lives. The thread
 // holds the shared state, never the runner.
 class SaveRunner

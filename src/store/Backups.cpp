@@ -92,11 +92,15 @@ void pruneBackups(const QString &folder, int keep)
         QFile::remove(backups[i].path);
 }
 
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders)
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders,
+    const WriteWatch &watch, const foliofile::Writer &write)
 {
     if (data.items.empty() && data.cart.empty())
         return false;
-    if (!foliofile::writeFolio(data, QDir(folder).filePath(backupFileName(data.customerName, now)), assetFolders))
+    const QString destination = QDir(folder).filePath(backupFileName(data.customerName, now));
+    const bool written = write ? write(data, destination, assetFolders, watch, AtomicFile::Links::replace)
+                               : foliofile::writeFolio(data, destination, assetFolders, watch, AtomicFile::Links::replace);
+    if (!written)
         return false;
     pruneBackups(folder, keep);
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FolioData.h"
+#include "FolioFile.h"
+#include "WriteWatch.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,14 +32,19 @@ int backupKeepCount(const Preferences &prefs);
 void pruneBackups(const QString &folder, int keep);
 
 // Writes a backup Folio of the session into folder, named by backupFileName
-// for `now` (a backup of the same name is replaced), then prunes to
+// for `now` (a backup of the same name is replaced; a link of that name is
+// replaced too, never written through: the names can be foreseen, and a
+// backup never lands outside its folder), then prunes to
 // backupKeepCount. Does nothing and answers false when the session has neither
 // images nor cart lines; false also when the write failed (logged by
 // writeFolio). The caller sets its last-backup time on true.
 bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, const Preferences &prefs,
     const QStringList &assetFolders);
 // The same with the keep count read beforehand (the preferences belong to
-// the main thread; this one runs on any thread).
-bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders);
+// the main thread; this one runs on any thread), watched as
+// FolioArchive::write is and written by `write` (foliofile::writeFolio when
+// empty).
+bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders,
+    const WriteWatch &watch = {}, const foliofile::Writer &write = {});
 
 } // namespace backups

@@ -6,6 +6,7 @@
 
 #include "model/Money.h"
 #include "model/SystemLog.h"
+#include "platform/QuitDeadline.h"
 
 #include <QTimeZone>
 
@@ -18,14 +19,13 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     , m_env(std::move(environment))
     , m_autosaveTimer([this] { runSafetyNets(); }, m_env.autosaveInterval)
     , m_logoThread(new PdfPictureThread(m_env.drawPdfLogo))
+    , m_folioWriter(m_env.folioStallLimit)
     , m_saveWriter(m_env.writeSavedFile, [this](SavedFile file, const Result<void> &written) {
         if (!written)
             reportSaveFailure(file, written.error());
     })
 {
     connect(m_logoThread.get(), &PdfPictureThread::drawn, this, &ContentStore::onLogoDrawn);
-    m_folioWriter.setMaxThreadCount(1);
-    m_folioWriter.setExpiryTimeout(-1);
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     // No delay: a change waits one pass of the event loop at most, so a kill
@@ -48,13 +48,19 @@ ContentStore::~ContentStore()
 {
     // A change not handed to the writer yet is written too, without the
     // after-save callback, whose owner may be gone. A save or backup still
-    // being written is finished, not cut off; a failed save is still reported.
+    // being written is given a bounded while to finish (never past the
+    // program's end), then left to its thread; a failed save is still
+    // reported, a Folio write's outcome no longer is.
     if (m_unsaved & SavedFile::globals)
         saveGlobals();
     if (m_unsaved & SavedFile::library)
         saveLibrary();
-    m_saveWriter.waitUntilWritten(SaveWriter::shutdownLimit);
-    m_folioWriter.waitForDone();
+    const auto deadline = std::chrono::steady_clock::now() + quitdeadline::bounded(SaveWriter::shutdownLimit);
+    m_saveWriter.waitUntilWritten(quitdeadline::bounded(SaveWriter::shutdownLimit));
+    m_folioWriter.waitForWrites(
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+            std::chrono::milliseconds(0)),
+        FolioWriter::Answers::drop);
 }
 
 QDateTime ContentStore::now() const
@@ -281,11 +287,4 @@ std::optional<quint32> ContentStore::presentationScreen() const
 {
     const std::vector<quint32> screens = m_env.screenIDs ? m_env.screenIDs() : std::vector<quint32> {};
     return presentationscreen::choosePresentationScreen(screens, m_selectedDisplayID);
-}
-
-bool ContentStore::removeSessionFile(const QString &path) const
-{
-    // A Folio being written may still read this file.
-    m_folioWriter.waitForDone();
-    return containedremoval::removeFileWithin(path, { m_env.paths.cacheFolder(), m_env.paths.cartFolder() });
 }

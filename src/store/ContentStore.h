@@ -3,6 +3,7 @@
 #include "AutosaveTimer.h"
 #include "FolioData.h"
 #include "FolioFile.h"
+#include "FolioWriter.h"
 #include "Globals.h"
 #include "ImageImporter.h"
 #include "LibraryEncoder.h"
@@ -27,12 +28,10 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -386,26 +385,38 @@ public:
     // the changes left pending goes to the writer first, so that the changes
     // before the copy count as saved with it.
     void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
-    // Blocks until every Folio write started so far has finished, then runs
-    // their completions, and until the saved files handed so far are written
-    // (for at most SaveWriter::shutdownLimit), which a Folio save's `done`
-    // waits for. Saves still running at quit are finished this way.
-    void waitForFolioWrites();
+    // Blocks until every Folio write started so far has finished (or been
+    // given up, see FolioWriter.h), then runs their completions, and until
+    // the saved files handed so far are written, which a Folio save's `done`
+    // waits for: for at most `limit` in all. False when the time ran out.
+    bool waitForFolioWrites(std::chrono::milliseconds limit = SaveWriter::shutdownLimit);
+
+    // --- The end of the program ------------------------------------------------------
+    // Whether every save handed so far and every Folio write started so far
+    // (the at-quit backup among them) has landed. Never blocks.
+    bool writesLanded() const;
+    // Hands what is pending, then blocks until the saves and the Folio
+    // writes have landed or `deadline` has come, whichever is first: one
+    // deadline for all of them. Logs what has not landed by then; false then.
+    bool waitForWritesUntil(std::chrono::steady_clock::time_point deadline);
     // Replaces the session with the Folio in `file` and saves "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
     // autosaves over that file. False, with nothing changed, when the file is
     // neither. A save the changes left pending for the closing session goes
-    // to the writer, and is written (waitForSaves), before the session is
-    // replaced.
+    // to the writer before the session is replaced; the writer writes it
+    // before anything of the next session, and a newer snapshot of a file
+    // takes the place of an older one still waiting, so what lands last is
+    // the newest session. Nothing here waits for the disk.
     bool readFolio(const QUrl &file);
     // "Open Folio…": reads the file first; only when it reads, a backup of the
     // session being closed, then the opened session replaces it (after the
     // closing session's pending save, as in readFolio).
     bool openFolio(const QUrl &file);
-    // "New Folio": the closing session's pending save, written as in
-    // readFolio, and a backup of it, then an empty session with no current Folio; autosave and backups wait
-    // for the next first decision.
+    // "New Folio": the closing session's pending save, handed as in
+    // readFolio, and a backup of it, then an empty session with no current
+    // Folio (the order's pictures go once the backup has read them); autosave
+    // and backups wait for the next first decision.
     void newFolio();
 
     // --- Autosave and backups ---------------------------------------------------
@@ -426,8 +437,11 @@ public:
     void writeBackup();
 
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
-    // but only when it lies inside the cache or cart folder.
-    bool removeSessionFile(const QString &path) const;
+    // but only when it lies inside the cache or cart folder, and never while
+    // a Folio write that may read it is queued or under way: then it goes
+    // once those writes have ended, unless the session has taken that file
+    // again meanwhile (a Folio opened). Returns at once either way.
+    void removeSessionFile(const QString &path);
 
     const StoreEnvironment &environment() const { return m_env; }
     // The environment's clock, else the system's.
@@ -473,11 +487,6 @@ signals:
     void logoRefused(const QString &reason);
 
 private:
-    struct FinishedWrite
-    {
-        std::function<void(bool)> done;
-        bool ok = false;
-    };
     // A studio copy under way, known by a number of the store's own and by
     // its job, to let it go.
     struct StudioCopy
@@ -504,11 +513,12 @@ private:
     void installStudioData(const Globals &globals, bool dropMissingFiles);
     QStringList assetFolders() const;
     FolioData sessionWithoutImages() const;
-    void startFolioWrite(std::function<bool()> write, std::function<void(bool)> done);
-    // Blocks until the Folio writes started so far have finished and runs
-    // their completions; the save writer is left to itself.
-    void finishFolioWrites();
-    void deliverFinishedWrites();
+    // Queues a Folio write of data at destination on the Folio writer.
+    void startFolioWrite(FolioData data, const QString &destination, std::function<void(bool)> done);
+    // Whether a picture, display copy or cart picture, is the session's.
+    bool sessionUses(const QString &path) const;
+    // Deletes the files that are not the session's, inside the cache or cart folder.
+    void removeUnusedSessionFiles(const QStringList &paths);
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
     void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
@@ -615,9 +625,7 @@ private:
     std::optional<StudioCopy> m_logoCopy;
     std::optional<StudioCopy> m_introMusicCopy;
 
-    mutable QThreadPool m_folioWriter; // one thread: writes run in order
-    QMutex m_finishedWritesMutex;
-    std::vector<FinishedWrite> m_finishedWrites;
+    FolioWriter m_folioWriter;
     // Last: it goes first, and waits for the writes handed to it.
     SaveWriter m_saveWriter;
 

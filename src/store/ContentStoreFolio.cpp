@@ -1,61 +1,65 @@
 // Folio files, autosave and backups.
 #include "Backups.h"
+#include "ContainedRemoval.h"
 #include "ContentStore.h"
 #include "FolioFile.h"
 #include "StoragePaths.h"
 
-#include <QMutexLocker>
+#include "model/SystemLog.h"
 
-#include <exception>
-#include <new>
+#include <algorithm>
 
 QStringList ContentStore::assetFolders() const
 {
     return { m_env.paths.cacheFolder(), m_env.paths.cartFolder() };
 }
 
-void ContentStore::startFolioWrite(std::function<bool()> write, std::function<void(bool)> done)
+void ContentStore::startFolioWrite(FolioData data, const QString &destination, std::function<void(bool)> done)
 {
-    // One worker thread: writes finish in the order they were started.
-    m_folioWriter.start([this, write = std::move(write), done = std::move(done)]() mutable {
-        bool ok = false;
-        try {
-            ok = write();
-        } catch (const std::exception &) { // no memory: a failed write like any other
-            ok = false;
-        }
-        {
-            const QMutexLocker lock(&m_finishedWritesMutex);
-            m_finishedWrites.push_back({ std::move(done), ok });
-        }
-        QMetaObject::invokeMethod(this, &ContentStore::deliverFinishedWrites, Qt::QueuedConnection);
-    });
+    m_folioWriter.write(
+        [data = std::move(data), destination, folders = assetFolders(), write = m_env.writeFolio](const WriteWatch &watch) {
+            return write ? write(data, destination, folders, watch, AtomicFile::Links::writeThrough)
+                         : foliofile::writeFolio(data, destination, folders, watch);
+        },
+        std::move(done));
 }
 
-void ContentStore::deliverFinishedWrites()
+bool ContentStore::waitForFolioWrites(std::chrono::milliseconds limit)
 {
-    std::vector<FinishedWrite> finished;
-    {
-        const QMutexLocker lock(&m_finishedWritesMutex);
-        finished.swap(m_finishedWrites);
-    }
-    for (FinishedWrite &write : finished) {
-        if (write.done)
-            write.done(write.ok);
-    }
-}
-
-void ContentStore::finishFolioWrites()
-{
-    m_folioWriter.waitForDone();
-    deliverFinishedWrites();
-}
-
-void ContentStore::waitForFolioWrites()
-{
-    finishFolioWrites();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const bool folios = m_folioWriter.waitForWrites(limit);
     // A Folio save's completion waits for the saved files too.
-    m_saveWriter.waitUntilWritten(SaveWriter::shutdownLimit);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const bool saves = m_saveWriter.waitUntilWritten(std::max(left, std::chrono::milliseconds(0)));
+    return folios && saves;
+}
+
+bool ContentStore::writesLanded() const
+{
+    return m_unsaved == SavedFiles() && !m_saveWriter.unwritten() && m_folioWriter.idle();
+}
+
+bool ContentStore::waitForWritesUntil(std::chrono::steady_clock::time_point deadline)
+{
+    flushPendingSave();
+    const auto left = [deadline] {
+        return std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+            std::chrono::milliseconds(0));
+    };
+    const bool saved = m_saveWriter.waitUntilWritten(left());
+    const bool folios = m_folioWriter.waitForWrites(left());
+    if (saved && folios)
+        return true;
+    QStringList missing;
+    const SavedFiles unwritten = m_saveWriter.unwritten();
+    if (unwritten & SavedFile::globals)
+        missing << QStringLiteral("\"globals.json\"");
+    if (unwritten & SavedFile::library)
+        missing << QStringLiteral("\"library.json\"");
+    if (!folios)
+        missing << QStringLiteral("a Folio or backup");
+    systemlog::logSystem(QStringLiteral("not written when the program ended: ") + missing.join(QStringLiteral(", ")));
+    return false;
 }
 
 void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> done)
@@ -68,9 +72,8 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
     flushPendingSave();
     const quint64 changes = m_changeCount;
     const quint64 session = m_sessionCount;
-    const QString path = destination.toLocalFile();
-    startFolioWrite([data = folioData(), path, folders = assetFolders()] { return foliofile::writeFolio(data, path, folders); },
-        [this, destination, changes, session, done = std::move(done)](bool ok) {
+    startFolioWrite(
+        folioData(), destination.toLocalFile(), [this, destination, changes, session, done = std::move(done)](bool ok) {
             // Another session opened meanwhile keeps its own Folio and state.
             if (ok && session == m_sessionCount) {
                 setCurrentFolioURL(destination);
@@ -96,8 +99,8 @@ std::optional<FolioReadResult> ContentStore::readFolioFile(const QUrl &file) con
 void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &file)
 {
     // Its Folio mark and after-save callback belong to the closing session,
-    // and its files are written before anything of the next one.
-    waitForSaves();
+    // and its files go to the writer before anything of the next one.
+    flushPendingSave();
     ++m_sessionCount;
     applyFolioData(read.data);
     saveLibrary();
@@ -136,10 +139,10 @@ bool ContentStore::openFolio(const QUrl &file)
 
 void ContentStore::newFolio()
 {
-    waitForSaves();
+    flushPendingSave();
+    // The order's pictures, which emptying the order deletes, go only once
+    // the backup has read them (removeSessionFile).
     writeBackup();
-    // Emptying the order deletes the cart pictures the backup still reads.
-    finishFolioWrites();
     ++m_sessionCount;
     setItems({});
     setShuffledOrder({});
@@ -197,12 +200,39 @@ void ContentStore::writeBackup()
         return;
     const QDateTime time = now();
     m_backupPending = true;
-    startFolioWrite(
+    m_folioWriter.write(
         [data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backups::backupKeepCount(m_env.preferences),
-            folders = assetFolders()] { return backups::writeBackup(data, folder, time, keep, folders); },
+            folders = assetFolders(), write = m_env.writeFolio](
+            const WriteWatch &watch) { return backups::writeBackup(data, folder, time, keep, folders, watch, write); },
         [this, time](bool ok) {
             m_backupPending = false;
             if (ok)
                 m_lastBackup = time;
         });
+}
+
+bool ContentStore::sessionUses(const QString &path) const
+{
+    return std::any_of(m_items.begin(), m_items.end(), [&](const ImageItem &item) {
+        return item.displayPath == path || item.thumbnailPath == path;
+    }) || std::any_of(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.thumbnailPath == path; });
+}
+
+void ContentStore::removeUnusedSessionFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!sessionUses(path))
+            containedremoval::removeFileWithin(path, assetFolders());
+    }
+}
+
+void ContentStore::removeSessionFile(const QString &path)
+{
+    if (m_folioWriter.idle()) {
+        containedremoval::removeFileWithin(path, assetFolders());
+        return;
+    }
+    // A Folio being written may still read this file; a Folio opened since
+    // may have brought it back into the session.
+    m_folioWriter.afterWrites([this, path] { removeUnusedSessionFiles({ path }); });
 }

@@ -149,9 +149,21 @@ void ContentStore::clearLibrary()
 {
     setItems({});
     setShuffledOrder({});
-    // The next import or opened Folio creates the folder again; a Folio being
-    // written may still read from it.
-    m_folioWriter.waitForDone();
-    QDir(m_env.paths.cacheFolder()).removeRecursively();
+    // The next import or opened Folio creates the folder again. A Folio being
+    // written may still read from it: then what is in it now goes once that
+    // write has ended, and what an import or an opened Folio puts there
+    // meanwhile stays.
+    const QString cache = m_env.paths.cacheFolder();
+    if (m_folioWriter.idle()) {
+        QDir(cache).removeRecursively();
+    } else {
+        QStringList files;
+        for (const QString &name : QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            files << cache + QLatin1Char('/') + name;
+        m_folioWriter.afterWrites([this, files, cache] {
+            removeUnusedSessionFiles(files);
+            QDir().rmdir(cache); // only when nothing else is in it
+        });
+    }
     markChanged(SavedFile::library);
 }

@@ -76,13 +76,28 @@ bool setUnixMode(zip_t *za, zip_int64_t index, zip_uint32_t mode)
     return zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
 }
 
+// libzip reports its progress while it copies the files in, piece by piece.
+void tellProgress(zip_t *, double, void *watch)
+{
+    static_cast<const WriteWatch *>(watch)->signOfLife();
+}
+
+int askCancelled(zip_t *, void *watch)
+{
+    return static_cast<const WriteWatch *>(watch)->isGivenUp() ? 1 : 0;
+}
+
 // Writes the archive into device (empty, from its start).
-Result<void> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles)
+Result<void> writeArchive(QIODevice &device, const QByteArray &manifest, const QStringList &assetFiles, const WriteWatch &watch)
 {
     const Result<zip_t *> opened = zipondevice::openZipOnDevice(device);
     if (!opened)
         return Failure { opened.error() };
     zip_t *za = *opened;
+    // The watch outlives the archive: both end in this function.
+    void *watchState = const_cast<WriteWatch *>(&watch);
+    zip_register_progress_callback_with_state(za, 0.0, tellProgress, nullptr, watchState);
+    zip_register_cancel_callback_with_state(za, askCancelled, nullptr, watchState);
     auto zipFail = [&](const QString &what) -> Result<void> {
         const QString text = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
@@ -128,14 +143,23 @@ Result<void> writeArchive(QIODevice &device, const QByteArray &manifest, const Q
             return zipFail(file);
     }
 
-    if (zip_close(za) != 0)
+    if (zip_close(za) != 0) {
+        if (watch.isGivenUp()) {
+            zip_discard(za);
+            return Failure { QStringLiteral("given up") };
+        }
         return zipFail(QStringLiteral("the archive"));
+    }
+    // Given up while the last file was read: the destination stays as it is.
+    if (watch.isGivenUp())
+        return Failure { QStringLiteral("given up") };
     return {};
 }
 
 } // namespace
 
-Result<void> FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles)
+Result<void> FolioArchive::write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
+    const WriteWatch &watch, AtomicFile::Links links)
 {
     const QFileInfo dest(destination);
     if (dest.fileName().isEmpty())
@@ -143,7 +167,8 @@ Result<void> FolioArchive::write(const QString &destination, const QByteArray &m
     temporaryleftovers::removeAtomicLeftovers(dest.absolutePath());
     // Hidden and not ending in ".qfo", so no listing of Folios picks it up.
     const Result<void> written = atomicfile::writeFileAtomically(
-        dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles); }, kTemporaryKind);
+        dest.absoluteFilePath(), [&](QIODevice &device) { return writeArchive(device, manifest, assetFiles, watch); },
+        kTemporaryKind, links);
     if (!written)
         return Failure { QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + written.error() };
     return {};

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "WriteWatch.h"
+
 #include "model/Result.h"
+#include "platform/AtomicFile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -44,8 +47,13 @@ public:
     // in the destination folder go first, those quiet for an hour (see
     // removeAtomicLeftovers). Each asset file is stored under its own file
     // name; a later file whose name is already taken is left out. Any file
-    // that cannot be read fails the whole write.
-    static Result<void> write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles);
+    // that cannot be read fails the whole write. `watch` hears of every piece
+    // of a file read; a write given up fails at the next piece, and before
+    // it replaces the destination. `links` as for AtomicFile: a Folio the
+    // photographer saves is written through a link at its path, a file in a
+    // folder the program fills (the backups) replaces the link.
+    static Result<void> write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,
+        const WriteWatch &watch = {}, AtomicFile::Links links = AtomicFile::Links::writeThrough);
 
     // Unpacks into "<tempParent>/qfo-x-<UUID>" (tempParent empty: the user's
     // temporary directory). Fails when the file is no ZIP archive, has no

@@ -103,12 +103,13 @@ QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolde
     return files;
 }
 
-bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders)
+bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders, const WriteWatch &watch,
+    AtomicFile::Links links)
 {
     QString error;
     try {
-        const Result<void> written
-            = FolioArchive::write(destination, jsonkit::dumpJson(data.toJson()), folioAssetFiles(data, assetFolders));
+        const Result<void> written = FolioArchive::write(
+            destination, jsonkit::dumpJson(data.toJson()), folioAssetFiles(data, assetFolders), watch, links);
         if (written)
             return true;
         error = written.error();

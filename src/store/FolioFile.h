@@ -6,11 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Saving and opening a session as a Folio file (".qfo").
 
 namespace foliofile {
+
+// What writes a Folio: writeFolio, or a stand-in of a test's.
+using Writer = std::function<bool(const FolioData &data, const QString &destination, const QStringList &assetFolders,
+    const WriteWatch &watch, AtomicFile::Links links)>;
 
 // The picture files a Folio of this session carries, in this order: each
 // image's display copy, then its thumbnail; then each cart line's thumbnail.
@@ -24,8 +29,10 @@ QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolde
 // "Kestova: writeFolio failed: ..." in the log, when the manifest or an
 // existing picture cannot be written, or the session holds a value JSON
 // cannot hold: a Folio never silently lacks photos. Pictures are taken only
-// from assetFolders (see folioAssetFiles).
-bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders);
+// from assetFolders (see folioAssetFiles). `watch` and `links` as for
+// FolioArchive::write.
+bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders, const WriteWatch &watch = {},
+    AtomicFile::Links links = AtomicFile::Links::writeThrough);
 
 } // namespace foliofile
 

@@ -1,6 +1,7 @@
 #include "SaveWriter.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/QuitDeadline.h"
 
 #include <QMetaObject>
 
@@ -33,6 +34,7 @@ struct SaveWriter::Shared
     std::condition_variable wake; // a job arrived, or the end
     std::condition_variable progress; // a job finished
     std::vector<Job> waiting; // at most one per file, oldest first
+    SavedFiles writing; // the file of the write under way
     quint64 handed = 0; // hand-overs so far
     quint64 doneThrough = 0; // every hand-over up to this one is written or has failed
     std::vector<Finished> results; // finished, not reported yet
@@ -59,7 +61,8 @@ SaveWriter::~SaveWriter()
     {
         std::unique_lock lock(m_shared->mutex);
         const quint64 target = m_shared->handed;
-        finished = m_shared->progress.wait_for(lock, shutdownLimit, [&] { return m_shared->doneThrough >= target; });
+        finished = m_shared->progress.wait_for(
+            lock, quitdeadline::bounded(shutdownLimit), [&] { return m_shared->doneThrough >= target; });
         m_shared->stop = true;
         m_shared->receiver = nullptr;
     }
@@ -80,6 +83,7 @@ void SaveWriter::run(const std::shared_ptr<Shared> &shared)
             return; // stopped with nothing left
         Shared::Job job = std::move(shared->waiting.front());
         shared->waiting.erase(shared->waiting.begin());
+        shared->writing = job.file;
         lock.unlock();
 
         Result<void> written;
@@ -91,6 +95,7 @@ void SaveWriter::run(const std::shared_ptr<Shared> &shared)
         job.snapshot = {}; // the snapshot's copy goes here, not on the main thread
 
         lock.lock();
+        shared->writing = {};
         shared->doneThrough = shared->waiting.empty() ? shared->handed : shared->waiting.front().first - 1;
         shared->results.push_back({ job.file, std::move(written) });
         if (shared->receiver && !shared->deliveryPosted) {
@@ -149,6 +154,15 @@ bool SaveWriter::waitUntilWritten(std::chrono::milliseconds limit)
     }
     deliver();
     return finished;
+}
+
+SavedFiles SaveWriter::unwritten() const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    SavedFiles files = m_shared->writing;
+    for (const Shared::Job &job : m_shared->waiting)
+        files |= job.file;
+    return files;
 }
 
 void SaveWriter::deliver()

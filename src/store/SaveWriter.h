@@ -36,7 +36,8 @@ public:
 
     // write is writeFileAtomically when empty.
     SaveWriter(WriteFile write, Written written, QObject *parent = nullptr);
-    // Waits, for at most shutdownLimit, for the snapshots handed so far (without
+    // Waits, for at most shutdownLimit and never past the program's end (see
+    // platform/QuitDeadline.h), for the snapshots handed so far (without
     // reporting them: the owner is going), then ends the thread; a write still
     // running after that is left to finish on its own.
     ~SaveWriter() override;
@@ -55,6 +56,8 @@ public:
     // limit, then reports what has finished and runs the whenWritten calls
     // whose writes are done. False when the time ran out.
     bool waitUntilWritten(std::chrono::milliseconds limit);
+    // The files whose snapshots handed so far are not all written yet.
+    SavedFiles unwritten() const;
 
 private:
     struct Shared;

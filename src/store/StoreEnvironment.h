@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FolioFile.h"
+#include "FolioWriter.h"
+
 #include "model/Result.h"
 #include "platform/PdfImage.h"
 
@@ -56,4 +59,9 @@ struct StoreEnvironment
     // the store's studio copy thread; copyFileReplacing (StudioFiles.h) when
     // empty. Tests hold copies here.
     std::function<Result<void>(const QString &source, const QString &target)> copyStudioFile = {};
+    // Writes a Folio (a save, an autosave or a backup) on the Folio writer's
+    // thread; foliofile::writeFolio when empty. Tests hold writes here.
+    foliofile::Writer writeFolio = {};
+    // How long a Folio write may read nothing before it is given up.
+    std::chrono::milliseconds folioStallLimit = FolioWriter::defaultStallLimit;
 };

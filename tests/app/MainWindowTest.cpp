@@ -8,6 +8,7 @@
 #include "app/AppNotifications.h"
 #include "app/DetailPane.h"
 #include "app/FolioCommands.h"
+#include "app/QuitSavingSheet.h"
 #include "app/Sidebar.h"
 #include "app/SidebarHeader.h"
 #include "app/StartupTasks.h"
@@ -39,6 +40,7 @@
 #include "platform/BusyIndicator.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Preferences.h"
+#include "platform/QuitDeadline.h"
 #include "platform/Screens.h"
 #include "platform/SegmentedPicker.h"
 #include "settings/SettingsView.h"
@@ -47,15 +49,18 @@
 #include "show/StandbyHost.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
+#include "store/RecordingDisk.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
 #include "support/Child.h"
 #include "support/DarkPalette.h"
 #include "support/FakeDialogs.h"
+#include "support/LogCapture.h"
 #include "support/OffscreenScreens.h"
 #include "support/RealClick.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -112,7 +117,8 @@ protected:
     MainWindowTest()
         : m_paths(m_dir.filePath("data"), m_dir.filePath("docs"))
         , m_preferences(m_dir.filePath("prefs.ini"))
-        , m_store(StoreEnvironment { m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {} })
+        , m_store(StoreEnvironment {
+              m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {}, std::chrono::seconds(20), {}, m_disk.writer() })
         , m_tokens(m_dir.filePath("tokens.json"))
         , m_backend(noBackend())
         , m_auth(m_backend, m_preferences, m_tokens)
@@ -129,8 +135,9 @@ protected:
     MainWindow &window()
     {
         if (!m_window) {
-            m_window = std::make_unique<MainWindow>(MainWindowServices { m_store, m_session, m_commands, m_screens, m_preferences,
-                m_notifications, m_auth, m_updater, m_sync, m_keys, m_images, m_dialogs, m_handoff, m_feedback });
+            m_window = std::make_unique<MainWindow>(
+                MainWindowServices { m_store, m_session, m_commands, m_screens, m_preferences, m_notifications, m_auth, m_updater,
+                    m_sync, m_keys, m_images, m_dialogs, m_handoff, m_feedback, [this] { ++m_programEnds; }, m_quitWaitLimit });
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -162,6 +169,8 @@ protected:
     Screens m_screens;
     StoragePaths m_paths;
     Preferences m_preferences;
+    // Behind the store's writer: tests hold its writes here.
+    RecordingDisk m_disk;
     ContentStore m_store;
     FileTokenStore m_tokens;
     BackendClient m_backend;
@@ -185,6 +194,10 @@ protected:
                                   if (m_menuCheck)
                                       m_menuCheck(std::move(answer));
                               } };
+    // How often the window ended the program, and how long a quit it cannot
+    // hold waits.
+    int m_programEnds = 0;
+    std::chrono::milliseconds m_quitWaitLimit = std::chrono::seconds(5);
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -642,6 +655,86 @@ TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
         EXPECT_TRUE(fileBytes(m_paths.libraryFile()).contains(handed ? "Handed walk-in" : "Walk-in at quit"));
         EXPECT_EQ(m_session.calls, QStringList { "backup" });
     }
+}
+
+TEST_F(MainWindowTest, QuittingFromTheProgramWaitsForEverySaveHandedAndTheNewestSessionLands)
+{
+    window();
+    ImageItem photo;
+    photo.filename = QStringLiteral("a.jpg");
+    m_store.setItems({ photo });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_store.waitForSaves());
+    // A disk that is slow to take the saves: a decision, at once New Folio,
+    // a change in the new session, then Quit.
+    m_disk.hold();
+    m_store.setDecision(Decision::no, photo.id);
+    QCoreApplication::processEvents(); // handed to the writer
+    ASSERT_TRUE(m_disk.waitUntilHeld());
+    m_store.newFolio();
+    m_store.setCustomerName(QStringLiteral("Next client"));
+    QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    EXPECT_EQ(m_programEnds, 0);
+    EXPECT_EQ(m_session.calls, QStringList { "backup" });
+
+    // Held for longer than a moment: the photographer is told, and nothing ends.
+    QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
+    EXPECT_EQ(m_programEnds, 0);
+    EXPECT_EQ(child<QLabel>(window().quitSavingSheet(), "detailLabel")->text(), QuitSavingSheet::detailText);
+
+    m_disk.release();
+    QTRY_COMPARE(m_programEnds, 1);
+    EXPECT_FALSE(window().quitSavingSheet()->isVisible());
+    const QByteArray library = fileBytes(m_paths.libraryFile());
+    EXPECT_TRUE(library.contains("Next client"));
+    EXPECT_FALSE(library.contains("a.jpg"));
+    EXPECT_EQ(m_disk.writes().back().file, QStringLiteral("library.json"));
+    EXPECT_TRUE(m_disk.writes().back().bytes.contains("Next client"));
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowQuitsAndQuitAnywayEndsWhileASaveIsHeld)
+{
+    showAndSettle();
+    m_disk.hold();
+    m_store.setCustomerName(QStringLiteral("Held at quit"));
+    window().close();
+    EXPECT_TRUE(window().isVisible()); // the window stays until the program ends
+    ASSERT_TRUE(m_disk.waitUntilHeld());
+    QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
+    QTest::keyClick(window().quitSavingSheet(), Qt::Key_Escape); // no way back but the saves or Quit Anyway
+    EXPECT_TRUE(window().quitSavingSheet()->isVisible());
+    EXPECT_EQ(m_programEnds, 0);
+
+    ASSERT_TRUE(realClick(child<QPushButton>(window().quitSavingSheet(), "quitAnywayButton")));
+    EXPECT_EQ(m_programEnds, 1);
+    // Nothing waits at the end any more.
+    EXPECT_EQ(quitdeadline::bounded(std::chrono::seconds(5)), std::chrono::milliseconds(0));
+    m_disk.release();
+    ASSERT_TRUE(m_store.waitForSaves());
+}
+
+TEST_F(MainWindowTest, AQuitThatCannotBeHeldWaitsAgainstOneDeadlineAndLogsWhatDidNotLand)
+{
+    m_quitWaitLimit = std::chrono::milliseconds(300);
+    window();
+    LogCapture log;
+    m_disk.hold();
+    m_store.setCustomerName(QStringLiteral("Held at quit"));
+    QElapsedTimer ending;
+    ending.start();
+    // A signal's quit: the event loop ends at once, and this step is all
+    // that waits.
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    EXPECT_EQ(m_session.calls, QStringList { "backup" });
+    EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("not written when the program ended: \"library.json\"")));
+    // What goes after it waits no longer than the same deadline.
+    EXPECT_LE(quitdeadline::bounded(std::chrono::seconds(5)), std::chrono::milliseconds(300));
+    m_window.reset();
+    EXPECT_LT(ending.elapsed(), 4000); // a wait of 5 s each took 10 s here before
+    m_disk.release();
+    ASSERT_TRUE(m_store.waitForSaves());
 }
 
 TEST_F(MainWindowTest, LoggingOutWritesWhatTheStoreHasNotSavedYet)

@@ -36,9 +36,11 @@ protected:
 TEST_F(StoreFolioSessionTest, QuitBackupOnlyWhenTheSessionHasWork)
 {
     m_session.writeBackup();
+    m_store.waitForFolioWrites();
     EXPECT_TRUE(backups().isEmpty());
     m_store.addCustomItem();
-    m_session.writeBackup();
+    m_session.writeBackup(); // in the background
+    m_store.waitForFolioWrites();
     EXPECT_EQ(backups().size(), 1);
 }
 

@@ -200,3 +200,39 @@ TEST(Backups, ALongNameBacksUpAndIsPruned)
     }
     EXPECT_EQ(qfoNames(folder).size(), 2);
 }
+
+TEST(Backups, ALinkUnderABackupsNameIsReplacedWhileASavedFolioWritesThroughOne)
+{
+    const QDateTime t(QDate(2025, 3, 3), QTime(14, 5, 9));
+    FolioData session;
+    session.customerName = QStringLiteral("Ann");
+    session.cart.push_back(CartItem {});
+    struct Case
+    {
+        const char *name;
+        bool backup;
+    };
+    for (const Case &c : { Case { "backup", true }, Case { "saved Folio", false } }) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Kestova Backups"));
+        QDir().mkpath(folder);
+        // A file outside the folder, and a link to it under the coming name.
+        const QString outside = dir.filePath(QStringLiteral("elsewhere.qfo"));
+        StoreFixture::writeBytes(outside, "not the program's");
+        const QString path = folder + QLatin1Char('/') + backups::backupFileName(session.customerName, t);
+        ASSERT_TRUE(QFile::link(outside, path));
+
+        if (c.backup) {
+            ASSERT_TRUE(backups::writeBackup(session, folder, t, 5, {}));
+            EXPECT_EQ(StoreFixture::readBytes(outside), QByteArray("not the program's"));
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_TRUE(FolioArchive::unpack(path));
+        } else {
+            // The photographer's own link, into a synced folder say, stays.
+            ASSERT_TRUE(foliofile::writeFolio(session, path, {}));
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+            EXPECT_TRUE(FolioArchive::unpack(outside));
+        }
+    }
+}

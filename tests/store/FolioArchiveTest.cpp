@@ -142,6 +142,33 @@ TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
     EXPECT_FALSE(FolioArchive::write(dir.filePath(QStringLiteral("no/such/folder/x.qfo")), "{}", {}));
 }
 
+TEST(FolioArchive, AWriteGivenUpWhileItReadsReplacesNothing)
+{
+    QTemporaryDir dir;
+    const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
+    QStringList pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+        StoreFixture::writeBytes(pictures.last(), QByteArray(200000, char('a' + i)));
+    }
+    for (const bool giveUp : { true, false }) {
+        SCOPED_TRACE(giveUp ? "given up at its first sign of life" : "left to write");
+        StoreFixture::writeBytes(qfo, "the good old Folio");
+        int signs = 0;
+        const WriteWatch watch { [&] { ++signs; }, [&] { return giveUp && signs > 0; } };
+        const Result<void> written = FolioArchive::write(qfo, "{}", pictures, watch);
+        EXPECT_EQ(bool(written), !giveUp);
+        if (giveUp) {
+            EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
+        } else {
+            // It tells of its reading as it goes, at least once a file.
+            EXPECT_GE(signs, pictures.size());
+            EXPECT_TRUE(FolioArchive::unpack(qfo));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList {});
+    }
+}
+
 TEST(FolioArchive, OpensAnArchiveMadeByTheZipTool)
 {
     const QString zip = tool("zip");

@@ -1,11 +1,19 @@
 #include "StoreFixture.h"
 
+#include "platform/QuitDeadline.h"
 #include "store/FolioArchive.h"
+#include "support/LogCapture.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestGate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -321,4 +329,117 @@ TEST(StoreFolio, TheTimerRunsBothNets)
     store.setDecision(Decision::yes, store.items()[0].id);
     EXPECT_TRUE(store.autosaveTimerStarted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !entriesIn(f.paths.backupsFolder()).isEmpty(); }, 10000));
+}
+
+namespace {
+
+// A store whose Folio writes (saves and backups) wait at the gate first, all
+// of them or only the first, then write as usual, watched as usual.
+std::unique_ptr<ContentStore> storeWithHeldFolioWrites(StoreFixture &f, const TestGate &gate, bool onlyTheFirst = false,
+    std::chrono::milliseconds stallLimit = FolioWriter::defaultStallLimit)
+{
+    StoreEnvironment environment = f.environment();
+    environment.writeFolio
+        = [wait = gate.waiter(), first = std::make_shared<std::atomic<bool>>(true), onlyTheFirst](const FolioData &data,
+              const QString &destination, const QStringList &folders, const WriteWatch &watch, AtomicFile::Links links) {
+              if (first->exchange(false) || !onlyTheFirst)
+                  wait();
+              return foliofile::writeFolio(data, destination, folders, watch, links);
+          };
+    environment.folioStallLimit = stallLimit;
+    return std::make_unique<ContentStore>(environment);
+}
+
+// The names of the pictures a Folio file carries.
+QStringList picturesIn(const QString &folio)
+{
+    const auto unpacked = FolioArchive::unpack(folio);
+    return unpacked ? entriesIn(unpacked->assetsFolder()) : QStringList {};
+}
+
+} // namespace
+
+TEST(StoreFolio, RemovingALineAndANewFolioGoOnWhileAFolioWriteIsHeldAndThePicturesGoAfterIt)
+{
+    StoreFixture f;
+    TestGate gate;
+    const auto store = storeWithHeldFolioWrites(f, gate);
+    ReadsLeftBehind end(gate);
+    fillSession(f, *store);
+    const QString print = store->cart()[0].thumbnailPath;
+    const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
+    std::optional<bool> saved;
+    store->saveFolio(url, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(gate.reached(1));
+
+    store->removeCartLine(store->cart()[0].id);
+    EXPECT_EQ(store->cart().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(print)); // the held save still reads it
+    CartItem album;
+    album.title = QStringLiteral("Album");
+    album.thumbnailPath = f.makeFile(f.paths.cartFolder(), QStringLiteral("album.png"), "rendered");
+    store->addCartLine(album);
+    store->newFolio(); // its backup waits behind the save, the order's pictures behind both
+    EXPECT_TRUE(store->cart().empty());
+    EXPECT_TRUE(QFileInfo::exists(album.thumbnailPath));
+    EXPECT_FALSE(saved.has_value());
+
+    gate.open();
+    QTRY_VERIFY(!QFileInfo::exists(print) && !QFileInfo::exists(album.thumbnailPath));
+    ASSERT_TRUE(store->waitForFolioWrites());
+    EXPECT_EQ(saved, std::optional<bool>(true));
+    EXPECT_TRUE(picturesIn(url.toLocalFile()).contains(QStringLiteral("print.png")));
+    const QStringList backups = entriesIn(f.paths.backupsFolder());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(picturesIn(f.paths.backupsFolder() + u'/' + backups[0]).contains(QStringLiteral("album.png")));
+    // The photos' own pictures stay: only the order's went.
+    for (const ImageItem &image : savedSession(url.toLocalFile()).items)
+        EXPECT_TRUE(QFileInfo::exists(image.displayPath));
+}
+
+TEST(StoreFolio, ABackupWhosePicturesCannotBeReadIsGivenUpAndTheNextOneIsWritten)
+{
+    StoreFixture f;
+    TestGate gate;
+    const auto store = storeWithHeldFolioWrites(f, gate, true, std::chrono::milliseconds(50));
+    ReadsLeftBehind end(gate);
+    LogCapture log;
+    fillSession(f, *store);
+    const QDateTime never = store->lastBackup();
+    store->setDecision(Decision::no, store->items()[0].id); // the safety nets start
+    store->backupTick();
+    ASSERT_TRUE(gate.reached(1));
+    QTRY_VERIFY(log.lines().join(u'\n').contains(QStringLiteral("writeFolio failed: nothing could be read")));
+    EXPECT_EQ(store->lastBackup(), never);
+
+    f.clock = f.clock.addSecs(600);
+    store->backupTick(); // not held back by the one left behind
+    QTRY_COMPARE(store->lastBackup(), f.clock);
+    // Released at last, the one given up writes nothing.
+    ASSERT_TRUE(end.end());
+    EXPECT_EQ(entriesIn(f.paths.backupsFolder()), QStringList { QStringLiteral("Ann 2026-01-02 03-14-05.qfo") });
+}
+
+TEST(StoreFolio, TheWaitAtTheEndIsBoundedWhileABackupIsHeldAndTheSavesLandFirst)
+{
+    StoreFixture f;
+    TestGate gate;
+    auto store = storeWithHeldFolioWrites(f, gate);
+    ReadsLeftBehind end(gate);
+    LogCapture log;
+    fillSession(f, *store);
+    store->writeBackup();
+    ASSERT_TRUE(gate.reached(1));
+    store->setCustomerName(QStringLiteral("Changed at quit")); // not handed yet
+
+    EXPECT_FALSE(store->waitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+    EXPECT_TRUE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Changed at quit"));
+    EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("not written when the program ended: a Folio or backup")));
+    EXPECT_FALSE(store->writesLanded());
+
+    // Once the program's end is due, the store goes without waiting for it.
+    quitdeadline::set(quitdeadline::Clock::now());
+    store.reset();
+    quitdeadline::clearForTests();
+    EXPECT_FALSE(gate.watchdogOpened());
 }

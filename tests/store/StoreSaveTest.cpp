@@ -346,23 +346,14 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
         const QUrl url = QUrl::fromLocalFile(f.tmp.filePath(QStringLiteral("Saved.qfo")));
         ASSERT_TRUE(StoreFixture::saveFolio(*store, url));
         f.settle(*store);
-        // What is on disk when the new session takes over.
-        std::vector<RecordingDisk::Write> writtenBefore;
-        QObject::connect(store.get(), &ContentStore::sessionReplaced, store.get(), [&f, &writtenBefore, replaced] {
-            f.events.append(replaced);
-            writtenBefore = f.disk.writes();
-        });
+        QObject::connect(store.get(), &ContentStore::sessionReplaced, store.get(), [&f, replaced] { f.events.append(replaced); });
 
         store->setSettings(withCompany(*store, QStringLiteral("Pending studio")));
         store->setCustomerName(QStringLiteral("Pending customer"));
         c.replace(*store, url);
-        // Handed to the writer, and written, before the session was replaced.
+        // Handed to the writer before the session was replaced (its callback
+        // came first), without waiting for the disk.
         EXPECT_EQ(f.events, c.events);
-        ASSERT_GE(writtenBefore.size(), 2u);
-        EXPECT_EQ(writtenBefore[0].file, QStringLiteral("globals.json"));
-        EXPECT_TRUE(writtenBefore[0].bytes.contains("Pending studio"));
-        EXPECT_EQ(writtenBefore[1].file, QStringLiteral("library.json"));
-        EXPECT_TRUE(writtenBefore[1].bytes.contains("Pending customer"));
 
         // Nothing of the closing session lands on the new one later.
         store->waitForFolioWrites();
@@ -372,6 +363,21 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
         EXPECT_EQ(store->folioDirty(), c.dirtyAfter);
         EXPECT_FALSE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Pending customer"));
         EXPECT_EQ(FolioData::fromJson(jsonkit::parseJson(StoreFixture::readBytes(f.paths.libraryFile()))), store->folioData());
+        // The studio change is written; the closing session's file, when it
+        // was written at all, never after the new one's.
+        const std::vector<RecordingDisk::Write> writes = f.disk.writes();
+        EXPECT_TRUE(std::any_of(writes.begin(), writes.end(), [](const RecordingDisk::Write &w) {
+            return w.file == QStringLiteral("globals.json") && w.bytes.contains("Pending studio");
+        }));
+        bool newSessionWritten = false;
+        for (const RecordingDisk::Write &w : writes) {
+            if (w.file != QStringLiteral("library.json"))
+                continue;
+            const bool closing = w.bytes.contains("Pending customer");
+            EXPECT_FALSE(closing && newSessionWritten);
+            newSessionWritten = newSessionWritten || !closing;
+        }
+        EXPECT_TRUE(newSessionWritten);
     }
 }
 

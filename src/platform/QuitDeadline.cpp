@@ -1,0 +1,43 @@
+#include "QuitDeadline.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+using Clock = quitdeadline::Clock;
+
+// Ticks of the steady clock; 0 for none.
+std::atomic<Clock::rep> s_deadline { 0 };
+
+} // namespace
+
+namespace quitdeadline {
+
+void set(Clock::time_point at)
+{
+    const Clock::rep ticks = std::max<Clock::rep>(1, at.time_since_epoch().count());
+    Clock::rep current = s_deadline.load();
+    while ((current == 0 || ticks < current) && !s_deadline.compare_exchange_weak(current, ticks)) { }
+}
+
+bool isSet()
+{
+    return s_deadline.load() != 0;
+}
+
+std::chrono::milliseconds bounded(std::chrono::milliseconds own)
+{
+    const Clock::rep ticks = s_deadline.load();
+    if (ticks == 0)
+        return own;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Clock::time_point(Clock::duration(ticks)) - Clock::now());
+    return std::clamp(left, std::chrono::milliseconds(0), own);
+}
+
+void clearForTests()
+{
+    s_deadline.store(0);
+}
+
+} // namespace quitdeadline
