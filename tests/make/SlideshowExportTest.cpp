@@ -20,6 +20,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -584,19 +585,27 @@ TEST_F(SlideshowExport, CancelWhileRenderingLeavesNothing)
 
 // An exporter going while its run is stuck reading a photo (a share that
 // stopped answering) goes at once. The run left behind stops once the read
-// returns, removes its temporary movie and writes nothing at the destination.
+// returns, its progress report for that frame going nowhere, removes its
+// temporary movie and writes nothing at the destination.
 TEST_F(SlideshowExport, GoingWhileAPhotoReadIsStuckLeavesTheRunBehind)
 {
     const QString out = m_root.filePath("out/show.mp4");
+    const ImageItem red = photo("red.jpg", QSize(160, 90), Qt::red);
     TestGate gate;
     ReadsLeftBehind ends(gate);
     auto exporter = std::make_unique<SlideshowExporter>(folders());
-    exporter->setPhotoReader([wait = gate.waiter()](const QString &path, int largestSide) {
+    // The photo fades in from frame 1. Its reads fail on frames 1 to 3 (tried
+    // again on the next frame) and hold on frame 4, whose progress is
+    // reported once it is drawn.
+    exporter->setPhotoReader([wait = gate.waiter(), reads = std::make_shared<std::atomic<int>>(0), original = red.originalPath](
+                                 const QString &path, int largestSide) {
+        if (path != original || ++*reads < 4)
+            return QImage();
         wait();
         return SlideshowFrameRenderer::loadPhoto(path, largestSide);
     });
-    ASSERT_EQ(exporter->exportSlideshow({ photo("red.jpg", QSize(160, 90), Qt::red) }, m_settings, QStringLiteral("Ada"), {},
-                  false, SlideshowExporter::Quality::hd, out),
+    ASSERT_EQ(
+        exporter->exportSlideshow({ red }, m_settings, QStringLiteral("Ada"), {}, false, SlideshowExporter::Quality::hd, out),
         std::nullopt);
     ASSERT_TRUE(gate.reached(1));
     ASSERT_EQ(QDir(m_root.filePath("tmp")).entryList(QDir::Files).size(), 1) << "the movie being written";
