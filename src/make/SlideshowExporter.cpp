@@ -17,9 +17,10 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QUuid>
-#include <QtConcurrent>
 
+#include <chrono>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -30,10 +31,15 @@ using Error = SlideshowExportError;
 const QString kMoviePrefix = QStringLiteral("kestova-show-");
 const QString kMovieSuffix = QStringLiteral(".mov");
 
+// A run still under way when the exporter goes (the Make section left, the
+// program quitting) gets this long to stop before it is left behind.
+constexpr std::chrono::milliseconds runEndsWithin { 2000 };
+
 // Everything the worker needs, copied from the main thread.
 struct Job
 {
     SlideshowTimeline timeline;
+    SlideshowFrameRenderer::PhotoReader readPhoto;
     QSize size;
     std::vector<QImage> intro;
     std::vector<ImageItem> photos;
@@ -60,7 +66,7 @@ std::optional<Error> renderVideo(const Job &job, const QString &movie, const std
     if (*cancelled)
         return std::nullopt;
 
-    SlideshowFrameRenderer renderer(job.timeline, job.size, job.intro, job.photos);
+    SlideshowFrameRenderer renderer(job.timeline, job.size, job.intro, job.photos, job.readPhoto);
     QImage frame(job.size, QImage::Format_RGB32);
     if (frame.isNull())
         return Error { Error::Kind::writer, QStringLiteral("no pixel buffer") };
@@ -106,6 +112,12 @@ std::optional<Error> runExport(
 
 } // namespace
 
+struct SlideshowExporter::Reports
+{
+    std::mutex mutex;
+    SlideshowExporter *exporter = nullptr; // null once it has gone
+};
+
 int SlideshowExporter::removeLeftovers(const QString &tempFolder, const QDateTime &now)
 {
     static const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(kMoviePrefix)
@@ -129,14 +141,19 @@ double SlideshowExporter::photoHold(const AppSettings &settings, const QString &
 SlideshowExporter::SlideshowExporter(Folders folders, QObject *parent)
     : QObject(parent)
     , m_folders(std::move(folders))
+    , m_reports(std::make_shared<Reports>())
+    , m_worker(this, 1, runEndsWithin)
 {
-    connect(&m_watcher, &QFutureWatcherBase::finished, this, &SlideshowExporter::onWorkerFinished);
+    m_reports->exporter = this;
 }
 
 SlideshowExporter::~SlideshowExporter()
 {
+    // The run stops at its next frame or during the music; m_worker then
+    // waits for it only so long.
     m_abort->store(true);
-    m_watcher.waitForFinished();
+    const std::lock_guard lock(m_reports->mutex);
+    m_reports->exporter = nullptr;
 }
 
 std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(const std::vector<ImageItem> &photos,
@@ -169,20 +186,25 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(const std
     job.timeline = SlideshowTimeline::build(holds, int(photos.size()),
         SlideshowTimeline::floored(settings.dissolveDuration, SlideshowTimeline::crossfadeFloor),
         photoHold(settings, m_folders.music, qsizetype(photos.size())));
+    job.readPhoto = m_readPhoto;
     job.photos = photos;
     job.settings = settings;
     job.musicFolder = m_folders.music;
     job.includeIntro = includeIntro;
     job.destination = destination;
 
-    // Reports are queued to the main thread; the destructor waits for the
-    // worker, so this outlives every report.
-    Report report = [this](double progress, const QString &status) {
-        QMetaObject::invokeMethod(
-            this, [this, progress, status] { publish(progress, status); }, Qt::QueuedConnection);
+    // Reports are queued to the main thread while this object lives; one
+    // queued when it goes goes with it.
+    Report report = [reports = m_reports](double progress, const QString &status) {
+        const std::lock_guard lock(reports->mutex);
+        if (SlideshowExporter *const exporter = reports->exporter)
+            QMetaObject::invokeMethod(
+                exporter, [exporter, progress, status] { exporter->publish(progress, status); }, Qt::QueuedConnection);
     };
-    m_watcher.setFuture(QtConcurrent::run(
-        [job = std::move(job), cancel = m_cancel, abort = m_abort, report] { return runExport(job, *cancel, *abort, report); }));
+    m_worker.start([this, job = std::move(job), cancel = m_cancel, abort = m_abort, report] {
+        const std::optional<Error> error = runExport(job, *cancel, *abort, report);
+        return DetachableWorkers::Reply { [this, error] { onRunEnded(error); }, {} };
+    });
     return std::nullopt;
 }
 
@@ -200,9 +222,8 @@ void SlideshowExporter::publish(double progress, const QString &status)
     }
 }
 
-void SlideshowExporter::onWorkerFinished()
+void SlideshowExporter::onRunEnded(const std::optional<SlideshowExportError> &error)
 {
-    const std::optional<Error> error = m_watcher.result();
     if (!error)
         publish(1, QStringLiteral("Done"));
     m_isExporting = false;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "SlideshowExportError.h"
+#include "SlideshowFrameRenderer.h"
 
 #include "model/AppSettings.h"
 #include "model/ImageItem.h"
 #include "model/WelcomeSlide.h"
+#include "platform/DetachableWorkers.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -18,8 +19,12 @@
 
 // Turns the Show into an MPEG-4 video: the chosen welcome slides and a black
 // second, then every photo with crossfades, 30 frames per second, with the
-// show's music. The frames are drawn, encoded and muxed on a worker thread;
-// this object lives on the main thread and publishes the progress there.
+// show's music. The frames are drawn, encoded and muxed on a worker thread
+// of this object's own; this object lives on the main thread and publishes the
+// progress there. Going, it stops a run under way, waits a bounded while for
+// it and leaves it to end by itself after that (a photo read from a share that
+// stopped answering); nothing reaches this object after it has gone, and the
+// run removes its temporary movie whenever it ends.
 class SlideshowExporter : public QObject
 {
     Q_OBJECT
@@ -44,7 +49,7 @@ public:
     };
 
     explicit SlideshowExporter(Folders folders, QObject *parent = nullptr);
-    // Stops a running export and waits for it; no file is left behind.
+    // Stops a running export; see above.
     ~SlideshowExporter() override;
 
     bool isExporting() const { return m_isExporting; }
@@ -67,6 +72,8 @@ public:
     std::optional<SlideshowExportError> exportSlideshow(const std::vector<ImageItem> &photos, const AppSettings &settings,
         const QString &customerName, const std::vector<WelcomeSlide> &welcomeSlides, bool includeIntro, Quality quality,
         const QString &destination);
+    // For the exports started from now on.
+    void setPhotoReader(SlideshowFrameRenderer::PhotoReader reader) { m_readPhoto = std::move(reader); }
 
 signals:
     void isExportingChanged();
@@ -76,15 +83,20 @@ signals:
     void finished(std::optional<SlideshowExportError> error);
 
 private:
+    struct Reports;
+
     void publish(double progress, const QString &status);
-    void onWorkerFinished();
+    void onRunEnded(const std::optional<SlideshowExportError> &error);
 
     Folders m_folders;
     bool m_isExporting = false;
     double m_progress = 0;
     QString m_statusText;
-    // Shared with the worker, which may outlive neither.
+    // Shared with the run, which may outlive this object.
     std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> m_abort = std::make_shared<std::atomic<bool>>(false);
-    QFutureWatcher<std::optional<SlideshowExportError>> m_watcher;
+    // The run's way to publish(), closed when this object goes.
+    std::shared_ptr<Reports> m_reports;
+    SlideshowFrameRenderer::PhotoReader m_readPhoto;
+    DetachableWorkers m_worker; // last: it goes first, before what its answers use
 };

@@ -15,11 +15,12 @@ constexpr double kVisible = 0.001;
 } // namespace
 
 SlideshowFrameRenderer::SlideshowFrameRenderer(
-    SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages, std::vector<ImageItem> photos)
+    SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages, std::vector<ImageItem> photos, PhotoReader readPhoto)
     : m_timeline(std::move(timeline))
     , m_size(size)
     , m_intro(std::move(introImages))
     , m_photos(std::move(photos))
+    , m_readPhoto(readPhoto ? std::move(readPhoto) : PhotoReader(&SlideshowFrameRenderer::loadPhoto))
 {
 }
 
@@ -51,9 +52,9 @@ QImage SlideshowFrameRenderer::picture(const SlideshowTimeline::Source &src)
         return found->second;
     const ImageItem &photo = m_photos[std::size_t(src.index)];
     const int largest = std::max(m_size.width(), m_size.height());
-    QImage decoded = loadPhoto(photo.originalPath, largest);
+    QImage decoded = m_readPhoto(photo.originalPath, largest);
     if (decoded.isNull())
-        decoded = loadPhoto(photo.displayPath, largest);
+        decoded = m_readPhoto(photo.displayPath, largest);
     if (decoded.isNull())
         return {}; // tried again on the next frame
     QImage prepared = slidepainting::fitted(decoded, QSizeF(m_size));

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -19,8 +20,12 @@
 class SlideshowFrameRenderer
 {
 public:
-    SlideshowFrameRenderer(
-        SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages, std::vector<ImageItem> photos);
+    // Decodes a photo file as loadPhoto does, which it is unless replaced
+    // (tests hold a read with it).
+    using PhotoReader = std::function<QImage(const QString &path, int largestSide)>;
+
+    SlideshowFrameRenderer(SlideshowTimeline timeline, QSize size, std::vector<QImage> introImages, std::vector<ImageItem> photos,
+        PhotoReader readPhoto = {});
 
     // A welcome slide drawn over the whole frame; null when it cannot be had.
     static QImage renderIntro(const IntroSlide &slide, QSize size);
@@ -44,6 +49,7 @@ private:
     QSize m_size;
     std::vector<QImage> m_intro;
     std::vector<ImageItem> m_photos;
+    PhotoReader m_readPhoto;
     std::map<int, QImage> m_cache;
     std::size_t m_segment = 0;
 };

@@ -1,10 +1,13 @@
 #include "make/FFmpegHandles.h"
 #include "make/FFmpegLog.h"
 #include "make/SlideshowExporter.h"
+#include "make/SlideshowFrameRenderer.h"
 #include "make/SlideshowMovieCombiner.h"
 #include "support/FileTimes.h"
 #include "support/Leftovers.h"
 #include "support/LogCapture.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestGate.h"
 
 #include <QColor>
 #include <QDir>
@@ -17,8 +20,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -576,6 +581,42 @@ TEST_F(SlideshowExport, CancelWhileRenderingLeavesNothing)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// An exporter going while its run is stuck reading a photo (a share that
+// stopped answering) goes at once. The run left behind stops once the read
+// returns, its progress report for that frame going nowhere, removes its
+// temporary movie and writes nothing at the destination.
+TEST_F(SlideshowExport, GoingWhileAPhotoReadIsStuckLeavesTheRunBehind)
+{
+    const QString out = m_root.filePath("out/show.mp4");
+    const ImageItem red = photo("red.jpg", QSize(160, 90), Qt::red);
+    TestGate gate;
+    ReadsLeftBehind ends(gate);
+    auto exporter = std::make_unique<SlideshowExporter>(folders());
+    // The photo fades in from frame 1. Its reads fail on frames 1 to 3 (tried
+    // again on the next frame) and hold on frame 4, whose progress is
+    // reported once it is drawn.
+    exporter->setPhotoReader([wait = gate.waiter(), reads = std::make_shared<std::atomic<int>>(0), original = red.originalPath](
+                                 const QString &path, int largestSide) {
+        if (path != original || ++*reads < 4)
+            return QImage();
+        wait();
+        return SlideshowFrameRenderer::loadPhoto(path, largestSide);
+    });
+    ASSERT_EQ(
+        exporter->exportSlideshow({ red }, m_settings, QStringLiteral("Ada"), {}, false, SlideshowExporter::Quality::hd, out),
+        std::nullopt);
+    ASSERT_TRUE(gate.reached(1));
+    ASSERT_EQ(QDir(m_root.filePath("tmp")).entryList(QDir::Files).size(), 1) << "the movie being written";
+    exporter.reset();
+    EXPECT_FALSE(gate.watchdogOpened()) << "the exporter waited for the stuck read";
+    EXPECT_EQ(DetachableWorkers::runningThreads(), 1);
+
+    ASSERT_TRUE(ends.end());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 TEST_F(SlideshowExport, CancelWhileAddingMusicHasNoEffect)
