@@ -44,7 +44,8 @@ double roundedMoney(double amount, int decimals)
     const auto written = std::to_chars(digits, digits + sizeof digits, std::fabs(amount), std::chars_format::fixed, 9);
     char *const point = std::find(digits, written.ptr, '.');
     char *const firstDropped = point + 1 + decimals;
-    const bool up = *firstDropped >= '5';
+    // At nine decimals nothing is dropped: the digits written are the amount.
+    const bool up = firstDropped < written.ptr && *firstDropped >= '5';
     char *end = decimals > 0 ? firstDropped : point;
     if (up) {
         // Add one unit of the last kept place, carrying over nines.
