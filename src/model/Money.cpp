@@ -27,6 +27,26 @@ double storedAdjustment(double amount)
     return std::clamp(amount, -maxMoneyAmount, maxMoneyAmount) + 0.0;
 }
 
+double maxAmount(int decimals)
+{
+    const double rounded = roundedMoney(maxMoneyAmount, decimals);
+    if (rounded <= maxMoneyAmount)
+        return rounded;
+    // Rounded up past the bound: one minor unit less.
+    return roundedMoney(rounded - std::pow(10.0, -std::clamp(decimals, 0, 9)), decimals);
+}
+
+double storedPrice(double price, int decimals)
+{
+    return std::min(roundedMoney(storedPrice(price), decimals), maxAmount(decimals));
+}
+
+double storedAdjustment(double amount, int decimals)
+{
+    const double bound = maxAmount(decimals);
+    return std::clamp(roundedMoney(storedAdjustment(amount), decimals), -bound, bound);
+}
+
 qint64 storedQuantity(qint64 quantity)
 {
     return std::clamp<qint64>(quantity, 1, maxCartQuantity);

@@ -159,3 +159,49 @@ TEST(Money, BoundsOfWhatIsEnteredAndStored)
     EXPECT_LT(line, 1e13);
     EXPECT_TRUE(std::isfinite(line * 1e6));
 }
+
+// What the store keeps is a whole number of the currency's minor units, within the bounds.
+TEST(Money, StoredAmountsAreWholeMinorUnits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double given;
+        int decimals;
+        double price;
+        double adjustment;
+    };
+    const Case cases[] = {
+        { 10.004, 2, 10, 10 },
+        { 9.995, 2, 10, 10 },
+        { 0.004, 2, 0, 0 },
+        { -0.004, 2, 0, 0 },
+        { -2.345, 2, 0, -2.35 },
+        { 100.5, 0, 101, 101 },
+        { -100.5, 0, 0, -101 },
+        { 1.0005, 3, 1.001, 1.001 },
+        { maxMoneyAmount, 2, maxMoneyAmount, maxMoneyAmount },
+        { maxMoneyAmount, 0, 999'999'999, 999'999'999 },
+        { -maxMoneyAmount, 0, 0, -999'999'999 },
+        { maxMoneyAmount, 1, 999'999'999.9, 999'999'999.9 },
+        { 1e308, 0, 999'999'999, 999'999'999 },
+        { nan, 0, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textformat::formatFixed(c.given, 4).toStdString() + " with " + std::to_string(c.decimals));
+        const double price = money::storedPrice(c.given, c.decimals);
+        const double adjustment = money::storedAdjustment(c.given, c.decimals);
+        EXPECT_EQ(price, c.price);
+        EXPECT_EQ(adjustment, c.adjustment);
+        EXPECT_FALSE(std::signbit(price));
+        EXPECT_EQ(money::roundedMoney(price, c.decimals), price);
+        EXPECT_EQ(money::roundedMoney(adjustment, c.decimals), adjustment);
+    }
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        SCOPED_TRACE(decimals);
+        const double bound = money::maxAmount(decimals);
+        EXPECT_LE(bound, maxMoneyAmount);
+        EXPECT_GT(bound, maxMoneyAmount - 1);
+        EXPECT_EQ(money::roundedMoney(bound, decimals), bound);
+    }
+}
