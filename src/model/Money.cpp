@@ -27,6 +27,26 @@ double storedAdjustment(double amount)
     return std::clamp(amount, -maxMoneyAmount, maxMoneyAmount) + 0.0;
 }
 
+double maxAmount(int decimals)
+{
+    const double rounded = roundedMoney(maxMoneyAmount, decimals);
+    if (rounded <= maxMoneyAmount)
+        return rounded;
+    // Rounded up past the bound: one minor unit less.
+    return roundedMoney(rounded - std::pow(10.0, -std::clamp(decimals, 0, 9)), decimals);
+}
+
+double storedPrice(double price, int decimals)
+{
+    return std::min(roundedMoney(storedPrice(price), decimals), maxAmount(decimals));
+}
+
+double storedAdjustment(double amount, int decimals)
+{
+    const double bound = maxAmount(decimals);
+    return std::clamp(roundedMoney(storedAdjustment(amount), decimals), -bound, bound);
+}
+
 qint64 storedQuantity(qint64 quantity)
 {
     return std::clamp<qint64>(quantity, 1, maxCartQuantity);
@@ -44,7 +64,8 @@ double roundedMoney(double amount, int decimals)
     const auto written = std::to_chars(digits, digits + sizeof digits, std::fabs(amount), std::chars_format::fixed, 9);
     char *const point = std::find(digits, written.ptr, '.');
     char *const firstDropped = point + 1 + decimals;
-    const bool up = *firstDropped >= '5';
+    // At nine decimals nothing is dropped: the digits written are the amount.
+    const bool up = firstDropped < written.ptr && *firstDropped >= '5';
     char *end = decimals > 0 ? firstDropped : point;
     if (up) {
         // Add one unit of the last kept place, carrying over nines.

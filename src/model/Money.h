@@ -11,6 +11,10 @@
 // loads). A line's total then stays below 10^13, every product and sum an
 // order makes is finite, and a double still holds its cents exactly.
 //
+// The store keeps unit prices and the adjustment as whole minor units of the
+// currency (storedPrice and storedAdjustment with the currency's decimals), so
+// a unit price times its quantity is the line total every document shows.
+//
 // Rounding. Each amount is rounded to its currency's minor unit once, by
 // roundedMoney, before any text is made of it, so the cart, the order PDF and
 // the order XML show the same figures. The rule: the amount is first rounded
@@ -28,12 +32,20 @@ namespace money {
 // Whether a typed amount is taken: a finite number no further from 0 than maxMoneyAmount.
 bool isEnterableAmount(double amount);
 
-// A unit price as the store keeps it: 0 for a negative price and for one that
+// A unit price within the bounds: 0 for a negative price and for one that
 // is not a finite number (no file could hold it), at most maxMoneyAmount, never −0.
 double storedPrice(double price);
-// The price adjustment as the store keeps it: 0 when it is not a finite
+// The price adjustment within the bounds: 0 when it is not a finite
 // number, within ±maxMoneyAmount, never −0.
 double storedAdjustment(double amount);
+// The same two in a currency of decimals places (0 to 9), as the store keeps
+// them: rounded by roundedMoney, then kept within maxAmount(decimals) (its
+// negative too for the adjustment).
+double storedPrice(double price, int decimals);
+double storedAdjustment(double amount, int decimals);
+// The largest amount within maxMoneyAmount that is a whole number of minor
+// units of decimals places: 999,999,999.99 with 2, 999,999,999 with 0.
+double maxAmount(int decimals);
 // A line's quantity as the store keeps it: 1 to maxCartQuantity.
 qint64 storedQuantity(qint64 quantity);
 

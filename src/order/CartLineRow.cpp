@@ -237,11 +237,10 @@ void CartLineRow::reserveTotalWidth(const AppSettings &settings)
 void CartLineRow::commitPrice()
 {
     const std::optional<double> value = localenumber::parseLocaleNumber(m_price->text());
-    if (value && *value != m_line.price) {
+    if (value && *value != m_line.price)
         emit priceEntered(m_line.id, *value);
-        return;
-    }
-    // Not a number, or the same: show the price as it is.
+    // The price as kept: the old one for text that is not a number, and one
+    // handed over as the owner took it (rounded to the currency's minor unit).
     m_price->setText(localenumber::localeNumberText(m_line.price));
 }
 

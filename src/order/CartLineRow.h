@@ -36,6 +36,8 @@ public:
 
 signals:
     void titleEdited(const QUuid &lineID, const QString &title);
+    // The owner answers with setLine before it returns; the field then shows
+    // the price as it was kept.
     void priceEntered(const QUuid &lineID, double price);
     void quantityChosen(const QUuid &lineID, qint64 quantity);
     void removalRequested(const CartItem &line);

@@ -407,11 +407,11 @@ void CartView::showAdjustment()
 void CartView::commitAdjustment()
 {
     const std::optional<double> value = localenumber::parseLocaleNumber(m_adjustment->text());
-    if (!value || *value == m_store.priceAdjustment()) {
-        m_adjustment->setText(localenumber::localeNumberText(m_store.priceAdjustment()));
-        return;
-    }
-    m_store.setPriceAdjustment(*value);
+    if (value && *value != m_store.priceAdjustment())
+        m_store.setPriceAdjustment(*value);
+    // The adjustment as kept: rounded to the currency's minor unit, which may
+    // leave the stored value as it was.
+    m_adjustment->setText(localenumber::localeNumberText(m_store.priceAdjustment()));
 }
 
 void CartView::chooseCollection(const CollectionPreset &preset)

@@ -1,19 +1,21 @@
 #include "CrmOrderRow.h"
 
+#include "model/Money.h"
+
 #include <cmath>
 
 namespace crmorderrow {
 
-Json crmItemObject(const CartItem &line)
+Json crmItemObject(const CartItem &line, int moneyDecimals)
 {
     return ObjectWriter()
         .put("title", line.title)
         .put("subtitle", line.subtitle)
         .put("detail", line.detail)
         .putJson("kind", jsonkit::enumText(line.kind))
-        .put("price", line.price)
+        .put("price", money::roundedMoney(line.price, moneyDecimals))
         .put("quantity", line.quantity)
-        .put("line_total", line.lineTotal())
+        .put("line_total", money::roundedMoney(line.lineTotal(), moneyDecimals))
         .done();
 }
 
@@ -33,7 +35,7 @@ Json crmOrderRow(const CrmOrder &order)
 {
     Json items = Json::array();
     for (const CartItem &line : order.cart)
-        items.push_back(crmItemObject(line));
+        items.push_back(crmItemObject(line, order.moneyDecimals));
     return ObjectWriter()
         .put("customer_name", order.customerName)
         .put("customer_email", order.customerEmail)

@@ -15,6 +15,7 @@ struct CrmOrder
     std::vector<CartItem> cart;
     OrderTotals totals;
     QString currency;
+    int moneyDecimals = 2; // of the currency's minor unit (AppSettings::moneyDecimals)
     QString customerName; // as typed
     QString customerEmail;
     QString notes;
@@ -25,8 +26,10 @@ struct CrmOrder
 
 namespace crmorderrow {
 
-// title, subtitle, detail, kind, price, quantity and line_total of one cart line.
-Json crmItemObject(const CartItem &line);
+// title, subtitle, detail, kind, price, quantity and line_total of one cart
+// line, the two amounts rounded to moneyDecimals places as the order's other
+// documents show them, so that the line totals add up to the items total.
+Json crmItemObject(const CartItem &line, int moneyDecimals = 2);
 // items, adjustment, net, vat, gross and currency.
 Json crmTotalsObject(const OrderTotals &totals, const QString &currency);
 // The row, its status "pending"; pdf_path only when the PDF is up.

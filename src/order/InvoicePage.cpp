@@ -24,11 +24,13 @@ constexpr double contentHeight = InvoicePage::pageSize.height() - 2 * InvoicePag
 constexpr double columnGap = 12;
 constexpr double itemWidth = 64;
 constexpr double qtyWidth = 36;
-constexpr double unitWidth = 70;
-constexpr double totalWidth = 74;
-constexpr double descriptionWidth = contentWidth - itemWidth - qtyWidth - unitWidth - totalWidth - 4 * columnGap;
+// The amount columns grow for wide amounts up to these, which leave the
+// description 140 points.
+constexpr double widestUnit = 105;
+constexpr double widestTotal = 130;
 constexpr double smallGap = 8; // between the parts of a row where none is given
-constexpr double amountColumn = 90;
+constexpr double amountColumn = 90; // of the totals, at least
+constexpr double widestAmountColumn = contentWidth / 2;
 constexpr double totalsRuleWidth = 240;
 constexpr double ruleThickness = 0.5;
 constexpr double logoMaxHeight = 70;
@@ -108,10 +110,26 @@ private:
     Block totalsBlock() const;
     Block pageFooter() const;
     QString money(double amount) const { return m_page.settings.priceText(amount); }
+    double descriptionWidth() const
+    {
+        const InvoicePage::AmountColumns &c = m_page.amountColumns;
+        return contentWidth - itemWidth - qtyWidth - c.unit - c.total - 4 * columnGap;
+    }
 
     const InvoicePage &m_page;
     QString m_vatLabel;
 };
+
+// The quantity and the unit price; the line total is medium.
+QFont numberFont()
+{
+    return PageText::font(11);
+}
+
+QFont lineTotalFont()
+{
+    return PageText::font(11, QFont::Medium);
+}
 
 std::vector<Block> PageLayout::blocks() const
 {
@@ -217,7 +235,9 @@ Block PageLayout::tableHeader() const
 {
     const QFont font = PageText::font(10, QFont::DemiBold);
     const double height = PageText::lineHeight(font);
-    return { height, [font](QPainter &p, double top) {
+    const InvoicePage::AmountColumns columns = m_page.amountColumns;
+    const double descriptionWidth = this->descriptionWidth();
+    return { height, [font, columns, descriptionWidth](QPainter &p, double top) {
                 double x = InvoicePage::margin;
                 auto cell = [&](const QString &title, double width, bool right) {
                     PageText(title, font, width).draw(p, QPointF(x, top), primaryColour, right, width);
@@ -226,23 +246,25 @@ Block PageLayout::tableHeader() const
                 cell(QStringLiteral("Item"), itemWidth, false);
                 cell(QStringLiteral("Description"), descriptionWidth, false);
                 cell(QStringLiteral("Qty"), qtyWidth, true);
-                cell(QStringLiteral("Unit"), unitWidth, true);
-                cell(QStringLiteral("Total"), totalWidth, true);
+                cell(QStringLiteral("Unit"), columns.unit, true);
+                cell(QStringLiteral("Total"), columns.total, true);
             } };
 }
 
 Block PageLayout::tableRow(const CartItem &line) const
 {
+    const double descriptionWidth = this->descriptionWidth();
+    const double unitWidth = m_page.amountColumns.unit;
+    const double totalWidth = m_page.amountColumns.total;
     const PageText title(line.title, PageText::font(11, QFont::Medium), descriptionWidth);
     const PageText subtitle(line.subtitle, PageText::font(9), descriptionWidth);
     const PageText detail = line.detail.isEmpty() ? PageText() : PageText(line.detail, PageText::font(9), descriptionWidth, 2);
     double description = title.height() + 2 + std::max(subtitle.height(), PageText::lineHeight(PageText::font(9)));
     if (!line.detail.isEmpty())
         description += 2 + detail.height();
-    const QFont numberFont = PageText::font(11);
-    const PageText qty(QString::number(line.quantity), numberFont, qtyWidth);
-    const PageText unit(money(line.price), numberFont, unitWidth);
-    const PageText total(money(line.lineTotal()), PageText::font(11, QFont::Medium), totalWidth);
+    const PageText qty(QString::number(line.quantity), numberFont(), qtyWidth);
+    const PageText unit = PageText::oneLine(money(line.price), numberFont(), unitWidth);
+    const PageText total = PageText::oneLine(money(line.lineTotal()), lineTotalFont(), totalWidth);
     const double cells = std::max({ itemWidth, description, qty.height(), unit.height(), total.height() });
     const QString thumbnailPath = line.thumbnailPath;
     const bool hasDetail = !line.detail.isEmpty();
@@ -331,12 +353,25 @@ Block PageLayout::totalsBlock() const
         PageText amount;
         double height;
     };
-    std::vector<Row> rows;
-    double height = 0;
+    struct Amount
+    {
+        QString label;
+        QString text;
+        QFont font;
+    };
+    std::vector<Amount> amounts;
+    // The amounts' column as wide as the widest of them, within bounds.
+    double column = amountColumn;
     for (const TotalsRow &r : ordertexts::totalsRows(m_page.totals, m_page.settings)) {
         const QFont font = r.emphasized ? PageText::font(13, QFont::DemiBold) : PageText::font(11);
-        Row row { PageText(r.label, font, contentWidth - amountColumn - smallGap), PageText(money(r.amount), font, amountColumn),
-            0 };
+        amounts.push_back({ r.label, money(r.amount), font });
+        column = std::max(column, PageText::advance(amounts.back().text, font));
+    }
+    column = std::min(column, widestAmountColumn);
+    std::vector<Row> rows;
+    double height = 0;
+    for (const Amount &a : amounts) {
+        Row row { PageText(a.label, a.font, contentWidth - column - smallGap), PageText::oneLine(a.text, a.font, column), 0 };
         row.height = std::max(row.label.height(), row.amount.height());
         height += row.height;
         rows.push_back(std::move(row));
@@ -344,7 +379,7 @@ Block PageLayout::totalsBlock() const
     // Rows 4 points apart, and the rule above the total 2 points from its neighbours.
     const double ruleSpace = 4 + 2 + ruleThickness + 2;
     height += 4 * double(rows.size() - 1) + ruleSpace;
-    return { height, [rows](QPainter &p, double top) {
+    return { height, [rows, column](QPainter &p, double top) {
                 double y = top;
                 for (size_t i = 0; i < rows.size(); ++i) {
                     const Row &row = rows[i];
@@ -353,10 +388,9 @@ Block PageLayout::totalsBlock() const
                         p.fillRect(QRectF(x, y + 2, totalsRuleWidth, ruleThickness), separatorColour);
                         y += 2 + ruleThickness + 2 + 4;
                     }
-                    const double labelRight = InvoicePage::margin + contentWidth - amountColumn - smallGap;
+                    const double labelRight = InvoicePage::margin + contentWidth - column - smallGap;
                     row.label.draw(p, QPointF(labelRight - row.label.width(), y), primaryColour, true, row.label.width());
-                    row.amount.draw(
-                        p, QPointF(InvoicePage::margin + contentWidth - amountColumn, y), primaryColour, true, amountColumn);
+                    row.amount.draw(p, QPointF(InvoicePage::margin + contentWidth - column, y), primaryColour, true, column);
                     y += row.height + 4;
                 }
             } };
@@ -423,6 +457,20 @@ void InvoicePage::draw(QPainter &painter) const
         top += b.height;
     }
     painter.restore();
+}
+
+InvoicePage::AmountColumns InvoicePage::amountColumnsFor(const std::vector<CartItem> &lines, const AppSettings &settings)
+{
+    AmountColumns columns;
+    const QFont unit = numberFont();
+    const QFont total = lineTotalFont();
+    for (const CartItem &line : lines) {
+        columns.unit = std::max(columns.unit, PageText::advance(settings.priceText(line.price), unit));
+        columns.total = std::max(columns.total, PageText::advance(settings.priceText(line.lineTotal()), total));
+    }
+    columns.unit = std::min(columns.unit, widestUnit);
+    columns.total = std::min(columns.total, widestTotal);
+    return columns;
 }
 
 double InvoicePage::closingHeight(const AppSettings &settings, const OrderTotals &totals, const QString &notes)

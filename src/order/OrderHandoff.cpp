@@ -100,6 +100,7 @@ bool OrderHandoff::send(const QDateTime &now)
     order.cart = m_store.cart();
     order.totals = m_store.totals();
     order.currency = m_store.settings().currencyCode;
+    order.moneyDecimals = m_store.settings().moneyDecimals();
     order.customerName = m_store.customerName();
     order.customerEmail = m_store.customerEmail();
     order.notes = m_store.orderNotes();

@@ -42,6 +42,8 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
         qsizetype(document.lines.size()), document.settings, document.notes, document.customerName, closing);
     const QString number = ordertexts::orderNumber(now, qsizetype(document.lines.size()));
     const QString date = ordertexts::orderDateText(now, locale);
+    // Every page's table has the same columns, sized for the whole order.
+    const InvoicePage::AmountColumns columns = InvoicePage::amountColumnsFor(document.lines, document.settings);
 
     std::vector<InvoicePage> pages;
     for (size_t i = 0; i < slices.size(); ++i) {
@@ -59,6 +61,7 @@ std::vector<InvoicePage> orderPages(const OrderDocument &document, const QDateTi
         page.orderNumber = number;
         page.customerName = document.customerName;
         page.brandingFolder = document.brandingFolder;
+        page.amountColumns = columns;
         pages.push_back(std::move(page));
     }
     return pages;

@@ -88,6 +88,30 @@ QFont PageText::font(double size, QFont::Weight weight)
     return f;
 }
 
+PageText PageText::oneLine(const QString &text, const QFont &font, double width)
+{
+    QFont fitted = font;
+    double natural = advance(text, fitted);
+    if (natural > width && width > 0) {
+        double size = font.pointSizeF() * width / natural;
+        fitted.setPointSizeF(size);
+        // Text does not scale exactly with its size: a little smaller until it fits.
+        while (advance(text, fitted) > width && size > 1) {
+            size *= 0.98;
+            fitted.setPointSizeF(size);
+        }
+        natural = advance(text, fitted);
+    }
+    // Laid out with room to spare, so the line never wraps where the
+    // layout's own rounding finds it a hair wider.
+    return PageText(text, fitted, natural + 1, 1);
+}
+
+double PageText::advance(const QString &text, const QFont &font)
+{
+    return QFontMetricsF(font, pointDevice()).horizontalAdvance(text);
+}
+
 double PageText::lineHeight(const QFont &font)
 {
     return QFontMetricsF(font, pointDevice()).height();

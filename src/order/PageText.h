@@ -33,6 +33,12 @@ public:
     // Draws with its top at top; right-aligned lines end at top.x() + alignWidth.
     void draw(QPainter &painter, QPointF top, const QColor &colour, bool alignRight = false, double alignWidth = 0) const;
 
+    // The text on one line, in the font when it fits the width, else in the
+    // font made just small enough to fit: for amounts, which must never break.
+    static PageText oneLine(const QString &text, const QFont &font, double width);
+    // The width of the text set on one line in the font.
+    static double advance(const QString &text, const QFont &font);
+
     // A page font: sans-serif, size in points, without hinting.
     static QFont font(double size, QFont::Weight weight = QFont::Normal);
     // The height of one line of the font.

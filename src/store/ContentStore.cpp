@@ -129,8 +129,10 @@ void ContentStore::setOrderNotes(const QString &value)
 }
 void ContentStore::setPriceAdjustment(double value)
 {
-    // A value that is not a finite number could never be saved; it counts as none.
-    assign(m_priceAdjustment, money::storedAdjustment(value), &ContentStore::priceAdjustmentChanged, SavedFile::library);
+    // A value that is not a finite number could never be saved; it counts as
+    // none. Kept in whole minor units, as the cart's prices are.
+    assign(m_priceAdjustment, money::storedAdjustment(value, m_settings.moneyDecimals()), &ContentStore::priceAdjustmentChanged,
+        SavedFile::library);
 }
 void ContentStore::setCustomLayouts(const std::vector<CustomLayout> &value)
 {

@@ -236,10 +236,13 @@ public:
     QSet<QUuid> orderedImageIDs() const;
     // Every price, quantity and adjustment the store takes in (the operations
     // here, setPriceAdjustment, and the lines of a session it loads or opens)
-    // is kept within the bounds of model/Money.h, so the totals are finite;
-    // setCart alone takes lines as they are.
+    // is kept within the bounds of model/Money.h, so the totals are finite,
+    // and prices and the adjustment are rounded to the currency's minor unit
+    // (AppSettings::roundedAmount), so that a unit price times its quantity is
+    // the line total every document shows; setCart alone takes lines as they are.
     // A negative price, or one that is not a finite number, is stored as 0;
-    // one above maxMoneyAmount as maxMoneyAmount; −0 as 0.
+    // one above the bound as the largest whole amount of the currency within
+    // it (money::maxAmount); −0 as 0.
     void setCartPrice(const QUuid &lineID, double price);
     // Below 1 is stored as 1, above maxCartQuantity as maxCartQuantity.
     void setCartQuantity(const QUuid &lineID, qint64 quantity);

@@ -26,7 +26,7 @@ void ContentStore::setCartPrice(const QUuid &lineID, double price)
     CartItem *line = findCartLine(lineID);
     if (!line)
         return;
-    line->price = money::storedPrice(price);
+    line->price = money::storedPrice(price, m_settings.moneyDecimals());
     emit cartChanged();
     markChanged(SavedFile::library);
 }
@@ -91,8 +91,10 @@ void ContentStore::appendCartLine(CartItem line)
     line.quantity = 1;
     // As in setCartPrice: a price that is not a finite number could never be
     // saved, and would stop every later save of the session; one beyond the
-    // bounds would make totals that are not.
-    line.price = money::storedPrice(line.price);
+    // bounds would make totals that are not; one with digits below the
+    // currency's minor unit would show a unit price and a line total that do
+    // not multiply.
+    line.price = money::storedPrice(line.price, m_settings.moneyDecimals());
     m_cart.push_back(std::move(line));
 }
 

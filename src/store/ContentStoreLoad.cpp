@@ -194,10 +194,12 @@ void ContentStore::applyFolioData(FolioData data, DisplayCopyCheck check)
     setShuffledOrder(data.shuffledOrder);
     // A session from elsewhere (or from a build without the bounds) may hold
     // any number: its lines come within the bounds every entry keeps, so its
-    // totals stay finite.
+    // totals stay finite, and its prices to whole minor units of the currency,
+    // as every entry keeps them (the adjustment's setter does the same).
+    const int decimals = m_settings.moneyDecimals();
     std::vector<CartItem> cart = data.cart;
     for (CartItem &line : cart) {
-        line.price = money::storedPrice(line.price);
+        line.price = money::storedPrice(line.price, decimals);
         line.quantity = money::storedQuantity(line.quantity);
     }
     setCart(cart);

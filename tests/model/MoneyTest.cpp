@@ -41,6 +41,41 @@ TEST(Money, RoundsHalvesAwayFromZeroAfterSheddingBinaryNoise)
     EXPECT_TRUE(std::isnan(money::roundedMoney(std::numeric_limits<double>::quiet_NaN(), 2)));
 }
 
+TEST(Money, RoundsToEveryAllowedNumberOfDecimals)
+{
+    struct Case
+    {
+        double amount;
+        int decimals;
+        double rounded;
+    };
+    const Case cases[] = {
+        { 2.5, 0, 3 },
+        { 0.25, 1, 0.3 },
+        { 0.125, 2, 0.13 },
+        { 0.0625, 3, 0.063 },
+        { 0.03125, 4, 0.0313 },
+        { 0.015625, 5, 0.01563 },
+        { 0.0078125, 6, 0.007813 },
+        { 0.00390625, 7, 0.0039063 },
+        { 0.001953125, 8, 0.00195313 },
+        { 0.5, 9, 0.5 },
+        { 1.123456789, 9, 1.123456789 },
+        { 0.0000000004, 9, 0 },
+        { 0.0000000006, 9, 0.000000001 },
+        { maxMoneyAmount, 9, maxMoneyAmount },
+        { -0.5, 9, -0.5 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textformat::formatFixed(c.amount, 12).toStdString() + " to " + std::to_string(c.decimals));
+        // A call that writes more digits goes first: the rounding reads only
+        // the digits of its own amount, never what an earlier call left.
+        EXPECT_EQ(money::roundedMoney(5555555555555555.5, 9), 5555555555555555.5);
+        EXPECT_EQ(money::roundedMoney(c.amount, c.decimals), c.rounded);
+        EXPECT_EQ(money::roundedMoney(c.rounded, c.decimals), c.rounded);
+    }
+}
+
 TEST(Money, AZeroIsNeverMinusZero)
 {
     for (const double zero : { -0.0, -0.004, -0.0049, -1e-12 }) {
@@ -123,4 +158,50 @@ TEST(Money, BoundsOfWhatIsEnteredAndStored)
     const double line = maxMoneyAmount * double(maxCartQuantity);
     EXPECT_LT(line, 1e13);
     EXPECT_TRUE(std::isfinite(line * 1e6));
+}
+
+// What the store keeps is a whole number of the currency's minor units, within the bounds.
+TEST(Money, StoredAmountsAreWholeMinorUnits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double given;
+        int decimals;
+        double price;
+        double adjustment;
+    };
+    const Case cases[] = {
+        { 10.004, 2, 10, 10 },
+        { 9.995, 2, 10, 10 },
+        { 0.004, 2, 0, 0 },
+        { -0.004, 2, 0, 0 },
+        { -2.345, 2, 0, -2.35 },
+        { 100.5, 0, 101, 101 },
+        { -100.5, 0, 0, -101 },
+        { 1.0005, 3, 1.001, 1.001 },
+        { maxMoneyAmount, 2, maxMoneyAmount, maxMoneyAmount },
+        { maxMoneyAmount, 0, 999'999'999, 999'999'999 },
+        { -maxMoneyAmount, 0, 0, -999'999'999 },
+        { maxMoneyAmount, 1, 999'999'999.9, 999'999'999.9 },
+        { 1e308, 0, 999'999'999, 999'999'999 },
+        { nan, 0, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textformat::formatFixed(c.given, 4).toStdString() + " with " + std::to_string(c.decimals));
+        const double price = money::storedPrice(c.given, c.decimals);
+        const double adjustment = money::storedAdjustment(c.given, c.decimals);
+        EXPECT_EQ(price, c.price);
+        EXPECT_EQ(adjustment, c.adjustment);
+        EXPECT_FALSE(std::signbit(price));
+        EXPECT_EQ(money::roundedMoney(price, c.decimals), price);
+        EXPECT_EQ(money::roundedMoney(adjustment, c.decimals), adjustment);
+    }
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        SCOPED_TRACE(decimals);
+        const double bound = money::maxAmount(decimals);
+        EXPECT_LE(bound, maxMoneyAmount);
+        EXPECT_GT(bound, maxMoneyAmount - 1);
+        EXPECT_EQ(money::roundedMoney(bound, decimals), bound);
+    }
 }

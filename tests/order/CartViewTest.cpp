@@ -503,6 +503,67 @@ TEST_F(CartViewTest, OneLineOrderShowsOneTaxInTheCartThePdfAndTheXml)
     }
 }
 
+// A typed price or adjustment with digits below the currency's minor unit is
+// taken rounded to it: the cart, the PDF and the XML show a unit price and a
+// line total that multiply.
+TEST_F(CartViewTest, TypedPricesMultiplyInTheCartThePdfAndTheXml)
+{
+    struct Case
+    {
+        const char *currency;
+        const char *typed;
+        qint64 quantity;
+        const char *field; // the price field once the price is taken
+        const char *unit; // money texts, en_GB
+        const char *total;
+        const char *xmlUnit;
+        const char *xmlTotal;
+    };
+    const Case cases[] = {
+        { "GBP", "9.999", 3, "10", "£10.00", "£30.00", "10.00", "30.00" },
+        { "GBP", "0.125", 3, "0.13", "£0.13", "£0.39", "0.13", "0.39" },
+        { "GBP", "10.005", 3, "10.01", "£10.01", "£30.03", "10.01", "30.03" },
+        { "JPY", "100.5", 2, "101", "JP¥101", "JP¥202", "101.00", "202.00" },
+        { "JPY", "33.4", 3, "33", "JP¥33", "JP¥99", "33.00", "99.00" },
+    };
+    const QRegularExpression xmlUnit(QStringLiteral("<Price>([^<]*)</Price>"));
+    const QRegularExpression xmlTotal(QStringLiteral("<Extended_Price>([^<]*)</Extended_Price>"));
+    const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+    const CartItem print = line(QStringLiteral("Print"), 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + " " + c.typed);
+        AppSettings settings = m_store->settings();
+        settings.currencyCode = QString::fromUtf8(c.currency);
+        m_store->setSettings(settings);
+        CartItem one = print;
+        one.quantity = c.quantity;
+        m_store->setCart({ one });
+        m_store->setPriceAdjustment(0);
+
+        QLineEdit *price = child<QLineEdit>(view().row(print.id), "priceField");
+        price->setText(QString::fromUtf8(c.typed));
+        emit price->editingFinished();
+        EXPECT_EQ(price->text(), QString::fromUtf8(c.field));
+        EXPECT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), QString::fromUtf8(c.total));
+        QLineEdit *adjustment = child<QLineEdit>(&view(), "adjustmentField");
+        adjustment->setText(QStringLiteral("-") + QString::fromUtf8(c.typed));
+        emit adjustment->editingFinished();
+        EXPECT_EQ(adjustment->text(), QStringLiteral("-") + QString::fromUtf8(c.field));
+        EXPECT_EQ(m_store->priceAdjustment(), -m_store->cart()[0].price);
+
+        const QString xml = orderxml::exportOrderXML(orderxml::orderXmlInput(*m_store, m_fixture.clock));
+        EXPECT_EQ(xmlUnit.match(xml).captured(1), QString::fromUtf8(c.xmlUnit));
+        EXPECT_EQ(xmlTotal.match(xml).captured(1), QString::fromUtf8(c.xmlTotal));
+
+        if (!pdftools::available())
+            continue;
+        ASSERT_TRUE(orderpdf::writeOrderPDF(*m_store, pdf, m_fixture.clock));
+        const QString text = pdftools::pageText(pdf, 1);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.unit))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.total))) << text.toStdString();
+    }
+}
+
 TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)
 {
     std::vector<CartItem> lines;

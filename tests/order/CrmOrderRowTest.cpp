@@ -33,6 +33,36 @@ TEST(CrmOrderRow, LineObjects)
     EXPECT_TRUE(digital["line_total"].is_number_float());
 }
 
+// The row's amounts are those the cart and the PDF show, reduced to the
+// currency's minor unit, so its line totals add up to its items total.
+TEST(CrmOrderRow, LineAmountsAreInWholeMinorUnits)
+{
+    struct Case
+    {
+        double price;
+        qint64 quantity;
+        int decimals;
+        double lineTotal;
+    };
+    const Case cases[] = {
+        { 0.1, 3, 2, 0.3 },
+        { 1.1, 3, 2, 3.3 },
+        { 0.07, 9999, 2, 699.93 },
+        { 19.99, 7, 2, 139.93 },
+        { 101, 2, 0, 202 },
+        { 999'999'999.99, 9999, 2, 9998999999900.01 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.price) + " x " + std::to_string(c.quantity));
+        CrmOrder order;
+        order.moneyDecimals = c.decimals;
+        order.cart = { line(QStringLiteral("A"), c.price, c.quantity, CartLineKind::product) };
+        const Json item = crmorderrow::crmOrderRow(order)["items"][0];
+        EXPECT_EQ(item["price"].get<double>(), c.price);
+        EXPECT_EQ(item["line_total"].get<double>(), c.lineTotal);
+    }
+}
+
 TEST(CrmOrderRow, RowKeysTotalsAndPdfPath)
 {
     CrmOrder order;

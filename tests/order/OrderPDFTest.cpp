@@ -2,6 +2,7 @@
 
 #include "PdfTools.h"
 
+#include "model/Money.h"
 #include "order/ImageWithin.h"
 #include "order/InvoicePage.h"
 #include "order/OrderTexts.h"
@@ -168,6 +169,67 @@ TEST_F(OrderPDFTest, TotalsBlockWithAdjustmentNotesAndFooter)
     for (const char *expected : { "Lumen Studio", "Notes", "Gift wrap the album.", "Adjustment", "-£5.00", "£25.00",
              "Subtotal (ex GST)", "GST @ 12.5%", "Total (incl GST)", "Collection within 14 days.", "inclusive of GST." }) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+}
+
+// However long the currency's symbol and however near the bounds, every
+// amount is whole on one line of the page's text.
+TEST_F(OrderPDFTest, EveryAmountIsWholeOnOneLine)
+{
+    struct Case
+    {
+        const char *currency;
+        std::vector<std::pair<double, qint64>> lines; // price, quantity
+        double adjustment;
+    };
+    const Case cases[] = {
+        { "USD", { { 1599.87, 1 } }, 0 },
+        { "USD", { { 1599.87, 1 }, { maxMoneyAmount, maxCartQuantity }, { 0.01, 1 } }, -maxMoneyAmount },
+        { "KWD", { { maxMoneyAmount, maxCartQuantity }, { maxMoneyAmount, maxCartQuantity }, { 1599.875, 7 } }, maxMoneyAmount },
+        { "XOF", { { maxMoneyAmount, maxCartQuantity }, { 1599, 3 } }, -1 },
+        // More lines than one page holds, at the largest amounts.
+        { "USD", std::vector<std::pair<double, qint64>>(9, { maxMoneyAmount, maxCartQuantity }), -maxMoneyAmount },
+    };
+    // ICU sets symbols apart with no-break spaces, pdftotext with plain ones;
+    // a line break stays one.
+    auto spaced = [](QString text) {
+        for (QChar &c : text) {
+            if (c.isSpace() && c != QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+        }
+        return text;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.lines.size()));
+        AppSettings settings = m_store->settings();
+        settings.currencyCode = QString::fromUtf8(c.currency);
+        m_store->setSettings(settings);
+        std::vector<CartItem> lines;
+        for (const auto &[price, quantity] : c.lines) {
+            CartItem line;
+            line.title = QStringLiteral("Canvas 30 × 40 in");
+            line.subtitle = QStringLiteral("Gallery wrap");
+            line.price = price;
+            line.quantity = quantity;
+            lines.push_back(line);
+        }
+        m_store->setCart(lines);
+        m_store->setPriceAdjustment(c.adjustment);
+
+        QStringList amounts;
+        for (const CartItem &line : m_store->cart())
+            amounts << settings.priceText(line.price) << settings.priceText(line.lineTotal());
+        const OrderTotals t = m_store->totals();
+        for (const double amount : { t.items, t.net, t.vat, t.gross })
+            amounts << settings.priceText(amount);
+        if (t.adjustment != 0)
+            amounts << settings.priceText(t.adjustment);
+        const QString pdf = write();
+        QString text;
+        for (int page = 1; page <= pdftools::pageCount(pdf); ++page)
+            text += spaced(pdftools::pageText(pdf, page));
+        for (const QString &amount : std::as_const(amounts))
+            EXPECT_TRUE(text.contains(spaced(amount))) << amount.toStdString() << "\n" << text.toStdString();
     }
 }
 

@@ -364,3 +364,67 @@ TEST(StoreCart, Totals)
         EXPECT_DOUBLE_EQ(t.gross, c.expected.gross);
     }
 }
+
+// A price or adjustment is kept in whole minor units of the currency, however
+// it comes in (typed, added by a panel, or in a session that loads), so a unit
+// price times its quantity is the line total every document shows.
+TEST(StoreCart, PricesAndTheAdjustmentAreKeptInWholeMinorUnits)
+{
+    struct Case
+    {
+        const char *currency;
+        double given;
+        qint64 quantity;
+        double price; // kept, and the adjustment kept for −given is −price
+        double lineTotal;
+    };
+    const Case cases[] = {
+        { "GBP", 9.999, 3, 10, 30 },
+        { "GBP", 0.125, 3, 0.13, 0.39 },
+        { "GBP", 10.005, 3, 10.01, 30.03 },
+        { "GBP", 0.004, 2, 0, 0 },
+        { "JPY", 100.5, 2, 101, 202 },
+        { "JPY", 33.4, 3, 33, 99 },
+        { "JPY", maxMoneyAmount, 1, 999'999'999, 999'999'999 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.given));
+        StoreFixture f;
+        AppSettings settings;
+        settings.currencyCode = QString::fromUtf8(c.currency);
+        f.writeGlobals(settings);
+        {
+            const auto store = f.makeStore();
+            const CartItem typed = lineAt(1);
+            store->setCart({ typed });
+            store->setCartPrice(typed.id, c.given);
+            CollectionPreset preset;
+            preset.price = c.given;
+            store->addCollection(preset, false);
+            store->addDigitalOption(QStringLiteral("All files"), c.given);
+            store->addDigitalFiles(QStringLiteral("One file"), c.given, { f.makeImage(QStringLiteral("a.jpg")) });
+            store->addCartLine(lineAt(c.given));
+            store->setPriceAdjustment(-c.given);
+            ASSERT_EQ(store->cart().size(), 5u);
+            for (const CartItem &line : store->cart()) {
+                EXPECT_EQ(line.price, c.price);
+                store->setCartQuantity(line.id, c.quantity);
+            }
+            EXPECT_EQ(store->priceAdjustment(), -c.price);
+            EXPECT_EQ(store->totals().items, store->settings().roundedAmount(5 * c.lineTotal));
+            for (const CartItem &line : store->cart())
+                EXPECT_EQ(store->settings().roundedAmount(line.lineTotal()), c.lineTotal);
+        }
+
+        // A session from a build that kept amounts as typed.
+        FolioData session;
+        session.cart = { lineAt(c.given, c.quantity) };
+        session.priceAdjustment = -c.given;
+        f.writeLibrary(session.toJson());
+        const auto loaded = f.makeStore();
+        ASSERT_EQ(loaded->cart().size(), 1u);
+        EXPECT_EQ(loaded->cart()[0].price, c.price);
+        EXPECT_EQ(loaded->priceAdjustment(), -c.price);
+        EXPECT_EQ(loaded->totals().items, c.lineTotal);
+    }
+}
