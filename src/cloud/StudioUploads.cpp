@@ -7,10 +7,54 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace {
 
 // A record write is small; one under way at quit gets this long to land.
 constexpr std::chrono::milliseconds writeEndsWithin { 2000 };
+
+bool taken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Puts bytes at path unless the path is taken. The complete file gets the
+// name by a hard link, which fails when the name is taken, so a file that
+// lands there at any moment (an import on the store's copy thread) stays.
+Result<void> writeUnlessTaken(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    AtomicFile file(path, QStringLiteral("download"), AtomicFile::Permissions::keepOrDefault, AtomicFile::Links::replace);
+    if (const Result<void> opened = file.open(); !opened)
+        return opened;
+    file.device().write(bytes);
+    // On the disk before it has a name: a power cut never leaves a short file
+    // there, which no later sync would replace. The name itself is not
+    // flushed; lost, the next sync fetches the file again.
+    if (::fsync(file.handle()) != 0) {
+        const int error = errno;
+        file.discard();
+        return Failure { QString::fromLocal8Bit(std::strerror(error)) };
+    }
+    if (const Result<void> written = file.finishWriting(); !written)
+        return written;
+    const QByteArray temporary = QFile::encodeName(file.temporaryPath());
+    if (::link(temporary.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST) {
+        file.discard();
+        return {};
+    }
+    // A file system without hard links: the check comes right before the rename.
+    if (taken(path)) {
+        file.discard();
+        return {};
+    }
+    return file.commit();
+}
 
 } // namespace
 
@@ -75,8 +119,7 @@ void StudioUploads::check(
 void StudioUploads::writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then)
 {
     m_worker.start([path, bytes, then = std::move(then)] {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        const Result<void> written = atomicfile::writeFileAtomically(path, bytes);
+        const Result<void> written = writeUnlessTaken(path, bytes);
         return DetachableWorkers::Reply { [then, written] { then(written); }, {} };
     });
 }

@@ -51,8 +51,10 @@ public:
         const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then);
     // Records an upload that succeeded and writes the account's record.
     void noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry);
-    // Writes a downloaded studio file at path (atomically, its folder made
-    // first) after the worker's earlier jobs; then hears how it went.
+    // Writes a downloaded studio file at path (its folder made first) after
+    // the worker's earlier jobs, unless the path is taken by then: a file
+    // that arrived meanwhile (an import) is never replaced, and the download
+    // then counts as done. Then hears how it went.
     void writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then);
     // A record write is queued or under way.
     bool writing() const { return m_writes > 0; }
