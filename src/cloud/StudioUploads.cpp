@@ -71,6 +71,16 @@ struct StudioUploads::State
         return name.isEmpty() ? QString() : QDir(folder).filePath(name);
     }
 
+    // Writes the loaded record; an account without a record file is remembered in memory only.
+    void save() const
+    {
+        if (const QString file = path(); !file.isEmpty()) {
+            QDir().mkpath(folder);
+            if (const Result<void> written = atomicfile::writeFileAtomically(file, record.toJson(account)); !written)
+                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), written.error());
+        }
+    }
+
     StudioUploadRecord &recordOf(const QString &who)
     {
         if (loaded && who == account)
@@ -124,18 +134,33 @@ void StudioUploads::writeDownloaded(const QString &path, const QByteArray &bytes
     });
 }
 
+void StudioUploads::whichExist(std::vector<QString> paths, std::function<void(const std::vector<bool> &)> then)
+{
+    m_worker.start([paths = std::move(paths), then = std::move(then)] {
+        std::vector<bool> found;
+        found.reserve(paths.size());
+        for (const QString &path : paths)
+            found.push_back(taken(path));
+        return DetachableWorkers::Reply { [then, found] { then(found); }, {} };
+    });
+}
+
+void StudioUploads::forgetUnlessInCloud(const QString &account, StudioUploadRecord::Files cloud)
+{
+    ++m_writes;
+    m_worker.start([this, state = m_state, account, cloud = std::move(cloud)] {
+        if (state->recordOf(account).forgetUnlessIn(cloud))
+            state->save();
+        return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
+    });
+}
+
 void StudioUploads::noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry)
 {
     ++m_writes;
     m_worker.start([this, state = m_state, account, key, entry] {
-        StudioUploadRecord &record = state->recordOf(account);
-        record.note(key, entry);
-        // An account without a record file is remembered in memory only.
-        if (const QString path = state->path(); !path.isEmpty()) {
-            QDir().mkpath(state->folder);
-            if (const Result<void> written = atomicfile::writeFileAtomically(path, record.toJson(account)); !written)
-                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), written.error());
-        }
+        state->recordOf(account).note(key, entry);
+        state->save();
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });
 }
