@@ -2,13 +2,15 @@
 
 #include "AuthManager.h"
 #include "ErrorReport.h"
+#include "TextTools.h"
 
 #include "model/SystemLog.h"
 #include "platform/Preferences.h"
 #include "store/StoragePaths.h"
 
-#include <QFileInfo>
 #include <QSysInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +21,18 @@ void call(const SettingsSync::Done &done)
 }
 
 const QString canceledText = QStringLiteral("Operation canceled");
+
+// "frames/oak.jpg" of "<account>/frames/oak.jpg".
+QString keyInAccount(const QString &key)
+{
+    return key.section(QLatin1Char('/'), 1);
+}
+
+// The storage's answer that it has no such file, which holds until a newer push.
+bool cloudLacks(int status)
+{
+    return status >= 400 && status < 500 && status != 408 && status != 429;
+}
 
 } // namespace
 
@@ -194,7 +208,7 @@ void SettingsSync::reconcile(QObject *run, ErrorThen then)
             then(outcome);
         };
         if (!remote)
-            return push(run, end);
+            return pushOver(std::nullopt, run, end);
         const std::optional<QDateTime> local = localModifiedAt();
         // Data that only stands in for an unreadable file is older than any
         // row, whatever its stamp says.
@@ -202,7 +216,7 @@ void SettingsSync::reconcile(QObject *run, ErrorThen then)
             return downloadAndApply(*remote, run, end);
         }
         if (*local > remote->updatedAt)
-            return push(run, end);
+            return pushOver(remote, run, end);
         // Equal: the same data on both sides. Frames and rooms kept while
         // their files had not arrived get another try.
         std::vector<AssetRef> kept = assetsOf(m_store.syncPayload());
@@ -210,7 +224,7 @@ void SettingsSync::reconcile(QObject *run, ErrorThen then)
             const QString folder = a.key.section(QLatin1Char('/'), -2, -2);
             return folder != QLatin1String("frames") && folder != QLatin1String("rooms");
         });
-        downloadAssets(std::move(kept), run, end);
+        downloadAssets(std::move(kept), *remote, run, end);
     });
 }
 
@@ -222,11 +236,11 @@ void SettingsSync::forceUpload(Done done)
     const Payload payload = m_store.syncPayload();
     const quint64 changes = m_notedChanges;
     // Forced, every file goes: the user doubts what the cloud holds.
-    uploadPayloadAssets(payload, false, run, [this, run, payload, changes, done](const Result<void> &uploaded) {
+    uploadPayloadAssets(payload, false, run, [this, run, payload, changes, done](const Result<FileList> &uploaded) {
         if (!uploaded)
-            return finish(run, uploaded, done);
+            return finish(run, Failure { uploaded.error() }, done);
         const QDateTime stamp = now();
-        pushRow(payload, stamp, run, [this, run, payload, changes, stamp, done](const Result<void> &pushed) {
+        pushRow(payload, stamp, *uploaded, run, [this, run, payload, changes, stamp, done](const Result<void> &pushed) {
             if (pushed) {
                 keepAsReference(payload, changes);
                 storeStamp(stamp);
@@ -276,23 +290,57 @@ void SettingsSync::fetchRemote(QObject *run, std::function<void(const Result<std
         });
 }
 
-void SettingsSync::downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then)
+void SettingsSync::downloadAssets(std::vector<AssetRef> assets, const Remote &remote, QObject *run, ErrorThen then)
 {
-    auto missing = std::make_shared<std::vector<MissingAsset>>();
-    auto list = std::make_shared<const std::vector<AssetRef>>(std::move(assets));
-    downloadNext(std::move(list), 0, missing, run, [missing, then](const Result<void> &outcome) {
-        // A fresh computer lacks every built-in swatch in the cloud: one line, not one per file.
-        if (const QString line = missingAssetsLine(*missing); !line.isEmpty())
-            systemlog::logSystem(line);
-        then(outcome);
-    });
+    std::vector<QString> paths;
+    paths.reserve(assets.size());
+    for (const AssetRef &asset : assets)
+        paths.push_back(asset.localPath);
+    // Which files are here is asked on the studio files' worker: the main thread never waits for the disk.
+    m_uploads.whichExist(std::move(paths),
+        [this, assets = std::move(assets), files = remote.files, updatedAt = remote.updatedAt, guard = QPointer<QObject>(run),
+            then](const std::vector<bool> &here) {
+            if (!guard)
+                return; // the run was cancelled meanwhile
+            NotInCloud known = notInCloud();
+            if (known.updatedAt != updatedAt)
+                known = { updatedAt, {} }; // a newer push may have brought them
+            auto missing = std::make_shared<std::vector<MissingAsset>>();
+            auto wanted = std::make_shared<std::vector<AssetRef>>();
+            auto listed = [&](const AssetRef &a) {
+                return std::any_of(wanted->begin(), wanted->end(), [&](const AssetRef &w) { return w.key == a.key; })
+                    || std::any_of(missing->begin(), missing->end(), [&](const MissingAsset &m) { return m.key == a.key; });
+            };
+            for (std::size_t i = 0; i < assets.size(); ++i) {
+                const AssetRef &asset = assets[i];
+                if (here[i] || listed(asset))
+                    continue;
+                // Only what the cloud can hold: a file the pushing computer had,
+                // and not one the cloud did not have when asked since that push.
+                if ((files && !files->contains(keyInAccount(asset.key))) || known.keys.contains(asset.key))
+                    missing->push_back({ asset.key, 0 });
+                else
+                    wanted->push_back(asset);
+            }
+            downloadNext(wanted, 0, missing, guard, [this, missing, known, then](const Result<void> &outcome) {
+                NotInCloud after = known;
+                for (const MissingAsset &each : *missing) {
+                    if (cloudLacks(each.status))
+                        after.keys << each.key;
+                }
+                if (const NotInCloud stored = notInCloud(); after != stored && !(after.keys.isEmpty() && stored.keys.isEmpty()))
+                    rememberNotInCloud(after);
+                // A fresh computer may lack many files in the cloud: one line, not one per file.
+                if (const QString line = missingAssetsLine(*missing); !line.isEmpty())
+                    systemlog::logSystem(line);
+                then(outcome);
+            });
+        });
 }
 
 void SettingsSync::downloadNext(std::shared_ptr<const std::vector<AssetRef>> assets, std::size_t index,
     std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then)
 {
-    while (index < assets->size() && QFileInfo::exists((*assets)[index].localPath))
-        ++index; // a file already here is never replaced
     if (index >= assets->size())
         return then({});
     const AssetRef asset = (*assets)[index];
@@ -312,7 +360,8 @@ void SettingsSync::downloadNext(std::shared_ptr<const std::vector<AssetRef>> ass
                     break;
                 }
                 // Written on the studio files' worker, so the main thread never
-                // waits for the disk; the next file is fetched once it is there.
+                // waits for the disk, and only when no file has arrived there
+                // meanwhile; the next file is fetched once it is done.
                 return m_uploads.writeDownloaded(asset.localPath, reply.body,
                     [this, assets, index, missing, guard = QPointer<QObject>(run), then](const Result<void> &written) {
                         if (!guard)
@@ -326,11 +375,40 @@ void SettingsSync::downloadNext(std::shared_ptr<const std::vector<AssetRef>> ass
         });
 }
 
+SettingsSync::NotInCloud SettingsSync::notInCloud() const
+{
+    try {
+        const Json j = jsonkit::parseJson(m_preferences.stringValue(notInCloudKey).toUtf8());
+        const std::optional<QString> stamp = texttools::textAt(j, "updatedAt");
+        const std::optional<QDateTime> updatedAt = stamp ? parseTimestamp(*stamp) : std::nullopt;
+        const auto keys = j.find("keys");
+        if (!updatedAt || keys == j.end() || !keys->is_array())
+            return {};
+        NotInCloud known { *updatedAt, {} };
+        for (const Json &key : *keys) {
+            if (key.is_string())
+                known.keys << QString::fromStdString(key.get<std::string>());
+        }
+        return known;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void SettingsSync::rememberNotInCloud(const NotInCloud &known)
+{
+    Json keys = Json::array();
+    for (const QString &key : known.keys)
+        keys.push_back(key.toStdString());
+    const Json j = ObjectWriter().put("updatedAt", formatTimestamp(known.updatedAt)).putJson("keys", keys).done();
+    m_preferences.setValue(notInCloudKey, QString::fromUtf8(jsonkit::dumpJson(j)));
+}
+
 void SettingsSync::downloadAndApply(const Remote &remote, QObject *run, ErrorThen then)
 {
     // A failed download leaves the row's data unapplied and the stamp as it
     // was, so the next sync tries again.
-    downloadAssets(assetsOf(remote.payload), run, [this, remote, then](const Result<void> &downloaded) {
+    downloadAssets(assetsOf(remote.payload), remote, run, [this, remote, then](const Result<void> &downloaded) {
         if (downloaded)
             applyRemote(remote);
         then(downloaded);
@@ -350,14 +428,32 @@ void SettingsSync::applyRemote(const Remote &remote)
 
 void SettingsSync::push(QObject *run, ErrorThen then)
 {
+    fetchRemote(run, [this, run, then](const Result<std::optional<Remote>> &fetched) {
+        if (!fetched)
+            return then(Failure { fetched.error() });
+        pushOver(*fetched, run, then);
+    });
+}
+
+void SettingsSync::pushOver(const std::optional<Remote> &remote, QObject *run, ErrorThen then)
+{
+    // What this account uploaded counts as in the cloud only while the row
+    // lists those bytes: another computer may have replaced the file since.
+    // With no row yet nobody has pushed, and the record alone decides.
+    if (remote) {
+        FileList cloud;
+        for (const auto &[key, entry] : remote->files.value_or(FileList {}))
+            cloud[m_rowID + QLatin1Char('/') + key] = entry;
+        m_uploads.forgetUnlessInCloud(m_rowID, std::move(cloud));
+    }
     const Payload payload = m_store.syncPayload();
     const quint64 changes = m_notedChanges;
-    uploadPayloadAssets(payload, true, run, [this, run, payload, changes, then](const Result<void> &uploaded) {
+    uploadPayloadAssets(payload, true, run, [this, run, payload, changes, then](const Result<FileList> &uploaded) {
         if (!uploaded)
-            return then(uploaded);
+            return then(Failure { uploaded.error() });
         const std::optional<QDateTime> local = localModifiedAt();
         const QDateTime stamp = local ? *local : now();
-        pushRow(payload, stamp, run, [this, payload, changes, stamp, local, then](const Result<void> &pushed) {
+        pushRow(payload, stamp, *uploaded, run, [this, payload, changes, stamp, local, then](const Result<void> &pushed) {
             if (pushed) {
                 keepAsReference(payload, changes);
                 if (!local)
@@ -375,45 +471,49 @@ void SettingsSync::keepAsReference(const Payload &pushed, quint64 changesAtSnaps
         m_lastKnownData = encode(pushed);
 }
 
-void SettingsSync::uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, ErrorThen then)
+void SettingsSync::uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, UploadThen then)
 {
     uploadAssets(
-        std::make_shared<const UploadPass>(UploadPass { assetsOf(payload), m_rowID, onlyChanged }), 0, run, std::move(then));
+        std::make_shared<UploadPass>(UploadPass { assetsOf(payload), m_rowID, onlyChanged, {} }), 0, run, std::move(then));
 }
 
-void SettingsSync::uploadAssets(std::shared_ptr<const UploadPass> pass, std::size_t index, QObject *run, ErrorThen then)
+void SettingsSync::uploadAssets(std::shared_ptr<UploadPass> pass, std::size_t index, QObject *run, UploadThen then)
 {
     if (index >= pass->assets.size())
-        return then({});
+        return then(pass->had);
     const AssetRef &asset = pass->assets[index];
     m_uploads.check(pass->account, asset.key, asset.localPath, pass->onlyChanged,
         [this, pass, index, guard = QPointer<QObject>(run), then](const StudioUploads::Check &check) {
             if (!guard)
                 return; // the run was cancelled while the file was read
             QObject *live = guard;
+            const AssetRef asset = pass->assets[index];
             switch (check.outcome) {
             case StudioUploads::Check::Outcome::failed:
                 return then(Failure { check.error });
             case StudioUploads::Check::Outcome::missing:
+                return uploadAssets(pass, index + 1, live, then);
             case StudioUploads::Check::Outcome::unchanged:
+                pass->had[keyInAccount(asset.key)] = check.entry;
                 return uploadAssets(pass, index + 1, live, then);
             case StudioUploads::Check::Outcome::upload:
                 break;
             }
-            const AssetRef asset = pass->assets[index];
             send([this, asset, bytes = check.bytes] { return uploadRequest(asset, bytes); }, live,
                 [this, pass, index, live, then, entry = check.entry](const BackendReply &reply) {
                     if (const Result<void> checked = checkResponse(reply); !checked)
-                        return then(checked);
-                    m_uploads.noteUploaded(pass->account, pass->assets[index].key, entry);
+                        return then(Failure { checked.error() });
+                    const QString &key = pass->assets[index].key;
+                    m_uploads.noteUploaded(pass->account, key, entry);
+                    pass->had[keyInAccount(key)] = entry;
                     uploadAssets(pass, index + 1, live, then);
                 });
         });
 }
 
-void SettingsSync::pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then)
+void SettingsSync::pushRow(const Payload &payload, const QDateTime &stamp, const FileList &files, QObject *run, ErrorThen then)
 {
-    send([this, payload, stamp] { return rowWriteRequest(payload, stamp); }, run,
+    send([this, payload, stamp, files] { return rowWriteRequest(payload, stamp, files); }, run,
         [then](const BackendReply &reply) { then(checkResponse(reply)); });
 }
 
@@ -429,14 +529,16 @@ BackendRequest SettingsSync::fetchRequest() const
     return m_backend.readRow(table, m_rowID, QStringLiteral("data,updated_at"));
 }
 
-BackendRequest SettingsSync::rowWriteRequest(const Payload &payload, const QDateTime &stamp) const
+BackendRequest SettingsSync::rowWriteRequest(const Payload &payload, const QDateTime &stamp, const FileList &files) const
 {
     const QByteArray encoded = encode(payload);
     if (encoded.isEmpty())
         return BackendRequest { "POST", {}, {}, QStringLiteral("The studio data could not be encoded.") };
+    Json data = jsonkit::parseJson(encoded);
+    data[filesKey] = StudioUploadRecord::filesToJson(files);
     const Json row = ObjectWriter()
                          .put("id", m_rowID)
-                         .putJson("data", jsonkit::parseJson(encoded))
+                         .putJson("data", data)
                          .put("updated_at", formatTimestamp(stamp))
                          .put("updated_by", ErrorReport::deviceName(QSysInfo::machineHostName()))
                          .done();

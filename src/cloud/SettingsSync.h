@@ -30,9 +30,17 @@ class StoragePaths;
 // goes one way, last writer wins: the side whose change is newer replaces the
 // other. Local changes arrive through the store's after-save callback and are
 // pushed 2 seconds after the last of a burst; a save that follows no change of
-// the studio data (settings, frames, layouts) costs nothing. A push sends only
-// the studio files whose bytes differ from what this account last uploaded
-// under their key (see StudioUploads); a forced upload sends them all.
+// the studio data (settings, frames, layouts) costs nothing.
+//
+// Every push leaves the cloud holding this computer's studio files. The row
+// lists the files its computer had, with their size and digest
+// ("studioFiles" beside the payload in "data"; versions that do not write it
+// read the payload as before). A push reads the row first and sends a file
+// unless this account last uploaded these bytes under its key (see
+// StudioUploads) and the row, when there is one, still lists them: a file
+// another computer replaced since goes again. A forced upload sends them all. A download asks only for the files the row lists
+// (any the payload names when it lists none), and not again, until a newer
+// push, for one the cloud did not have. It never replaces a file that is here.
 //
 // Every request carries the signed-in user's access token; a 401 answer
 // renews the token once and sends the request once more. Nothing runs while
@@ -46,6 +54,10 @@ public:
     using Done = std::function<void()>;
 
     static inline const QString localModifiedKey = QStringLiteral("ksv.settings.localModifiedAt");
+    // The files the cloud did not have when asked, with the time of the row they were asked for.
+    static inline const QString notInCloudKey = QStringLiteral("ksv.settings.notInCloud");
+    // The row's list of files, in "data" beside the payload's keys.
+    static constexpr const char *filesKey = "studioFiles";
     static inline const QString table = QStringLiteral("kestovaviewer_settings");
     static inline const QString bucket = QStringLiteral("kestovaviewer-assets");
     static inline const QString defaultRowID = QStringLiteral("studio");
@@ -63,11 +75,17 @@ public:
         bool operator==(const AssetRef &) const = default;
     };
 
+    // Studio files by key under the account's folder ("frames/oak.jpg").
+    using FileList = StudioUploadRecord::Files;
+
     // One fetched row.
     struct Remote
     {
         Payload payload;
         QDateTime updatedAt;
+        // The files its computer had, which the cloud holds; none when the
+        // row does not say (an older version wrote it).
+        std::optional<FileList> files;
     };
 
     struct Services
@@ -129,7 +147,9 @@ public:
     // Internet date-time with or without fractional seconds, "Z" or a
     // numeric offset; none otherwise.
     static std::optional<QDateTime> parseTimestamp(const QString &text);
-    // A file the row names that the storage did not hand out, with the answer's status.
+    // A file the row names that the storage did not hand out, with the
+    // answer's status; 0 when it was not asked for (the row does not list it,
+    // or the cloud did not have it when asked since that push).
     struct MissingAsset
     {
         QString key;
@@ -137,7 +157,7 @@ public:
     };
     // The one log line for the files a sync could not fetch: the count, the
     // statuses and the first key ("frames/a.jpg is not in the cloud (HTTP 404)"
-    // for one); empty when none is missing.
+    // for one, "(not uploaded)" for status 0); empty when none is missing.
     static QString missingAssetsLine(const std::vector<MissingAsset> &missing);
     // The first row of a read answer; none when there is no usable row.
     // Throws JsonReadError when the body is no JSON or its data no payload.
@@ -150,7 +170,8 @@ public:
 
     // The requests, as sent (tests check their form).
     BackendRequest fetchRequest() const;
-    BackendRequest rowWriteRequest(const Payload &payload, const QDateTime &stamp) const;
+    // files: what this computer had of the files the payload names.
+    BackendRequest rowWriteRequest(const Payload &payload, const QDateTime &stamp, const FileList &files) const;
     BackendRequest uploadRequest(const AssetRef &asset, const QByteArray &bytes) const;
     BackendRequest downloadRequest(const AssetRef &asset) const;
 
@@ -178,28 +199,45 @@ private:
     void reconcile(QObject *run, ErrorThen then);
     // The row, none when there is no usable one, or why it could not be read.
     void fetchRemote(QObject *run, std::function<void(const Result<std::optional<Remote>> &)> then);
-    // Fetches the files not here yet; the ones the cloud lacks are skipped and
+    // Fetches the files not here yet that the remote row's cloud can hold;
+    // the ones the cloud lacks are skipped, remembered for that row and
     // logged together in one line at the end.
-    void downloadAssets(std::vector<AssetRef> assets, QObject *run, ErrorThen then);
+    void downloadAssets(std::vector<AssetRef> assets, const Remote &remote, QObject *run, ErrorThen then);
     void downloadNext(std::shared_ptr<const std::vector<AssetRef>> assets, std::size_t index,
         std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then);
+    // The files the cloud answered it lacked, for the row of that time.
+    struct NotInCloud
+    {
+        QDateTime updatedAt;
+        QStringList keys;
+
+        bool operator==(const NotInCloud &) const = default;
+    };
+    NotInCloud notInCloud() const;
+    void rememberNotInCloud(const NotInCloud &known);
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
+    // Fetches the row, then pushes over it.
     void push(QObject *run, ErrorThen then);
+    // Pushes this computer's copy over the row as fetched (none: no row yet).
+    void pushOver(const std::optional<Remote> &remote, QObject *run, ErrorThen then);
     // The files of one push or forced upload, under one account's keys.
     struct UploadPass
     {
         std::vector<AssetRef> assets;
         QString account;
         bool onlyChanged = true; // false: every existing file goes
+        FileList had; // the files found so far, now in the cloud
     };
-    // Sends, one at a time, the pass's files that exist and go (see StudioUploads).
-    void uploadAssets(std::shared_ptr<const UploadPass> pass, std::size_t index, QObject *run, ErrorThen then);
-    void uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, ErrorThen then);
+    using UploadThen = std::function<void(const Result<FileList> &)>;
+    // Sends, one at a time, the pass's files that exist and go (see
+    // StudioUploads); then hears which files the pass found.
+    void uploadAssets(std::shared_ptr<UploadPass> pass, std::size_t index, QObject *run, UploadThen then);
+    void uploadPayloadAssets(const Payload &payload, bool onlyChanged, QObject *run, UploadThen then);
     // Makes the pushed payload the reference copy unless a change was noted
     // since it was taken.
     void keepAsReference(const Payload &pushed, quint64 changesAtSnapshot);
-    void pushRow(const Payload &payload, const QDateTime &stamp, QObject *run, ErrorThen then);
+    void pushRow(const Payload &payload, const QDateTime &stamp, const FileList &files, QObject *run, ErrorThen then);
     std::vector<AssetRef> assetsOf(const Payload &payload) const;
 
     ContentStore &m_store;

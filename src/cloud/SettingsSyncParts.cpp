@@ -151,7 +151,13 @@ std::optional<SettingsSync::Remote> SettingsSync::readRemote(const QByteArray &b
     const std::optional<QDateTime> stamp = parseTimestamp(*stampText);
     if (!stamp)
         return std::nullopt;
-    return Remote { Payload::fromSyncJson(*data, "data"), *stamp };
+    std::optional<FileList> files;
+    if (data->is_object()) {
+        // A list that cannot be read says nothing: the cloud may hold any file.
+        if (const auto list = data->find(filesKey); list != data->end())
+            files = StudioUploadRecord::filesFromJson(*list);
+    }
+    return Remote { Payload::fromSyncJson(*data, "data"), *stamp, std::move(files) };
 }
 
 Result<void> SettingsSync::checkResponse(const BackendReply &reply)
@@ -172,7 +178,7 @@ QString SettingsSync::missingAssetsLine(const std::vector<MissingAsset> &missing
         return {};
     QStringList statuses;
     for (const MissingAsset &each : missing) {
-        const QString status = QStringLiteral("HTTP %1").arg(each.status);
+        const QString status = each.status == 0 ? QStringLiteral("not uploaded") : QStringLiteral("HTTP %1").arg(each.status);
         if (!statuses.contains(status))
             statuses << status;
     }

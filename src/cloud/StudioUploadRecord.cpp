@@ -20,36 +20,60 @@ void StudioUploadRecord::note(const QString &key, const Entry &entry)
     m_entries[key] = entry;
 }
 
+bool StudioUploadRecord::forgetUnlessIn(const Files &cloud)
+{
+    return std::erase_if(m_entries, [&](const auto &entry) {
+        const auto it = cloud.find(entry.first);
+        return it == cloud.end() || it->second != entry.second;
+    }) > 0;
+}
+
+Json StudioUploadRecord::filesToJson(const Files &files)
+{
+    Json out = Json::object();
+    for (const auto &[key, entry] : files)
+        out[key.toStdString()] = Json { { "size", entry.size }, { "sha256", entry.sha256.toStdString() } };
+    return out;
+}
+
+std::optional<StudioUploadRecord::Files> StudioUploadRecord::filesFromJson(const Json &j)
+{
+    if (!j.is_object())
+        return std::nullopt;
+    Files files;
+    for (const auto &[key, value] : j.items()) {
+        if (!value.is_object())
+            return std::nullopt;
+        const auto size = value.find("size");
+        const auto digest = value.find("sha256");
+        if (size == value.end() || digest == value.end() || !size->is_number_integer() || !digest->is_string())
+            return std::nullopt;
+        files[QString::fromStdString(key)] = { size->get<qint64>(), QByteArray::fromStdString(digest->get<std::string>()) };
+    }
+    return files;
+}
+
 QByteArray StudioUploadRecord::toJson(const QString &account) const
 {
-    Json files = Json::object();
-    for (const auto &[key, entry] : m_entries)
-        files[key.toStdString()] = Json { { "size", entry.size }, { "sha256", entry.sha256.toStdString() } };
-    return jsonkit::dumpJson(Json { { "account", account.toStdString() }, { "files", std::move(files) } });
+    return jsonkit::dumpJson(Json { { "account", account.toStdString() }, { "files", filesToJson(m_entries) } });
 }
 
 StudioUploadRecord StudioUploadRecord::fromJson(const QByteArray &bytes, const QString &account)
 {
-    StudioUploadRecord record;
     try {
         const Json j = jsonkit::parseJson(bytes);
         if (!j.is_object() || j.value("account", Json()) != Json(account.toStdString()))
             return {};
-        const Json &files = j.at("files");
-        if (!files.is_object())
+        const auto files = j.find("files");
+        std::optional<Files> entries = files == j.end() ? std::nullopt : filesFromJson(*files);
+        if (!entries)
             return {};
-        for (const auto &[key, value] : files.items()) {
-            const Json &size = value.at("size");
-            const Json &digest = value.at("sha256");
-            if (!size.is_number_integer() || !digest.is_string())
-                return {};
-            record.note(
-                QString::fromStdString(key), { size.get<qint64>(), QByteArray::fromStdString(digest.get<std::string>()) });
-        }
+        StudioUploadRecord record;
+        record.m_entries = std::move(*entries);
+        return record;
     } catch (const std::exception &) {
         return {};
     }
-    return record;
 }
 
 QString StudioUploadRecord::fileName(const QString &account)

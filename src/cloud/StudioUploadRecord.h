@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/JsonKit.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <map>
+#include <optional>
 
 // What one account last uploaded successfully under each studio file key: the
 // size and SHA-256 of the bytes sent. A file whose bytes match its entry is in
@@ -19,13 +22,24 @@ public:
 
         bool operator==(const Entry &) const = default;
     };
+    // Entries by key.
+    using Files = std::map<QString, Entry>;
 
     static Entry entryOf(const QByteArray &bytes);
 
     // Whether key's last successful upload sent exactly these bytes.
     bool holds(const QString &key, const Entry &entry) const;
     void note(const QString &key, const Entry &entry);
+    // Forgets every entry that cloud does not list with the same bytes: what
+    // another computer may have replaced since. True when one went.
+    bool forgetUnlessIn(const Files &cloud);
     std::size_t size() const { return m_entries.size(); }
+
+    // {key: {"size": n, "sha256": hex}}: how the record and the settings row
+    // keep entries.
+    static Json filesToJson(const Files &files);
+    // None unless j is such an object throughout.
+    static std::optional<Files> filesFromJson(const Json &j);
 
     // {"account": ..., "files": {key: {"size": n, "sha256": hex}}}.
     QByteArray toJson(const QString &account) const;
@@ -37,5 +51,5 @@ public:
     static QString fileName(const QString &account);
 
 private:
-    std::map<QString, Entry> m_entries;
+    Files m_entries;
 };

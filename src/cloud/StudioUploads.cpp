@@ -7,10 +7,54 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace {
 
 // A record write is small; one under way at quit gets this long to land.
 constexpr std::chrono::milliseconds writeEndsWithin { 2000 };
+
+bool taken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Puts bytes at path unless the path is taken. The complete file gets the
+// name by a hard link, which fails when the name is taken, so a file that
+// lands there at any moment (an import on the store's copy thread) stays.
+Result<void> writeUnlessTaken(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    AtomicFile file(path, QStringLiteral("download"), AtomicFile::Permissions::keepOrDefault, AtomicFile::Links::replace);
+    if (const Result<void> opened = file.open(); !opened)
+        return opened;
+    file.device().write(bytes);
+    // On the disk before it has a name: a power cut never leaves a short file
+    // there, which no later sync would replace. The name itself is not
+    // flushed; lost, the next sync fetches the file again.
+    if (::fsync(file.handle()) != 0) {
+        const int error = errno;
+        file.discard();
+        return Failure { QString::fromLocal8Bit(std::strerror(error)) };
+    }
+    if (const Result<void> written = file.finishWriting(); !written)
+        return written;
+    const QByteArray temporary = QFile::encodeName(file.temporaryPath());
+    if (::link(temporary.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST) {
+        file.discard();
+        return {};
+    }
+    // A file system without hard links: the check comes right before the rename.
+    if (taken(path)) {
+        file.discard();
+        return {};
+    }
+    return file.commit();
+}
 
 } // namespace
 
@@ -25,6 +69,16 @@ struct StudioUploads::State
     {
         const QString name = StudioUploadRecord::fileName(account);
         return name.isEmpty() ? QString() : QDir(folder).filePath(name);
+    }
+
+    // Writes the loaded record; an account without a record file is remembered in memory only.
+    void save() const
+    {
+        if (const QString file = path(); !file.isEmpty()) {
+            QDir().mkpath(folder);
+            if (const Result<void> written = atomicfile::writeFileAtomically(file, record.toJson(account)); !written)
+                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), written.error());
+        }
     }
 
     StudioUploadRecord &recordOf(const QString &who)
@@ -75,9 +129,29 @@ void StudioUploads::check(
 void StudioUploads::writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then)
 {
     m_worker.start([path, bytes, then = std::move(then)] {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        const Result<void> written = atomicfile::writeFileAtomically(path, bytes);
+        const Result<void> written = writeUnlessTaken(path, bytes);
         return DetachableWorkers::Reply { [then, written] { then(written); }, {} };
+    });
+}
+
+void StudioUploads::whichExist(std::vector<QString> paths, std::function<void(const std::vector<bool> &)> then)
+{
+    m_worker.start([paths = std::move(paths), then = std::move(then)] {
+        std::vector<bool> found;
+        found.reserve(paths.size());
+        for (const QString &path : paths)
+            found.push_back(taken(path));
+        return DetachableWorkers::Reply { [then, found] { then(found); }, {} };
+    });
+}
+
+void StudioUploads::forgetUnlessInCloud(const QString &account, StudioUploadRecord::Files cloud)
+{
+    ++m_writes;
+    m_worker.start([this, state = m_state, account, cloud = std::move(cloud)] {
+        if (state->recordOf(account).forgetUnlessIn(cloud))
+            state->save();
+        return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });
 }
 
@@ -85,14 +159,8 @@ void StudioUploads::noteUploaded(const QString &account, const QString &key, con
 {
     ++m_writes;
     m_worker.start([this, state = m_state, account, key, entry] {
-        StudioUploadRecord &record = state->recordOf(account);
-        record.note(key, entry);
-        // An account without a record file is remembered in memory only.
-        if (const QString path = state->path(); !path.isEmpty()) {
-            QDir().mkpath(state->folder);
-            if (const Result<void> written = atomicfile::writeFileAtomically(path, record.toJson(account)); !written)
-                systemlog::logFailure(QStringLiteral("saving the record of studio uploads"), written.error());
-        }
+        state->recordOf(account).note(key, entry);
+        state->save();
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Decides which studio files a push sends, from each account's record of what
 // it last uploaded successfully ("studio-uploads-<account>.json" in the given
@@ -18,8 +19,8 @@
 // (atomically) on one worker thread, one job after another, so the main
 // thread never waits for the disk. The record of the account last asked for
 // is kept in memory there; a missing or unreadable file, or one of another
-// account, counts as an empty record: every file goes. Downloaded studio
-// files are written by the same worker.
+// account, counts as an empty record: every file goes. The same worker says
+// which studio files are here and writes the downloaded ones.
 //
 // Main thread only; answers come back on the main thread, and never after
 // this object has gone.
@@ -51,8 +52,18 @@ public:
         const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then);
     // Records an upload that succeeded and writes the account's record.
     void noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry);
-    // Writes a downloaded studio file at path (atomically, its folder made
-    // first) after the worker's earlier jobs; then hears how it went.
+    // Forgets, from the account's record, every key that cloud (what the
+    // account's row says the cloud holds) does not list with the same bytes,
+    // and writes the record when that changed it. Checks queued after it
+    // send those files again.
+    void forgetUnlessInCloud(const QString &account, StudioUploadRecord::Files cloud);
+    // Which of the paths are taken (by a file, a folder or a link, leading
+    // anywhere or nowhere), in their order.
+    void whichExist(std::vector<QString> paths, std::function<void(const std::vector<bool> &)> then);
+    // Writes a downloaded studio file at path (its folder made first) after
+    // the worker's earlier jobs, unless the path is taken by then: a file
+    // that arrived meanwhile (an import) is never replaced, and the download
+    // then counts as done. Then hears how it went.
     void writeDownloaded(const QString &path, const QByteArray &bytes, std::function<void(const Result<void> &)> then);
     // A record write is queued or under way.
     bool writing() const { return m_writes > 0; }

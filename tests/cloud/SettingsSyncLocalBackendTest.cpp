@@ -297,7 +297,9 @@ TEST_F(SettingsSyncLocalBackend, AMissingFileIsSkippedAndItsFrameSurvives)
     EXPECT_EQ(m_b->store->framesWithSwatch().size(), 2u);
 }
 
-// Files the row names but the cloud lacks are skipped with one log line for all.
+// Files the row names but the cloud lacks are skipped with one log line for
+// all: asked for when the row does not list its files, as older versions
+// wrote it, and not asked for when it lists them.
 TEST_F(SettingsSyncLocalBackend, MissingFilesAreLoggedInOneLine)
 {
     std::vector<FrameStyle> frames;
@@ -311,14 +313,32 @@ TEST_F(SettingsSyncLocalBackend, MissingFilesAreLoggedInOneLine)
     m_a->store->persist();
     ASSERT_TRUE(m_a->firePush());
 
-    const LogCapture log;
-    ASSERT_TRUE(m_b->run(&SettingsSync::sync));
-    ASSERT_EQ(kind(*m_b), SyncStatus::Kind::synced);
-    const QStringList missing = log.lines().filter(QStringLiteral("not in the cloud"));
-    ASSERT_EQ(missing.size(), 1) << missing.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(missing[0],
-        QStringLiteral("Kestova: settings sync: 3 files are not in the cloud (HTTP 404), the first ")
-            + key(QStringLiteral("frames/ghost1.jpg")));
+    struct Case
+    {
+        const char *name;
+        bool rowAsOlderVersions;
+        const char *why;
+    };
+    const Case cases[] = {
+        { "a row that lists its files", false, "not uploaded" },
+        { "a row as older versions wrote it", true, "HTTP 404" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rowAsOlderVersions) {
+            ASSERT_TRUE(m_a->writeRowAsOlderVersions(m_a->clock.addSecs(60)));
+        }
+        StudioComputer b(*m_client);
+        ASSERT_TRUE(b.signIn(kEmail));
+        const LogCapture log;
+        ASSERT_TRUE(b.run(&SettingsSync::sync));
+        ASSERT_EQ(kind(b), SyncStatus::Kind::synced);
+        const QStringList missing = log.lines().filter(QStringLiteral("not in the cloud"));
+        ASSERT_EQ(missing.size(), 1) << missing.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(missing[0],
+            QStringLiteral("Kestova: settings sync: 3 files are not in the cloud (%1), the first ").arg(QLatin1String(c.why))
+                + key(QStringLiteral("frames/ghost1.jpg")));
+    }
 }
 
 TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrFiles)

@@ -125,6 +125,38 @@ TEST(SettingsSyncParts, ReadingTheRow)
         SettingsSync::readRemote(R"([{"data":{"settings":{},"frames":[]},"updated_at":"2025-03-01T09:30:05Z"}])"), JsonReadError);
 }
 
+// The row's list of the files its computer had; none when it has no list
+// that can be read, and then the cloud may hold any file.
+TEST(SettingsSyncParts, TheRowsListOfFiles)
+{
+    const QByteArray payload = R"("settings":{},"frames":[],"customLayouts":[])";
+    const auto row = [&](const QByteArray &files) {
+        return "[{\"data\":{" + payload + files + "},\"updated_at\":\"2025-03-01T09:30:05Z\"}]";
+    };
+    const QByteArray oak = R"({"size":3,"sha256":"abc"})";
+    struct Case
+    {
+        const char *name;
+        QByteArray files;
+        std::optional<SettingsSync::FileList> read;
+    };
+    const Case cases[] = {
+        { "none", "", std::nullopt },
+        { "empty", R"(,"studioFiles":{})", SettingsSync::FileList {} },
+        { "one", R"(,"studioFiles":{"frames/oak.jpg":)" + oak + "}",
+            SettingsSync::FileList { { QStringLiteral("frames/oak.jpg"), { 3, "abc" } } } },
+        { "not an object", R"(,"studioFiles":[])", std::nullopt },
+        { "a size as text", R"(,"studioFiles":{"frames/oak.jpg":{"size":"3","sha256":"abc"}})", std::nullopt },
+        { "no digest", R"(,"studioFiles":{"a":)" + oak + R"(,"b":{"size":3}})", std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto remote = SettingsSync::readRemote(row(c.files));
+        ASSERT_TRUE(remote);
+        EXPECT_EQ(remote->files, c.read);
+    }
+}
+
 TEST(SettingsSyncParts, RefusedAnswersAndStatusTexts)
 {
     // The error text, none for a success.
@@ -171,6 +203,8 @@ TEST(SettingsSyncParts, MissingFilesMakeOneLine)
             "settings sync: 3 files are not in the cloud (HTTP 404), the first u/albumSwatches/a.png" },
         { "two statuses", { { "u/frames/a.jpg", 404 }, { "u/frames/b.jpg", 403 }, { "u/frames/c.jpg", 404 } },
             "settings sync: 3 files are not in the cloud (HTTP 404, HTTP 403), the first u/frames/a.jpg" },
+        { "not asked for", { { "u/frames/a.jpg", 0 }, { "u/frames/b.jpg", 404 } },
+            "settings sync: 2 files are not in the cloud (not uploaded, HTTP 404), the first u/frames/a.jpg" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +254,8 @@ TEST_F(SettingsSyncRequests, TheFourRequests)
     EXPECT_EQ(QUrl::fromPercentEncoding(items[1].second.toUtf8()), "data,updated_at");
 
     const QDateTime stamp(QDate(2025, 3, 1), QTime(9, 30, 5, 123), Qt::UTC);
-    const BackendRequest write = sync.rowWriteRequest(m_computer.store->syncPayload(), stamp);
+    const SettingsSync::FileList files { { QStringLiteral("albumswatches/linen.png"), StudioUploadRecord::entryOf("PNG") } };
+    const BackendRequest write = sync.rowWriteRequest(m_computer.store->syncPayload(), stamp, files);
     EXPECT_EQ(write.method, "POST");
     EXPECT_EQ(write.request.rawHeader("Prefer"), "resolution=merge-duplicates,return=minimal");
     EXPECT_EQ(write.request.rawHeader("Content-Type"), "application/json");
@@ -228,7 +263,13 @@ TEST_F(SettingsSyncRequests, TheFourRequests)
     EXPECT_EQ(row["id"], m_user.toStdString());
     EXPECT_EQ(row["updated_at"], "2025-03-01T09:30:05.123Z");
     EXPECT_FALSE(row["updated_by"].get<std::string>().empty());
-    EXPECT_EQ(jsonkit::parseJson(SettingsSync::encode(m_computer.store->syncPayload())), row["data"]);
+    // The payload, and beside it the files this computer had.
+    Json data = row["data"];
+    EXPECT_EQ(data[SettingsSync::filesKey],
+        jsonkit::parseJson(
+            R"({"albumswatches/linen.png":{"size":3,"sha256":")" + StudioUploadRecord::entryOf("PNG").sha256 + R"("}})"));
+    data.erase(SettingsSync::filesKey);
+    EXPECT_EQ(jsonkit::parseJson(SettingsSync::encode(m_computer.store->syncPayload())), data);
 
     const SettingsSync::AssetRef asset { QStringLiteral("/x/linen.png"), m_user + "/albumswatches/linen.png",
         QStringLiteral("image/png") };

@@ -125,6 +125,21 @@ QStringList StudioComputer::allFiles() const
     return out;
 }
 
+bool StudioComputer::writeRowAsOlderVersions(const QDateTime &stamp)
+{
+    const Json row = ObjectWriter()
+                         .put("id", sync->rowID())
+                         .putJson("data", jsonkit::parseJson(SettingsSync::encode(store->syncPayload())))
+                         .put("updated_at", SettingsSync::formatTimestamp(stamp))
+                         .put("updated_by", QStringLiteral("older"))
+                         .done();
+    BackendRequest request = m_backend->upsertRow(SettingsSync::table, row);
+    auth->applyAuthHeaders(request);
+    std::optional<BackendReply> answer;
+    m_backend->send(request, store.get(), [&](const BackendReply &reply) { answer = reply; });
+    return QTest::qWaitFor([&] { return answer.has_value(); }, 30'000) && answer->check().ok();
+}
+
 QByteArray StudioComputer::read(const QString &path)
 {
     QFile file(path);

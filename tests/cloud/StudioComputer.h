@@ -40,6 +40,9 @@ struct StudioComputer
     // a restart, once the old one has written its record of uploads;
     // whileStopped runs between the two. It syncs with the same row.
     bool restartSync(const std::function<void()> &whileStopped = {});
+    // Writes the account's row with this computer's payload and the stamp as
+    // versions before the row's list of files did: the payload alone.
+    bool writeRowAsOlderVersions(const QDateTime &stamp);
     static QByteArray read(const QString &path);
     // Every file under the computer's own temporary folder.
     QStringList allFiles() const;

@@ -111,21 +111,43 @@ protected:
     QString m_user;
 };
 
+// Studio uploads in a temporary folder whose worker is held by the check of a
+// FIFO until release().
+struct HeldStudioUploads
+{
+    HeldStudioUploads()
+    {
+        uploads.check(
+            QStringLiteral("studio"), QStringLiteral("k"), held, true, [this](const StudioUploads::Check &) { checked = true; });
+    }
+    bool ready() const { return dir.isValid() && fifo.made(); }
+    // The read ends once the FIFO's writing end opens and closes.
+    bool release() const
+    {
+        const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    }
+
+    QTemporaryDir dir;
+    QString held = dir.filePath(QStringLiteral("held.jpg"));
+    TestFifo fifo { held };
+    StudioUploads uploads { dir.path() };
+    bool checked = false;
+};
+
 } // namespace
 
 // A downloaded studio file is written by the worker, after its earlier jobs,
 // and never by the caller: while a read holds the worker nothing is written.
 TEST(StudioUploads, ADownloadedFileIsWrittenByTheWorkerAfterItsEarlierJobs)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString held = dir.filePath(QStringLiteral("held.jpg"));
-    TestFifo fifo(held);
-    ASSERT_TRUE(fifo.made());
-    StudioUploads uploads(dir.path());
-    bool checked = false;
-    uploads.check(
-        QStringLiteral("studio"), QStringLiteral("k"), held, true, [&](const StudioUploads::Check &) { checked = true; });
+    HeldStudioUploads worker;
+    ASSERT_TRUE(worker.ready());
+    QTemporaryDir &dir = worker.dir;
+    StudioUploads &uploads = worker.uploads;
 
     const QString target = dir.filePath(QStringLiteral("frames/oak.jpg"));
     std::optional<Result<void>> written;
@@ -134,15 +156,12 @@ TEST(StudioUploads, ADownloadedFileIsWrittenByTheWorkerAfterItsEarlierJobs)
     EXPECT_FALSE(written.has_value());
     EXPECT_FALSE(QFileInfo::exists(target));
 
-    // The read ends once the FIFO's writing end opens and closes.
-    const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    ASSERT_TRUE(worker.release());
     QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 10000);
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(worker.checked);
     EXPECT_TRUE(written->ok());
     EXPECT_EQ(StudioComputer::read(target), "OAK");
-    EXPECT_FALSE(fifo.watchdogFired());
+    EXPECT_FALSE(worker.fifo.watchdogFired());
 
     // A file that cannot be written says why.
     std::optional<Result<void>> refused;
@@ -150,6 +169,54 @@ TEST(StudioUploads, ADownloadedFileIsWrittenByTheWorkerAfterItsEarlierJobs)
     QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
     ASSERT_FALSE(refused->ok());
     EXPECT_FALSE(refused->error().isEmpty());
+}
+
+// Whether a file is there is decided where the download is written: one that
+// arrived while the write waited its turn (an import) is kept.
+TEST(StudioUploads, ADownloadNeverReplacesAFileThatArrivedBeforeItsWrite)
+{
+    HeldStudioUploads worker;
+    ASSERT_TRUE(worker.ready());
+    QTemporaryDir &dir = worker.dir;
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+        std::function<void(const QString &)> arrive;
+    };
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    const Case cases[] = {
+        { "a file", frames + QStringLiteral("/oak.jpg"),
+            [](const QString &path) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("IMPORTED");
+            } },
+        { "a link that leads nowhere", frames + QStringLiteral("/ash.jpg"),
+            [&](const QString &path) { ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.jpg")), path)); } },
+    };
+    std::vector<std::optional<Result<void>>> written(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        worker.uploads.writeDownloaded(cases[i].path, "FROM THE CLOUD", [&, i](const Result<void> &r) { written[i] = r; });
+    for (const Case &c : cases)
+        c.arrive(c.path);
+
+    ASSERT_TRUE(worker.release());
+    QTRY_VERIFY_WITH_TIMEOUT(written.back().has_value(), 10000);
+    EXPECT_FALSE(worker.fifo.watchdogFired());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(written[i].has_value());
+        EXPECT_TRUE(written[i]->ok()) << written[i]->error().toStdString();
+    }
+    EXPECT_EQ(StudioComputer::read(cases[0].path), "IMPORTED");
+    EXPECT_EQ(QFileInfo(cases[1].path).symLinkTarget(), dir.filePath(QStringLiteral("gone.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone.jpg"))));
+    // Nothing of the downloads is left beside them.
+    EXPECT_EQ(QDir(frames).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({ QStringLiteral("ash.jpg"), QStringLiteral("oak.jpg") }));
 }
 
 TEST(StudioUploadRecord, KeepsSizeAndDigestPerKeyForOneAccount)
