@@ -172,7 +172,7 @@ QWidget *MainWindow::makeSectionView()
 {
     ContentStore &store = m_services.store;
     MakeEnvironment environment = MakeEnvironment::standard(store);
-    auto *slideshow = new SlideshowExportTab(store, m_services.dialogs, environment.reveal);
+    auto *slideshow = new SlideshowExportTab(store, m_services.dialogs, filereveal::revealInFileManager);
     auto *view = new MakeView(store, m_services.dialogs, std::move(environment));
     connect(slideshow, &SlideshowExportTab::messageRequested, view, &MakeView::showResult);
     view->setSlideshowContent(slideshow);

@@ -29,6 +29,13 @@ MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnviro
         emit progressChanged();
     });
     connect(&m_watcher, &QFutureWatcher<RunOutcome>::finished, this, &MakeController::onRunDone);
+    m_revealWait.setSingleShot(true);
+    m_revealWait.setInterval(revealWaitMs);
+    // A file manager that neither shows the folder nor fails is not waited for.
+    connect(&m_revealWait, &QTimer::timeout, this, [this] {
+        if (m_pendingReport)
+            report(*std::exchange(m_pendingReport, std::nullopt));
+    });
 }
 
 MakeController::~MakeController() = default;
@@ -216,31 +223,45 @@ void MakeController::onRunDone()
         finishMake(m_runFolder, *outcome);
         return;
     }
-    setRunning(false);
-    setResultMessage(maketexts::runFailure(outcome.error()));
-    emit runFinished();
+    report(maketexts::runFailure(outcome.error()));
 }
 
 void MakeController::finishMake(const QString &folder, const makerunner::Summary &result)
 {
     writeExtras(folder, [this, folder, result](const maketexts::Extras &extras) {
-        setRunning(false);
-        setResultMessage(maketexts::runMessage(result, extras));
-        if (m_env.reveal) {
-            m_env.reveal(folder, [guard = QPointer<MakeController>(this), folder] {
-                if (guard)
-                    guard->revealFailed(folder);
-            });
-        }
-        emit runFinished();
+        const QString message = maketexts::runMessage(result, extras);
+        if (!m_env.reveal)
+            return report(message);
+        // One alert says it all: the message waits for the reveal's answer.
+        m_pendingReport = message;
+        m_revealWait.start();
+        m_env.reveal(folder, [guard = QPointer<MakeController>(this), folder](bool shown) {
+            if (guard)
+                guard->revealAnswered(folder, shown);
+        });
     });
 }
 
-void MakeController::revealFailed(const QString &folder)
+void MakeController::revealAnswered(const QString &folder, bool shown)
 {
     const QString where = filereveal::revealFailedText(folder);
+    if (m_pendingReport) {
+        m_revealWait.stop();
+        const QString message = *std::exchange(m_pendingReport, std::nullopt);
+        report(shown ? message : message + QStringLiteral("\n\n") + where);
+        return;
+    }
+    if (shown)
+        return;
     // After the run's own message when that is still to be read.
     setResultMessage(m_resultMessage ? *m_resultMessage + QStringLiteral("\n\n") + where : where);
+}
+
+void MakeController::report(const QString &message)
+{
+    setRunning(false);
+    setResultMessage(message);
+    emit runFinished();
 }
 
 void MakeController::writeExtras(const QString &folder, std::function<void(const maketexts::Extras &)> done)

@@ -10,6 +10,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -69,8 +70,13 @@ public:
     bool hasSubfolder(const QString &key) const;
     void setSubfolder(const QString &key, bool on);
     // "Make folder": copies in the background, then writes the extras,
-    // reports and reveals the folder. Does nothing unless canMake().
+    // reveals the folder and reports, in one message that says too when no
+    // file manager could show the folder. Does nothing unless canMake().
     void runMake();
+    // How long the report waits for the file manager's answer; a later
+    // "could not show" follows as a message of its own.
+    static constexpr int revealWaitMs = 3000;
+    void setRevealWait(int milliseconds) { m_revealWait.setInterval(milliseconds); }
 
 signals:
     // Something the section shows may have changed.
@@ -90,8 +96,9 @@ private:
     void setRunning(bool running);
     void onRunDone();
     void finishMake(const QString &folder, const makerunner::Summary &result);
-    // No file manager showed the made folder: the message says where it is.
-    void revealFailed(const QString &folder);
+    void revealAnswered(const QString &folder, bool shown);
+    // Ends the run with its message.
+    void report(const QString &message);
     // Writes the order PDF and the Folio copy, each on a worker, one after
     // the other, then hands `done` what was saved.
     void writeExtras(const QString &folder, std::function<void(const maketexts::Extras &)> done);
@@ -108,5 +115,8 @@ private:
     int m_progressDone = 0;
     int m_progressTotal = 0;
     QString m_runFolder;
+    // The finished run's message while it waits for the reveal's answer.
+    std::optional<QString> m_pendingReport;
+    QTimer m_revealWait;
     QFutureWatcher<RunOutcome> m_watcher;
 };

@@ -12,6 +12,6 @@ MakeEnvironment MakeEnvironment::standard(const ContentStore &store)
     environment.writeOrderPDF = [exports](const QString &path, const QDateTime &now, PdfAnswer answer) {
         exports->writePDF(path, now, std::move(answer));
     };
-    environment.reveal = filereveal::revealInFileManager;
+    environment.reveal = filereveal::revealInFileManagerAnswered;
     return environment;
 }

@@ -20,9 +20,9 @@ struct MakeEnvironment
     // saved.
     using PdfAnswer = std::function<void(const Result<void> &)>;
     std::function<void(const QString &path, const QDateTime &now, PdfAnswer answer)> writeOrderPDF;
-    // Shows the folder selected in a file-manager window, calling back when
-    // nothing could show it.
-    RevealFile reveal;
+    // Shows the folder selected in a file-manager window, then answers
+    // whether it could; the run's alert waits a while for that answer.
+    RevealFileAnswered reveal;
     // The current time; the system clock when empty.
     std::function<QDateTime()> now;
 

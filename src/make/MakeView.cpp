@@ -173,9 +173,12 @@ void MakeView::showPendingAlert()
     request.buttons = { QStringLiteral("OK") };
     m_dialogs.alert(request);
     m_alertUp = false;
-    // "OK" and any other way of closing the alert clear the message; one that
-    // grew while the alert was up (the folder could not be shown) comes next.
-    if (m_controller->resultMessage() != shown) {
+    // "OK" and any other way of closing the alert clear the message; what was
+    // added while the alert was up (the folder could not be shown) comes
+    // next, without what has been read.
+    const std::optional<QString> now = m_controller->resultMessage();
+    if (now && *now != shown) {
+        m_controller->setResultMessage(now->startsWith(shown) ? now->mid(shown.size()).trimmed() : *now);
         QTimer::singleShot(0, this, &MakeView::showPendingAlert);
         return;
     }

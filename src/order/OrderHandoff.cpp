@@ -19,13 +19,16 @@ const QString kFolderPrefix = QStringLiteral("kestova-order-");
 
 } // namespace
 
-// One send under way: the temporary folder of its PDF, the order as it was
-// when the send started, and the object its requests answer to.
+// One send under way: the temporary folder of its PDF, the order and the
+// account as they were when the send started, and the object its requests
+// answer to.
 struct OrderHandoff::Run
 {
     // Made owner-only by QTemporaryDir; removed with everything in it when the run ends.
     QTemporaryDir folder { QDir::tempPath() + QLatin1Char('/') + kFolderPrefix + QStringLiteral("XXXXXX") };
     CrmOrder order;
+    // The signed-in user's id when Send was pressed; empty when nobody was.
+    QString account;
     // Requests under way are aborted when it goes, so the hand-off itself may go at any time.
     std::unique_ptr<QObject, void (*)(QObject *)> context { new QObject, [](QObject *o) { o->deleteLater(); } };
 };
@@ -40,6 +43,14 @@ QString newUuidText()
 QString objectKey(const QString &userId, const QString &objectName)
 {
     return userId + QLatin1Char('/') + objectName;
+}
+
+// The account whose token a request sent now would carry. The token and the
+// profile change together: signing out clears both, and a new sign-in shows
+// its profile only once its token is stored.
+QString signedInAccount(const AuthManager &auth)
+{
+    return auth.state() == AuthManager::State::authenticated && auth.profile() ? auth.profile()->id : QString();
 }
 
 } // namespace
@@ -95,6 +106,7 @@ bool OrderHandoff::send(const QDateTime &now)
     // The order is taken here, before the user can change the cart: the
     // PDF's (drawn later on the worker) and the row's with its XML, all with
     // the same moment.
+    m_run->account = signedInAccount(m_auth);
     CrmOrder &order = m_run->order;
     order.lightBlueXml = orderxml::exportOrderXML(orderxml::orderXmlInput(m_store, now));
     order.cart = m_store.cart();
@@ -116,6 +128,19 @@ bool OrderHandoff::send(const QDateTime &now)
     return true;
 }
 
+bool OrderHandoff::senderSignedIn() const
+{
+    return signedInAccount(m_auth) == m_run->account;
+}
+
+BackendRequest OrderHandoff::fromSender(BackendRequest request) const
+{
+    // Built again after a renewed token, when another account may be signed in.
+    if (!request.refused() && !senderSignedIn())
+        request.refusal = accountGoneText;
+    return request;
+}
+
 void OrderHandoff::pdfWritten(const Result<QByteArray> &pdf)
 {
     // Without its PDF the order still goes, as the row alone.
@@ -127,11 +152,16 @@ void OrderHandoff::pdfWritten(const Result<QByteArray> &pdf)
 
 void OrderHandoff::upload(const QByteArray &pdf)
 {
+    // The PDF took its time: another account may have signed in meanwhile.
+    if (!senderSignedIn())
+        return finishLater(failedText + accountGoneText);
     const QString objectName = newUuidText() + QStringLiteral(".pdf");
-    const QString userId = m_auth.profile() ? m_auth.profile()->id : QString();
-    m_auth.sendAuthorized([this, pdf, userId, objectName] { return uploadRequest(pdf, userId, objectName); },
+    const QString userId = m_run->account;
+    m_auth.sendAuthorized([this, pdf, userId, objectName] { return fromSender(uploadRequest(pdf, userId, objectName)); },
         m_run->context.get(),
         [this, userId, objectName](const BackendReply &reply) {
+            if (!senderSignedIn())
+                return finish(failedText + accountGoneText);
             if (const Result<void> uploaded = reply.check(); !uploaded)
                 systemlog::logSystem(uploadFailedLog + uploaded.error());
             else
@@ -142,17 +172,16 @@ void OrderHandoff::upload(const QByteArray &pdf)
 
 void OrderHandoff::insert()
 {
+    if (!senderSignedIn())
+        return finishLater(failedText + accountGoneText);
     Json row;
     try {
         row = crmorderrow::crmOrderRow(m_run->order);
     } catch (const JsonWriteError &) {
-        // A number JSON cannot carry: the row is never sent. The outcome
-        // still arrives later, as every other outcome does.
-        QMetaObject::invokeMethod(
-            this, [this] { finish(failedText + notFiniteText); }, Qt::QueuedConnection);
-        return;
+        // A number JSON cannot carry: the row is never sent.
+        return finishLater(failedText + notFiniteText);
     }
-    m_auth.sendAuthorized([this, row] { return insertRequest(row); }, m_run->context.get(),
+    m_auth.sendAuthorized([this, row] { return fromSender(insertRequest(row)); }, m_run->context.get(),
         [this](const BackendReply &reply) {
             const Result<void> inserted = checkRowReply(reply);
             finish(inserted ? sentText : failedText + inserted.error());
@@ -167,6 +196,13 @@ Result<void> OrderHandoff::checkRowReply(const BackendReply &reply)
     if (reply.outcome == BackendReply::Outcome::noAnswer && reply.timedOut)
         return Failure { noAnswerText };
     return reply.check();
+}
+
+void OrderHandoff::finishLater(const QString &message)
+{
+    // The outcome arrives later, as every other outcome does.
+    QMetaObject::invokeMethod(
+        this, [this, message] { finish(message); }, Qt::QueuedConnection);
 }
 
 void OrderHandoff::finish(const QString &message)

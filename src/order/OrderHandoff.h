@@ -22,8 +22,10 @@ class ContentStore;
 // Sends the current order to the Kestova CRM: the order PDF into the
 // signed-in user's folder of the "incoming-orders" bucket, then one row with
 // the customer, the lines, the totals, the notes and the Light Blue XML into
-// "incoming_orders", where the order service picks it up. Both requests carry the signed-in user's token,
-// so every order belongs to the studio that sent it.
+// "incoming_orders", where the order service picks it up. Both requests carry
+// the token of the account that pressed Send, so every order belongs to the
+// studio that sent it: once that account is no longer the one signed in,
+// nothing more is sent and the send fails.
 //
 // It lives as long as the program, not as long as the cart sheet: closing the
 // sheet while an order is on its way neither stops the send nor loses its
@@ -44,6 +46,7 @@ public:
     static inline const QString uploadFailedLog = QStringLiteral("CRM PDF upload failed (continuing without it): ");
     static inline const QString tooLargeText = QStringLiteral("The order is too large for Kestova CRM.");
     static inline const QString noAnswerText = QStringLiteral("Kestova CRM did not answer.");
+    static inline const QString accountGoneText = QStringLiteral("The account that sent the order is no longer signed in.");
 
     // writers make the temporary PDF (OrderExportController's own unless
     // replaced; tests hold or fail the write with them).
@@ -58,9 +61,9 @@ public:
     static int removeLeftovers(const QString &tempFolder, const QDateTime &now);
 
     // Takes the order as it is now, for the PDF (written into a temporary
-    // folder of its own in the background) and for the row and its XML, then
-    // returns; the requests go once the PDF is written, or without it when
-    // none could be. False, doing nothing, while another send runs, the PDF's
+    // folder of its own in the background), for the row and its XML, and the
+    // signed-in account it goes to, then returns; the requests go once the
+    // PDF is written, or without it when none could be. False, doing nothing, while another send runs, the PDF's
     // writing included.
     bool send(const QDateTime &now = QDateTime::currentDateTime());
 
@@ -91,7 +94,14 @@ private:
     void pdfWritten(const Result<QByteArray> &pdf);
     void upload(const QByteArray &pdf);
     void insert();
+    // Whether the account that pressed Send is still the one signed in, so
+    // that the requests would carry its token.
+    bool senderSignedIn() const;
+    // The request, refused unless the sender is still signed in.
+    BackendRequest fromSender(BackendRequest request) const;
     void finish(const QString &message);
+    // The same, from the event loop: never inside the call that started it.
+    void finishLater(const QString &message);
 
     ContentStore &m_store;
     BackendClient &m_backend;

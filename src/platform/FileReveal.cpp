@@ -10,25 +10,33 @@
 
 namespace {
 
+RevealAnswer onFailure(RevealFailed failed)
+{
+    return [failed = std::move(failed)](bool shown) {
+        if (!shown && failed)
+            failed();
+    };
+}
+
 // The desktop's opener, watched: QDesktopServices starts it detached and so
 // cannot tell that it found nothing to open with (it only says so on stderr).
-void runOpener(const QString &target, RevealFailed failed)
+void runOpener(const QString &target, RevealAnswer answer)
 {
     auto *process = new QProcess;
     process->setProgram(QStringLiteral("xdg-open"));
     process->setArguments({ target });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, failed](int exitCode, QProcess::ExitStatus status) {
-        if ((status != QProcess::NormalExit || exitCode != 0) && failed)
-            failed();
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int exitCode, QProcess::ExitStatus status) {
+        if (answer)
+            answer(status == QProcess::NormalExit && exitCode == 0);
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        if (failed)
-            failed();
+        if (answer)
+            answer(false);
         process->deleteLater();
     });
     // A viewer the opener runs in the foreground may outlive the program; the
@@ -65,23 +73,30 @@ QDBusMessage fileManagerShowItemsCall(const QString &path)
 
 void revealInFileManager(const QString &path, RevealFailed failed)
 {
+    revealInFileManagerAnswered(path, onFailure(std::move(failed)));
+}
+
+void revealInFileManagerAnswered(const QString &path, RevealAnswer answer)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        runOpener(folderOf(path), std::move(failed));
+        runOpener(folderOf(path), std::move(answer));
         return;
     }
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(fileManagerShowItemsCall(path)));
     QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, [path, failed = std::move(failed)](QDBusPendingCallWatcher *call) {
+        watcher, &QDBusPendingCallWatcher::finished, [path, answer = std::move(answer)](QDBusPendingCallWatcher *call) {
             if (call->isError())
-                runOpener(folderOf(path), failed);
+                runOpener(folderOf(path), answer);
+            else if (answer)
+                answer(true);
             call->deleteLater();
         });
 }
 
 void openWithDefaultApplication(const QString &path, RevealFailed failed)
 {
-    runOpener(QFileInfo(path).absoluteFilePath(), std::move(failed));
+    runOpener(QFileInfo(path).absoluteFilePath(), onFailure(std::move(failed)));
 }
 
 QString revealFailedText(const QString &path)

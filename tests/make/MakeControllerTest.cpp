@@ -31,7 +31,10 @@ protected:
         m_store = m_fixture.makeObservedStore();
         m_fixture.events.clear();
         MakeEnvironment environment = MakeEnvironment::standard(*m_store);
-        environment.reveal = [this](const QString &folder, const RevealFailed &) { m_revealed.append(folder); };
+        environment.reveal = [this](const QString &folder, const RevealAnswer &answer) {
+            m_revealed.append(folder);
+            answer(true);
+        };
         environment.now = [this] { return m_fixture.clock; };
         m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
     }
@@ -264,7 +267,10 @@ TEST_F(MakeControllerTest, TheRunWaitsForItsOrderPDFWrittenInTheBackground)
         asked.emplace_back(path, std::move(answer));
     };
     environment.now = [this] { return m_fixture.clock; };
-    environment.reveal = [this](const QString &folder, const RevealFailed &) { m_revealed.append(folder); };
+    environment.reveal = [this](const QString &folder, const RevealAnswer &answer) {
+        m_revealed.append(folder);
+        answer(true);
+    };
     m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
     m_store->setCart({ CartItem {} });
     makeOnlyTheExtrasInOrders();

@@ -31,6 +31,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace maketest;
@@ -52,6 +55,21 @@ void keepSettledGrab(QWidget &widget, const QString &name)
     keepGrab(widget.grab(), name);
 }
 
+// Dialogs that run a step of the test while an alert is up, as events do
+// while a real alert waits for its button.
+class AlertHookDialogs : public FakeDialogs
+{
+public:
+    int alert(const AlertRequest &request) override
+    {
+        const int answer = FakeDialogs::alert(request);
+        if (whileUp)
+            std::exchange(whileUp, nullptr)();
+        return answer;
+    }
+    std::function<void()> whileUp;
+};
+
 class MakeViewTest : public ::testing::Test
 {
 protected:
@@ -65,9 +83,12 @@ protected:
     {
         if (!m_view) {
             MakeEnvironment environment = MakeEnvironment::standard(*m_store);
-            environment.reveal = [this](const QString &folder, const RevealFailed &failed) {
+            environment.reveal = [this](const QString &folder, const RevealAnswer &answer) {
                 m_revealed.append(folder);
-                m_revealFailures.push_back(failed);
+                if (m_revealShownAtOnce)
+                    answer(true);
+                else
+                    m_revealAnswers.push_back(answer);
             };
             environment.now = [this] { return m_fixture.clock; };
             m_view = std::make_unique<MakeView>(*m_store, m_dialogs, environment);
@@ -110,9 +131,12 @@ protected:
 
     StoreFixture m_fixture;
     std::unique_ptr<ContentStore> m_store;
-    FakeDialogs m_dialogs;
+    AlertHookDialogs m_dialogs;
     QStringList m_revealed;
-    std::vector<RevealFailed> m_revealFailures;
+    // Whether the file manager shows the folder at once; if not, the answers
+    // wait here for the test.
+    bool m_revealShownAtOnce = true;
+    std::vector<RevealAnswer> m_revealAnswers;
     std::unique_ptr<MakeView> m_view;
 };
 
@@ -248,23 +272,53 @@ TEST_F(MakeViewTest, MakeFolderRunsAndReportsInTheAlert)
 }
 
 // Without a file manager the made folder cannot be shown: the alert says
-// where it is, after the run's own message.
+// where it is, after the run's own message, and there is one alert.
 TEST_F(MakeViewTest, AFolderNoFileManagerShowsIsNamedInTheAlert)
 {
     setUpOrder();
     MakeView &make = view();
+    m_revealShownAtOnce = false;
     QSignalSpy finished(&make.controller(), &MakeController::runFinished);
     QTest::mouseClick(child<MakeButton>(child<MakeReadinessRow>(&make, "readinessRow"), "makeButton"), Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(10000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 1; }));
-    ASSERT_EQ(m_revealFailures.size(), 1u);
-    m_revealFailures[0]();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_revealAnswers.size() == 1; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_TRUE(make.controller().running());
+
+    m_revealAnswers[0](false);
+    EXPECT_EQ(finished.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !make.controller().resultMessage(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText,
+        QStringLiteral("Copied 3 files to:\n") + source()
+            + QStringLiteral("/Jane Smith Order\n\nNo file manager could show \u201CJane Smith Order\u201D. It is in ") + source()
+            + QStringLiteral("."));
+    EXPECT_FALSE(make.controller().running());
+}
+
+// A file manager that has not answered within the wait does not hold the
+// report back; when it then fails, while the alert is up, only the news
+// follows.
+TEST_F(MakeViewTest, ALateRevealFailureAddsOnlyWhereTheFolderIs)
+{
+    setUpOrder();
+    MakeView &make = view();
+    make.controller().setRevealWait(0);
+    m_revealShownAtOnce = false;
+    m_dialogs.whileUp = [this] {
+        ASSERT_EQ(m_revealAnswers.size(), 1u);
+        m_revealAnswers[0](false);
+    };
+    QTest::mouseClick(child<MakeButton>(child<MakeReadinessRow>(&make, "readinessRow"), "makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.alerts.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !make.controller().resultMessage(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_dialogs.alerts.size(), 2u);
+    EXPECT_EQ(m_dialogs.alerts[0].informativeText,
+        QStringLiteral("Copied 3 files to:\n") + source() + QStringLiteral("/Jane Smith Order"));
     EXPECT_EQ(m_dialogs.alerts[1].informativeText,
-        QStringLiteral("No file manager could show \u201CJane Smith Order\u201D. "
-                       "It is in ")
-            + source() + QStringLiteral("."));
-    EXPECT_FALSE(make.controller().resultMessage());
+        QStringLiteral("No file manager could show \u201CJane Smith Order\u201D. It is in ") + source() + QStringLiteral("."));
 }
 
 TEST_F(MakeViewTest, ARejectedFolderIsExplainedInTheAlert)

@@ -370,6 +370,68 @@ TEST_F(OrderHandoffLocalBackend, ClosingTheCartWhileSendingLosesNothing)
     EXPECT_EQ(onlyRow(*m_backend)[QStringLiteral("owner_id")].toString(), m_studio->userID());
 }
 
+// The PDF is written while the photographer signs out and perhaps another
+// account signs in: the order goes to the account that pressed Send, or
+// nowhere, and the photographer hears why.
+TEST_F(OrderHandoffLocalBackend, AnOrderGoesOnlyToTheAccountThatSentIt)
+{
+    enum class Meanwhile { nobody, newAccount, sender };
+    struct Case
+    {
+        const char *name;
+        Meanwhile signsIn;
+        QString message;
+    };
+    const std::vector<Case> cases {
+        { "signed out", Meanwhile::nobody, OrderHandoff::failedText + OrderHandoff::accountGoneText },
+        { "another account signed in", Meanwhile::newAccount, OrderHandoff::failedText + OrderHandoff::accountGoneText },
+        { "the same account signed in again", Meanwhile::sender, OrderHandoff::sentText },
+    };
+    const QString sender = QStringLiteral("studio@x.test");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ASSERT_TRUE(m_studio->signUp(sender));
+        const QString senderID = m_studio->userID();
+        TestGate gate;
+        m_studio->holdPdf = gate.waiter();
+        QSignalSpy finished(&m_studio->handoff, &OrderHandoff::finished);
+        ASSERT_TRUE(m_studio->handoff.send(m_studio->now));
+        ASSERT_TRUE(gate.reached(1));
+
+        // As the Account tab's Log out does.
+        m_studio->auth().signOut();
+        m_studio->auth().setNeedsAuth();
+        if (c.signsIn == Meanwhile::newAccount) {
+            ASSERT_TRUE(m_studio->signUp(QStringLiteral("other@x.test")));
+            ASSERT_NE(m_studio->userID(), senderID);
+        } else if (c.signsIn == Meanwhile::sender) {
+            ASSERT_TRUE(m_studio->signIn(sender));
+        }
+        EXPECT_TRUE(finished.isEmpty());
+        gate.open();
+
+        ASSERT_TRUE(finished.wait(60'000));
+        EXPECT_EQ(finished[0][0].toString(), c.message);
+        EXPECT_FALSE(m_studio->handoff.sending());
+        EXPECT_FALSE(gate.watchdogOpened());
+        m_studio->expectTemporaryFilesGone();
+        // What reached the backend.
+        const QJsonArray rows = m_backend->rows(OrderHandoff::table);
+        const QStringList objects = QDir(m_backend->dataDir() + QStringLiteral("/objects")).entryList(QDir::Files);
+        if (c.message == OrderHandoff::sentText) {
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].toObject()[QStringLiteral("owner_id")].toString(), senderID);
+            EXPECT_TRUE(rows[0].toObject()[QStringLiteral("pdf_path")].toString().startsWith(
+                QStringLiteral("incoming-orders/") + senderID + QLatin1Char('/')));
+            EXPECT_EQ(objects.size(), 1);
+        } else {
+            EXPECT_TRUE(rows.isEmpty());
+            EXPECT_TRUE(objects.isEmpty()) << objects.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
 // ---- the requests as sent --------------------------------------------------------
 
 class OrderHandoffRequests : public ::testing::Test

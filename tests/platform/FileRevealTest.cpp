@@ -69,4 +69,35 @@ TEST(FileRevealTest, SaysWhenNothingCouldShowTheFile)
         QStringLiteral("No application could open \u201COrder 2026-03-07.pdf\u201D. It is in /home/anna."));
 }
 
+// The answering reveal says both ways how it went, by the opener's exit.
+TEST(FileRevealTest, TheAnsweringRevealSaysWhetherTheOpenerShowedIt)
+{
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QTemporaryDir bin;
+    QTemporaryDir shoot;
+    ASSERT_TRUE(bin.isValid() && shoot.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    struct Case
+    {
+        const char *name;
+        int exitCode;
+        bool shown;
+    };
+    const Case cases[] = { { "shown", 0, true }, { "no method available", 3, false } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\nexit " + QByteArray::number(c.exitCode) + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        std::vector<bool> answers;
+        filereveal::revealInFileManagerAnswered(shoot.path(), [&answers](bool shown) { answers.push_back(shown); });
+        QTRY_COMPARE(answers.size(), size_t(1));
+        EXPECT_EQ(answers.front(), c.shown);
+    }
+    qputenv("PATH", path);
+}
+
 } // namespace
