@@ -21,7 +21,7 @@ QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys,
 
 } // namespace
 
-void appmenu::install(QMenuBar &bar, FolioCommands &commands)
+QAction *appmenu::install(QMenuBar &bar, FolioCommands &commands)
 {
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
@@ -44,4 +44,5 @@ void appmenu::install(QMenuBar &bar, FolioCommands &commands)
     file->addSeparator();
     addCommand(
         *file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I), [&commands] { commands.importImages(); });
+    return quit;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class FolioCommands;
+class QAction;
 class QMenuBar;
 class QObject;
 
@@ -9,6 +10,8 @@ class QObject;
 // None of the commands is ever disabled.
 namespace appmenu {
 
-void install(QMenuBar &bar, FolioCommands &commands);
+// Returns the Quit action: a modal sheet keeps the menu's shortcuts from the
+// window, so a sheet that lets the keyboard quit hands its key to this action.
+QAction *install(QMenuBar &bar, FolioCommands &commands);
 
 } // namespace appmenu
