@@ -10,7 +10,8 @@
 // 2. How long the main thread is blocked (median and max of R, default 15)
 //    by a decision, a tag, a favourite, a cart quantity change, adding a cart
 //    line, one typed character of the customer name, a reshuffle of the show
-//    order, a Folio save's start and the end of a 40-photo import, on
+//    order, a Folio save's start and the end of a 40-photo import, then the
+//    first decision and a 40-photo import in a session just loaded, on
 //    sessions of 2,000 and 10,000 photos kept in FOLDER (default the
 //    temporary folder; use one on a real disk, not tmpfs, so that the saves
 //    wait for it as they do for a user), beside the timer's own gaps with no
@@ -245,6 +246,27 @@ Figures figuresOf(std::vector<double> times)
     return { times[times.size() / 2], times.back() };
 }
 
+void printFigures(const char *name, std::vector<double> times)
+{
+    const Figures f = figuresOf(std::move(times));
+    std::printf("    %-40s median %8s, max %8s\n", name, qPrintable(ms(f.median)), qPrintable(ms(f.slowest)));
+    std::fflush(stdout);
+}
+
+// Imports a folder into the store and calls `settled` once the session is
+// saved with its photos.
+void importThenSaved(ContentStore &store, const QString &folder, std::function<void()> settled)
+{
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *finished = QObject::connect(&store, &ContentStore::isImportingChanged, &store, [&store, finished, settled] {
+        if (store.isImporting())
+            return;
+        QObject::disconnect(*finished);
+        store.whenSaved(settled);
+    });
+    store.importImages({ QUrl::fromLocalFile(folder) });
+}
+
 // The actions of a viewing, each repeated `reps` times on a session of
 // `photos` photos kept in `folder` (a real disk: on tmpfs nothing waits for
 // the disk).
@@ -300,16 +322,7 @@ void mainThreadBlocks(int photos, int reps, const QString &folder)
         // session is saved with them, the end (the new show order and the
         // save) included.
         { "the end of a 40-photo import",
-            [&](std::function<void()> settled) {
-                auto finished = std::make_shared<QMetaObject::Connection>();
-                *finished = QObject::connect(&store, &ContentStore::isImportingChanged, &store, [&store, finished, settled] {
-                    if (store.isImporting())
-                        return;
-                    QObject::disconnect(*finished);
-                    store.whenSaved(settled);
-                });
-                store.importImages({ QUrl::fromLocalFile(imports.at(round)) });
-            } },
+            [&](std::function<void()> settled) { importThenSaved(store, imports.at(round), std::move(settled)); } },
     };
     std::printf("  %d photos (library.json %lld KB):\n", photos, qlonglong(QFileInfo(paths.libraryFile()).size() / 1024));
     for (const auto &[name, action] : actions) {
@@ -318,9 +331,33 @@ void mainThreadBlocks(int photos, int reps, const QString &folder)
             times.push_back(blockedSeconds(action));
             store.waitForFolioWrites();
         }
-        const Figures f = figuresOf(times);
-        std::printf("    %-40s median %8s, max %8s\n", name, qPrintable(ms(f.median)), qPrintable(ms(f.slowest)));
-        std::fflush(stdout);
+        printFigures(name, times);
+    }
+
+    // A session just loaded, as at start-up or from a Folio: its first save
+    // meets every photo for the first time. Each repeat loads the session
+    // anew, unmeasured, beside the store above, which is idle by then.
+    store.waitForSaves();
+    const QStringList laterImports = importFolders(dir.path() + QStringLiteral("/after-load"), reps, 40);
+    const std::vector<std::pair<const char *, std::function<void(ContentStore &, std::function<void()>)>>> afterLoad {
+        { "the first decision after a load",
+            [&](ContentStore &loaded, std::function<void()> settled) {
+                const std::vector<ImageItem> &items = loaded.items();
+                loaded.setDecision(round % 2 ? Decision::no : Decision::maybe, items[std::size_t(round * 97) % items.size()].id);
+                loaded.whenSaved(std::move(settled));
+            } },
+        { "a 40-photo import after a load",
+            [&](ContentStore &loaded, std::function<void()> settled) {
+                importThenSaved(loaded, laterImports.at(round), std::move(settled));
+            } },
+    };
+    for (const auto &[name, action] : afterLoad) {
+        std::vector<double> times;
+        for (round = 0; round < reps; ++round) {
+            ContentStore loaded { StoreEnvironment { paths, prefs, {}, [] { return std::vector<quint32> { 1 }; }, {} } };
+            times.push_back(blockedSeconds([&](std::function<void()> settled) { action(loaded, std::move(settled)); }));
+        }
+        printFigures(name, times);
     }
 }
 

@@ -20,7 +20,7 @@ QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys,
 
 } // namespace
 
-void appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
+QAction *appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
 {
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
@@ -42,4 +42,5 @@ void appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void
     file->addSeparator();
     addCommand(
         *file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I), [&commands] { commands.importImages(); });
+    return quitAction;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 class FolioCommands;
+class QAction;
 class QMenuBar;
 class QObject;
 
@@ -11,7 +12,9 @@ class QObject;
 // None of the commands is ever disabled.
 namespace appmenu {
 
-// `quit` is what "Quit Kestova" (Ctrl+Q) does.
-void install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit);
+// `quit` is what "Quit Kestova" (Ctrl+Q) does. Returns the Quit action: a
+// modal sheet keeps the menu's shortcuts from the window, so a sheet that lets
+// the keyboard quit hands its key to this action.
+QAction *install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit);
 
 } // namespace appmenu

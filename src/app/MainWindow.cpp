@@ -42,6 +42,7 @@
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
-    appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
+    m_quit = appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);
@@ -223,6 +224,17 @@ void MainWindow::openCart(std::function<void()> closed)
     });
     m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
+    // The modal sheet keeps the menu's shortcuts from the window: it takes
+    // the Quit key itself, closes as Done does (a price being typed is kept)
+    // and quits through the menu's own action.
+    auto *quit = new QAction(m_cart);
+    quit->setShortcuts(m_quit->shortcuts());
+    connect(quit, &QAction::triggered, this, [this] {
+        if (m_cart)
+            m_cart->closeAsDone();
+        m_quit->trigger();
+    });
+    m_cart->addAction(quit);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();
 }

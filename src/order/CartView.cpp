@@ -569,6 +569,13 @@ void CartView::reject()
         QDialog::reject();
 }
 
+void CartView::closeAsDone()
+{
+    // As the click on Done does, the focus leaves the field, which commits what it holds.
+    m_done->setFocus(Qt::OtherFocusReason);
+    reject();
+}
+
 void CartView::keyPressEvent(QKeyEvent *event)
 {
     // A text field takes Return for itself (it hands its value over); only

@@ -38,8 +38,8 @@ class QVBoxLayout;
 // tax and the ways the order leaves the program. It keeps no copy of the
 // order: every edit goes to the store at once, which saves it at the next
 // pass of the event loop, while opening the sheet saves nothing. It closes
-// only through onClose (Done, Return outside a field, Escape or the window's
-// close button).
+// only through onClose (Done, Return outside a field, Escape, the window's
+// close button, or closeAsDone for the main window's Quit key).
 class CartView : public QDialog
 {
     Q_OBJECT
@@ -89,6 +89,10 @@ public:
     const std::optional<CartItem> &pendingRemoval() const { return m_pendingRemoval; }
 
     CartLineRow *row(const QUuid &lineID) const { return m_rows.value(lineID); }
+
+    // Closes the sheet as a click on Done does: the field being typed in
+    // hands its value over first, then onClose.
+    void closeAsDone();
 
 public slots:
     void reject() override;

@@ -222,7 +222,8 @@ void ContentStore::saveLibrary()
 {
     m_unsaved &= ~SavedFiles(SavedFile::library);
     // The images' texts are shared, not copied: the encoder keeps them, and
-    // only a changed image is encoded again here.
+    // only a changed image is encoded again here. Those it has not seen yet
+    // (a session just loaded or opened) are encoded by the writer.
     LibraryEncoder::Snapshot snapshot;
     try {
         snapshot = m_libraryEncoder.snapshot(m_items, sessionWithoutImages());

@@ -35,6 +35,7 @@
 #include "layout/LayoutDesignerEntry.h"
 #include "make/MakeView.h"
 #include "make/SlideshowExportTab.h"
+#include "order/CartLineRow.h"
 #include "order/CartView.h"
 #include "order/OrderHandoff.h"
 #include "platform/BusyIndicator.h"
@@ -64,6 +65,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -479,6 +481,40 @@ TEST_F(MainWindowTest, BuyShowsTheDesignOnTheCustomerDisplayUntilItIsLeft)
     window().state().chooseSection(AppSection::choose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+// The cart sheet is modal, which keeps the menu's shortcuts from the window:
+// Ctrl+Q typed in the sheet still quits through the menu's Quit, and the
+// price being typed is kept as Done keeps it.
+TEST_F(MainWindowTest, CtrlQWithTheCartOpenKeepsTheTypedPriceAndQuits)
+{
+    storeSession(); // signed in: the sign-in card takes no keys
+    showAndSettle();
+    QTRY_VERIFY(standbyWindow() != nullptr); // up before the sheet, so it takes no keys from it
+    m_store.addCustomItem();
+    const QUuid line = m_store.cart().front().id;
+    window().openCart();
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    // The sheet has the keyboard, as the window manager gives it to a new
+    // window.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
+    QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
+    ASSERT_TRUE(quit);
+    QSignalSpy quitAsked(quit, &QAction::triggered);
+
+    QLineEdit *price = child<QLineEdit>(sheet->row(line), "priceField");
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, QStringLiteral("45"));
+    ASSERT_EQ(m_store.cart().front().price, 0);
+
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quitAsked.count(), 1);
+    EXPECT_EQ(m_store.cart().front().price, 45);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull()) << "closed as Done closes it";
 }
 
 TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)

@@ -941,6 +941,24 @@ TEST_F(CartViewTest, AnExportBeingWrittenLeavesTheSheetFreeAndCannotStartAgain)
     EXPECT_TRUE(lightBlue->isEnabled());
 }
 
+// Closing as Done does keeps the price being typed: the field hands it over
+// before onClose, whatever the close then does with the window.
+TEST_F(CartViewTest, ClosingAsDoneKeepsThePriceBeingTyped)
+{
+    m_store->setCart({ line(QStringLiteral("Print"), 0) });
+    const QUuid id = m_store->cart().front().id;
+    showActive();
+    QLineEdit *price = child<QLineEdit>(view().row(id), "priceField");
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, QStringLiteral("45"));
+    ASSERT_EQ(m_store->cart().front().price, 0);
+
+    view().closeAsDone();
+    EXPECT_EQ(m_store->cart().front().price, 45);
+    EXPECT_EQ(m_closes, 1);
+}
+
 TEST_F(CartViewTest, EscapeAndReturnClose)
 {
     m_store->setCart({ line(QStringLiteral("Print"), 45) });

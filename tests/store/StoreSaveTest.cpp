@@ -3,6 +3,7 @@
 // and before a session is replaced.
 #include "StoreFixture.h"
 
+#include "store/LibraryEncoder.h"
 #include "support/FileTimes.h"
 #include "support/LogCapture.h"
 
@@ -455,6 +456,49 @@ TEST(StoreSave, LoadingLeavesTheSessionFileAsItWas)
     EXPECT_TRUE(stampOf(f.paths.libraryFile()) == library);
     EXPECT_TRUE(f.events.isEmpty());
     EXPECT_FALSE(store->folioDirty());
+}
+
+// The first save of a session just loaded or opened leaves the encoding of its
+// photos to the save writer: at thousands of photos it would hold up the main
+// thread.
+TEST(StoreSave, TheFirstSaveOfALoadedOrOpenedSessionEncodesNoPhotoOnTheMainThread)
+{
+    struct Case
+    {
+        const char *name;
+        bool fromFolio;
+    };
+    for (const Case &c : std::vector<Case> { { "loaded at start-up", false }, { "opened from a Folio", true } }) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        const QUrl folio = QUrl::fromLocalFile(f.tmp.filePath(QStringLiteral("Client.qfo")));
+        {
+            const auto earlier = f.makeStore();
+            std::vector<ImageItem> photos;
+            for (int i = 0; i < 40; ++i)
+                photos.push_back(f.makeImage(QStringLiteral("IMG_%1.jpg").arg(i)));
+            earlier->setItems(photos);
+            earlier->setCustomerName(QStringLiteral("Ann"));
+            if (c.fromFolio) {
+                ASSERT_TRUE(StoreFixture::saveFolio(*earlier, folio));
+            }
+        }
+        if (c.fromFolio) {
+            ASSERT_TRUE(QFile::remove(f.paths.libraryFile())); // the Folio is opened into an empty session
+        }
+
+        const quint64 before = LibraryEncoder::recordsEncodedOnThisThread();
+        const auto store = f.makeStore();
+        if (c.fromFolio) {
+            ASSERT_TRUE(store->openFolio(folio));
+        } else {
+            store->setDecision(Decision::no, store->items().front().id);
+        }
+        ASSERT_TRUE(store->waitForSaves());
+        EXPECT_EQ(LibraryEncoder::recordsEncodedOnThisThread() - before, 0u);
+        ASSERT_EQ(store->items().size(), 40u);
+        EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), jsonkit::dumpJson(store->folioData().toJson()));
+    }
 }
 
 TEST(StoreSave, AFolioSaveCountsTheChangesBeforeItAsSaved)
