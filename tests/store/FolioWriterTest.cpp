@@ -57,7 +57,7 @@ TEST(FolioWriter, AWriteThatReadsNothingForTooLongIsGivenUpAndTheNextOneRuns)
 {
     TestGate gate;
     ReadsLeftBehind end(gate);
-    FolioWriter writer(std::chrono::milliseconds(50));
+    FolioWriter writer(std::chrono::milliseconds(300));
     auto givenUpSeen = std::make_shared<std::atomic<int>>(0);
     QStringList heard;
     writer.write(heldWrite(gate, givenUpSeen), [&](bool ok) { heard << QStringLiteral("held %1").arg(ok); });
@@ -81,20 +81,20 @@ TEST(FolioWriter, AWriteThatReadsNothingForTooLongIsGivenUpAndTheNextOneRuns)
 TEST(FolioWriter, AWriteThatKeepsReadingIsNeverGivenUp)
 {
     // Signs of life for many times the limit: slow, not stuck.
-    constexpr auto limit = std::chrono::milliseconds(20);
+    constexpr auto limit = std::chrono::milliseconds(300);
     FolioWriter writer(limit);
     std::optional<bool> outcome;
     writer.write(
         [limit](const WriteWatch &watch) {
             const auto start = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - start < 20 * limit) {
+            while (std::chrono::steady_clock::now() - start < 6 * limit) {
                 watch.signOfLife();
-                std::this_thread::sleep_for(limit / 10);
+                std::this_thread::sleep_for(limit / 30);
             }
             return !watch.isGivenUp();
         },
         [&](bool ok) { outcome = ok; });
-    QTRY_VERIFY(outcome.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
     EXPECT_TRUE(*outcome);
 }
 

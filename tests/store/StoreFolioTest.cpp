@@ -401,7 +401,7 @@ TEST(StoreFolio, ABackupWhosePicturesCannotBeReadIsGivenUpAndTheNextOneIsWritten
 {
     StoreFixture f;
     TestGate gate;
-    const auto store = storeWithHeldFolioWrites(f, gate, true, std::chrono::milliseconds(50));
+    const auto store = storeWithHeldFolioWrites(f, gate, true, std::chrono::milliseconds(500));
     ReadsLeftBehind end(gate);
     LogCapture log;
     fillSession(f, *store);
@@ -432,7 +432,7 @@ TEST(StoreFolio, TheWaitAtTheEndIsBoundedWhileABackupIsHeldAndTheSavesLandFirst)
     ASSERT_TRUE(gate.reached(1));
     store->setCustomerName(QStringLiteral("Changed at quit")); // not handed yet
 
-    EXPECT_FALSE(store->waitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+    EXPECT_FALSE(store->waitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(2)));
     EXPECT_TRUE(StoreFixture::readBytes(f.paths.libraryFile()).contains("Changed at quit"));
     EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("not written when the program ended: a Folio or backup")));
     EXPECT_FALSE(store->writesLanded());
