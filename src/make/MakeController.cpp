@@ -8,27 +8,30 @@
 
 #include <QDir>
 #include <QPointer>
-#include <QPromise>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <mutex>
+
+struct MakeController::Reports
+{
+    std::mutex mutex;
+    MakeController *controller = nullptr; // null once it has gone
+};
 
 MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_dialogs(dialogs)
     , m_env(std::move(environment))
+    , m_reports(std::make_shared<Reports>())
 {
+    m_reports->controller = this;
     // The section's controls edit the studio settings in place; the store
     // saves them.
     for (const auto signal : { &ContentStore::settingsChanged, &ContentStore::itemsChanged, &ContentStore::cartChanged,
              &ContentStore::folioTagsChanged, &ContentStore::customerNameChanged })
         connect(&store, signal, this, &MakeController::changed);
     connect(&store, &ContentStore::itemsUpdated, this, &MakeController::changed);
-    connect(&m_watcher, &QFutureWatcher<RunOutcome>::progressValueChanged, this, [this](int done) {
-        m_progressDone = done;
-        emit progressChanged();
-    });
-    connect(&m_watcher, &QFutureWatcher<RunOutcome>::finished, this, &MakeController::onRunDone);
     m_revealWait.setSingleShot(true);
     m_revealWait.setInterval(revealWaitMs);
     // A file manager that neither shows the folder nor fails is not waited for.
@@ -38,7 +41,13 @@ MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnviro
     });
 }
 
-MakeController::~MakeController() = default;
+MakeController::~MakeController()
+{
+    // Copies under way report nothing more; m_worker then waits for them
+    // only so long.
+    const std::lock_guard lock(m_reports->mutex);
+    m_reports->controller = nullptr;
+}
 
 const AppSettings &MakeController::settings() const
 {
@@ -204,21 +213,36 @@ void MakeController::runMake()
     setRunning(true);
     emit progressChanged();
     const QString destination = *folder;
-    m_watcher.setFuture(QtConcurrent::run([items, orderedIDs, tags, source, destination, options](QPromise<RunOutcome> &promise) {
-        RunOutcome outcome
-            = makerunner::run(items, orderedIDs, tags, source, destination, options, [&promise](int done, int total) {
-                  promise.setProgressRange(0, total);
-                  promise.setProgressValue(done);
-              });
-        promise.addResult(std::move(outcome));
-    }));
+    // Progress is queued to the main thread while this object lives; a report
+    // queued when it goes goes with it.
+    makerunner::Progress progress = [reports = m_reports](int done, int) {
+        const std::lock_guard lock(reports->mutex);
+        if (MakeController *const controller = reports->controller)
+            QMetaObject::invokeMethod(
+                controller,
+                [controller, done] {
+                    controller->m_progressDone = done;
+                    emit controller->progressChanged();
+                },
+                Qt::QueuedConnection);
+    };
+    std::function<decltype(makerunner::run)> copies = m_env.runCopies ? m_env.runCopies : makerunner::run;
+    m_worker.start([this, copies = std::move(copies), progress = std::move(progress), items, orderedIDs, tags, source,
+                       destination, options] {
+        // A job must not throw: a run that does (out of memory) still ends with a message.
+        RunOutcome outcome = [&]() -> RunOutcome {
+            try {
+                return copies(items, orderedIDs, tags, source, destination, options, progress);
+            } catch (...) {
+                return Failure { QStringLiteral("the copying stopped without an answer") };
+            }
+        }();
+        return DetachableWorkers::Reply { [this, outcome = std::move(outcome)] { onRunDone(outcome); }, {} };
+    });
 }
 
-void MakeController::onRunDone()
+void MakeController::onRunDone(const RunOutcome &outcome)
 {
-    const QFuture<RunOutcome> future = m_watcher.future();
-    const RunOutcome outcome
-        = future.resultCount() > 0 ? future.result() : Failure { QStringLiteral("the copying stopped without an answer") };
     if (outcome) {
         finishMake(m_runFolder, *outcome);
         return;

@@ -6,13 +6,15 @@
 #include "MakeTexts.h"
 
 #include "model/AppSettings.h"
+#include "platform/DetachableWorkers.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,8 +25,11 @@ class Dialogs;
 // images and their verified source folder, the copy options and destination
 // (studio settings, saved as soon as they change), the order folder's name,
 // preview and readiness, and the Make run, whose copies run on a worker
-// thread while its extras, message and reveal happen on the main thread.
-// Lives as long as the section's view.
+// thread of this object's own while its extras, message and reveal happen on
+// the main thread. Lives as long as the section's view; going, it waits a
+// bounded while for copies under way and leaves them to end by themselves
+// after that (an original on a share that stopped answering), nothing of the
+// run reaching it once it has gone.
 class MakeController : public QObject
 {
     Q_OBJECT
@@ -76,6 +81,8 @@ public:
     // How long the report waits for the file manager's answer; a later
     // "could not show" follows as a message of its own.
     static constexpr int revealWaitMs = 3000;
+    // How long going waits for copies under way.
+    static constexpr std::chrono::milliseconds copiesEndWithin { 2000 };
     void setRevealWait(int milliseconds) { m_revealWait.setInterval(milliseconds); }
 
 signals:
@@ -89,12 +96,13 @@ signals:
 
 private:
     using RunOutcome = Result<makerunner::Summary>;
+    struct Reports;
 
     QDateTime now() const;
     // A folder from the open panel; none when cancelled.
     std::optional<QString> chooseFolder(const QString &message);
     void setRunning(bool running);
-    void onRunDone();
+    void onRunDone(const RunOutcome &outcome);
     void finishMake(const QString &folder, const makerunner::Summary &result);
     void revealAnswered(const QString &folder, bool shown);
     // Ends the run with its message.
@@ -118,5 +126,7 @@ private:
     // The finished run's message while it waits for the reveal's answer.
     std::optional<QString> m_pendingReport;
     QTimer m_revealWait;
-    QFutureWatcher<RunOutcome> m_watcher;
+    // The copies' way to report progress, closed when this object goes.
+    std::shared_ptr<Reports> m_reports;
+    DetachableWorkers m_worker { this, 1, copiesEndWithin }; // last: it goes first, before what its answers use
 };

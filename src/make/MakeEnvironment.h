@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MakeRunner.h"
+
 #include "model/Result.h"
 #include "platform/FileReveal.h"
 
@@ -25,6 +27,9 @@ struct MakeEnvironment
     RevealFileAnswered reveal;
     // The current time; the system clock when empty.
     std::function<QDateTime()> now;
+    // The copies of a run, on the run's worker thread, given what
+    // makerunner::run takes; makerunner::run when empty.
+    std::function<decltype(makerunner::run)> runCopies;
 
     // The program's own: the store's order as the order PDF (written by an
     // OrderExportController that the copies of the result share), the

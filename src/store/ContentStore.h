@@ -642,4 +642,7 @@ private:
     DetachableWorkers m_importReorder { this, 1, ImageImporter::readsEndWithin };
     // One thread, so that the studio files chosen land in the order chosen.
     DetachableWorkers m_studioCopies { this, 1, ImageImporter::readsEndWithin };
+    // The start-up look for the display copies, on a disk that may stop
+    // answering.
+    DetachableWorkers m_displayCheck { this, 1, ImageImporter::readsEndWithin };
 };

@@ -4,9 +4,7 @@
 #include "ContentStore.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHash>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -24,23 +22,20 @@ void ContentStore::checkDisplayCopies()
     if (!isFile)
         isFile = [](const QString &path) { return QFileInfo(path).isFile(); };
 
-    // The watcher goes with the store: a store closed before the answer
-    // drops it.
-    auto *watcher = new QFutureWatcher<DisplayCopies>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, session = m_sessionCount] {
-        watcher->deleteLater();
-        if (session == m_sessionCount)
-            dropImagesWithoutDisplayCopy(watcher->result());
-        emit displayCopiesChecked();
-    });
-    watcher->setFuture(QtConcurrent::run([copies = std::move(copies), isFile = std::move(isFile)] {
+    // A store closed before the answer drops it.
+    m_displayCheck.start([this, copies = std::move(copies), isFile = std::move(isFile), session = m_sessionCount] {
         DisplayCopies missing;
         for (const auto &copy : copies) {
             if (!isFile(copy.second))
                 missing.push_back(copy);
         }
-        return missing;
-    }));
+        return DetachableWorkers::Reply { [this, missing = std::move(missing), session] {
+                                             if (session == m_sessionCount)
+                                                 dropImagesWithoutDisplayCopy(missing);
+                                             emit displayCopiesChecked();
+                                         },
+            {} };
+    });
 }
 
 void ContentStore::dropImagesWithoutDisplayCopy(const DisplayCopies &missing)

@@ -7,11 +7,14 @@
 #include "order/PdfTools.h"
 #include "store/StoreFixture.h"
 #include "support/FakeDialogs.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestGate.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <utility>
 #include <vector>
@@ -326,6 +329,47 @@ TEST_F(MakeControllerTest, ProgressFollowsTheCopies)
     EXPECT_EQ(m_controller->progressTotal(), 3);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(m_controller->progressDone(), 3);
+}
+
+// A section that goes while its copies are held by a share that stopped
+// answering goes all the same, leaving them to end on a thread of their own,
+// never on Qt's global pool, which the program's end would wait for without
+// limit; what they report once it has gone reaches nothing.
+TEST_F(MakeControllerTest, AControllerThatGoesLeavesItsStuckCopiesBehind)
+{
+    setUpSession({ QStringLiteral("a.jpg"), QStringLiteral("b.jpg") }, 2);
+    TestGate gate;
+    ReadsLeftBehind leftBehind(gate);
+    MakeEnvironment environment;
+    environment.now = [this] { return m_fixture.clock; };
+    environment.reveal = [this](const QString &folder, const RevealAnswer &answer) {
+        m_revealed.append(folder);
+        answer(true);
+    };
+    environment.runCopies = [wait = gate.waiter()](const std::vector<ImageItem> &items, const QSet<QUuid> &orderedIDs,
+                                const std::vector<TagDef> &tags, const QString &source, const QString &destination,
+                                const makerunner::Options &options, const makerunner::Progress &progress) {
+        wait();
+        return makerunner::run(items, orderedIDs, tags, source, destination, options, progress);
+    };
+    m_controller = std::make_unique<MakeController>(*m_store, m_dialogs, environment);
+    m_controller->editSettings([](AppSettings &settings) { settings.makeIncludeFolio = true; });
+    const std::optional<QString> folder = m_controller->orderFolderPath();
+    ASSERT_TRUE(folder);
+    m_controller->runMake();
+    ASSERT_TRUE(gate.reached(1));
+
+    m_controller.reset();
+    EXPECT_TRUE(gate.reached(1));
+    EXPECT_FALSE(gate.watchdogOpened());
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+
+    // The copies end by themselves, reporting progress and their outcome.
+    ASSERT_TRUE(leftBehind.end());
+    EXPECT_EQ(filesUnder(*folder), (QStringList { QStringLiteral("a.jpg"), QStringLiteral("b.jpg") }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_revealed.isEmpty());
+    EXPECT_TRUE(m_store->currentFolioURL().isEmpty());
 }
 
 } // namespace

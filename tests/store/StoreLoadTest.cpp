@@ -4,12 +4,15 @@
 #include "model/FileNames.h"
 #include "store/StorageNames.h"
 #include "support/LogCapture.h"
+#include "support/ReadsLeftBehind.h"
 #include "support/TestGate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +34,27 @@ std::vector<AlbumColour> colours(int n, const QString &code = {})
     for (AlbumColour &c : out)
         c.code = code;
     return out;
+}
+
+// A saved session of one image.
+FolioData saveOneImageSession(StoreFixture &f)
+{
+    const ImageItem image = f.makeImage(QStringLiteral("a.jpg"));
+    FolioData session;
+    session.items = { image };
+    session.shuffledOrder = { image.id };
+    f.writeLibrary(session.toJson());
+    return session;
+}
+
+// The display-copy check waits at the gate, then finds no copy.
+StoreEnvironment checkHeldAt(const TestGate &gate, StoreEnvironment environment)
+{
+    environment.isFile = [wait = gate.waiter()](const QString &) {
+        wait();
+        return false;
+    };
+    return environment;
 }
 
 } // namespace
@@ -596,15 +620,33 @@ TEST(StoreLoad, TheLoadReturnsBeforeTheDisplayCopiesAreLookedFor)
     EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), libraryBytes);
 }
 
+// A store closed while the check is held by a disk that stopped answering
+// closes all the same, leaving the check to end on a thread of its own, never
+// on Qt's global pool, which the program's end would wait for without limit.
+TEST(StoreLoad, AStoreClosedDuringTheCheckLeavesItBehind)
+{
+    StoreFixture f;
+    f.setAllMigrationFlags();
+    saveOneImageSession(f);
+    TestGate gate;
+    ReadsLeftBehind leftBehind(gate);
+    auto store = std::make_unique<ContentStore>(checkHeldAt(gate, f.environment()));
+    ASSERT_TRUE(gate.reached(1));
+
+    store.reset();
+    EXPECT_TRUE(gate.reached(1));
+    EXPECT_FALSE(gate.watchdogOpened());
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    // Its answer, about an image of the store gone, reaches nothing.
+    ASSERT_TRUE(leftBehind.end());
+    QCoreApplication::processEvents();
+}
+
 TEST(StoreLoad, AnAnswerAboutAReplacedSessionTakesNothingOut)
 {
     StoreFixture f;
     f.setAllMigrationFlags();
-    const ImageItem image = f.makeImage(QStringLiteral("a.jpg"));
-    FolioData session;
-    session.items = { image };
-    session.shuffledOrder = { image.id };
-    f.writeLibrary(session.toJson());
+    const FolioData session = saveOneImageSession(f);
     // The same session as a Folio in the older form, opened while the check
     // runs.
     const QString folio = f.tmp.path() + QStringLiteral("/Client.json");
@@ -612,12 +654,7 @@ TEST(StoreLoad, AnAnswerAboutAReplacedSessionTakesNothingOut)
 
     // The answer names the image as missing, as it was when the check ran.
     TestGate gate;
-    StoreEnvironment environment = f.environment();
-    environment.isFile = [wait = gate.waiter()](const QString &) {
-        wait();
-        return false;
-    };
-    ContentStore store(environment);
+    ContentStore store(checkHeldAt(gate, f.environment()));
     QSignalSpy checked(&store, &ContentStore::displayCopiesChecked);
     ASSERT_TRUE(gate.reached(1));
     ASSERT_TRUE(store.readFolio(QUrl::fromLocalFile(folio)));
