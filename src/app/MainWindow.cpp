@@ -402,7 +402,6 @@ void MainWindow::waitAtQuit()
     prepareQuit();
     m_quitPrepared = false;
     m_services.store.waitForWritesUntil(deadline);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - quitdeadline::Clock::now());
-    if (!m_services.preferences.waitForSaves(std::max(left, std::chrono::milliseconds(0))))
+    if (!m_services.preferences.waitForSaves(quitdeadline::timeLeft(deadline)))
         systemlog::logSystem(QStringLiteral("not written when the program ended: the preferences"));
 }

@@ -38,9 +38,10 @@ class StoragePaths;
 // read the payload as before). A push reads the row first and sends a file
 // unless this account last uploaded these bytes under its key (see
 // StudioUploads) and the row, when there is one, still lists them: a file
-// another computer replaced since goes again. A forced upload sends them all. A download asks only for the files the row lists
-// (any the payload names when it lists none), and not again, until a newer
-// push, for one the cloud did not have. It never replaces a file that is here.
+// another computer replaced since goes again. A forced upload sends them all.
+// A download asks only for the files the row lists (any the payload names
+// when it lists none), and not again, until a newer push, for one the cloud
+// did not have. It never replaces a file that is here.
 //
 // Every request carries the signed-in user's access token; a 401 answer
 // renews the token once and sends the request once more. Nothing runs while

@@ -17,9 +17,10 @@ class QToolButton;
 
 // The custom layout designer: a 1060 x 760 sheet (smaller on a screen
 // without room for it) with a top bar (name, canvas size or proportions,
-// presets, kind, Cancel, Save), the side panel and the canvas. It edits its own copy of the layout and reads only the display
-// unit from the store. Save reports the edited copy, Cancel and Escape report
-// a cancel; it never closes itself: whoever presents it does.
+// presets, kind, Cancel, Save), the side panel and the canvas. It edits its
+// own copy of the layout and reads only the display unit from the store.
+// Save reports the edited copy, Cancel and Escape report a cancel; it never
+// closes itself: whoever presents it does.
 class LayoutDesignerView : public QWidget
 {
     Q_OBJECT

@@ -10,22 +10,12 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <mutex>
-
-struct MakeController::Reports
-{
-    std::mutex mutex;
-    MakeController *controller = nullptr; // null once it has gone
-};
-
 MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_dialogs(dialogs)
     , m_env(std::move(environment))
-    , m_reports(std::make_shared<Reports>())
 {
-    m_reports->controller = this;
     // The section's controls edit the studio settings in place; the store
     // saves them.
     for (const auto signal : { &ContentStore::settingsChanged, &ContentStore::itemsChanged, &ContentStore::cartChanged,
@@ -41,13 +31,7 @@ MakeController::MakeController(ContentStore &store, Dialogs &dialogs, MakeEnviro
     });
 }
 
-MakeController::~MakeController()
-{
-    // Copies under way report nothing more; m_worker then waits for them
-    // only so long.
-    const std::lock_guard lock(m_reports->mutex);
-    m_reports->controller = nullptr;
-}
+MakeController::~MakeController() = default;
 
 const AppSettings &MakeController::settings() const
 {
@@ -215,16 +199,11 @@ void MakeController::runMake()
     const QString destination = *folder;
     // Progress is queued to the main thread while this object lives; a report
     // queued when it goes goes with it.
-    makerunner::Progress progress = [reports = m_reports](int done, int) {
-        const std::lock_guard lock(reports->mutex);
-        if (MakeController *const controller = reports->controller)
-            QMetaObject::invokeMethod(
-                controller,
-                [controller, done] {
-                    controller->m_progressDone = done;
-                    emit controller->progressChanged();
-                },
-                Qt::QueuedConnection);
+    makerunner::Progress progress = [this, post = m_worker.poster()](int done, int) {
+        post([this, done] {
+            m_progressDone = done;
+            emit progressChanged();
+        });
     };
     std::function<decltype(makerunner::run)> copies = m_env.runCopies ? m_env.runCopies : makerunner::run;
     m_worker.start([this, copies = std::move(copies), progress = std::move(progress), items, orderedIDs, tags, source,

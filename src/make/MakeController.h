@@ -96,8 +96,6 @@ signals:
 
 private:
     using RunOutcome = Result<makerunner::Summary>;
-    struct Reports;
-
     QDateTime now() const;
     // A folder from the open panel; none when cancelled.
     std::optional<QString> chooseFolder(const QString &message);
@@ -126,7 +124,5 @@ private:
     // The finished run's message while it waits for the reveal's answer.
     std::optional<QString> m_pendingReport;
     QTimer m_revealWait;
-    // The copies' way to report progress, closed when this object goes.
-    std::shared_ptr<Reports> m_reports;
     DetachableWorkers m_worker { this, 1, copiesEndWithin }; // last: it goes first, before what its answers use
 };

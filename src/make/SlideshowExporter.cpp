@@ -20,7 +20,6 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 
 namespace {
 
@@ -112,12 +111,6 @@ std::optional<Error> runExport(
 
 } // namespace
 
-struct SlideshowExporter::Reports
-{
-    std::mutex mutex;
-    SlideshowExporter *exporter = nullptr; // null once it has gone
-};
-
 int SlideshowExporter::removeLeftovers(const QString &tempFolder, const QDateTime &now)
 {
     static const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(kMoviePrefix)
@@ -141,10 +134,8 @@ double SlideshowExporter::photoHold(const AppSettings &settings, const QString &
 SlideshowExporter::SlideshowExporter(Folders folders, QObject *parent)
     : QObject(parent)
     , m_folders(std::move(folders))
-    , m_reports(std::make_shared<Reports>())
     , m_worker(this, 1, runEndsWithin)
 {
-    m_reports->exporter = this;
 }
 
 SlideshowExporter::~SlideshowExporter()
@@ -152,8 +143,6 @@ SlideshowExporter::~SlideshowExporter()
     // The run stops at its next frame or during the music; m_worker then
     // waits for it only so long.
     m_abort->store(true);
-    const std::lock_guard lock(m_reports->mutex);
-    m_reports->exporter = nullptr;
 }
 
 std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(const std::vector<ImageItem> &photos,
@@ -195,11 +184,8 @@ std::optional<SlideshowExportError> SlideshowExporter::exportSlideshow(const std
 
     // Reports are queued to the main thread while this object lives; one
     // queued when it goes goes with it.
-    Report report = [reports = m_reports](double progress, const QString &status) {
-        const std::lock_guard lock(reports->mutex);
-        if (SlideshowExporter *const exporter = reports->exporter)
-            QMetaObject::invokeMethod(
-                exporter, [exporter, progress, status] { exporter->publish(progress, status); }, Qt::QueuedConnection);
+    Report report = [this, post = m_worker.poster()](double progress, const QString &status) {
+        post([this, progress, status] { publish(progress, status); });
     };
     m_worker.start([this, job = std::move(job), cancel = m_cancel, abort = m_abort, report] {
         const std::optional<Error> error = runExport(job, *cancel, *abort, report);

@@ -83,8 +83,6 @@ signals:
     void finished(std::optional<SlideshowExportError> error);
 
 private:
-    struct Reports;
-
     void publish(double progress, const QString &status);
     void onRunEnded(const std::optional<SlideshowExportError> &error);
 
@@ -95,8 +93,6 @@ private:
     // Shared with the run, which may outlive this object.
     std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> m_abort = std::make_shared<std::atomic<bool>>(false);
-    // The run's way to publish(), closed when this object goes.
-    std::shared_ptr<Reports> m_reports;
     SlideshowFrameRenderer::PhotoReader m_readPhoto;
     DetachableWorkers m_worker; // last: it goes first, before what its answers use
 };

@@ -137,6 +137,15 @@ void DetachableWorkers::letGo(quint64 id)
     startThreads(m_state);
 }
 
+DetachableWorkers::Post DetachableWorkers::poster() const
+{
+    return [state = m_state](std::function<void()> call) {
+        const std::lock_guard lock(state->mutex);
+        if (state->receiver)
+            QMetaObject::invokeMethod(state->receiver, std::move(call), Qt::QueuedConnection);
+    };
+}
+
 int DetachableWorkers::maxThreads() const
 {
     return m_state->maxThreads;

@@ -12,11 +12,11 @@
 // (started when there is work, ended when there is none); each job's reply
 // then runs on the receiver's thread. Nothing waits for a job without limit:
 // the destructor drops the queued jobs, waits at most `waitAtEnd` (never past
-// the program's end, see QuitDeadline.h) for the
-// running ones and leaves any still running to end by themselves, their
-// replies dropped; letGo() leaves one job behind at any time and lets
-// another thread take the queue. The threads hold the shared state, never the
-// owner, so a thread left behind outlives its owner safely.
+// the program's end, see QuitDeadline.h) for the running ones and leaves any
+// still running to end by themselves, their replies dropped; letGo() leaves
+// one job behind at any time and lets another thread take the queue. The
+// threads hold the shared state, never the owner, so a thread left behind
+// outlives its owner safely.
 class DetachableWorkers
 {
 public:
@@ -43,6 +43,12 @@ public:
     // dropped when it ends.
     void letGo(quint64 id);
     int maxThreads() const;
+
+    // Queues a call to run on the receiver's thread, from any thread (a
+    // job's progress reports), while this object lives; once it has gone
+    // the call is dropped.
+    using Post = std::function<void(std::function<void()> call)>;
+    Post poster() const;
 
     // Threads of every instance still running, those left behind included;
     // tests wait for them to end before they take down what the jobs use.

@@ -31,8 +31,12 @@ std::chrono::milliseconds bounded(std::chrono::milliseconds own)
     const Clock::rep ticks = s_deadline.load();
     if (ticks == 0)
         return own;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Clock::time_point(Clock::duration(ticks)) - Clock::now());
-    return std::clamp(left, std::chrono::milliseconds(0), own);
+    return std::min(timeLeft(Clock::time_point(Clock::duration(ticks))), own);
+}
+
+std::chrono::milliseconds timeLeft(Clock::time_point at)
+{
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()), std::chrono::milliseconds(0));
 }
 
 void clearForTests()

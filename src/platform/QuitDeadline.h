@@ -19,6 +19,9 @@ bool isSet();
 // What a wait of `own` may still take: `own`, or the time left until the
 // deadline when that is shorter (nothing once it has passed).
 std::chrono::milliseconds bounded(std::chrono::milliseconds own);
+// The time left until `at`, whole milliseconds rounded up; none once it has
+// passed. For a wait of several steps against one moment.
+std::chrono::milliseconds timeLeft(Clock::time_point at);
 // For tests: forgets the deadline.
 void clearForTests();
 

@@ -23,9 +23,9 @@
 //
 // Nothing waits for the thread without limit: the destructor waits at most
 // waitAtEnd (never past the program's end, see QuitDeadline.h) for the saves
-// made so far to land and leaves any still queued to
-// the thread, which goes on with them while the process lives. The thread
-// holds the shared state, never the runner.
+// made so far to land and leaves any still queued to the thread, which goes
+// on with them while the process lives. The thread holds the shared state,
+// never the runner.
 class SaveRunner
 {
 public:

@@ -98,9 +98,7 @@ bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &
     if (data.items.empty() && data.cart.empty())
         return false;
     const QString destination = QDir(folder).filePath(backupFileName(data.customerName, now));
-    const bool written = write ? write(data, destination, assetFolders, watch, AtomicFile::Links::replace)
-                               : foliofile::writeFolio(data, destination, assetFolders, watch, AtomicFile::Links::replace);
-    if (!written)
+    if (!write(data, destination, assetFolders, watch, AtomicFile::Links::replace))
         return false;
     pruneBackups(folder, keep);
     return true;

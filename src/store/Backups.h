@@ -42,9 +42,8 @@ bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &
     const QStringList &assetFolders);
 // The same with the keep count read beforehand (the preferences belong to
 // the main thread; this one runs on any thread), watched as
-// FolioArchive::write is and written by `write` (foliofile::writeFolio when
-// empty).
+// FolioArchive::write is and written by `write`.
 bool writeBackup(const FolioData &data, const QString &folder, const QDateTime &now, int keep, const QStringList &assetFolders,
-    const WriteWatch &watch = {}, const foliofile::Writer &write = {});
+    const WriteWatch &watch = {}, const foliofile::Writer &write = foliofile::writeFolio);
 
 } // namespace backups

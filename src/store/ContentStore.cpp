@@ -26,6 +26,8 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     })
 {
     connect(m_logoThread.get(), &PdfPictureThread::drawn, this, &ContentStore::onLogoDrawn);
+    if (!m_env.writeFolio)
+        m_env.writeFolio = foliofile::writeFolio;
     m_lastAutosave = now();
     m_lastBackup = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); // never
     // No delay: a change waits one pass of the event loop at most, so a kill
@@ -55,12 +57,9 @@ ContentStore::~ContentStore()
         saveGlobals();
     if (m_unsaved & SavedFile::library)
         saveLibrary();
-    const auto deadline = std::chrono::steady_clock::now() + quitdeadline::bounded(SaveWriter::shutdownLimit);
-    m_saveWriter.waitUntilWritten(quitdeadline::bounded(SaveWriter::shutdownLimit));
-    m_folioWriter.waitForWrites(
-        std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
-            std::chrono::milliseconds(0)),
-        FolioWriter::Answers::drop);
+    const auto deadline = quitdeadline::Clock::now() + quitdeadline::bounded(SaveWriter::shutdownLimit);
+    m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
+    m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline), FolioWriter::Answers::drop);
 }
 
 QDateTime ContentStore::now() const

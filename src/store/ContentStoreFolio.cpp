@@ -6,6 +6,7 @@
 #include "StoragePaths.h"
 
 #include "model/SystemLog.h"
+#include "platform/QuitDeadline.h"
 
 #include <algorithm>
 
@@ -17,20 +18,17 @@ QStringList ContentStore::assetFolders() const
 void ContentStore::startFolioWrite(FolioData data, const QString &destination, std::function<void(bool)> done)
 {
     m_folioWriter.write(
-        [data = std::move(data), destination, folders = assetFolders(), write = m_env.writeFolio](const WriteWatch &watch) {
-            return write ? write(data, destination, folders, watch, AtomicFile::Links::writeThrough)
-                         : foliofile::writeFolio(data, destination, folders, watch);
-        },
+        [data = std::move(data), destination, folders = assetFolders(), write = m_env.writeFolio](
+            const WriteWatch &watch) { return write(data, destination, folders, watch, AtomicFile::Links::writeThrough); },
         std::move(done));
 }
 
 bool ContentStore::waitForFolioWrites(std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = quitdeadline::Clock::now() + limit;
     const bool folios = m_folioWriter.waitForWrites(limit);
     // A Folio save's completion waits for the saved files too.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const bool saves = m_saveWriter.waitUntilWritten(std::max(left, std::chrono::milliseconds(0)));
+    const bool saves = m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
     return folios && saves;
 }
 
@@ -42,12 +40,8 @@ bool ContentStore::writesLanded() const
 bool ContentStore::waitForWritesUntil(std::chrono::steady_clock::time_point deadline)
 {
     flushPendingSave();
-    const auto left = [deadline] {
-        return std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
-            std::chrono::milliseconds(0));
-    };
-    const bool saved = m_saveWriter.waitUntilWritten(left());
-    const bool folios = m_folioWriter.waitForWrites(left());
+    const bool saved = m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
+    const bool folios = m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline));
     if (saved && folios)
         return true;
     QStringList missing;
