@@ -16,8 +16,10 @@
 #include "cloud/SettingsSync.h"
 #include "cloud/UpdateChecker.h"
 #include "make/SlideshowExporter.h"
+#include "model/SystemLog.h"
 #include "order/OrderHandoff.h"
 #include "platform/AppIcon.h"
+#include "platform/InstanceLock.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Preferences.h"
 #include "platform/QtDialogs.h"
@@ -36,7 +38,31 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTimer>
+
+namespace {
+
+// How long a second start's notice stays up before that start ends by itself.
+constexpr int secondStartNoticeMs = 4000;
+
+// A second start on a data folder that a running copy holds: the running
+// copy's window comes forward, the photographer is told, and this start ends
+// without having touched the folder.
+int endSecondStart(QApplication &app, InstanceLock &instance)
+{
+    systemlog::logSystem(QStringLiteral("already open on this data folder; this start ends"));
+    instance.knock([] {});
+    QMessageBox notice(
+        QMessageBox::Information, QStringLiteral("Kestova"), QStringLiteral("Kestova is already open."), QMessageBox::Ok);
+    notice.setInformativeText(QStringLiteral("Its window has been brought to the front where the desktop allows."));
+    QObject::connect(&notice, &QMessageBox::finished, &app, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(secondStartNoticeMs, &notice, [&notice] { notice.done(QMessageBox::Ok); });
+    notice.show();
+    return app.exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -52,6 +78,13 @@ int main(int argc, char **argv)
     // Closing the main window ends the program (below), also while a
     // customer-display window is up.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per data folder: two copies would each save over the other's
+    // changes. Before anything reads or writes the folder.
+    InstanceLock instance(StoragePaths::forCurrentUser().libraryFolder());
+    if (instance.acquire() == InstanceLock::Outcome::HeldElsewhere)
+        return endSecondStart(app, instance);
+
     // Logout and shutdown end the program through the same quit steps.
     QuitSignals quitSignals;
 
@@ -118,6 +151,13 @@ int main(int argc, char **argv)
     // Where it was last time, else fitted to the screen it opens on; the
     // window remembers where it is when the program quits.
     windowplacement::place(window, QGuiApplication::primaryScreen(), preferences);
+    QObject::connect(&instance, &InstanceLock::anotherStartKnocked, &window, [&window] {
+        systemlog::logSystem(QStringLiteral("another start on this data folder; the window comes forward"));
+        if (window.isMinimized())
+            window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     firstshowlog::logFirstShow(window, sinceStart);
     return app.exec();

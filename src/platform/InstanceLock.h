@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+// Keeps one copy of the program per data folder. The first start takes a
+// lock file in the folder and listens for later starts; a later start finds
+// the lock held, knocks on the running copy's door, which brings its window
+// forward, and ends without touching the folder.
+//
+// The lock is the system's: a copy that crashed or was killed leaves a lock
+// that the next start sees is stale (its process is gone) and takes over.
+class InstanceLock : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString lockFileName = QStringLiteral("instance.lock");
+
+    enum class Outcome {
+        Held, // this process holds the folder
+        HeldElsewhere, // a running copy holds it
+        Unlockable, // no lock could be made (a read-only folder, say): the program runs unguarded
+    };
+
+    explicit InstanceLock(const QString &dataFolder, QObject *parent = nullptr);
+    ~InstanceLock() override;
+
+    // Takes the folder, or finds who holds it. Held: later starts are
+    // listened for from here on. Never waits.
+    Outcome acquire();
+
+    // A later start: asks the running copy to bring its window forward, then
+    // calls done on this thread (also when nobody answered within a second).
+    void knock(std::function<void()> done);
+
+    QString lockPath() const;
+    // The name the running copy listens under; made from the folder's path.
+    QString serverName() const;
+
+signals:
+    // Another start on the same folder asked for the window.
+    void anotherStartKnocked();
+
+private:
+    void listen();
+
+    QString m_folder;
+    QLockFile m_lock;
+    QLocalServer *m_server = nullptr;
+};

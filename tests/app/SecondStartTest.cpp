@@ -1,0 +1,135 @@
+// A second start of the built program on a data folder that a running copy
+// holds, and a start after a copy was killed.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+namespace {
+
+constexpr int startLimitMs = 60'000;
+
+// Every file of the folder with its size, time and contents.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QByteArray digest;
+        if (file.open(QIODevice::ReadOnly))
+            digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        const QFileInfo info(path);
+        files.insert(path,
+            digest + ' ' + QByteArray::number(info.size()) + ' ' + QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    }
+    return files;
+}
+
+// The program as a photographer starts it, offscreen, its backend a closed
+// port of this machine. It says in its log when its window is first shown.
+class Program
+{
+public:
+    Program()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestova.startup.debug=true"));
+        env.insert(QStringLiteral("KESTOVA_BACKEND_URL"), QStringLiteral("http://127.0.0.1:9"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    }
+
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGCONT);
+            m_process.kill();
+            m_process.waitForFinished(startLimitMs);
+        }
+    }
+
+    void start() { m_process.start(QStringLiteral(KESTOVA_APP), {}); }
+
+    // Reads what it logged until the text shows, or it ends, or the limit.
+    bool waitForLog(const QString &text)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!log().contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || waited.elapsed() > startLimitMs)
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    QString log()
+    {
+        m_log += QString::fromLocal8Bit(m_process.readAllStandardError());
+        return m_log;
+    }
+
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QString m_log;
+};
+
+const QString firstShown = QStringLiteral("first window shown");
+
+} // namespace
+
+TEST(SecondStart, EndsWithoutTouchingTheDataFolderAndBringsTheRunningCopyForward)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestova");
+    Program running;
+    running.start();
+    ASSERT_TRUE(running.waitForLog(firstShown)) << running.log().toStdString();
+
+    // Held still, the running copy writes nothing while the second start runs
+    // (the system still queues the second start's knock for it).
+    running.signal(SIGSTOP);
+    const QMap<QString, QByteArray> before = snapshot(data);
+    ASSERT_FALSE(before.isEmpty());
+
+    Program second;
+    second.start();
+    ASSERT_TRUE(second.process().waitForFinished(startLimitMs)) << second.log().toStdString();
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_TRUE(second.log().contains(QStringLiteral("already open"))) << second.log().toStdString();
+    EXPECT_FALSE(second.log().contains(firstShown)) << second.log().toStdString();
+    EXPECT_EQ(snapshot(data), before);
+
+    running.signal(SIGCONT);
+    EXPECT_TRUE(running.waitForLog(QStringLiteral("the window comes forward"))) << running.log().toStdString();
+}
+
+TEST(SecondStart, ACopyThatWasKilledLeavesNoLockThatBlocksTheNext)
+{
+    {
+        Program killed;
+        killed.start();
+        ASSERT_TRUE(killed.waitForLog(firstShown)) << killed.log().toStdString();
+        killed.signal(SIGKILL);
+        ASSERT_TRUE(killed.process().waitForFinished(startLimitMs));
+    }
+    Program next;
+    next.start();
+    EXPECT_TRUE(next.waitForLog(firstShown)) << next.log().toStdString();
+    EXPECT_FALSE(next.log().contains(QStringLiteral("already open"))) << next.log().toStdString();
+}
