@@ -55,7 +55,7 @@ int endSecondStart(QApplication &app, InstanceLock &instance)
     instance.knock([] {});
     QMessageBox notice(
         QMessageBox::Information, QStringLiteral("Kestova"), QStringLiteral("Kestova is already open."), QMessageBox::Ok);
-    notice.setInformativeText(QStringLiteral("Its window has been brought to the front where the desktop allows."));
+    notice.setInformativeText(QStringLiteral("Its window is brought to the front; this one closes by itself."));
     QObject::connect(&notice, &QMessageBox::finished, &app, [] { QCoreApplication::exit(0); });
     QTimer::singleShot(secondStartNoticeMs, &notice, [&notice] { notice.done(QMessageBox::Ok); });
     notice.show();
