@@ -14,7 +14,12 @@
 // One write's own state, shared by its job and the main thread.
 struct FolioWriter::JobState
 {
+    // Set under Shared::mutex, read anywhere.
     std::atomic<bool> givenUp { false };
+    // Its content is complete and it is being flushed and renamed: it is not
+    // given up any more. Under Shared::mutex, so that the write either claims
+    // its landing or is given up, never both.
+    bool landing = false;
     // The steady clock's ticks at its last sign of life.
     std::atomic<Clock::rep> lastSign { 0 };
 };
@@ -57,7 +62,12 @@ void FolioWriter::write(Write write, Done done)
             shared->changed.notify_all();
         }
         const WriteWatch watch { [state] { state->lastSign = Clock::now().time_since_epoch().count(); },
-            [state] { return state->givenUp.load(); } };
+            [state] { return state->givenUp.load(); },
+            [shared, state] {
+                const std::lock_guard lock(shared->mutex);
+                state->landing = !state->givenUp;
+                return state->landing;
+            } };
         bool ok = false;
         try {
             ok = write(watch);
@@ -91,13 +101,10 @@ void FolioWriter::afterWrites(std::function<void()> then)
 
 std::optional<FolioWriter::Clock::time_point> FolioWriter::stallDue() const
 {
-    quint64 running = 0;
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        running = m_shared->running;
-    }
-    const auto pending = m_pending.find(running);
-    if (running == 0 || pending == m_pending.end())
+    const std::lock_guard lock(m_shared->mutex);
+    const auto pending = m_pending.find(m_shared->running);
+    // One that is landing reads nothing more: only the disk's flush is left.
+    if (m_shared->running == 0 || pending == m_pending.end() || pending->second.state->landing)
         return std::nullopt;
     return Clock::time_point(Clock::duration(pending->second.state->lastSign.load())) + m_stallLimit;
 }
@@ -111,16 +118,17 @@ void FolioWriter::giveUpStalled()
     {
         const std::lock_guard lock(m_shared->mutex);
         stalled = m_shared->running;
-        // Ended meanwhile: its outcome is on its way.
-        if (stalled == 0 || m_shared->outstanding.erase(stalled) == 0)
+        const auto pending = m_pending.find(stalled);
+        // Ended meanwhile, its outcome on its way, or landing since.
+        if (stalled == 0 || pending == m_pending.end() || pending->second.state->landing
+            || m_shared->outstanding.erase(stalled) == 0)
             return;
+        pending->second.state->givenUp = true;
         m_shared->running = 0;
         m_shared->finished.emplace_back(stalled, false);
         m_shared->changed.notify_all();
     }
-    const Pending &pending = m_pending.at(stalled);
-    pending.state->givenUp = true;
-    m_workers.letGo(pending.job);
+    m_workers.letGo(m_pending.at(stalled).job);
     systemlog::logFailure(QStringLiteral("writeFolio"),
         QStringLiteral("nothing could be read for %1 s; the write was given up")
             .arg(std::chrono::duration_cast<std::chrono::seconds>(m_stallLimit).count()));
