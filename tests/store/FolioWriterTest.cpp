@@ -136,7 +136,7 @@ TEST(FolioWriter, AWriteThatClaimedItsLandingIsNotGivenUpAndOneGivenUpFirstNever
     enum class Held { atTheFlush, beforeTheClaim };
     for (const Held held : { Held::atTheFlush, Held::beforeTheClaim }) {
         SCOPED_TRACE(held == Held::atTheFlush ? "held at the flush" : "held before the claim");
-        constexpr auto limit = std::chrono::milliseconds(200);
+        constexpr auto limit = std::chrono::milliseconds(500);
         QTemporaryDir dir;
         const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
         const QString picture = dir.filePath(QStringLiteral("a_display.jpg"));
@@ -163,7 +163,7 @@ TEST(FolioWriter, AWriteThatClaimedItsLandingIsNotGivenUpAndOneGivenUpFirstNever
             [&](bool ok) { outcome = ok; });
         ASSERT_TRUE(gate.reached(1));
         // Long past the limit: only the write that has not claimed is given up.
-        EXPECT_EQ(writer.waitForWrites(4 * limit), held == Held::beforeTheClaim);
+        EXPECT_EQ(writer.waitForWrites(2 * limit), held == Held::beforeTheClaim);
         EXPECT_EQ(outcome, held == Held::atTheFlush ? std::nullopt : std::optional<bool>(false));
 
         ASSERT_TRUE(end.end());

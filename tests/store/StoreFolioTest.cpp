@@ -464,7 +464,7 @@ TEST(StoreFolio, ASaveFlushedPastTheStallLimitLandsAsSavedAndANewerSaveOfTheFile
 {
     StoreFixture f;
     TestGate gate;
-    constexpr auto stallLimit = std::chrono::milliseconds(300);
+    constexpr auto stallLimit = std::chrono::milliseconds(500);
     const auto store = storeWithHeldFolioWrites(f, gate, true, stallLimit, HeldAt::flush);
     ReadsLeftBehind end(gate);
     LogCapture log;
@@ -478,7 +478,7 @@ TEST(StoreFolio, ASaveFlushedPastTheStallLimitLandsAsSavedAndANewerSaveOfTheFile
     store->saveFolio(url, [&](bool ok) { newer = ok; });
 
     // Waited for well past the limit, the flushing save is not given up.
-    EXPECT_FALSE(store->waitForFolioWrites(4 * stallLimit));
+    EXPECT_FALSE(store->waitForFolioWrites(2 * stallLimit));
     EXPECT_FALSE(older.has_value());
 
     ASSERT_TRUE(end.end());
