@@ -85,8 +85,13 @@ private:
     // Gives up the write under way when it has read nothing for too long,
     // unless it has claimed its landing.
     void giveUpStalled();
-    // When the write under way counts as stalled, if one is that may be.
-    std::optional<Clock::time_point> stallDue() const;
+    struct Stall
+    {
+        quint64 number = 0;
+        Clock::time_point due; // when it counts as stalled
+    };
+    // The write under way, when it may be given up.
+    std::optional<Stall> stallDue() const;
     void deliverFinished();
     // Runs the afterWrites calls whose writes have all ended.
     void runReadyWaiters();
