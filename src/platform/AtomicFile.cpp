@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,11 +42,21 @@ std::atomic<int> folderOpenFailure { 0 };
 std::atomic<int> syncCount { 0 };
 thread_local int threadSyncCount = 0;
 
+thread_local std::function<void()> beforeFileFlush;
+
 int countedSync(int fd)
 {
     ++syncCount;
     ++threadSyncCount;
     return ::fsync(fd);
+}
+
+// Flushes a temporary file's content to disk.
+int syncFile(int fd)
+{
+    if (beforeFileFlush)
+        beforeFileFlush();
+    return countedSync(fd);
 }
 
 // Flushes a folder's entries, so a rename in it is on disk. Some file
@@ -142,7 +153,7 @@ public:
     // Flushes to disk when asked and closes; false with the failure kept.
     bool finish(AtomicFile::Flush flush)
     {
-        if (m_fd >= 0 && flush == AtomicFile::Flush::toDisk && countedSync(m_fd) != 0)
+        if (m_fd >= 0 && flush == AtomicFile::Flush::toDisk && syncFile(m_fd) != 0)
             fail(systemError(errno));
         close();
         return !m_failure;
@@ -225,6 +236,11 @@ int AtomicFile::syncsForTests()
 int AtomicFile::syncsOnThisThreadForTests()
 {
     return threadSyncCount;
+}
+
+void AtomicFile::beforeFileFlushesOnThisThreadForTests(std::function<void()> hold)
+{
+    beforeFileFlush = std::move(hold);
 }
 
 Result<void> AtomicFile::open()
@@ -313,7 +329,7 @@ Result<void> AtomicFile::commit()
         // wrote it, ours flushes it.
         if (m_flush == Flush::toDisk) {
             const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || countedSync(fd) != 0)
+            if (fd < 0 || syncFile(fd) != 0)
                 error = systemError(errno);
             if (fd >= 0)
                 ::close(fd);

@@ -109,6 +109,10 @@ public:
     static int syncsForTests();
     // For tests: how many of those the calling thread asked for.
     static int syncsOnThisThreadForTests();
+    // For tests: runs on the calling thread right before each flush of a
+    // temporary file that this thread asks for, until set again (empty: none),
+    // so a test holds a flush where a slow disk would.
+    static void beforeFileFlushesOnThisThreadForTests(std::function<void()> hold);
 
 private:
     class Device;

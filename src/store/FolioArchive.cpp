@@ -151,7 +151,9 @@ Result<void> writeArchive(QIODevice &device, const QByteArray &manifest, const Q
         return zipFail(QStringLiteral("the archive"));
     }
     // Given up while the last file was read: the destination stays as it is.
-    if (watch.isGivenUp())
+    // Otherwise the archive is complete, and its flush and rename are not
+    // given up.
+    if (!watch.claimLanding())
         return Failure { QStringLiteral("given up") };
     return {};
 }

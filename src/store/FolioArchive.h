@@ -48,8 +48,10 @@ public:
     // removeAtomicLeftovers). Each asset file is stored under its own file
     // name; a later file whose name is already taken is left out. Any file
     // that cannot be read fails the whole write. `watch` hears of every piece
-    // of a file read; a write given up fails at the next piece, and before
-    // it replaces the destination. `links` as for AtomicFile: a Folio the
+    // of a file read; a write given up fails at the next piece. Once the
+    // archive is complete the write claims its landing from `watch` before it
+    // is flushed and renamed: refused, it replaces nothing and leaves no
+    // temporary file. `links` as for AtomicFile: a Folio the
     // photographer saves is written through a link at its path, a file in a
     // folder the program fills (the backups) replaces the link.
     static Result<void> write(const QString &destination, const QByteArray &manifest, const QStringList &assetFiles,

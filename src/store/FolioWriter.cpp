@@ -14,7 +14,12 @@
 // One write's own state, shared by its job and the main thread.
 struct FolioWriter::JobState
 {
+    // Set under Shared::mutex, read anywhere.
     std::atomic<bool> givenUp { false };
+    // Its content is complete and it is being flushed and renamed: it is not
+    // given up any more. Under Shared::mutex, so that the write either claims
+    // its landing or is given up, never both.
+    bool landing = false;
     // The steady clock's ticks at its last sign of life.
     std::atomic<Clock::rep> lastSign { 0 };
 };
@@ -57,7 +62,12 @@ void FolioWriter::write(Write write, Done done)
             shared->changed.notify_all();
         }
         const WriteWatch watch { [state] { state->lastSign = Clock::now().time_since_epoch().count(); },
-            [state] { return state->givenUp.load(); } };
+            [state] { return state->givenUp.load(); },
+            [shared, state] {
+                const std::lock_guard lock(shared->mutex);
+                state->landing = !state->givenUp;
+                return state->landing;
+            } };
         bool ok = false;
         try {
             ok = write(watch);
@@ -89,37 +99,33 @@ void FolioWriter::afterWrites(std::function<void()> then)
     m_waiters.push_back({ m_lastNumber, std::move(then) });
 }
 
-std::optional<FolioWriter::Clock::time_point> FolioWriter::stallDue() const
+std::optional<FolioWriter::Stall> FolioWriter::stallDue() const
 {
-    quint64 running = 0;
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        running = m_shared->running;
-    }
-    const auto pending = m_pending.find(running);
-    if (running == 0 || pending == m_pending.end())
+    const std::lock_guard lock(m_shared->mutex);
+    const auto pending = m_pending.find(m_shared->running);
+    // One that is landing reads nothing more: only the disk's flush is left.
+    if (m_shared->running == 0 || pending == m_pending.end() || pending->second.state->landing)
         return std::nullopt;
-    return Clock::time_point(Clock::duration(pending->second.state->lastSign.load())) + m_stallLimit;
+    return Stall { pending->first, Clock::time_point(Clock::duration(pending->second.state->lastSign.load())) + m_stallLimit };
 }
 
 void FolioWriter::giveUpStalled()
 {
-    const std::optional<Clock::time_point> due = stallDue();
-    if (!due || Clock::now() < *due)
+    const std::optional<Stall> stall = stallDue();
+    if (!stall || Clock::now() < stall->due)
         return;
-    quint64 stalled = 0;
+    const quint64 stalled = stall->number;
+    const Pending &pending = m_pending.at(stalled);
     {
         const std::lock_guard lock(m_shared->mutex);
-        stalled = m_shared->running;
-        // Ended meanwhile: its outcome is on its way.
-        if (stalled == 0 || m_shared->outstanding.erase(stalled) == 0)
+        // Ended meanwhile, its outcome on its way, or landing since.
+        if (m_shared->running != stalled || pending.state->landing || m_shared->outstanding.erase(stalled) == 0)
             return;
+        pending.state->givenUp = true;
         m_shared->running = 0;
         m_shared->finished.emplace_back(stalled, false);
         m_shared->changed.notify_all();
     }
-    const Pending &pending = m_pending.at(stalled);
-    pending.state->givenUp = true;
     m_workers.letGo(pending.job);
     systemlog::logFailure(QStringLiteral("writeFolio"),
         QStringLiteral("nothing could be read for %1 s; the write was given up")
@@ -133,7 +139,8 @@ bool FolioWriter::waitForWrites(std::chrono::milliseconds limit, Answers answers
     for (;;) {
         if (answers == Answers::run)
             giveUpStalled();
-        const Clock::time_point wakeAt = std::min(deadline, stallDue().value_or(deadline));
+        const std::optional<Stall> stall = stallDue();
+        const Clock::time_point wakeAt = stall ? std::min(deadline, stall->due) : deadline;
         std::unique_lock lock(m_shared->mutex);
         const quint64 running = m_shared->running;
         m_shared->changed.wait_until(lock, wakeAt, [&] { return m_shared->outstanding.empty() || m_shared->running != running; });

@@ -19,13 +19,19 @@
 // never waits for the pictures they read. Each write's outcome comes back on
 // the main thread, in the order the writes were queued.
 //
-// Nothing waits for a write without limit. A write that reads nothing for
-// stallLimit (a picture on a disk or share that stopped answering) is given
-// up: it counts as failed at once, its thread is left to end by itself, and
-// the next write goes on, on another thread; the write left behind replaces
-// nothing when it ends (WriteWatch). Going, the writer drops the writes still
-// queued and waits at most endsWithin for the one under way (see
-// platform/DetachableWorkers.h).
+// Nothing waits for a write without limit while it reads. A write that reads
+// nothing for stallLimit (a picture on a disk or share that stopped
+// answering) is given up: it counts as failed at once, its thread is left to
+// end by itself, and the next write goes on, on another thread; the write
+// left behind replaces nothing when it ends and removes its temporary file
+// (WriteWatch). A write whose content is complete claims its landing
+// (WriteWatch::claimLanding) and is then no longer given up while the disk
+// flushes and renames it, however long that takes (a large Folio on a USB
+// stick): its outcome is the one it reports, and the writes queued after it
+// wait, so a newer write of the same file lands after it. The claim and the
+// giving up are decided under one lock: a write does one or the other.
+// Going, the writer drops the writes still queued and waits at most
+// endsWithin for the one under way (see platform/DetachableWorkers.h).
 //
 // Main thread only.
 class FolioWriter
@@ -76,10 +82,16 @@ private:
         std::function<void()> then;
     };
 
-    // Gives up the write under way when it has read nothing for too long.
+    // Gives up the write under way when it has read nothing for too long,
+    // unless it has claimed its landing.
     void giveUpStalled();
-    // When the write under way counts as stalled, if one is.
-    std::optional<Clock::time_point> stallDue() const;
+    struct Stall
+    {
+        quint64 number = 0;
+        Clock::time_point due; // when it counts as stalled
+    };
+    // The write under way, when it may be given up.
+    std::optional<Stall> stallDue() const;
     void deliverFinished();
     // Runs the afterWrites calls whose writes have all ended.
     void runReadyWaiters();

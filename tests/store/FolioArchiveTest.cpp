@@ -142,7 +142,7 @@ TEST(FolioArchive, FailedWriteLeavesTheOldFileAndNoTemporaries)
     EXPECT_FALSE(FolioArchive::write(dir.filePath(QStringLiteral("no/such/folder/x.qfo")), "{}", {}));
 }
 
-TEST(FolioArchive, AWriteGivenUpWhileItReadsReplacesNothing)
+TEST(FolioArchive, AWriteGivenUpWhileItReadsOrRefusedItsLandingReplacesNothing)
 {
     QTemporaryDir dir;
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
@@ -151,19 +151,27 @@ TEST(FolioArchive, AWriteGivenUpWhileItReadsReplacesNothing)
         pictures << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
         StoreFixture::writeBytes(pictures.last(), QByteArray(200000, char('a' + i)));
     }
-    for (const bool giveUp : { true, false }) {
-        SCOPED_TRACE(giveUp ? "given up at its first sign of life" : "left to write");
+    enum class Watched { givenUpAtFirstSign, landingRefused, leftToWrite };
+    for (const Watched watched : { Watched::givenUpAtFirstSign, Watched::landingRefused, Watched::leftToWrite }) {
+        SCOPED_TRACE(int(watched));
         StoreFixture::writeBytes(qfo, "the good old Folio");
         int signs = 0;
-        const WriteWatch watch { [&] { ++signs; }, [&] { return giveUp && signs > 0; } };
+        int claims = 0;
+        const WriteWatch watch { [&] { ++signs; }, [&] { return watched == Watched::givenUpAtFirstSign && signs > 0; },
+            [&] {
+                ++claims;
+                return watched == Watched::leftToWrite;
+            } };
         const Result<void> written = FolioArchive::write(qfo, "{}", pictures, watch);
-        EXPECT_EQ(bool(written), !giveUp);
-        if (giveUp) {
-            EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
-        } else {
+        EXPECT_EQ(bool(written), watched == Watched::leftToWrite);
+        // Only a complete archive asks to land, once.
+        EXPECT_EQ(claims, watched == Watched::givenUpAtFirstSign ? 0 : 1);
+        if (watched == Watched::leftToWrite) {
             // It tells of its reading as it goes, at least once a file.
             EXPECT_GE(signs, pictures.size());
             EXPECT_TRUE(FolioArchive::unpack(qfo));
+        } else {
+            EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList {});
     }

@@ -1,10 +1,17 @@
 #include "store/FolioWriter.h"
 
+#include "StoreFixture.h"
+
+#include "platform/AtomicFile.h"
+#include "store/FolioArchive.h"
 #include "support/ReadsLeftBehind.h"
 #include "support/TestGate.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -119,4 +126,59 @@ TEST(FolioWriter, WaitingForTheWritesIsBoundedAndAStalledOneIsGivenUpThere)
     ASSERT_TRUE(outcome.has_value());
     EXPECT_FALSE(*outcome);
     EXPECT_FALSE(gate.watchdogOpened());
+}
+
+TEST(FolioWriter, AWriteThatClaimedItsLandingIsNotGivenUpAndOneGivenUpFirstNeverLands)
+{
+    // The two orders of the claim and the limit: the archive is complete and
+    // the disk is slow to flush it (the claim first), or the limit passes just
+    // before the write claims its landing.
+    enum class Held { atTheFlush, beforeTheClaim };
+    for (const Held held : { Held::atTheFlush, Held::beforeTheClaim }) {
+        SCOPED_TRACE(held == Held::atTheFlush ? "held at the flush" : "held before the claim");
+        constexpr auto limit = std::chrono::milliseconds(500);
+        QTemporaryDir dir;
+        const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
+        const QString picture = dir.filePath(QStringLiteral("a_display.jpg"));
+        StoreFixture::writeBytes(picture, QByteArray(300000, 'a'));
+        StoreFixture::writeBytes(qfo, "the good old Folio");
+        TestGate gate;
+        ReadsLeftBehind end(gate);
+        FolioWriter writer(limit);
+        std::optional<bool> outcome;
+        writer.write(
+            [wait = gate.waiter(), held, qfo, picture](const WriteWatch &watch) {
+                WriteWatch heldWatch = watch;
+                if (held == Held::atTheFlush)
+                    AtomicFile::beforeFileFlushesOnThisThreadForTests(wait);
+                else
+                    heldWatch.landing = [wait, watch] {
+                        wait();
+                        return watch.claimLanding();
+                    };
+                const bool written = bool(FolioArchive::write(qfo, "{}", { picture }, heldWatch));
+                AtomicFile::beforeFileFlushesOnThisThreadForTests({});
+                return written;
+            },
+            [&](bool ok) { outcome = ok; });
+        ASSERT_TRUE(gate.reached(1));
+        // Long past the limit: only the write that has not claimed is given up.
+        EXPECT_EQ(writer.waitForWrites(2 * limit), held == Held::beforeTheClaim);
+        EXPECT_EQ(outcome, held == Held::atTheFlush ? std::nullopt : std::optional<bool>(false));
+
+        ASSERT_TRUE(end.end());
+        QTRY_VERIFY(outcome.has_value());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(*outcome, held == Held::atTheFlush);
+        if (held == Held::atTheFlush) {
+            const auto unpacked = FolioArchive::unpack(qfo);
+            ASSERT_TRUE(unpacked);
+            EXPECT_EQ(QDir(unpacked->assetsFolder()).entryList(QDir::Files), QStringList { QStringLiteral("a_display.jpg") });
+        } else {
+            EXPECT_EQ(StoreFixture::readBytes(qfo), QByteArray("the good old Folio"));
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(AtomicFile::temporaryNamePattern())),
+            QStringList {});
+    }
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <atomic>
@@ -333,21 +334,36 @@ TEST(StoreFolio, TheTimerRunsBothNets)
 
 namespace {
 
-// A store whose Folio writes (saves and backups) wait at the gate first, all
-// of them or only the first, then write as usual, watched as usual.
+// Where a held Folio write waits at the gate: before it begins, or once its
+// archive is complete, at the flush of its file to disk.
+enum class HeldAt { start, flush };
+
+// A store whose Folio writes (saves and backups) wait at the gate, all of
+// them or only the first, then write as usual, watched as usual.
 std::unique_ptr<ContentStore> storeWithHeldFolioWrites(StoreFixture &f, const TestGate &gate, bool onlyTheFirst = false,
-    std::chrono::milliseconds stallLimit = FolioWriter::defaultStallLimit)
+    std::chrono::milliseconds stallLimit = FolioWriter::defaultStallLimit, HeldAt heldAt = HeldAt::start)
 {
     StoreEnvironment environment = f.environment();
     environment.writeFolio
-        = [wait = gate.waiter(), first = std::make_shared<std::atomic<bool>>(true), onlyTheFirst](const FolioData &data,
+        = [wait = gate.waiter(), first = std::make_shared<std::atomic<bool>>(true), onlyTheFirst, heldAt](const FolioData &data,
               const QString &destination, const QStringList &folders, const WriteWatch &watch, AtomicFile::Links links) {
-              if (first->exchange(false) || !onlyTheFirst)
+              const bool held = first->exchange(false) || !onlyTheFirst;
+              if (held && heldAt == HeldAt::start)
                   wait();
-              return foliofile::writeFolio(data, destination, folders, watch, links);
+              if (held && heldAt == HeldAt::flush)
+                  AtomicFile::beforeFileFlushesOnThisThreadForTests(wait);
+              const bool written = foliofile::writeFolio(data, destination, folders, watch, links);
+              AtomicFile::beforeFileFlushesOnThisThreadForTests({});
+              return written;
           };
     environment.folioStallLimit = stallLimit;
     return std::make_unique<ContentStore>(environment);
+}
+
+// The temporary files of saves in a folder.
+QStringList temporaryFilesIn(const QString &folder)
+{
+    return entriesIn(folder).filter(QRegularExpression(AtomicFile::temporaryNamePattern()));
 }
 
 // The names of the pictures a Folio file carries.
@@ -442,4 +458,36 @@ TEST(StoreFolio, TheWaitAtTheEndIsBoundedWhileABackupIsHeldAndTheSavesLandFirst)
     store.reset();
     quitdeadline::clearForTests();
     EXPECT_FALSE(gate.watchdogOpened());
+}
+
+TEST(StoreFolio, ASaveFlushedPastTheStallLimitLandsAsSavedAndANewerSaveOfTheFileLandsOverIt)
+{
+    StoreFixture f;
+    TestGate gate;
+    constexpr auto stallLimit = std::chrono::milliseconds(500);
+    const auto store = storeWithHeldFolioWrites(f, gate, true, stallLimit, HeldAt::flush);
+    ReadsLeftBehind end(gate);
+    LogCapture log;
+    fillSession(f, *store);
+    const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
+    std::optional<bool> older;
+    std::optional<bool> newer;
+    store->saveFolio(url, [&](bool ok) { older = ok; });
+    ASSERT_TRUE(gate.reached(1)); // its archive is complete; the disk is slow to take it
+    store->setCustomerName(QStringLiteral("Ann Newer"));
+    store->saveFolio(url, [&](bool ok) { newer = ok; });
+
+    // Waited for well past the limit, the flushing save is not given up.
+    EXPECT_FALSE(store->waitForFolioWrites(2 * stallLimit));
+    EXPECT_FALSE(older.has_value());
+
+    ASSERT_TRUE(end.end());
+    ASSERT_TRUE(store->waitForFolioWrites());
+    QTRY_VERIFY(older.has_value() && newer.has_value());
+    // Each save is told what happened to it, and the newer one is the file.
+    EXPECT_EQ(older, std::optional<bool>(true));
+    EXPECT_EQ(newer, std::optional<bool>(true));
+    EXPECT_EQ(savedSession(url.toLocalFile()).customerName, QStringLiteral("Ann Newer"));
+    EXPECT_EQ(temporaryFilesIn(f.tmp.path()), QStringList {});
+    EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("writeFolio failed")));
 }
