@@ -31,7 +31,8 @@ public:
 
     static Entry entryOf(const QByteArray &bytes);
 
-    // Whether key's last successful upload sent exactly these bytes.
+    // Whether the cloud holds exactly these bytes for key: the last upload
+    // or download noted under it moved them.
     bool holds(const QString &key, const Entry &entry) const;
     void note(const QString &key, const Entry &entry);
     std::size_t size() const { return m_entries.size(); }
