@@ -208,7 +208,7 @@ void SettingsSync::reconcile(QObject *run, ErrorThen then)
             then(outcome);
         };
         if (!remote)
-            return pushOver(std::nullopt, run, end);
+            return push(run, end);
         const std::optional<QDateTime> local = localModifiedAt();
         // Data that only stands in for an unreadable file is older than any
         // row, whatever its stamp says.
@@ -216,7 +216,7 @@ void SettingsSync::reconcile(QObject *run, ErrorThen then)
             return downloadAndApply(*remote, run, end);
         }
         if (*local > remote->updatedAt)
-            return pushOver(remote, run, end);
+            return push(run, end);
         // Equal: the same data on both sides. Frames and rooms kept while
         // their files had not arrived get another try.
         std::vector<AssetRef> kept = assetsOf(m_store.syncPayload());
@@ -306,9 +306,9 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, const Remote &re
             if (known.updatedAt != updatedAt)
                 known = { updatedAt, {} }; // a newer push may have brought them
             auto missing = std::make_shared<std::vector<MissingAsset>>();
-            auto wanted = std::make_shared<std::vector<AssetRef>>();
+            auto wanted = std::make_shared<std::vector<Download>>();
             auto listed = [&](const AssetRef &a) {
-                return std::any_of(wanted->begin(), wanted->end(), [&](const AssetRef &w) { return w.key == a.key; })
+                return std::any_of(wanted->begin(), wanted->end(), [&](const Download &w) { return w.asset.key == a.key; })
                     || std::any_of(missing->begin(), missing->end(), [&](const MissingAsset &m) { return m.key == a.key; });
             };
             for (std::size_t i = 0; i < assets.size(); ++i) {
@@ -317,10 +317,15 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, const Remote &re
                     continue;
                 // Only what the cloud can hold: a file the pushing computer had,
                 // and not one the cloud did not have when asked since that push.
-                if ((files && !files->contains(keyInAccount(asset.key))) || known.keys.contains(asset.key))
+                std::optional<StudioUploadRecord::Entry> entry;
+                if (files) {
+                    if (const auto it = files->find(keyInAccount(asset.key)); it != files->end())
+                        entry = it->second;
+                }
+                if ((files && !entry) || known.keys.contains(asset.key))
                     missing->push_back({ asset.key, 0 });
                 else
-                    wanted->push_back(asset);
+                    wanted->push_back({ asset, entry });
             }
             downloadNext(wanted, 0, missing, guard, [this, missing, known, then](const Result<void> &outcome) {
                 NotInCloud after = known;
@@ -338,14 +343,14 @@ void SettingsSync::downloadAssets(std::vector<AssetRef> assets, const Remote &re
         });
 }
 
-void SettingsSync::downloadNext(std::shared_ptr<const std::vector<AssetRef>> assets, std::size_t index,
+void SettingsSync::downloadNext(std::shared_ptr<const std::vector<Download>> downloads, std::size_t index,
     std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then)
 {
-    if (index >= assets->size())
+    if (index >= downloads->size())
         return then({});
-    const AssetRef asset = (*assets)[index];
-    send([this, asset] { return downloadRequest(asset); }, run,
-        [this, assets, index, missing, run, then, asset](const BackendReply &reply) {
+    const Download download = (*downloads)[index];
+    send([this, download] { return downloadRequest(download.asset, download.listed); }, run,
+        [this, downloads, index, missing, run, then, download](const BackendReply &reply) {
             switch (reply.outcome) {
             case BackendReply::Outcome::noAnswer:
             case BackendReply::Outcome::refused:
@@ -356,22 +361,27 @@ void SettingsSync::downloadNext(std::shared_ptr<const std::vector<AssetRef>> ass
                 if (reply.status == 401)
                     return then(checkResponse(reply));
                 if (reply.status != 200) {
-                    missing->push_back({ asset.key, reply.status });
+                    missing->push_back({ download.asset.key, reply.status });
                     break;
+                }
+                // The cloud holds these bytes under their digest: a push does not send them back.
+                if (download.listed) {
+                    m_uploads.noteDownloaded(
+                        download.asset.key.section(QLatin1Char('/'), 0, 0), download.asset.key, reply.body, *download.listed);
                 }
                 // Written on the studio files' worker, so the main thread never
                 // waits for the disk, and only when no file has arrived there
                 // meanwhile; the next file is fetched once it is done.
-                return m_uploads.writeDownloaded(asset.localPath, reply.body,
-                    [this, assets, index, missing, guard = QPointer<QObject>(run), then](const Result<void> &written) {
+                return m_uploads.writeDownloaded(download.asset.localPath, reply.body,
+                    [this, downloads, index, missing, guard = QPointer<QObject>(run), then](const Result<void> &written) {
                         if (!guard)
                             return; // the run was cancelled while the file was written
                         if (!written)
                             return then(written);
-                        downloadNext(assets, index + 1, missing, guard, then);
+                        downloadNext(downloads, index + 1, missing, guard, then);
                     });
             }
-            downloadNext(assets, index + 1, missing, run, then);
+            downloadNext(downloads, index + 1, missing, run, then);
         });
 }
 
@@ -428,24 +438,8 @@ void SettingsSync::applyRemote(const Remote &remote)
 
 void SettingsSync::push(QObject *run, ErrorThen then)
 {
-    fetchRemote(run, [this, run, then](const Result<std::optional<Remote>> &fetched) {
-        if (!fetched)
-            return then(Failure { fetched.error() });
-        pushOver(*fetched, run, then);
-    });
-}
-
-void SettingsSync::pushOver(const std::optional<Remote> &remote, QObject *run, ErrorThen then)
-{
-    // What this account uploaded counts as in the cloud only while the row
-    // lists those bytes: another computer may have replaced the file since.
-    // With no row yet nobody has pushed, and the record alone decides.
-    if (remote) {
-        FileList cloud;
-        for (const auto &[key, entry] : remote->files.value_or(FileList {}))
-            cloud[m_rowID + QLatin1Char('/') + key] = entry;
-        m_uploads.forgetUnlessInCloud(m_rowID, std::move(cloud));
-    }
+    // What this account's record has the cloud holding is there still: the
+    // keys carry the bytes' digest, and no other computer's upload replaces them.
     const Payload payload = m_store.syncPayload();
     const quint64 changes = m_notedChanges;
     uploadPayloadAssets(payload, true, run, [this, run, payload, changes, then](const Result<FileList> &uploaded) {
@@ -499,7 +493,7 @@ void SettingsSync::uploadAssets(std::shared_ptr<UploadPass> pass, std::size_t in
             case StudioUploads::Check::Outcome::upload:
                 break;
             }
-            send([this, asset, bytes = check.bytes] { return uploadRequest(asset, bytes); }, live,
+            send([this, asset, bytes = check.bytes, entry = check.entry] { return uploadRequest(asset, bytes, entry); }, live,
                 [this, pass, index, live, then, entry = check.entry](const BackendReply &reply) {
                     if (const Result<void> checked = checkResponse(reply); !checked)
                         return then(Failure { checked.error() });
@@ -545,12 +539,13 @@ BackendRequest SettingsSync::rowWriteRequest(const Payload &payload, const QDate
     return m_backend.upsertRow(table, row);
 }
 
-BackendRequest SettingsSync::uploadRequest(const AssetRef &asset, const QByteArray &bytes) const
+BackendRequest SettingsSync::uploadRequest(
+    const AssetRef &asset, const QByteArray &bytes, const StudioUploadRecord::Entry &entry) const
 {
-    return m_backend.uploadObject(bucket, asset.key, bytes, asset.mime);
+    return m_backend.uploadObject(bucket, objectKey(asset.key, entry.sha256), bytes, asset.mime);
 }
 
-BackendRequest SettingsSync::downloadRequest(const AssetRef &asset) const
+BackendRequest SettingsSync::downloadRequest(const AssetRef &asset, const std::optional<StudioUploadRecord::Entry> &listed) const
 {
-    return m_backend.readObject(bucket, asset.key);
+    return m_backend.readObject(bucket, listed ? objectKey(asset.key, listed->sha256) : asset.key);
 }

@@ -32,16 +32,18 @@ class StoragePaths;
 // pushed 2 seconds after the last of a burst; a save that follows no change of
 // the studio data (settings, frames, layouts) costs nothing.
 //
-// Every push leaves the cloud holding this computer's studio files. The row
-// lists the files its computer had, with their size and digest
-// ("studioFiles" beside the payload in "data"; versions that do not write it
-// read the payload as before). A push reads the row first and sends a file
-// unless this account last uploaded these bytes under its key (see
-// StudioUploads) and the row, when there is one, still lists them: a file
-// another computer replaced since goes again. A forced upload sends them all.
-// A download asks only for the files the row lists (any the payload names
-// when it lists none), and not again, until a newer push, for one the cloud
-// did not have. It never replaces a file that is here.
+// Every push leaves the cloud holding this computer's studio files. The cloud
+// keeps each file's bytes under a key that carries their digest
+// (objectKey), so no upload of another computer, landed or half done, ever
+// replaces them. The row lists the files its computer had, with their size
+// and digest ("studioFilesByDigest" beside the payload in "data"; versions
+// that do not write it read the payload as before). A push sends a file
+// unless this account's record has the cloud holding these bytes already (see
+// StudioUploads): it uploaded them, or downloaded them from there. A forced
+// upload sends them all. A download asks only for the files the row lists,
+// under their digests (any the payload names, under their own names, when the
+// row lists none), and not again, until a newer push, for one the cloud did
+// not have. It never replaces a file that is here.
 //
 // Every request carries the signed-in user's access token; a 401 answer
 // renews the token once and sends the request once more. Nothing runs while
@@ -57,8 +59,10 @@ public:
     static inline const QString localModifiedKey = QStringLiteral("ksv.settings.localModifiedAt");
     // The files the cloud did not have when asked, with the time of the row they were asked for.
     static inline const QString notInCloudKey = QStringLiteral("ksv.settings.notInCloud");
-    // The row's list of files, in "data" beside the payload's keys.
-    static constexpr const char *filesKey = "studioFiles";
+    // The row's list of files, in "data" beside the payload's keys. Rows of
+    // versions that kept a file under its own name alone listed them as
+    // "studioFiles"; such a list is no guide to the keys by digest.
+    static constexpr const char *filesKey = "studioFilesByDigest";
     static inline const QString table = QStringLiteral("kestovaviewer_settings");
     static inline const QString bucket = QStringLiteral("kestovaviewer-assets");
     static inline const QString defaultRowID = QStringLiteral("studio");
@@ -143,6 +147,10 @@ public:
     // component, not "." or "..", without "/", "\\", NUL or control characters.
     static bool isSyncableFileName(const QString &name);
     static QString mimeType(const QString &fileName);
+    // The storage key of a file's bytes: the digest (64 hex digits) as a
+    // folder before the file name, "<account>/frames/<sha256>/oak.jpg" for
+    // the file key "<account>/frames/oak.jpg".
+    static QString objectKey(const QString &key, const QByteArray &sha256);
     // "2025-03-01T09:30:05.123Z".
     static QString formatTimestamp(const QDateTime &time);
     // Internet date-time with or without fractional seconds, "Z" or a
@@ -173,8 +181,12 @@ public:
     BackendRequest fetchRequest() const;
     // files: what this computer had of the files the payload names.
     BackendRequest rowWriteRequest(const Payload &payload, const QDateTime &stamp, const FileList &files) const;
-    BackendRequest uploadRequest(const AssetRef &asset, const QByteArray &bytes) const;
-    BackendRequest downloadRequest(const AssetRef &asset) const;
+    // Under the key of the bytes' digest (entry: theirs).
+    BackendRequest uploadRequest(const AssetRef &asset, const QByteArray &bytes, const StudioUploadRecord::Entry &entry) const;
+    // listed: the bytes the row lists for the file, asked for under their
+    // digest; none: the file under its own name, as versions before the
+    // digests kept it.
+    BackendRequest downloadRequest(const AssetRef &asset, const std::optional<StudioUploadRecord::Entry> &listed) const;
 
 private:
     using ErrorThen = std::function<void(const Result<void> &)>;
@@ -204,7 +216,13 @@ private:
     // the ones the cloud lacks are skipped, remembered for that row and
     // logged together in one line at the end.
     void downloadAssets(std::vector<AssetRef> assets, const Remote &remote, QObject *run, ErrorThen then);
-    void downloadNext(std::shared_ptr<const std::vector<AssetRef>> assets, std::size_t index,
+    // One file to fetch, with the bytes the row lists for it.
+    struct Download
+    {
+        AssetRef asset;
+        std::optional<StudioUploadRecord::Entry> listed;
+    };
+    void downloadNext(std::shared_ptr<const std::vector<Download>> downloads, std::size_t index,
         std::shared_ptr<std::vector<MissingAsset>> missing, QObject *run, ErrorThen then);
     // The files the cloud answered it lacked, for the row of that time.
     struct NotInCloud
@@ -218,10 +236,8 @@ private:
     void rememberNotInCloud(const NotInCloud &known);
     void downloadAndApply(const Remote &remote, QObject *run, ErrorThen then);
     void applyRemote(const Remote &remote);
-    // Fetches the row, then pushes over it.
+    // Sends this computer's files that the cloud lacks, then its row.
     void push(QObject *run, ErrorThen then);
-    // Pushes this computer's copy over the row as fetched (none: no row yet).
-    void pushOver(const std::optional<Remote> &remote, QObject *run, ErrorThen then);
     // The files of one push or forced upload, under one account's keys.
     struct UploadPass
     {

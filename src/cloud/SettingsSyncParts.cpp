@@ -110,6 +110,12 @@ std::vector<SettingsSync::AssetRef> SettingsSync::collectAssets(
     return out;
 }
 
+QString SettingsSync::objectKey(const QString &key, const QByteArray &sha256)
+{
+    const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+    return key.left(slash + 1) + QString::fromLatin1(sha256) + QLatin1Char('/') + key.mid(slash + 1);
+}
+
 QString SettingsSync::formatTimestamp(const QDateTime &time)
 {
     return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');

@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 StudioUploadRecord::Entry StudioUploadRecord::entryOf(const QByteArray &bytes)
 {
     return { bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() };
@@ -18,14 +20,6 @@ bool StudioUploadRecord::holds(const QString &key, const Entry &entry) const
 void StudioUploadRecord::note(const QString &key, const Entry &entry)
 {
     m_entries[key] = entry;
-}
-
-bool StudioUploadRecord::forgetUnlessIn(const Files &cloud)
-{
-    return std::erase_if(m_entries, [&](const auto &entry) {
-        const auto it = cloud.find(entry.first);
-        return it == cloud.end() || it->second != entry.second;
-    }) > 0;
 }
 
 Json StudioUploadRecord::filesToJson(const Files &files)
@@ -48,21 +42,33 @@ std::optional<StudioUploadRecord::Files> StudioUploadRecord::filesFromJson(const
         const auto digest = value.find("sha256");
         if (size == value.end() || digest == value.end() || !size->is_number_integer() || !digest->is_string())
             return std::nullopt;
-        files[QString::fromStdString(key)] = { size->get<qint64>(), QByteArray::fromStdString(digest->get<std::string>()) };
+        const QByteArray sha256 = QByteArray::fromStdString(digest->get<std::string>());
+        // The digest becomes part of a storage key: nothing else may come in with it.
+        if (!isDigest(sha256))
+            return std::nullopt;
+        files[QString::fromStdString(key)] = { size->get<qint64>(), sha256 };
     }
     return files;
 }
 
+bool StudioUploadRecord::isDigest(const QByteArray &sha256)
+{
+    return sha256.size() == 64
+        && std::all_of(sha256.begin(), sha256.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 QByteArray StudioUploadRecord::toJson(const QString &account) const
 {
-    return jsonkit::dumpJson(Json { { "account", account.toStdString() }, { "files", filesToJson(m_entries) } });
+    return jsonkit::dumpJson(
+        Json { { "account", account.toStdString() }, { "format", format }, { "files", filesToJson(m_entries) } });
 }
 
 StudioUploadRecord StudioUploadRecord::fromJson(const QByteArray &bytes, const QString &account)
 {
     try {
         const Json j = jsonkit::parseJson(bytes);
-        if (!j.is_object() || j.value("account", Json()) != Json(account.toStdString()))
+        if (!j.is_object() || j.value("account", Json()) != Json(account.toStdString())
+            || j.value("format", Json()) != Json(format))
             return {};
         const auto files = j.find("files");
         std::optional<Files> entries = files == j.end() ? std::nullopt : filesFromJson(*files);

@@ -145,12 +145,15 @@ void StudioUploads::whichExist(std::vector<QString> paths, std::function<void(co
     });
 }
 
-void StudioUploads::forgetUnlessInCloud(const QString &account, StudioUploadRecord::Files cloud)
+void StudioUploads::noteDownloaded(
+    const QString &account, const QString &key, const QByteArray &bytes, const StudioUploadRecord::Entry &listed)
 {
     ++m_writes;
-    m_worker.start([this, state = m_state, account, cloud = std::move(cloud)] {
-        if (state->recordOf(account).forgetUnlessIn(cloud))
+    m_worker.start([this, state = m_state, account, key, bytes, listed] {
+        if (StudioUploadRecord::entryOf(bytes) == listed) {
+            state->recordOf(account).note(key, listed);
             state->save();
+        }
         return DetachableWorkers::Reply { [this] { --m_writes; }, {} };
     });
 }

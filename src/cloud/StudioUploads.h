@@ -14,7 +14,7 @@
 #include <vector>
 
 // Decides which studio files a push sends, from each account's record of what
-// it last uploaded successfully ("studio-uploads-<account>.json" in the given
+// it knows the cloud to hold ("studio-uploads-<account>.json" in the given
 // folder). Studio files are read, hashed, and the record read and written
 // (atomically) on one worker thread, one job after another, so the main
 // thread never waits for the disk. The record of the account last asked for
@@ -32,7 +32,7 @@ public:
         enum class Outcome {
             missing, // no file at the path: nothing to send
             failed, // the file could not be read: error says why
-            unchanged, // the account's last upload under the key sent these bytes
+            unchanged, // the account's record has the cloud holding these bytes under the key
             upload, // bytes go, and entry is noted once they went
         };
         Outcome outcome = Outcome::missing;
@@ -52,11 +52,12 @@ public:
         const QString &account, const QString &key, const QString &path, bool onlyChanged, std::function<void(Check)> then);
     // Records an upload that succeeded and writes the account's record.
     void noteUploaded(const QString &account, const QString &key, const StudioUploadRecord::Entry &entry);
-    // Forgets, from the account's record, every key that cloud (what the
-    // account's row says the cloud holds) does not list with the same bytes,
-    // and writes the record when that changed it. Checks queued after it
-    // send those files again.
-    void forgetUnlessInCloud(const QString &account, StudioUploadRecord::Files cloud);
+    // Records a download from the cloud's key for listed's digest as held
+    // there, when the bytes that came are the listed ones, and writes the
+    // account's record: a file just fetched is not sent back. The bytes are
+    // hashed on the worker; checks queued after it see the entry.
+    void noteDownloaded(
+        const QString &account, const QString &key, const QByteArray &bytes, const StudioUploadRecord::Entry &listed);
     // Which of the paths are taken (by a file, a folder or a link, leading
     // anywhere or nowhere), in their order.
     void whichExist(std::vector<QString> paths, std::function<void(const std::vector<bool> &)> then);

@@ -2,6 +2,7 @@
 // computers share one account, counted at each computer's network on the way
 // to the local backend program on 127.0.0.1.
 #include "RecordingNetwork.h"
+#include "StudioCloudFiles.h"
 #include "StudioComputer.h"
 
 #include "localbackend/testing/LocalBackendProcess.h"
@@ -16,6 +17,7 @@
 namespace {
 
 const QString objectPath = QStringLiteral("/storage/v1/object/") + SettingsSync::bucket + QLatin1Char('/');
+const QString rowWrite = QStringLiteral("POST /rest/v1/") + SettingsSync::table;
 
 // One computer of the studio with a network of its own, so what it sends can be counted.
 struct CountedComputer
@@ -26,15 +28,15 @@ struct CountedComputer
     {
     }
 
-    // The keys it sent with the method ("GET" asks for a file, "POST" uploads
-    // one), under the account's folder.
+    // The files it sent the method for ("GET" asks for a file, "POST" uploads
+    // one), by their keys under the account's folder.
     QStringList files(const char *method, const QString &account) const
     {
         const QString prefix = QString::fromLatin1(method) + QLatin1Char(' ') + objectPath + account + QLatin1Char('/');
         QStringList out;
         for (const QString &line : network.sent) {
             if (line.startsWith(prefix))
-                out << line.mid(prefix.size());
+                out << studiocloud::fileKey(line.mid(prefix.size()));
         }
         return out;
     }
@@ -87,10 +89,8 @@ protected:
         return rows.isEmpty() ? QString()
                               : rows[0].toObject()["data"].toObject()["settings"].toObject()["companyName"].toString();
     }
-    std::optional<QByteArray> cloudFile(const QString &path) const
-    {
-        return m_backend.object(SettingsSync::bucket, m_account + QLatin1Char('/') + path);
-    }
+    // What a computer reading the row gets for the file.
+    std::optional<QByteArray> cloudFile(const QString &path) const { return studiocloud::listedFile(m_backend, m_account, path); }
     static SyncStatus::Kind kind(const StudioComputer &c) { return c.sync->status().kind; }
 
     ksvtest::LocalBackendProcess m_backend;
@@ -101,16 +101,28 @@ protected:
 
 } // namespace
 
-// B replaces a swatch under the same name and pushes; A, whose swatch never
-// changed, pushes after it: the cloud holds A's swatch under A's settings,
-// and a third computer gets the two together.
+// B replaces a swatch under the same name and pushes, or goes offline between
+// the upload and the row write; A, whose swatch never changed, pushes after
+// it: the cloud holds A's swatch under A's settings, without A sending it
+// again, and a third computer gets the two together.
 TEST_F(SettingsSyncFiles, APushLeavesTheCloudHoldingThisComputersFiles)
 {
-    for (const bool aTakesBsRowFirst : { false, true }) {
-        SCOPED_TRACE(aTakesBsRowFirst ? "A takes B's row first" : "A pushes without syncing");
-        const QString email = aTakesBsRowFirst ? QStringLiteral("takes@x.test") : QStringLiteral("pushes@x.test");
-        CountedComputer &a = addComputer(email);
-        CountedComputer &b = addComputer(email);
+    struct Case
+    {
+        const char *name;
+        QString email;
+        bool bWritesItsRow;
+        bool aTakesBsRowFirst;
+    };
+    const Case cases[] = {
+        { "A pushes without syncing", QStringLiteral("pushes@x.test"), true, false },
+        { "A takes B's row first", QStringLiteral("takes@x.test"), true, true },
+        { "B's row write never arrives", QStringLiteral("offline@x.test"), false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedComputer &a = addComputer(c.email);
+        CountedComputer &b = addComputer(c.email);
         StudioComputer &ca = a.computer;
         StudioComputer &cb = b.computer;
 
@@ -126,34 +138,48 @@ TEST_F(SettingsSyncFiles, APushLeavesTheCloudHoldingThisComputersFiles)
         ASSERT_EQ(StudioComputer::read(cb.paths->framesFolder() + "/oak.jpg"), "OAK OF A");
         cb.makeFile(cb.paths->framesFolder(), QStringLiteral("oak.jpg"), "OAK OF B");
         cb.setCompany(QStringLiteral("B"));
+        b.network.sent.clear();
+        if (!c.bWritesItsRow)
+            b.network.offlineFor = [](const QString &line) { return line == rowWrite; };
         ASSERT_TRUE(cb.firePush());
-        ASSERT_EQ(cloudFile(QStringLiteral("frames/oak.jpg")), QByteArray("OAK OF B"));
+        b.network.offlineFor = nullptr;
+        ASSERT_EQ(b.files("POST", m_account), QStringList { QStringLiteral("frames/oak.jpg") });
+        if (c.bWritesItsRow) {
+            ASSERT_EQ(kind(cb), SyncStatus::Kind::synced) << cb.sync->status().text.toStdString();
+            ASSERT_EQ(cloudFile(QStringLiteral("frames/oak.jpg")), QByteArray("OAK OF B"));
+        } else {
+            ASSERT_EQ(kind(cb), SyncStatus::Kind::error);
+            ASSERT_EQ(b.network.sent.filter(rowWrite).size(), 1);
+            ASSERT_EQ(rowCompany(), "A");
+        }
 
         ca.clock = cb.clock.addSecs(60);
-        if (aTakesBsRowFirst) {
+        if (c.aTakesBsRowFirst) {
             ASSERT_TRUE(ca.run(&SettingsSync::sync));
             ASSERT_EQ(ca.store->settings().companyName, "B");
             // A file already here is never replaced by the cloud's.
             ASSERT_EQ(StudioComputer::read(ca.paths->framesFolder() + "/oak.jpg"), "OAK OF A");
             ca.clock = ca.clock.addSecs(60);
         }
+        // B's swatch went under its own digest: A's is in the cloud still and
+        // is not sent again.
         a.network.sent.clear();
         ca.setCompany(QStringLiteral("A again"));
         ASSERT_TRUE(ca.firePush());
         EXPECT_EQ(kind(ca), SyncStatus::Kind::synced) << ca.sync->status().text.toStdString();
-        EXPECT_EQ(a.files("POST", m_account), QStringList { QStringLiteral("frames/oak.jpg") });
+        EXPECT_EQ(a.files("POST", m_account), QStringList());
         EXPECT_EQ(rowCompany(), "A again");
         EXPECT_EQ(cloudFile(QStringLiteral("frames/oak.jpg")), QByteArray("OAK OF A"));
 
-        // While nothing else replaced it, the swatch is not sent again.
         a.network.sent.clear();
         ca.clock = ca.clock.addSecs(60);
         ca.setCompany(QStringLiteral("A once more"));
         ASSERT_TRUE(ca.firePush());
         EXPECT_EQ(a.files("POST", m_account), QStringList());
 
-        StudioComputer &cc = addComputer(email).computer;
+        StudioComputer &cc = addComputer(c.email).computer;
         ASSERT_TRUE(cc.run(&SettingsSync::sync));
+        EXPECT_EQ(kind(cc), SyncStatus::Kind::synced) << cc.sync->status().text.toStdString();
         EXPECT_EQ(cc.store->settings().companyName, "A once more");
         EXPECT_EQ(StudioComputer::read(cc.paths->framesFolder() + "/oak.jpg"), "OAK OF A");
     }
@@ -171,7 +197,8 @@ TEST_F(SettingsSyncFiles, ADownloadNeverReplacesAFileImportedWhileItWasFetched)
 
     // The import lands the moment B asks for the file.
     bool imported = false;
-    const QString fetch = QStringLiteral("GET ") + objectPath + m_account + QStringLiteral("/frames/oak.jpg");
+    const QString fetch = QStringLiteral("GET ") + objectPath
+        + SettingsSync::objectKey(m_account + QStringLiteral("/frames/oak.jpg"), StudioUploadRecord::entryOf("OAK OF A").sha256);
     b.network.beforeSending = [&](const QString &line) {
         if (line == fetch) {
             cb.makeFile(cb.paths->framesFolder(), QStringLiteral("oak.jpg"), "IMPORTED ON B");
@@ -242,4 +269,59 @@ TEST_F(SettingsSyncFiles, ASecondComputersStartAsksForNoFileTheCloudNeverHad)
         EXPECT_EQ(b.files("GET", m_account), step.asked);
         EXPECT_EQ(StudioComputer::read(cb.paths->framesFolder() + "/oak.jpg"), "OAK");
     }
+}
+
+// A computer that has just signed in fetches the studio's files; its first
+// change of the studio data (one custom layout saved) sends the row alone,
+// also after a restart in between.
+TEST_F(SettingsSyncFiles, TheFirstChangeAfterASignInSendsNoFileItDownloaded)
+{
+    StudioComputer &ca = addComputer().computer;
+    const QStringList swatches { QStringLiteral("oak.jpg"), QStringLiteral("ash.jpg"), QStringLiteral("elm.jpg") };
+    for (const QString &swatch : swatches) {
+        ca.makeFile(ca.paths->framesFolder(), swatch, swatch.toUtf8().toUpper());
+        addFrame(ca, swatch);
+    }
+    ca.makeFile(ca.paths->brandingFolder(), QStringLiteral("logo.png"), "LOGO");
+    AppSettings s = ca.store->settings();
+    s.logoPath = QStringLiteral("logo.png");
+    ca.store->setSettings(s);
+    ca.store->persist();
+    ASSERT_TRUE(ca.firePush());
+    ASSERT_EQ(kind(ca), SyncStatus::Kind::synced) << ca.sync->status().text.toStdString();
+
+    for (const bool restart : { false, true }) {
+        SCOPED_TRACE(restart ? "restarted before the change" : "the change right after the sign-in");
+        CountedComputer &laptop = addComputer();
+        StudioComputer &cl = laptop.computer;
+        cl.clock = ca.clock.addSecs(restart ? 600 : 60);
+        ASSERT_TRUE(cl.run(&SettingsSync::sync));
+        ASSERT_EQ(kind(cl), SyncStatus::Kind::synced) << cl.sync->status().text.toStdString();
+        ASSERT_EQ(laptop.files("GET", m_account).size(), 4);
+        ASSERT_EQ(StudioComputer::read(cl.paths->brandingFolder() + "/logo.png"), "LOGO");
+        if (restart) {
+            ASSERT_TRUE(cl.restartSync());
+        }
+
+        laptop.network.sent.clear();
+        cl.clock = cl.clock.addSecs(60);
+        CustomLayout layout;
+        layout.name = QStringLiteral("Three in a row");
+        cl.store->saveCustomLayout(layout);
+        cl.store->flushPendingSave();
+        ASSERT_TRUE(cl.firePush());
+        EXPECT_EQ(kind(cl), SyncStatus::Kind::synced) << cl.sync->status().text.toStdString();
+        EXPECT_EQ(laptop.files("POST", m_account), QStringList());
+        EXPECT_EQ(laptop.network.sent.filter(rowWrite).size(), 1);
+        ca.clock = cl.clock;
+    }
+
+    // The row the laptop wrote still brings every file to a new computer.
+    StudioComputer &cn = addComputer().computer;
+    cn.clock = ca.clock.addSecs(60);
+    ASSERT_TRUE(cn.run(&SettingsSync::sync));
+    EXPECT_EQ(cn.store->customLayouts().size(), 2u);
+    for (const QString &swatch : swatches)
+        EXPECT_EQ(StudioComputer::read(cn.paths->framesFolder() + "/" + swatch), swatch.toUtf8().toUpper());
+    EXPECT_EQ(StudioComputer::read(cn.paths->brandingFolder() + "/logo.png"), "LOGO");
 }

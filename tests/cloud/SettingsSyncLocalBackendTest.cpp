@@ -1,5 +1,6 @@
 // The studio settings sync between two computers of one account, against the
 // local backend program on 127.0.0.1.
+#include "StudioCloudFiles.h"
 #include "StudioComputer.h"
 
 #include "localbackend/testing/LocalBackendProcess.h"
@@ -78,8 +79,8 @@ TEST_F(SettingsSyncLocalBackend, AStudioChangeReachesTheOtherComputerBothWays)
     ASSERT_TRUE(m_a->firePush());
     ASSERT_EQ(kind(*m_a), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
     EXPECT_EQ(rowCompany(), "North Light");
-    EXPECT_EQ(m_backend.object(SettingsSync::bucket, key(QStringLiteral("branding/logo.png"))), QByteArray("LOGO"));
-    EXPECT_EQ(m_backend.object(SettingsSync::bucket, key(QStringLiteral("frames/oak.jpg"))), QByteArray("OAK"));
+    EXPECT_EQ(studiocloud::listedFile(m_backend, m_userID, QStringLiteral("branding/logo.png")), QByteArray("LOGO"));
+    EXPECT_EQ(studiocloud::listedFile(m_backend, m_userID, QStringLiteral("frames/oak.jpg")), QByteArray("OAK"));
 
     // Computer B has never changed anything: it takes the row and the files.
     ASSERT_TRUE(m_b->run(&SettingsSync::sync));
@@ -261,7 +262,7 @@ TEST_F(SettingsSyncLocalBackend, AMissingFileIsSkippedAndItsFrameSurvives)
     m_a->store->persist();
     ASSERT_TRUE(m_a->firePush());
     ASSERT_EQ(kind(*m_a), SyncStatus::Kind::synced);
-    EXPECT_FALSE(m_backend.object(SettingsSync::bucket, key(QStringLiteral("frames/ghost.jpg"))));
+    EXPECT_FALSE(studiocloud::listedFile(m_backend, m_userID, QStringLiteral("frames/ghost.jpg")));
 
     ASSERT_TRUE(m_b->run(&SettingsSync::sync));
     ASSERT_EQ(kind(*m_b), SyncStatus::Kind::synced) << m_b->sync->status().text.toStdString();
@@ -374,7 +375,8 @@ TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrF
 
     // Nor can it fetch the studio's logo with its own token.
     BackendRequest download = other.sync->downloadRequest(
-        { other.paths->brandingFolder() + "/logo.png", key(QStringLiteral("branding/logo.png")), QStringLiteral("image/png") });
+        { other.paths->brandingFolder() + "/logo.png", key(QStringLiteral("branding/logo.png")), QStringLiteral("image/png") },
+        StudioUploadRecord::entryOf("LOGO"));
     other.auth->applyAuthHeaders(download);
     std::optional<BackendReply> answer;
     m_client->send(download, m_client.get(), [&](const BackendReply &reply) { answer = reply; });
@@ -383,7 +385,7 @@ TEST_F(SettingsSyncLocalBackend, AnotherAccountCannotReadOrWriteTheStudiosRowOrF
 
     EXPECT_EQ(rowCompany(), "Owner");
     EXPECT_EQ(rowStamp(), stamp);
-    EXPECT_EQ(m_backend.object(SettingsSync::bucket, key(QStringLiteral("branding/logo.png"))), QByteArray("LOGO"));
+    EXPECT_EQ(studiocloud::listedFile(m_backend, m_userID, QStringLiteral("branding/logo.png")), QByteArray("LOGO"));
 }
 
 TEST_F(SettingsSyncLocalBackend, FileNamesFromTheRowNeverLeaveTheDataFolder)

@@ -126,14 +126,16 @@ TEST(SettingsSyncParts, ReadingTheRow)
 }
 
 // The row's list of the files its computer had; none when it has no list
-// that can be read, and then the cloud may hold any file.
+// that can be read, and then the cloud may hold any file under its own name.
 TEST(SettingsSyncParts, TheRowsListOfFiles)
 {
     const QByteArray payload = R"("settings":{},"frames":[],"customLayouts":[])";
     const auto row = [&](const QByteArray &files) {
         return "[{\"data\":{" + payload + files + "},\"updated_at\":\"2025-03-01T09:30:05Z\"}]";
     };
-    const QByteArray oak = R"({"size":3,"sha256":"abc"})";
+    const QByteArray digest = StudioUploadRecord::entryOf("OAK").sha256;
+    const QByteArray oak = R"({"size":3,"sha256":")" + digest + R"("})";
+    const QByteArray list = QByteArray(",\"") + SettingsSync::filesKey + "\":";
     struct Case
     {
         const char *name;
@@ -142,12 +144,15 @@ TEST(SettingsSyncParts, TheRowsListOfFiles)
     };
     const Case cases[] = {
         { "none", "", std::nullopt },
-        { "empty", R"(,"studioFiles":{})", SettingsSync::FileList {} },
-        { "one", R"(,"studioFiles":{"frames/oak.jpg":)" + oak + "}",
-            SettingsSync::FileList { { QStringLiteral("frames/oak.jpg"), { 3, "abc" } } } },
-        { "not an object", R"(,"studioFiles":[])", std::nullopt },
-        { "a size as text", R"(,"studioFiles":{"frames/oak.jpg":{"size":"3","sha256":"abc"}})", std::nullopt },
-        { "no digest", R"(,"studioFiles":{"a":)" + oak + R"(,"b":{"size":3}})", std::nullopt },
+        { "empty", list + "{}", SettingsSync::FileList {} },
+        { "one", list + R"({"frames/oak.jpg":)" + oak + "}",
+            SettingsSync::FileList { { QStringLiteral("frames/oak.jpg"), { 3, digest } } } },
+        { "as versions before the digests listed them", R"(,"studioFiles":{"frames/oak.jpg":)" + oak + "}", std::nullopt },
+        { "not an object", list + "[]", std::nullopt },
+        { "a size as text", list + R"({"frames/oak.jpg":{"size":"3","sha256":")" + digest + R"("}})", std::nullopt },
+        { "no digest", list + R"({"a":)" + oak + R"(,"b":{"size":3}})", std::nullopt },
+        { "a digest in capitals", list + R"({"a":{"size":3,"sha256":")" + digest.toUpper() + R"("}})", std::nullopt },
+        { "a path for a digest", list + R"({"a":{"size":3,"sha256":"../../b/x.jpg"}})", std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,18 +278,24 @@ TEST_F(SettingsSyncRequests, TheFourRequests)
 
     const SettingsSync::AssetRef asset { QStringLiteral("/x/linen.png"), m_user + "/albumswatches/linen.png",
         QStringLiteral("image/png") };
-    const BackendRequest up = sync.uploadRequest(asset, "PNG");
+    const StudioUploadRecord::Entry png = StudioUploadRecord::entryOf("PNG");
+    const BackendRequest up = sync.uploadRequest(asset, "PNG", png);
     EXPECT_EQ(up.method, "POST");
-    EXPECT_EQ(up.request.url().path(), "/storage/v1/object/kestovaviewer-assets/" + m_user + "/albumswatches/linen.png");
+    // The bytes go under their digest.
+    EXPECT_EQ(up.request.url().path(),
+        "/storage/v1/object/kestovaviewer-assets/" + m_user + "/albumswatches/" + QString::fromLatin1(png.sha256) + "/linen.png");
     EXPECT_EQ(up.request.rawHeader("Content-Type"), "image/png");
     EXPECT_EQ(up.request.rawHeader("x-upsert"), "true");
     EXPECT_EQ(up.request.rawHeader("Prefer"), "");
     EXPECT_EQ(up.body, "PNG");
 
-    const BackendRequest down = sync.downloadRequest(asset);
+    const BackendRequest down = sync.downloadRequest(asset, png);
     EXPECT_EQ(down.method, "GET");
     EXPECT_EQ(down.request.url(), up.request.url());
     EXPECT_TRUE(down.body.isEmpty());
+    // A row that lists no files: the file under its own name.
+    EXPECT_EQ(sync.downloadRequest(asset, std::nullopt).request.url().path(),
+        "/storage/v1/object/kestovaviewer-assets/" + m_user + "/albumswatches/linen.png");
 }
 
 TEST_F(SettingsSyncRequests, NothingGoesOutWhileNobodyIsSignedIn)

@@ -1,6 +1,7 @@
 // Which studio files a push sends, counted at the network on their way to the
 // local backend program on 127.0.0.1.
 #include "RecordingNetwork.h"
+#include "StudioCloudFiles.h"
 #include "StudioComputer.h"
 
 #include "cloud/StudioUploadRecord.h"
@@ -74,7 +75,8 @@ protected:
             QStringLiteral("frames/ash.jpg"), QStringLiteral("rooms/lounge.jpg") };
     }
 
-    // Fires the pending push; the files it uploaded, as "<prefix>/<name>" under the account's folder.
+    // Fires the pending push; the files it uploaded, as "<prefix>/<name>" under
+    // the account's folder (the folder of their digest left out).
     QStringList push(const QString &account)
     {
         m_network.sent.clear();
@@ -86,7 +88,7 @@ protected:
         QStringList out;
         for (const QString &line : m_network.sent) {
             if (line.startsWith(uploadPrefix + account + QLatin1Char('/')))
-                out << line.mid(uploadPrefix.size() + account.size() + 1);
+                out << studiocloud::fileKey(line.mid(uploadPrefix.size() + account.size() + 1));
         }
         return out;
     }
@@ -234,9 +236,14 @@ TEST(StudioUploadRecord, KeepsSizeAndDigestPerKeyForOneAccount)
 
     const QByteArray saved = record.toJson(account);
     EXPECT_TRUE(StudioUploadRecord::fromJson(saved, account).holds(account + "/frames/oak.jpg", oak));
-    // When unsure, everything goes: another account's record, or one that cannot be read.
+    // When unsure, everything goes: another account's record, one that cannot
+    // be read, or one written before the cloud kept files by digest.
+    QByteArray older = saved;
+    older.replace(",\"format\":2", "");
+    ASSERT_NE(older, saved);
     const QByteArray unusable[] = { record.toJson(other), "", "{\"account\":", "[]",
-        "{\"account\":\"" + account.toUtf8() + "\",\"files\":{\"k\":{\"size\":\"3\"}}}" };
+        "{\"account\":\"" + account.toUtf8() + "\",\"format\":2,\"files\":{\"k\":{\"size\":\"3\"}}}",
+        "{\"account\":\"" + account.toUtf8() + "\",\"format\":2,\"files\":{\"k\":{\"size\":3,\"sha256\":\"../x\"}}}", older };
     for (const QByteArray &bytes : unusable) {
         SCOPED_TRACE(bytes.constData());
         EXPECT_EQ(StudioUploadRecord::fromJson(bytes, account).size(), 0u);
@@ -292,7 +299,7 @@ TEST_F(StudioUploadsLocalBackend, ASettingsChangeUploadsOnlyTheFilesThatChanged)
         EXPECT_EQ(kind(), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
     }
     EXPECT_EQ(rowVatLabel(), "VAT");
-    EXPECT_EQ(m_backend.object(SettingsSync::bucket, m_user + "/rooms/lounge.jpg"), QByteArray("LOUNGE 2"));
+    EXPECT_EQ(studiocloud::listedFile(m_backend, m_user, QStringLiteral("rooms/lounge.jpg")), QByteArray("LOUNGE 2"));
 }
 
 TEST_F(StudioUploadsLocalBackend, AnotherAccountUploadsItsOwnFiles)
@@ -321,7 +328,7 @@ TEST_F(StudioUploadsLocalBackend, AnotherAccountUploadsItsOwnFiles)
     EXPECT_EQ(kind(), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
     for (const QString &account : { m_user, second }) {
         EXPECT_TRUE(QFileInfo::exists(QDir(m_a->paths->libraryFolder()).filePath(StudioUploadRecord::fileName(account))));
-        EXPECT_EQ(m_backend.object(SettingsSync::bucket, account + "/frames/oak.jpg"), QByteArray("OAK"));
+        EXPECT_EQ(studiocloud::listedFile(m_backend, account, QStringLiteral("frames/oak.jpg")), QByteArray("OAK"));
     }
 }
 
@@ -351,7 +358,7 @@ TEST_F(StudioUploadsLocalBackend, AFailedUploadIsSentAgainNextTime)
     setVatLabel(QStringLiteral("VAT"));
     EXPECT_EQ(push(m_user), QStringList({ QStringLiteral("rooms/big.jpg") }));
     EXPECT_EQ(kind(), SyncStatus::Kind::synced) << m_a->sync->status().text.toStdString();
-    EXPECT_EQ(m_backend.object(SettingsSync::bucket, m_user + "/rooms/big.jpg"), QByteArray("SMALLER"));
+    EXPECT_EQ(studiocloud::listedFile(m_backend, m_user, QStringLiteral("rooms/big.jpg")), QByteArray("SMALLER"));
     EXPECT_EQ(rowVatLabel(), "VAT");
 }
 
