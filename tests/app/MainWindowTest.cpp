@@ -46,11 +46,13 @@
 #include "order/OrderHandoff.h"
 #include "platform/BusyIndicator.h"
 #include "platform/KeyMonitor.h"
+#include "platform/LabeledTextField.h"
 #include "platform/Preferences.h"
 #include "platform/QuitDeadline.h"
 #include "platform/Screens.h"
 #include "platform/SegmentedPicker.h"
 #include "settings/SettingsView.h"
+#include "show/IngestOnboardingView.h"
 #include "show/PresentationHost.h"
 #include "show/ShowView.h"
 #include "show/StandbyHost.h"
@@ -1225,7 +1227,7 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
 // its own test above.
 namespace {
 
-enum class QuitSheet { guide, designer, legalTexts, legalTextsAtSignUp, roomSheet, compare };
+enum class QuitSheet { guide, designer, legalTexts, legalTextsAtSignUp, roomSheet, compare, newViewing };
 
 class SheetQuitTest : public MainWindowTest, public ::testing::WithParamInterface<QuitSheet>
 {
@@ -1282,6 +1284,18 @@ protected:
             });
             return window().findChild<QDialog *>(QStringLiteral("compareSheet"));
         }
+        case QuitSheet::newViewing: {
+            // The first import of a viewing asks for the customer.
+            auto *show = qobject_cast<ShowView *>(window().detail()->content());
+            const QString folder = m_dir.filePath("shoot");
+            QImage photo(64, 48, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            if (!show || !QDir().mkpath(folder) || !photo.save(folder + QStringLiteral("/IMG_1.jpg")))
+                return nullptr;
+            m_store.importImages({ QUrl::fromLocalFile(folder) });
+            (void)QTest::qWaitFor([&] { return show->folioPrompt() != nullptr; }, 10000);
+            return show->folioPrompt();
+        }
         }
         return nullptr;
     }
@@ -1308,6 +1322,8 @@ protected:
             QTest::keyClicks(length, QStringLiteral("36"));
             ASSERT_TRUE(child<QPushButton>(sheet, "saveButton")->isEnabled());
         }
+        if (GetParam() == QuitSheet::newViewing)
+            QTest::keyClicks(child<LabeledTextField>(sheet, "nameField")->field(), QStringLiteral("Ann Lee"));
     }
 
     // The sheet closed as its Done does or, without one, as its Cancel does.
@@ -1334,6 +1350,9 @@ protected:
             break;
         case QuitSheet::compare:
             EXPECT_FALSE(m_buy->model().state().showCompare);
+            break;
+        case QuitSheet::newViewing:
+            EXPECT_EQ(m_store.customerName(), QStringLiteral("Ann Lee")) << "\"Not now\" keeps what was typed";
             break;
         }
     }
@@ -1387,8 +1406,8 @@ namespace {
 
 std::string sheetName(const ::testing::TestParamInfo<QuitSheet> &info)
 {
-    const char *const names[]
-        = { "WelcomeGuide", "LayoutDesigner", "LegalTexts", "LegalTextsAtSignUp", "RoomCalibration", "Compare" };
+    const char *const names[] = { "WelcomeGuide", "LayoutDesigner", "LegalTexts", "LegalTextsAtSignUp", "RoomCalibration",
+        "Compare", "NewViewingPrompt" };
     return names[int(info.param)];
 }
 
@@ -1396,5 +1415,5 @@ std::string sheetName(const ::testing::TestParamInfo<QuitSheet> &info)
 
 INSTANTIATE_TEST_SUITE_P(EverySheet, SheetQuitTest,
     ::testing::Values(QuitSheet::guide, QuitSheet::designer, QuitSheet::legalTexts, QuitSheet::legalTextsAtSignUp,
-        QuitSheet::roomSheet, QuitSheet::compare),
+        QuitSheet::roomSheet, QuitSheet::compare, QuitSheet::newViewing),
     sheetName);
