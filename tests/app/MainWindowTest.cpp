@@ -1377,8 +1377,10 @@ TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
     if (GetParam() != QuitSheet::guide)
         m_preferences.setValue(StartupTasks::onboardedKey, true);
     showAndSettle();
-    if (signedIn) {
-        QTRY_VERIFY(standbyWindow() != nullptr); // up before the sheet, so it takes no keys from it
+    // With a customer display the standby screen comes up once the release
+    // check has answered: up before the sheet, so it takes no keys from it.
+    if (signedIn && QGuiApplication::screens().size() > 1) {
+        QTRY_VERIFY(standbyWindow() != nullptr);
     }
     QPointer<QWidget> sheet = openSheet();
     ASSERT_TRUE(sheet);
@@ -1400,6 +1402,8 @@ TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
     expectClosedAsItsDoneOrCancel();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull()) << "closed";
+    // The quit goes on until the last saves land; so does the test.
+    QTRY_VERIFY(m_store.writesLanded());
 }
 
 namespace {
