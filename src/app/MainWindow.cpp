@@ -7,6 +7,7 @@
 #include "FolioSession.h"
 #include "HelpTexts.h"
 #include "QuitSavingSheet.h"
+#include "SheetQuitKey.h"
 #include "Sidebar.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
@@ -42,7 +43,6 @@
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -62,6 +62,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
     m_quit = appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
+    // Every sheet over the window quits with the menu's key too.
+    sheetquitkey::installOnSheetsOf(*this, *m_quit);
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);
@@ -224,17 +226,11 @@ void MainWindow::openCart(std::function<void()> closed)
     });
     m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
-    // The modal sheet keeps the menu's shortcuts from the window: it takes
-    // the Quit key itself, closes as Done does (a price being typed is kept)
-    // and quits through the menu's own action.
-    auto *quit = new QAction(m_cart);
-    quit->setShortcuts(m_quit->shortcuts());
-    connect(quit, &QAction::triggered, this, [this] {
-        if (m_cart)
-            m_cart->closeAsDone();
-        m_quit->trigger();
+    // The Quit key closes the cart as Done does: a price being typed is kept.
+    sheetquitkey::install(*m_cart, *m_quit, [cart = m_cart] {
+        if (cart)
+            cart->closeAsDone();
     });
-    m_cart->addAction(quit);
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();
 }

@@ -123,6 +123,11 @@ void IngestOnboardingView::saveFolio()
     });
 }
 
+void IngestOnboardingView::reject()
+{
+    m_onClose();
+}
+
 void IngestOnboardingView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -24,6 +24,10 @@ public:
     // is told in the Folio alert and the sheet stays open.
     void saveFolio();
 
+public slots:
+    // Escape (and the main window's Quit key) close it as "Not now" does.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -23,16 +23,22 @@
 #include "buy/BuyPreviewCanvas.h"
 #include "buy/BuyView.h"
 #include "buy/CompareBar.h"
+#include "buy/DesignSnapshot.h"
 #include "buy/LengthSliderGroup.h"
 #include "buy/PreviewRoomDisplay.h"
+#include "buy/RoomCalibrationSheet.h"
 #include "choose/ChooseView.h"
 #include "cloud/AuthGateView.h"
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
 #include "cloud/FeedbackSender.h"
 #include "cloud/FileTokenStore.h"
+#include "cloud/LegalView.h"
 #include "cloud/UpdateChecker.h"
 #include "layout/LayoutDesignerEntry.h"
+#include "layout/LayoutDesignerSheet.h"
+#include "layout/LayoutDesignerState.h"
+#include "layout/LayoutDesignerView.h"
 #include "make/MakeView.h"
 #include "make/SlideshowExportTab.h"
 #include "order/CartLineRow.h"
@@ -40,11 +46,13 @@
 #include "order/OrderHandoff.h"
 #include "platform/BusyIndicator.h"
 #include "platform/KeyMonitor.h"
+#include "platform/LabeledTextField.h"
 #include "platform/Preferences.h"
 #include "platform/QuitDeadline.h"
 #include "platform/Screens.h"
 #include "platform/SegmentedPicker.h"
 #include "settings/SettingsView.h"
+#include "show/IngestOnboardingView.h"
 #include "show/PresentationHost.h"
 #include "show/ShowView.h"
 #include "show/StandbyHost.h"
@@ -61,8 +69,11 @@
 #include "support/RealClick.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -1208,3 +1219,205 @@ TEST_F(MainWindowTest, BuyIsWholeInTheSmallestWindow)
         }
     }
 }
+
+// Ctrl+Q from the sheets over the window. A window-modal sheet keeps the
+// menu's shortcuts from the window; the key typed in any of them still quits
+// through the menu's Quit, after closing the sheet as its Done does (what is
+// being typed is kept) or, without a Done, as its Cancel does. The cart has
+// its own test above.
+namespace {
+
+enum class QuitSheet { guide, designer, legalTexts, legalTextsAtSignUp, roomSheet, compare, newViewing };
+
+class SheetQuitTest : public MainWindowTest, public ::testing::WithParamInterface<QuitSheet>
+{
+protected:
+    // Opens the sheet the way the photographer does.
+    QWidget *openSheet()
+    {
+        switch (GetParam()) {
+        case QuitSheet::guide:
+            // After the first sign-in on this computer.
+            (void)QTest::qWaitFor([&] { return window().welcomeGuide() != nullptr; });
+            return window().welcomeGuide();
+        case QuitSheet::designer: {
+            m_buy = buyScreen();
+            m_buy->model().edit([](BuyState &s) { s.designs.framedKind = ProductKind::collage; });
+            QMenu *menu = child<BuyPreviewCanvas>(m_buy, "previewCanvas")->layoutMenu();
+            emit menu->aboutToShow();
+            menu->actions().at(0)->trigger(); // "Edit layout…"
+            return m_buy->layoutSheet();
+        }
+        case QuitSheet::legalTexts:
+            window().state().openSettings(SettingsTab::account);
+            QTest::mouseClick(child<QPushButton>(window().detail()->content(), "privacyPolicy"), Qt::LeftButton);
+            return window().findChild<LegalView *>();
+        case QuitSheet::legalTextsAtSignUp:
+            // A new user reading the terms before creating an account.
+            m_gate = child<AccountOverlay>(&window(), "accountOverlay")->gate();
+            QTest::mouseClick(child<QAbstractButton>(m_gate, "signUpSegment"), Qt::LeftButton);
+            QTest::mouseClick(child<QAbstractButton>(m_gate, "readTerms"), Qt::LeftButton);
+            return m_gate->legalSheet();
+        case QuitSheet::roomSheet: {
+            // A room photo, so that a line on it has a length.
+            QImage photo(800, 600, QImage::Format_RGB32);
+            photo.fill(Qt::darkGreen);
+            if (!QDir().mkpath(m_paths.roomsFolder()) || !photo.save(m_paths.roomsFolder() + QStringLiteral("/hallway.png")))
+                return nullptr;
+            AppSettings settings = m_store.settings();
+            RoomScene room;
+            room.name = QStringLiteral("Hallway");
+            room.filename = QStringLiteral("hallway.png");
+            settings.roomScenes = { room };
+            m_store.setSettings(settings);
+            window().state().openSettings(SettingsTab::rooms);
+            QTest::mouseClick(child<QPushButton>(window().detail()->content(), "calibrate"), Qt::LeftButton);
+            return window().findChild<RoomCalibrationSheet *>(QStringLiteral("roomCalibration"));
+        }
+        case QuitSheet::compare: {
+            m_buy = buyScreen();
+            ComparedProduct option;
+            option.title = QStringLiteral("Canvas");
+            m_buy->model().edit([&](BuyState &s) {
+                s.compareItems = { option };
+                s.showCompare = true;
+            });
+            return window().findChild<QDialog *>(QStringLiteral("compareSheet"));
+        }
+        case QuitSheet::newViewing: {
+            // The first import of a viewing asks for the customer.
+            auto *show = qobject_cast<ShowView *>(window().detail()->content());
+            const QString folder = m_dir.filePath("shoot");
+            QImage photo(64, 48, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            if (!show || !QDir().mkpath(folder) || !photo.save(folder + QStringLiteral("/IMG_1.jpg")))
+                return nullptr;
+            m_store.importImages({ QUrl::fromLocalFile(folder) });
+            (void)QTest::qWaitFor([&] { return show->folioPrompt() != nullptr; }, 10000);
+            return show->folioPrompt();
+        }
+        }
+        return nullptr;
+    }
+
+    // Puts in what only the sheet's Done or Save would keep.
+    void typeInto(QWidget *sheet)
+    {
+        if (GetParam() == QuitSheet::designer) {
+            auto *name = child<QLineEdit>(sheet, "nameField");
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClicks(name, QStringLiteral(" by the stairs"));
+            ASSERT_TRUE(m_buy->layoutSheet()->view()->state().layout().name.endsWith(QStringLiteral(" by the stairs")));
+        }
+        if (GetParam() == QuitSheet::roomSheet) {
+            // A line and a length: "Save scale" would store a scale now.
+            auto *canvas = child<QWidget>(sheet, "canvas");
+            const QPoint from = canvas->rect().center() - QPoint(60, 0);
+            QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+            QTest::mouseMove(canvas, from + QPoint(60, 0));
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(120, 0));
+            auto *length = child<QLineEdit>(sheet, "lengthField");
+            QTest::mouseClick(length, Qt::LeftButton);
+            QTest::keyClick(length, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(length, QStringLiteral("36"));
+            ASSERT_TRUE(child<QPushButton>(sheet, "saveButton")->isEnabled());
+        }
+        if (GetParam() == QuitSheet::newViewing)
+            QTest::keyClicks(child<LabeledTextField>(sheet, "nameField")->field(), QStringLiteral("Ann Lee"));
+    }
+
+    // The sheet closed as its Done does or, without one, as its Cancel does.
+    void expectClosedAsItsDoneOrCancel()
+    {
+        switch (GetParam()) {
+        case QuitSheet::guide:
+            // "Get started", its one way out: seen, not shown again.
+            EXPECT_TRUE(m_preferences.boolValue(StartupTasks::onboardedKey));
+            break;
+        case QuitSheet::designer:
+            // Cancel: the edited copy is dropped, nothing is stored.
+            EXPECT_FALSE(m_buy->model().state().editingLayout);
+            EXPECT_TRUE(m_store.customLayouts().empty());
+            break;
+        case QuitSheet::legalTexts:
+            break; // "Done" only closes it
+        case QuitSheet::legalTextsAtSignUp:
+            EXPECT_FALSE(m_gate->showingLegal()) << "Done tells the sign-up card";
+            break;
+        case QuitSheet::roomSheet:
+            ASSERT_EQ(m_store.settings().roomScenes.size(), 1u);
+            EXPECT_FALSE(m_store.settings().roomScenes.front().pixelsPerInch.has_value()) << "Cancel stores no scale";
+            break;
+        case QuitSheet::compare:
+            EXPECT_FALSE(m_buy->model().state().showCompare);
+            break;
+        case QuitSheet::newViewing:
+            EXPECT_EQ(m_store.customerName(), QStringLiteral("Ann Lee")) << "\"Not now\" keeps what was typed";
+            break;
+        }
+    }
+
+    BuyView *buyScreen()
+    {
+        window().state().chooseSection(AppSection::buy);
+        return qobject_cast<BuyView *>(window().detail()->content());
+    }
+
+    BuyView *m_buy = nullptr;
+    AuthGateView *m_gate = nullptr;
+};
+
+} // namespace
+
+TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
+{
+    const bool signedIn = GetParam() != QuitSheet::legalTextsAtSignUp;
+    if (signedIn)
+        storeSession(); // the sign-in card takes no keys
+    if (GetParam() != QuitSheet::guide)
+        m_preferences.setValue(StartupTasks::onboardedKey, true);
+    showAndSettle();
+    // With a customer display the standby screen comes up once the release
+    // check has answered: up before the sheet, so it takes no keys from it.
+    if (signedIn && QGuiApplication::screens().size() > 1) {
+        QTRY_VERIFY(standbyWindow() != nullptr);
+    }
+    QPointer<QWidget> sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // The sheet has the keyboard, as the window manager gives it to a new window.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
+    typeInto(sheet);
+    QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
+    ASSERT_TRUE(quit);
+    QSignalSpy quitAsked(quit, &QAction::triggered);
+    ASSERT_TRUE(m_session.calls.isEmpty());
+
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == sheet ? focus : sheet.data(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quitAsked.count(), 1) << "the menu's Quit";
+    EXPECT_EQ(m_session.calls, QStringList { "backup" }) << "the window's quit has started: its backup";
+    expectClosedAsItsDoneOrCancel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull()) << "closed";
+    // The quit goes on until the last saves land; so does the test.
+    QTRY_VERIFY(m_store.writesLanded());
+}
+
+namespace {
+
+std::string sheetName(const ::testing::TestParamInfo<QuitSheet> &info)
+{
+    const char *const names[] = { "WelcomeGuide", "LayoutDesigner", "LegalTexts", "LegalTextsAtSignUp", "RoomCalibration",
+        "Compare", "NewViewingPrompt" };
+    return names[int(info.param)];
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(EverySheet, SheetQuitTest,
+    ::testing::Values(QuitSheet::guide, QuitSheet::designer, QuitSheet::legalTexts, QuitSheet::legalTextsAtSignUp,
+        QuitSheet::roomSheet, QuitSheet::compare, QuitSheet::newViewing),
+    sheetName);
