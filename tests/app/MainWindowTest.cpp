@@ -524,9 +524,13 @@ TEST_F(MainWindowTest, CtrlQWithTheCartOpenKeepsTheTypedPriceAndQuits)
     QTest::keyClicks(price, QStringLiteral("45"));
     ASSERT_EQ(m_store.cart().front().price, 0);
 
-    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(quitAsked.count(), 1);
-    EXPECT_EQ(m_store.cart().front().price, 45);
+    // Typed while the program's own loop runs: the program ends.
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quitAsked.count(), 1);
+        EXPECT_EQ(m_store.cart().front().price, 45);
+    });
+    EXPECT_TRUE(run.endedByProgram) << "Ctrl+Q did not end the program";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull()) << "closed as Done closes it";
 }
