@@ -385,10 +385,9 @@ void MainWindow::finishQuitWhenSaved()
 void MainWindow::endProgram()
 {
     m_quitting = false;
-    if (m_services.endProgram)
-        m_services.endProgram();
-    else
-        QCoreApplication::quit();
+    // Not quit(): under Qt 6 that first asks every window to close, and one
+    // that refuses drops the whole quit, with nothing to try it again.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::waitAtQuit()

@@ -57,9 +57,6 @@ struct MainWindowServices
     Dialogs &dialogs;
     OrderHandoff &handoff;
     FeedbackSender &feedback;
-    // Ends the event loop once quitting may go on; QCoreApplication::quit
-    // when empty.
-    std::function<void()> endProgram = {};
     // How long a quit that nothing holds (a signal, the session ending) waits
     // for the last saves and the backup, in all.
     std::chrono::milliseconds quitWaitLimit = std::chrono::seconds(5);
@@ -128,6 +125,9 @@ private:
     // Ends the program when the saves have landed; shows the saving sheet
     // when they take longer than a moment.
     void finishQuitWhenSaved();
+    // Ends the event loop at once; no window is asked to close first, so
+    // neither this window, which ignores a close while it waits, nor the
+    // saving sheet, which Escape does not close, can refuse.
     void endProgram();
     // The quit step at the end of the event loop: the last saves and the
     // backup against one deadline.

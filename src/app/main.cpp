@@ -85,7 +85,9 @@ int main(int argc, char **argv)
     if (instance.acquire() == InstanceLock::Outcome::HeldElsewhere)
         return endSecondStart(app, instance);
 
-    // Logout and shutdown end the program through the same quit steps.
+    // Logout and shutdown end the event loop at once; the window's end step
+    // (aboutToQuit) then gives the last saves one deadline, as every wait
+    // after it does.
     QuitSignals quitSignals;
 
     // What a killed run left in the temporary folder holds the customer's

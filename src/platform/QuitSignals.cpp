@@ -88,8 +88,10 @@ QuitSignals::QuitSignals(QObject *parent)
             m_keptIgnored.append(signal);
             continue;
         }
-        ::sigaction(signal, &action, nullptr);
+        struct sigaction previous = {};
+        ::sigaction(signal, &action, &previous);
         m_handled.append(signal);
+        m_previous.push_back(previous);
     }
 }
 
@@ -97,11 +99,8 @@ QuitSignals::~QuitSignals()
 {
     if (!m_notifier)
         return;
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int signal : std::as_const(m_handled))
-        ::sigaction(signal, &action, nullptr);
+    for (qsizetype i = 0; i < m_handled.size(); ++i)
+        ::sigaction(m_handled[i], &m_previous[size_t(i)], nullptr);
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
@@ -120,5 +119,7 @@ void QuitSignals::readSignal()
         from += QStringLiteral(" (") + name + QLatin1Char(')');
     systemlog::logSystem(QStringLiteral("quitting on %1 from %2").arg(signalName(delivery.signal), from));
     emit quitRequested(delivery.signal);
-    QCoreApplication::quit();
+    // Not quit(): under Qt 6 that first asks every window to close, and a
+    // window that refuses drops the whole quit.
+    QCoreApplication::exit(0);
 }

@@ -49,6 +49,7 @@
 #include "platform/LabeledTextField.h"
 #include "platform/Preferences.h"
 #include "platform/QuitDeadline.h"
+#include "platform/QuitSignals.h"
 #include "platform/Screens.h"
 #include "platform/SegmentedPicker.h"
 #include "settings/SettingsView.h"
@@ -66,6 +67,7 @@
 #include "support/FakeDialogs.h"
 #include "support/LogCapture.h"
 #include "support/OffscreenScreens.h"
+#include "support/ProgramRun.h"
 #include "support/RealClick.h"
 
 #include <QApplication>
@@ -87,7 +89,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using ksvtest::screenNamed;
 
@@ -138,6 +143,14 @@ protected:
         , m_updater(m_backend)
     {
     }
+    ~MainWindowTest() override
+    {
+        // A quit leaves its deadline set for the rest of the process, and a
+        // held write would outlast it: both go before the store does, so its
+        // end waits for its writer as in a test that never quit.
+        m_disk.release();
+        quitdeadline::clearForTests();
+    }
 
     void storeSession()
     {
@@ -150,7 +163,7 @@ protected:
         if (!m_window) {
             m_window = std::make_unique<MainWindow>(
                 MainWindowServices { m_store, m_session, m_commands, m_screens, m_preferences, m_notifications, m_auth, m_updater,
-                    m_sync, m_keys, m_images, m_dialogs, m_handoff, m_feedback, [this] { ++m_programEnds; }, m_quitWaitLimit });
+                    m_sync, m_keys, m_images, m_dialogs, m_handoff, m_feedback, m_quitWaitLimit });
             m_window->setGeometry(QRect(screenNamed("A")->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
         }
         return *m_window;
@@ -178,6 +191,8 @@ protected:
 
     QWidget *standbyWindow() const { return m_window ? m_window->standby().window() : nullptr; }
 
+    // First made and last gone: the screens come back after the windows have gone.
+    ksvtest::ScreensKept m_screensKept;
     QTemporaryDir m_dir;
     Screens m_screens;
     StoragePaths m_paths;
@@ -207,9 +222,7 @@ protected:
                                   if (m_menuCheck)
                                       m_menuCheck(std::move(answer));
                               } };
-    // How often the window ended the program, and how long a quit it cannot
-    // hold waits.
-    int m_programEnds = 0;
+    // How long a quit the window cannot hold waits.
     std::chrono::milliseconds m_quitWaitLimit = std::chrono::seconds(5);
     std::unique_ptr<MainWindow> m_window;
 };
@@ -521,9 +534,13 @@ TEST_F(MainWindowTest, CtrlQWithTheCartOpenKeepsTheTypedPriceAndQuits)
     QTest::keyClicks(price, QStringLiteral("45"));
     ASSERT_EQ(m_store.cart().front().price, 0);
 
-    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(quitAsked.count(), 1);
-    EXPECT_EQ(m_store.cart().front().price, 45);
+    // Typed while the program's own loop runs: the program ends.
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quitAsked.count(), 1);
+        EXPECT_EQ(m_store.cart().front().price, 45);
+    });
+    EXPECT_TRUE(run.endedByProgram) << "Ctrl+Q did not end the program";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull()) << "closed as Done closes it";
 }
@@ -706,7 +723,7 @@ TEST_F(MainWindowTest, QuittingWritesWhatTheStoreHasNotSavedYet)
 
 TEST_F(MainWindowTest, QuittingFromTheProgramWaitsForEverySaveHandedAndTheNewestSessionLands)
 {
-    window();
+    showAndSettle();
     ImageItem photo;
     photo.filename = QStringLiteral("a.jpg");
     m_store.setItems({ photo });
@@ -722,17 +739,24 @@ TEST_F(MainWindowTest, QuittingFromTheProgramWaitsForEverySaveHandedAndTheNewest
     m_store.setCustomerName(QStringLiteral("Next client"));
     QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
     ASSERT_NE(quit, nullptr);
-    quit->trigger();
-    EXPECT_EQ(m_programEnds, 0);
-    EXPECT_EQ(m_session.calls, QStringList { "backup" });
 
-    // Held for longer than a moment: the photographer is told, and nothing ends.
-    QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
-    EXPECT_EQ(m_programEnds, 0);
-    EXPECT_EQ(child<QLabel>(window().quitSavingSheet(), "detailLabel")->text(), QuitSavingSheet::detailText);
-
-    m_disk.release();
-    QTRY_COMPARE(m_programEnds, 1);
+    // The program's own loop, as main runs it: the loop ends when the
+    // program ends.
+    QSignalSpy ended(qApp, &QCoreApplication::aboutToQuit);
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        quit->trigger();
+        EXPECT_EQ(m_session.calls, QStringList { "backup" });
+        // Held for longer than a moment: the photographer is told, and
+        // nothing ends.
+        QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
+        EXPECT_EQ(ended.count(), 0);
+        EXPECT_EQ(child<QLabel>(window().quitSavingSheet(), "detailLabel")->text(), QuitSavingSheet::detailText);
+        // The saves land, and the program ends by itself.
+        m_disk.release();
+    });
+    EXPECT_TRUE(run.endedByProgram) << "the program did not end when the saves had landed";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window().quitSavingSheet()->isVisible());
     const QByteArray library = fileBytes(m_paths.libraryFile());
     EXPECT_TRUE(library.contains("Next client"));
@@ -741,41 +765,83 @@ TEST_F(MainWindowTest, QuittingFromTheProgramWaitsForEverySaveHandedAndTheNewest
     EXPECT_TRUE(m_disk.writes().back().bytes.contains("Next client"));
 }
 
+// "Quit Anyway" ends the program at once, as its text promises, while the
+// save it gives up is still held: the program's own loop ends, and what did
+// not land is logged.
 TEST_F(MainWindowTest, ClosingTheWindowQuitsAndQuitAnywayEndsWhileASaveIsHeld)
 {
     showAndSettle();
+    LogCapture log;
     m_disk.hold();
     m_store.setCustomerName(QStringLiteral("Held at quit"));
-    window().close();
-    EXPECT_TRUE(window().isVisible()); // the window stays until the program ends
-    ASSERT_TRUE(m_disk.waitUntilHeld());
-    QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
-    QTest::keyClick(window().quitSavingSheet(), Qt::Key_Escape); // no way back but the saves or Quit Anyway
-    EXPECT_TRUE(window().quitSavingSheet()->isVisible());
-    EXPECT_EQ(m_programEnds, 0);
-
-    ASSERT_TRUE(realClick(child<QPushButton>(window().quitSavingSheet(), "quitAnywayButton")));
-    EXPECT_EQ(m_programEnds, 1);
+    QSignalSpy ended(qApp, &QCoreApplication::aboutToQuit);
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        window().close();
+        EXPECT_TRUE(window().isVisible()); // the window stays until the program ends
+        ASSERT_TRUE(m_disk.waitUntilHeld());
+        QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
+        QTest::keyClick(window().quitSavingSheet(), Qt::Key_Escape); // no way back but the saves or Quit Anyway
+        EXPECT_TRUE(window().quitSavingSheet()->isVisible());
+        EXPECT_EQ(ended.count(), 0);
+        EXPECT_TRUE(realClick(child<QPushButton>(window().quitSavingSheet(), "quitAnywayButton")));
+    });
+    EXPECT_TRUE(run.endedByProgram) << "Quit Anyway did not end the program";
+    EXPECT_EQ(run.exitCode, 0);
     // Nothing waits at the end any more.
     EXPECT_EQ(quitdeadline::bounded(std::chrono::seconds(5)), std::chrono::milliseconds(0));
+    EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("not written when the program ended: \"library.json\"")));
     m_disk.release();
     ASSERT_TRUE(m_store.waitForSaves());
 }
 
-TEST_F(MainWindowTest, AQuitThatCannotBeHeldWaitsAgainstOneDeadlineAndLogsWhatDidNotLand)
+namespace {
+
+// The signals by which the system ends the program: logout and shutdown,
+// Ctrl+C, a hang-up.
+struct QuitSignalCase
 {
+    int signal;
+    const char *name;
+};
+
+void PrintTo(const QuitSignalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MainWindowSignalTest : public MainWindowTest, public ::testing::WithParamInterface<QuitSignalCase>
+{
+};
+
+} // namespace
+
+// A quit the program cannot hold: one signal, delivered to the process
+// through the program's QuitSignals, ends the event loop while a save is
+// held; the window's end step is all that waits, against one deadline, and
+// logs what did not land.
+TEST_P(MainWindowSignalTest, AQuitThatCannotBeHeldWaitsAgainstOneDeadlineAndLogsWhatDidNotLand)
+{
+    const QuitSignalCase c = GetParam();
     m_quitWaitLimit = std::chrono::milliseconds(300);
-    window();
+    showAndSettle();
+    const QuitSignals quitSignals;
+    if (!quitSignals.handled().contains(c.signal))
+        GTEST_SKIP() << c.name << " was ignored when the tests started, and stays ignored";
     LogCapture log;
     m_disk.hold();
     m_store.setCustomerName(QStringLiteral("Held at quit"));
+    QCoreApplication::processEvents(); // handed to the writer
+    ASSERT_TRUE(m_disk.waitUntilHeld());
     QElapsedTimer ending;
     ending.start();
-    // A signal's quit: the event loop ends at once, and this step is all
-    // that waits.
-    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    const ProgramRun run = runUntilTheProgramEnds([&] { ASSERT_EQ(::kill(::getpid(), c.signal), 0); });
+    EXPECT_TRUE(run.endedByProgram) << c.name << " did not end the event loop";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(window().quitSavingSheet(), nullptr) << "a signal's quit does not wait for the saves";
     EXPECT_EQ(m_session.calls, QStringList { "backup" });
-    EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("not written when the program ended: \"library.json\"")));
+    const QString logged = log.lines().join(u'\n');
+    EXPECT_TRUE(logged.contains(QStringLiteral("quitting on %1 from process %2").arg(c.name).arg(::getpid())));
+    EXPECT_TRUE(logged.contains(QStringLiteral("not written when the program ended: \"library.json\"")));
     // What goes after it waits no longer than the same deadline.
     EXPECT_LE(quitdeadline::bounded(std::chrono::seconds(5)), std::chrono::milliseconds(300));
     m_window.reset();
@@ -783,6 +849,11 @@ TEST_F(MainWindowTest, AQuitThatCannotBeHeldWaitsAgainstOneDeadlineAndLogsWhatDi
     m_disk.release();
     ASSERT_TRUE(m_store.waitForSaves());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, MainWindowSignalTest,
+    ::testing::Values(
+        QuitSignalCase { SIGTERM, "SIGTERM" }, QuitSignalCase { SIGINT, "SIGINT" }, QuitSignalCase { SIGHUP, "SIGHUP" }),
+    [](const ::testing::TestParamInfo<QuitSignalCase> &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, LoggingOutWritesWhatTheStoreHasNotSavedYet)
 {

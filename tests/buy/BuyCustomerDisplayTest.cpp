@@ -115,6 +115,7 @@ TEST(BuyCustomerDisplay, EscapeClosesTheCustomerDisplay)
 
 TEST(BuyCustomerDisplay, IsDisabledWithOneScreen)
 {
+    const ksvtest::ScreensKept kept;
     CustomerDisplayFixture d;
     ASSERT_TRUE(ksvtest::setOffscreenScreens(QJsonArray { ksvtest::offscreenScreen("A", { 0, 0, 1920, 1080 }) }));
     QTRY_COMPARE(QGuiApplication::screens().size(), 1);

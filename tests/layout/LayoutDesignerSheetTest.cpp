@@ -16,6 +16,7 @@
 // screen: its own size where that fits, else the screen's available area.
 TEST(LayoutDesignerSheet, FitsTheOwnersScreen)
 {
+    const ksvtest::ScreensKept kept;
     StoreFixture fixture;
     const std::unique_ptr<ContentStore> store = fixture.makeStore();
     // The offscreen windows have no frame, so the sheet assumes a title bar.

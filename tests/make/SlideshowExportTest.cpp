@@ -303,7 +303,12 @@ protected:
         if (auto at = exporter.exportSlideshow(
                 photos, m_settings, QStringLiteral("Ada"), slides, !slides.empty(), SlideshowExporter::Quality::hd, destination))
             return at;
-        EXPECT_TRUE(finished.wait(60000));
+        // A wait that runs out fails the test, with an outcome no caller
+        // expects; there is nothing to read.
+        if (finished.isEmpty() && !finished.wait(60000)) {
+            ADD_FAILURE() << "the export did not finish within a minute";
+            return Error { Error::Kind::writer, QStringLiteral("no outcome: the wait ran out") };
+        }
         return finished.takeFirst().at(0).value<std::optional<Error>>();
     }
 

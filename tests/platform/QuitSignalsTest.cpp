@@ -1,9 +1,12 @@
 #include "platform/QuitSignals.h"
 
 #include "support/LogCapture.h"
+#include "support/ProgramRun.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <algorithm>
 #include <csignal>
@@ -11,17 +14,55 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace {
+
+// A window that will not close, as the main window will not while its last
+// saves are under way.
+class RefusingWindow : public QWindow
+{
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+} // namespace
+
+// One signal ends the application's own event loop, with a window up that
+// refuses to close: a signal's quit asks no window first.
 TEST(QuitSignals, TermAndInterruptEndTheEventLoopLikeAQuit)
 {
+    RefusingWindow window;
+    window.show();
     for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         SCOPED_TRACE(signal);
         QuitSignals quitSignals;
         QSignalSpy requested(&quitSignals, &QuitSignals::quitRequested);
-        ASSERT_EQ(std::raise(signal), 0);
-        ASSERT_TRUE(requested.wait(5000));
+        const ProgramRun run = runUntilTheProgramEnds([signal] { ASSERT_EQ(std::raise(signal), 0); });
+        EXPECT_TRUE(run.endedByProgram) << "the signal did not end the event loop";
+        EXPECT_EQ(run.exitCode, 0);
         ASSERT_EQ(requested.count(), 1);
         EXPECT_EQ(requested.first().first().toInt(), signal);
+        EXPECT_TRUE(window.isVisible());
     }
+}
+
+// Going, it puts back what each signal did before.
+TEST(QuitSignals, PutsBackTheActionsItReplaced)
+{
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &before), 0);
+    struct sigaction mine = {};
+    mine.sa_handler = [](int) {};
+    sigemptyset(&mine.sa_mask);
+    ASSERT_EQ(::sigaction(SIGHUP, &mine, nullptr), 0);
+    {
+        QuitSignals quitSignals;
+        ASSERT_TRUE(quitSignals.handled().contains(SIGHUP));
+    }
+    struct sigaction after = {};
+    const int read = ::sigaction(SIGHUP, nullptr, &after);
+    ASSERT_EQ(::sigaction(SIGHUP, &before, nullptr), 0);
+    ASSERT_EQ(read, 0);
+    EXPECT_EQ(after.sa_handler, mine.sa_handler);
 }
 
 // A shell starts a background program with SIGINT ignored (nohup does the same
@@ -37,10 +78,12 @@ TEST(QuitSignals, SignalsIgnoredByTheLauncherStayIgnored)
         EXPECT_EQ(quitSignals.keptIgnored(), (QList<int> { SIGINT, SIGHUP }));
         EXPECT_EQ(quitSignals.handled(), (QList<int> { SIGTERM }));
         QSignalSpy requested(&quitSignals, &QuitSignals::quitRequested);
-        ASSERT_EQ(std::raise(SIGINT), 0);
-        ASSERT_EQ(std::raise(SIGHUP), 0);
-        ASSERT_EQ(std::raise(SIGTERM), 0);
-        ASSERT_TRUE(requested.wait(5000));
+        const ProgramRun run = runUntilTheProgramEnds([] {
+            ASSERT_EQ(std::raise(SIGINT), 0);
+            ASSERT_EQ(std::raise(SIGHUP), 0);
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+        });
+        ASSERT_TRUE(run.endedByProgram);
         // The pair delivers in order: had SIGINT or SIGHUP come through, they would be first.
         ASSERT_EQ(requested.count(), 1);
         EXPECT_EQ(requested.first().first().toInt(), SIGTERM);

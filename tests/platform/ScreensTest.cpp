@@ -71,6 +71,7 @@ TEST(Screens, NumbersTheConfiguredScreensInPlatformOrder)
 
 TEST(Screens, KeepsNumbersWhileScreensComeAndGo)
 {
+    const ksvtest::ScreensKept kept;
     Screens screens;
     QSignalSpy changed(&screens, &Screens::changed);
     QScreen *c = screens.screenWithId(3);
@@ -120,6 +121,7 @@ TEST(Screens, KeepsNumbersWhileScreensComeAndGo)
 
 TEST(Screens, TellsAGeometryChangeAndKeepsTheNumber)
 {
+    const ksvtest::ScreensKept kept;
     Screens screens;
     QSignalSpy changed(&screens, &Screens::changed);
     QScreen *b = screens.screenWithId(2);

@@ -6,19 +6,26 @@
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 // The disk behind a store's save writer, for tests: every write of
 // "globals.json" and "library.json" is recorded (file name and bytes, in
 // order) and then made with the program's atomic writer. Writes can be held
 // back until released, to keep the writer busy, and the next write of a file
-// can be made to fail. Safe to use from the writer's thread.
+// can be made to fail. Safe to use from the writer's thread. The writer
+// holds the disk's records, so a write that a store left running at its end
+// (see platform/QuitDeadline.h) never reaches freed memory; the disk lets
+// its held writes go when it goes.
 class RecordingDisk
 {
 public:
+    RecordingDisk();
+    ~RecordingDisk();
+    RecordingDisk(const RecordingDisk &) = delete;
+    RecordingDisk &operator=(const RecordingDisk &) = delete;
+
     struct Write
     {
         QString file; // "globals.json" or "library.json"
@@ -26,7 +33,7 @@ public:
         bool onMainThread = false;
     };
 
-    // For StoreEnvironment::writeSavedFile. The disk must outlive the store.
+    // For StoreEnvironment::writeSavedFile.
     std::function<Result<void>(const QString &path, const QByteArray &bytes)> writer();
 
     // From now on every write waits in the writer until release().
@@ -48,14 +55,8 @@ public:
     int mostAtOnce() const;
 
 private:
-    Result<void> write(const QString &path, const QByteArray &bytes);
+    struct State;
+    static Result<void> write(State &state, const QString &path, const QByteArray &bytes);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_holding = false;
-    int m_held = 0; // writes waiting in hold
-    int m_running = 0;
-    int m_mostAtOnce = 0;
-    std::vector<Write> m_writes;
-    std::vector<std::pair<QString, QString>> m_failures; // file, error
+    std::shared_ptr<State> m_state;
 };

@@ -3,6 +3,7 @@
 // Changes the screens of the offscreen platform while the test runs (test
 // executables built with APP screens start with the three of screens.json).
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,6 +32,18 @@ inline QJsonObject offscreenScreen(const QString &name, const QRect &geometry)
         { "height", geometry.height() }, { "logicalDpi", 96 }, { "logicalBaseDpi", 96 }, { "dpr", 1.0 } };
 }
 
+// The platform's screen list as its configuration holds it; empty when the
+// platform offers no such control.
+inline QJsonArray offscreenScreens()
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    if (!native)
+        return {};
+    using Get = QJsonObject (*)(QPlatformNativeInterface *);
+    auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
+    return get ? get(native)["screens"].toArray() : QJsonArray();
+}
+
 // Replaces the platform's screen list; screens are matched by name, so a kept
 // name keeps its screen (with its new geometry). False when the platform
 // offers no such control.
@@ -50,5 +63,30 @@ inline bool setOffscreenScreens(const QJsonArray &screens)
     set(config, native);
     return true;
 }
+
+// The screens are the process's: a test that changes them keeps one of these
+// for longer than its windows, and the next test finds the screens it
+// started with.
+class ScreensKept
+{
+public:
+    ScreensKept()
+        : m_screens(offscreenScreens())
+    {
+    }
+    ~ScreensKept()
+    {
+        if (offscreenScreens() == m_screens)
+            return;
+        setOffscreenScreens(m_screens);
+        // The new geometries arrive as window-system events.
+        QCoreApplication::processEvents();
+    }
+    ScreensKept(const ScreensKept &) = delete;
+    ScreensKept &operator=(const ScreensKept &) = delete;
+
+private:
+    QJsonArray m_screens;
+};
 
 } // namespace ksvtest
