@@ -1466,15 +1466,21 @@ TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
     QSignalSpy quitAsked(quit, &QAction::triggered);
     ASSERT_TRUE(m_session.calls.isEmpty());
 
-    QWidget *focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == sheet ? focus : sheet.data(), Qt::Key_Q, Qt::ControlModifier);
+    // The program's own loop, as main runs it: the quit ends it once the
+    // last saves have landed.
+    QSignalSpy ended(qApp, &QCoreApplication::aboutToQuit);
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == sheet ? focus : sheet.data(), Qt::Key_Q, Qt::ControlModifier);
+    });
     EXPECT_EQ(quitAsked.count(), 1) << "the menu's Quit";
     EXPECT_EQ(m_session.calls, QStringList { "backup" }) << "the window's quit has started: its backup";
+    EXPECT_TRUE(run.endedByProgram) << "the quit did not end the program";
+    EXPECT_EQ(ended.count(), 1);
     expectClosedAsItsDoneOrCancel();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull()) << "closed";
-    // The quit goes on until the last saves land; so does the test.
-    QTRY_VERIFY(m_store.writesLanded());
+    EXPECT_TRUE(m_store.writesLanded());
 }
 
 namespace {
