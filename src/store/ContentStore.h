@@ -639,12 +639,13 @@ private:
     std::optional<StudioCopy> m_logoCopy;
     std::optional<StudioCopy> m_introMusicCopy;
 
-    FolioWriter m_folioWriter;
     // The pictures that the Folio writes queued or under way read, each with
     // the number of those writes; and the session files whose removal waits
-    // behind the Folio writes (removeSessionFile).
+    // behind the Folio writes (removeSessionFile). Before the writer, which
+    // may still hold the writes' and the removals' answers when it goes.
     QHash<QString, int> m_picturesBeingWritten;
     QSet<QString> m_removalsDue;
+    FolioWriter m_folioWriter;
     // Last: it goes first, and waits for the writes handed to it.
     SaveWriter m_saveWriter;
 

@@ -74,30 +74,34 @@ std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes
 }
 
 // Names in the log the pictures the manifest names that the archive written
-// at destination does not carry (by file name; the first few of them).
-void logPicturesLeftOut(const FolioData &data, const QStringList &carried, const QString &destination)
+// at destination does not carry (by file name; the first few of them). The
+// archive is written either way: without the memory for the line, no line.
+void logPicturesLeftOut(const FolioData &data, const QStringList &carried, const QString &destination) noexcept
 {
-    QSet<QString> names;
-    for (const QString &file : carried)
-        names.insert(QFileInfo(file).fileName());
-    QStringList missing;
-    for (const QString &path : foliofile::folioPicturePaths(data.items, data.cart)) {
-        const QString name = QFileInfo(path).fileName();
-        if (!names.contains(name)) {
-            names.insert(name);
-            missing << name;
+    try {
+        QSet<QString> names;
+        for (const QString &file : carried)
+            names.insert(QFileInfo(file).fileName());
+        QStringList missing;
+        for (const QString &path : foliofile::folioPicturePaths(data.items, data.cart)) {
+            const QString name = QFileInfo(path).fileName();
+            if (!names.contains(name)) {
+                names.insert(name);
+                missing << name;
+            }
         }
+        if (missing.isEmpty())
+            return;
+        constexpr qsizetype shown = 5;
+        QString text = QStringLiteral("writeFolio: %1 written without %2 of the pictures its manifest names: ")
+                           .arg(QFileInfo(destination).fileName())
+                           .arg(missing.size());
+        text += missing.mid(0, shown).join(QStringLiteral(", "));
+        if (missing.size() > shown)
+            text += QStringLiteral(", …");
+        systemlog::logSystem(text);
+    } catch (const std::exception &) {
     }
-    if (missing.isEmpty())
-        return;
-    constexpr qsizetype shown = 5;
-    QString text = QStringLiteral("%1 written without %2 of the pictures its manifest names: ")
-                       .arg(QFileInfo(destination).fileName())
-                       .arg(missing.size());
-    text += missing.mid(0, shown).join(QStringLiteral(", "));
-    if (missing.size() > shown)
-        text += QStringLiteral(", …");
-    systemlog::logSystem(QStringLiteral("writeFolio: ") + text);
 }
 
 } // namespace
