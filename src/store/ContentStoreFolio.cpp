@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 QStringList ContentStore::assetFolders() const
 {
     return { m_env.paths.cacheFolder(), m_env.paths.cartFolder() };
@@ -223,21 +225,21 @@ void ContentStore::writeBackup()
         });
 }
 
-QSet<QString> ContentStore::sessionFiles() const
+bool ContentStore::sessionUses(const QString &path) const
 {
-    const QStringList paths = foliofile::folioPicturePaths(m_items, m_cart);
-    return QSet<QString>(paths.begin(), paths.end());
+    return std::any_of(m_items.begin(), m_items.end(), [&](const ImageItem &item) {
+        return item.displayPath == path || item.thumbnailPath == path;
+    }) || std::any_of(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.thumbnailPath == path; });
 }
 
 void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString &folder)
 {
-    const QSet<QString> used = sessionFiles();
     QStringList stillRead;
     for (const QString &path : paths) {
         // Called off by a Folio opened meanwhile, or gone at an earlier turn.
         if (!m_removalsDue.contains(path))
             continue;
-        if (used.contains(path)) {
+        if (sessionUses(path)) {
             m_removalsDue.remove(path);
             continue;
         }
@@ -259,7 +261,8 @@ void ContentStore::keepSessionFilesDueForRemoval()
 {
     if (m_removalsDue.isEmpty())
         return;
-    const QSet<QString> used = sessionFiles();
+    const QStringList paths = foliofile::folioPicturePaths(m_items, m_cart);
+    const QSet<QString> used(paths.begin(), paths.end());
     m_removalsDue.removeIf([&used](const QString &path) { return used.contains(path); });
 }
 
