@@ -27,6 +27,7 @@
 #include "platform/DetachableWorkers.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -442,8 +443,9 @@ public:
     // Deletes a session file (a display copy, thumbnail or cart thumbnail),
     // but only when it lies inside the cache or cart folder, and never while
     // a Folio write that may read it is queued or under way: then it goes
-    // once those writes have ended, unless the session has taken that file
-    // again meanwhile (a Folio opened). Returns at once either way.
+    // once those writes have ended, and once every Folio write queued since
+    // that reads it has ended too, unless a Folio opened meanwhile has taken
+    // that file into the session again. Returns at once either way.
     void removeSessionFile(const QString &path);
 
     const StoreEnvironment &environment() const { return m_env; }
@@ -516,12 +518,21 @@ private:
     void installStudioData(const Globals &globals, bool dropMissingFiles);
     QStringList assetFolders() const;
     FolioData sessionWithoutImages() const;
-    // Queues a Folio write of data at destination on the Folio writer.
-    void startFolioWrite(FolioData data, const QString &destination, std::function<void(bool)> done);
+    // Queues a Folio write of data on the Folio writer: `write` gets the data
+    // on the writer's thread. The pictures data names count as read by it
+    // until its outcome is in.
+    using FolioWrite = std::function<bool(const FolioData &data, const WriteWatch &watch)>;
+    void startFolioWrite(FolioData data, FolioWrite write, std::function<void(bool)> done);
     // Whether a picture, display copy or cart picture, is the session's.
     bool sessionUses(const QString &path) const;
-    // Deletes the files that are not the session's, inside the cache or cart folder.
-    void removeUnusedSessionFiles(const QStringList &paths);
+    // Deletes those of the files whose removal is still due that are neither
+    // the session's nor read by a Folio write queued by now, inside the cache
+    // or cart folder; those a write reads wait for the writes again. Then
+    // removes `folder` when given and left empty.
+    void removeDueSessionFiles(const QStringList &paths, const QString &folder = {});
+    // A Folio opened: the removals still due of the files it has brought
+    // back into the session are called off.
+    void keepSessionFilesDueForRemoval();
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
     void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
@@ -628,6 +639,12 @@ private:
     std::optional<StudioCopy> m_logoCopy;
     std::optional<StudioCopy> m_introMusicCopy;
 
+    // The pictures that the Folio writes queued or under way read, each with
+    // the number of those writes; and the session files whose removal waits
+    // behind the Folio writes (removeSessionFile). Before the writer, which
+    // may still hold the writes' and the removals' answers when it goes.
+    QHash<QString, int> m_picturesBeingWritten;
+    QSet<QString> m_removalsDue;
     FolioWriter m_folioWriter;
     // Last: it goes first, and waits for the writes handed to it.
     SaveWriter m_saveWriter;

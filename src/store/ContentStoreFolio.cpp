@@ -8,6 +8,8 @@
 #include "model/SystemLog.h"
 #include "platform/QuitDeadline.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 QStringList ContentStore::assetFolders() const
@@ -15,12 +17,24 @@ QStringList ContentStore::assetFolders() const
     return { m_env.paths.cacheFolder(), m_env.paths.cartFolder() };
 }
 
-void ContentStore::startFolioWrite(FolioData data, const QString &destination, std::function<void(bool)> done)
+void ContentStore::startFolioWrite(FolioData data, FolioWrite write, std::function<void(bool)> done)
 {
+    // Held from removal until the outcome is in (removeDueSessionFiles).
+    QStringList pictures = foliofile::folioPicturePaths(data.items, data.cart);
+    pictures.removeDuplicates();
+    for (const QString &path : pictures)
+        ++m_picturesBeingWritten[path];
     m_folioWriter.write(
-        [data = std::move(data), destination, folders = assetFolders(), write = m_env.writeFolio](
-            const WriteWatch &watch) { return write(data, destination, folders, watch, AtomicFile::Links::writeThrough); },
-        std::move(done));
+        [data = std::move(data), write = std::move(write)](const WriteWatch &watch) { return write(data, watch); },
+        [this, pictures = std::move(pictures), done = std::move(done)](bool ok) {
+            for (const QString &path : pictures) {
+                const auto read = m_picturesBeingWritten.find(path);
+                if (read != m_picturesBeingWritten.end() && --*read == 0)
+                    m_picturesBeingWritten.erase(read);
+            }
+            if (done)
+                done(ok);
+        });
 }
 
 bool ContentStore::waitForFolioWrites(std::chrono::milliseconds limit)
@@ -67,7 +81,10 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
     const quint64 changes = m_changeCount;
     const quint64 session = m_sessionCount;
     startFolioWrite(
-        folioData(), destination.toLocalFile(), [this, destination, changes, session, done = std::move(done)](bool ok) {
+        folioData(),
+        [file = destination.toLocalFile(), folders = assetFolders(), write = m_env.writeFolio](const FolioData &data,
+            const WriteWatch &watch) { return write(data, file, folders, watch, AtomicFile::Links::writeThrough); },
+        [this, destination, changes, session, done = std::move(done)](bool ok) {
             // Another session opened meanwhile keeps its own Folio and state.
             if (ok && session == m_sessionCount) {
                 setCurrentFolioURL(destination);
@@ -97,6 +114,7 @@ void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &fil
     flushPendingSave();
     ++m_sessionCount;
     applyFolioData(read.data);
+    keepSessionFilesDueForRemoval();
     saveLibrary();
     if (read.form == FolioForm::archive) {
         setCurrentFolioURL(file);
@@ -194,10 +212,12 @@ void ContentStore::writeBackup()
         return;
     const QDateTime time = now();
     m_backupPending = true;
-    m_folioWriter.write(
-        [data = folioData(), folder = m_env.paths.backupsFolder(), time, keep = backups::backupKeepCount(m_env.preferences),
-            folders = assetFolders(), write = m_env.writeFolio](
-            const WriteWatch &watch) { return backups::writeBackup(data, folder, time, keep, folders, watch, write); },
+    startFolioWrite(
+        folioData(),
+        [folder = m_env.paths.backupsFolder(), time, keep = backups::backupKeepCount(m_env.preferences), folders = assetFolders(),
+            write = m_env.writeFolio](const FolioData &data, const WriteWatch &watch) {
+            return backups::writeBackup(data, folder, time, keep, folders, watch, write);
+        },
         [this, time](bool ok) {
             m_backupPending = false;
             if (ok)
@@ -212,12 +232,38 @@ bool ContentStore::sessionUses(const QString &path) const
     }) || std::any_of(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.thumbnailPath == path; });
 }
 
-void ContentStore::removeUnusedSessionFiles(const QStringList &paths)
+void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString &folder)
 {
+    QStringList stillRead;
     for (const QString &path : paths) {
-        if (!sessionUses(path))
-            containedremoval::removeFileWithin(path, assetFolders());
+        // Called off by a Folio opened meanwhile, or gone at an earlier turn.
+        if (!m_removalsDue.contains(path))
+            continue;
+        if (sessionUses(path)) {
+            m_removalsDue.remove(path);
+            continue;
+        }
+        // A Folio write queued after the removal reads it: after that write.
+        if (m_picturesBeingWritten.contains(path) && !m_folioWriter.idle()) {
+            stillRead << path;
+            continue;
+        }
+        m_removalsDue.remove(path);
+        containedremoval::removeFileWithin(path, assetFolders());
     }
+    if (!stillRead.isEmpty())
+        m_folioWriter.afterWrites([this, stillRead, folder] { removeDueSessionFiles(stillRead, folder); });
+    else if (!folder.isEmpty())
+        QDir().rmdir(folder); // only when nothing else is in it
+}
+
+void ContentStore::keepSessionFilesDueForRemoval()
+{
+    if (m_removalsDue.isEmpty())
+        return;
+    const QStringList paths = foliofile::folioPicturePaths(m_items, m_cart);
+    const QSet<QString> used(paths.begin(), paths.end());
+    m_removalsDue.removeIf([&used](const QString &path) { return used.contains(path); });
 }
 
 void ContentStore::removeSessionFile(const QString &path)
@@ -226,7 +272,9 @@ void ContentStore::removeSessionFile(const QString &path)
         containedremoval::removeFileWithin(path, assetFolders());
         return;
     }
-    // A Folio being written may still read this file; a Folio opened since
-    // may have brought it back into the session.
-    m_folioWriter.afterWrites([this, path] { removeUnusedSessionFiles({ path }); });
+    // A Folio being written may still read this file, and so may the
+    // writes queued after this call; a Folio opened since may have brought
+    // it back into the session.
+    m_removalsDue.insert(path);
+    m_folioWriter.afterWrites([this, path] { removeDueSessionFiles({ path }); });
 }

@@ -150,9 +150,9 @@ void ContentStore::clearLibrary()
     setItems({});
     setShuffledOrder({});
     // The next import or opened Folio creates the folder again. A Folio being
-    // written may still read from it: then what is in it now goes once that
-    // write has ended, and what an import or an opened Folio puts there
-    // meanwhile stays.
+    // written may still read from it: then what is in it now goes as
+    // removeSessionFile's files go, once the Folio writes that read it have
+    // ended, and what an import or an opened Folio puts there meanwhile stays.
     const QString cache = m_env.paths.cacheFolder();
     if (m_folioWriter.idle()) {
         QDir(cache).removeRecursively();
@@ -160,10 +160,9 @@ void ContentStore::clearLibrary()
         QStringList files;
         for (const QString &name : QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System))
             files << cache + QLatin1Char('/') + name;
-        m_folioWriter.afterWrites([this, files, cache] {
-            removeUnusedSessionFiles(files);
-            QDir().rmdir(cache); // only when nothing else is in it
-        });
+        for (const QString &file : files)
+            m_removalsDue.insert(file);
+        m_folioWriter.afterWrites([this, files, cache] { removeDueSessionFiles(files, cache); });
     }
     markChanged(SavedFile::library);
 }

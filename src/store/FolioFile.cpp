@@ -73,33 +73,73 @@ std::optional<FolioReadResult> readBareJson(const QString &file, qint64 maxBytes
     return FolioReadResult { std::move(*data), FolioForm::bareJson };
 }
 
+// Names in the log the pictures the manifest names that the archive written
+// at destination does not carry (by file name; the first few of them). The
+// archive is written either way: without the memory for the line, no line.
+void logPicturesLeftOut(const FolioData &data, const QStringList &carried, const QString &destination) noexcept
+{
+    try {
+        QSet<QString> names;
+        for (const QString &file : carried)
+            names.insert(QFileInfo(file).fileName());
+        QStringList missing;
+        for (const QString &path : foliofile::folioPicturePaths(data.items, data.cart)) {
+            const QString name = QFileInfo(path).fileName();
+            if (!names.contains(name)) {
+                names.insert(name);
+                missing << name;
+            }
+        }
+        if (missing.isEmpty())
+            return;
+        constexpr qsizetype shown = 5;
+        QString text = QStringLiteral("writeFolio: %1 written without %2 of the pictures its manifest names: ")
+                           .arg(QFileInfo(destination).fileName())
+                           .arg(missing.size());
+        text += missing.mid(0, shown).join(QStringLiteral(", "));
+        if (missing.size() > shown)
+            text += QStringLiteral(", …");
+        systemlog::logSystem(text);
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace
 
 namespace foliofile {
+
+QStringList folioPicturePaths(const std::vector<ImageItem> &items, const std::vector<CartItem> &cart)
+{
+    QStringList paths;
+    paths.reserve(qsizetype(2 * items.size() + cart.size()));
+    auto add = [&paths](const QString &path) {
+        if (!path.isEmpty())
+            paths << path;
+    };
+    for (const ImageItem &item : items) {
+        add(item.displayPath);
+        add(item.thumbnailPath);
+    }
+    for (const CartItem &line : cart)
+        add(line.thumbnailPath);
+    return paths;
+}
 
 QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolders)
 {
     QStringList files;
     QSet<QString> names;
-    auto consider = [&](const QString &path) {
-        if (path.isEmpty())
-            return;
+    for (const QString &path : folioPicturePaths(data.items, data.cart)) {
         const QFileInfo info(path);
         if (!info.isFile() || names.contains(info.fileName()))
-            return;
+            continue;
         // The paths come from saved sessions and older Folios: only our own
         // picture folders may go into an archive, never any file of the user.
         if (!containedremoval::isFileWithin(path, assetFolders))
-            return;
+            continue;
         names.insert(info.fileName());
         files << path;
-    };
-    for (const ImageItem &item : data.items) {
-        consider(item.displayPath);
-        consider(item.thumbnailPath);
     }
-    for (const CartItem &line : data.cart)
-        consider(line.thumbnailPath);
     return files;
 }
 
@@ -108,10 +148,12 @@ bool writeFolio(const FolioData &data, const QString &destination, const QString
 {
     QString error;
     try {
-        const Result<void> written = FolioArchive::write(
-            destination, jsonkit::dumpJson(data.toJson()), folioAssetFiles(data, assetFolders), watch, links);
-        if (written)
+        const QStringList assets = folioAssetFiles(data, assetFolders);
+        const Result<void> written = FolioArchive::write(destination, jsonkit::dumpJson(data.toJson()), assets, watch, links);
+        if (written) {
+            logPicturesLeftOut(data, assets, destination);
             return true;
+        }
         error = written.error();
     } catch (const std::exception &e) { // a value JSON cannot hold, or no memory
         error = QString::fromUtf8(e.what());

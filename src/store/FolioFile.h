@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Saving and opening a session as a Folio file (".qfo").
 
@@ -17,11 +18,15 @@ namespace foliofile {
 using Writer = std::function<bool(const FolioData &data, const QString &destination, const QStringList &assetFolders,
     const WriteWatch &watch, AtomicFile::Links links)>;
 
-// The picture files a Folio of this session carries, in this order: each
-// image's display copy, then its thumbnail; then each cart line's thumbnail.
-// Empty paths, files that do not exist and files outside assetFolders (the
-// data folder's cache and cart folders) are left out; each file name is taken
-// once (the first file of that name wins). Never the originals.
+// The pictures a session names, in this order: each image's display copy,
+// then its thumbnail; then each cart line's thumbnail. Empty paths are left
+// out, a path named twice comes twice; nothing is read from the disk.
+QStringList folioPicturePaths(const std::vector<ImageItem> &items, const std::vector<CartItem> &cart);
+
+// The picture files a Folio of this session carries: folioPicturePaths, less
+// the files that do not exist and those outside assetFolders (the data
+// folder's cache and cart folders); each file name is taken once (the first
+// file of that name wins). Never the originals.
 QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolders);
 
 // Writes the session as a Folio archive at destination, replacing any file
@@ -29,8 +34,10 @@ QStringList folioAssetFiles(const FolioData &data, const QStringList &assetFolde
 // "Kestova: writeFolio failed: ..." in the log, when the manifest or an
 // existing picture cannot be written, or the session holds a value JSON
 // cannot hold: a Folio never silently lacks photos. Pictures are taken only
-// from assetFolders (see folioAssetFiles). `watch` and `links` as for
-// FolioArchive::write.
+// from assetFolders (see folioAssetFiles); a Folio written without a picture
+// its manifest names (a thumbnail that was never written, a file gone from
+// the cache) still counts as written, and the log names what it lacks.
+// `watch` and `links` as for FolioArchive::write.
 bool writeFolio(const FolioData &data, const QString &destination, const QStringList &assetFolders, const WriteWatch &watch = {},
     AtomicFile::Links links = AtomicFile::Links::writeThrough);
 

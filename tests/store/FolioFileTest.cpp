@@ -115,7 +115,14 @@ TEST(FolioFile, MissingPicturesAreLeftOutButUnreadableOnesFailTheSave)
     QFile::remove(session.items[2].thumbnailPath); // a thumbnail that was never made
     session.items[1].thumbnailPath.clear();
     const QString qfo = dir.filePath(QStringLiteral("Ann.qfo"));
-    ASSERT_TRUE(foliofile::writeFolio(session, qfo, ours));
+    {
+        LogCapture log;
+        ASSERT_TRUE(foliofile::writeFolio(session, qfo, ours));
+        // Written, but not silently: the log names the picture it lacks.
+        EXPECT_EQ(log.lines(),
+            QStringList { QStringLiteral(
+                "Kestova: writeFolio: Ann.qfo written without 1 of the pictures its manifest names: p3_thumb.jpg") });
+    }
     EXPECT_EQ(namesIn(FolioArchive::unpack(qfo)->assetsFolder()).size(), 5);
 
     // A file that exists but cannot be read: the old Folio stays as it was.

@@ -413,6 +413,137 @@ TEST(StoreFolio, RemovingALineAndANewFolioGoOnWhileAFolioWriteIsHeldAndThePictur
         EXPECT_TRUE(QFileInfo::exists(image.displayPath));
 }
 
+namespace {
+
+// A store holding the session of fillSession, whose first backup waits at
+// backupGate when `backupHeld`, and whose writes of saveAs ("G.qfo") wait at
+// saveAsGate; the writes then go as usual.
+struct HeldBackupAndSaveAs
+{
+    explicit HeldBackupAndSaveAs(bool backupHeld)
+    {
+        StoreEnvironment environment = f.environment();
+        environment.writeFolio
+            = [backup = backupGate.waiter(), save = saveAsGate.waiter(), backups = f.paths.backupsFolder(), g = saveAs,
+                  first = std::make_shared<std::atomic<bool>>(backupHeld)](const FolioData &data, const QString &destination,
+                  const QStringList &folders, const WriteWatch &watch, AtomicFile::Links links) {
+                  if (destination.startsWith(backups + u'/') && first->exchange(false))
+                      backup();
+                  if (destination == g)
+                      save();
+                  return foliofile::writeFolio(data, destination, folders, watch, links);
+              };
+        store = std::make_unique<ContentStore>(environment);
+        fillSession(f, *store);
+    }
+
+    StoreFixture f;
+    TestGate backupGate;
+    TestGate saveAsGate;
+    const QString saveAs = f.tmp.path() + QStringLiteral("/G.qfo");
+    std::unique_ptr<ContentStore> store;
+    ReadsLeftBehind endSaveAs { saveAsGate };
+    ReadsLeftBehind endBackup { backupGate };
+};
+
+// Every picture the Folio's manifest names is in the Folio.
+void expectEveryPictureNamedIsCarried(const QString &folio)
+{
+    const FolioData session = savedSession(folio);
+    QStringList named;
+    for (const ImageItem &image : session.items)
+        named << image.displayPath << image.thumbnailPath;
+    for (const CartItem &line : session.cart)
+        named << line.thumbnailPath;
+    const QStringList carried = picturesIn(folio);
+    for (const QString &path : named)
+        EXPECT_TRUE(carried.contains(QFileInfo(path).fileName())) << "not in the Folio: " << path.toStdString();
+}
+
+// Photo a removed while a backup is written (held at a gate or not), then
+// brought back by opening its Folio again; then Save As G and New Folio. The
+// Save As is written only once the backup's outcome has come back.
+void saveAsAfterARemovalQueuedBehindABackup(bool backupHeld)
+{
+    HeldBackupAndSaveAs held(backupHeld);
+    StoreFixture &f = held.f;
+    ContentStore *store = held.store.get();
+    const QString &saveAs = held.saveAs;
+    const QUrl ann = folioIn(f, QStringLiteral("Ann.qfo"));
+    ASSERT_TRUE(StoreFixture::saveFolio(*store, ann));
+    const ImageItem a = store->items()[0];
+    const QByteArray display = StoreFixture::readBytes(a.displayPath);
+
+    store->writeBackup();
+    if (backupHeld) {
+        ASSERT_TRUE(held.backupGate.reached(1));
+    }
+    // Its pictures and its lines' go once the backup has read them.
+    store->removeImages({ a.id });
+    ASSERT_TRUE(store->openFolio(ann));
+    ASSERT_EQ(store->items()[0].id, a.id);
+    std::optional<bool> saved;
+    store->saveFolio(QUrl::fromLocalFile(saveAs), [&](bool ok) { saved = ok; });
+    store->newFolio();
+    held.backupGate.open();
+    // The backup's outcome, and the removal's turn, come first.
+    QTRY_COMPARE(store->lastBackup(), f.clock);
+    EXPECT_FALSE(saved.has_value());
+    held.saveAsGate.open();
+    ASSERT_TRUE(store->waitForFolioWrites());
+    EXPECT_EQ(saved, std::optional<bool>(true));
+
+    ASSERT_EQ(savedSession(saveAs).items.size(), 3u);
+    expectEveryPictureNamedIsCarried(saveAs);
+    // Opened elsewhere, photo a is there with its pictures.
+    StoreFixture there;
+    const auto other = there.makeStore();
+    ASSERT_TRUE(other->readFolio(QUrl::fromLocalFile(saveAs)));
+    ASSERT_EQ(other->items().size(), 3u);
+    EXPECT_EQ(other->items()[0].id, a.id);
+    EXPECT_EQ(StoreFixture::readBytes(other->items()[0].displayPath), display);
+    EXPECT_EQ(other->cart().size(), 2u);
+    // The closed session's pictures stay, as every closed session's do.
+    EXPECT_TRUE(QFileInfo::exists(a.displayPath));
+    EXPECT_TRUE(QFileInfo::exists(a.thumbnailPath));
+}
+
+} // namespace
+
+TEST(StoreFolio, APhotoBroughtBackByOpeningItsFolioKeepsItsPicturesThroughARemovalQueuedBefore)
+{
+    for (const bool backupHeld : { true, false }) {
+        SCOPED_TRACE(backupHeld ? "the backup held" : "the backup not held");
+        saveAsAfterARemovalQueuedBehindABackup(backupHeld);
+    }
+}
+
+TEST(StoreFolio, AQueuedRemovalWaitsForTheSaveQueuedAfterItThatReadsTheFile)
+{
+    HeldBackupAndSaveAs held(true);
+    ContentStore &store = *held.store;
+    const CartItem digital = store.cart()[1];
+    store.writeBackup();
+    ASSERT_TRUE(held.backupGate.reached(1));
+
+    // The cache goes behind the backup; the digital-file line keeps its
+    // picture, photo a's thumbnail, for as long as the line is there.
+    store.clearLibrary();
+    std::optional<bool> saved;
+    store.saveFolio(QUrl::fromLocalFile(held.saveAs), [&](bool ok) { saved = ok; });
+    store.removeCartLine(digital.id);
+    held.backupGate.open();
+    QTRY_COMPARE(store.lastBackup(), held.f.clock);
+    EXPECT_TRUE(QFileInfo::exists(digital.thumbnailPath)); // the Save As reads it still
+    held.saveAsGate.open();
+    ASSERT_TRUE(store.waitForFolioWrites());
+    EXPECT_EQ(saved, std::optional<bool>(true));
+    ASSERT_EQ(savedSession(held.saveAs).cart.size(), 2u);
+    expectEveryPictureNamedIsCarried(held.saveAs);
+    // Then it goes, and the cache folder with it.
+    EXPECT_FALSE(QFileInfo::exists(held.f.paths.cacheFolder()));
+}
+
 TEST(StoreFolio, ABackupWhosePicturesCannotBeReadIsGivenUpAndTheNextOneIsWritten)
 {
     StoreFixture f;
