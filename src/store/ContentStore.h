@@ -440,13 +440,15 @@ public:
     // worker thread; the last-backup time is set once it has succeeded.
     void writeBackup();
 
-    // Deletes a session file (a display copy, thumbnail or cart thumbnail),
-    // but only when it lies inside the cache or cart folder, and never while
-    // a Folio write that may read it is queued or under way: then it goes
-    // once those writes have ended, and once every Folio write queued since
-    // that reads it has ended too, unless a Folio opened meanwhile has taken
-    // that file into the session again. Returns at once either way.
-    void removeSessionFile(const QString &path);
+    // Deletes session files (display copies, thumbnails or cart thumbnails)
+    // that the session no longer uses, but only those inside the cache or
+    // cart folder, and never while a Folio write that may read them is queued
+    // or under way: then they go once those writes have ended, and once every
+    // Folio write queued since that reads them has ended too, unless a Folio
+    // opened meanwhile has taken them into the session again. Called after
+    // the records that named them have left the session. Returns at once
+    // either way.
+    void removeSessionFiles(const QStringList &paths);
 
     const StoreEnvironment &environment() const { return m_env; }
     // The environment's clock, else the system's.
@@ -540,7 +542,6 @@ private:
     void dropImagesWithoutDisplayCopy(const std::vector<std::pair<QUuid, QString>> &missing);
     // The cart line with that id, or null.
     CartItem *findCartLine(const QUuid &lineID);
-    void deleteOwnThumbnail(const CartItem &line);
     void appendCartLine(CartItem line);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
@@ -641,7 +642,7 @@ private:
 
     // The pictures that the Folio writes queued or under way read, each with
     // the number of those writes; and the session files whose removal waits
-    // behind the Folio writes (removeSessionFile). Before the writer, which
+    // behind the Folio writes (removeSessionFiles). Before the writer, which
     // may still hold the writes' and the removals' answers when it goes.
     QHash<QString, int> m_picturesBeingWritten;
     QSet<QString> m_removalsDue;

@@ -51,33 +51,26 @@ void ContentStore::setCartTitle(const QUuid &lineID, const QString &title)
     markChanged(SavedFile::library);
 }
 
-void ContentStore::deleteOwnThumbnail(const CartItem &line)
-{
-    if (line.thumbnailPath.isEmpty())
-        return;
-    // A digital-file line shows its image's own thumbnail, which stays.
-    const bool belongsToImage = std::any_of(
-        m_items.begin(), m_items.end(), [&](const ImageItem &item) { return item.thumbnailPath == line.thumbnailPath; });
-    if (!belongsToImage)
-        removeSessionFile(line.thumbnailPath); // failures are of no consequence
-}
-
 void ContentStore::removeCartLine(const QUuid &lineID)
 {
     const auto it = std::find_if(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.id == lineID; });
     if (it == m_cart.end())
         return;
-    deleteOwnThumbnail(*it);
+    const QString thumbnail = it->thumbnailPath;
     m_cart.erase(it);
+    // A digital-file line shows its photo's own thumbnail, which stays.
+    removeSessionFiles({ thumbnail });
     emit cartChanged();
     markChanged(SavedFile::library);
 }
 
 void ContentStore::clearOrder()
 {
+    QStringList thumbnails;
     for (const CartItem &line : m_cart)
-        deleteOwnThumbnail(line);
+        thumbnails << line.thumbnailPath;
     setCart({});
+    removeSessionFiles(thumbnails);
     setOrderNotes({});
     setPriceAdjustment(0);
     setCustomerName({});

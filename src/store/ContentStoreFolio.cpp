@@ -153,7 +153,7 @@ void ContentStore::newFolio()
 {
     flushPendingSave();
     // The order's pictures, which emptying the order deletes, go only once
-    // the backup has read them (removeSessionFile).
+    // the backup has read them (removeSessionFiles).
     writeBackup();
     ++m_sessionCount;
     setItems({});
@@ -266,15 +266,28 @@ void ContentStore::keepSessionFilesDueForRemoval()
     m_removalsDue.removeIf([&used](const QString &path) { return used.contains(path); });
 }
 
-void ContentStore::removeSessionFile(const QString &path)
+void ContentStore::removeSessionFiles(const QStringList &paths)
 {
+    // Another photo or line may share a file: a Folio opened twice, or a
+    // digital-file line showing its photo's thumbnail.
+    const QStringList used = foliofile::folioPicturePaths(m_items, m_cart);
+    const QSet<QString> inSession(used.begin(), used.end());
+    QStringList unused;
+    for (const QString &path : paths) {
+        if (!path.isEmpty() && !inSession.contains(path) && !unused.contains(path))
+            unused << path;
+    }
+    if (unused.isEmpty())
+        return;
     if (m_folioWriter.idle()) {
-        containedremoval::removeFileWithin(path, assetFolders());
+        for (const QString &path : std::as_const(unused))
+            containedremoval::removeFileWithin(path, assetFolders());
         return;
     }
-    // A Folio being written may still read this file, and so may the
+    // A Folio being written may still read these files, and so may the
     // writes queued after this call; a Folio opened since may have brought
-    // it back into the session.
-    m_removalsDue.insert(path);
-    m_folioWriter.afterWrites([this, path] { removeDueSessionFiles({ path }); });
+    // them back into the session.
+    for (const QString &path : std::as_const(unused))
+        m_removalsDue.insert(path);
+    m_folioWriter.afterWrites([this, unused] { removeDueSessionFiles(unused); });
 }

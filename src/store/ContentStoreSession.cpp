@@ -112,12 +112,12 @@ void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
 {
     if (imageIDs.isEmpty())
         return;
-    // Paths come from saved sessions: only files inside our own folders go.
+    // Paths come from saved sessions: only files inside our own folders go,
+    // once the photos and lines that named them have left the session.
+    QStringList files;
     for (const ImageItem &item : m_items) {
-        if (imageIDs.contains(item.id)) {
-            removeSessionFile(item.displayPath);
-            removeSessionFile(item.thumbnailPath);
-        }
+        if (imageIDs.contains(item.id))
+            files << item.displayPath << item.thumbnailPath;
     }
     QList<int> removedRows;
     for (std::size_t row = 0; row < m_items.size(); ++row) {
@@ -132,9 +132,10 @@ void ContentStore::removeImages(const QSet<QUuid> &imageIDs)
     };
     for (const CartItem &line : m_cart) {
         if (usesRemoved(line))
-            deleteOwnThumbnail(line);
+            files << line.thumbnailPath;
     }
     const bool linesGone = std::erase_if(m_cart, usesRemoved) > 0;
+    removeSessionFiles(files);
 
     if (!removedRows.isEmpty())
         emit itemsRemoved(removedRows);
@@ -151,7 +152,7 @@ void ContentStore::clearLibrary()
     setShuffledOrder({});
     // The next import or opened Folio creates the folder again. A Folio being
     // written may still read from it: then what is in it now goes as
-    // removeSessionFile's files go, once the Folio writes that read it have
+    // removeSessionFiles' files go, once the Folio writes that read it have
     // ended, and what an import or an opened Folio puts there meanwhile stays.
     const QString cache = m_env.paths.cacheFolder();
     if (m_folioWriter.idle()) {

@@ -293,6 +293,39 @@ TEST(StoreCart, LineThumbnailsAreDeletedOnlyInsideTheDataFolder)
     EXPECT_TRUE(store->cart().empty());
 }
 
+// A Folio can hold two lines, or a photo and a line, naming one picture: the
+// picture goes with the last of them, not with the first.
+TEST(StoreCart, APictureStillNamedInTheSessionIsNotDeleted)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    ASSERT_TRUE(store->waitForSaves());
+    CartItem first = lineAt(100);
+    first.thumbnailPath = f.makeFile(f.paths.cartFolder(), QStringLiteral("shared.png"));
+    CartItem second = lineAt(100);
+    second.thumbnailPath = first.thumbnailPath;
+    CartItem third = lineAt(100);
+    third.thumbnailPath = first.thumbnailPath;
+    store->setCart({ first, second, third });
+
+    store->removeCartLine(first.id);
+    EXPECT_TRUE(QFileInfo::exists(first.thumbnailPath)) << "another line shows it";
+    store->removeCartLine(second.id);
+    EXPECT_TRUE(QFileInfo::exists(first.thumbnailPath)) << "another line shows it";
+    store->clearOrder();
+    EXPECT_FALSE(QFileInfo::exists(first.thumbnailPath)) << "the last line that showed it is gone";
+
+    // A photo whose thumbnail a line of the order also names as its own.
+    const ImageItem photo = f.makeImage(QStringLiteral("a.jpg"));
+    CartItem product = lineAt(100);
+    product.thumbnailPath = photo.thumbnailPath;
+    product.imageIDs = {};
+    store->setItems({ photo });
+    store->setCart({ product });
+    store->clearOrder();
+    EXPECT_TRUE(QFileInfo::exists(photo.thumbnailPath)) << "the photo still shows it";
+}
+
 TEST(StoreCart, ClearOrderEmptiesTheOrderAndDeletesProductThumbnails)
 {
     StoreFixture f;
