@@ -6,8 +6,9 @@
 // locale (LocaleNumber.h), aligned to the trailing edge, with the placeholder
 // "0". It is never narrower than the largest amount the store keeps in the
 // studio's currency, written in the field's font, so a kept amount shows
-// whole. Should the text still not fit (a value being typed beyond the
-// bounds), a field that is not being edited shows its leading digits.
+// whole. Should its text still not fit (a font larger than the one it was
+// fitted to), a field that is not being edited shows the amount's leading
+// digits.
 class AmountField : public QLineEdit
 {
     Q_OBJECT

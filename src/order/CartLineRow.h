@@ -14,10 +14,10 @@ class QToolButton;
 // One line of the cart sheet on a card: the picture (or the symbol of its
 // kind), title, subtitle and detail, the line total, the unit price as an
 // editable number (wide enough for the largest price, AmountField) and the
-// quantity with a stepper. A custom line's title is
-// edited in place. The row only reports what the user asks for; stepping down
-// from 1 asks for the line's removal instead, and stepping up stops at
-// maxCartQuantity (model/Money.h).
+// quantity with a stepper. A custom line's title is edited in place. The row
+// only reports what the user asks for; stepping down from 1 asks for the
+// line's removal instead, and stepping up stops at maxCartQuantity
+// (model/Money.h).
 class CartLineRow : public QWidget
 {
     Q_OBJECT

@@ -62,6 +62,7 @@ void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &se
     Q_ASSERT(shown.size() <= size_t(rowCount));
     // The rows sit at the bottom; the rooms above them stay empty.
     const qsizetype empty = rowCount - qsizetype(shown.size());
+    const QString largest = settings.priceText(-money::maxAmount(settings.moneyDecimals()));
     for (qsizetype index = 0; index < rowCount; ++index) {
         Row &row = m_rows[size_t(index)];
         const bool used = index >= empty;
@@ -69,7 +70,7 @@ void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &se
         if (totalsRow && row.emphasized != totalsRow->emphasized)
             setEmphasized(row, totalsRow->emphasized);
         // In the row's font; a hidden row keeps its room too.
-        reserveAmountWidth(row, settings);
+        reserveAmountWidth(row, largest);
         row.label->setVisible(used);
         row.amount->setVisible(used);
         if (!totalsRow)
@@ -79,12 +80,11 @@ void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &se
     }
 }
 
-void CartTotalsBlock::reserveAmountWidth(const Row &row, const AppSettings &settings)
+void CartTotalsBlock::reserveAmountWidth(const Row &row, const QString &largest)
 {
     // Measured as the label measures its text, every digit as the widest one.
     const QFontMetrics metrics = row.amount->fontMetrics();
-    const QString widest
-        = amountwidth::withWidestDigits(settings.priceText(-money::maxAmount(settings.moneyDecimals())), metrics);
+    const QString widest = amountwidth::withWidestDigits(largest, metrics);
     const int reserved = std::max(amountWidth, metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignRight, widest).width());
     if (row.amount->minimumWidth() != reserved)
         row.amount->setMinimumWidth(reserved);

@@ -45,7 +45,8 @@ private:
         bool emphasized = false;
     };
     void setEmphasized(Row &row, bool emphasized);
-    static void reserveAmountWidth(const Row &row, const AppSettings &settings);
+    // Room in the row's font for largest, the largest amount's currency text.
+    static void reserveAmountWidth(const Row &row, const QString &largest);
 
     QGridLayout *m_grid = nullptr;
     std::array<Row, rowCount> m_rows;
