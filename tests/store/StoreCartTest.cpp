@@ -473,13 +473,14 @@ TEST(StoreCart, ACurrencyChangeRoundsThePricesAndTheAdjustmentAndSavesThem)
         store->markFolioClean();
 
         std::vector<double> seenBySettingsListener;
-        QObject::connect(store.get(), &ContentStore::settingsChanged, store.get(), [&] {
+        const QMetaObject::Connection listener = QObject::connect(store.get(), &ContentStore::settingsChanged, store.get(), [&] {
             seenBySettingsListener = { store->cart()[0].price, store->priceAdjustment() };
         });
         QSignalSpy cartChanged(store.get(), &ContentStore::cartChanged);
         settings = store->settings();
         settings.currencyCode = QString::fromUtf8(c.to);
         store->setSettings(settings);
+        QObject::disconnect(listener);
 
         const bool rounded = c.keptPrice != c.price || c.keptAdjustment != c.adjustment;
         const CartItem &line = store->cart()[0];
