@@ -1,5 +1,7 @@
 #include "CartLineRow.h"
 
+#include "AmountField.h"
+#include "AmountWidth.h"
 #include "CurrencySymbol.h"
 #include "ImageWithin.h"
 #include "LocaleNumber.h"
@@ -103,11 +105,8 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     auto *priceRow = new QHBoxLayout;
     priceRow->setSpacing(3);
     m_currency = plainLabel(this, textstyle::Style::callout, textstyle::secondary(this));
-    m_price = new QLineEdit(this);
+    m_price = new AmountField(AmountField::Sign::positive, 64, this);
     m_price->setObjectName(QStringLiteral("priceField"));
-    m_price->setFixedWidth(64);
-    m_price->setAlignment(Qt::AlignRight);
-    m_price->setPlaceholderText(QStringLiteral("0"));
     m_price->setAccessibleName(QStringLiteral("Unit price"));
     connect(m_price, &QLineEdit::editingFinished, this, &CartLineRow::commitPrice);
     priceRow->addStretch(1);
@@ -177,9 +176,10 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
     m_total->setText(settings.priceText(line.lineTotal()));
     reserveTotalWidth(settings);
     m_currency->setText(currencysymbol::currencySymbol(settings.currencyCode));
+    m_price->fitLargestAmount(settings.moneyDecimals());
     // A price being typed stays as typed until it is handed over.
     if (!m_price->hasFocus() || localenumber::parseLocaleNumber(m_price->text()) == line.price)
-        m_price->setText(localenumber::localeNumberText(line.price));
+        m_price->showAmount(line.price);
     m_quantity->setText(QStringLiteral("Qty %1").arg(line.quantity));
     m_increment->setEnabled(line.quantity < maxCartQuantity);
     showPicture();
@@ -219,16 +219,7 @@ void CartLineRow::reserveTotalWidth(const AppSettings &settings)
     // would wrap to another height. Every digit is drawn as the widest one,
     // and measured as the label measures its text.
     const QFontMetrics metrics = m_total->fontMetrics();
-    QChar widest = QLatin1Char('0');
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
-            widest = QLatin1Char(digit);
-    }
-    QString sample = settings.priceText(999999.99);
-    for (QChar &c : sample) {
-        if (c.isDigit())
-            c = widest;
-    }
+    const QString sample = amountwidth::withWidestDigits(settings.priceText(999999.99), metrics);
     const int reserved = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignRight, sample).width();
     if (m_total->minimumWidth() != reserved)
         m_total->setMinimumWidth(reserved);
@@ -241,7 +232,7 @@ void CartLineRow::commitPrice()
         emit priceEntered(m_line.id, *value);
     // The price as kept: the old one for text that is not a number, and one
     // handed over as the owner took it (rounded to the currency's minor unit).
-    m_price->setText(localenumber::localeNumberText(m_line.price));
+    m_price->showAmount(m_line.price);
 }
 
 void CartLineRow::showPicture()

@@ -6,16 +6,18 @@
 #include <QUuid>
 #include <QWidget>
 
+class AmountField;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 
 // One line of the cart sheet on a card: the picture (or the symbol of its
 // kind), title, subtitle and detail, the line total, the unit price as an
-// editable number and the quantity with a stepper. A custom line's title is
-// edited in place. The row only reports what the user asks for; stepping down
-// from 1 asks for the line's removal instead, and stepping up stops at
-// maxCartQuantity (model/Money.h).
+// editable number (wide enough for the largest price, AmountField) and the
+// quantity with a stepper. A custom line's title is edited in place. The row
+// only reports what the user asks for; stepping down from 1 asks for the
+// line's removal instead, and stepping up stops at maxCartQuantity
+// (model/Money.h).
 class CartLineRow : public QWidget
 {
     Q_OBJECT
@@ -60,7 +62,7 @@ private:
     QLabel *m_detail = nullptr;
     QLabel *m_total = nullptr;
     QLabel *m_currency = nullptr;
-    QLineEdit *m_price = nullptr;
+    AmountField *m_price = nullptr;
     QLabel *m_quantity = nullptr;
     QToolButton *m_decrement = nullptr;
     QToolButton *m_increment = nullptr;

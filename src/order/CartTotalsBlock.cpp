@@ -1,11 +1,15 @@
 #include "CartTotalsBlock.h"
 
+#include "AmountWidth.h"
 #include "OrderTexts.h"
 
+#include "model/Money.h"
 #include "platform/TextStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +37,7 @@ CartTotalsBlock::CartTotalsBlock(QWidget *parent)
         Row &row = m_rows[size_t(index)];
         row.label = totalsLabel(this);
         row.amount = totalsLabel(this);
-        row.amount->setFixedWidth(amountWidth);
+        row.amount->setMinimumWidth(amountWidth);
         // The last row is the total; its room is the emphasized height.
         setEmphasized(row, index == rowCount - 1);
         row.label->hide();
@@ -58,19 +62,32 @@ void CartTotalsBlock::setTotals(const OrderTotals &totals, const AppSettings &se
     Q_ASSERT(shown.size() <= size_t(rowCount));
     // The rows sit at the bottom; the rooms above them stay empty.
     const qsizetype empty = rowCount - qsizetype(shown.size());
+    const QString largest = settings.priceText(-money::maxAmount(settings.moneyDecimals()));
     for (qsizetype index = 0; index < rowCount; ++index) {
         Row &row = m_rows[size_t(index)];
         const bool used = index >= empty;
+        const TotalsRow *totalsRow = used ? &shown[size_t(index - empty)] : nullptr;
+        if (totalsRow && row.emphasized != totalsRow->emphasized)
+            setEmphasized(row, totalsRow->emphasized);
+        // In the row's font; a hidden row keeps its room too.
+        reserveAmountWidth(row, largest);
         row.label->setVisible(used);
         row.amount->setVisible(used);
-        if (!used)
+        if (!totalsRow)
             continue;
-        const TotalsRow &totalsRow = shown[size_t(index - empty)];
-        if (row.emphasized != totalsRow.emphasized)
-            setEmphasized(row, totalsRow.emphasized);
-        row.label->setText(totalsRow.label);
-        row.amount->setText(settings.priceText(totalsRow.amount));
+        row.label->setText(totalsRow->label);
+        row.amount->setText(settings.priceText(totalsRow->amount));
     }
+}
+
+void CartTotalsBlock::reserveAmountWidth(const Row &row, const QString &largest)
+{
+    // Measured as the label measures its text, every digit as the widest one.
+    const QFontMetrics metrics = row.amount->fontMetrics();
+    const QString widest = amountwidth::withWidestDigits(largest, metrics);
+    const int reserved = std::max(amountWidth, metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignRight, widest).width());
+    if (row.amount->minimumWidth() != reserved)
+        row.amount->setMinimumWidth(reserved);
 }
 
 QStringList CartTotalsBlock::rowTexts() const

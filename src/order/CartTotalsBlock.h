@@ -12,7 +12,10 @@ class QLabel;
 
 // The totals of the cart sheet, aligned to the trailing edge: items, the
 // adjustment when there is one, the subtotal without tax, the tax and the
-// total, each amount right-aligned in a 110-pixel column.
+// total, each amount right-aligned in a column of 110 pixels, or as wide as
+// the largest amount the store keeps takes in the currency's text (a
+// discount's sign included), so such an amount shows whole; a larger total
+// widens it.
 //
 // The block keeps one height while it follows the cart: its labels are made
 // once and only their texts change, and without an adjustment that row's room
@@ -42,6 +45,8 @@ private:
         bool emphasized = false;
     };
     void setEmphasized(Row &row, bool emphasized);
+    // Room in the row's font for largest, the largest amount's currency text.
+    static void reserveAmountWidth(const Row &row, const QString &largest);
 
     QGridLayout *m_grid = nullptr;
     std::array<Row, rowCount> m_rows;

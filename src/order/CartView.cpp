@@ -1,5 +1,6 @@
 #include "CartView.h"
 
+#include "AmountField.h"
 #include "CartLineRow.h"
 #include "CartScrollArea.h"
 #include "CartTotalsBlock.h"
@@ -238,11 +239,8 @@ QWidget *CartView::makeBottomPanel()
     textstyle::setTextColour(adjustmentLabel, textstyle::secondary(adjustmentLabel));
     m_adjustmentCurrency = textstyle::plainLabel(QString(), textstyle::Style::caption, panel);
     textstyle::setTextColour(m_adjustmentCurrency, textstyle::secondary(m_adjustmentCurrency));
-    m_adjustment = new QLineEdit(panel);
+    m_adjustment = new AmountField(AmountField::Sign::any, 80, panel);
     m_adjustment->setObjectName(QStringLiteral("adjustmentField"));
-    m_adjustment->setFixedWidth(80);
-    m_adjustment->setAlignment(Qt::AlignRight);
-    m_adjustment->setPlaceholderText(QStringLiteral("0"));
     m_adjustment->setAccessibleName(QStringLiteral("Price adjustment"));
     connect(m_adjustment, &QLineEdit::editingFinished, this, &CartView::commitAdjustment);
     adjustmentRow->addStretch(1);
@@ -322,6 +320,7 @@ QString CartView::currencySymbol() const
 void CartView::showSettings()
 {
     m_adjustmentCurrency->setText(currencySymbol());
+    m_adjustment->fitLargestAmount(m_store.settings().moneyDecimals());
     fillCollectionMenu();
     showCart();
 }
@@ -401,7 +400,7 @@ void CartView::showAdjustment()
 {
     const double stored = m_store.priceAdjustment();
     if (!m_adjustment->hasFocus() || localenumber::parseLocaleNumber(m_adjustment->text()) != stored)
-        m_adjustment->setText(localenumber::localeNumberText(stored));
+        m_adjustment->showAmount(stored);
 }
 
 void CartView::commitAdjustment()
@@ -411,7 +410,7 @@ void CartView::commitAdjustment()
         m_store.setPriceAdjustment(*value);
     // The adjustment as kept: rounded to the currency's minor unit, which may
     // leave the stored value as it was.
-    m_adjustment->setText(localenumber::localeNumberText(m_store.priceAdjustment()));
+    m_adjustment->showAmount(m_store.priceAdjustment());
 }
 
 void CartView::chooseCollection(const CollectionPreset &preset)

@@ -16,6 +16,7 @@
 #include <optional>
 
 struct AlertRequest;
+class AmountField;
 class BusyIndicator;
 class CartLineRow;
 class CartTotalsBlock;
@@ -144,7 +145,7 @@ private:
     QMenu *m_collectionMenu = nullptr;
     QPushButton *m_customItem = nullptr;
     QLabel *m_adjustmentCurrency = nullptr;
-    QLineEdit *m_adjustment = nullptr;
+    AmountField *m_adjustment = nullptr;
     CartTotalsBlock *m_totals = nullptr;
     QToolButton *m_export = nullptr;
     QAction *m_lightBlue = nullptr;

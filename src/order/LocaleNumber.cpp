@@ -4,11 +4,19 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace localenumber {
 
 QString localeNumberText(double value)
 {
-    return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString largestNumberText(int decimals, bool negative)
+{
+    const double largest = money::maxAmount(decimals);
+    return QLocale().toString(negative ? -largest : largest, 'f', std::clamp(decimals, 0, 9));
 }
 
 std::optional<double> parseLocaleNumber(const QString &text)

@@ -88,7 +88,20 @@ void ContentStore::setItems(std::vector<ImageItem> &&value)
 }
 void ContentStore::setSettings(const AppSettings &value)
 {
-    assign(m_settings, value, &ContentStore::settingsChanged, SavedFile::globals);
+    if (m_settings == value)
+        return;
+    const bool newCurrency = value.currencyCode != m_settings.currencyCode;
+    m_settings = value;
+    markUnsaved(SavedFile::globals);
+    // The order's money follows the currency (from the settings pane or
+    // another computer's row alike), so a unit price times its quantity stays
+    // the line total shown; every listener then finds the rounded amounts.
+    const MoneyRounded rounded = newCurrency ? roundMoneyToCurrency() : MoneyRounded {};
+    emit settingsChanged();
+    if (rounded.cart)
+        emit cartChanged();
+    if (rounded.adjustment)
+        emit priceAdjustmentChanged();
 }
 void ContentStore::setFolioTags(const std::vector<TagDef> &value)
 {

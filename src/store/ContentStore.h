@@ -105,7 +105,9 @@ public:
     // Setters notify when the value changes. A change of a saved property marks
     // its file and is saved at the next pass of the event loop (see
     // flushPendingSave()); the import progress, the selected display and the
-    // current Folio are not saved.
+    // current Folio are not saved. A change of the currency also rounds the
+    // cart's prices and the adjustment to its minor unit (see
+    // roundMoneyToCurrency()), saved as every cart change is.
     void setItems(const std::vector<ImageItem> &value);
     void setItems(std::vector<ImageItem> &&value);
     void setSettings(const AppSettings &value);
@@ -542,6 +544,16 @@ private:
     void dropImagesWithoutDisplayCopy(const std::vector<std::pair<QUuid, QString>> &missing);
     // The cart line with that id, or null.
     CartItem *findCartLine(const QUuid &lineID);
+    // Rounds the cart's prices and the adjustment to the minor unit of the
+    // settings' currency, as the load and every entry keep them; marks the
+    // session changed when that changed any. Whether the cart, and whether
+    // the adjustment, changed; the caller notifies.
+    struct MoneyRounded
+    {
+        bool cart = false;
+        bool adjustment = false;
+    };
+    MoneyRounded roundMoneyToCurrency();
     void appendCartLine(CartItem line);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.

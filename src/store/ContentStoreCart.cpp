@@ -31,6 +31,27 @@ void ContentStore::setCartPrice(const QUuid &lineID, double price)
     markChanged(SavedFile::library);
 }
 
+ContentStore::MoneyRounded ContentStore::roundMoneyToCurrency()
+{
+    const int decimals = m_settings.moneyDecimals();
+    MoneyRounded rounded;
+    for (CartItem &line : m_cart) {
+        const double price = money::storedPrice(line.price, decimals);
+        if (price != line.price) {
+            line.price = price;
+            rounded.cart = true;
+        }
+    }
+    const double adjustment = money::storedAdjustment(m_priceAdjustment, decimals);
+    if (adjustment != m_priceAdjustment) {
+        m_priceAdjustment = adjustment;
+        rounded.adjustment = true;
+    }
+    if (rounded.cart || rounded.adjustment)
+        markChanged(SavedFile::library);
+    return rounded;
+}
+
 void ContentStore::setCartQuantity(const QUuid &lineID, qint64 quantity)
 {
     CartItem *line = findCartLine(lineID);

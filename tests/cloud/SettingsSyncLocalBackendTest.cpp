@@ -4,6 +4,8 @@
 #include "StudioComputer.h"
 
 #include "localbackend/testing/LocalBackendProcess.h"
+#include "store/FolioData.h"
+#include "store/LibraryReader.h"
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
@@ -240,6 +242,46 @@ TEST_F(SettingsSyncLocalBackend, AFolioOnlyChangeSendsNothing)
     m_a->store->persist();
     EXPECT_FALSE(m_a->sync->pushPending());
     EXPECT_EQ(m_a->timer->starts, 0);
+}
+
+// Another computer's change of the currency rounds this one's cart and
+// adjustment to the new minor unit, and the rounded session is saved; the
+// install is still no change of this computer's own.
+TEST_F(SettingsSyncLocalBackend, ACurrencyFromTheRowRoundsTheCartAndItIsSaved)
+{
+    CartItem line;
+    line.title = QStringLiteral("Print");
+    line.price = 10.5;
+    line.quantity = 3;
+    m_b->store->setCart({ line });
+    m_b->store->setPriceAdjustment(-2.5);
+    m_b->store->persist();
+    ASSERT_TRUE(m_b->store->waitForSaves());
+
+    AppSettings s = m_a->store->settings();
+    s.currencyCode = QStringLiteral("JPY");
+    m_a->store->setSettings(s);
+    m_a->store->persist();
+    ASSERT_TRUE(m_a->firePush());
+
+    m_b->clock = m_a->clock.addSecs(60);
+    ASSERT_TRUE(m_b->run(&SettingsSync::sync));
+    ASSERT_EQ(kind(*m_b), SyncStatus::Kind::synced) << m_b->sync->status().text.toStdString();
+    ASSERT_EQ(m_b->store->settings().currencyCode, QStringLiteral("JPY"));
+    ASSERT_EQ(m_b->store->cart().size(), 1u);
+    EXPECT_EQ(m_b->store->cart()[0].price, 11);
+    EXPECT_EQ(m_b->store->priceAdjustment(), -3);
+    const OrderTotals totals = m_b->store->totals();
+    EXPECT_EQ(totals.items, 33);
+    EXPECT_EQ(totals.adjustment, -3);
+    EXPECT_EQ(totals.gross, 30);
+    EXPECT_FALSE(m_b->sync->pushPending());
+
+    ASSERT_TRUE(m_b->store->waitForSaves());
+    const FolioData saved = libraryreader::readLibrary(StudioComputer::read(m_b->paths->libraryFile()));
+    ASSERT_EQ(saved.cart.size(), 1u);
+    EXPECT_EQ(saved.cart[0].price, 11);
+    EXPECT_EQ(saved.priceAdjustment, -3);
 }
 
 TEST_F(SettingsSyncLocalBackend, AMissingFileIsSkippedAndItsFrameSurvives)

@@ -6,6 +6,7 @@
 #include "model/Money.h"
 #include "order/CartLineRow.h"
 #include "order/CartTotalsBlock.h"
+#include "order/LocaleNumber.h"
 #include "order/OrderPDF.h"
 #include "order/OrderTexts.h"
 #include "order/OrderXml.h"
@@ -31,6 +32,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -562,6 +565,159 @@ TEST_F(CartViewTest, TypedPricesMultiplyInTheCartThePdfAndTheXml)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.unit))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.total))) << text.toStdString();
     }
+}
+
+// A change of the currency with lines in the cart: the fields, the line
+// totals and the totals show prices that multiply in the new currency's
+// minor unit, £10.50 × 3 becoming ¥11 × 3 = ¥33.
+TEST_F(CartViewTest, ACurrencyChangeShowsPricesThatMultiplyInTheNewMinorUnit)
+{
+    const CartItem print = line(QStringLiteral("Print"), 10.5, 3);
+    m_store->setCart({ print });
+    m_store->setPriceAdjustment(-2.5);
+    showActive();
+    ASSERT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), "£31.50");
+
+    AppSettings settings = m_store->settings();
+    settings.currencyCode = QStringLiteral("JPY");
+    m_store->setSettings(settings);
+    EXPECT_EQ(child<QLineEdit>(view().row(print.id), "priceField")->text(), "11");
+    EXPECT_EQ(child<QLabel>(view().row(print.id), "totalLabel")->text(), "JP¥33");
+    EXPECT_EQ(child<QLineEdit>(&view(), "adjustmentField")->text(), "-3");
+    EXPECT_EQ(child<CartTotalsBlock>(&view(), "totalsBlock")->rowTexts(),
+        (QStringList {
+            "Items|JP¥33", "Adjustment|-JP¥3", "Subtotal (ex VAT)|JP¥25", "VAT @ 20%|JP¥5", "Total (incl VAT)|JP¥30" }));
+}
+
+namespace {
+
+// Where the field's text starts and ends as last painted: the positions the
+// first and the last pixel of its contents show.
+std::pair<int, int> shownRange(QLineEdit *field)
+{
+    field->grab(); // lays the text out as a paint does
+    const QRect contents = field->contentsRect();
+    const int middle = contents.center().y();
+    return { field->cursorPositionAt(QPoint(contents.left() + 1, middle)),
+        field->cursorPositionAt(QPoint(contents.right() - 1, middle)) };
+}
+
+// The field's whole text is drawn inside it, and nothing of it is clipped.
+void expectWholeText(QLineEdit *field)
+{
+    SCOPED_TRACE(field->objectName().toStdString() + " " + field->text().toStdString());
+    EXPECT_EQ(shownRange(field), std::make_pair(0, int(field->text().size())));
+    // As the line edit lays out its text: inside its contents less the text
+    // margins, 2 pixels on each side, and the cursor's pixel after it.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->contentsRect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.features = QStyleOptionFrame::None;
+    const QRect textRect
+        = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).marginsRemoved(field->textMargins());
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 2 * 2 + 1, textRect.width());
+    EXPECT_EQ(field->visibleRegion().boundingRect(), field->rect());
+}
+
+} // namespace
+
+// The largest amount the store keeps shows whole in the price and adjustment
+// fields and in the totals, with the sheet at its smallest, in every width of
+// currency text.
+TEST_F(CartViewTest, TheLargestAmountShowsWholeAtTheSmallestSheet)
+{
+    struct Case
+    {
+        QLocale locale;
+        const char *currency;
+        const char *price;
+        const char *adjustment;
+    };
+    const Case cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), "USD", "999,999,999.99", "-999,999,999.99" },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), "CAD", "999,999,999.99", "-999,999,999.99" },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), "JPY", "999,999,999", "-999,999,999" },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), "KWD", "999,999,998.999", "-999,999,998.999" },
+        { QLocale(QLocale::German, QLocale::Germany), "EUR", "999.999.999,99", "-999.999.999,99" },
+    };
+    const CartItem print = line(QStringLiteral("Print"), 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + " " + c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        AppSettings settings = m_store->settings();
+        settings.currencyCode = QString::fromUtf8(c.currency);
+        m_store->setSettings(settings);
+        const double largest = *localenumber::parseLocaleNumber(QString::fromUtf8(c.price));
+        CartItem one = print;
+        one.price = largest;
+        m_store->setCart({ one });
+        m_store->setPriceAdjustment(-largest);
+        m_view.reset();
+        view().resize(CartView::minimumWidth, CartView::minimumHeight);
+        showActive();
+        ASSERT_EQ(view().size(), QSize(CartView::minimumWidth, CartView::minimumHeight));
+        keepGrab(view().grab(), QStringLiteral("cart-largest-") + QString::fromUtf8(c.currency));
+
+        auto *price = child<QLineEdit>(view().row(print.id), "priceField");
+        auto *adjustment = child<QLineEdit>(&view(), "adjustmentField");
+        EXPECT_EQ(price->text(), QString::fromUtf8(c.price));
+        EXPECT_EQ(adjustment->text(), QString::fromUtf8(c.adjustment));
+        expectWholeText(price);
+        expectWholeText(adjustment);
+
+        // The totals, the adjustment's row and then the total's (a larger font).
+        auto *totals = child<CartTotalsBlock>(&view(), "totalsBlock");
+        for (const double adjusted : { -largest, 0.0 }) {
+            m_store->setPriceAdjustment(adjusted);
+            QCoreApplication::processEvents(); // the layout's pass
+            for (QLabel *amount : totals->findChildren<QLabel *>()) {
+                if (amount->isHidden() || !amount->text().contains(QLatin1Char('9')))
+                    continue;
+                SCOPED_TRACE(amount->text().toStdString());
+                const QRect needed = amount->fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignRight, amount->text());
+                EXPECT_LE(needed.width(), amount->contentsRect().width());
+            }
+        }
+    }
+}
+
+// Typed in a row, "123456.78" shows whole once the price is taken; and where
+// a field cannot be given the room, one not being edited shows the amount's
+// leading digits.
+TEST_F(CartViewTest, APriceNotBeingEditedShowsItsLeadingDigits)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppSettings settings = m_store->settings();
+    settings.currencyCode = QStringLiteral("USD");
+    m_store->setSettings(settings);
+    const CartItem print = line(QStringLiteral("Print"), 1);
+    m_store->setCart({ print });
+    view().resize(CartView::minimumWidth, CartView::minimumHeight);
+    showActive();
+    auto *price = child<QLineEdit>(view().row(print.id), "priceField");
+    auto *adjustment = child<QLineEdit>(&view(), "adjustmentField");
+    for (QLineEdit *field : { price, adjustment }) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("123456.78"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), "123,456.78");
+        expectWholeText(field);
+
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("6.78")));
+        EXPECT_EQ(field->cursorPosition(), 0);
+        EXPECT_EQ(shownRange(field).first, 0);
+        EXPECT_LT(shownRange(field).second, field->text().size());
+    }
+    EXPECT_EQ(m_store->cart()[0].price, 123456.78);
+    EXPECT_EQ(m_store->priceAdjustment(), 123456.78);
+    // A price of six figures is written out, never in the exponent form.
+    m_store->setCartPrice(print.id, 100000);
+    EXPECT_EQ(price->text(), "100,000");
 }
 
 TEST_F(CartViewTest, TabAfterAPriceScrollsOnlyToAFieldThatWouldBeHidden)

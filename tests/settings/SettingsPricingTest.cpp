@@ -63,6 +63,35 @@ TEST_F(SettingsPricingTest, CurrencyPickerKeepsAnUnknownCodeUntilOneIsPicked)
     EXPECT_EQ(currency->currentText(), QStringLiteral("$ USD"));
 }
 
+// Picking a currency with fewer decimals (here after a row brought one with
+// three) rounds the cart's prices and the adjustment to its minor unit, and
+// the session is saved.
+TEST_F(SettingsPricingTest, PickingACurrencyRoundsTheCartToItsMinorUnit)
+{
+    edit([](AppSettings &s) { s.currencyCode = QStringLiteral("KWD"); });
+    CartItem line;
+    line.price = 10.505;
+    line.quantity = 3;
+    store->setCart({ line });
+    store->setPriceAdjustment(0.125);
+    ASSERT_EQ(store->cart()[0].price, 10.505);
+    open(SettingsTab::pricing);
+    fixture.settle(*store);
+    auto *currency = child<QComboBox>(section("Pricing"), QStringLiteral("currency"));
+    ASSERT_NE(currency, nullptr);
+    ASSERT_EQ(currency->currentIndex(), -1);
+
+    currency->setFocus();
+    QTest::keyClick(currency, Qt::Key_Down);
+    ASSERT_EQ(store->settings().currencyCode, QStringLiteral("GBP"));
+    EXPECT_EQ(store->cart()[0].price, 10.51);
+    EXPECT_EQ(store->priceAdjustment(), 0.13);
+    EXPECT_EQ(store->totals().items, 31.53);
+    EXPECT_EQ(store->totals().gross, 31.66);
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(fixture.disk.count(QStringLiteral("library.json")), 1);
+}
+
 TEST_F(SettingsPricingTest, TaxLabelNamesTheRateRowAndTheCaption)
 {
     open(SettingsTab::pricing);

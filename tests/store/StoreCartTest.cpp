@@ -2,9 +2,12 @@
 
 #include "model/Money.h"
 #include "store/FolioData.h"
+#include "store/LibraryReader.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -459,5 +462,83 @@ TEST(StoreCart, PricesAndTheAdjustmentAreKeptInWholeMinorUnits)
         EXPECT_EQ(loaded->cart()[0].price, c.price);
         EXPECT_EQ(loaded->priceAdjustment(), -c.price);
         EXPECT_EQ(loaded->totals().items, c.lineTotal);
+    }
+}
+
+// The order's money follows the currency: a change of it rounds the prices
+// and the adjustment to the new minor unit by the rule of the load, so a unit
+// price times its quantity is the line total, and the rounded session is
+// saved as any cart change is. Listeners of the change find the rounded cart.
+TEST(StoreCart, ACurrencyChangeRoundsThePricesAndTheAdjustmentAndSavesThem)
+{
+    struct Case
+    {
+        const char *from;
+        const char *to;
+        double price;
+        double adjustment;
+        double keptPrice; // of 3 units
+        double keptAdjustment;
+    };
+    const Case cases[] = {
+        { "GBP", "JPY", 10.5, -2.5, 11, -3 },
+        { "GBP", "JPY", 10.49, 0.5, 10, 1 },
+        { "KWD", "GBP", 10.505, 0.125, 10.51, 0.13 },
+        { "KWD", "JPY", 0.4, -0.5, 0, -1 },
+        // Nothing to round: the session is not written again.
+        { "JPY", "GBP", 11, -3, 11, -3 },
+        { "GBP", "EUR", 10.5, -2.5, 10.5, -2.5 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to + " " + std::to_string(c.price));
+        StoreFixture f;
+        AppSettings settings;
+        settings.currencyCode = QString::fromUtf8(c.from);
+        f.writeGlobals(settings);
+        FolioData session;
+        session.cart = { lineAt(c.price, 3) };
+        session.priceAdjustment = c.adjustment;
+        f.writeLibrary(session.toJson());
+        const auto store = f.makeStore();
+        ASSERT_EQ(store->cart().size(), 1u);
+        ASSERT_EQ(store->cart()[0].price, c.price);
+        f.settle(*store);
+        store->markFolioClean();
+
+        std::vector<double> seenBySettingsListener;
+        const QMetaObject::Connection listener = QObject::connect(store.get(), &ContentStore::settingsChanged, store.get(), [&] {
+            seenBySettingsListener = { store->cart()[0].price, store->priceAdjustment() };
+        });
+        QSignalSpy cartChanged(store.get(), &ContentStore::cartChanged);
+        settings = store->settings();
+        settings.currencyCode = QString::fromUtf8(c.to);
+        store->setSettings(settings);
+        QObject::disconnect(listener);
+
+        const bool rounded = c.keptPrice != c.price || c.keptAdjustment != c.adjustment;
+        const CartItem &line = store->cart()[0];
+        EXPECT_EQ(line.price, c.keptPrice);
+        EXPECT_EQ(store->priceAdjustment(), c.keptAdjustment);
+        EXPECT_EQ(seenBySettingsListener, (std::vector<double> { c.keptPrice, c.keptAdjustment }));
+        EXPECT_EQ(cartChanged.count(), c.keptPrice != c.price ? 1 : 0);
+        const OrderTotals totals = store->totals();
+        EXPECT_EQ(totals.items, store->settings().roundedAmount(3 * c.keptPrice));
+        EXPECT_EQ(store->settings().roundedAmount(line.lineTotal()), totals.items);
+        EXPECT_EQ(totals.adjustment, c.keptAdjustment);
+        EXPECT_EQ(store->folioDirty(), rounded);
+
+        ASSERT_TRUE(store->waitForSaves());
+        EXPECT_EQ(f.disk.count(QStringLiteral("globals.json")), 1);
+        EXPECT_EQ(f.disk.count(QStringLiteral("library.json")), rounded ? 1 : 0);
+        if (rounded) {
+            const std::vector<RecordingDisk::Write> writes = f.disk.writes();
+            const auto saved = std::find_if(writes.rbegin(), writes.rend(),
+                [](const RecordingDisk::Write &w) { return w.file == QLatin1String("library.json"); });
+            ASSERT_NE(saved, writes.rend());
+            const FolioData written = libraryreader::readLibrary(saved->bytes);
+            ASSERT_EQ(written.cart.size(), 1u);
+            EXPECT_EQ(written.cart[0].price, c.keptPrice);
+            EXPECT_EQ(written.priceAdjustment, c.keptAdjustment);
+        }
     }
 }
