@@ -30,25 +30,28 @@ QImage picture(QSize size = writtenSize)
     return image;
 }
 
-// A store whose cart pictures wait at the gate before the real writer, and
-// which notes the thread they are written on and what reads the small copies.
+// A store whose cart pictures are written by the real writer, or fail to be
+// when `failWrites`, and which notes the thread they are written on and what
+// reads the small copies. The pictures a test draws wait at the gate.
 struct HeldPictureStore
 {
     StoreFixture f;
     TestGate gate;
     std::shared_ptr<std::atomic<QThread *>> writeThread = std::make_shared<std::atomic<QThread *>>(nullptr);
+    std::shared_ptr<std::atomic<bool>> failWrites = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
     std::unique_ptr<ContentStore> store;
-    // Last: the test's end opens the gate and waits for the writes left behind.
+    // Last: the test's end opens the gate and waits for the pictures left behind.
     ReadsLeftBehind leftBehind { gate };
 
     HeldPictureStore()
     {
         StoreEnvironment environment = f.environment();
         environment.writeCartPicture
-            = [wait = gate.waiter(), thread = writeThread](const QString &path, const QImage &image) -> Result<void> {
+            = [thread = writeThread, fail = failWrites](const QString &path, const QImage &image) -> Result<void> {
             thread->store(QThread::currentThread());
-            wait();
+            if (*fail)
+                return Failure { QStringLiteral("disk full") };
             QDir().mkpath(QFileInfo(path).absolutePath());
             return atomicfile::writeImageAtomically(path, image, "PNG", AtomicFile::Flush::none);
         };
@@ -57,6 +60,15 @@ struct HeldPictureStore
             return QImage();
         };
         store = std::make_unique<ContentStore>(environment);
+    }
+
+    // A drawing held at the gate: the picture, or a failure.
+    ContentStore::CartPictureDrawing heldDrawing(bool drawn) const
+    {
+        return [wait = gate.waiter(), drawn] {
+            wait();
+            return drawn ? Result<QImage>(picture()) : Result<QImage>(Failure { QStringLiteral("no picture of that size") });
+        };
     }
 
     QStringList cartFiles() const { return QDir(f.paths.cartFolder()).entryList(QDir::Files); }
@@ -72,75 +84,64 @@ CartItem productLine(const QString &title)
 
 } // namespace
 
-TEST(StoreCartPictures, TheLineIsInTheCartAtOnceAndTakesItsPictureOnceWritten)
+// Whatever becomes of its picture, the line is in the cart and saved at once,
+// while the picture is drawn on another thread; a picture that cannot be drawn
+// or written leaves the line as it is, ordered like any other, and no file.
+TEST(StoreCartPictures, TheLineIsInTheCartAtOnceWhateverBecomesOfItsPicture)
 {
-    HeldPictureStore s;
-    s.f.settle(*s.store);
-    const CartItem line = productLine(QStringLiteral("Print"));
-    s.store->addCartLine(line, [] { return Result<QImage>(picture()); });
-
-    ASSERT_EQ(s.store->cart().size(), 1u);
-    EXPECT_EQ(s.store->cart()[0].id, line.id);
-    EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
-    EXPECT_EQ(s.store->cartPicturesPending(), 1);
-    // The picture waits at the writer while the main thread goes on.
-    ASSERT_TRUE(s.gate.reached(1));
-    EXPECT_NE(s.writeThread->load(), QThread::currentThread());
-    ASSERT_TRUE(s.store->waitForSaves());
-    EXPECT_EQ(s.f.disk.count(QStringLiteral("library.json")), 1) << "the line is saved before its picture";
-
-    s.gate.open();
-    QTRY_COMPARE(s.store->cartPicturesPending(), 0);
-    const QString path = s.store->cart()[0].thumbnailPath;
-    const QFileInfo file(path);
-    EXPECT_EQ(file.absolutePath(), QFileInfo(s.f.paths.cartFolder()).absoluteFilePath());
-    EXPECT_FALSE(QUuid::fromString(file.completeBaseName()).isNull());
-    EXPECT_EQ(file.completeBaseName(), file.completeBaseName().toUpper());
-    EXPECT_EQ(file.suffix(), QStringLiteral("png"));
-    EXPECT_EQ(QImage(path).size(), writtenSize);
-
-    // The sheet's small copy is the one made with the picture: nothing is read.
-    const QImage shown = s.store->cartPictures().picture(path);
-    EXPECT_EQ(shown.size(), QSize(CartPictureLoader::smallSide, CartPictureLoader::smallSide * 1272 / 1576));
-    EXPECT_EQ(*s.reads, 0);
-
-    // Saved with its picture: a store started afresh on the folder has it.
-    ASSERT_TRUE(s.store->waitForSaves());
-    EXPECT_EQ(s.f.disk.count(QStringLiteral("library.json")), 2);
-    const auto reopened = s.f.makeStore();
-    ASSERT_EQ(reopened->cart().size(), 1u);
-    EXPECT_EQ(reopened->cart()[0].thumbnailPath, path);
-}
-
-// A picture that cannot be drawn or written leaves the line as it is, ordered
-// like any other, and no file behind.
-TEST(StoreCartPictures, ALineWhosePictureFailsKeepsNone)
-{
-    const std::vector<std::pair<const char *, std::function<void(HeldPictureStore &)>>> failures {
-        { "not drawn", [](HeldPictureStore &) {} },
-        { "not written",
-            [](HeldPictureStore &s) {
-                // A file where the cart folder should be.
-                QDir(s.f.paths.cartFolder()).removeRecursively();
-                QFile blocker(s.f.paths.cartFolder());
-                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-            } },
-    };
-    for (const auto &[name, prepare] : failures) {
-        SCOPED_TRACE(name);
+    const struct
+    {
+        const char *name;
+        bool drawn;
+        bool written;
+    } cases[] { { "written", true, true }, { "not drawn", false, false }, { "not written", true, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         HeldPictureStore s;
-        prepare(s);
+        *s.failWrites = !c.written;
+        s.f.settle(*s.store);
+        const CartItem line = productLine(QStringLiteral("Print"));
+        s.store->addCartLine(line, s.heldDrawing(c.drawn));
+
+        ASSERT_EQ(s.store->cart().size(), 1u);
+        EXPECT_EQ(s.store->cart()[0].id, line.id);
+        EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
+        EXPECT_EQ(s.store->cartPicturesPending(), 1);
+        // The drawing waits at the gate while the main thread goes on.
+        ASSERT_TRUE(s.gate.reached(1));
+        ASSERT_TRUE(s.store->waitForSaves());
+        EXPECT_EQ(s.f.disk.count(QStringLiteral("library.json")), 1) << "the line is saved before its picture";
+        s.store->setCartPrice(line.id, 30);
+
         s.gate.open();
-        const bool drawn = std::string(name) != "not drawn";
-        s.store->addCartLine(productLine(QStringLiteral("Print")), [drawn] {
-            return drawn ? Result<QImage>(picture()) : Result<QImage>(Failure { QStringLiteral("no picture of that size") });
-        });
-        s.store->setCartPrice(s.store->cart()[0].id, 30);
         QTRY_COMPARE(s.store->cartPicturesPending(), 0);
         ASSERT_EQ(s.store->cart().size(), 1u);
-        EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
         EXPECT_EQ(s.store->totals().gross, 30);
-        EXPECT_TRUE(QDir(s.f.paths.cartFolder()).entryList(QDir::Files).isEmpty());
+        if (c.drawn)
+            EXPECT_NE(s.writeThread->load(), QThread::currentThread());
+        if (!c.written) {
+            EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
+            EXPECT_TRUE(s.cartFiles().isEmpty());
+            continue;
+        }
+        const QString path = s.store->cart()[0].thumbnailPath;
+        const QFileInfo file(path);
+        EXPECT_EQ(file.absolutePath(), QFileInfo(s.f.paths.cartFolder()).absoluteFilePath());
+        EXPECT_FALSE(QUuid::fromString(file.completeBaseName()).isNull());
+        EXPECT_EQ(file.completeBaseName(), file.completeBaseName().toUpper());
+        EXPECT_EQ(file.suffix(), QStringLiteral("png"));
+        EXPECT_EQ(QImage(path).size(), writtenSize);
+
+        // The sheet's small copy is the one made with the picture: nothing is read.
+        const QImage shown = s.store->cartPictures().picture(path);
+        EXPECT_EQ(shown.size(), QSize(CartPictureLoader::smallSide, CartPictureLoader::smallSide * 1272 / 1576));
+        EXPECT_EQ(*s.reads, 0);
+
+        // Saved with its picture: a store started afresh on the folder has it.
+        ASSERT_TRUE(s.store->waitForSaves());
+        const auto reopened = s.f.makeStore();
+        ASSERT_EQ(reopened->cart().size(), 1u);
+        EXPECT_EQ(reopened->cart()[0].thumbnailPath, path);
     }
 }
 
@@ -156,7 +157,7 @@ TEST(StoreCartPictures, APictureThatLandsAfterItsLineHasGoneIsDeleted)
     for (const auto &[name, depart] : departures) {
         SCOPED_TRACE(name);
         HeldPictureStore s;
-        s.store->addCartLine(productLine(QStringLiteral("Print")), [] { return Result<QImage>(picture()); });
+        s.store->addCartLine(productLine(QStringLiteral("Print")), s.heldDrawing(true));
         ASSERT_TRUE(s.gate.reached(1));
         depart(*s.store);
         EXPECT_TRUE(s.store->cart().empty());
