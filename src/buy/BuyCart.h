@@ -19,10 +19,9 @@ class ContentStore;
 class FileNameOrder;
 
 // Puts what Buy offers into the store's cart: designs, each line at price 0
-// and quantity 1 with its picture drawn and written after it on the store's
-// cart picture thread (ContentStore::addCartLine), albums likewise, and
-// digital files;
-// every line is saved as it is added.
+// and quantity 1, its picture drawn and written after it on the store's cart
+// picture thread (ContentStore::addCartLine); albums likewise; digital files.
+// Every line is saved as it is added.
 namespace buycart {
 
 // One line for the active design.

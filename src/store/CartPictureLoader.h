@@ -13,9 +13,9 @@
 #include <functional>
 
 // The small copies of the cart lines' pictures that the cart sheet shows.
-// A line's picture file is large (the order document draws it at print
-// size), and a PNG is decoded whole whatever size is asked for, about a tenth
-// of a second each: the sheet never reads one on the main thread. picture()
+// A line's picture file is large (some 1,600 pixels across, for the order
+// document), and a PNG is decoded whole whatever size is asked for, about a
+// tenth of a second each: the sheet never reads one on the main thread. picture()
 // answers at once with a small copy, else with a null image while the file is
 // read and scaled down in the background, and loaded() then tells the sheet.
 // The copies outlive the sheet, so opening it again reads nothing; a copy
@@ -29,7 +29,7 @@ public:
     // Longest side of a small copy, in pixels: a cart row's picture of 76
     // points at up to three pixels per point.
     static constexpr int smallSide = 240;
-    // Small copies kept, by bytes: some 70 lines' pictures.
+    // Small copies kept, by bytes: some 80 lines' pictures.
     static constexpr qsizetype budgetBytes = 16 * 1024 * 1024;
     // The longest the destructor waits for the reads under way.
     static constexpr std::chrono::milliseconds readsEndWithin { 1000 };
@@ -52,8 +52,6 @@ public:
     static QImage smallCopyOf(const QImage &picture);
     // A read of the picture at path is running or queued.
     bool isLoading(const QString &path) const { return m_pending.contains(path); }
-    // Reads still running or queued.
-    int pendingCount() const { return int(m_pending.size()); }
 
 signals:
     // A read has ended; ok is false when the file could not be read.
