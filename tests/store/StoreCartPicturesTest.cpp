@@ -3,13 +3,13 @@
 // place; a picture that fails or lands too late leaves no trace.
 #include "StoreFixture.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/DetachableWorkers.h"
 #include "support/QtTryAsserts.h"
 #include "support/ReadsLeftBehind.h"
 #include "support/TestGate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -30,15 +30,14 @@ QImage picture(QSize size = writtenSize)
     return image;
 }
 
-// A store whose cart pictures are written by the real writer, or fail to be
-// when `failWrites`, and which notes the thread they are written on and what
-// reads the small copies. The pictures a test draws wait at the gate.
+// A store whose cart pictures are written by its own writer, which notes
+// what reads the small copies. The pictures a test draws wait at the gate,
+// and note the thread they are drawn on.
 struct HeldPictureStore
 {
     StoreFixture f;
     TestGate gate;
-    std::shared_ptr<std::atomic<QThread *>> writeThread = std::make_shared<std::atomic<QThread *>>(nullptr);
-    std::shared_ptr<std::atomic<bool>> failWrites = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<QThread *>> drawThread = std::make_shared<std::atomic<QThread *>>(nullptr);
     std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
     std::unique_ptr<ContentStore> store;
     // Last: the test's end opens the gate and waits for the pictures left behind.
@@ -47,14 +46,6 @@ struct HeldPictureStore
     HeldPictureStore()
     {
         StoreEnvironment environment = f.environment();
-        environment.writeCartPicture
-            = [thread = writeThread, fail = failWrites](const QString &path, const QImage &image) -> Result<void> {
-            thread->store(QThread::currentThread());
-            if (*fail)
-                return Failure { QStringLiteral("disk full") };
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            return atomicfile::writeImageAtomically(path, image, "PNG", AtomicFile::Flush::none);
-        };
         environment.readCartPicture = [reads = reads](const QString &, QSize) {
             ++*reads;
             return QImage();
@@ -65,7 +56,8 @@ struct HeldPictureStore
     // A drawing held at the gate: the picture, or a failure.
     ContentStore::CartPictureDrawing heldDrawing(bool drawn) const
     {
-        return [wait = gate.waiter(), drawn] {
+        return [wait = gate.waiter(), thread = drawThread, drawn] {
+            thread->store(QThread::currentThread());
             wait();
             return drawn ? Result<QImage>(picture()) : Result<QImage>(Failure { QStringLiteral("no picture of that size") });
         };
@@ -98,7 +90,12 @@ TEST(StoreCartPictures, TheLineIsInTheCartAtOnceWhateverBecomesOfItsPicture)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         HeldPictureStore s;
-        *s.failWrites = !c.written;
+        if (c.drawn && !c.written) {
+            // A file where the cart folder should be.
+            ASSERT_TRUE(QDir(s.f.paths.cartFolder()).removeRecursively());
+            QFile blocker(s.f.paths.cartFolder());
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
         s.f.settle(*s.store);
         const CartItem line = productLine(QStringLiteral("Print"));
         s.store->addCartLine(line, s.heldDrawing(c.drawn));
@@ -107,8 +104,9 @@ TEST(StoreCartPictures, TheLineIsInTheCartAtOnceWhateverBecomesOfItsPicture)
         EXPECT_EQ(s.store->cart()[0].id, line.id);
         EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
         EXPECT_EQ(s.store->cartPicturesPending(), 1);
-        // The drawing waits at the gate while the main thread goes on.
+        // The drawing waits at the gate, on another thread, while the main thread goes on.
         ASSERT_TRUE(s.gate.reached(1));
+        EXPECT_NE(s.drawThread->load(), QThread::currentThread());
         ASSERT_TRUE(s.store->waitForSaves());
         EXPECT_EQ(s.f.disk.count(QStringLiteral("library.json")), 1) << "the line is saved before its picture";
         s.store->setCartPrice(line.id, 30);
@@ -117,8 +115,6 @@ TEST(StoreCartPictures, TheLineIsInTheCartAtOnceWhateverBecomesOfItsPicture)
         QTRY_COMPARE(s.store->cartPicturesPending(), 0);
         ASSERT_EQ(s.store->cart().size(), 1u);
         EXPECT_EQ(s.store->totals().gross, 30);
-        if (c.drawn)
-            EXPECT_NE(s.writeThread->load(), QThread::currentThread());
         if (!c.written) {
             EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
             EXPECT_TRUE(s.cartFiles().isEmpty());
