@@ -2,7 +2,7 @@
 // does with a large session: the main window with Choose open, as a user has
 // it, over a data folder on a real disk.
 //
-//   bench_app [--photos 2000,10000] [--runs 15] [--dir FOLDER]
+//   bench_app [--photos 2000,10000] [--runs 15] [--cart-lines 30] [--dir FOLDER]
 //
 // For each session size, every action runs `runs` times with a timer ticking
 // every millisecond on the main thread; an action's figure is the longest gap
@@ -15,10 +15,12 @@
 
 #include "app/AppNotifications.h"
 #include "app/AppSection.h"
+#include "app/ContentViewState.h"
 #include "app/DetailPane.h"
 #include "app/FolioCommands.h"
 #include "app/MainWindow.h"
 #include "app/StoreFolioSession.h"
+#include "buy/BuyModel.h"
 #include "choose/ChooseView.h"
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
@@ -50,6 +52,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -224,7 +227,99 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-void run(int photos, int runs, const QString &base)
+// A photo-like picture: smooth colour with grain, which PNG and JPEG do not
+// squeeze to nothing.
+QImage grainyPicture(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = int(state >> 27) - 16;
+            line[x] = qRgb(std::clamp(x * 255 / size.width() + grain, 0, 255),
+                std::clamp(y * 255 / size.height() + grain, 0, 255), std::clamp(128 + grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+// The cart with `lines` lines whose pictures are of the size the program
+// writes (a 20 × 16 print: 1576 × 1272 pixels): opening the cart sheet, and
+// "Add to Cart" of a print on the Buy screen over a photo whose display copy
+// is 2560 pixels wide, until the new line has its picture (its file written,
+// then the sheet opened, as a click does).
+void cartWithPictures(App &app, GapMeter &meter, int runs, int lines, const QString &folder)
+{
+    ContentStore &store = app.store;
+    MainWindow &window = app.window();
+    delete window.cartSheet();
+    store.clearOrder();
+    QDir().mkpath(app.paths.cartFolder());
+    std::vector<CartItem> cart;
+    for (int i = 0; i < lines; ++i) {
+        CartItem line;
+        line.title = QStringLiteral("Print %1").arg(i);
+        line.price = 40;
+        line.thumbnailPath = app.paths.cartFolder() + QStringLiteral("/bench-%1.png").arg(i);
+        grainyPicture({ 1576, 1272 }, i).save(line.thumbnailPath, "PNG");
+        cart.push_back(line);
+    }
+    store.setCart(cart);
+    GapMeter::idle(300);
+    std::printf("  with %d cart lines whose pictures are 1576 x 1272 PNG files\n", lines);
+
+    auto repeat = [&](const std::function<double(int)> &one) {
+        std::vector<double> ms;
+        for (int r = 0; r < runs; ++r)
+            ms.push_back(one(r));
+        return figuresOf(ms);
+    };
+    print("opening the cart sheet", repeat([&](int) {
+        const double ms = meter.measure([&] { window.openCart(); });
+        delete window.cartSheet();
+        return ms;
+    }));
+
+    // The print design over a photo with a camera-size display copy.
+    ImageItem photo = store.items().front();
+    const QString display = folder + QStringLiteral("/display-2560.jpg");
+    grainyPicture({ 2560, 1707 }, 7).save(display, "JPEG", 90);
+    photo.displayPath = display;
+    photo.pixelWidth = 6000;
+    photo.pixelHeight = 4000;
+    std::vector<ImageItem> items = store.items();
+    items.front() = photo;
+    store.setItems(items);
+    window.state().chooseSection(AppSection::buy);
+    GapMeter::idle(800);
+    window.buyModel().edit([&](BuyState &s) {
+        s.designs.category = ProductCategory::print;
+        s.designs.printDesign.placement.imageID = photo.id;
+    });
+    GapMeter::idle(1500); // the display copy read for the preview
+    QPushButton *add = nullptr;
+    for (QPushButton *button : window.findChildren<QPushButton *>(QStringLiteral("addToCart"))) {
+        if (button->isVisible())
+            add = button;
+    }
+    if (!add) {
+        std::printf("  (no Add to Cart on the Buy screen)\n");
+        return;
+    }
+    print("Add to Cart (a print) and its picture", repeat([&](int) {
+        const size_t before = store.cart().size();
+        const double ms = meter.measure([&] { QTest::mouseClick(add, Qt::LeftButton); },
+            [&] { return store.cart().size() > before && !store.cart().back().thumbnailPath.isEmpty(); }, 300);
+        delete window.cartSheet();
+        store.removeCartLine(store.cart().back().id);
+        GapMeter::idle(100);
+        return ms;
+    }));
+}
+
+void run(int photos, int runs, int cartLines, const QString &base)
 {
     QTemporaryDir dir(base + QStringLiteral("/bench_app-XXXXXX"));
     if (!dir.isValid()) {
@@ -345,6 +440,8 @@ void run(int photos, int runs, const QString &base)
         QFile::remove(file.toLocalFile());
         return ms;
     }));
+
+    cartWithPictures(app, meter, runs, cartLines, dir.path());
     window.close();
 }
 
@@ -358,6 +455,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QList<int> sizes { 2000, 10000 };
     int runs = 15;
+    int cartLines = 30;
     QString base = QDir::currentPath();
     const QStringList args = application.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -367,11 +465,13 @@ int main(int argc, char **argv)
                 sizes << n.toInt();
         } else if (args.at(i) == QLatin1String("--runs")) {
             runs = std::max(1, args.at(i + 1).toInt());
+        } else if (args.at(i) == QLatin1String("--cart-lines")) {
+            cartLines = std::max(1, args.at(i + 1).toInt());
         } else if (args.at(i) == QLatin1String("--dir")) {
             base = args.at(i + 1);
         }
     }
     for (const int photos : sizes)
-        run(photos, runs, base);
+        run(photos, runs, cartLines, base);
     return 0;
 }

@@ -200,8 +200,9 @@ void AlbumPanel::addAlbumToCart()
     const std::optional<ImageItem> item = coverItem();
     const albumpanelrules::AlbumLine line
         = albumpanelrules::line(album, settings, item ? std::optional(item->filename) : std::nullopt);
-    const auto thumbnail = albumpreviewpainter::writeAlbumThumbnail(previewContent(), m_store.environment().paths.cartFolder());
-    buycart::addAlbum(m_store, line, thumbnail.valueOr(QString()));
+    // The content holds copies of its pictures: it is drawn on the store's thread.
+    buycart::addAlbum(m_store, line,
+        [content = previewContent()] { return Result<QImage>(albumpreviewpainter::renderAlbumThumbnail(content)); });
     if (m_openCart)
         m_openCart();
 }

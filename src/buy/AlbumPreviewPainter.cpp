@@ -3,13 +3,10 @@
 #include "AlbumPreviewGeometry.h"
 #include "SoftShadows.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/SymbolIcons.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
-#include <QUuid>
 
 namespace {
 
@@ -69,8 +66,9 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
         painter.fillRect(g.cover, QColor(255, 255, 255, int(0.12 * 255)));
         const int side = std::max(1, int(g.placeholderSymbolSize));
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QPixmap symbol = symbolicons::symbolPixmap(QStringLiteral("photo"), QColor(255, 255, 255, 128), side, ratio);
-        painter.drawPixmap(
+        // An image, not a pixmap: the cart line's picture is drawn off the main thread.
+        const QImage symbol = symbolicons::symbolImage(QStringLiteral("photo"), QColor(255, 255, 255, 128), side, ratio);
+        painter.drawImage(
             QRectF(g.cover.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol, QRectF(symbol.rect()));
     }
     painter.restore();
@@ -96,20 +94,6 @@ QImage renderAlbumThumbnail(const AlbumPreviewContent &content)
     paintAlbumPreview(painter, QPointF(thumbnailMargin, thumbnailMargin), thumbnailWidth, content);
     painter.end();
     return image;
-}
-
-Result<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder)
-{
-    if (!QDir().mkpath(cartFolder))
-        return Failure { QStringLiteral("cannot make the folder") };
-    const QString path
-        = QDir(cartFolder)
-              .filePath(QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    if (const Result<void> written
-        = atomicfile::writeImageAtomically(path, renderAlbumThumbnail(content), "PNG", AtomicFile::Flush::none);
-        !written)
-        return Failure { written.error() };
-    return path;
 }
 
 } // namespace albumpreviewpainter

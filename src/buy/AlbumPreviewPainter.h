@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/Result.h"
-
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -32,8 +30,5 @@ void paintAlbumPreview(QPainter &painter, QPointF origin, double width, const Al
 // The cart thumbnail: the 420-point box on a dark ground, at scale 2
 // (896 × 616 pixels: a margin of 14 points around the box for its shadow).
 QImage renderAlbumThumbnail(const AlbumPreviewContent &content);
-
-// Writes the thumbnail as a new PNG file in the cart folder; its path.
-Result<QString> writeAlbumThumbnail(const AlbumPreviewContent &content, const QString &cartFolder);
 
 } // namespace albumpreviewpainter

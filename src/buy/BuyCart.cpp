@@ -7,7 +7,6 @@
 #include "model/CartItem.h"
 #include "model/TagDef.h"
 #include "store/ContentStore.h"
-#include "store/StoragePaths.h"
 
 namespace buycart {
 
@@ -21,8 +20,8 @@ void addLine(ContentStore &store, const cartlines::LineTexts &texts, const Produ
     line.detail = texts.detail;
     line.imageIDs = texts.imageIDs;
     line.kind = CartLineKind::product;
-    line.thumbnailPath = cartlines::renderCartThumbnail(view, store.environment().paths.cartFolder()).valueOr(QString());
-    store.addCartLine(line);
+    // The drawing holds copies of what it draws: it is drawn on the store's thread.
+    store.addCartLine(line, [view] { return cartlines::drawCartThumbnail(view); });
 }
 
 } // namespace
@@ -47,17 +46,16 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
     return !photos.empty();
 }
 
-void addAlbum(ContentStore &store, const albumpanelrules::AlbumLine &line, const QString &thumbnailPath)
+void addAlbum(ContentStore &store, const albumpanelrules::AlbumLine &line, std::function<Result<QImage>()> drawing)
 {
     CartItem item;
     item.title = line.title;
     item.subtitle = line.subtitle;
     item.detail = line.detail;
-    item.thumbnailPath = thumbnailPath;
     item.price = line.price;
     item.kind = CartLineKind::product;
     item.imageIDs = line.imageIDs;
-    store.addCartLine(item);
+    store.addCartLine(item, std::move(drawing));
 }
 
 bool addDigitalFiles(ContentStore &store, const DigitalOption &option, digitalpanelrules::Target target,

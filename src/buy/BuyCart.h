@@ -6,18 +6,22 @@
 #include "DigitalPanelRules.h"
 
 #include "model/DigitalOption.h"
+#include "model/Result.h"
 
+#include <QImage>
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class ContentStore;
 class FileNameOrder;
 
-// Puts what Buy offers into the store's cart: designs, each line with its
-// rendered thumbnail, price 0 and quantity 1, albums and digital files; every
-// line is saved as it is added.
+// Puts what Buy offers into the store's cart: designs, each line at price 0
+// and quantity 1, its picture drawn and written after it on the store's cart
+// picture thread (ContentStore::addCartLine); albums likewise; digital files.
+// Every line is saved as it is added.
 namespace buycart {
 
 // One line for the active design.
@@ -27,8 +31,9 @@ void addDesign(ContentStore &store, const BuyDesigns &designs, const DesignStudi
 // photo carries it.
 bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const DesignStudio &studio, FileNameOrder &order);
 
-// The album's line with that thumbnail (empty for none), at its price.
-void addAlbum(ContentStore &store, const albumpanelrules::AlbumLine &line, const QString &thumbnailPath);
+// The album's line at its price, with the picture `drawing` draws on the
+// store's cart picture thread (none without a drawing).
+void addAlbum(ContentStore &store, const albumpanelrules::AlbumLine &line, std::function<Result<QImage>()> drawing);
 // The option's lines for the photos of the target; true when anything was
 // added (the cart is then opened), false when the target holds no photo.
 bool addDigitalFiles(ContentStore &store, const DigitalOption &option, digitalpanelrules::Target target,

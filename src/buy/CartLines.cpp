@@ -6,14 +6,10 @@
 
 #include "choose/FileNameOrder.h"
 #include "model/TextFormat.h"
-#include "platform/AtomicFile.h"
-#include "store/StorageNames.h"
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QtDebug>
 
 #include <algorithm>
 #include <charconv>
@@ -263,7 +259,7 @@ LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches)
     return line;
 }
 
-Result<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder)
+Result<QImage> drawCartThumbnail(const ProductDrawing &view)
 {
     constexpr double scale = 2;
     constexpr qint64 maxPixels = 64LL * 1024 * 1024;
@@ -283,16 +279,7 @@ Result<QString> renderCartThumbnail(const ProductDrawing &view, const QString &c
         painter.translate(thumbnailMargin, thumbnailMargin);
         productdrawing::paintProductDrawing(painter, view);
     }
-
-    const QString path = cartFolder + QLatin1Char('/') + storagenames::cartThumbnailFileName();
-    const Result<void> written = QDir().mkpath(cartFolder)
-        ? atomicfile::writeImageAtomically(path, image, "PNG", AtomicFile::Flush::none)
-        : Failure { QStringLiteral("cannot make the folder") };
-    if (!written) {
-        qWarning().noquote() << "failed to write cart thumbnail" << path << ":" << written.error();
-        return Failure { written.error() };
-    }
-    return path;
+    return image;
 }
 
 } // namespace cartlines

@@ -7,6 +7,7 @@
 #include "model/AppSettings.h"
 #include "model/Result.h"
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
@@ -75,9 +76,9 @@ QSizeF printSizeFor(const ImageItem &photo, const FlatDesign &print);
 // The line "Add all “Print”-tagged" makes for one photo at that size.
 LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches);
 
-// Draws the product with a 14-point margin on grey 0.16 at scale 2 and writes
-// it as a PNG with a new upper-case UUID name into cartFolder. Gives the
-// file's path; a failure when the picture could not be made or written.
-Result<QString> renderCartThumbnail(const ProductDrawing &view, const QString &cartFolder);
+// The product drawn with a 14-point margin on grey 0.16 at scale 2: the
+// picture of its cart line. It uses only the drawing's own images, so it may
+// run on any thread; a failure when no picture of that size can be made.
+Result<QImage> drawCartThumbnail(const ProductDrawing &view);
 
 } // namespace cartlines

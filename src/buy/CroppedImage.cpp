@@ -45,9 +45,10 @@ void paintPlaceholder(QPainter &painter, const QRectF &box, const QPainterPath *
     const qreal dpr = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0)
         * std::sqrt(std::abs(painter.worldTransform().determinant()));
     const int px = static_cast<int>(std::ceil(side));
-    const QPixmap symbol = symbolicons::symbolPixmap(QStringLiteral("photo"), QColor::fromRgbF(0, 0, 0, 0.5), px, dpr);
+    // An image, not a pixmap: cart pictures are drawn off the main thread.
+    const QImage symbol = symbolicons::symbolImage(QStringLiteral("photo"), QColor::fromRgbF(0, 0, 0, 0.5), px, dpr);
     const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    painter.drawPixmap(target, symbol, QRectF(symbol.rect()));
+    painter.drawImage(target, symbol, QRectF(symbol.rect()));
 }
 
 } // namespace

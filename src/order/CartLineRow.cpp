@@ -3,12 +3,12 @@
 #include "AmountField.h"
 #include "AmountWidth.h"
 #include "CurrencySymbol.h"
-#include "ImageWithin.h"
 #include "LocaleNumber.h"
 
 #include "model/Money.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "store/CartPictureLoader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,9 +41,10 @@ QFont withWeight(QFont font, QFont::Weight weight)
 
 } // namespace
 
-CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWidget *parent)
+CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, CartPictureLoader &pictures, QWidget *parent)
     : QWidget(parent)
     , m_line(line)
+    , m_pictures(pictures)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14 + shadowRoom, 14, 14 + shadowRoom, 14 + shadowRoom);
@@ -53,6 +54,10 @@ CartLineRow::CartLineRow(const CartItem &line, const AppSettings &settings, QWid
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setFixedSize(pictureSize, pictureSize);
     row->addWidget(m_picture, 0, Qt::AlignVCenter);
+    connect(&m_pictures, &CartPictureLoader::loaded, this, [this](const QString &path) {
+        if (path == m_line.thumbnailPath)
+            showPicture();
+    });
 
     // Stretches above and below centre the texts; an aligned item would lose
     // the height its wrapped lines need.
@@ -182,7 +187,10 @@ void CartLineRow::setLine(const CartItem &line, const AppSettings &settings)
         m_price->showAmount(line.price);
     m_quantity->setText(QStringLiteral("Qty %1").arg(line.quantity));
     m_increment->setEnabled(line.quantity < maxCartQuantity);
-    showPicture();
+    // A line's picture changes only with its file: a price or a quantity
+    // typed draws nothing again.
+    if (m_picturePath != line.thumbnailPath)
+        showPicture();
 }
 
 void CartLineRow::showDetail()
@@ -248,12 +256,20 @@ void CartLineRow::showPicture()
     QPainterPath clip;
     clip.addRoundedRect(box, pictureRadius, pictureRadius);
 
-    const QImage image = imagewithin::readImageWithin(m_line.thumbnailPath, (QSizeF(pictureSize, pictureSize) * ratio).toSize());
-    if (!image.isNull()) {
+    // Never the file itself: decoding a line's whole picture here held the
+    // window for a tenth of a second per line.
+    m_picturePath = m_line.thumbnailPath;
+    const QImage image = m_pictures.picture(m_line.thumbnailPath);
+    m_showsPicture = !image.isNull();
+    if (m_showsPicture) {
         m_shownSymbol.clear();
         p.setClipPath(clip);
         const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
         p.drawImage(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+    } else if (m_pictures.isLoading(m_line.thumbnailPath)) {
+        // An empty tile until the picture is read.
+        m_shownSymbol.clear();
+        p.fillPath(clip, textstyle::quaternary(this));
     } else {
         m_shownSymbol = kindSymbol(m_line.kind);
         p.fillPath(clip, textstyle::quaternary(this));

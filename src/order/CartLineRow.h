@@ -6,7 +6,10 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+
 class AmountField;
+class CartPictureLoader;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -24,7 +27,9 @@ class CartLineRow : public QWidget
 public:
     static constexpr int pictureSize = 76;
 
-    CartLineRow(const CartItem &line, const AppSettings &settings, QWidget *parent = nullptr);
+    // The picture is the small copy `pictures` keeps of the line's picture
+    // file, read in the background the first time.
+    CartLineRow(const CartItem &line, const AppSettings &settings, CartPictureLoader &pictures, QWidget *parent = nullptr);
 
     // Shows the line as it now is; fields being typed in keep their cursor.
     void setLine(const CartItem &line, const AppSettings &settings);
@@ -33,8 +38,11 @@ public:
     // The symbol drawn for a line without a readable picture.
     static QString kindSymbol(CartLineKind kind);
 
-    // The symbol shown instead of a picture, or empty while a picture shows.
+    // The symbol shown instead of a picture, or empty while a picture shows
+    // or is being read (an empty tile then).
     const QString &shownSymbol() const { return m_shownSymbol; }
+    // The line's picture is shown.
+    bool showsPicture() const { return m_showsPicture; }
 
 signals:
     void titleEdited(const QUuid &lineID, const QString &title);
@@ -55,6 +63,9 @@ private:
     void commitPrice();
 
     CartItem m_line;
+    CartPictureLoader &m_pictures;
+    std::optional<QString> m_picturePath; // the file the picture was last shown for
+    bool m_showsPicture = false;
     QLabel *m_picture = nullptr;
     QLineEdit *m_titleField = nullptr; // custom lines
     QLabel *m_titleLabel = nullptr; // every other kind

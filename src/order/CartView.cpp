@@ -355,7 +355,7 @@ void CartView::showCart()
                 m_list->insertWidget(int(i), row);
             }
         } else {
-            row = new CartLineRow(line, settings, this);
+            row = new CartLineRow(line, settings, m_store.cartPictures(), this);
             connect(row, &CartLineRow::titleEdited, this,
                 [this](const QUuid &id, const QString &title) { m_store.setCartTitle(id, title); });
             connect(row, &CartLineRow::priceEntered, this,

@@ -169,6 +169,11 @@ bool hasSymbol(const QString &name)
 
 QPixmap symbolPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
 {
+    return QPixmap::fromImage(symbolImage(name, colour, size, devicePixelRatio));
+}
+
+QImage symbolImage(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
+{
     ensureResources();
     const SymbolEntry *entry = findSymbol(name);
     if (!entry) {
@@ -184,18 +189,18 @@ QPixmap symbolPixmap(const QString &name, const QColor &colour, int size, qreal 
     }
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const int pixels = qMax(1, qRound(size * dpr));
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     {
-        QPainter painter(&pixmap);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(0, 0, pixels, pixels));
         // Tint: keep the drawn shape's coverage, take the colour given.
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), colour);
+        painter.fillRect(image.rect(), colour);
     }
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
+    image.setDevicePixelRatio(dpr);
+    return image;
 }
 
 QIcon symbolIcon(const QString &name, const QColor &colour, int size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutosaveTimer.h"
+#include "CartPictureLoader.h"
 #include "FolioData.h"
 #include "FolioFile.h"
 #include "FolioWriter.h"
@@ -28,6 +29,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -263,6 +265,24 @@ public:
     // Appends the line with a quantity of 1 (every line starts so) and
     // saves; its price is kept as setCartPrice keeps one.
     void addCartLine(const CartItem &line);
+    // The longest the store's end waits for a cart picture being drawn; one
+    // still under way then is left to end by itself, its file deleted.
+    static constexpr std::chrono::milliseconds cartPicturesEndWithin { 1000 };
+    // Draws a cart line's picture on the store's cart picture thread: it may
+    // use only what it holds, and no pixmap or other screen resource.
+    using CartPictureDrawing = std::function<Result<QImage>()>;
+    // Adds the line as addCartLine does, at once and without a picture; the
+    // picture is drawn and written as a PNG with a new name into the cart
+    // folder on the cart picture thread, and the line takes its path once
+    // the file is in place (cartChanged, saved), its small copy kept by
+    // cartPictures(). A line whose picture cannot be drawn or written keeps
+    // none; a picture that lands after its line or its session has gone is
+    // deleted.
+    void addCartLine(const CartItem &line, CartPictureDrawing drawing);
+    // Pictures being drawn or written for lines added with a drawing.
+    int cartPicturesPending() const { return m_cartPicturesPending; }
+    // The small copies of the lines' pictures that the cart sheet shows.
+    CartPictureLoader &cartPictures() { return m_cartPictures; }
     // Each amount rounded to the currency's minor unit (AppSettings::roundedAmount):
     // items is the sum of the lines' rounded totals, vat the tax the gross holds
     // (AppSettings::vatIn), net the gross less that tax.
@@ -554,6 +574,9 @@ private:
         bool adjustment = false;
     };
     MoneyRounded roundMoneyToCurrency();
+    // A line's picture written at path: the line takes it, or the file goes
+    // when the line or its session has gone.
+    void cartPictureWritten(const QUuid &lineID, quint64 session, const QString &path, const QImage &smallCopy);
     void appendCartLine(CartItem line);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
@@ -675,4 +698,9 @@ private:
     // The start-up look for the display copies, on a disk that may stop
     // answering.
     DetachableWorkers m_displayCheck { this, 1, ImageImporter::readsEndWithin };
+    // The cart lines' pictures: drawn and written one at a time, in the
+    // order the lines were added.
+    int m_cartPicturesPending = 0;
+    CartPictureLoader m_cartPictures { m_env.readCartPicture };
+    DetachableWorkers m_cartPictureWriter { this, 1, cartPicturesEndWithin };
 };

@@ -1,7 +1,14 @@
 // Cart lines and the order totals.
 #include "ContentStore.h"
+#include "StoragePaths.h"
 
 #include "model/Money.h"
+#include "model/SystemLog.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -161,6 +168,51 @@ void ContentStore::addDigitalOption(const QString &title, double price)
 void ContentStore::addCartLine(const CartItem &line)
 {
     appendCartLine(line);
+    emit cartChanged();
+    markChanged(SavedFile::library);
+}
+
+void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
+{
+    addCartLine(line);
+    if (!drawing)
+        return;
+    ++m_cartPicturesPending;
+    auto write = m_env.writeCartPicture;
+    if (!write) {
+        write = [](const QString &path, const QImage &picture) -> Result<void> {
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                return Failure { QStringLiteral("cannot make the folder") };
+            return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none);
+        };
+    }
+    // Drawing and encoding a picture of some 1,600 pixels takes a good part
+    // of a second: the line shows at once, and its picture follows.
+    m_cartPictureWriter.start([this, lineID = line.id, session = m_sessionCount, path = m_env.paths.newCartThumbnailPath(),
+                                  drawing = std::move(drawing), write = std::move(write)]() -> DetachableWorkers::Reply {
+        const Result<QImage> picture = drawing();
+        const Result<void> written = picture ? write(path, *picture) : Result<void>(Failure { picture.error() });
+        if (!written) {
+            systemlog::logFailure(
+                QStringLiteral("writing a cart picture"), QFileInfo(path).fileName() + QStringLiteral(": ") + written.error());
+            return { [this] { --m_cartPicturesPending; }, {} };
+        }
+        const QImage smallCopy = CartPictureLoader::smallCopyOf(*picture);
+        return { [this, lineID, session, path, smallCopy] { cartPictureWritten(lineID, session, path, smallCopy); },
+            [path] { QFile::remove(path); } };
+    });
+}
+
+void ContentStore::cartPictureWritten(const QUuid &lineID, quint64 session, const QString &path, const QImage &smallCopy)
+{
+    --m_cartPicturesPending;
+    CartItem *line = session == m_sessionCount ? findCartLine(lineID) : nullptr;
+    if (!line) {
+        removeSessionFiles({ path });
+        return;
+    }
+    m_cartPictures.keep(path, smallCopy);
+    line->thumbnailPath = path;
     emit cartChanged();
     markChanged(SavedFile::library);
 }

@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -59,6 +61,14 @@ struct StoreEnvironment
     // the store's studio copy thread; copyFileReplacing (StudioFiles.h) when
     // empty. Tests hold copies here.
     std::function<Result<void>(const QString &source, const QString &target)> copyStudioFile = {};
+    // Writes a cart line's picture as a PNG at path (in the cart folder, which
+    // it makes when missing), on the store's cart picture thread; the atomic
+    // writer when empty. Tests hold the picture here.
+    std::function<Result<void>(const QString &path, const QImage &picture)> writeCartPicture = {};
+    // Reads a cart line's picture fitted within most, on a reader thread of
+    // the cart pictures (CartPictureLoader.h); outsidepicture::
+    // readOutsidePictureWithin when empty. Tests count reads here.
+    std::function<QImage(const QString &path, QSize most)> readCartPicture = {};
     // Writes a Folio (a save, an autosave or a backup) on the Folio writer's
     // thread; foliofile::writeFolio when empty. Tests hold writes here.
     foliofile::Writer writeFolio = {};

@@ -4,6 +4,7 @@
 
 #include "buy/AlbumColourFieldRules.h"
 #include "buy/AlbumPreviewGeometry.h"
+#include "buy/AlbumPreviewPainter.h"
 #include "buy/BuyCart.h"
 #include "model/AppSettings.h"
 #include "store/ContentStore.h"
@@ -91,15 +92,18 @@ TEST(AlbumPanel, AddToCartAppendsOneProductLineAndSaves)
     albumpanelrules::AlbumLine l;
     l.title = "Go Book album · 30×20cm";
     l.price = 300;
-    buycart::addAlbum(*store, l, "/tmp/thumb.png");
-    buycart::addAlbum(*store, l, "");
+    buycart::addAlbum(*store, l, [] { return Result<QImage>(albumpreviewpainter::renderAlbumThumbnail({})); });
+    buycart::addAlbum(*store, l, {});
     ASSERT_EQ(store->cart().size(), 2u);
     EXPECT_NE(store->cart()[0].id, store->cart()[1].id);
-    EXPECT_EQ(store->cart()[0].thumbnailPath, "/tmp/thumb.png");
     EXPECT_EQ(store->cart()[1].quantity, 1);
     EXPECT_EQ(store->cart()[1].kind, CartLineKind::product);
     store->flushPendingSave();
     EXPECT_TRUE(store->folioDirty());
+    // The first line's picture follows it; the second has none.
+    QTRY_COMPARE(store->cartPicturesPending(), 0);
+    EXPECT_EQ(QImage(store->cart()[0].thumbnailPath).size(), QSize(896, 616));
+    EXPECT_TRUE(store->cart()[1].thumbnailPath.isEmpty());
 }
 
 TEST(AlbumPanel, TextureNameUsesItsLastComponentOnly)

@@ -10,6 +10,7 @@
 #include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/FakeDialogs.h"
+#include "support/QtTryAsserts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -65,6 +66,9 @@ TEST_F(BuyCartTest, AddingADesignTwiceGivesTwoSavedLinesWithTheirOwnThumbnails)
     EXPECT_EQ(line.quantity, 1);
     EXPECT_EQ(line.kind, CartLineKind::product);
     EXPECT_NE(store->cart()[1].id, line.id);
+    // The pictures follow the lines.
+    EXPECT_TRUE(line.thumbnailPath.isEmpty());
+    QTRY_COMPARE(store->cartPicturesPending(), 0);
     EXPECT_NE(store->cart()[1].thumbnailPath, line.thumbnailPath);
     EXPECT_EQ(QFileInfo(line.thumbnailPath).absolutePath(), QFileInfo(fixture.paths.cartFolder()).absoluteFilePath());
     const QImage thumbnail(line.thumbnailPath);
@@ -87,6 +91,11 @@ TEST_F(BuyCartTest, AddAllPrintTaggedMakesOneLinePerPhotoInFileOrder)
     FileNameOrder order;
     fixture.settle(*store);
     EXPECT_TRUE(buycart::addAllPrintTagged(*store, designs, studio, order));
+    // The three lines in one write of the session file, their pictures after.
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(fixture.events.count(QStringLiteral("saved")), 1);
+    EXPECT_EQ(fixture.disk.files(), QStringList { QStringLiteral("library.json") });
+    QTRY_COMPARE(store->cartPicturesPending(), 0);
 
     QStringList lines;
     for (const CartItem &line : store->cart()) {
@@ -97,10 +106,6 @@ TEST_F(BuyCartTest, AddAllPrintTaggedMakesOneLinePerPhotoInFileOrder)
     EXPECT_EQ(lines,
         QStringList({ "Print · 8×10\" | Image: IMG_2", "Print · 10×8\" | Image: IMG_3", "Print · 10×8\" | Image: IMG_10" }));
     EXPECT_EQ(QImage(store->cart().front().thumbnailPath).size(), QSize(636, 788) * 2);
-    // The three lines in one write of the session file.
-    ASSERT_TRUE(store->waitForSaves());
-    EXPECT_EQ(fixture.events.count(QStringLiteral("saved")), 1);
-    EXPECT_EQ(fixture.disk.files(), QStringList { QStringLiteral("library.json") });
 
     settings.tags = {};
     store->setSettings(settings);
@@ -160,6 +165,7 @@ TEST_F(BuyCartTest, CartShowsOneLineOfEachKind)
         buycart::addDesign(*store, designs, studio);
     }
     ASSERT_EQ(store->cart().size(), 6u);
+    QTRY_COMPARE(store->cartPicturesPending(), 0);
     for (const CartItem &line : store->cart())
         EXPECT_FALSE(QImage(line.thumbnailPath).isNull()) << line.title.toStdString();
 

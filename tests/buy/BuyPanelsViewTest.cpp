@@ -13,21 +13,32 @@
 #include "buy/DigitalPanel.h"
 #include "buy/ProductCompareCard.h"
 #include "buy/ProductCompareView.h"
+#include "order/CartLineRow.h"
+#include "order/CartView.h"
+#include "platform/AtomicFile.h"
 #include "platform/SegmentedPicker.h"
 #include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
+#include "support/FakeDialogs.h"
 #include "support/QtTryAsserts.h"
+#include "support/ReadsLeftBehind.h"
 #include "support/RealClick.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +192,7 @@ TEST_F(BuyPanelsViewTest, AlbumPanelCoverColoursAndCartLine)
     EXPECT_TRUE(line.subtitle.endsWith(" · no ribbon"));
     EXPECT_EQ(line.detail, "Cover: IMG_7.jpg");
     EXPECT_EQ(line.imageIDs, std::vector<QUuid>({ cover.id }));
+    QTRY_COMPARE(store->cartPicturesPending(), 0);
     EXPECT_EQ(QImage(line.thumbnailPath).size(), QSize(896, 616));
     EXPECT_EQ(cartOpened, 1);
 }
@@ -345,4 +357,49 @@ TEST_F(BuyPanelsViewTest, CompareBarDoesNotMoveTheDesignRow)
     EXPECT_EQ(placeOf(addToCart), button);
     view->model().edit([](BuyState &s) { s.compareItems.clear(); });
     EXPECT_EQ(placeOf(child<BuyDesignPanel>(view, "designPanel")), row);
+}
+
+// "Add to Cart" with the line's picture held at its writer: the line is in the
+// cart at once and has a row; once the picture is written the line takes its
+// file and the row shows it. The picture is made on another thread.
+TEST_F(BuyPanelsViewTest, AddToCartShowsTheLineAtOnceAndItsPictureFollows)
+{
+    TestGate gate;
+    auto writeThread = std::make_shared<std::atomic<QThread *>>(nullptr);
+    StoreEnvironment environment = fixture.environment();
+    environment.writeCartPicture
+        = [wait = gate.waiter(), writeThread](const QString &path, const QImage &picture) -> Result<void> {
+        writeThread->store(QThread::currentThread());
+        wait();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none);
+    };
+    store = std::make_unique<ContentStore>(environment);
+    ReadsLeftBehind leftBehind(gate);
+    const ImageItem a = photo("IMG_1.jpg", Qt::darkCyan);
+    const auto view = makeView(ProductCategory::print);
+    view->model().edit([&](BuyState &s) { s.designs.printDesign.placement.imageID = a.id; });
+
+    ASSERT_TRUE(realClick(child<QPushButton>(view, "addToCart")));
+    ASSERT_EQ(store->cart().size(), 1u);
+    EXPECT_EQ(cartOpened, 1);
+    const QUuid lineID = store->cart()[0].id;
+    EXPECT_TRUE(store->cart()[0].thumbnailPath.isEmpty());
+    ASSERT_TRUE(gate.reached(1)) << "the picture waits at its writer";
+    EXPECT_NE(writeThread->load(), QThread::currentThread());
+
+    FakeDialogs dialogs;
+    CartView sheet(*store, dialogs, {});
+    sheet.show();
+    CartLineRow *row = sheet.row(lineID);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->showsPicture());
+
+    gate.open();
+    QTRY_VERIFY(!store->cart()[0].thumbnailPath.isEmpty());
+    const QString path = store->cart()[0].thumbnailPath;
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(QImage(path).size(), QSize(788, 636) * 2); // a 10 × 8 print at 76 points per inch, padded, scale 2
+    QTRY_VERIFY(row->showsPicture());
+    EXPECT_EQ(sheet.row(lineID), row) << "the row is kept";
 }

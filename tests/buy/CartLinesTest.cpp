@@ -7,9 +7,7 @@
 
 #include "choose/FileNameOrder.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -313,8 +311,6 @@ TEST(CartLines, PrintTaggedPhotosInFileOrderTurnedToTheirOrientation)
 
 TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/data/cart");
     QImage photo(40, 32, QImage::Format_RGB32);
     photo.fill(Qt::red);
 
@@ -322,34 +318,12 @@ TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
     const double k = cartlines::thumbnailPointsPerInch(QSizeF(20, 16));
     EXPECT_EQ(k, 38);
     EXPECT_EQ(cartlines::thumbnailPointsPerInch(QSizeF(0.5, 0.25)), 760);
-    const Result<QString> path = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
-    ASSERT_TRUE(path.ok());
-    const QFileInfo info(*path);
-    EXPECT_EQ(info.absolutePath(), folder);
-    EXPECT_TRUE(QUuid::fromString(info.completeBaseName()).isNull() == false);
-    EXPECT_EQ(info.completeBaseName(), info.completeBaseName().toUpper());
-    EXPECT_EQ(info.suffix(), QStringLiteral("png"));
-
-    const QImage written(*path);
-    ASSERT_EQ(written.size(), QSize(1576, 1272));
-    EXPECT_EQ(written.pixelColor(10, 10).red(), 41); // the grey margin
-    EXPECT_EQ(written.pixelColor(10, 10).green(), 41);
-    EXPECT_EQ(written.pixelColor(788, 636), QColor(Qt::red)); // the photo
-
-    const Result<QString> again = cartlines::renderCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k }, folder);
-    ASSERT_TRUE(again.ok());
-    EXPECT_NE(*again, *path);
-}
-
-TEST(CartLines, ThumbnailThatCannotBeWrittenGivesNoPath)
-{
-    QTemporaryDir dir;
-    const QString blocker = dir.path() + QStringLiteral("/file");
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const FlatProductDrawing view { 10, 8, QImage(), Placement {}, 10 };
-    EXPECT_FALSE(cartlines::renderCartThumbnail(view, blocker + QStringLiteral("/cart")).ok());
+    const Result<QImage> drawn = cartlines::drawCartThumbnail(FlatProductDrawing { 20, 16, photo, Placement {}, k });
+    ASSERT_TRUE(drawn.ok());
+    ASSERT_EQ(drawn->size(), QSize(1576, 1272));
+    EXPECT_EQ(drawn->pixelColor(10, 10).red(), 41); // the grey margin
+    EXPECT_EQ(drawn->pixelColor(10, 10).green(), 41);
+    EXPECT_EQ(drawn->pixelColor(788, 636), QColor(Qt::red)); // the photo
 }
 
 } // namespace

@@ -12,15 +12,19 @@
 #include "order/OrderXml.h"
 #include "platform/LabeledTextField.h"
 #include "platform/QtDialogs.h"
+#include "store/CartPictureLoader.h"
 #include "store/ContentStore.h"
+#include "store/OutsidePicture.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/ReadsLeftBehind.h"
 #include "support/RealClick.h"
 #include "support/TestGate.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -35,11 +39,15 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -947,7 +955,11 @@ TEST_F(CartViewTest, RowsShowOutsideTextPlainAndKindSymbols)
     EXPECT_EQ(child<QLabel>(boldRow, "titleLabel")->text(), "<b>Bold</b> & co");
     EXPECT_EQ(boldRow->findChild<QLineEdit *>("titleField"), nullptr);
     EXPECT_EQ(boldRow->shownSymbol(), "");
-    EXPECT_EQ(view().row(gone.id)->shownSymbol(), "tag");
+    // The pictures are read in the background.
+    QTRY_VERIFY(boldRow->showsPicture());
+    EXPECT_EQ(boldRow->shownSymbol(), "");
+    QTRY_COMPARE(view().row(gone.id)->shownSymbol(), QStringLiteral("tag"));
+    EXPECT_FALSE(view().row(gone.id)->showsPicture());
     EXPECT_EQ(view().row(collection.id)->shownSymbol(), "shippingbox");
     EXPECT_EQ(view().row(digital.id)->shownSymbol(), "arrow.down.doc");
     EXPECT_EQ(child<QLabel>(&view(), "countLabel")->text(), "4 items");
@@ -1131,4 +1143,78 @@ TEST_F(CartViewTest, EscapeAndReturnClose)
     EXPECT_EQ(m_closes, 2);
     m_store->flushPendingSave();
     EXPECT_EQ(saves(), 0);
+}
+
+// Opening the cart over lines with pictures of the size the program writes:
+// the sheet shows at once with empty tiles and reads no picture on the main
+// thread; each picture is read once, in the background and fitted to its
+// small copy, and neither a price typed nor opening the sheet again reads one.
+TEST_F(CartViewTest, OpeningTheCartReadsNoLinePictureOnTheMainThread)
+{
+    struct Reads
+    {
+        std::mutex mutex;
+        std::vector<std::pair<QThread *, QSize>> asked; // the thread and the size asked for
+        std::vector<QSize> decoded;
+    };
+    const auto reads = std::make_shared<Reads>();
+    TestGate gate;
+    StoreEnvironment environment = m_fixture.environment();
+    environment.readCartPicture = [wait = gate.waiter(), reads](const QString &path, QSize most) {
+        wait();
+        const QImage image = outsidepicture::readOutsidePictureWithin(path, most).valueOr(QImage());
+        const std::lock_guard lock(reads->mutex);
+        reads->asked.emplace_back(QThread::currentThread(), most);
+        reads->decoded.push_back(image.size());
+        return image;
+    };
+    m_store = std::make_unique<ContentStore>(environment);
+    ReadsLeftBehind leftBehind(gate);
+    const auto readCount = [&] {
+        const std::lock_guard lock(reads->mutex);
+        return reads->asked.size();
+    };
+
+    std::vector<CartItem> lines;
+    for (int i = 0; i < 3; ++i) {
+        CartItem print = line(QStringLiteral("Print %1").arg(i), 40);
+        QImage picture(1576, 1272, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 90, 160, 200));
+        print.thumbnailPath = m_fixture.paths.cartFolder() + QStringLiteral("/print-%1.png").arg(i);
+        ASSERT_TRUE(QDir().mkpath(m_fixture.paths.cartFolder()));
+        ASSERT_TRUE(picture.save(print.thumbnailPath, "PNG"));
+        lines.push_back(print);
+    }
+    m_store->setCart(lines);
+
+    view().show();
+    for (const CartItem &l : lines) {
+        CartLineRow *row = view().row(l.id);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->showsPicture());
+        EXPECT_EQ(row->shownSymbol(), "") << "an empty tile while the picture is read";
+    }
+    // Two reads under way at once, neither on this thread, which goes on.
+    EXPECT_TRUE(gate.reached(2));
+    gate.open();
+    for (const CartItem &l : lines)
+        QTRY_VERIFY(view().row(l.id)->showsPicture());
+    {
+        const std::lock_guard lock(reads->mutex);
+        ASSERT_EQ(reads->asked.size(), lines.size());
+        for (size_t i = 0; i < reads->asked.size(); ++i) {
+            EXPECT_NE(reads->asked[i].first, QThread::currentThread());
+            EXPECT_EQ(reads->asked[i].second, QSize(CartPictureLoader::smallSide, CartPictureLoader::smallSide));
+            EXPECT_LE(std::max(reads->decoded[i].width(), reads->decoded[i].height()), CartPictureLoader::smallSide);
+        }
+    }
+
+    m_store->setCartPrice(lines[0].id, 55);
+    m_store->setCartQuantity(lines[1].id, 3);
+    EXPECT_TRUE(view().row(lines[0].id)->showsPicture());
+    m_view.reset();
+    view().show();
+    for (const CartItem &l : lines)
+        EXPECT_TRUE(view().row(l.id)->showsPicture()) << "shown at once from the small copy";
+    EXPECT_EQ(readCount(), lines.size());
 }

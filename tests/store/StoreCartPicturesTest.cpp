@@ -1,0 +1,165 @@
+// A cart line's picture is drawn and written on a thread of the store: the
+// line is in the cart at once, and takes its picture's file once it is in
+// place; a picture that fails or lands too late leaves no trace.
+#include "StoreFixture.h"
+
+#include "platform/DetachableWorkers.h"
+#include "support/QtTryAsserts.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestGate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The size of a picture the program writes for a 20 × 16 print.
+const QSize writtenSize(1576, 1272);
+
+QImage picture(QSize size = writtenSize)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+// A store whose cart pictures are written by its own writer, which notes
+// what reads the small copies. The pictures a test draws wait at the gate,
+// and note the thread they are drawn on.
+struct HeldPictureStore
+{
+    StoreFixture f;
+    TestGate gate;
+    std::shared_ptr<std::atomic<QThread *>> drawThread = std::make_shared<std::atomic<QThread *>>(nullptr);
+    std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<ContentStore> store;
+    // Last: the test's end opens the gate and waits for the pictures left behind.
+    ReadsLeftBehind leftBehind { gate };
+
+    HeldPictureStore()
+    {
+        StoreEnvironment environment = f.environment();
+        environment.readCartPicture = [reads = reads](const QString &, QSize) {
+            ++*reads;
+            return QImage();
+        };
+        store = std::make_unique<ContentStore>(environment);
+    }
+
+    // A drawing held at the gate: the picture, or a failure.
+    ContentStore::CartPictureDrawing heldDrawing(bool drawn) const
+    {
+        return [wait = gate.waiter(), thread = drawThread, drawn] {
+            thread->store(QThread::currentThread());
+            wait();
+            return drawn ? Result<QImage>(picture()) : Result<QImage>(Failure { QStringLiteral("no picture of that size") });
+        };
+    }
+
+    QStringList cartFiles() const { return QDir(f.paths.cartFolder()).entryList(QDir::Files); }
+};
+
+CartItem productLine(const QString &title)
+{
+    CartItem line;
+    line.title = title;
+    line.price = 12;
+    return line;
+}
+
+} // namespace
+
+// Whatever becomes of its picture, the line is in the cart and saved at once,
+// while the picture is drawn on another thread; a picture that cannot be drawn
+// or written leaves the line as it is, ordered like any other, and no file.
+TEST(StoreCartPictures, TheLineIsInTheCartAtOnceWhateverBecomesOfItsPicture)
+{
+    const struct
+    {
+        const char *name;
+        bool drawn;
+        bool written;
+    } cases[] { { "written", true, true }, { "not drawn", false, false }, { "not written", true, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldPictureStore s;
+        if (c.drawn && !c.written) {
+            // A file where the cart folder should be.
+            ASSERT_TRUE(QDir(s.f.paths.cartFolder()).removeRecursively());
+            QFile blocker(s.f.paths.cartFolder());
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        s.f.settle(*s.store);
+        const CartItem line = productLine(QStringLiteral("Print"));
+        s.store->addCartLine(line, s.heldDrawing(c.drawn));
+
+        ASSERT_EQ(s.store->cart().size(), 1u);
+        EXPECT_EQ(s.store->cart()[0].id, line.id);
+        EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
+        EXPECT_EQ(s.store->cartPicturesPending(), 1);
+        // The drawing waits at the gate, on another thread, while the main thread goes on.
+        ASSERT_TRUE(s.gate.reached(1));
+        EXPECT_NE(s.drawThread->load(), QThread::currentThread());
+        ASSERT_TRUE(s.store->waitForSaves());
+        EXPECT_EQ(s.f.disk.count(QStringLiteral("library.json")), 1) << "the line is saved before its picture";
+        s.store->setCartPrice(line.id, 30);
+
+        s.gate.open();
+        QTRY_COMPARE(s.store->cartPicturesPending(), 0);
+        ASSERT_EQ(s.store->cart().size(), 1u);
+        EXPECT_EQ(s.store->totals().gross, 30);
+        if (!c.written) {
+            EXPECT_TRUE(s.store->cart()[0].thumbnailPath.isEmpty());
+            EXPECT_TRUE(s.cartFiles().isEmpty());
+            continue;
+        }
+        const QString path = s.store->cart()[0].thumbnailPath;
+        const QFileInfo file(path);
+        EXPECT_EQ(file.absolutePath(), QFileInfo(s.f.paths.cartFolder()).absoluteFilePath());
+        EXPECT_FALSE(QUuid::fromString(file.completeBaseName()).isNull());
+        EXPECT_EQ(file.completeBaseName(), file.completeBaseName().toUpper());
+        EXPECT_EQ(file.suffix(), QStringLiteral("png"));
+        EXPECT_EQ(QImage(path).size(), writtenSize);
+
+        // The sheet's small copy is the one made with the picture: nothing is read.
+        const QImage shown = s.store->cartPictures().picture(path);
+        EXPECT_EQ(shown.size(), QSize(CartPictureLoader::smallSide, CartPictureLoader::smallSide * 1272 / 1576));
+        EXPECT_EQ(*s.reads, 0);
+
+        // Saved with its picture: a store started afresh on the folder has it.
+        ASSERT_TRUE(s.store->waitForSaves());
+        const auto reopened = s.f.makeStore();
+        ASSERT_EQ(reopened->cart().size(), 1u);
+        EXPECT_EQ(reopened->cart()[0].thumbnailPath, path);
+    }
+}
+
+// A line removed, an order cleared or a session replaced while its picture is
+// being written: the picture goes when it lands, and no line takes it.
+TEST(StoreCartPictures, APictureThatLandsAfterItsLineHasGoneIsDeleted)
+{
+    const std::vector<std::pair<const char *, std::function<void(ContentStore &)>>> departures {
+        { "line removed", [](ContentStore &store) { store.removeCartLine(store.cart()[0].id); } },
+        { "order cleared", [](ContentStore &store) { store.clearOrder(); } },
+        { "new session", [](ContentStore &store) { store.newFolio(); } },
+    };
+    for (const auto &[name, depart] : departures) {
+        SCOPED_TRACE(name);
+        HeldPictureStore s;
+        s.store->addCartLine(productLine(QStringLiteral("Print")), s.heldDrawing(true));
+        ASSERT_TRUE(s.gate.reached(1));
+        depart(*s.store);
+        EXPECT_TRUE(s.store->cart().empty());
+        s.gate.open();
+        QTRY_COMPARE(s.store->cartPicturesPending(), 0);
+        EXPECT_TRUE(s.store->cart().empty());
+        QTRY_VERIFY(s.cartFiles().isEmpty());
+    }
+}
