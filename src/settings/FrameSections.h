@@ -5,14 +5,16 @@
 
 #include <QUuid>
 
+class PictureLoader;
 class QWidget;
 
 // The rows of the Products tab's Frames and Mount colours sections. A small
-// value: the controls' handlers keep their own copies of it.
+// value: the controls' handlers keep their own copies of it. The swatches are
+// read by `pictures`, which must outlive the rows.
 class FrameSections
 {
 public:
-    explicit FrameSections(const SettingsContext &context);
+    FrameSections(const SettingsContext &context, PictureLoader &pictures);
 
     QWidget *frames() const;
     QWidget *mounts() const;
@@ -23,5 +25,6 @@ private:
     void importSwatches(QWidget *from) const;
 
     SettingsContext m_context;
+    PictureLoader *m_pictures;
     SettingsBinder m_binder;
 };

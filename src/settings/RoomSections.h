@@ -5,16 +5,18 @@
 
 #include <QUuid>
 
+class PictureLoader;
 class QWidget;
 
 // The rows of the Rooms tab's "Room images" section: the studio's room
 // photos with their thumbnail, name and scale, their import, calibration and
 // removal. Everything goes through the store's room operations. A small
-// value: the controls' handlers keep their own copies of it.
+// value: the controls' handlers keep their own copies of it. The thumbnails
+// are read by `pictures`, which must outlive the rows.
 class RoomSections
 {
 public:
-    explicit RoomSections(const SettingsContext &context);
+    RoomSections(const SettingsContext &context, PictureLoader &pictures);
 
     QWidget *rooms() const;
 
@@ -24,5 +26,6 @@ private:
     void calibrate(const QUuid &id, QWidget *from) const;
 
     SettingsContext m_context;
+    PictureLoader *m_pictures;
     SettingsBinder m_binder;
 };

@@ -7,17 +7,19 @@
 #include <QUrl>
 #include <QUuid>
 
+class PictureLoader;
 class QWidget;
 
 // The rows of the Display & Presentation tab's Welcome slides and Music
 // sections. The lists change through the store's studio-file operations,
 // which copy the files and save; names, durations, the switch and the volume
 // are edited in place. A small value: the controls' handlers keep their own
-// copies of it.
+// copies of it. The slides' pictures are read by `pictures`, which must
+// outlive the rows.
 class ShowAssetSections
 {
 public:
-    explicit ShowAssetSections(const SettingsContext &context);
+    ShowAssetSections(const SettingsContext &context, PictureLoader &pictures);
 
     QWidget *welcomeSlides() const;
     QWidget *music() const;
@@ -30,5 +32,6 @@ private:
     QList<QUrl> choose(const QString &message, bool multiple, const QStringList &filters) const;
 
     SettingsContext m_context;
+    PictureLoader *m_pictures;
     SettingsBinder m_binder;
 };
