@@ -2,11 +2,10 @@
 
 #include "settings/RowList.h"
 #include "store/ImageDecode.h"
-#include "store/JpegFileWriter.h"
+#include "store/JpegFixtures.h"
 #include "support/Child.h"
 #include "support/RealClick.h"
 
-#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,25 +24,13 @@ using SettingsPicturesTest = SettingsFixture;
 
 const QSize cameraSize(6000, 4000);
 
-// A camera-size JPEG, written row by row at low quality so that it is quick
-// to make.
-void writeCameraPicture(const QString &path)
-{
-    JpegFileWriter writer(path);
-    ASSERT_TRUE(writer.open(cameraSize, 30, QColorSpace()));
-    std::vector<QRgb> row(size_t(cameraSize.width()), qRgb(120, 80, 40));
-    for (int y = 0; y < cameraSize.height(); ++y)
-        ASSERT_TRUE(writer.writeRow(reinterpret_cast<const uchar *>(row.data())));
-    ASSERT_TRUE(writer.finish()) << writer.error().toStdString();
-}
-
 // Frame swatches imported from files of these names, as the store names them.
-void importSwatches(ContentStore &store, const QString &folder, const QStringList &names, bool cameraSize)
+void importSwatches(ContentStore &store, const QString &folder, const QStringList &names, bool camera)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString first = QDir(folder).filePath(names.first());
-    if (cameraSize) {
-        writeCameraPicture(first);
+    if (camera) {
+        ASSERT_TRUE(fixtures::writeUniformJpeg(first, cameraSize, QColor(120, 80, 40)));
     } else {
         QImage swatch(60, 60, QImage::Format_RGB32);
         swatch.fill(QColor(120, 80, 40));
