@@ -11,7 +11,8 @@
 // every swatch of the list is shown and the event loop has been idle for a
 // while: opening the tab, deleting one frame (its delete button, as a person
 // presses it) and adding one (an import of one more camera-size swatch).
-// Beside each, the time until the last swatch showed.
+// Beside each, the time until the last swatch showed, and first the timer's
+// own gaps with no action (the floor the machine's other work sets).
 #include "platform/Dialogs.h"
 #include "platform/Preferences.h"
 #include "settings/RowList.h"
@@ -214,6 +215,10 @@ int main(int argc, char **argv)
     };
 
     std::printf("Settings → Frames with %d swatches of %d x %d (%d runs):\n", swatches, size.width(), size.height(), runs);
+    std::vector<Measured> nothing;
+    for (int run = 0; run < runs; ++run)
+        nothing.push_back(measure([] {}, [] { return true; }));
+    print("nothing (the timer's own gaps)", nothing);
     std::vector<Measured> opened;
     for (int run = 0; run < runs; ++run) {
         view.reset();

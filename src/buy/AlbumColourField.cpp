@@ -114,14 +114,22 @@ void AlbumColourField::refresh()
         }
         setIcon(QIcon(framed));
     };
-    showSwatch({});
     setIconSize(QSize(18, 18));
     setText(current.displayName() + QStringLiteral("  ⌄"));
     setToolTip(current.displayName());
+    // A texture already read is drawn again as it is.
+    const QString path = albumpanelrules::texturePath(current, m_swatchesFolder).value_or(QString());
+    if (path == m_texturePath && !m_texture.isNull())
+        return showSwatch(m_texture);
+    showSwatch({});
+    m_texturePath = path;
+    m_texture = QImage();
     const int shown = ++m_shownSwatch;
     readTexture(current, 18, this, [this, showSwatch, shown](const QImage &texture) {
-        if (shown == m_shownSwatch && !texture.isNull())
-            showSwatch(texture);
+        if (shown != m_shownSwatch || texture.isNull())
+            return;
+        m_texture = texture;
+        showSwatch(texture);
     });
 }
 

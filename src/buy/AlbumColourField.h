@@ -2,6 +2,7 @@
 
 #include "model/AlbumColour.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QUuid>
 
@@ -54,4 +55,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     // Counts the closed field's swatches: an answer for an earlier one is stale.
     int m_shownSwatch = 0;
+    // The closed field's texture, once read, and its file.
+    QString m_texturePath;
+    QImage m_texture;
 };

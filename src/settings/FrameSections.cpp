@@ -153,7 +153,7 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
             const QString file = QFileInfo(shown->swatchPath).fileName();
             const QString path = file.isEmpty() ? QString() : QDir(store.environment().paths.framesFolder()).filePath(file);
             settingsrows::showPicture(
-                swatch, *pictures, path, QSize(38, 38), true, 4, [swatch](bool read) { swatch->setVisible(read); });
+                swatch, pictures, path, QSize(38, 38), true, 4, [swatch](bool read) { swatch->setVisible(read); });
         },
         SettingsBinder::Source::frames);
     return row;

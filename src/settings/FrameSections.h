@@ -3,9 +3,11 @@
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
+#include "store/PictureLoader.h"
+
+#include <QPointer>
 #include <QUuid>
 
-class PictureLoader;
 class QWidget;
 
 // The rows of the Products tab's Frames and Mount colours sections. A small
@@ -25,6 +27,7 @@ private:
     void importSwatches(QWidget *from) const;
 
     SettingsContext m_context;
-    PictureLoader *m_pictures;
+    // Gone with the pane, while a retired row may still wait for deletion.
+    QPointer<PictureLoader> m_pictures;
     SettingsBinder m_binder;
 };

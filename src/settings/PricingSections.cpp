@@ -165,6 +165,8 @@ QWidget *PricingSections::logoRow() const
         preview->setProperty("logoRequest", request);
         if (file.isEmpty())
             return showNone(file);
+        if (!pictures)
+            return;
         const qreal ratio = preview->devicePixelRatioF();
         const QSize box = QSize(PricingSections::logoPreviewHeight * 8, PricingSections::logoPreviewHeight) * ratio;
         pictures->request(

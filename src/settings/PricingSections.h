@@ -4,13 +4,14 @@
 #include "SettingsContext.h"
 
 #include "model/Result.h"
+#include "store/PictureLoader.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
 
-class PictureLoader;
 class QWidget;
 
 // The rows of the Pricing tab's sections: Pricing, Collections and Order PDF.
@@ -40,6 +41,7 @@ private:
     void chooseLogo(std::function<void(Result<void>)> done) const;
 
     SettingsContext m_context;
-    PictureLoader *m_pictures;
+    // Gone with the pane, while a retired row may still wait for deletion.
+    QPointer<PictureLoader> m_pictures;
     SettingsBinder m_binder;
 };

@@ -96,7 +96,7 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
         name->setText(shown->name);
         scale->setText(settingstext::roomScaleText(shown->pixelsPerInch));
         textstyle::setTextColour(scale, shown->pixelsPerInch ? textstyle::secondary(scale) : palette::warningOrange());
-        settingsrows::showPicture(thumbnail, *pictures, QDir(store.environment().paths.roomsFolder()).filePath(shown->filename),
+        settingsrows::showPicture(thumbnail, pictures, QDir(store.environment().paths.roomsFolder()).filePath(shown->filename),
             QSize(54, 36), true, 4, [thumbnail](bool read) { thumbnail->setVisible(read); });
     });
     return row;

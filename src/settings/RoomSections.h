@@ -3,9 +3,11 @@
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
+#include "store/PictureLoader.h"
+
+#include <QPointer>
 #include <QUuid>
 
-class PictureLoader;
 class QWidget;
 
 // The rows of the Rooms tab's "Room images" section: the studio's room
@@ -26,6 +28,7 @@ private:
     void calibrate(const QUuid &id, QWidget *from) const;
 
     SettingsContext m_context;
-    PictureLoader *m_pictures;
+    // Gone with the pane, while a retired row may still wait for deletion.
+    QPointer<PictureLoader> m_pictures;
     SettingsBinder m_binder;
 };

@@ -161,9 +161,11 @@ QPixmap settingsrows::roundedPicture(const QImage &image, const QSize &size, boo
     return picture;
 }
 
-void settingsrows::showPicture(QLabel *label, PictureLoader &pictures, const QString &path, const QSize &size, bool fill,
+void settingsrows::showPicture(QLabel *label, PictureLoader *pictures, const QString &path, const QSize &size, bool fill,
     qreal radius, const std::function<void(bool)> &arrived)
 {
+    if (!pictures)
+        return;
     // The path asked for last: an answer for an earlier one is stale.
     static const char *const asked = "picturePath";
     const QVariant before = label->property(asked);
@@ -172,7 +174,7 @@ void settingsrows::showPicture(QLabel *label, PictureLoader &pictures, const QSt
     label->setProperty(asked, path);
     const qreal ratio = label->devicePixelRatioF();
     const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
-    pictures.request(path, pixels, fill ? PictureLoader::Fit::cover : PictureLoader::Fit::within, label,
+    pictures->request(path, pixels, fill ? PictureLoader::Fit::cover : PictureLoader::Fit::within, label,
         [label, path, size, fill, radius, ratio, arrived](const QImage &picture) {
             if (label->property(asked).toString() != path)
                 return;

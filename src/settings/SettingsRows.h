@@ -62,8 +62,9 @@ QPixmap roundedPicture(const QImage &image, const QSize &size, bool fill, qreal 
 // device pixel ratio. Until it arrives the label keeps what it shows;
 // `arrived` runs after each answer for that path with whether the picture
 // could be read (on failure the label's pixmap is left as it was). Asking
-// again for the path already asked for does nothing.
-void showPicture(QLabel *label, PictureLoader &pictures, const QString &path, const QSize &size, bool fill, qreal radius,
+// again for the path already asked for does nothing, and so does asking
+// without pictures (the pane has gone).
+void showPicture(QLabel *label, PictureLoader *pictures, const QString &path, const QSize &size, bool fill, qreal radius,
     const std::function<void(bool)> &arrived);
 
 } // namespace settingsrows

@@ -136,7 +136,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
                 return;
             const QString file = slide->imageFilename ? plainFileName(*slide->imageFilename) : QString();
             const QString path = file.isEmpty() ? QString() : QDir(store.environment().paths.brandingFolder()).filePath(file);
-            settingsrows::showPicture(picture, *pictures, path, shown, false, 4, [=](bool read) {
+            settingsrows::showPicture(picture, pictures, path, shown, false, 4, [=](bool read) {
                 picture->setObjectName(read ? QStringLiteral("picture") : placeholderName);
                 if (!read)
                     picture->setPixmap(placeholder);

@@ -3,11 +3,13 @@
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
+#include "store/PictureLoader.h"
+
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QUuid>
 
-class PictureLoader;
 class QWidget;
 
 // The rows of the Display & Presentation tab's Welcome slides and Music
@@ -32,6 +34,7 @@ private:
     QList<QUrl> choose(const QString &message, bool multiple, const QStringList &filters) const;
 
     SettingsContext m_context;
-    PictureLoader *m_pictures;
+    // Gone with the pane, while a retired row may still wait for deletion.
+    QPointer<PictureLoader> m_pictures;
     SettingsBinder m_binder;
 };

@@ -34,6 +34,19 @@ PictureLoader::PictureLoader(QObject *parent)
 
 PictureLoader::~PictureLoader() = default;
 
+std::shared_ptr<std::atomic<bool>> PictureLoader::wantedWhileAlive(QObject *context)
+{
+    if (const auto known = m_wanted.constFind(context); known != m_wanted.cend())
+        return *known;
+    auto wanted = std::make_shared<std::atomic<bool>>(true);
+    m_wanted.insert(context, wanted);
+    connect(context, &QObject::destroyed, this, [this, context] {
+        if (const std::shared_ptr<std::atomic<bool>> gone = m_wanted.take(context))
+            *gone = false;
+    });
+    return wanted;
+}
+
 PictureLoader::Stamp PictureLoader::stampOf(const QString &path)
 {
     // A stat never opens the file, so a FIFO in its place cannot block it.
@@ -67,9 +80,7 @@ void PictureLoader::request(
         known = kept->stamp;
         show(kept->picture);
     }
-    // Cleared on this thread when the context goes; the worker only reads it.
-    auto wanted = std::make_shared<std::atomic<bool>>(true);
-    QObject::connect(context, &QObject::destroyed, this, [wanted] { *wanted = false; });
+    std::shared_ptr<std::atomic<bool>> wanted = wantedWhileAlive(context);
     const quint64 ticket = m_nextTicket++;
     m_waiting.insert(ticket, { context, std::move(show) });
     // The job uses only values; its answer runs here only while this lives.

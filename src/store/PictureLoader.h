@@ -10,8 +10,10 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -67,6 +69,8 @@ private:
         QImage picture;
         Stamp stamp;
     };
+    // Set while context lives; the workers only read it.
+    std::shared_ptr<std::atomic<bool>> wantedWhileAlive(QObject *context);
     static Stamp stampOf(const QString &path);
     static QImage read(const QString &path, QSize pixels, Fit fit);
     // Who asked: kept on this thread, so that what `show` holds never goes
@@ -83,6 +87,7 @@ private:
 
     QCache<QString, Kept> m_kept;
     QHash<quint64, Waiter> m_waiting;
+    QHash<QObject *, std::shared_ptr<std::atomic<bool>>> m_wanted;
     quint64 m_nextTicket = 1;
     // Last, so that it goes first.
     DetachableWorkers m_readers;
