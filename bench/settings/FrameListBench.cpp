@@ -94,7 +94,7 @@ struct Measured
 };
 
 // The longest gap of a 1 ms timer from `act` until `done` holds and 150 ms
-// more have passed, and the time until `done` held.
+// more have passed, and the time until `done` held (to within 10 ms).
 Measured measure(const std::function<void()> &act, const std::function<bool()> &done)
 {
     idle(100);
@@ -103,6 +103,7 @@ Measured measure(const std::function<void()> &act, const std::function<bool()> &
     QElapsedTimer total;
     QElapsedTimer settled;
     qint64 longest = 0;
+    int ticks = 0;
     double untilDone = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
@@ -116,7 +117,8 @@ Measured measure(const std::function<void()> &act, const std::function<bool()> &
             return;
         }
         if (!settled.isValid()) {
-            if (!done())
+            // Looked at every 10 ms only, so that the looking adds little to the gaps.
+            if (++ticks % 10 != 0 || !done())
                 return;
             untilDone = double(total.nsecsElapsed()) / 1e6;
             settled.start();

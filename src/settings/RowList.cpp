@@ -44,13 +44,19 @@ void RowList::refresh()
         row->setParent(this);
         rows.push_back(row);
     }
-    // A row may be the sender of the change (its delete button): it goes later.
+    // A row may be the sender of the change (its delete button): it goes
+    // later, out of the layout at once.
     for (QWidget *gone : std::as_const(shown))
         deletewhenidle::deleteWhenIdle(gone);
-    while (QLayoutItem *item = m_layout->takeAt(0))
-        delete item;
-    for (QWidget *row : rows)
-        m_layout->addWidget(row);
+    // Only rows out of place move: one added or deleted lays out the others
+    // where they were.
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QLayoutItem *there = m_layout->itemAt(i);
+        if (there && there->widget() == rows[std::size_t(i)])
+            continue;
+        m_layout->removeWidget(rows[std::size_t(i)]);
+        m_layout->insertWidget(i, rows[std::size_t(i)]);
+    }
     m_rows = std::move(rows);
     m_shownIDs = std::move(ids);
     setVisible(!m_rows.empty());
