@@ -20,7 +20,6 @@
 #include "settings/SettingsTab.h"
 #include "settings/SettingsView.h"
 #include "store/ContentStore.h"
-#include "store/ImageCache.h"
 #include "store/JpegFileWriter.h"
 #include "store/StoragePaths.h"
 
@@ -198,9 +197,8 @@ int main(int argc, char **argv)
     std::printf("  %lld KB each\n", qlonglong(QFile(first).size() / 1024));
     importSwatches(store, files.mid(0, swatches));
 
-    ImageCache cache;
     NoDialogs dialogs;
-    const SettingsContext context { store, cache, dialogs, {}, {} };
+    const SettingsContext context { store, dialogs, {}, {} };
     std::optional<SettingsView> view;
     const auto rows = [&view]() -> RowList * {
         QWidget *frames = view ? view->section(QStringLiteral("Frames")) : nullptr;
