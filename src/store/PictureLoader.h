@@ -18,7 +18,7 @@
 #include <utility>
 
 // Reads the studio's pictures (frame swatches, room photos, welcome slides,
-// the logo) for the small places that show them: at the size shown, off the
+// the logo, album textures) for the small places that show them: at the size shown, off the
 // main thread, so that a list of camera-size pictures never holds the window.
 // Each file is decoded straight to that size through the one reader of
 // outside pictures (OutsidePicture.h) on a worker thread, and a small copy is
@@ -47,10 +47,10 @@ public:
     ~PictureLoader() override;
 
     // Runs `show` on this thread, while `context` lives, with the picture of
-    // the file at path, longer side at most as large as the box of `pixels`
-    // (device pixels) within or covering it: at once with a copy kept, and
-    // once the file is read unless the copy is still what the file holds. A
-    // file that cannot be read (or no path) gives a null image.
+    // the file at path fitted within the box of `pixels` (device pixels), or
+    // scaled down to just cover it (never enlarged): at once with a copy
+    // kept, and once the file is read unless the copy is still what the file
+    // holds. A file that cannot be read (or no path) gives a null image.
     void request(const QString &path, QSize pixels, Fit fit, QObject *context, std::function<void(const QImage &picture)> show);
 
     // Requests whose file is still being looked at or read.
