@@ -146,8 +146,7 @@ void MainWindow::showDetail()
     if (m_state.showingSettings()) {
         m_detail->show(QStringLiteral("settings:") + m_state.settingsIdentity(), [this] {
             AppNotifications &notifications = m_services.notifications;
-            const SettingsContext context { m_services.store, m_services.images, m_services.dialogs,
-                filereveal::openWithDefaultApplication,
+            const SettingsContext context { m_services.store, m_services.dialogs, filereveal::openWithDefaultApplication,
                 AccountContext { m_services.auth, m_services.sync, m_services.feedback, m_services.preferences,
                     [&notifications] { notifications.postShowWelcome(); } } };
             return new SettingsView(context, m_state.settingsTab(), m_state.settingsScroll());

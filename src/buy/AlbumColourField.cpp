@@ -8,7 +8,7 @@
 #include "platform/Palette.h"
 #include "platform/PopoverPlacement.h"
 #include "platform/SymbolIcons.h"
-#include "store/ImageCache.h"
+#include "store/PictureLoader.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -30,9 +31,9 @@ constexpr int cellSpacing = 6;
 
 } // namespace
 
-AlbumColourField::AlbumColourField(ImageCache &cache, QString swatchesFolder, QWidget *parent)
+AlbumColourField::AlbumColourField(PictureLoader &pictures, QString swatchesFolder, QWidget *parent)
     : QPushButton(parent)
-    , m_cache(cache)
+    , m_pictures(pictures)
     , m_swatchesFolder(std::move(swatchesFolder))
 {
     setFlat(true);
@@ -68,7 +69,7 @@ bool AlbumColourField::isOpen() const
 }
 
 QPixmap AlbumColourField::swatch(
-    ImageCache &cache, const AlbumColour &colour, const QString &swatchesFolder, int size, double radius, qreal devicePixelRatio)
+    const QImage &texture, const AlbumColour &colour, int size, double radius, qreal devicePixelRatio)
 {
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -77,9 +78,6 @@ QPixmap AlbumColourField::swatch(
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    QImage texture;
-    if (const auto path = albumpanelrules::texturePath(colour, swatchesFolder))
-        texture = cache.image(*path);
     if (!texture.isNull()) {
         painter.setClipPath(shape);
         const QSizeF fill = QSizeF(texture.size()).scaled(QSizeF(size, size), Qt::KeepAspectRatioByExpanding);
@@ -90,23 +88,49 @@ QPixmap AlbumColourField::swatch(
     return pixmap;
 }
 
+void AlbumColourField::readTexture(
+    const AlbumColour &colour, int size, QObject *context, std::function<void(const QImage &)> show)
+{
+    const auto path = albumpanelrules::texturePath(colour, m_swatchesFolder);
+    if (!path)
+        return;
+    const int pixels = qCeil(size * devicePixelRatioF());
+    m_pictures.request(*path, QSize(pixels, pixels), PictureLoader::Fit::cover, context, std::move(show));
+}
+
 void AlbumColourField::refresh()
 {
     const AlbumColour current = albumcolourfieldrules::current(m_colours, m_selection);
     const qreal ratio = devicePixelRatioF();
-    QPixmap framed = swatch(m_cache, current, m_swatchesFolder, 18, 4, ratio);
-    {
-        QPainter painter(&framed);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor border = palette().color(QPalette::PlaceholderText);
-        border.setAlphaF(0.35);
-        painter.setPen(QPen(border, 1));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
-    }
-    setIcon(QIcon(framed));
+    const auto showSwatch = [this, current, ratio](const QImage &texture) {
+        QPixmap framed = swatch(texture, current, 18, 4, ratio);
+        {
+            QPainter painter(&framed);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QColor border = palette().color(QPalette::PlaceholderText);
+            border.setAlphaF(0.35);
+            painter.setPen(QPen(border, 1));
+            painter.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
+        }
+        setIcon(QIcon(framed));
+    };
     setIconSize(QSize(18, 18));
     setText(current.displayName() + QStringLiteral("  ⌄"));
     setToolTip(current.displayName());
+    // A texture already read is drawn again as it is.
+    const QString path = albumpanelrules::texturePath(current, m_swatchesFolder).value_or(QString());
+    if (path == m_texturePath && !m_texture.isNull())
+        return showSwatch(m_texture);
+    showSwatch({});
+    m_texturePath = path;
+    m_texture = QImage();
+    const int shown = ++m_shownSwatch;
+    readTexture(current, 18, this, [this, showSwatch, shown](const QImage &texture) {
+        if (shown != m_shownSwatch || texture.isNull())
+            return;
+        m_texture = texture;
+        showSwatch(texture);
+    });
 }
 
 void AlbumColourField::fillPopover()
@@ -134,19 +158,26 @@ void AlbumColourField::fillPopover()
         grid->setVerticalSpacing(cellSpacing);
         int index = 0;
         for (const AlbumColour &colour : albumcolourfieldrules::coloursOfMaterial(m_colours, material)) {
-            QPixmap picture = swatch(m_cache, colour, m_swatchesFolder, 26, 13, ratio);
-            {
-                QPainter painter(&picture);
-                painter.setRenderHint(QPainter::Antialiasing);
-                const bool chosen = m_selection && colour.id == *m_selection;
-                const double width = chosen ? 3 : 1;
-                painter.setPen(QPen(chosen ? accent : quiet, width));
-                painter.drawEllipse(QRectF(width / 2, width / 2, 26 - width, 26 - width));
-            }
+            const bool chosen = m_selection && colour.id == *m_selection;
             auto *cell = new QToolButton(content);
             cell->setObjectName(QStringLiteral("albumSwatch"));
             cell->setAutoRaise(true);
-            cell->setIcon(QIcon(picture));
+            const auto showSwatch = [cell, colour, ratio, chosen, accent, quiet](const QImage &texture) {
+                QPixmap picture = swatch(texture, colour, 26, 13, ratio);
+                {
+                    QPainter painter(&picture);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    const double width = chosen ? 3 : 1;
+                    painter.setPen(QPen(chosen ? accent : quiet, width));
+                    painter.drawEllipse(QRectF(width / 2, width / 2, 26 - width, 26 - width));
+                }
+                cell->setIcon(QIcon(picture));
+            };
+            showSwatch({});
+            readTexture(colour, 26, cell, [showSwatch](const QImage &texture) {
+                if (!texture.isNull())
+                    showSwatch(texture);
+            });
             cell->setIconSize(QSize(26, 26));
             cell->setFixedSize(cellSize, cellSize);
             cell->setToolTip(colour.displayName());

@@ -90,7 +90,7 @@ AlbumPanel::AlbumPanel(ContentStore &store, BuyModel &model, ImageCache &cache, 
         QVBoxLayout *column = headed(title, holder);
         column->setContentsMargins(0, 0, 0, 0);
         holder->setLayout(column);
-        auto *colourField = new AlbumColourField(m_cache, swatches, holder);
+        auto *colourField = new AlbumColourField(m_pictures, swatches, holder);
         colourField->setObjectName(name);
         column->addWidget(colourField);
         colours->addItem(holder);

@@ -2,6 +2,8 @@
 
 #include "AlbumPreviewPainter.h"
 
+#include "store/PictureLoader.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +41,8 @@ private:
     ContentStore &m_store;
     BuyModel &m_model;
     ImageCache &m_cache;
+    // Reads the colour fields' textures at the size of their swatches.
+    PictureLoader m_pictures;
     std::function<void()> m_openCart;
     AlbumPreviewWidget &m_preview;
     QLabel *m_nameHeading = nullptr;

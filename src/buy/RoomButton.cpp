@@ -6,7 +6,6 @@
 #include "platform/PopupAnchor.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "store/StudioPicture.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,19 +14,15 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
 constexpr QSize thumbnailSize(44, 30);
 
-// The room photo filling 44 × 30 points with rounded corners; null when it
-// cannot be read. Decoded small, so a large photo costs little.
-QPixmap roomThumbnail(const QString &path, qreal ratio)
+// The room photo filling 44 × 30 points with rounded corners.
+QPixmap roomThumbnail(const QImage &image, qreal ratio)
 {
-    const int side = int(std::ceil(std::max(thumbnailSize.width(), thumbnailSize.height()) * ratio));
-    const QImage image = studiopicture::readStudioPicture(path, QSize(side, side)).valueOr(QImage());
-    if (image.isNull())
-        return {};
     QPixmap thumbnail(thumbnailSize * ratio);
     thumbnail.setDevicePixelRatio(ratio);
     thumbnail.fill(Qt::transparent);
@@ -113,9 +108,23 @@ void RoomButton::showPicker()
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
+    const qreal ratio = devicePixelRatioF();
     for (const RoomScene &room : m_rooms) {
-        QWidget *row = makeRow(roomThumbnail(roomgeometry::roomPhotoPath(m_roomsFolder, room.filename), devicePixelRatioF()),
-            room.name, m_selected == room.id);
+        // The thumbnail is read off the main thread at the size shown; its
+        // place stays empty until it arrives, and goes when the photo cannot
+        // be read, the row keeping its height.
+        QWidget *row = makeRow(QPixmap(), room.name, m_selected == room.id);
+        auto *picture = row->findChild<QLabel *>(QStringLiteral("thumbnail"));
+        picture->setFixedSize(thumbnailSize);
+        row->setMinimumHeight(row->layout()->sizeHint().height());
+        m_pictures.request(roomgeometry::roomPhotoPath(m_roomsFolder, room.filename),
+            QSize(qCeil(thumbnailSize.width() * ratio), qCeil(thumbnailSize.height() * ratio)), PictureLoader::Fit::cover,
+            picture, [picture, ratio](const QImage &image) {
+                if (image.isNull())
+                    picture->hide();
+                else
+                    picture->setPixmap(roomThumbnail(image, ratio));
+            });
         connect(qobject_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, room] { emit roomChosen(room); });
         column->addWidget(row);
     }
@@ -142,11 +151,11 @@ QWidget *RoomButton::makeRow(const QPixmap &icon, const QString &text, bool chec
     auto *items = new QHBoxLayout(row);
     items->setContentsMargins(12, 8, 12, 8);
     items->setSpacing(10);
-    if (!icon.isNull()) {
-        auto *picture = new QLabel(row);
+    auto *picture = new QLabel(row);
+    picture->setObjectName(QStringLiteral("thumbnail"));
+    if (!icon.isNull())
         picture->setPixmap(icon);
-        items->addWidget(picture);
-    }
+    items->addWidget(picture);
     auto *name = new QLabel(row);
     name->setTextFormat(Qt::PlainText);
     name->setText(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RoomScene.h"
+#include "store/PictureLoader.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -44,4 +45,6 @@ private:
     std::optional<QUuid> m_selected;
     QPointer<QFrame> m_picker; // deleted when it closes
     QMetaObject::Connection m_pickerGone; // the open picker's going
+    // Reads the rooms' thumbnails at the size shown.
+    PictureLoader m_pictures;
 };

@@ -10,7 +10,6 @@
 
 #include "platform/Dialogs.h"
 #include "store/ContentStore.h"
-#include "store/ImageCache.h"
 #include "store/StoragePaths.h"
 
 #include <QCheckBox>
@@ -42,8 +41,9 @@ std::optional<QUuid> idFromValue(const QVariant &value)
 
 } // namespace
 
-FrameSections::FrameSections(const SettingsContext &context)
+FrameSections::FrameSections(const SettingsContext &context, PictureLoader &pictures)
     : m_context(context)
+    , m_pictures(&pictures)
     , m_binder(context.store)
 {
 }
@@ -117,19 +117,10 @@ QWidget *FrameSections::mounts() const
 QWidget *FrameSections::frameRow(const QUuid &id) const
 {
     ContentStore &store = m_context.store;
-    const FrameStyle *frame = findFrame(store, id);
     auto *swatch = new QLabel;
     swatch->setObjectName(QStringLiteral("swatch"));
     swatch->setFixedSize(38, 38);
-    const QString file = frame ? QFileInfo(frame->swatchPath).fileName() : QString();
-    const QImage image
-        = file.isEmpty() ? QImage() : m_context.images.image(QDir(store.environment().paths.framesFolder()).filePath(file));
-    if (image.isNull())
-        swatch->hide();
-    else
-        swatch->setPixmap(settingsrows::roundedPicture(image, QSize(38, 38), true, 4, swatch->devicePixelRatioF()));
-
-    auto *name = new QLabel(frame ? frame->name : QString());
+    auto *name = new QLabel;
     name->setTextFormat(Qt::PlainText);
     NumberField *width = NumberField::localeField();
     width->setObjectName(QStringLiteral("width"));
@@ -147,7 +138,25 @@ QWidget *FrameSections::frameRow(const QUuid &id) const
     m_binder.bindLabel(unit, [](const AppSettings &s) { return settingstext::unitText(s.units); });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeFrame(id); });
-    return settingsrows::row({ swatch, name, nullptr, width, unit, remove }, 10);
+    QWidget *row = settingsrows::row({ swatch, name, nullptr, width, unit, remove }, 10);
+    // The swatch is read off the main thread at the size shown, once the row
+    // holds it; the row keeps its place meanwhile, and its height when a
+    // swatch that cannot be read leaves it.
+    row->setMinimumHeight(row->sizeHint().height());
+    m_binder.watch(
+        name,
+        [&store, id, swatch, name, pictures = m_pictures] {
+            const FrameStyle *shown = findFrame(store, id);
+            if (!shown)
+                return;
+            name->setText(shown->name);
+            const QString file = QFileInfo(shown->swatchPath).fileName();
+            const QString path = file.isEmpty() ? QString() : QDir(store.environment().paths.framesFolder()).filePath(file);
+            settingsrows::showPicture(
+                swatch, pictures, path, QSize(38, 38), true, 4, [swatch](bool read) { swatch->setVisible(read); });
+        },
+        SettingsBinder::Source::frames);
+    return row;
 }
 
 void FrameSections::importSwatches(QWidget *from) const

@@ -6,10 +6,10 @@
 #include "SettingsRows.h"
 #include "SettingsText.h"
 
-#include "order/ImageWithin.h"
 #include "platform/Dialogs.h"
 #include "platform/TextStyle.h"
 #include "store/ContentStore.h"
+#include "store/PictureLoader.h"
 #include "store/StoragePaths.h"
 
 #include <QCheckBox>
@@ -55,8 +55,9 @@ const std::vector<std::pair<QString, QString>> &PricingSections::currencies()
     return list;
 }
 
-PricingSections::PricingSections(const SettingsContext &context)
+PricingSections::PricingSections(const SettingsContext &context, PictureLoader &pictures)
     : m_context(context)
+    , m_pictures(&pictures)
     , m_binder(context.store)
 {
 }
@@ -133,46 +134,55 @@ QWidget *PricingSections::collections() const
     return settingsrows::column({ empty, rows, settingsrows::row({ add, nullptr }) });
 }
 
-QImage PricingSections::logoPreview(const ContentStore &store, QSize size)
-{
-    const std::optional<QString> &logo = store.settings().logoPath;
-    if (!logo)
-        return {};
-    const QString name = QFileInfo(*logo).fileName();
-    if (name.isEmpty())
-        return {};
-    return imagewithin::readImageWithin(QDir(store.environment().paths.brandingFolder()).filePath(name), size);
-}
-
 QWidget *PricingSections::logoRow() const
 {
     ContentStore &store = m_context.store;
     auto *preview = new QLabel;
     preview->setObjectName(QStringLiteral("logoPreview"));
     preview->setTextFormat(Qt::PlainText);
+    // The row keeps its height while the logo is read.
+    preview->setMinimumHeight(PricingSections::logoPreviewHeight);
     const QColor none = textstyle::secondary(preview);
-    const auto showLogo = [&store, preview, none] {
-        const qreal ratio = preview->devicePixelRatioF();
-        const int height = PricingSections::logoPreviewHeight;
-        QImage image = logoPreview(store, QSize(height * 8, height) * ratio);
-        if (image.isNull()) {
-            preview->setPixmap({});
-            // A logo that is there but refused (damaged, a picture bomb) says so.
-            const std::optional<QString> &logo = store.settings().logoPath;
-            const bool present = logo
-                && QFileInfo(QDir(store.environment().paths.brandingFolder()).filePath(QFileInfo(*logo).fileName())).isFile();
-            preview->setText(present ? QStringLiteral("Cannot be read") : QStringLiteral("None"));
-            textstyle::setTextColour(preview, none);
-            return;
-        }
-        image = image.scaled(QSize(height * 8, height) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(ratio);
-        preview->setPixmap(pixmap);
+    const auto showNone = [preview, none](const QString &file) {
+        preview->setPixmap({});
+        // A logo that is there but refused (damaged, a picture bomb) says so.
+        const bool present = !file.isEmpty() && QFileInfo(file).isFile();
+        preview->setText(present ? QStringLiteral("Cannot be read") : QStringLiteral("None"));
+        textstyle::setTextColour(preview, none);
     };
-    m_binder.watch(preview, showLogo);
+    // The logo is read off the main thread at the size shown, again only when
+    // the settings name another file or its picture has been drawn (a PDF's);
+    // an answer to an earlier request is stale.
+    const auto showLogo = [&store, preview, showNone, pictures = m_pictures](bool again) {
+        const std::optional<QString> &logo = store.settings().logoPath;
+        const QString name = logo ? QFileInfo(*logo).fileName() : QString();
+        const QString file = name.isEmpty() ? QString() : QDir(store.environment().paths.brandingFolder()).filePath(name);
+        const QVariant asked = preview->property("logoFile");
+        if (!again && asked.isValid() && asked.toString() == file)
+            return;
+        const int request = preview->property("logoRequest").toInt() + 1;
+        preview->setProperty("logoFile", file);
+        preview->setProperty("logoRequest", request);
+        if (file.isEmpty())
+            return showNone(file);
+        if (!pictures)
+            return;
+        const qreal ratio = preview->devicePixelRatioF();
+        const QSize box = QSize(PricingSections::logoPreviewHeight * 8, PricingSections::logoPreviewHeight) * ratio;
+        pictures->request(
+            file, box, PictureLoader::Fit::within, preview, [preview, showNone, file, box, ratio, request](const QImage &image) {
+                if (preview->property("logoRequest").toInt() != request)
+                    return;
+                if (image.isNull())
+                    return showNone(file);
+                QPixmap pixmap = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                pixmap.setDevicePixelRatio(ratio);
+                preview->setPixmap(pixmap);
+            });
+    };
+    m_binder.watch(preview, [showLogo] { showLogo(false); });
     // A PDF logo's picture is drawn after the logo is set (after a sync, say).
-    QObject::connect(&store, &ContentStore::logoPictureChanged, preview, showLogo);
+    QObject::connect(&store, &ContentStore::logoPictureChanged, preview, [showLogo] { showLogo(true); });
     auto *choose = new QPushButton(QStringLiteral("Choose…"));
     choose->setObjectName(QStringLiteral("chooseLogo"));
     auto *refusal = settingsrows::caption(QString());

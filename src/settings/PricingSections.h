@@ -4,8 +4,9 @@
 #include "SettingsContext.h"
 
 #include "model/Result.h"
+#include "store/PictureLoader.h"
 
-#include <QImage>
+#include <QPointer>
 #include <QUuid>
 
 #include <functional>
@@ -14,7 +15,8 @@
 class QWidget;
 
 // The rows of the Pricing tab's sections: Pricing, Collections and Order PDF.
-// A small value: the controls' handlers keep their own copies of it.
+// A small value: the controls' handlers keep their own copies of it. The logo
+// is read by `pictures`, which must outlive the rows.
 class PricingSections
 {
 public:
@@ -23,16 +25,11 @@ public:
     // The logo preview's height, points.
     static constexpr int logoPreviewHeight = 34;
 
-    explicit PricingSections(const SettingsContext &context);
+    PricingSections(const SettingsContext &context, PictureLoader &pictures);
 
     QWidget *pricing() const;
     QWidget *collections() const;
     QWidget *orderPDF() const;
-
-    // The logo the settings name, read from the branding folder by the last
-    // component of its name and fitted into size; null when none is set or
-    // the file is gone or no image.
-    static QImage logoPreview(const ContentStore &store, QSize size);
 
 private:
     QWidget *collectionRow(const QUuid &id) const;
@@ -44,5 +41,7 @@ private:
     void chooseLogo(std::function<void(Result<void>)> done) const;
 
     SettingsContext m_context;
+    // Gone with the pane, while a retired row may still wait for deletion.
+    QPointer<PictureLoader> m_pictures;
     SettingsBinder m_binder;
 };

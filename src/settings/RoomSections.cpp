@@ -12,7 +12,6 @@
 #include "platform/TextStyle.h"
 #include "store/ContentStore.h"
 #include "store/StoragePaths.h"
-#include "store/StudioPicture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,8 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RoomSections::RoomSections(const SettingsContext &context)
+RoomSections::RoomSections(const SettingsContext &context, PictureLoader &pictures)
     : m_context(context)
+    , m_pictures(&pictures)
     , m_binder(context.store)
 {
 }
@@ -64,29 +64,14 @@ void RoomSections::calibrate(const QUuid &id, QWidget *from) const
 QWidget *RoomSections::roomRow(const QUuid &id) const
 {
     ContentStore &store = m_context.store;
-    const RoomScene *scene = settingsedits::findEntry(store.settings().roomScenes, id);
-    const QString file = scene ? QDir(store.environment().paths.roomsFolder()).filePath(scene->filename) : QString();
-    QLabel *thumbnail = nullptr;
-    const QImage image = studiopicture::readStudioPicture(file, QSize(54, 36) * 4).valueOr(QImage());
-    if (!image.isNull()) {
-        thumbnail = new QLabel;
-        thumbnail->setObjectName(QStringLiteral("thumbnail"));
-        thumbnail->setFixedSize(54, 36);
-        thumbnail->setPixmap(settingsrows::roundedPicture(image, QSize(54, 36), true, 4, thumbnail->devicePixelRatioF()));
-    }
+    auto *thumbnail = new QLabel;
+    thumbnail->setObjectName(QStringLiteral("thumbnail"));
+    thumbnail->setFixedSize(54, 36);
 
     QLabel *name = textstyle::plainLabel(QString(), textstyle::Style::body, nullptr);
     name->setObjectName(QStringLiteral("name"));
     QLabel *scale = textstyle::plainLabel(QString(), textstyle::Style::caption2, nullptr);
     scale->setObjectName(QStringLiteral("scale"));
-    m_binder.watch(scale, [&store, id, name, scale] {
-        const RoomScene *shown = settingsedits::findEntry(store.settings().roomScenes, id);
-        if (!shown)
-            return;
-        name->setText(shown->name);
-        scale->setText(settingstext::roomScaleText(shown->pixelsPerInch));
-        textstyle::setTextColour(scale, shown->pixelsPerInch ? textstyle::secondary(scale) : palette::warningOrange());
-    });
     auto *texts = new QWidget;
     auto *stack = new QVBoxLayout(texts);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -99,9 +84,22 @@ QWidget *RoomSections::roomRow(const QUuid &id) const
     QObject::connect(calibrate, &QPushButton::clicked, calibrate, [*this, id, calibrate] { this->calibrate(id, calibrate); });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] { store.removeRoomScene(id); });
-    if (thumbnail)
-        return settingsrows::row({ thumbnail, texts, nullptr, calibrate, remove }, 10);
-    return settingsrows::row({ texts, nullptr, calibrate, remove }, 10);
+    QWidget *row = settingsrows::row({ thumbnail, texts, nullptr, calibrate, remove }, 10);
+    // The thumbnail is read off the main thread at the size shown, once the
+    // row holds it; the row keeps its place meanwhile, and its height when a
+    // photo that cannot be read leaves it.
+    row->setMinimumHeight(row->sizeHint().height());
+    m_binder.watch(scale, [&store, id, thumbnail, name, scale, pictures = m_pictures] {
+        const RoomScene *shown = settingsedits::findEntry(store.settings().roomScenes, id);
+        if (!shown)
+            return;
+        name->setText(shown->name);
+        scale->setText(settingstext::roomScaleText(shown->pixelsPerInch));
+        textstyle::setTextColour(scale, shown->pixelsPerInch ? textstyle::secondary(scale) : palette::warningOrange());
+        settingsrows::showPicture(thumbnail, pictures, QDir(store.environment().paths.roomsFolder()).filePath(shown->filename),
+            QSize(54, 36), true, 4, [thumbnail](bool read) { thumbnail->setVisible(read); });
+    });
+    return row;
 }
 
 QWidget *RoomSections::rooms() const

@@ -10,8 +10,11 @@ class QVBoxLayout;
 class SettingsBinder;
 
 // The rows of one settings list, one per entry and keyed by the entry's id.
-// The rows are made anew only when the ids change (an entry added, removed or
-// moved); edits inside an entry reach its row through its own bindings.
+// When the ids change (an entry added, removed or moved) only the rows of new
+// entries are made and only those of entries gone are retired; every other
+// row stays the very widget it was, moved to its place, so a press on one of
+// its buttons still ends on that entry's button and its pictures are not read
+// again. Edits inside an entry reach its row through its own bindings.
 class RowList : public QWidget
 {
     Q_OBJECT

@@ -9,7 +9,6 @@ class AuthManager;
 class ContentStore;
 class Dialogs;
 class FeedbackSender;
-class ImageCache;
 class Preferences;
 class QWidget;
 class StudioSync;
@@ -30,7 +29,6 @@ struct AccountContext
 struct SettingsContext
 {
     ContentStore &store;
-    ImageCache &images; // the frames' swatches come through it
     Dialogs &dialogs;
     // Opens a folder in the file browser; the failure callback runs when
     // nothing could open it.

@@ -3,6 +3,7 @@
 #include "platform/Palette.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "store/PictureLoader.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 settingsrows::Section settingsrows::section(const QString &title, QWidget *parent)
 {
@@ -157,4 +159,27 @@ QPixmap settingsrows::roundedPicture(const QImage &image, const QSize &size, boo
     painter.end();
     picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
+}
+
+void settingsrows::showPicture(QLabel *label, PictureLoader *pictures, const QString &path, const QSize &size, bool fill,
+    qreal radius, const std::function<void(bool)> &arrived)
+{
+    if (!pictures)
+        return;
+    // The path asked for last: an answer for an earlier one is stale.
+    static const char *const asked = "picturePath";
+    const QVariant before = label->property(asked);
+    if (before.isValid() && before.toString() == path)
+        return;
+    label->setProperty(asked, path);
+    const qreal ratio = label->devicePixelRatioF();
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    pictures->request(path, pixels, fill ? PictureLoader::Fit::cover : PictureLoader::Fit::within, label,
+        [label, path, size, fill, radius, ratio, arrived](const QImage &picture) {
+            if (label->property(asked).toString() != path)
+                return;
+            if (!picture.isNull())
+                label->setPixmap(roundedPicture(picture, size, fill, radius, ratio));
+            arrived(!picture.isNull());
+        });
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class PictureLoader;
 class QAbstractButton;
 class QImage;
 class QPixmap;
@@ -54,5 +57,14 @@ inline QToolButton *trashButton()
 QWidget *sliderRow(QSlider *&slider, QLabel *&valueText, int sliderWidth, int textWidth);
 // A picture scaled to fit into (or fill) size and clipped to corners of radius.
 QPixmap roundedPicture(const QImage &image, const QSize &size, bool fill, qreal radius, qreal devicePixelRatio);
+// Shows on label the picture of the file at path, rounded as roundedPicture
+// does, read by pictures off the main thread at size times the label's
+// device pixel ratio. Until it arrives the label keeps what it shows;
+// `arrived` runs after each answer for that path with whether the picture
+// could be read (on failure the label's pixmap is left as it was). Asking
+// again for the path already asked for does nothing, and so does asking
+// without pictures (the pane has gone).
+void showPicture(QLabel *label, PictureLoader *pictures, const QString &path, const QSize &size, bool fill, qreal radius,
+    const std::function<void(bool)> &arrived);
 
 } // namespace settingsrows

@@ -107,13 +107,13 @@ void SettingsView::buildForm()
     m_formLayout->addStretch(1);
 }
 
-QWidget *SettingsView::sectionRows(SettingsSection section) const
+QWidget *SettingsView::sectionRows(SettingsSection section)
 {
     const DisplaySections display(m_context);
     const ProductSections products(m_context);
-    const FrameSections frames(m_context);
-    const ShowAssetSections assets(m_context);
-    const PricingSections pricing(m_context);
+    const FrameSections frames(m_context, m_pictures);
+    const ShowAssetSections assets(m_context, m_pictures);
+    const PricingSections pricing(m_context, m_pictures);
     const TagSections tags(m_context);
     switch (section) {
     case SettingsSection::products:
@@ -131,7 +131,7 @@ QWidget *SettingsView::sectionRows(SettingsSection section) const
     case SettingsSection::canvasSizes:
         return products.sizeList(&AppSettings::canvasSizes);
     case SettingsSection::rooms:
-        return RoomSections(m_context).rooms();
+        return RoomSections(m_context, m_pictures).rooms();
     case SettingsSection::pricing:
         return pricing.pricing();
     case SettingsSection::collections:

@@ -4,6 +4,8 @@
 #include "SettingsSection.h"
 #include "SettingsTab.h"
 
+#include "store/PictureLoader.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -47,10 +49,12 @@ protected:
 
 private:
     void buildForm();
-    QWidget *sectionRows(SettingsSection section) const;
+    QWidget *sectionRows(SettingsSection section);
     void scrollToAnchor();
 
     SettingsContext m_context;
+    // Reads the pictures the lists show (swatches, rooms, slides, the logo).
+    PictureLoader m_pictures;
     SettingsTab m_tab;
     std::optional<QString> m_scrollTo;
     FeedbackDraft *m_feedback = nullptr; // with the account services only

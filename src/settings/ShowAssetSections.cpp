@@ -11,20 +11,16 @@
 #include "platform/TextStyle.h"
 #include "store/ContentStore.h"
 #include "store/StoragePaths.h"
-#include "store/StudioPicture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
-#include <QtMath>
 
 namespace {
 
@@ -67,8 +63,9 @@ void setMiddleElided(QLabel *label, const QString &text, int width)
 
 } // namespace
 
-ShowAssetSections::ShowAssetSections(const SettingsContext &context)
+ShowAssetSections::ShowAssetSections(const SettingsContext &context, PictureLoader &pictures)
     : m_context(context)
+    , m_pictures(&pictures)
     , m_binder(context.store)
 {
 }
@@ -93,28 +90,7 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
     const WelcomeSlide *slide = settingsedits::findEntry(store.settings().welcomeSlides, id);
     const WelcomeSlide::Kind kind = slide ? slide->kind : WelcomeSlide::Kind::image;
 
-    // The picture is read from its file each time the row is made, decoded
-    // at about the size it is shown at.
-    const QSize shown(56, 36);
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    QImage image;
-    if (slide && kind == WelcomeSlide::Kind::image && slide->imageFilename) {
-        const QString name = plainFileName(*slide->imageFilename);
-        if (!name.isEmpty())
-            image = studiopicture::readStudioPicture(QDir(store.environment().paths.brandingFolder()).filePath(name),
-                QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)))
-                        .valueOr(QImage());
-    }
-    QLabel *picture = nullptr;
-    if (image.isNull()) {
-        picture = settingsrows::symbol(slideSymbol(kind), 56);
-    } else {
-        picture = new QLabel;
-        picture->setObjectName(QStringLiteral("picture"));
-        picture->setFixedSize(shown);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setPixmap(settingsrows::roundedPicture(image, shown, false, 4, ratio));
-    }
+    QLabel *picture = settingsrows::symbol(slideSymbol(kind), 56);
 
     const auto list = &AppSettings::welcomeSlides;
     auto *name = new QLineEdit;
@@ -144,7 +120,30 @@ QWidget *ShowAssetSections::slideRow(const QUuid &id) const
         if (const WelcomeSlide *shown = settingsedits::findEntry(store.settings().welcomeSlides, id))
             store.removeWelcomeSlide(WelcomeSlide(*shown));
     });
-    return settingsrows::row({ picture, name, nullptr, durationRow, up, down, remove }, 10);
+    QWidget *row = settingsrows::row({ picture, name, nullptr, durationRow, up, down, remove }, 10);
+    if (kind == WelcomeSlide::Kind::image) {
+        // The picture is read off the main thread at the size shown, once the
+        // row holds it; the symbol stands in until it arrives and for a file
+        // that cannot be read, in a frame of the picture's size so that the
+        // row keeps its height.
+        const QSize shown(56, 36);
+        picture->setFixedSize(shown);
+        const QPixmap placeholder = picture->pixmap();
+        const QString placeholderName = picture->objectName();
+        m_binder.watch(picture, [&store, id, picture, shown, placeholder, placeholderName, pictures = m_pictures] {
+            const WelcomeSlide *slide = settingsedits::findEntry(store.settings().welcomeSlides, id);
+            if (!slide)
+                return;
+            const QString file = slide->imageFilename ? plainFileName(*slide->imageFilename) : QString();
+            const QString path = file.isEmpty() ? QString() : QDir(store.environment().paths.brandingFolder()).filePath(file);
+            settingsrows::showPicture(picture, pictures, path, shown, false, 4, [=](bool read) {
+                picture->setObjectName(read ? QStringLiteral("picture") : placeholderName);
+                if (!read)
+                    picture->setPixmap(placeholder);
+            });
+        });
+    }
+    return row;
 }
 
 QWidget *ShowAssetSections::introMusicRow() const
@@ -226,17 +225,17 @@ QWidget *ShowAssetSections::welcomeSlides() const
 QWidget *ShowAssetSections::songRow(const QUuid &id) const
 {
     ContentStore &store = m_context.store;
-    const MusicTrack *track = settingsedits::findEntry(store.settings().musicTracks, id);
     auto *name = new QLabel;
     name->setObjectName(QStringLiteral("songName"));
     name->setTextFormat(Qt::PlainText);
-    setMiddleElided(name, track ? track->filename : QString(), 360);
     QLabel *duration = settingsrows::secondary(QString());
     duration->setObjectName(QStringLiteral("songDuration"));
     textstyle::setMonospacedDigits(duration);
-    m_binder.watch(duration, [&store, duration, id] {
-        if (const MusicTrack *shown = settingsedits::findEntry(store.settings().musicTracks, id))
+    m_binder.watch(duration, [&store, name, duration, id] {
+        if (const MusicTrack *shown = settingsedits::findEntry(store.settings().musicTracks, id)) {
+            setMiddleElided(name, shown->filename, 360);
             duration->setText(shown->durationText());
+        }
     });
     QToolButton *remove = settingsrows::trashButton();
     QObject::connect(remove, &QToolButton::clicked, remove, [&store, id] {

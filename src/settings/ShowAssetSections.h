@@ -3,7 +3,10 @@
 #include "SettingsBinder.h"
 #include "SettingsContext.h"
 
+#include "store/PictureLoader.h"
+
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QUuid>
 
@@ -13,11 +16,12 @@ class QWidget;
 // sections. The lists change through the store's studio-file operations,
 // which copy the files and save; names, durations, the switch and the volume
 // are edited in place. A small value: the controls' handlers keep their own
-// copies of it.
+// copies of it. The slides' pictures are read by `pictures`, which must
+// outlive the rows.
 class ShowAssetSections
 {
 public:
-    explicit ShowAssetSections(const SettingsContext &context);
+    ShowAssetSections(const SettingsContext &context, PictureLoader &pictures);
 
     QWidget *welcomeSlides() const;
     QWidget *music() const;
@@ -30,5 +34,7 @@ private:
     QList<QUrl> choose(const QString &message, bool multiple, const QStringList &filters) const;
 
     SettingsContext m_context;
+    // Gone with the pane, while a retired row may still wait for deletion.
+    QPointer<PictureLoader> m_pictures;
     SettingsBinder m_binder;
 };

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +121,20 @@ QImage applyExifOrientation(QImage image, int orientation)
 } // namespace imagedecode
 
 namespace {
+
+std::atomic<qint64> s_decodes { 0 };
+std::atomic<qint64> s_decodedPixels { 0 };
+thread_local imagedecode::DecodeCounts t_decoded;
+
+// Counts one picture the decoder is about to make, of that size.
+void noteDecode(QSize decoded)
+{
+    const qint64 pixels = qint64(decoded.width()) * decoded.height();
+    ++s_decodes;
+    s_decodedPixels += pixels;
+    ++t_decoded.decodes;
+    t_decoded.pixels += pixels;
+}
 
 [[noreturn]] void jpegFailWith(j_common_ptr cinfo, const char *why)
 {
@@ -311,6 +326,7 @@ Result<JpegDecoded> decodeJpeg(std::FILE *file, int maxPixelSize, DecodeScratch 
             return Failure {};
         }
     }
+    noteDecode(decoded);
     jpeg_start_decompress(&cinfo);
     if (streamed) {
         // libjpeg-turbo writes rows to 16-byte aligned memory with
@@ -382,6 +398,8 @@ Result<QImage> decodePng(std::FILE *file, int maxPixelSize)
     QImage image = reader.read();
     if (image.isNull())
         return Failure { reader.errorString() };
+    // Qt's PNG decoder decodes the whole picture before any scaling.
+    noteDecode(declared.isValid() ? declared : image.size());
     // A file whose size could not be told up front is scaled once decoded.
     image = scaledWithin(std::move(image), maxPixelSize);
     // Only pixels and colour profile leave this function.
@@ -450,6 +468,7 @@ Result<QImage> decodeImage(
         Result<QImage> image = heifdecode::decodeHeif(path);
         if (!image)
             return image;
+        noteDecode(image->size());
         return scaledWithin(std::move(image).value(), maxPixelSize);
     }
 
@@ -482,6 +501,16 @@ Result<QImage> decodeImageScaled(const QString &path, int maxPixelSize, DecodeSc
 {
     bool streamed = false;
     return decodeImage(path, maxPixelSize, scratch, nullptr, &streamed);
+}
+
+DecodeCounts decodedForTests()
+{
+    return { s_decodes.load(), s_decodedPixels.load() };
+}
+
+DecodeCounts decodedOnThisThreadForTests()
+{
+    return t_decoded;
 }
 
 Result<void> decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer)

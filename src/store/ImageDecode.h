@@ -87,4 +87,15 @@ Result<QImage> decodeImageScaled(const QString &path, int maxPixelSize, DecodeSc
 // text when the consumer stopped the decode).
 Result<void> decodeImageRows(const QString &path, int maxPixelSize, DecodeScratch &scratch, ImageRowConsumer &consumer);
 
+// For tests: the pictures decoded so far and their pixels (a JPEG's after its
+// DCT scaling: the pixels the decoder made), in this process or on the
+// calling thread.
+struct DecodeCounts
+{
+    qint64 decodes = 0;
+    qint64 pixels = 0;
+};
+DecodeCounts decodedForTests();
+DecodeCounts decodedOnThisThreadForTests();
+
 } // namespace imagedecode

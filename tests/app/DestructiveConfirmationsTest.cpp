@@ -114,8 +114,7 @@ const Confirmation confirmations[] = {
     { "allImages", QStringLiteral("Cancel"),
         [](Session &s) {
             s.addPhotos(2);
-            ImageCache cache;
-            SettingsView settings(SettingsContext { *s.store, cache, s.dialogs, {}, {} }, SettingsTab::display, std::nullopt);
+            SettingsView settings(SettingsContext { *s.store, s.dialogs, {}, {} }, SettingsTab::display, std::nullopt);
             settings.resize(900, 700);
             settings.show();
             ASSERT_TRUE(

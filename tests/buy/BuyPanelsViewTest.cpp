@@ -18,6 +18,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/SegmentedPicker.h"
 #include "store/ImageCache.h"
+#include "store/ImageDecode.h"
+#include "store/JpegFixtures.h"
+#include "store/StoragePaths.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -29,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -215,6 +219,46 @@ TEST_F(BuyPanelsViewTest, AlbumPreviewDrawsTheBoxColourAndThePlaceholder)
     content.showRibbon = false;
     EXPECT_EQ(albumpreviewpainter::renderAlbumThumbnail(content).pixelColor(int((14 + 415) * 2), int((14 + 140) * 2)),
         QColor(200, 0, 0));
+}
+
+// The album colour popover shows camera-size texture pictures read at the
+// size of its swatches and never on the main thread; until a texture arrives
+// its swatch shows the colour.
+TEST_F(BuyPanelsViewTest, AlbumTextureSwatchesAreNeverDecodedOnTheMainThread)
+{
+    const QSize cameraSize(6000, 4000);
+    const QString folder = store->environment().paths.albumSwatchesFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AppSettings settings = store->settings();
+    ASSERT_GE(settings.albumColours.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        settings.albumColours[i].hex = QStringLiteral("#0000FF");
+        settings.albumColours[i].texture = QStringLiteral("texture-%1.jpg").arg(i);
+        ASSERT_TRUE(
+            fixtures::writeUniformJpeg(QDir(folder).filePath(settings.albumColours[i].texture), cameraSize, QColor(200, 40, 40)));
+    }
+    store->setSettings(settings);
+    const auto view = makeView(ProductCategory::album);
+    auto *field = child<AlbumColourField>(child<AlbumPanel>(view, "albumPanel"), "albumBoxColour");
+
+    const imagedecode::DecodeCounts onMain = imagedecode::decodedOnThisThreadForTests();
+    const imagedecode::DecodeCounts before = imagedecode::decodedForTests();
+    ASSERT_TRUE(realClick(field));
+    const QList<QToolButton *> swatches = child<QFrame>(field, "albumColourPopover")->findChildren<QToolButton *>("albumSwatch");
+    ASSERT_EQ(swatches.size(), int(settings.albumColours.size()));
+    const auto centre = [](QToolButton *swatch) {
+        const QImage shown = swatch->icon().pixmap(QSize(26, 26)).toImage();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        QTRY_VERIFY(centre(swatches[i]).red() > 150 && centre(swatches[i]).blue() < 100);
+    }
+    EXPECT_EQ(imagedecode::decodedOnThisThreadForTests().decodes, onMain.decodes);
+    const imagedecode::DecodeCounts after = imagedecode::decodedForTests();
+    EXPECT_GE(after.decodes - before.decodes, 4);
+    EXPECT_LE(
+        after.pixels - before.pixels, (after.decodes - before.decodes) * (qint64(cameraSize.width()) * cameraSize.height() / 64));
 }
 
 TEST_F(BuyPanelsViewTest, CompareBarSheetAndRestore)

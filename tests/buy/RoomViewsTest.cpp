@@ -5,6 +5,7 @@
 #include "buy/RoomCalibrationCanvas.h"
 #include "buy/RoomCalibrationSheet.h"
 #include "buy/RoomView.h"
+#include "store/ImageDecode.h"
 #include "support/Child.h"
 #include "support/RealClick.h"
 
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,28 @@ TEST(RoomView, ShowsThePlainCanvasWithoutAUsableRoom)
     EXPECT_FALSE(view.showsRoom());
 }
 
+// The picker's thumbnails are read at the size shown off the main thread: a
+// 4000 x 3000 room photo never holds the window when the picker opens.
+TEST(RoomButton, ThumbnailsAreNeverDecodedOnTheMainThread)
+{
+    Rooms rooms;
+    rooms.scene.pixelsPerInch = 40;
+    QWidget window;
+    auto *button = new RoomButton(rooms.dir.path(), &window);
+    window.show();
+    button->setRooms({ rooms.scene });
+    const imagedecode::DecodeCounts onMain = imagedecode::decodedOnThisThreadForTests();
+    button->setPickerShown(true);
+    ASSERT_TRUE(button->picker());
+    QPushButton *row = button->picker()->findChildren<QPushButton *>().at(1);
+    const auto showsThumbnail = [row] {
+        const QList<QLabel *> labels = row->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(), [](QLabel *label) { return !label->pixmap().isNull(); });
+    };
+    QTRY_VERIFY(showsThumbnail());
+    EXPECT_EQ(imagedecode::decodedOnThisThreadForTests().decodes, onMain.decodes);
+}
+
 TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
 {
     Rooms rooms;
@@ -262,13 +287,16 @@ TEST(RoomButton, OffersNoRoomAndTheCalibratedRooms)
     ASSERT_EQ(rows.size(), 3);
     const auto texts = [](QPushButton *row) {
         QStringList texts;
-        for (QLabel *label : row->findChildren<QLabel *>())
-            texts << (label->pixmap().isNull() ? label->text() : label->objectName() == "checkmark" ? "✓" : "▣");
+        for (QLabel *label : row->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(row))
+                texts << (label->pixmap().isNull() ? label->text() : label->objectName() == "checkmark" ? "✓" : "▣");
+        }
         return texts;
     };
     EXPECT_EQ(texts(rows[0]), QStringList({ "▣", "No room" }));
-    EXPECT_EQ(texts(rows[1]), QStringList({ "▣", "Lounge" }));
-    EXPECT_EQ(texts(rows[2]), QStringList({ "Gone", "✓" })) << "no thumbnail without a readable photo";
+    // The thumbnails follow once they are read.
+    QTRY_COMPARE(texts(rows[1]), QStringList({ "▣", "Lounge" }));
+    QTRY_COMPARE(texts(rows[2]), QStringList({ "Gone", "✓" })); // no thumbnail without a readable photo
 
     ASSERT_TRUE(realClick(rows[1]));
     ASSERT_EQ(chosen.count(), 1);

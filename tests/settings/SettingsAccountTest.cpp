@@ -10,7 +10,6 @@
 #include "settings/AccountSections.h"
 #include "settings/FeedbackDraft.h"
 #include "settings/SettingsView.h"
-#include "store/ImageCache.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
 #include "support/RealClick.h"
@@ -46,7 +45,7 @@ protected:
         m_view.reset();
         AccountContext account { *computer.auth, *computer.sync, feedback, *computer.prefs, [this] { ++m_welcomes; } };
         m_view = std::make_unique<SettingsView>(
-            SettingsContext { *computer.store, m_cache, m_dialogs, {}, account }, SettingsTab::account, std::nullopt);
+            SettingsContext { *computer.store, m_dialogs, {}, account }, SettingsTab::account, std::nullopt);
         m_view->resize(900, 900);
         m_view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
@@ -78,7 +77,6 @@ protected:
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<FeedbackSender> m_feedback;
     std::unique_ptr<StudioComputer> m_a;
-    ImageCache m_cache;
     FakeDialogs m_dialogs;
     std::unique_ptr<SettingsView> m_view;
     int m_welcomes = 0;

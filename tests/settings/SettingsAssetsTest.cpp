@@ -114,7 +114,8 @@ TEST_F(SettingsAssetsTest, AddedSlidesAppendRowsThroughTheStore)
     ASSERT_TRUE(realClick(child<QPushButton>(welcome, QStringLiteral("addImageSlides"))));
     QTRY_COMPARE(store->settings().welcomeSlides.size(), 2u);
     ASSERT_EQ(rows->rows().size(), 2u);
-    EXPECT_NE(rows->rows()[1]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+    // The picture follows once it is read.
+    QTRY_VERIFY(rows->rows()[1]->findChild<QLabel *>(QStringLiteral("picture")) != nullptr);
     EXPECT_EQ(child<QLineEdit>(rows->rows()[1], QStringLiteral("name"))->placeholderText(), "Image slide");
 }
 
@@ -284,7 +285,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
 
     auto *rows = frames->findChild<RowList *>();
     ASSERT_EQ(rows->rows().size(), 1u);
-    EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("swatch"))->pixmap().isNull(), true);
+    QTRY_VERIFY(!rows->rows()[0]->findChild<QLabel *>(QStringLiteral("swatch"))->pixmap().isNull());
     auto *width = child<NumberField>(rows->rows()[0], QStringLiteral("width"));
     EXPECT_EQ(width->text(), QLocale().toString(3.81, 'f', QLocale::FloatingPointShortest));
     commit(width, QStringLiteral("4"));
@@ -334,6 +335,9 @@ TEST_F(SettingsAssetsTest, Grabs)
     });
     for (SettingsTab tab : { SettingsTab::products, SettingsTab::display }) {
         open(tab);
+        // The swatches follow once they are read.
+        for (QLabel *swatch : view->findChildren<QLabel *>(QStringLiteral("swatch")))
+            QTRY_VERIFY(!swatch->pixmap().isNull());
         view->resize(900, child<QScrollArea>(view, "scrollArea")->widget()->sizeHint().height() + 80);
         QCoreApplication::processEvents();
         keepGrab(view->grab(), QStringLiteral("settings-assets-") + settingstab::settingsTabTitle(tab).left(7).toLower());
@@ -367,8 +371,8 @@ TEST_F(SettingsAssetsTest, AWelcomeSlideThumbnailIsDecodedAtTheSizeShown)
     });
     const long peakBefore = peakResidentKilobytes();
     open(SettingsTab::display);
-    EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
     auto *rows = section("Welcome slides")->findChild<RowList *>();
     ASSERT_EQ(rows->rows().size(), 1u);
-    EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+    QTRY_VERIFY(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")) != nullptr);
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024);
 }

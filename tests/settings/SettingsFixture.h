@@ -2,7 +2,6 @@
 
 #include "settings/SettingsView.h"
 #include "store/ContentStore.h"
-#include "store/ImageCache.h"
 #include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/FakeDialogs.h"
@@ -30,7 +29,7 @@ protected:
 
     SettingsView &open(SettingsTab tab, std::optional<QString> scrollTo = std::nullopt, QSize size = { 900, 700 })
     {
-        view = std::make_unique<SettingsView>(SettingsContext { *store, cache, dialogs,
+        view = std::make_unique<SettingsView>(SettingsContext { *store, dialogs,
                                                   [this](const QString &folder, RevealFailed failed) {
                                                       openedFolders << folder;
                                                       if (std::exchange(failNextOpen, false))
@@ -70,7 +69,6 @@ protected:
 
     StoreFixture fixture;
     std::unique_ptr<ContentStore> store;
-    ImageCache cache;
     FakeDialogs dialogs;
     QStringList openedFolders;
     // Makes the next folder opening report that nothing could open it.

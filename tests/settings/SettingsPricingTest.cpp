@@ -213,7 +213,7 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     EXPECT_FALSE(dialogs.openRequests[0].multipleSelection);
     EXPECT_FALSE(dialogs.openRequests[0].chooseFolders);
     QTRY_VERIFY(store->settings().logoPath.has_value());
-    EXPECT_FALSE(preview->pixmap().isNull());
+    QTRY_VERIFY(!preview->pixmap().isNull());
     EXPECT_EQ(preview->pixmap().deviceIndependentSize().height(), PricingSections::logoPreviewHeight);
     EXPECT_TRUE(remove->isVisible());
 
@@ -221,16 +221,18 @@ TEST_F(SettingsPricingTest, LogoPreviewFromAnImageOrAPdfAndNoneWithout)
     ASSERT_TRUE(realClick(child<QPushButton>(pdfSection, QStringLiteral("chooseLogo"))));
     // A PDF becomes the logo once its picture is drawn.
     QTRY_VERIFY(store->settings().logoPath.value_or(QString()).endsWith(QStringLiteral(".pdf")));
-    const QImage shown = preview->pixmap().toImage();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    const auto centre = [preview] {
+        const QImage shown = preview->pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    QTRY_COMPARE(centre(), QColor(Qt::red));
 
     // Only the last component of the stored name counts.
     const QString stored = *store->settings().logoPath;
     edit([&stored](AppSettings &s) { s.logoPath = QStringLiteral("/some/other/folder/") + stored; });
     EXPECT_FALSE(preview->pixmap().isNull());
     edit([](AppSettings &s) { s.logoPath = QStringLiteral("gone.png"); });
-    EXPECT_EQ(preview->text(), QStringLiteral("None"));
+    QTRY_COMPARE(preview->text(), QStringLiteral("None"));
     EXPECT_TRUE(remove->isVisible());
 
     ASSERT_TRUE(realClick(remove));
@@ -279,6 +281,6 @@ TEST_F(SettingsPricingTest, APictureBombAsLogoShowsAsCannotBeRead)
     dialogs.openAnswers.push_back({ bomb });
     QTest::mouseClick(choose, Qt::LeftButton);
     QTRY_VERIFY(store->settings().logoPath.has_value());
+    QTRY_COMPARE(preview->text(), QStringLiteral("Cannot be read"));
     EXPECT_TRUE(preview->pixmap().isNull());
-    EXPECT_EQ(preview->text(), QStringLiteral("Cannot be read"));
 }

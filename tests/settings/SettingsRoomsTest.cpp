@@ -36,7 +36,7 @@ TEST_F(SettingsRoomsTest, HeicRoomPhotosAndWelcomeSlidesShowTheirPictures)
     QTRY_COMPARE(store->settings().roomScenes.size(), 1u);
     auto *roomRows = rooms->findChild<RowList *>();
     ASSERT_EQ(roomRows->rows().size(), 1u);
-    EXPECT_NE(roomRows->rows()[0]->findChild<QLabel *>(QStringLiteral("thumbnail")), nullptr);
+    QTRY_VERIFY(!child<QLabel>(roomRows->rows()[0], QStringLiteral("thumbnail"))->pixmap().isNull());
 
     edit([](AppSettings &s) { s.showWelcomeSlides = true; });
     open(SettingsTab::display);
@@ -48,7 +48,7 @@ TEST_F(SettingsRoomsTest, HeicRoomPhotosAndWelcomeSlidesShowTheirPictures)
     QTRY_COMPARE(store->settings().welcomeSlides.size(), 1u);
     auto *slideRows = welcome->findChild<RowList *>();
     ASSERT_EQ(slideRows->rows().size(), 1u);
-    EXPECT_NE(slideRows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+    QTRY_VERIFY(slideRows->rows()[0]->findChild<QLabel *>(QStringLiteral("picture")) != nullptr);
 }
 
 TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
@@ -96,7 +96,7 @@ TEST_F(SettingsRoomsTest, ImportCalibrateAndRemoveRooms)
     ASSERT_EQ(rows->rows().size(), 3u);
     EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("name"))->text(), QStringLiteral("living room wall"));
     EXPECT_EQ(child<QLabel>(rows->rows()[0], QStringLiteral("scale"))->text(), QStringLiteral("Not calibrated"));
-    EXPECT_NE(rows->rows()[0]->findChild<QLabel *>(QStringLiteral("thumbnail")), nullptr);
+    QTRY_VERIFY(!child<QLabel>(rows->rows()[0], QStringLiteral("thumbnail"))->pixmap().isNull());
 
     // Calibrate…: Cancel changes nothing, Save stores the scale.
     ASSERT_TRUE(realClick(child<QPushButton>(rows->rows()[0], QStringLiteral("calibrate"))));

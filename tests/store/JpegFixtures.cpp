@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -60,9 +61,13 @@ QByteArray jpegBytes(const QImage &image, int exifOrientation, int quality)
     return exifOrientation > 0 ? withExifOrientation(bytes, exifOrientation) : bytes;
 }
 
-QByteArray cmykJpegBytes(QSize size)
+namespace {
+
+// JPEG bytes of `size` made by libjpeg from rows of `components` samples
+// each that `fill` writes, row by row.
+QByteArray compressRows(
+    QSize size, int components, J_COLOR_SPACE space, int quality, const std::function<void(int y, unsigned char *row)> &fill)
 {
-    const QImage image = markedImage(size).convertToFormat(QImage::Format_RGB32);
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -72,21 +77,14 @@ QByteArray cmykJpegBytes(QSize size)
     jpeg_mem_dest(&cinfo, &out, &outSize);
     cinfo.image_width = JDIMENSION(size.width());
     cinfo.image_height = JDIMENSION(size.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(std::size_t(size.width()) * 4);
+    std::vector<unsigned char> row(std::size_t(size.width()) * std::size_t(components));
     while (cinfo.next_scanline < cinfo.image_height) {
-        const QRgb *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(int(cinfo.next_scanline)));
-        for (int x = 0; x < size.width(); ++x) {
-            // Inverted CMYK with full black: the ink amounts are the RGB values.
-            row[std::size_t(x) * 4 + 0] = uchar(qRed(pixels[x]));
-            row[std::size_t(x) * 4 + 1] = uchar(qGreen(pixels[x]));
-            row[std::size_t(x) * 4 + 2] = uchar(qBlue(pixels[x]));
-            row[std::size_t(x) * 4 + 3] = 255;
-        }
+        fill(int(cinfo.next_scanline), row.data());
         JSAMPROW rowPointer = row.data();
         jpeg_write_scanlines(&cinfo, &rowPointer, 1);
     }
@@ -95,6 +93,34 @@ QByteArray cmykJpegBytes(QSize size)
     const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+} // namespace
+
+QByteArray cmykJpegBytes(QSize size)
+{
+    const QImage image = markedImage(size).convertToFormat(QImage::Format_RGB32);
+    return compressRows(size, 4, JCS_CMYK, 95, [&image, size](int y, unsigned char *row) {
+        const QRgb *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            // Inverted CMYK with full black: the ink amounts are the RGB values.
+            row[std::size_t(x) * 4 + 0] = uchar(qRed(pixels[x]));
+            row[std::size_t(x) * 4 + 1] = uchar(qGreen(pixels[x]));
+            row[std::size_t(x) * 4 + 2] = uchar(qBlue(pixels[x]));
+            row[std::size_t(x) * 4 + 3] = 255;
+        }
+    });
+}
+
+bool writeUniformJpeg(const QString &path, QSize size, QColor colour)
+{
+    return writeFile(path, compressRows(size, 3, JCS_RGB, 30, [size, colour](int, unsigned char *row) {
+        for (std::size_t x = 0; x < std::size_t(size.width()); ++x) {
+            row[x * 3 + 0] = uchar(colour.red());
+            row[x * 3 + 1] = uchar(colour.green());
+            row[x * 3 + 2] = uchar(colour.blue());
+        }
+    }));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -28,6 +28,11 @@ QByteArray readFile(const QString &path);
 // A marked JPEG of `size` written to `path`.
 bool writeJpeg(const QString &path, QSize size, int exifOrientation = 0);
 
+// A JPEG of `size` in one colour, written to `path` row by row at low
+// quality, so that a camera-size picture is quick to make and costs no
+// memory.
+bool writeUniformJpeg(const QString &path, QSize size, QColor colour);
+
 // A 40 x 30 SVG drawing of a red box; with `imagePath`, an <image> over it
 // naming that file (a picture, a FIFO), which an SVG reader opens.
 QByteArray svgDrawing(const QString &imagePath = {});
