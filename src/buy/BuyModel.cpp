@@ -17,6 +17,12 @@ void BuyModel::movePlacements(const std::function<void(BuyState &)> &change)
     emit placementsMoved();
 }
 
+void BuyModel::setShowCart(bool show)
+{
+    m_state.showCart = show;
+    emit showCartChanged();
+}
+
 void BuyModel::startAfresh()
 {
     edit([](BuyState &s) { s = BuyState(); });

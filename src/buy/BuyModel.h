@@ -23,12 +23,17 @@ public:
     // placementsMoved alone, which only the views that draw the design hear,
     // so a pan does not redraw the whole screen at the pointer's rate.
     void movePlacements(const std::function<void(BuyState &)> &change);
+    // Opens or closes the cart sheet: announced as showCartChanged alone,
+    // which only the screen that presents the sheet hears; no view draws the
+    // flag, so adding to the cart redraws nothing of the screen.
+    void setShowCart(bool show);
     // Forgets the work: a new or opened Folio starts from a fresh state.
     void startAfresh();
 
 signals:
     void changed();
     void placementsMoved();
+    void showCartChanged();
 
 private:
     BuyState m_state;

@@ -52,7 +52,7 @@ BuyView::BuyView(
     // The sheets the last screen left open start closed.
     m_model.edit(buyshell::closeSheets);
     // The panels ask for the cart through the state.
-    const auto askForCart = [this] { m_model.edit([](BuyState &s) { s.showCart = true; }); };
+    const auto askForCart = [this] { m_model.setShowCart(true); };
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -122,6 +122,7 @@ BuyView::BuyView(
         [this] { m_preferences.setValue(photosWidthKey, buyshell::dividerDragEnded(m_model.state(), m_photosDragAnchor)); });
     connect(m_preview->layoutMenu(), &QMenu::aboutToShow, this, &BuyView::fillLayoutMenu);
     connect(&m_model, &BuyModel::changed, this, &BuyView::showState);
+    connect(&m_model, &BuyModel::showCartChanged, this, [this] { showCartSheet(m_model.state().showCart); });
     connect(&store, &ContentStore::framesChanged, this, &BuyView::framesChanged);
     connect(&store, &ContentStore::settingsChanged, this, &BuyView::settingsChanged);
     // The window resets the model for a new folio; this screen lays its defaults over it again.
@@ -248,7 +249,7 @@ void BuyView::showCartSheet(bool show)
         if (!self)
             return;
         self->m_cartShown = false;
-        self->m_model.edit([](BuyState &s) { s.showCart = false; });
+        self->m_model.setShowCart(false);
     });
 }
 

@@ -399,6 +399,32 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_TRUE(window().cartSheet()) << "and opens it again";
 }
 
+// Opening and closing the cart from the Buy screen redraws nothing of the
+// screen: no view of the Buy screen draws whether the sheet is open.
+TEST_F(MainWindowTest, OpeningTheCartFromBuyRedrawsNoneOfTheScreen)
+{
+    showAndSettle();
+    window().state().chooseSection(AppSection::buy);
+    auto *buy = qobject_cast<BuyView *>(window().detail()->content());
+    ASSERT_TRUE(buy);
+    auto *viewCart = buy->findChild<QPushButton *>(QStringLiteral("viewCart"));
+    ASSERT_TRUE(viewCart);
+    QSignalSpy redrawn(&buy->model(), &BuyModel::changed);
+
+    QTest::mouseClick(viewCart, Qt::LeftButton);
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(buy->model().state().showCart);
+    QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_FALSE(buy->model().state().showCart);
+    EXPECT_EQ(redrawn.count(), 0);
+    QTest::mouseClick(viewCart, Qt::LeftButton);
+    EXPECT_TRUE(window().cartSheet()) << "and it opens again";
+}
+
 TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
 {
     showAndSettle();
