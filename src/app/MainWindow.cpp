@@ -24,6 +24,7 @@
 #include "make/MakeView.h"
 #include "make/SlideshowExportTab.h"
 #include "model/SystemLog.h"
+#include "order/CartRowShelf.h"
 #include "order/CartView.h"
 #include "order/OrderHandoff.h"
 #include "platform/DeleteWhenIdle.h"
@@ -210,6 +211,8 @@ void MainWindow::openCart(std::function<void()> closed)
         m_cartClosed.push_back(std::move(closed));
     if (m_cart)
         return;
+    if (!m_cartRows)
+        m_cartRows = std::make_unique<CartRowShelf>();
     m_cart = new CartView(
         m_services.store, m_services.dialogs,
         [this] {
@@ -218,7 +221,7 @@ void MainWindow::openCart(std::function<void()> closed)
             m_cart->hide();
             m_cart->deleteLater();
         },
-        this);
+        this, m_cartRows.get());
     connect(m_cart, &QObject::destroyed, this, [this] {
         for (const std::function<void()> &closed : std::exchange(m_cartClosed, {}))
             closed();

@@ -16,10 +16,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
+class CartRowShelf;
 class CartView;
 class ContentStore;
 class DetailPane;
@@ -144,6 +146,7 @@ private:
     StandbyHost *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
+    std::unique_ptr<CartRowShelf> m_cartRows; // the rows of the last cart sheet, for the next
     QAction *m_quit = nullptr; // the menu's Quit
     BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it
     ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section

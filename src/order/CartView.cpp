@@ -2,6 +2,7 @@
 
 #include "AmountField.h"
 #include "CartLineRow.h"
+#include "CartRowShelf.h"
 #include "CartScrollArea.h"
 #include "CartTotalsBlock.h"
 #include "CurrencySymbol.h"
@@ -49,13 +50,14 @@ QString menuText(QString text)
 
 } // namespace
 
-CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent)
+CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent, CartRowShelf *shelf)
     : QDialog(parent)
     , m_store(store)
     , m_dialogs(dialogs)
     , m_onClose(std::move(onClose))
     , m_openFile(filereveal::openWithDefaultApplication)
     , m_orderExport(store)
+    , m_shelf(shelf)
 {
     setWindowTitle(QStringLiteral("Cart"));
     setModal(true);
@@ -87,6 +89,18 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     column->addWidget(scroll, 1);
     column->addWidget(makeBottomPanel());
 
+    // The rows an earlier sheet left: showCart below puts those of lines
+    // still in the cart in their places, as the lines now are, and retires
+    // the others.
+    if (m_shelf) {
+        m_rows = m_shelf->takeRows();
+        for (CartLineRow *row : std::as_const(m_rows)) {
+            row->setParent(content);
+            row->show(); // with the sheet
+            connectRow(row);
+        }
+    }
+
     connect(&m_store, &ContentStore::cartChanged, this, &CartView::showCart);
     connect(&m_store, &ContentStore::settingsChanged, this, &CartView::showSettings);
     connect(&m_store, &ContentStore::customerNameChanged, this, &CartView::showCustomer);
@@ -101,6 +115,17 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     showNotes();
     showAdjustment();
     showSettings();
+}
+
+CartView::~CartView()
+{
+    if (!m_shelf)
+        return;
+    for (CartLineRow *row : std::as_const(m_rows)) {
+        m_list->removeWidget(row);
+        row->disconnect(this);
+    }
+    m_shelf->keepRows(m_rows);
 }
 
 QWidget *CartView::makeHeader()
@@ -356,13 +381,7 @@ void CartView::showCart()
             }
         } else {
             row = new CartLineRow(line, settings, m_store.cartPictures(), this);
-            connect(row, &CartLineRow::titleEdited, this,
-                [this](const QUuid &id, const QString &title) { m_store.setCartTitle(id, title); });
-            connect(row, &CartLineRow::priceEntered, this,
-                [this](const QUuid &id, double price) { m_store.setCartPrice(id, price); });
-            connect(row, &CartLineRow::quantityChosen, this,
-                [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
-            connect(row, &CartLineRow::removalRequested, this, &CartView::confirmRemoval);
+            connectRow(row);
             m_list->insertWidget(int(i), row);
             rows.insert(line.id, row);
         }
@@ -373,6 +392,16 @@ void CartView::showCart()
     m_totals->setTotals(m_store.totals(), settings);
     m_export->setEnabled(n > 0 && !m_sendingToCRM);
     m_orderPDF->setEnabled(n > 0 && !m_writingPDF);
+}
+
+void CartView::connectRow(CartLineRow *row)
+{
+    connect(
+        row, &CartLineRow::titleEdited, this, [this](const QUuid &id, const QString &title) { m_store.setCartTitle(id, title); });
+    connect(row, &CartLineRow::priceEntered, this, [this](const QUuid &id, double price) { m_store.setCartPrice(id, price); });
+    connect(row, &CartLineRow::quantityChosen, this,
+        [this](const QUuid &id, qint64 quantity) { m_store.setCartQuantity(id, quantity); });
+    connect(row, &CartLineRow::removalRequested, this, &CartView::confirmRemoval);
 }
 
 void CartView::showCustomer()

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <QUrl>
 #include <QUuid>
 
@@ -19,6 +20,7 @@ struct AlertRequest;
 class AmountField;
 class BusyIndicator;
 class CartLineRow;
+class CartRowShelf;
 class CartTotalsBlock;
 class ContentStore;
 class Dialogs;
@@ -48,7 +50,11 @@ public:
     static constexpr int minimumWidth = 660;
     static constexpr int minimumHeight = 560;
 
-    CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent = nullptr);
+    // With a shelf, the sheet starts from the rows an earlier sheet left
+    // there and leaves its own there when it goes.
+    CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent = nullptr,
+        CartRowShelf *shelf = nullptr);
+    ~CartView() override;
 
     // Opens a written file in its default application (the desktop's by
     // default), calling back when nothing could open it.
@@ -109,6 +115,7 @@ private:
     QWidget *makeBottomPanel();
     void fillCollectionMenu();
     void showCart();
+    void connectRow(CartLineRow *row);
     void showSettings();
     void showCustomer();
     void showNotes();
@@ -140,6 +147,7 @@ private:
     QVBoxLayout *m_list = nullptr;
     QWidget *m_empty = nullptr;
     QMap<QUuid, CartLineRow *> m_rows;
+    QPointer<CartRowShelf> m_shelf;
     QPlainTextEdit *m_notes = nullptr;
     QToolButton *m_addCollection = nullptr;
     QMenu *m_collectionMenu = nullptr;

@@ -43,6 +43,7 @@
 #include "make/SlideshowExportTab.h"
 #include "order/CartLineRow.h"
 #include "order/CartView.h"
+#include "order/LocaleNumber.h"
 #include "order/OrderHandoff.h"
 #include "platform/BusyIndicator.h"
 #include "platform/KeyMonitor.h"
@@ -423,6 +424,58 @@ TEST_F(MainWindowTest, OpeningTheCartFromBuyRedrawsNoneOfTheScreen)
     EXPECT_EQ(redrawn.count(), 0);
     QTest::mouseClick(viewCart, Qt::LeftButton);
     EXPECT_TRUE(window().cartSheet()) << "and it opens again";
+}
+
+// A line's row is built once: the next sheet shows it again as the line now
+// is, builds a row only for a line added since and drops the row of a line
+// removed while no sheet was open.
+TEST_F(MainWindowTest, TheCartSheetKeepsTheRowsOfItsLinesBetweenOpenings)
+{
+    showAndSettle();
+    m_store.addCustomItem();
+    m_store.addCustomItem();
+    const QUuid kept = m_store.cart()[0].id;
+    const QUuid removed = m_store.cart()[1].id;
+    window().openCart();
+    QPointer<CartView> sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    QPointer<CartLineRow> keptRow = sheet->row(kept);
+    QPointer<CartLineRow> removedRow = sheet->row(removed);
+    ASSERT_TRUE(keptRow && removedRow);
+    QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(sheet.isNull());
+    ASSERT_TRUE(keptRow) << "the row outlives its sheet";
+
+    m_store.setCartPrice(kept, 12);
+    m_store.setCartQuantity(kept, 3);
+    m_store.removeCartLine(removed);
+    m_store.addCustomItem();
+    const QUuid added = m_store.cart().back().id;
+
+    window().openCart();
+    sheet = window().cartSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->row(kept), keptRow.data()) << "the row of a line still in the cart is not built again";
+    EXPECT_EQ(sheet->row(removed), nullptr);
+    ASSERT_TRUE(sheet->row(added));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(removedRow.isNull());
+    ASSERT_TRUE(keptRow);
+    EXPECT_TRUE(keptRow->isVisible());
+    EXPECT_EQ(keptRow->window(), sheet.data());
+    EXPECT_EQ(child<QLabel>(keptRow, "quantityLabel")->text(), "Qty 3");
+    EXPECT_EQ(child<QLineEdit>(keptRow, "priceField")->text(), localenumber::localeNumberText(12));
+    EXPECT_EQ(child<QLabel>(keptRow, "totalLabel")->text(), m_store.settings().priceText(36));
+    // In the line's place, above the line added since.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keptRow->geometry().bottom() < sheet->row(added)->geometry().top(); }));
+
+    // It answers to the new sheet, once.
+    QTest::mouseClick(child<QToolButton>(keptRow, "incrementButton"), Qt::LeftButton);
+    EXPECT_EQ(m_store.cart().front().quantity, 4);
+    QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
 }
 
 TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
