@@ -547,8 +547,9 @@ private:
     // until its outcome is in.
     using FolioWrite = std::function<bool(const FolioData &data, const WriteWatch &watch)>;
     void startFolioWrite(FolioData data, FolioWrite write, std::function<void(bool)> done);
-    // Whether a picture, display copy or cart picture, is the session's.
-    bool sessionUses(const QString &path) const;
+    // The pictures the session names: display copies, thumbnails and cart
+    // pictures.
+    QSet<QString> sessionPictures() const;
     // Deletes those of the files whose removal is still due that are neither
     // the session's nor read by a Folio write queued by now, inside the cache
     // or cart folder; those a write reads wait for the writes again. Then

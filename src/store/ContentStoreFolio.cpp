@@ -225,21 +225,21 @@ void ContentStore::writeBackup()
         });
 }
 
-bool ContentStore::sessionUses(const QString &path) const
+QSet<QString> ContentStore::sessionPictures() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [&](const ImageItem &item) {
-        return item.displayPath == path || item.thumbnailPath == path;
-    }) || std::any_of(m_cart.begin(), m_cart.end(), [&](const CartItem &line) { return line.thumbnailPath == path; });
+    const QStringList paths = foliofile::folioPicturePaths(m_items, m_cart);
+    return QSet<QString>(paths.begin(), paths.end());
 }
 
 void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString &folder)
 {
     QStringList stillRead;
+    const QSet<QString> inSession = sessionPictures();
     for (const QString &path : paths) {
         // Called off by a Folio opened meanwhile, or gone at an earlier turn.
         if (!m_removalsDue.contains(path))
             continue;
-        if (sessionUses(path)) {
+        if (inSession.contains(path)) {
             m_removalsDue.remove(path);
             continue;
         }
@@ -261,8 +261,7 @@ void ContentStore::keepSessionFilesDueForRemoval()
 {
     if (m_removalsDue.isEmpty())
         return;
-    const QStringList paths = foliofile::folioPicturePaths(m_items, m_cart);
-    const QSet<QString> used(paths.begin(), paths.end());
+    const QSet<QString> used = sessionPictures();
     m_removalsDue.removeIf([&used](const QString &path) { return used.contains(path); });
 }
 
@@ -270,8 +269,7 @@ void ContentStore::removeSessionFiles(const QStringList &paths)
 {
     // Another photo or line may share a file: a Folio opened twice, or a
     // digital-file line showing its photo's thumbnail.
-    const QStringList used = foliofile::folioPicturePaths(m_items, m_cart);
-    const QSet<QString> inSession(used.begin(), used.end());
+    const QSet<QString> inSession = sessionPictures();
     QStringList unused;
     for (const QString &path : paths) {
         if (!path.isEmpty() && !inSession.contains(path) && !unused.contains(path))
