@@ -87,6 +87,13 @@ std::vector<ImageItem> makeItems(int count, const QString &cache, const QUuid &t
     return items;
 }
 
+// Closes the cart sheet as Done does, if it is open.
+void closeCart(MainWindow &window)
+{
+    if (CartView *sheet = window.cartSheet())
+        sheet->closeAsDone();
+}
+
 struct Figures
 {
     double median = 0;
@@ -254,7 +261,7 @@ void cartWithPictures(App &app, GapMeter &meter, int runs, int lines, const QStr
 {
     ContentStore &store = app.store;
     MainWindow &window = app.window();
-    delete window.cartSheet();
+    closeCart(window);
     store.clearOrder();
     QDir().mkpath(app.paths.cartFolder());
     std::vector<CartItem> cart;
@@ -278,7 +285,7 @@ void cartWithPictures(App &app, GapMeter &meter, int runs, int lines, const QStr
     };
     print("opening the cart sheet", repeat([&](int) {
         const double ms = meter.measure([&] { window.openCart(); });
-        delete window.cartSheet();
+        closeCart(window);
         return ms;
     }));
 
@@ -312,7 +319,7 @@ void cartWithPictures(App &app, GapMeter &meter, int runs, int lines, const QStr
         const size_t before = store.cart().size();
         const double ms = meter.measure([&] { QTest::mouseClick(add, Qt::LeftButton); },
             [&] { return store.cart().size() > before && !store.cart().back().thumbnailPath.isEmpty(); }, 300);
-        delete window.cartSheet();
+        closeCart(window);
         store.removeCartLine(store.cart().back().id);
         GapMeter::idle(100);
         return ms;
@@ -392,7 +399,7 @@ void run(int photos, int runs, int cartLines, const QString &base)
     // Opening the cart sheet over Choose, then closing it unmeasured.
     print("opening the cart sheet", repeat([&](int) {
         const double ms = meter.measure([&] { window.openCart(); });
-        delete window.cartSheet();
+        closeCart(window);
         return ms;
     }));
 
@@ -413,7 +420,7 @@ void run(int photos, int runs, int cartLines, const QString &base)
     name->setFocus();
     print("one typed character of the customer name",
         repeat([&](int r) { return meter.measure([&] { QTest::keyClick(name, char('a' + r % 26)); }); }));
-    delete window.cartSheet();
+    closeCart(window);
     GapMeter::idle(300);
 
     print("a 40-photo import into the session", repeat([&](int r) {

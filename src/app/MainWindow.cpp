@@ -24,7 +24,6 @@
 #include "make/MakeView.h"
 #include "make/SlideshowExportTab.h"
 #include "model/SystemLog.h"
-#include "order/CartRowShelf.h"
 #include "order/CartView.h"
 #include "order/OrderHandoff.h"
 #include "platform/DeleteWhenIdle.h"
@@ -202,30 +201,18 @@ QWidget *MainWindow::makeBuyView()
 
 CartView *MainWindow::cartSheet() const
 {
-    return m_cart;
+    return m_cart && m_cartOpen ? m_cart.data() : nullptr;
 }
 
-void MainWindow::openCart(std::function<void()> closed)
+void MainWindow::buildCartSheet()
 {
-    if (closed)
-        m_cartClosed.push_back(std::move(closed));
     if (m_cart)
         return;
-    if (!m_cartRows)
-        m_cartRows = std::make_unique<CartRowShelf>();
+    // One sheet for the window's life: closed, it hides and keeps following
+    // the order, so that opening it again builds nothing.
     m_cart = new CartView(
-        m_services.store, m_services.dialogs,
-        [this] {
-            if (!m_cart)
-                return;
-            m_cart->hide();
-            m_cart->deleteLater();
-        },
-        this, m_cartRows.get());
-    connect(m_cart, &QObject::destroyed, this, [this] {
-        for (const std::function<void()> &closed : std::exchange(m_cartClosed, {}))
-            closed();
-    });
+        m_services.store, m_services.dialogs, [this] { closeCart(); }, this, CartView::RowBuilding::inSteps);
+    m_cartOpen = false;
     m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
     // The Quit key closes the cart as Done does: a price being typed is kept.
@@ -233,8 +220,29 @@ void MainWindow::openCart(std::function<void()> closed)
         if (cart)
             cart->closeAsDone();
     });
+}
+
+void MainWindow::openCart(std::function<void()> closed)
+{
+    if (closed)
+        m_cartClosed.push_back(std::move(closed));
+    if (cartSheet())
+        return;
+    buildCartSheet();
+    m_cart->prepareToOpen();
+    m_cartOpen = true;
     m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();
+}
+
+void MainWindow::closeCart()
+{
+    if (!cartSheet())
+        return;
+    m_cartOpen = false;
+    m_cart->hide();
+    for (const std::function<void()> &closed : std::exchange(m_cartClosed, {}))
+        closed();
 }
 
 QWidget *MainWindow::showView()
@@ -331,6 +339,10 @@ void MainWindow::showEvent(QShowEvent *event)
         connect(handle, &QWindow::screenChanged, this, &MainWindow::updateStandby);
     m_tasks->start();
     updateStandby();
+    // The cart sheet is built while nothing else happens, a moment after the
+    // window first shows, so that neither its first opening nor the first
+    // Add to Cart waits for it.
+    QTimer::singleShot(cartSheetBuildDelayMs, this, &MainWindow::buildCartSheet);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -21,7 +21,6 @@
 class AccountOverlay;
 class AppNotifications;
 class AuthManager;
-class CartRowShelf;
 class CartView;
 class ContentStore;
 class DetailPane;
@@ -92,10 +91,13 @@ public:
     // Puts up the standby screen on the customer display, or takes it down.
     void updateStandby();
 
-    // Opens the cart sheet over the window (once); it closes itself through Done.
-    // Opens the cart sheet, or keeps the open one; closed runs when it goes.
+    // Opens the cart sheet over the window, or keeps the open one; closed
+    // runs when it closes (through Done).
     void openCart(std::function<void()> closed = {});
+    // The cart sheet while it is open.
     CartView *cartSheet() const;
+    // How long after the window first shows the cart sheet is built, hidden.
+    static constexpr int cartSheetBuildDelayMs = 1500;
 
     // The program's own quit: Quit in the menu, Ctrl+Q, closing this window,
     // the update card's Quit. The last changes are handed to their writers
@@ -134,6 +136,8 @@ private:
     // The quit step at the end of the event loop: the last saves and the
     // backup against one deadline.
     void waitAtQuit();
+    void buildCartSheet();
+    void closeCart();
 
     MainWindowServices m_services;
     ContentViewState m_state;
@@ -146,7 +150,7 @@ private:
     StandbyHost *m_standby = nullptr;
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
-    std::unique_ptr<CartRowShelf> m_cartRows; // the rows of the last cart sheet, for the next
+    bool m_cartOpen = false;
     QAction *m_quit = nullptr; // the menu's Quit
     BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it
     ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section

@@ -99,7 +99,8 @@ BuyDesignPanel::BuyDesignPanel(ContentStore &store, Preferences &preferences, Bu
     m_row = row;
 
     connect(&m_model, &BuyModel::changed, this, &BuyDesignPanel::refresh);
-    connect(&m_store, &ContentStore::cartChanged, this, &BuyDesignPanel::refresh);
+    // Of the cart, the panel shows only how many lines it has.
+    connect(&m_store, &ContentStore::cartChanged, this, &BuyDesignPanel::showCartCount);
     connect(&m_store, &ContentStore::framesChanged, this, &BuyDesignPanel::refresh);
     connect(&m_store, &ContentStore::settingsChanged, this, &BuyDesignPanel::refresh);
     connect(&m_store, &ContentStore::itemsChanged, this, &BuyDesignPanel::refresh);
@@ -443,7 +444,7 @@ void BuyDesignPanel::refresh()
     m_addToCart->setEnabled(album ? state.album.coverImageID.has_value() : addable);
     m_addToCompare->setVisible(!album);
     m_addToCompare->setEnabled(addable);
-    m_viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
+    showCartCount();
     // 74 % of the measured row beside the actions card (less in a small window,
     // so the actions card keeps room for its buttons, measured with the texts
     // just set); its own width until measured. The album's card takes the same.
@@ -458,6 +459,11 @@ void BuyDesignPanel::refresh()
         }
     }
     m_refreshing = false;
+}
+
+void BuyDesignPanel::showCartCount()
+{
+    m_viewCart->setText(QStringLiteral("View Cart (%1)").arg(m_store.cart().size()));
 }
 
 void BuyDesignPanel::resizeEvent(QResizeEvent *event)

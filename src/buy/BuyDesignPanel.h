@@ -61,6 +61,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showCartCount();
     QWidget *buildDesignCard(Preferences &preferences);
     QWidget *buildActionsCard();
     void addToCart();

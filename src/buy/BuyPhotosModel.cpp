@@ -19,12 +19,18 @@ BuyPhotosModel::BuyPhotosModel(ContentStore &store, BuyModel &model, QObject *pa
 void BuyPhotosModel::reload()
 {
     beginResetModel();
-    m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_store.orderedImageIDs(), m_order);
+    m_ordered = m_store.orderedImageIDs();
+    m_photos = buyphotos::filteredPhotos(m_store.items(), m_model.state(), m_ordered, m_order);
     m_rowsOfThumbnail.clear();
     for (size_t row = 0; row < m_photos.size(); ++row)
         m_rowsOfThumbnail[m_photos[row]->thumbnailPath].append(int(row));
     m_highlighted = buyphotos::highlightedPhotos(m_model.state(), DesignStudio::of(m_store, nullptr));
     endResetModel();
+}
+
+bool BuyPhotosModel::listChangesWithCart() const
+{
+    return m_model.state().photoFilter.notOrderedOnly && m_store.orderedImageIDs() != m_ordered;
 }
 
 bool BuyPhotosModel::update(const QList<int> &storeRows)

@@ -29,6 +29,10 @@ public:
 
     // Lists the photos of the current filter afresh.
     void reload();
+    // The cart's lines changed: false when the list stays as it is, which it
+    // does unless the not-ordered filter is on and the photos the lines name
+    // changed.
+    bool listChangesWithCart() const;
     // The store changed the photos at these rows in place: their cells are
     // redrawn. False, with nothing done, when one of them comes into the
     // filter or leaves it (the list is then to be reloaded).
@@ -55,4 +59,5 @@ private:
     std::vector<const ImageItem *> m_photos;
     QHash<QString, QList<int>> m_rowsOfThumbnail;
     QSet<QUuid> m_highlighted;
+    QSet<QUuid> m_ordered; // the photos the cart's lines named at the last reload
 };

@@ -233,7 +233,12 @@ BuyPhotosPane::BuyPhotosPane(ContentStore &store, BuyModel &model, ImageCache &c
         if (!m_photos->update(rows))
             showContent();
     });
-    connect(&store, &ContentStore::cartChanged, this, &BuyPhotosPane::showContent);
+    // A line added, priced or removed lists the photos afresh only when it
+    // changes what the not-ordered filter keeps.
+    connect(&store, &ContentStore::cartChanged, this, [this] {
+        if (m_photos->listChangesWithCart())
+            showContent();
+    });
     connect(&store, &ContentStore::settingsChanged, this, &BuyPhotosPane::showFilters);
     showFilters();
     showContent();

@@ -4,6 +4,9 @@
 #include "Money.h"
 #include "TextFormat.h"
 
+#include <map>
+#include <optional>
+
 #include <unicode/currunit.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
@@ -56,21 +59,43 @@ bool isCurrencyCode(const QString &code)
     return true;
 }
 
+// The formatter of a currency in a locale. Made once per thread and kept:
+// making one costs far more than formatting with it, and a cart sheet formats
+// every line's total.
+const icu::number::LocalizedNumberFormatter *currencyFormatter(const QString &currencyCode, const QLocale &locale)
+{
+    using Key = std::pair<QString, QString>;
+    thread_local std::map<Key, std::optional<icu::number::LocalizedNumberFormatter>> kept;
+    Key key { currencyCode, locale.bcp47Name() };
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= 16)
+            kept.clear();
+        std::optional<icu::number::LocalizedNumberFormatter> formatter;
+        UErrorCode status = U_ZERO_ERROR;
+        const std::u16string code = currencyCode.toStdU16String();
+        const icu::CurrencyUnit currency(code.c_str(), status);
+        if (U_SUCCESS(status)) {
+            UErrorCode tagStatus = U_ZERO_ERROR;
+            icu::Locale icuLocale = icu::Locale::forLanguageTag(key.second.toStdString(), tagStatus);
+            if (U_FAILURE(tagStatus))
+                icuLocale = icu::Locale(locale.name().toLatin1().constData());
+            formatter = icu::number::NumberFormatter::withLocale(icuLocale).unit(currency);
+        }
+        it = kept.emplace(std::move(key), std::move(formatter)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 std::optional<QString> currencyText(double amount, const QString &currencyCode, const QLocale &locale)
 {
     if (!isCurrencyCode(currencyCode))
         return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::u16string code = currencyCode.toStdU16String();
-    const icu::CurrencyUnit currency(code.c_str(), status);
-    if (U_FAILURE(status))
+    const icu::number::LocalizedNumberFormatter *formatter = currencyFormatter(currencyCode, locale);
+    if (!formatter)
         return std::nullopt;
-    UErrorCode tagStatus = U_ZERO_ERROR;
-    icu::Locale icuLocale = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), tagStatus);
-    if (U_FAILURE(tagStatus))
-        icuLocale = icu::Locale(locale.name().toLatin1().constData());
-    const icu::UnicodeString text
-        = icu::number::NumberFormatter::withLocale(icuLocale).unit(currency).formatDouble(amount, status).toString(status);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter->formatDouble(amount, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
         return std::nullopt;
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -283,17 +284,36 @@ void CartLineRow::showPicture()
 
 void CartLineRow::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(shadowRoom, 0, -shadowRoom, -shadowRoom);
-    // A soft shadow two pixels down: a few widening rings of faint black.
-    for (int i = 4; i >= 1; --i) {
-        QPainterPath ring;
-        ring.addRoundedRect(
-            card.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), cornerRadius + i / 2.0, cornerRadius + i / 2.0);
-        p.fillPath(ring, QColor(0, 0, 0, 4));
+    // The card with its shadow is drawn once per size and colour: its five
+    // smoothed rounded fills cost a couple of milliseconds a row, every time
+    // the sheet is drawn.
+    const qreal ratio = devicePixelRatioF();
+    const QColor face = palette().color(QPalette::Base);
+    const QString key = QStringLiteral("ksv-cart-card-%1x%2@%3-%4")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(face.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap card;
+    if (!QPixmapCache::find(key, &card)) {
+        card = QPixmap(size() * ratio);
+        card.setDevicePixelRatio(ratio);
+        card.fill(Qt::transparent);
+        QPainter p(&card);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(shadowRoom, 0, -shadowRoom, -shadowRoom);
+        // A soft shadow two pixels down: a few widening rings of faint black.
+        for (int i = 4; i >= 1; --i) {
+            QPainterPath ring;
+            ring.addRoundedRect(box.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), cornerRadius + i / 2.0,
+                cornerRadius + i / 2.0);
+            p.fillPath(ring, QColor(0, 0, 0, 4));
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(box, cornerRadius, cornerRadius);
+        p.fillPath(shape, face);
+        p.end();
+        QPixmapCache::insert(key, card);
     }
-    QPainterPath face;
-    face.addRoundedRect(card, cornerRadius, cornerRadius);
-    p.fillPath(face, palette().color(QPalette::Base));
+    QPainter(this).drawPixmap(0, 0, card);
 }

@@ -2,7 +2,6 @@
 
 #include "AmountField.h"
 #include "CartLineRow.h"
-#include "CartRowShelf.h"
 #include "CartScrollArea.h"
 #include "CartTotalsBlock.h"
 #include "CurrencySymbol.h"
@@ -31,9 +30,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -50,14 +53,14 @@ QString menuText(QString text)
 
 } // namespace
 
-CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent, CartRowShelf *shelf)
+CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent, RowBuilding building)
     : QDialog(parent)
     , m_store(store)
     , m_dialogs(dialogs)
     , m_onClose(std::move(onClose))
     , m_openFile(filereveal::openWithDefaultApplication)
     , m_orderExport(store)
-    , m_shelf(shelf)
+    , m_rowBuilding(building)
 {
     setWindowTitle(QStringLiteral("Cart"));
     setModal(true);
@@ -89,18 +92,6 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     column->addWidget(scroll, 1);
     column->addWidget(makeBottomPanel());
 
-    // The rows an earlier sheet left: showCart below puts those of lines
-    // still in the cart in their places, as the lines now are, and retires
-    // the others.
-    if (m_shelf) {
-        m_rows = m_shelf->takeRows();
-        for (CartLineRow *row : std::as_const(m_rows)) {
-            row->setParent(content);
-            row->show(); // with the sheet
-            connectRow(row);
-        }
-    }
-
     connect(&m_store, &ContentStore::cartChanged, this, &CartView::showCart);
     connect(&m_store, &ContentStore::settingsChanged, this, &CartView::showSettings);
     connect(&m_store, &ContentStore::customerNameChanged, this, &CartView::showCustomer);
@@ -117,15 +108,17 @@ CartView::CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> 
     showSettings();
 }
 
-CartView::~CartView()
+void CartView::prepareToOpen()
 {
-    if (!m_shelf)
-        return;
-    for (CartLineRow *row : std::as_const(m_rows)) {
-        m_list->removeWidget(row);
-        row->disconnect(this);
-    }
-    m_shelf->keepRows(m_rows);
+    // The field that had the keyboard when the sheet closed has handed its
+    // value over already.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    m_scroll->verticalScrollBar()->setValue(0);
+    showCustomer();
+    showNotes();
+    showAdjustment();
+    showLines(std::numeric_limits<int>::max());
 }
 
 QWidget *CartView::makeHeader()
@@ -347,10 +340,17 @@ void CartView::showSettings()
     m_adjustmentCurrency->setText(currencySymbol());
     m_adjustment->fitLargestAmount(m_store.settings().moneyDecimals());
     fillCollectionMenu();
+    m_rowsNeedSettings = true;
     showCart();
 }
 
 void CartView::showCart()
+{
+    const bool inSteps = m_rowBuilding == RowBuilding::inSteps && !isVisible();
+    showLines(inSteps ? rowsPerStep : std::numeric_limits<int>::max());
+}
+
+void CartView::showLines(int newRows)
 {
     const std::vector<CartItem> &cart = m_store.cart();
     const AppSettings &settings = m_store.settings();
@@ -368,25 +368,39 @@ void CartView::showCart()
     // places; one of them may be inside its own click.
     for (CartLineRow *gone : std::as_const(m_rows))
         deletewhenidle::deleteWhenIdle(gone);
-    for (qsizetype i = 0; i < n; ++i) {
-        const CartItem &line = cart[size_t(i)];
+    int place = 0;
+    bool waiting = false;
+    for (const CartItem &line : cart) {
         CartLineRow *row = rows.value(line.id);
         if (row) {
-            // Updated where it is; it moves in the list only when the
-            // lines' order changed.
-            row->setLine(line, settings);
-            if (m_list->indexOf(row) != int(i)) {
-                m_list->removeWidget(row);
-                m_list->insertWidget(int(i), row);
-            }
-        } else {
+            // Updated where it is, when its line or the settings changed.
+            if (m_rowsNeedSettings || row->line() != line)
+                row->setLine(line, settings);
+        } else if (newRows > 0) {
+            --newRows;
             row = new CartLineRow(line, settings, m_store.cartPictures(), this);
             connectRow(row);
-            m_list->insertWidget(int(i), row);
             rows.insert(line.id, row);
+        } else {
+            waiting = true;
+            continue;
         }
+        // A row moves in the list only when the lines' order changed.
+        if (m_list->indexOf(row) != place) {
+            m_list->removeWidget(row);
+            m_list->insertWidget(place, row);
+        }
+        ++place;
     }
     m_rows = rows;
+    m_rowsNeedSettings = false;
+    if (waiting && !m_moreRowsDue) {
+        m_moreRowsDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_moreRowsDue = false;
+            showCart();
+        });
+    }
 
     m_totals->setVisible(n > 0);
     m_totals->setTotals(m_store.totals(), settings);

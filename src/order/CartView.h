@@ -20,7 +20,6 @@ struct AlertRequest;
 class AmountField;
 class BusyIndicator;
 class CartLineRow;
-class CartRowShelf;
 class CartTotalsBlock;
 class ContentStore;
 class Dialogs;
@@ -42,7 +41,9 @@ class QVBoxLayout;
 // order: every edit goes to the store at once, which saves it at the next
 // pass of the event loop, while opening the sheet saves nothing. It closes
 // only through onClose (Done, Return outside a field, Escape, the window's
-// close button, or closeAsDone for the main window's Quit key).
+// close button, or closeAsDone for the main window's Quit key). The owner may
+// keep a closed sheet and open it again (prepareToOpen): it follows the store
+// while hidden, so opening it builds nothing.
 class CartView : public QDialog
 {
     Q_OBJECT
@@ -50,11 +51,19 @@ public:
     static constexpr int minimumWidth = 660;
     static constexpr int minimumHeight = 560;
 
-    // With a shelf, the sheet starts from the rows an earlier sheet left
-    // there and leaves its own there when it goes.
+    // How a hidden sheet builds the rows of lines it has not shown yet: all
+    // at once, or a few at each pass of the event loop, so that a sheet built
+    // ahead of its first opening never holds the window for long.
+    enum class RowBuilding { atOnce, inSteps };
+    static constexpr int rowsPerStep = 2;
+
     CartView(ContentStore &store, Dialogs &dialogs, std::function<void()> onClose, QWidget *parent = nullptr,
-        CartRowShelf *shelf = nullptr);
-    ~CartView() override;
+        RowBuilding building = RowBuilding::atOnce);
+
+    // A sheet about to open starts as a new one would: at the top of its
+    // list, with no field holding the keyboard, showing the order as it now
+    // is, with a row for every line.
+    void prepareToOpen();
 
     // Opens a written file in its default application (the desktop's by
     // default), calling back when nothing could open it.
@@ -115,6 +124,9 @@ private:
     QWidget *makeBottomPanel();
     void fillCollectionMenu();
     void showCart();
+    // Shows the lines, building at most this many rows not built yet; the
+    // rest follow at the next pass of the event loop.
+    void showLines(int newRows);
     void connectRow(CartLineRow *row);
     void showSettings();
     void showCustomer();
@@ -147,7 +159,11 @@ private:
     QVBoxLayout *m_list = nullptr;
     QWidget *m_empty = nullptr;
     QMap<QUuid, CartLineRow *> m_rows;
-    QPointer<CartRowShelf> m_shelf;
+    // The rows show the settings as they were; set when they changed since.
+    bool m_rowsNeedSettings = false;
+    RowBuilding m_rowBuilding = RowBuilding::atOnce;
+    bool m_moreRowsDue = false; // lines wait for their rows, at the next pass
+
     QPlainTextEdit *m_notes = nullptr;
     QToolButton *m_addCollection = nullptr;
     QMenu *m_collectionMenu = nullptr;

@@ -2,7 +2,9 @@
 
 #include "model/SystemLog.h"
 
+#include <QCache>
 #include <QFile>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -149,6 +151,9 @@ void ensureResources()
     Q_UNUSED(loaded);
 }
 
+// The symbol drawn afresh from its vector file.
+QImage drawSymbol(const QString &name, const QColor &colour, int size, qreal devicePixelRatio);
+
 } // namespace
 
 namespace symbolicons {
@@ -173,6 +178,32 @@ QPixmap symbolPixmap(const QString &name, const QColor &colour, int size, qreal 
 }
 
 QImage symbolImage(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
+{
+    // Drawn symbols are kept: a screen asks for the same few again and again,
+    // and reading and drawing the vector file each time cost more than the
+    // rest of building a cart row.
+    static QMutex keptLock;
+    static QCache<QString, QImage> kept(4 * 1024 * 1024);
+    const QString key
+        = QStringLiteral("%1|%2|%3|%4").arg(name).arg(colour.rgba(), 8, 16, QLatin1Char('0')).arg(size).arg(devicePixelRatio);
+    {
+        const QMutexLocker locker(&keptLock);
+        if (const QImage *image = kept.object(key))
+            return *image;
+    }
+    const QImage image = drawSymbol(name, colour, size, devicePixelRatio);
+    if (!image.isNull()) {
+        const QMutexLocker locker(&keptLock);
+        kept.insert(key, new QImage(image), qMax(qsizetype(1), image.sizeInBytes()));
+    }
+    return image;
+}
+
+} // namespace symbolicons
+
+namespace {
+
+QImage drawSymbol(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
 {
     ensureResources();
     const SymbolEntry *entry = findSymbol(name);
@@ -202,6 +233,10 @@ QImage symbolImage(const QString &name, const QColor &colour, int size, qreal de
     image.setDevicePixelRatio(dpr);
     return image;
 }
+
+} // namespace
+
+namespace symbolicons {
 
 QIcon symbolIcon(const QString &name, const QColor &colour, int size)
 {

@@ -85,6 +85,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -393,11 +395,14 @@ TEST_F(MainWindowTest, BuyOpensTheCartSheet)
     EXPECT_EQ(window().cartSheet(), sheet.data());
     QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(sheet.isNull());
+    ASSERT_TRUE(sheet) << "kept for the next opening";
+    EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(window().cartSheet(), nullptr);
     EXPECT_FALSE(buy->model().state().showCart) << "the Buy screen hears that the sheet closed";
     QTest::mouseClick(viewCart, Qt::LeftButton);
-    EXPECT_TRUE(window().cartSheet()) << "and opens it again";
+    EXPECT_EQ(window().cartSheet(), sheet.data()) << "and opens it again";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(buy->model().state().showCart);
 }
 
 // Opening and closing the cart from the Buy screen redraws nothing of the
@@ -418,64 +423,89 @@ TEST_F(MainWindowTest, OpeningTheCartFromBuyRedrawsNoneOfTheScreen)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(buy->model().state().showCart);
     QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(sheet.isNull());
+    EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(buy->model().state().showCart);
     EXPECT_EQ(redrawn.count(), 0);
     QTest::mouseClick(viewCart, Qt::LeftButton);
     EXPECT_TRUE(window().cartSheet()) << "and it opens again";
+    EXPECT_EQ(redrawn.count(), 0);
 }
 
-// A line's row is built once: the next sheet shows it again as the line now
-// is, builds a row only for a line added since and drops the row of a line
-// removed while no sheet was open.
-TEST_F(MainWindowTest, TheCartSheetKeepsTheRowsOfItsLinesBetweenOpenings)
+// The cart sheet is built once, hidden, a moment after the window first
+// shows, and kept: each opening shows that sheet again, with the rows it
+// built, as the lines now are, at the top of its list and with no field
+// holding the keyboard; a line added or removed while it is closed gets or
+// loses its row before it opens.
+TEST_F(MainWindowTest, TheCartSheetIsBuiltAheadAndKeptBetweenOpenings)
 {
-    showAndSettle();
-    m_store.addCustomItem();
-    m_store.addCustomItem();
+    for (int i = 0; i < 12; ++i)
+        m_store.addCustomItem();
     const QUuid kept = m_store.cart()[0].id;
     const QUuid removed = m_store.cart()[1].id;
-    window().openCart();
-    QPointer<CartView> sheet = window().cartSheet();
-    ASSERT_TRUE(sheet);
+    showAndSettle();
+    EXPECT_EQ(window().findChild<CartView *>(), nullptr) << "not built while the window starts";
+    CartView *built = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            built = window().findChild<CartView *>();
+            return built && built->row(m_store.cart().back().id);
+        },
+        MainWindow::cartSheetBuildDelayMs + 5000))
+        << "the hidden sheet has built a row for every line";
+    QPointer<CartView> sheet = built;
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(window().cartSheet(), nullptr) << "built, not open";
     QPointer<CartLineRow> keptRow = sheet->row(kept);
     QPointer<CartLineRow> removedRow = sheet->row(removed);
     ASSERT_TRUE(keptRow && removedRow);
-    QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(sheet.isNull());
-    ASSERT_TRUE(keptRow) << "the row outlives its sheet";
 
-    m_store.setCartPrice(kept, 12);
+    window().openCart();
+    ASSERT_EQ(window().cartSheet(), sheet.data());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->row(kept), keptRow.data()) << "opening builds no row";
+    // The sheet has the keyboard, as the window manager gives it to a new window.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
+    // Left with a price being typed and the list scrolled down.
+    auto *list = child<QScrollArea>(sheet, "lineList");
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QLineEdit *price = child<QLineEdit>(keptRow, "priceField");
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, QStringLiteral("12"));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_EQ(window().cartSheet(), nullptr);
+    EXPECT_EQ(m_store.cart().front().price, 12) << "the typed price is handed over as the sheet closes";
+
     m_store.setCartQuantity(kept, 3);
     m_store.removeCartLine(removed);
     m_store.addCustomItem();
     const QUuid added = m_store.cart().back().id;
+    EXPECT_TRUE(sheet->row(added)) << "a line added while the sheet is closed has its row before it opens";
 
     window().openCart();
-    sheet = window().cartSheet();
-    ASSERT_TRUE(sheet);
+    ASSERT_EQ(window().cartSheet(), sheet.data()) << "the same sheet opens again";
     EXPECT_EQ(sheet->row(kept), keptRow.data()) << "the row of a line still in the cart is not built again";
     EXPECT_EQ(sheet->row(removed), nullptr);
-    ASSERT_TRUE(sheet->row(added));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(removedRow.isNull());
     ASSERT_TRUE(keptRow);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "at the top of its list, as a new sheet";
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(sheet->focusWidget())) << "no field holds the keyboard from the last opening";
     EXPECT_TRUE(keptRow->isVisible());
-    EXPECT_EQ(keptRow->window(), sheet.data());
     EXPECT_EQ(child<QLabel>(keptRow, "quantityLabel")->text(), "Qty 3");
     EXPECT_EQ(child<QLineEdit>(keptRow, "priceField")->text(), localenumber::localeNumberText(12));
     EXPECT_EQ(child<QLabel>(keptRow, "totalLabel")->text(), m_store.settings().priceText(36));
     // In the line's place, above the line added since.
     EXPECT_TRUE(QTest::qWaitFor([&] { return keptRow->geometry().bottom() < sheet->row(added)->geometry().top(); }));
 
-    // It answers to the new sheet, once.
+    // It answers to the sheet once, however often it opened.
     QTest::mouseClick(child<QToolButton>(keptRow, "incrementButton"), Qt::LeftButton);
     EXPECT_EQ(m_store.cart().front().quantity, 4);
     QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(window().cartSheet(), nullptr);
+    EXPECT_FALSE(sheet->isVisible());
 }
 
 TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
@@ -620,8 +650,9 @@ TEST_F(MainWindowTest, CtrlQWithTheCartOpenKeepsTheTypedPriceAndQuits)
         EXPECT_EQ(m_store.cart().front().price, 45);
     });
     EXPECT_TRUE(run.endedByProgram) << "Ctrl+Q did not end the program";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(sheet.isNull()) << "closed as Done closes it";
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isVisible()) << "closed as Done closes it";
+    EXPECT_EQ(window().cartSheet(), nullptr);
 }
 
 TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
@@ -645,8 +676,7 @@ TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
     child<QAction>(sheet, "sendToCRMAction")->trigger();
     ASSERT_TRUE(m_handoff.sending());
     QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(window().cartSheet(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_handoff.sending(); }));
     ASSERT_EQ(m_dialogs.alerts.size(), 2u);
     EXPECT_EQ(m_dialogs.alerts[1].title, "Order");

@@ -211,6 +211,46 @@ TEST_F(BuyViewTest, PhotosPaneRedrawsOnlyTheCellOfAChangedPhoto)
     EXPECT_EQ(photos->photo(photos->index(0))->id, b.id);
 }
 
+// The cart changes the photos listed only through the not-ordered filter: a
+// line added or priced lists nothing afresh unless that filter is on and the
+// photos the lines name changed. The cart button counts the lines.
+TEST_F(BuyViewTest, ACartChangeListsThePhotosAfreshOnlyWhenTheNotOrderedFilterKeepsOthers)
+{
+    auto view = makeView();
+    const ImageItem a = photo(QStringLiteral("a.jpg"), Qt::darkCyan);
+    const ImageItem b = photo(QStringLiteral("b.jpg"), Qt::darkRed);
+    store->setItems({ a, b });
+    BuyPhotosModel *photos = child<BuyPhotosPane>(view, "photosPane")->photos();
+    auto *viewCart = view->findChild<QPushButton *>(QStringLiteral("viewCart"));
+    ASSERT_TRUE(viewCart);
+    QSignalSpy reset(photos, &QAbstractItemModel::modelReset);
+
+    CartItem first;
+    first.title = QStringLiteral("Print");
+    first.imageIDs = { a.id };
+    store->addCartLine(first);
+    EXPECT_EQ(reset.count(), 0) << "no filter on: the list stays";
+    EXPECT_EQ(photos->rowCount(), 2);
+    EXPECT_EQ(viewCart->text(), "View Cart (1)");
+
+    view->model().edit([](BuyState &s) { s.photoFilter.notOrderedOnly = true; });
+    ASSERT_EQ(photos->rowCount(), 1);
+    EXPECT_EQ(photos->photo(photos->index(0))->id, b.id);
+    reset.clear();
+    store->setCartPrice(store->cart().front().id, 30);
+    EXPECT_EQ(reset.count(), 0) << "the same photos ordered";
+
+    CartItem second = first;
+    second.id = QUuid::createUuid();
+    second.imageIDs = { b.id };
+    store->addCartLine(second);
+    EXPECT_EQ(photos->rowCount(), 0) << "b ordered too";
+    EXPECT_EQ(viewCart->text(), "View Cart (2)");
+    store->clearOrder();
+    EXPECT_EQ(photos->rowCount(), 2);
+    EXPECT_EQ(viewCart->text(), "View Cart (0)");
+}
+
 // A 4-photo Wall Art switched to a 3-cell layout: the photos pane outlines
 // the three photos the design shows, the ones its cart line lists, and no
 // longer the fourth.

@@ -1218,3 +1218,37 @@ TEST_F(CartViewTest, OpeningTheCartReadsNoLinePictureOnTheMainThread)
         EXPECT_TRUE(view().row(l.id)->showsPicture()) << "shown at once from the small copy";
     EXPECT_EQ(readCount(), lines.size());
 }
+
+// A sheet built ahead, hidden, builds a few rows at each pass of the event
+// loop, so that no pass holds the window for long, and ends with every row in
+// the lines' order; one about to open builds the rest at once.
+TEST_F(CartViewTest, AHiddenSheetBuildsItsRowsInStepsAndAllBeforeItOpens)
+{
+    std::vector<CartItem> lines;
+    for (int i = 0; i < 7; ++i)
+        lines.push_back(line(QStringLiteral("Print %1").arg(i), 10 + i));
+    m_store->setCart(lines);
+    const auto built = [&](const CartView &sheet) {
+        return std::count_if(lines.begin(), lines.end(), [&](const CartItem &l) { return sheet.row(l.id) != nullptr; });
+    };
+
+    CartView stepped(*m_store, m_dialogs, {}, nullptr, CartView::RowBuilding::inSteps);
+    EXPECT_EQ(built(stepped), CartView::rowsPerStep);
+    for (int pass = 0; pass < 50 && built(stepped) < qsizetype(lines.size()); ++pass) {
+        const auto before = built(stepped);
+        QCoreApplication::processEvents();
+        EXPECT_LE(built(stepped) - before, CartView::rowsPerStep) << "pass " << pass;
+    }
+    ASSERT_EQ(built(stepped), qsizetype(lines.size()));
+    stepped.resize(720, 1400);
+    stepped.show();
+    QTRY_VERIFY(stepped.row(lines.back().id)->geometry().top() > 0);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LT(stepped.row(lines[i - 1].id)->geometry().bottom(), stepped.row(lines[i].id)->geometry().top())
+            << "row " << i << " in its line's place";
+
+    CartView opened(*m_store, m_dialogs, {}, nullptr, CartView::RowBuilding::inSteps);
+    ASSERT_LT(built(opened), qsizetype(lines.size()));
+    opened.prepareToOpen();
+    EXPECT_EQ(built(opened), qsizetype(lines.size()));
+}
