@@ -10,6 +10,7 @@
 #include "choose/PhotoContextMenu.h"
 #include "choose/ThumbnailDelegate.h"
 #include "choose/ThumbnailLoader.h"
+#include "platform/ActivationRedraw.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "store/ContentStore.h"
@@ -96,6 +97,14 @@ void BuyPhotosGrid::fitColumns()
     setGridSize(QSize(step, step));
     if (auto *cells = qobject_cast<ThumbnailDelegate *>(itemDelegate()))
         cells->setCellSize(QSize(step, step));
+}
+
+bool BuyPhotosGrid::viewportEvent(QEvent *event)
+{
+    // The cart sheet opening over the grid does not draw its cells again.
+    if (activationredraw::drawsNothingNew(*this, *event))
+        return false;
+    return QListView::viewportEvent(event);
 }
 
 void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)

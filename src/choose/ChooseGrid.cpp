@@ -3,6 +3,8 @@
 #include "ChooseCellDelegate.h"
 #include "ChooseGridModel.h"
 
+#include "platform/ActivationRedraw.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -148,4 +150,12 @@ void ChooseGrid::contextMenuEvent(QContextMenuEvent *event)
     if (!id.isNull())
         emit menuRequested(id, event->globalPos());
     event->accept();
+}
+
+bool ChooseGrid::viewportEvent(QEvent *event)
+{
+    // A sheet opening over the grid does not draw its cells again.
+    if (activationredraw::drawsNothingNew(*this, *event))
+        return false;
+    return QListView::viewportEvent(event);
 }

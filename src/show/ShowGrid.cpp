@@ -1,5 +1,7 @@
 #include "ShowGrid.h"
 
+#include "platform/ActivationRedraw.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -54,6 +56,14 @@ void ShowGrid::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     updateGrid();
+}
+
+bool ShowGrid::viewportEvent(QEvent *event)
+{
+    // A sheet opening over the grid does not draw its cells again.
+    if (activationredraw::drawsNothingNew(*this, *event))
+        return false;
+    return QListView::viewportEvent(event);
 }
 
 void ShowGrid::keyPressEvent(QKeyEvent *event)

@@ -17,6 +17,7 @@
 #include "support/RealClick.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -431,4 +432,37 @@ TEST(ChooseViewImport, ImportedPhotosArriveInTheGridInNameOrder)
         QTRY_VERIFY(view->thumbnails().pendingCount() == 0);
         window.grab().save(grabs + QStringLiteral("/choose-imported.png"));
     }
+}
+
+// A sheet opening over the grid takes the keyboard from its window: the grid
+// draws none of its cells again for that, as its colours do not change.
+TEST_F(ChooseViewTest, ASheetOpeningOverTheGridDrawsNoCellAgain)
+{
+    // Every thumbnail in, and drawn.
+    QTRY_VERIFY(view->thumbnails().pendingCount() == 0);
+    QTest::qWait(100);
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    view->grid()->viewport()->installEventFilter(&counter);
+    const int &paints = counter.paints;
+    QDialog sheet(&window);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.resize(300, 200);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QTest::qWait(100);
+    EXPECT_EQ(paints, 0) << "opened";
+    sheet.hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(100);
+    EXPECT_EQ(paints, 0) << "closed";
 }
