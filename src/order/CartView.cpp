@@ -119,6 +119,8 @@ void CartView::prepareToOpen()
     showNotes();
     showAdjustment();
     showLines(std::numeric_limits<int>::max());
+    // Laid out before it shows, so that its first drawing is its last.
+    m_scroll->widget()->layout()->activate();
 }
 
 QWidget *CartView::makeHeader()
