@@ -499,6 +499,7 @@ TEST_F(MainWindowTest, TheCartSheetIsBuiltAheadAndKeptBetweenOpenings)
     EXPECT_EQ(child<QLabel>(keptRow, "totalLabel")->text(), m_store.settings().priceText(36));
     // In the line's place, above the line added since.
     EXPECT_TRUE(QTest::qWaitFor([&] { return keptRow->geometry().bottom() < sheet->row(added)->geometry().top(); }));
+    keepGrab(sheet->grab(), QStringLiteral("cart-sheet-opened-again"));
 
     // It answers to the sheet once, however often it opened.
     QTest::mouseClick(child<QToolButton>(keptRow, "incrementButton"), Qt::LeftButton);
