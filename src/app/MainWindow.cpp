@@ -212,7 +212,6 @@ void MainWindow::buildCartSheet()
     // the order, so that opening it again builds nothing.
     m_cart = new CartView(
         m_services.store, m_services.dialogs, [this] { closeCart(); }, this, CartView::RowBuilding::inSteps);
-    m_cartOpen = false;
     m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
     // The Quit key closes the cart as Done does: a price being typed is kept.
