@@ -704,4 +704,8 @@ private:
     int m_cartPicturesPending = 0;
     CartPictureLoader m_cartPictures { m_env.readCartPicture };
     DetachableWorkers m_cartPictureWriter { this, 1, cartPicturesEndWithin };
+    // A removed frame's swatch: a camera-size file holds the disk for
+    // milliseconds while it is let go of, so it goes here. Swatch names carry
+    // the frame's id, so no later swatch can take the name before it goes.
+    DetachableWorkers m_swatchRemovals { this, 1, ImageImporter::readsEndWithin };
 };

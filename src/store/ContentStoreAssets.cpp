@@ -633,7 +633,10 @@ void ContentStore::removeFrame(const QUuid &frameID)
     const auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const FrameStyle &f) { return f.id == frameID; });
     if (it == m_frames.end())
         return;
-    studiofiles::removeStudioFile(m_env.paths.framesFolder(), filenames::lastPathComponent(it->swatchPath));
+    m_swatchRemovals.start([folder = m_env.paths.framesFolder(), name = filenames::lastPathComponent(it->swatchPath)] {
+        studiofiles::removeStudioFile(folder, name);
+        return DetachableWorkers::Reply {};
+    });
     m_frames.erase(it);
     emit framesChanged();
     markChanged(SavedFile::globals);

@@ -309,7 +309,7 @@ TEST_F(SettingsAssetsTest, FramesImportShowEditTheWidthAndDelete)
     EXPECT_TRUE(QFile::exists(swatchFile));
     ASSERT_TRUE(realClick(child<QToolButton>(rows->rows()[0], QStringLiteral("trash"))));
     EXPECT_EQ(count->text(), "0 frames");
-    EXPECT_FALSE(QFile::exists(swatchFile));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(swatchFile); }, 5000));
     EXPECT_FALSE(defaultFrame->isVisible());
 }
 

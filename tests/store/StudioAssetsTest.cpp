@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "platform/DetachableWorkers.h"
 #include "platform/PdfImage.h"
 #include "store/OutsidePicture.h"
 #include "support/FileTimes.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,8 @@ TEST(StudioAssets, StoredNamesThatAreNotPlainFileNamesDeleteNothing)
     store->removeMusicTrack(track);
     store->removeRoomScene(scene.id);
     store->removeFrame(frame.id);
+    // The swatch's removal ends on a thread of its own.
+    ASSERT_TRUE(QTest::qWaitFor([] { return DetachableWorkers::runningThreads() == 0; }, 5000));
 
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_TRUE(QFileInfo::exists(folderInBranding + QStringLiteral("/inside.jpg")));
@@ -345,7 +349,8 @@ TEST(FrameSwatches, RemovingAFrameDeletesItsSwatch)
     EXPECT_EQ(store->frames()[0].widthInchesParsed, 1.0);
     store->removeFrame(store->frames()[0].id);
     EXPECT_TRUE(store->frames().empty());
-    EXPECT_TRUE(filesIn(f.paths.framesFolder()).isEmpty());
+    // The file goes on a thread of its own, as a large one takes a while.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filesIn(f.paths.framesFolder()).isEmpty(); }, 5000));
 }
 
 namespace {
