@@ -228,9 +228,9 @@ void MainWindow::openCart(std::function<void()> closed)
     if (cartSheet())
         return;
     buildCartSheet();
+    m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->prepareToOpen();
     m_cartOpen = true;
-    m_cart->resize(CartView::minimumWidth + 60, CartView::minimumHeight + 160);
     m_cart->show();
 }
 

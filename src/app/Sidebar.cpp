@@ -4,6 +4,7 @@
 #include "SymbolButton.h"
 #include "SyncStatusButton.h"
 
+#include "platform/ActivationRedraw.h"
 #include "platform/ShellStyle.h"
 #include "platform/SymbolIcons.h"
 
@@ -43,6 +44,8 @@ Sidebar::Sidebar(StudioSync &sync, const QColor &coral, QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setIconSize(QSize(kRowSymbolSize, kRowSymbolSize));
     m_list->viewport()->setAutoFillBackground(false);
+    // A sheet opening over the window does not draw the sections again.
+    activationredraw::skipRedrawsThatShowNothingNew(*m_list);
     for (AppSection section : allAppSections) {
         auto *row = new QListWidgetItem(appsection::appSectionLabel(section), m_list);
         row->setData(kSectionRole, int(section));

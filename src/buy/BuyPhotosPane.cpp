@@ -66,6 +66,8 @@ BuyPhotosGrid::BuyPhotosGrid(ThumbnailLoader &loader, QWidget *parent)
     : QListView(parent)
     , m_loader(loader)
 {
+    // The cart sheet opening over the grid does not draw its cells again.
+    activationredraw::skipRedrawsThatShowNothingNew(*this);
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
@@ -97,14 +99,6 @@ void BuyPhotosGrid::fitColumns()
     setGridSize(QSize(step, step));
     if (auto *cells = qobject_cast<ThumbnailDelegate *>(itemDelegate()))
         cells->setCellSize(QSize(step, step));
-}
-
-bool BuyPhotosGrid::viewportEvent(QEvent *event)
-{
-    // The cart sheet opening over the grid does not draw its cells again.
-    if (activationredraw::drawsNothingNew(*this, *event))
-        return false;
-    return QListView::viewportEvent(event);
 }
 
 void BuyPhotosGrid::startDrag(Qt::DropActions supportedActions)

@@ -35,7 +35,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     void fitColumns();

@@ -17,6 +17,8 @@ ChooseGrid::ChooseGrid(ChooseGridModel &model, ThumbnailLoader &thumbnails, QWid
     , m_delegate(new ChooseCellDelegate(model, thumbnails, this))
 {
     setObjectName(QStringLiteral("chooseGrid"));
+    // A sheet opening over the grid does not draw its cells again.
+    activationredraw::skipRedrawsThatShowNothingNew(*this);
     setModel(&model);
     setItemDelegate(m_delegate);
     setViewMode(QListView::IconMode);
@@ -150,12 +152,4 @@ void ChooseGrid::contextMenuEvent(QContextMenuEvent *event)
     if (!id.isNull())
         emit menuRequested(id, event->globalPos());
     event->accept();
-}
-
-bool ChooseGrid::viewportEvent(QEvent *event)
-{
-    // A sheet opening over the grid does not draw its cells again.
-    if (activationredraw::drawsNothingNew(*this, *event))
-        return false;
-    return QListView::viewportEvent(event);
 }

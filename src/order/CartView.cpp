@@ -20,6 +20,8 @@
 #include "platform/TextStyle.h"
 #include "store/ContentStore.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -119,8 +121,16 @@ void CartView::prepareToOpen()
     showNotes();
     showAdjustment();
     showLines(std::numeric_limits<int>::max());
-    // Laid out before it shows, so that its first drawing is its last.
-    m_scroll->widget()->layout()->activate();
+    // Laid out before it shows, so that its first drawing is its last: the
+    // sheet at its size, then the list at the height its rows now need (the
+    // scroll area fits it on a layout request, which would otherwise come
+    // after the first drawing and draw the rows again).
+    layout()->activate();
+    QWidget *list = m_scroll->widget();
+    list->layout()->activate();
+    QEvent fit(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &fit);
+    list->layout()->activate();
 }
 
 QWidget *CartView::makeHeader()

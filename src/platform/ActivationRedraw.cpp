@@ -1,14 +1,36 @@
 #include "ActivationRedraw.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
-#include <QWidget>
 
 namespace activationredraw {
 
-bool drawsNothingNew(const QWidget &view, const QEvent &event)
+namespace {
+
+class ActivationFilter : public QObject
 {
-    return (event.type() == QEvent::WindowActivate || event.type() == QEvent::WindowDeactivate)
-        && view.palette().isEqual(QPalette::Active, QPalette::Inactive);
+public:
+    ActivationFilter(QAbstractItemView &view)
+        : QObject(view.viewport())
+        , m_view(view)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            && m_view.palette().isEqual(QPalette::Active, QPalette::Inactive);
+    }
+
+private:
+    const QAbstractItemView &m_view;
+};
+
+} // namespace
+
+void skipRedrawsThatShowNothingNew(QAbstractItemView &view)
+{
+    view.viewport()->installEventFilter(new ActivationFilter(view));
 }
 
 } // namespace activationredraw

@@ -10,6 +10,8 @@
 ShowGrid::ShowGrid(QWidget *parent)
     : QListView(parent)
 {
+    // A sheet opening over the grid does not draw its cells again.
+    activationredraw::skipRedrawsThatShowNothingNew(*this);
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
@@ -56,14 +58,6 @@ void ShowGrid::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     updateGrid();
-}
-
-bool ShowGrid::viewportEvent(QEvent *event)
-{
-    // A sheet opening over the grid does not draw its cells again.
-    if (activationredraw::drawsNothingNew(*this, *event))
-        return false;
-    return QListView::viewportEvent(event);
 }
 
 void ShowGrid::keyPressEvent(QKeyEvent *event)

@@ -76,6 +76,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -507,6 +508,83 @@ TEST_F(MainWindowTest, TheCartSheetIsBuiltAheadAndKeptBetweenOpenings)
     QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
     EXPECT_EQ(window().cartSheet(), nullptr);
     EXPECT_FALSE(sheet->isVisible());
+}
+
+// Opening the kept sheet after a line was added while it was closed draws
+// each row once, at the height it keeps; and the sheet taking the keyboard
+// from the window, or giving it back, draws none of the sidebar's sections
+// again, as their colours do not change with it.
+TEST_F(MainWindowTest, OpeningTheCartDrawsEachRowOnceAndNoSectionOfTheSidebar)
+{
+    // Lines as Buy adds them, whose texts wrap.
+    const auto addLine = [&](int i) {
+        CartItem line;
+        line.title = QStringLiteral("Framed print %1, 20 x 16 in, black oak frame with a double white mount").arg(i);
+        line.subtitle = QStringLiteral("Photo DSC_%1").arg(i);
+        line.detail = QStringLiteral("Mount: white, double; glazing: museum glass; hanging: wire");
+        line.price = 40;
+        m_store.addCartLine(line);
+    };
+    for (int i = 0; i < 8; ++i)
+        addLine(i);
+    storeSession(); // signed in: the account gate covers no part of the window
+    showAndSettle();
+    QTRY_COMPARE(m_auth.state(), AuthManager::State::authenticated);
+    CartView *sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sheet = window().findChild<CartView *>();
+            return sheet && sheet->row(m_store.cart().back().id);
+        },
+        MainWindow::cartSheetBuildDelayMs + 5000));
+    // The window manager gives the keyboard to the sheet as it opens, and
+    // back to the window as it closes.
+    const auto openCart = [&] {
+        window().openCart();
+        sheet->activateWindow();
+        return QTest::qWaitForWindowActive(sheet);
+    };
+    const auto closeCart = [&] {
+        QTest::mouseClick(child<QPushButton>(sheet, "doneButton"), Qt::LeftButton);
+        window().activateWindow();
+        return QTest::qWaitForWindowActive(&window());
+    };
+    ASSERT_TRUE(openCart());
+    ASSERT_TRUE(closeCart());
+
+    // Paints of each row, and of the sidebar's list.
+    struct PaintCounter : QObject
+    {
+        QHash<QObject *, int> paints;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            paints[watched] += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget *sections = child<QListWidget>(&window(), "sectionList")->viewport();
+    sections->update();
+    QCoreApplication::instance()->installEventFilter(&counter);
+    QTRY_COMPARE(counter.paints.value(sections), 1); // the list is in view
+    counter.paints.clear();
+
+    // A line added, and the sheet opened at once, as Add to Cart does.
+    addLine(8);
+    ASSERT_TRUE(openCart());
+    QTest::qWait(200);
+    const QList<CartLineRow *> rows = sheet->findChildren<CartLineRow *>();
+    ASSERT_EQ(rows.size(), 9);
+    int drawn = 0;
+    for (CartLineRow *row : rows) {
+        EXPECT_LE(counter.paints.value(row), 1) << "a row drawn again";
+        drawn += counter.paints.value(row);
+    }
+    EXPECT_GT(drawn, 0) << "the rows in view are drawn";
+    EXPECT_EQ(counter.paints.value(sections), 0) << "the sheet took the keyboard";
+
+    ASSERT_TRUE(closeCart());
+    QTest::qWait(100);
+    EXPECT_EQ(counter.paints.value(sections), 0) << "the window took the keyboard back";
 }
 
 TEST_F(MainWindowTest, BuyKeepsItsWorkAcrossSectionsUntilANewFolio)
