@@ -10,7 +10,7 @@ namespace {
 class ActivationFilter : public QObject
 {
 public:
-    ActivationFilter(QAbstractItemView &view)
+    explicit ActivationFilter(QAbstractItemView &view)
         : QObject(view.viewport())
         , m_view(view)
     {
