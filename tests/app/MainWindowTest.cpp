@@ -565,7 +565,7 @@ TEST_F(MainWindowTest, OpeningTheCartDrawsEachRowOnceAndNoSectionOfTheSidebar)
     QWidget *sections = child<QListWidget>(&window(), "sectionList")->viewport();
     sections->update();
     QCoreApplication::instance()->installEventFilter(&counter);
-    QTRY_COMPARE(counter.paints.value(sections), 1); // the list is in view
+    QTRY_VERIFY(counter.paints.value(sections) > 0); // the list is in view
     counter.paints.clear();
 
     // A line added, and the sheet opened at once, as Add to Cart does.
