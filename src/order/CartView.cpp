@@ -126,11 +126,9 @@ void CartView::prepareToOpen()
     // scroll area fits it on a layout request, which would otherwise come
     // after the first drawing and draw the rows again).
     layout()->activate();
-    QWidget *list = m_scroll->widget();
-    list->layout()->activate();
     QEvent fit(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_scroll, &fit);
-    list->layout()->activate();
+    m_scroll->widget()->layout()->activate();
 }
 
 QWidget *CartView::makeHeader()

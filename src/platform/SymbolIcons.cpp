@@ -152,7 +152,36 @@ void ensureResources()
 }
 
 // The symbol drawn afresh from its vector file.
-QImage drawSymbol(const QString &name, const QColor &colour, int size, qreal devicePixelRatio);
+QImage drawSymbol(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
+{
+    ensureResources();
+    const SymbolEntry *entry = findSymbol(name);
+    if (!entry) {
+        systemlog::logSystem(QStringLiteral("unknown symbol \"%1\"").arg(name));
+        return {};
+    }
+    if (size <= 0)
+        return {};
+    QSvgRenderer renderer(resourcePath(*entry));
+    if (!renderer.isValid()) {
+        systemlog::logFailure(QStringLiteral("loading symbol \"%1\"").arg(name), resourcePath(*entry));
+        return {};
+    }
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const int pixels = qMax(1, qRound(size * dpr));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+        // Tint: keep the drawn shape's coverage, take the colour given.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), colour);
+    }
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
 
 } // namespace
 
@@ -198,45 +227,6 @@ QImage symbolImage(const QString &name, const QColor &colour, int size, qreal de
     }
     return image;
 }
-
-} // namespace symbolicons
-
-namespace {
-
-QImage drawSymbol(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
-{
-    ensureResources();
-    const SymbolEntry *entry = findSymbol(name);
-    if (!entry) {
-        systemlog::logSystem(QStringLiteral("unknown symbol \"%1\"").arg(name));
-        return {};
-    }
-    if (size <= 0)
-        return {};
-    QSvgRenderer renderer(resourcePath(*entry));
-    if (!renderer.isValid()) {
-        systemlog::logFailure(QStringLiteral("loading symbol \"%1\"").arg(name), resourcePath(*entry));
-        return {};
-    }
-    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const int pixels = qMax(1, qRound(size * dpr));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
-        // Tint: keep the drawn shape's coverage, take the colour given.
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), colour);
-    }
-    image.setDevicePixelRatio(dpr);
-    return image;
-}
-
-} // namespace
-
-namespace symbolicons {
 
 QIcon symbolIcon(const QString &name, const QColor &colour, int size)
 {
