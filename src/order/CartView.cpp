@@ -121,10 +121,18 @@ void CartView::prepareToOpen()
     showNotes();
     showAdjustment();
     showLines(std::numeric_limits<int>::max());
-    // Laid out before it shows, so that its first drawing is its last: the
-    // sheet at its size, then the list at the height its rows now need (the
-    // scroll area fits it on a layout request, which would otherwise come
-    // after the first drawing and draw the rows again).
+    // Laid out before it shows, so that its first drawing is its last. The
+    // layouts inside a hidden sheet wait for it to show before they settle,
+    // and each one that settles then asks the whole sheet to be laid out
+    // again: they settle here, innermost first. Then the sheet at its size,
+    // then the list at the height its rows now need (the scroll area fits it
+    // on a layout request, which would otherwise come after the first drawing
+    // and draw the rows again).
+    const QList<QWidget *> inside = findChildren<QWidget *>();
+    for (auto widget = inside.crbegin(); widget != inside.crend(); ++widget) {
+        if (QLayout *own = (*widget)->layout())
+            own->activate();
+    }
     layout()->activate();
     QEvent fit(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_scroll, &fit);

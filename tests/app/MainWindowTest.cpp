@@ -80,6 +80,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -510,11 +511,12 @@ TEST_F(MainWindowTest, TheCartSheetIsBuiltAheadAndKeptBetweenOpenings)
     EXPECT_FALSE(sheet->isVisible());
 }
 
-// Opening the kept sheet after a line was added while it was closed draws
-// each row once, at the height it keeps; and the sheet taking the keyboard
+// Opening the kept sheet after a line was added while it was closed lays the
+// sheet out once, before it shows, and draws each row once, at the height it
+// keeps; and the sheet taking the keyboard
 // from the window, or giving it back, draws none of the sidebar's sections
 // again, as their colours do not change with it.
-TEST_F(MainWindowTest, OpeningTheCartDrawsEachRowOnceAndNoSectionOfTheSidebar)
+TEST_F(MainWindowTest, OpeningTheCartLaysItOutOnceDrawsEachRowOnceAndNoSectionOfTheSidebar)
 {
     // Lines as Buy adds them, whose texts wrap.
     const auto addLine = [&](int i) {
@@ -570,7 +572,10 @@ TEST_F(MainWindowTest, OpeningTheCartDrawsEachRowOnceAndNoSectionOfTheSidebar)
 
     // A line added, and the sheet opened at once, as Add to Cart does.
     addLine(8);
-    ASSERT_TRUE(openCart());
+    window().openCart();
+    EXPECT_FALSE(sheet->layout()->activate()) << "the sheet is laid out again after it showed";
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     QTest::qWait(200);
     const QList<CartLineRow *> rows = sheet->findChildren<CartLineRow *>();
     ASSERT_EQ(rows.size(), 9);
