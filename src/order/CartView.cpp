@@ -125,8 +125,8 @@ void CartView::prepareToOpen()
     // layouts inside a hidden sheet wait for it to show before they settle,
     // and each one that settles then asks the whole sheet to be laid out
     // again: they settle here, innermost first. Then the sheet at its size,
-    // then the list at the height its rows now need (the scroll area fits it
-    // on a layout request, which would otherwise come after the first drawing
+    // and the scroll area fits the list to the height its rows now need (on
+    // a layout request, which would otherwise come after the first drawing
     // and draw the rows again).
     const QList<QWidget *> inside = findChildren<QWidget *>();
     for (auto widget = inside.crbegin(); widget != inside.crend(); ++widget) {
@@ -136,7 +136,6 @@ void CartView::prepareToOpen()
     layout()->activate();
     QEvent fit(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_scroll, &fit);
-    m_scroll->widget()->layout()->activate();
 }
 
 QWidget *CartView::makeHeader()

@@ -513,9 +513,9 @@ TEST_F(MainWindowTest, TheCartSheetIsBuiltAheadAndKeptBetweenOpenings)
 
 // Opening the kept sheet after a line was added while it was closed lays the
 // sheet out once, before it shows, and draws each row once, at the height it
-// keeps; and the sheet taking the keyboard
-// from the window, or giving it back, draws none of the sidebar's sections
-// again, as their colours do not change with it.
+// keeps; and the sheet taking the keyboard from the window, or giving it back,
+// draws none of the sidebar's sections again, as their colours do not change
+// with it.
 TEST_F(MainWindowTest, OpeningTheCartLaysItOutOnceDrawsEachRowOnceAndNoSectionOfTheSidebar)
 {
     // Lines as Buy adds them, whose texts wrap.
