@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 
 #include <optional>
 
@@ -48,32 +49,43 @@ QString OrderExportController::lightBlueFileName(const QDateTime &at) const
     return ordertexts::orderXMLFileName(m_store.customerName(), at);
 }
 
-std::function<bool()> OrderExportController::pdfMaker(const QString &path, const QDateTime &at) const
+void OrderExportController::whenPdfReady(const QString &path, const QDateTime &at, std::function<void(PdfMaker)> then) const
 {
     // The pages read the logo's picture. A PDF logo without one has it drawn
     // for the orders after this one, which goes without the logo.
     m_store.requestLogoPicture();
-    return [writer = m_writers.pdf, document = OrderDocument::fromStore(m_store), at, locale = QLocale(), path] {
-        return writer(orderpdf::orderPages(document, at, locale), path);
-    };
+    // The order as it is now; a line added a moment ago takes its picture
+    // once drawn, so that the PDF shows every line as the cart does.
+    m_store.whenCartPicturesDrawn(
+        [receiver = QPointer<const QObject>(&m_receiver), writer = m_writers.pdf, document = OrderDocument::fromStore(m_store),
+            at, locale = QLocale(), path, then = std::move(then)](const ContentStore::CartPictures &pictures) mutable {
+            if (!receiver)
+                return;
+            ContentStore::takeCartPictures(document.lines, pictures);
+            then([writer, document, at, locale, path] { return writer(orderpdf::orderPages(document, at, locale), path); });
+        });
 }
 
 void OrderExportController::writePDF(const QString &path, const QDateTime &at, Answer answer)
 {
-    write(pdfMaker(path, at), pdfFailedText, std::move(answer));
+    whenPdfReady(path, at, [this, answer = std::move(answer)](PdfMaker makeFile) mutable {
+        write(std::move(makeFile), pdfFailedText, std::move(answer));
+    });
 }
 
 void OrderExportController::writeAndReadPDF(const QString &path, const QDateTime &at, PdfBytesAnswer answer)
 {
-    m_worker.start([makeFile = pdfMaker(path, at), path, answer = std::move(answer)] {
-        std::optional<QByteArray> bytes;
-        if (makeFile()) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
-        }
-        const Result<QByteArray> read = bytes ? Result<QByteArray>(*bytes) : Failure { pdfFailedText };
-        return DetachableWorkers::Reply { [answer, read] { answer(read); }, {} };
+    whenPdfReady(path, at, [this, path, answer = std::move(answer)](PdfMaker makeFile) mutable {
+        m_worker.start([makeFile = std::move(makeFile), path, answer = std::move(answer)] {
+            std::optional<QByteArray> bytes;
+            if (makeFile()) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    bytes = file.readAll();
+            }
+            const Result<QByteArray> read = bytes ? Result<QByteArray>(*bytes) : Failure { pdfFailedText };
+            return DetachableWorkers::Reply { [answer, read] { answer(read); }, {} };
+        });
     });
 }
 

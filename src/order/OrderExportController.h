@@ -63,7 +63,10 @@ public:
     QString lightBlueFileName(const QDateTime &at) const;
 
     // Writes the order as it is now into the file at path, with at as the
-    // order's moment, after the writes asked for earlier; then answers.
+    // order's moment, after the writes asked for earlier; then answers. The
+    // PDF waits for the pictures of lines still being drawn
+    // (ContentStore::whenCartPicturesDrawn); a write asked for meanwhile
+    // may go first.
     void writePDF(const QString &path, const QDateTime &at, Answer answer);
     void writeLightBlue(const QString &path, const QDateTime &at, Answer answer);
     // writePDF, then the file read back on the worker too: for a PDF that
@@ -73,8 +76,12 @@ public:
     void setWriters(Writers writers) { m_writers = std::move(writers); }
 
 private:
-    // What writes the order PDF as the store holds it now at path, to be run on the worker.
-    std::function<bool()> pdfMaker(const QString &path, const QDateTime &at) const;
+    // What writes the order PDF at path, to be run on the worker.
+    using PdfMaker = std::function<bool()>;
+    // Takes the order as the store holds it now and hands `then` what writes
+    // its PDF once the pictures of the lines being drawn are in; never
+    // once this object has gone.
+    void whenPdfReady(const QString &path, const QDateTime &at, std::function<void(PdfMaker)> then) const;
     // Runs makeFile, which reads nothing of the store, on the worker; the
     // answer is failedText when it made no file.
     void write(std::function<bool()> makeFile, const QString &failedText, Answer answer);

@@ -35,6 +35,14 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     connect(&m_saveTimer, &QTimer::timeout, this, &ContentStore::flushPendingSave);
+    m_cartPicturesStall.setSingleShot(true);
+    m_cartPicturesStall.setInterval(cartPicturesStallLimit);
+    connect(&m_cartPicturesStall, &QTimer::timeout, this, [this] {
+        systemlog::logSystem(QStringLiteral("no cart picture has landed for %1 s; what waits for them goes without those still "
+                                            "being drawn")
+                                 .arg(cartPicturesStallLimit.count() / 1000));
+        endCartPictureWaits(true);
+    });
     load();
 
     connect(&m_importer, &ImageImporter::importStarted, this, [this] {

@@ -40,9 +40,12 @@
 #include <QUuid>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -177,7 +180,8 @@ public:
     // --- Start-up load steps --------------------------------------------------
     // They install through the setters and write nothing themselves: the
     // start-up load writes "globals.json" and leaves "library.json" as it read
-    // it, and the other callers save the file a step changed.
+    // it, unless amounts in it had to be rounded (applyFolioData), and the
+    // other callers save the file a step changed.
     // Installs studio data (from "globals.json", the older layout or the
     // studio sync): bare file names, "Art Panel" read as "Wall Art", frame
     // names re-parsed, rooms and frames whose files are missing dropped.
@@ -207,7 +211,9 @@ public:
     // displayCopiesChecked() follows. Nothing is saved or marked changed by
     // it, as at load.
     enum class DisplayCopyCheck { now, inBackground };
-    void applyFolioData(FolioData data, DisplayCopyCheck check = DisplayCopyCheck::now);
+    // True when a price, quantity or the adjustment had to be brought within
+    // the bounds or rounded, as every entry keeps them (setCartPrice).
+    bool applyFolioData(FolioData data, DisplayCopyCheck check = DisplayCopyCheck::now);
     // Moves the older single-song setting into the song list.
     void migrateLegacySong();
     // Turns the older "no photography" slide into a welcome slide, once.
@@ -277,10 +283,27 @@ public:
     // the file is in place (cartChanged, saved), its small copy kept by
     // cartPictures(). A line whose picture cannot be drawn or written keeps
     // none; a picture that lands after its line or its session has gone is
-    // deleted.
+    // deleted, once what waited for it (whenCartPicturesDrawn) has it.
     void addCartLine(const CartItem &line, CartPictureDrawing drawing);
     // Pictures being drawn or written for lines added with a drawing.
-    int cartPicturesPending() const { return m_cartPicturesPending; }
+    int cartPicturesPending() const { return int(m_cartPicturesQueued - m_cartPicturesEnded); }
+    // How long what waits for the cart pictures (whenCartPicturesDrawn) waits
+    // while none of them lands; then it goes on without those still missing.
+    static constexpr std::chrono::milliseconds cartPicturesStallLimit { 10000 };
+    // The pictures written for cart lines, by line id.
+    using CartPictures = QHash<QUuid, QString>;
+    // Runs `then` on this thread once every cart picture being drawn at the
+    // call has been written or has failed, with the pictures written
+    // meanwhile, whether or not their lines are still in the cart; at once,
+    // with none, when no picture is being drawn; with those that have landed
+    // when none has landed for cartPicturesStallLimit. What a Folio write or
+    // an order made from the cart uses, so that it carries every picture
+    // that can be drawn; a picture it got stays on disk at least until
+    // `then` has returned. Never blocks.
+    void whenCartPicturesDrawn(std::function<void(const CartPictures &pictures)> then) const;
+    // The lines of a copy of the cart taken while their pictures were being
+    // drawn take the pictures that have landed since.
+    static void takeCartPictures(std::vector<CartItem> &lines, const CartPictures &pictures);
     // The small copies of the lines' pictures that the cart sheet shows.
     CartPictureLoader &cartPictures() { return m_cartPictures; }
     // Each amount rounded to the currency's minor unit (AppSettings::roundedAmount):
@@ -318,8 +341,9 @@ public:
     // thumbnails, and every cart line that uses any of them with its own
     // thumbnail. The originals are never touched.
     void removeImages(const QSet<QUuid> &imageIDs);
-    // Removes every image and deletes the cache folder; the cart, the Folio
-    // tags and the customer fields stay.
+    // Removes every image and deletes the cache folder but for the pictures
+    // the cart names (a digital-file line shows its photo's thumbnail); the
+    // cart, the Folio tags and the customer fields stay.
     void clearLibrary();
 
     // --- Image import -----------------------------------------------------------
@@ -402,7 +426,9 @@ public:
     // --- Folio files ---------------------------------------------------------------
     // Writes the session as a Folio archive at `destination` (a local file),
     // replacing a file there only once the new one is complete. The archive is
-    // written on the Folio worker thread from a copy of the session taken now;
+    // written on the Folio worker thread from a copy of the session taken now
+    // (whose lines with a picture still being drawn take it once it is in,
+    // see whenCartPicturesDrawn);
     // back on this thread, when the write has succeeded, that file becomes the
     // current Folio, the session counts as saved (unless it changed meanwhile)
     // and the autosave time is set, and then, once the saved files handed
@@ -412,18 +438,22 @@ public:
     // before the copy count as saved with it.
     void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
     // Blocks until every Folio write started so far has finished (or been
-    // given up, see FolioWriter.h), then runs their completions, and until
+    // given up, see FolioWriter.h), those held for the cart pictures once
+    // the pictures are in, then runs their completions, and until
     // the saved files handed so far are written, which a Folio save's `done`
     // waits for: for at most `limit` in all. False when the time ran out.
     bool waitForFolioWrites(std::chrono::milliseconds limit = SaveWriter::shutdownLimit);
 
     // --- The end of the program ------------------------------------------------------
-    // Whether every save handed so far and every Folio write started so far
-    // (the at-quit backup among them) has landed. Never blocks.
+    // Whether every cart picture being drawn, every save handed so far and
+    // every Folio write started so far (the at-quit backup among them, which
+    // waits for the pictures) has landed. Never blocks.
     bool writesLanded() const;
-    // Hands what is pending, then blocks until the saves and the Folio
-    // writes have landed or `deadline` has come, whichever is first: one
-    // deadline for all of them. Logs what has not landed by then; false then.
+    // Blocks until the cart pictures being drawn are in (their lines saved
+    // with them), then hands what is pending and blocks until the saves and
+    // the Folio writes have landed, or until `deadline` has come, whichever
+    // is first: one deadline for all of them. Logs what has not landed by
+    // then; false then.
     bool waitForWritesUntil(std::chrono::steady_clock::time_point deadline);
     // Replaces the session with the Folio in `file` and saves "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
@@ -575,9 +605,48 @@ private:
         bool adjustment = false;
     };
     MoneyRounded roundMoneyToCurrency();
+    // What the cart picture thread hands back, one for each picture queued,
+    // in the order queued: the path of the written file, or none.
+    struct CartPictureOutcome
+    {
+        quint64 number = 0;
+        QUuid lineID;
+        quint64 session = 0;
+        QString path;
+        QImage smallCopy;
+    };
+    // Where the thread leaves them, and says so: the program's end takes
+    // them in without the event loop.
+    struct CartPictureOutbox
+    {
+        std::mutex mutex;
+        std::condition_variable handed;
+        std::deque<CartPictureOutcome> outcomes;
+        quint64 lastHanded = 0;
+    };
+    // Takes in the outcomes the thread has handed back so far.
+    void takeCartPictureOutcomes();
     // A line's picture written at path: the line takes it, or the file goes
-    // when the line or its session has gone.
-    void cartPictureWritten(const QUuid &lineID, quint64 session, const QString &path, const QImage &smallCopy);
+    // when the line or its session has gone; the waits for the pictures
+    // (whenCartPicturesDrawn) take it either way.
+    void cartPictureEnded(const CartPictureOutcome &outcome);
+    // Runs the waits for the pictures that have all landed; every wait when
+    // `all`.
+    void endCartPictureWaits(bool all);
+    // Blocks until every cart picture queued has been handed back or the
+    // deadline has come, then takes them in: for the program's end, after
+    // which the event loop does not come round again. False when one is
+    // still being drawn then.
+    bool landCartPicturesUntil(std::chrono::steady_clock::time_point deadline);
+    // Whether no Folio write is queued, under way, or held for the cart
+    // pictures.
+    bool folioWritesIdle() const { return m_folioWritesHeld == 0 && m_folioWriter.idle(); }
+    // Runs `then` once the Folio writes queued, under way or held now have
+    // ended.
+    void afterFolioWrites(std::function<void()> then);
+    // Queues a Folio write on the writer at once; its pictures already
+    // counted as read by it.
+    void queueFolioWrite(FolioData data, QStringList pictures, FolioWrite write, std::function<void(bool)> done);
     void appendCartLine(CartItem line);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
@@ -701,7 +770,25 @@ private:
     DetachableWorkers m_displayCheck { this, 1, ImageImporter::readsEndWithin };
     // The cart lines' pictures: drawn and written one at a time, in the
     // order the lines were added.
-    int m_cartPicturesPending = 0;
+    // Pictures are numbered as queued; a wait for them (whenCartPicturesDrawn)
+    // is known by the number of the last one queued at its call, and the
+    // files of lines gone that it holds go once it has ended.
+    quint64 m_cartPicturesQueued = 0;
+    quint64 m_cartPicturesEnded = 0;
+    struct CartPictureWait
+    {
+        quint64 upTo = 0;
+        CartPictures written;
+        QStringList filesOfLinesGone;
+        std::function<void(const CartPictures &)> then;
+    };
+    mutable std::vector<CartPictureWait> m_cartPictureWaits;
+    mutable QTimer m_cartPicturesStall;
+    std::shared_ptr<CartPictureOutbox> m_cartPictureOutbox = std::make_shared<CartPictureOutbox>();
+    // Folio writes held until the cart pictures being drawn have landed, and
+    // what runs once they have been written too (afterFolioWrites).
+    int m_folioWritesHeld = 0;
+    std::vector<std::function<void()>> m_afterHeldFolioWrites;
     CartPictureLoader m_cartPictures { m_env.readCartPicture };
     DetachableWorkers m_cartPictureWriter { this, 1, cartPicturesEndWithin };
     // A removed frame's swatch: a camera-size file holds the disk for

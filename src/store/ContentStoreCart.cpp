@@ -177,7 +177,6 @@ void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
     addCartLine(line);
     if (!drawing)
         return;
-    ++m_cartPicturesPending;
     auto write = m_env.writeCartPicture;
     if (!write) {
         write = [](const QString &path, const QImage &picture) -> Result<void> {
@@ -186,35 +185,137 @@ void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
             return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none);
         };
     }
+    CartPictureOutcome outcome;
+    outcome.number = ++m_cartPicturesQueued;
+    outcome.lineID = line.id;
+    outcome.session = m_sessionCount;
     // Drawing and encoding a picture of some 1,600 pixels takes a good part
     // of a second: the line shows at once, and its picture follows.
-    m_cartPictureWriter.start([this, lineID = line.id, session = m_sessionCount, path = m_env.paths.newCartThumbnailPath(),
-                                  drawing = std::move(drawing), write = std::move(write)]() -> DetachableWorkers::Reply {
+    m_cartPictureWriter.start([this, outcome, path = m_env.paths.newCartThumbnailPath(), outbox = m_cartPictureOutbox,
+                                  drawing = std::move(drawing), write = std::move(write)]() mutable -> DetachableWorkers::Reply {
         const Result<QImage> picture = drawing();
         const Result<void> written = picture ? write(path, *picture) : Result<void>(Failure { picture.error() });
-        if (!written) {
+        if (written) {
+            outcome.path = path;
+            outcome.smallCopy = CartPictureLoader::smallCopyOf(*picture);
+        } else {
             systemlog::logFailure(
                 QStringLiteral("writing a cart picture"), QFileInfo(path).fileName() + QStringLiteral(": ") + written.error());
-            return { [this] { --m_cartPicturesPending; }, {} };
         }
-        const QImage smallCopy = CartPictureLoader::smallCopyOf(*picture);
-        return { [this, lineID, session, path, smallCopy] { cartPictureWritten(lineID, session, path, smallCopy); },
-            [path] { QFile::remove(path); } };
+        const quint64 number = outcome.number;
+        {
+            const std::lock_guard lock(outbox->mutex);
+            outbox->outcomes.push_back(std::move(outcome));
+            outbox->lastHanded = number;
+        }
+        outbox->handed.notify_all();
+        // The store takes it in at the next pass of its event loop, unless the
+        // program's end has taken it in already. A file nobody took in goes
+        // with the store.
+        return { [this] { takeCartPictureOutcomes(); },
+            [outbox, number, path = written ? path : QString()] {
+                const std::lock_guard lock(outbox->mutex);
+                const auto left = std::find_if(outbox->outcomes.begin(), outbox->outcomes.end(),
+                    [number](const CartPictureOutcome &o) { return o.number == number; });
+                if (left == outbox->outcomes.end())
+                    return;
+                outbox->outcomes.erase(left);
+                if (!path.isEmpty())
+                    QFile::remove(path);
+            } };
     });
 }
 
-void ContentStore::cartPictureWritten(const QUuid &lineID, quint64 session, const QString &path, const QImage &smallCopy)
+void ContentStore::takeCartPictureOutcomes()
 {
-    --m_cartPicturesPending;
-    CartItem *line = session == m_sessionCount ? findCartLine(lineID) : nullptr;
-    if (!line) {
-        removeSessionFiles({ path });
+    std::deque<CartPictureOutcome> outcomes;
+    {
+        const std::lock_guard lock(m_cartPictureOutbox->mutex);
+        outcomes.swap(m_cartPictureOutbox->outcomes);
+    }
+    for (const CartPictureOutcome &outcome : outcomes)
+        cartPictureEnded(outcome);
+}
+
+bool ContentStore::landCartPicturesUntil(std::chrono::steady_clock::time_point deadline)
+{
+    {
+        std::unique_lock lock(m_cartPictureOutbox->mutex);
+        m_cartPictureOutbox->handed.wait_until(
+            lock, deadline, [this] { return m_cartPictureOutbox->lastHanded >= m_cartPicturesQueued; });
+    }
+    takeCartPictureOutcomes();
+    return cartPicturesPending() == 0;
+}
+
+void ContentStore::cartPictureEnded(const CartPictureOutcome &outcome)
+{
+    m_cartPicturesEnded = std::max(m_cartPicturesEnded, outcome.number);
+    if (!outcome.path.isEmpty()) {
+        // The waits that were waiting for it carry it; the last of them to
+        // end keeps a file whose line has gone until it has.
+        CartPictureWait *lastWaiting = nullptr;
+        for (CartPictureWait &wait : m_cartPictureWaits) {
+            if (wait.upTo < outcome.number)
+                continue;
+            wait.written.insert(outcome.lineID, outcome.path);
+            if (!lastWaiting || wait.upTo > lastWaiting->upTo)
+                lastWaiting = &wait;
+        }
+        CartItem *line = outcome.session == m_sessionCount ? findCartLine(outcome.lineID) : nullptr;
+        if (line) {
+            m_cartPictures.keep(outcome.path, outcome.smallCopy);
+            line->thumbnailPath = outcome.path;
+            emit cartChanged();
+            markChanged(SavedFile::library);
+        } else if (lastWaiting) {
+            lastWaiting->filesOfLinesGone << outcome.path;
+        } else {
+            removeSessionFiles({ outcome.path });
+        }
+    }
+    endCartPictureWaits(false);
+}
+
+void ContentStore::whenCartPicturesDrawn(std::function<void(const CartPictures &pictures)> then) const
+{
+    if (cartPicturesPending() == 0) {
+        then({});
         return;
     }
-    m_cartPictures.keep(path, smallCopy);
-    line->thumbnailPath = path;
-    emit cartChanged();
-    markChanged(SavedFile::library);
+    m_cartPictureWaits.push_back({ m_cartPicturesQueued, {}, {}, std::move(then) });
+    if (!m_cartPicturesStall.isActive())
+        m_cartPicturesStall.start();
+}
+
+void ContentStore::endCartPictureWaits(bool all)
+{
+    // Taken out first: what a wait runs may wait for the pictures again.
+    std::vector<CartPictureWait> ended;
+    std::vector<CartPictureWait> waiting;
+    for (CartPictureWait &wait : m_cartPictureWaits)
+        (all || wait.upTo <= m_cartPicturesEnded ? ended : waiting).push_back(std::move(wait));
+    m_cartPictureWaits = std::move(waiting);
+    if (m_cartPictureWaits.empty())
+        m_cartPicturesStall.stop();
+    else
+        m_cartPicturesStall.start(); // one has landed: the waits go on waiting
+    for (CartPictureWait &wait : ended) {
+        wait.then(wait.written);
+        removeSessionFiles(wait.filesOfLinesGone);
+    }
+}
+
+void ContentStore::takeCartPictures(std::vector<CartItem> &lines, const CartPictures &pictures)
+{
+    if (pictures.isEmpty())
+        return;
+    for (CartItem &line : lines) {
+        if (!line.thumbnailPath.isEmpty())
+            continue;
+        if (const auto picture = pictures.find(line.id); picture != pictures.end())
+            line.thumbnailPath = *picture;
+    }
 }
 
 void ContentStore::addCustomItem()

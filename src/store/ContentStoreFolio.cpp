@@ -24,6 +24,35 @@ void ContentStore::startFolioWrite(FolioData data, FolioWrite write, std::functi
     pictures.removeDuplicates();
     for (const QString &path : pictures)
         ++m_picturesBeingWritten[path];
+    if (cartPicturesPending() == 0) {
+        queueFolioWrite(std::move(data), std::move(pictures), std::move(write), std::move(done));
+        return;
+    }
+    // A line added a moment ago has its picture still being drawn: the Folio
+    // waits for it, so that it carries the line as the cart shows it once
+    // the picture is in.
+    ++m_folioWritesHeld;
+    whenCartPicturesDrawn([this, data = std::move(data), pictures = std::move(pictures), write = std::move(write),
+                              done = std::move(done)](const CartPictures &drawn) mutable {
+        takeCartPictures(data.cart, drawn);
+        QStringList withDrawn = foliofile::folioPicturePaths(data.items, data.cart);
+        withDrawn.removeDuplicates();
+        for (const QString &path : std::as_const(withDrawn)) {
+            if (!pictures.contains(path))
+                ++m_picturesBeingWritten[path];
+        }
+        queueFolioWrite(std::move(data), std::move(withDrawn), std::move(write), std::move(done));
+        if (--m_folioWritesHeld > 0)
+            return;
+        std::vector<std::function<void()>> after;
+        after.swap(m_afterHeldFolioWrites);
+        for (std::function<void()> &then : after)
+            m_folioWriter.afterWrites(std::move(then));
+    });
+}
+
+void ContentStore::queueFolioWrite(FolioData data, QStringList pictures, FolioWrite write, std::function<void(bool)> done)
+{
     m_folioWriter.write(
         [data = std::move(data), write = std::move(write)](const WriteWatch &watch) { return write(data, watch); },
         [this, pictures = std::move(pictures), done = std::move(done)](bool ok) {
@@ -37,28 +66,44 @@ void ContentStore::startFolioWrite(FolioData data, FolioWrite write, std::functi
         });
 }
 
+void ContentStore::afterFolioWrites(std::function<void()> then)
+{
+    if (m_folioWritesHeld > 0)
+        m_afterHeldFolioWrites.push_back(std::move(then));
+    else
+        m_folioWriter.afterWrites(std::move(then));
+}
+
 bool ContentStore::waitForFolioWrites(std::chrono::milliseconds limit)
 {
     const auto deadline = quitdeadline::Clock::now() + limit;
+    // A write held for the cart pictures goes to the writer once they are in.
+    const bool pictures = landCartPicturesUntil(deadline);
     const bool folios = m_folioWriter.waitForWrites(limit);
     // A Folio save's completion waits for the saved files too.
     const bool saves = m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
-    return folios && saves;
+    return pictures && folios && saves && m_folioWritesHeld == 0;
 }
 
 bool ContentStore::writesLanded() const
 {
-    return m_unsaved == SavedFiles() && !m_saveWriter.unwritten() && m_folioWriter.idle();
+    return m_unsaved == SavedFiles() && !m_saveWriter.unwritten() && folioWritesIdle() && cartPicturesPending() == 0;
 }
 
 bool ContentStore::waitForWritesUntil(std::chrono::steady_clock::time_point deadline)
 {
+    // The lines' pictures still being drawn first: each one in is saved with
+    // its line, and the Folio writes held for them go to the writer.
+    const bool pictures = landCartPicturesUntil(deadline);
     flushPendingSave();
     const bool saved = m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
-    const bool folios = m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline));
-    if (saved && folios)
+    const bool folios = m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline)) && m_folioWritesHeld == 0;
+    if (saved && folios && pictures)
         return true;
     QStringList missing;
+    if (!pictures)
+        missing << (cartPicturesPending() == 1 ? QStringLiteral("a cart line's picture")
+                                               : QStringLiteral("%1 cart lines' pictures").arg(cartPicturesPending()));
     const SavedFiles unwritten = m_saveWriter.unwritten();
     if (unwritten & SavedFile::globals)
         missing << QStringLiteral("\"globals.json\"");
@@ -244,7 +289,7 @@ void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString
             continue;
         }
         // A Folio write queued after the removal reads it: after that write.
-        if (m_picturesBeingWritten.contains(path) && !m_folioWriter.idle()) {
+        if (m_picturesBeingWritten.contains(path) && !folioWritesIdle()) {
             stillRead << path;
             continue;
         }
@@ -252,7 +297,7 @@ void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString
         containedremoval::removeFileWithin(path, assetFolders());
     }
     if (!stillRead.isEmpty())
-        m_folioWriter.afterWrites([this, stillRead, folder] { removeDueSessionFiles(stillRead, folder); });
+        afterFolioWrites([this, stillRead, folder] { removeDueSessionFiles(stillRead, folder); });
     else if (!folder.isEmpty())
         QDir().rmdir(folder); // only when nothing else is in it
 }
@@ -277,7 +322,7 @@ void ContentStore::removeSessionFiles(const QStringList &paths)
     }
     if (unused.isEmpty())
         return;
-    if (m_folioWriter.idle()) {
+    if (folioWritesIdle()) {
         for (const QString &path : std::as_const(unused))
             containedremoval::removeFileWithin(path, assetFolders());
         return;
@@ -287,5 +332,5 @@ void ContentStore::removeSessionFiles(const QStringList &paths)
     // them back into the session.
     for (const QString &path : std::as_const(unused))
         m_removalsDue.insert(path);
-    m_folioWriter.afterWrites([this, unused] { removeDueSessionFiles(unused); });
+    afterFolioWrites([this, unused] { removeDueSessionFiles(unused); });
 }

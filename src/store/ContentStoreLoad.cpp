@@ -82,8 +82,9 @@ void ContentStore::load()
 
     // The display copies are looked for after the window is up: at thousands
     // of photos the look would hold up the start.
+    bool amountsChanged = false;
     if (auto session = readRecord<FolioData>(libraryPath, libraryreader::readLibrary))
-        applyFolioData(std::move(*session), DisplayCopyCheck::inBackground);
+        amountsChanged = applyFolioData(std::move(*session), DisplayCopyCheck::inBackground);
     else if (QFileInfo::exists(libraryPath))
         setaside::setAsideUnreadable(libraryPath, now()); // the next save would replace it
 
@@ -96,9 +97,14 @@ void ContentStore::load()
     requestLogoPicture();
     saveGlobals();
     // The session is what "library.json" gave: the load's setters leave
-    // nothing to save.
+    // nothing to save, unless the file held amounts the cart now shows
+    // otherwise (a price finer than the currency's minor unit, say, after
+    // the currency changed on another computer): those are written back, so
+    // that what the cart shows is what is saved.
     m_unsaved = {};
     m_saveTimer.stop();
+    if (amountsChanged)
+        saveLibrary();
 }
 
 void ContentStore::applyGlobals(const Globals &globals)
@@ -178,7 +184,7 @@ std::vector<RoomScene> ContentStore::roomScenesWithPhoto() const
     return scenes;
 }
 
-void ContentStore::applyFolioData(FolioData data, DisplayCopyCheck check)
+bool ContentStore::applyFolioData(FolioData data, DisplayCopyCheck check)
 {
     // At thousands of photos a copy of the records is felt at start-up.
     std::vector<ImageItem> items = std::move(data.items);
@@ -198,19 +204,25 @@ void ContentStore::applyFolioData(FolioData data, DisplayCopyCheck check)
     // as every entry keeps them (the adjustment's setter does the same).
     const int decimals = m_settings.moneyDecimals();
     std::vector<CartItem> cart = data.cart;
+    bool amountsChanged = false;
     for (CartItem &line : cart) {
-        line.price = money::storedPrice(line.price, decimals);
-        line.quantity = money::storedQuantity(line.quantity);
+        const double price = money::storedPrice(line.price, decimals);
+        const qint64 quantity = money::storedQuantity(line.quantity);
+        amountsChanged |= price != line.price || quantity != line.quantity;
+        line.price = price;
+        line.quantity = quantity;
     }
     setCart(cart);
     setOrderNotes(data.orderNotes);
     setPriceAdjustment(data.priceAdjustment);
+    amountsChanged |= m_priceAdjustment != data.priceAdjustment;
     setCustomerName(data.customerName);
     setCustomerEmail(data.customerEmail);
     setCustomerNickname(data.customerNickname);
     setFolioTags(data.folioTags);
     if (!checkNow)
         checkDisplayCopies();
+    return amountsChanged;
 }
 
 void ContentStore::runOneTimeMigrations()

@@ -1,4 +1,5 @@
 // Review state, tags, show order, removal and custom layouts.
+#include "ContainedRemoval.h"
 #include "ContentStore.h"
 #include "StoragePaths.h"
 
@@ -150,20 +151,27 @@ void ContentStore::clearLibrary()
 {
     setItems({});
     setShuffledOrder({});
-    // The next import or opened Folio creates the folder again. A Folio being
-    // written may still read from it: then what is in it now goes as
-    // removeSessionFiles' files go, once the Folio writes that read it have
-    // ended, and what an import or an opened Folio puts there meanwhile stays.
+    // The next import or opened Folio creates the folder again. What the
+    // session still names stays: a digital-file line shows its photo's
+    // thumbnail. A Folio being written may still read from the folder: then
+    // what is in it now goes as removeSessionFiles' files go, once the Folio
+    // writes that read it have ended (unless the session names it then), and
+    // what an import or an opened Folio puts there meanwhile stays.
     const QString cache = m_env.paths.cacheFolder();
-    if (m_folioWriter.idle()) {
-        QDir(cache).removeRecursively();
+    QStringList files;
+    for (const QString &name : QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files << cache + QLatin1Char('/') + name;
+    if (folioWritesIdle()) {
+        const QSet<QString> named = sessionPictures();
+        for (const QString &file : std::as_const(files)) {
+            if (!named.contains(file))
+                containedremoval::removeFileWithin(file, assetFolders());
+        }
+        QDir().rmdir(cache); // only when nothing else is in it
     } else {
-        QStringList files;
-        for (const QString &name : QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            files << cache + QLatin1Char('/') + name;
-        for (const QString &file : files)
+        for (const QString &file : std::as_const(files))
             m_removalsDue.insert(file);
-        m_folioWriter.afterWrites([this, files, cache] { removeDueSessionFiles(files, cache); });
+        afterFolioWrites([this, files, cache] { removeDueSessionFiles(files, cache); });
     }
     markChanged(SavedFile::library);
 }

@@ -45,6 +45,7 @@
 #include "order/CartView.h"
 #include "order/LocaleNumber.h"
 #include "order/OrderHandoff.h"
+#include "platform/AtomicFile.h"
 #include "platform/BusyIndicator.h"
 #include "platform/KeyMonitor.h"
 #include "platform/LabeledTextField.h"
@@ -60,6 +61,7 @@
 #include "show/StandbyHost.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
+#include "store/LibraryReader.h"
 #include "store/RecordingDisk.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
@@ -76,6 +78,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -94,7 +97,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -134,14 +142,63 @@ bool showsShowSection(const MainWindow &window)
     return qobject_cast<ShowView *>(window.detail()->content()) != nullptr;
 }
 
+// Holds the cart pictures at their writer from hold() to release(), as
+// RecordingDisk holds the saves.
+class PictureHold
+{
+public:
+    PictureHold() = default;
+    PictureHold(const PictureHold &) = delete;
+    PictureHold &operator=(const PictureHold &) = delete;
+    ~PictureHold() { release(); }
+
+    std::function<void()> waiter() const
+    {
+        return [state = m_state] {
+            std::unique_lock lock(state->mutex);
+            ++state->waiting;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return !state->held; });
+            --state->waiting;
+        };
+    }
+    void hold()
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->held = true;
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->held = false;
+        m_state->changed.notify_all();
+    }
+    // Whether a picture waits at the writer, within 20 s.
+    bool waitUntilHeld() const
+    {
+        std::unique_lock lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_state->waiting > 0; });
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        int waiting = 0;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
     MainWindowTest()
         : m_paths(m_dir.filePath("data"), m_dir.filePath("docs"))
         , m_preferences(m_dir.filePath("prefs.ini"))
-        , m_store(StoreEnvironment {
-              m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {}, std::chrono::seconds(20), {}, m_disk.writer() })
+        , m_store(StoreEnvironment { m_paths, m_preferences, {}, [this] { return m_screens.ids(); }, {}, std::chrono::seconds(20),
+              {}, m_disk.writer(), {}, {}, {}, {}, heldPictureWriter() })
         , m_tokens(m_dir.filePath("tokens.json"))
         , m_backend(noBackend())
         , m_auth(m_backend, m_preferences, m_tokens)
@@ -156,6 +213,56 @@ protected:
         m_disk.release();
         quitdeadline::clearForTests();
     }
+
+    std::function<Result<void>(const QString &, const QImage &)> heldPictureWriter() const
+    {
+        return [wait = m_pictures.waiter()](const QString &path, const QImage &picture) -> Result<void> {
+            wait();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none);
+        };
+    }
+
+    // A photo of the session, with its display copy and thumbnail.
+    ImageItem addPhoto(const QString &name)
+    {
+        ImageItem item;
+        item.filename = name;
+        item.originalPath = m_dir.filePath(name);
+        item.displayPath = m_paths.cacheFolder() + QStringLiteral("/display-") + name;
+        item.thumbnailPath = m_paths.cacheFolder() + QStringLiteral("/thumb-") + name;
+        item.pixelWidth = 600;
+        item.pixelHeight = 400;
+        QDir().mkpath(m_paths.cacheFolder());
+        QImage image(QSize(600, 400), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(item.displayPath, "JPG"));
+        EXPECT_TRUE(image.save(item.thumbnailPath, "JPG"));
+        std::vector<ImageItem> items = m_store.items();
+        items.push_back(item);
+        m_store.setItems(items);
+        return item;
+    }
+
+    // "Add to Cart" pressed on a print of the photo, in the shown window,
+    // with the line's picture held at its writer until the test opens the gate.
+    void addToCartWithThePictureHeld(const ImageItem &photo)
+    {
+        m_pictures.hold();
+        BuyView *buy = showBuyWithEveryCategory();
+        ASSERT_TRUE(buy);
+        buy->model().edit([&](BuyState &s) {
+            s.designs.category = ProductCategory::print;
+            s.designs.printDesign.placement.imageID = photo.id;
+        });
+        ASSERT_TRUE(realClick(child<QPushButton>(buy, "addToCart")));
+        ASSERT_EQ(m_store.cart().size(), 1u);
+        ASSERT_TRUE(m_pictures.waitUntilHeld());
+        EXPECT_TRUE(m_store.cart()[0].thumbnailPath.isEmpty());
+    }
+
+    // The cart as "library.json" holds it.
+    std::vector<CartItem> savedCart() const { return libraryreader::readLibrary(fileBytes(m_paths.libraryFile())).cart; }
 
     void storeSession()
     {
@@ -204,6 +311,8 @@ protected:
     Preferences m_preferences;
     // Behind the store's writer: tests hold its writes here.
     RecordingDisk m_disk;
+    // Behind the store's cart picture writer: tests hold the lines' pictures here.
+    PictureHold m_pictures;
     ContentStore m_store;
     FileTokenStore m_tokens;
     BackendClient m_backend;
@@ -985,6 +1094,76 @@ TEST_F(MainWindowTest, ClosingTheWindowQuitsAndQuitAnywayEndsWhileASaveIsHeld)
     EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("not written when the program ended: \"library.json\"")));
     m_disk.release();
     ASSERT_TRUE(m_store.waitForSaves());
+}
+
+// Quit a moment after Add to Cart, while the line's picture is still being
+// written: the quit waits for it as for the store's other writes, and the
+// line is saved with its picture.
+TEST_F(MainWindowTest, QuittingWaitsForTheCartPictureBeingDrawnAndSavesTheLineWithIt)
+{
+    const ImageItem photo = addPhoto(QStringLiteral("IMG_1.jpg"));
+    ASSERT_NO_FATAL_FAILURE(addToCartWithThePictureHeld(photo));
+    QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
+    ASSERT_NE(quit, nullptr);
+    QSignalSpy ended(qApp, &QCoreApplication::aboutToQuit);
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        quit->trigger();
+        QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
+        EXPECT_EQ(ended.count(), 0) << "the program ended with the line's picture still being written";
+        m_pictures.release();
+    });
+    EXPECT_TRUE(run.endedByProgram) << "the program did not end when the picture had landed";
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<CartItem> saved = savedCart();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_FALSE(saved[0].thumbnailPath.isEmpty()) << "the line was saved without its picture";
+    EXPECT_TRUE(QFileInfo(saved[0].thumbnailPath).isFile());
+}
+
+// A quit the program cannot hold (a signal) a moment after Add to Cart: a
+// picture that lands within the quit's deadline is saved with its line; one
+// still held at the deadline is said in the log, and the program ends then.
+TEST_F(MainWindowTest, ASignalsQuitSavesTheCartPictureThatLandsByTheDeadlineAndEndsAtIt)
+{
+    for (const bool landsInTime : { true, false }) {
+        SCOPED_TRACE(landsInTime ? "lands in time" : "held past the deadline");
+        m_window.reset();
+        quitdeadline::clearForTests();
+        m_store.setCart({});
+        ASSERT_TRUE(m_store.waitForSaves());
+        m_quitWaitLimit = landsInTime ? std::chrono::seconds(20) : std::chrono::milliseconds(300);
+        // Ahead of the window's own end step: the picture is let go as the
+        // quit starts, and lands while the end step waits.
+        const QMetaObject::Connection letGo = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+            if (landsInTime)
+                m_pictures.release();
+        });
+        const ImageItem photo = addPhoto(QStringLiteral("IMG_2.jpg"));
+        ASSERT_NO_FATAL_FAILURE(addToCartWithThePictureHeld(photo));
+        const QuitSignals quitSignals;
+        if (!quitSignals.handled().contains(SIGTERM))
+            GTEST_SKIP() << "SIGTERM was ignored when the tests started, and stays ignored";
+        LogCapture log;
+        QElapsedTimer ending;
+        ending.start();
+        const ProgramRun run = runUntilTheProgramEnds([&] { ASSERT_EQ(::kill(::getpid(), SIGTERM), 0); });
+        QObject::disconnect(letGo);
+        EXPECT_TRUE(run.endedByProgram);
+        const std::vector<CartItem> saved = savedCart();
+        ASSERT_EQ(saved.size(), 1u);
+        const QString logged = log.lines().join(u'\n');
+        if (landsInTime) {
+            EXPECT_FALSE(saved[0].thumbnailPath.isEmpty()) << "the line was saved without its picture";
+            EXPECT_TRUE(QFileInfo(saved[0].thumbnailPath).isFile());
+            EXPECT_FALSE(logged.contains(QStringLiteral("not written when the program ended")));
+        } else {
+            EXPECT_TRUE(saved[0].thumbnailPath.isEmpty());
+            EXPECT_TRUE(logged.contains(QStringLiteral("not written when the program ended: a cart line's picture")));
+            EXPECT_LT(ending.elapsed(), 4000);
+            m_pictures.release();
+            QTRY_COMPARE(m_store.cartPicturesPending(), 0);
+        }
+    }
 }
 
 namespace {

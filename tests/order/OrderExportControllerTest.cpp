@@ -218,4 +218,60 @@ TEST_F(OrderExportControllerTest, NoAnswerComesAfterTheControllerHasGone)
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
+// The order PDF asked for a moment after Add to Cart, while the line's
+// picture is still being drawn, directly and for the order hand-off (which
+// reads it back): the pages show the line with its picture, as the cart does
+// once it is in. A picture that cannot be drawn leaves the grey box as before.
+TEST_F(OrderExportControllerTest, AnOrderPdfAskedForWhileALinesPictureIsDrawnShowsIt)
+{
+    for (const bool drawn : { true, false }) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        m_store->setCart({});
+        TestGate gate;
+        CartItem line;
+        line.title = QStringLiteral("Canvas 20 x 16");
+        line.price = 120;
+        m_store->addCartLine(line, [wait = gate.waiter(), drawn]() -> Result<QImage> {
+            wait();
+            if (!drawn)
+                return Failure { QStringLiteral("no picture of that size") };
+            QImage picture(QSize(400, 320), QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            return picture;
+        });
+        ASSERT_TRUE(gate.reached(1));
+
+        // What each PDF's pages show in place of the line's picture, read
+        // when the PDF is written.
+        std::vector<QSize> shown;
+        const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+        m_export.setWriters({ [&shown, standard](const std::vector<InvoicePage> &pages, const QString &path) {
+                                 EXPECT_EQ(pages.size(), 1u);
+                                 EXPECT_EQ(pages[0].rows.size(), 1u);
+                                 if (!pages.empty() && !pages[0].rows.empty()) {
+                                     const QString picture = pages[0].rows[0].thumbnailPath;
+                                     shown.push_back(picture.isEmpty() ? QSize() : QImage(picture).size());
+                                 }
+                                 return standard.pdf(pages, path);
+                             },
+            standard.lightBlue });
+        const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+        const QString handed = m_fixture.tmp.filePath(QStringLiteral("handed.pdf"));
+        std::optional<Result<void>> written;
+        std::optional<Result<QByteArray>> read;
+        m_export.writePDF(pdf, m_fixture.clock, [&written](const Result<void> &answer) { written = answer; });
+        m_export.writeAndReadPDF(handed, m_fixture.clock, [&read](const Result<QByteArray> &answer) { read = answer; });
+        gate.open();
+        QTRY_VERIFY(written.has_value() && read.has_value());
+        EXPECT_TRUE(written->ok());
+        ASSERT_TRUE(read->ok());
+        EXPECT_TRUE(read->value().startsWith("%PDF"));
+        const QSize expected = drawn ? QSize(400, 320) : QSize();
+        EXPECT_EQ(shown, (std::vector<QSize> { expected, expected }));
+        if (pdftools::available()) {
+            EXPECT_TRUE(pdftools::pageText(pdf, 1).contains(QStringLiteral("Canvas 20 x 16")));
+        }
+    }
+}
+
 } // namespace

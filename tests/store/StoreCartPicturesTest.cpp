@@ -8,6 +8,7 @@
 #include "support/ReadsLeftBehind.h"
 #include "support/TestGate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -161,5 +163,77 @@ TEST(StoreCartPictures, APictureThatLandsAfterItsLineHasGoneIsDeleted)
         QTRY_COMPARE(s.store->cartPicturesPending(), 0);
         EXPECT_TRUE(s.store->cart().empty());
         QTRY_VERIFY(s.cartFiles().isEmpty());
+    }
+}
+
+// A Folio saved or backed up a moment after Add to Cart, while the line's
+// picture is still being drawn: it waits for the picture and carries the line
+// with it, also when the line is removed meanwhile (the Folio is the session
+// as it was when asked for). A picture that cannot be drawn leaves the line
+// in the Folio without one.
+TEST(StoreCartPictures, AFolioMadeWhileALinesPictureIsDrawnCarriesIt)
+{
+    const struct
+    {
+        const char *name;
+        bool backup;
+        bool drawn;
+        bool lineRemoved;
+    } cases[] {
+        { "Save As", false, true, false },
+        { "backup", true, true, false },
+        { "Save As, the line removed meanwhile", false, true, true },
+        { "Save As, the picture not drawn", false, false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldPictureStore s;
+        s.f.settle(*s.store);
+        CartItem line = productLine(QStringLiteral("Canvas"));
+        s.store->addCartLine(line, s.heldDrawing(c.drawn));
+        ASSERT_TRUE(s.gate.reached(1));
+
+        const QString saveAs = s.f.tmp.filePath(QStringLiteral("Client.qfo"));
+        const QString backups = s.f.paths.backupsFolder();
+        std::optional<bool> saved;
+        if (c.backup)
+            s.store->writeBackup();
+        else
+            s.store->saveFolio(QUrl::fromLocalFile(saveAs), [&saved](bool ok) { saved = ok; });
+        if (c.lineRemoved)
+            s.store->removeCartLine(line.id);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(s.store->writesLanded());
+        s.gate.open();
+        if (c.backup) {
+            QTRY_COMPARE(s.store->lastBackup(), s.f.clock);
+        } else {
+            QTRY_VERIFY(saved.has_value());
+            EXPECT_TRUE(*saved);
+        }
+        ASSERT_TRUE(s.store->waitForFolioWrites());
+        EXPECT_TRUE(s.store->writesLanded());
+
+        const QStringList written = QDir(backups).entryList({ QStringLiteral("*.qfo") }, QDir::Files);
+        const QString folio = c.backup ? (written.isEmpty() ? QString() : backups + u'/' + written[0]) : saveAs;
+        const FolioData session = StoreFixture::savedFolio(folio);
+        ASSERT_EQ(session.cart.size(), 1u);
+        EXPECT_EQ(session.cart[0].id, line.id);
+        EXPECT_EQ(session.cart[0].price, 12);
+        if (!c.drawn) {
+            EXPECT_TRUE(session.cart[0].thumbnailPath.isEmpty());
+            EXPECT_TRUE(StoreFixture::picturesInFolio(folio).isEmpty());
+            continue;
+        }
+        const QString picture = session.cart[0].thumbnailPath;
+        ASSERT_FALSE(picture.isEmpty()) << "the Folio went without the line's picture";
+        EXPECT_EQ(StoreFixture::picturesInFolio(folio), QStringList { QFileInfo(picture).fileName() });
+        if (c.lineRemoved) {
+            // Carried, then gone with its line.
+            QTRY_VERIFY(s.cartFiles().isEmpty());
+        } else {
+            EXPECT_EQ(s.store->cart()[0].thumbnailPath, picture);
+            EXPECT_EQ(s.cartFiles(), QStringList { QFileInfo(picture).fileName() });
+        }
     }
 }

@@ -542,3 +542,78 @@ TEST(StoreCart, ACurrencyChangeRoundsThePricesAndTheAdjustmentAndSavesThem)
         }
     }
 }
+
+// A session saved in one currency and loaded in another (the currency changed
+// on another computer while the last save of the session was held): the load
+// rounds the amounts to the new minor unit, and "library.json" then holds
+// what the cart shows, so that a later change of currency or a restart shows
+// the same amounts.
+TEST(StoreCart, AmountsRoundedAtLoadAreSavedAsTheCartShowsThem)
+{
+    struct Case
+    {
+        const char *currency;
+        double price;
+        double adjustment;
+        qint64 quantity;
+        double keptPrice;
+        double keptAdjustment;
+        qint64 keptQuantity;
+    };
+    const Case cases[] = {
+        { "JPY", 10.5, -2.5, 3, 11, -3, 3 },
+        { "GBP", 10.505, 0, 3, 10.51, 0, 3 },
+        { "GBP", 10.5, 0.125, 3, 10.5, 0.13, 3 },
+        { "GBP", 10.5, 0, 0, 10.5, 0, 1 },
+        // Nothing to round: the session is left as it was read.
+        { "JPY", 11, -3, 3, 11, -3, 3 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.price) + " " + std::to_string(c.adjustment));
+        StoreFixture f;
+        AppSettings settings;
+        settings.currencyCode = QString::fromUtf8(c.currency);
+        f.writeGlobals(settings);
+        FolioData session;
+        session.cart = { lineAt(c.price, c.quantity) };
+        session.cart[0].title = QStringLiteral("Canvas");
+        session.priceAdjustment = c.adjustment;
+        session.customerName = QStringLiteral("Ada");
+        f.writeLibrary(session.toJson());
+        const QByteArray before = StoreFixture::readBytes(f.paths.libraryFile());
+
+        const auto store = f.makeStore();
+        ASSERT_EQ(store->cart().size(), 1u);
+        EXPECT_EQ(store->cart()[0].price, c.keptPrice);
+        EXPECT_EQ(store->cart()[0].quantity, c.keptQuantity);
+        EXPECT_EQ(store->priceAdjustment(), c.keptAdjustment);
+        EXPECT_FALSE(store->folioDirty());
+        ASSERT_TRUE(store->waitForSaves());
+
+        const bool rounded = c.keptPrice != c.price || c.keptAdjustment != c.adjustment || c.keptQuantity != c.quantity;
+        EXPECT_EQ(f.disk.count(QStringLiteral("library.json")), rounded ? 1 : 0);
+        const QByteArray saved = StoreFixture::readBytes(f.paths.libraryFile());
+        if (!rounded) {
+            EXPECT_EQ(saved, before);
+            continue;
+        }
+        const FolioData written = libraryreader::readLibrary(saved);
+        ASSERT_EQ(written.cart.size(), 1u);
+        EXPECT_EQ(written.cart[0].price, c.keptPrice);
+        EXPECT_EQ(written.cart[0].quantity, c.keptQuantity);
+        EXPECT_EQ(written.cart[0].title, QStringLiteral("Canvas"));
+        EXPECT_EQ(written.priceAdjustment, c.keptAdjustment);
+        EXPECT_EQ(written.customerName, QStringLiteral("Ada"));
+
+        // Back in a currency of two decimals, and after a restart, the cart
+        // shows what it showed.
+        settings = store->settings();
+        settings.currencyCode = QStringLiteral("GBP");
+        store->setSettings(settings);
+        ASSERT_TRUE(store->waitForSaves());
+        const auto restarted = f.makeStore();
+        ASSERT_EQ(restarted->cart().size(), 1u);
+        EXPECT_EQ(restarted->cart()[0].price, c.keptPrice);
+        EXPECT_EQ(restarted->totals().gross, store->totals().gross);
+    }
+}

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "model/FileNames.h"
+#include "store/FolioArchive.h"
 #include "store/StorageNames.h"
 
 #include <QDataStream>
@@ -159,4 +160,20 @@ Result<void> StoreFixture::landedLogo(ContentStore &store, const QUrl &file)
     return awaitCallback<Result<void>>([&](std::function<void(Result<void>)> done) {
         store.importLogo(file, std::move(done));
     }).value_or(Failure { QStringLiteral("no answer") });
+}
+
+FolioData StoreFixture::savedFolio(const QString &folio)
+{
+    const auto unpacked = FolioArchive::unpack(folio);
+    return unpacked ? FolioData::fromJson(jsonkit::parseJson(unpacked->manifest())) : FolioData {};
+}
+
+QStringList StoreFixture::picturesInFolio(const QString &folio)
+{
+    const auto unpacked = FolioArchive::unpack(folio);
+    if (!unpacked)
+        return {};
+    QStringList names = QDir(unpacked->assetsFolder()).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
 }

@@ -53,6 +53,10 @@ struct StoreFixture
 
     // Saves through the Folio worker and waits for the result.
     static bool saveFolio(ContentStore &store, const QUrl &destination);
+    // The session saved in a Folio file, and the names of the pictures it
+    // carries, sorted.
+    static FolioData savedFolio(const QString &folio);
+    static QStringList picturesInFolio(const QString &folio);
 
     // Runs a studio import (handing it the callback) and waits until it
     // calls back: what it refused. A callback that never comes fails the test.

@@ -27,13 +27,6 @@ QStringList entriesIn(const QString &folder)
     return names;
 }
 
-// The session saved in a Folio file.
-FolioData savedSession(const QString &folio)
-{
-    const auto unpacked = FolioArchive::unpack(folio);
-    return unpacked ? FolioData::fromJson(jsonkit::parseJson(unpacked->manifest())) : FolioData {};
-}
-
 // A session of three photos (the second undecided), a framed print with its
 // own picture and a digital-file line showing the first photo.
 void fillSession(StoreFixture &f, ContentStore &store)
@@ -161,7 +154,7 @@ TEST(StoreFolio, NewFolioBacksUpThenEmptiesAndPausesTheSafetyNets)
     store->waitForFolioWrites();
     const QString backups = f.paths.backupsFolder();
     EXPECT_EQ(entriesIn(backups), QStringList { QStringLiteral("Ann 2026-01-02 03-04-05.qfo") });
-    EXPECT_EQ(savedSession(backups + QStringLiteral("/Ann 2026-01-02 03-04-05.qfo")).items.size(), 3u);
+    EXPECT_EQ(StoreFixture::savedFolio(backups + QStringLiteral("/Ann 2026-01-02 03-04-05.qfo")).items.size(), 3u);
     EXPECT_TRUE(store->items().empty());
     EXPECT_TRUE(store->shuffledOrder().empty());
     EXPECT_TRUE(store->folioTags().empty());
@@ -262,7 +255,7 @@ TEST(StoreFolio, AutosaveTicks)
         EXPECT_EQ(store->folioDirty(), !c.autosaves);
         EXPECT_EQ(store->lastAutosave(), c.autosaves ? start.addSecs(120) : start);
         if (c.autosaves) {
-            EXPECT_TRUE(savedSession(url.toLocalFile()).items[0].isFavorite);
+            EXPECT_TRUE(StoreFixture::savedFolio(url.toLocalFile()).items[0].isFavorite);
             // Nothing changed since: later ticks leave the file alone.
             f.clock = start.addSecs(600);
             store->autosaveTick();
@@ -366,13 +359,6 @@ QStringList temporaryFilesIn(const QString &folder)
     return entriesIn(folder).filter(QRegularExpression(AtomicFile::temporaryNamePattern()));
 }
 
-// The names of the pictures a Folio file carries.
-QStringList picturesIn(const QString &folio)
-{
-    const auto unpacked = FolioArchive::unpack(folio);
-    return unpacked ? entriesIn(unpacked->assetsFolder()) : QStringList {};
-}
-
 } // namespace
 
 TEST(StoreFolio, RemovingALineAndANewFolioGoOnWhileAFolioWriteIsHeldAndThePicturesGoAfterIt)
@@ -404,12 +390,12 @@ TEST(StoreFolio, RemovingALineAndANewFolioGoOnWhileAFolioWriteIsHeldAndThePictur
     QTRY_VERIFY(!QFileInfo::exists(print) && !QFileInfo::exists(album.thumbnailPath));
     ASSERT_TRUE(store->waitForFolioWrites());
     EXPECT_EQ(saved, std::optional<bool>(true));
-    EXPECT_TRUE(picturesIn(url.toLocalFile()).contains(QStringLiteral("print.png")));
+    EXPECT_TRUE(StoreFixture::picturesInFolio(url.toLocalFile()).contains(QStringLiteral("print.png")));
     const QStringList backups = entriesIn(f.paths.backupsFolder());
     ASSERT_EQ(backups.size(), 1);
-    EXPECT_TRUE(picturesIn(f.paths.backupsFolder() + u'/' + backups[0]).contains(QStringLiteral("album.png")));
+    EXPECT_TRUE(StoreFixture::picturesInFolio(f.paths.backupsFolder() + u'/' + backups[0]).contains(QStringLiteral("album.png")));
     // The photos' own pictures stay: only the order's went.
-    for (const ImageItem &image : savedSession(url.toLocalFile()).items)
+    for (const ImageItem &image : StoreFixture::savedFolio(url.toLocalFile()).items)
         EXPECT_TRUE(QFileInfo::exists(image.displayPath));
 }
 
@@ -449,13 +435,13 @@ struct HeldBackupAndSaveAs
 // Every picture the Folio's manifest names is in the Folio.
 void expectEveryPictureNamedIsCarried(const QString &folio)
 {
-    const FolioData session = savedSession(folio);
+    const FolioData session = StoreFixture::savedFolio(folio);
     QStringList named;
     for (const ImageItem &image : session.items)
         named << image.displayPath << image.thumbnailPath;
     for (const CartItem &line : session.cart)
         named << line.thumbnailPath;
-    const QStringList carried = picturesIn(folio);
+    const QStringList carried = StoreFixture::picturesInFolio(folio);
     for (const QString &path : named)
         EXPECT_TRUE(carried.contains(QFileInfo(path).fileName())) << "not in the Folio: " << path.toStdString();
 }
@@ -493,7 +479,7 @@ void saveAsAfterARemovalQueuedBehindABackup(bool backupHeld)
     ASSERT_TRUE(store->waitForFolioWrites());
     EXPECT_EQ(saved, std::optional<bool>(true));
 
-    ASSERT_EQ(savedSession(saveAs).items.size(), 3u);
+    ASSERT_EQ(StoreFixture::savedFolio(saveAs).items.size(), 3u);
     expectEveryPictureNamedIsCarried(saveAs);
     // Opened elsewhere, photo a is there with its pictures.
     StoreFixture there;
@@ -538,7 +524,7 @@ TEST(StoreFolio, AQueuedRemovalWaitsForTheSaveQueuedAfterItThatReadsTheFile)
     held.saveAsGate.open();
     ASSERT_TRUE(store.waitForFolioWrites());
     EXPECT_EQ(saved, std::optional<bool>(true));
-    ASSERT_EQ(savedSession(held.saveAs).cart.size(), 2u);
+    ASSERT_EQ(StoreFixture::savedFolio(held.saveAs).cart.size(), 2u);
     expectEveryPictureNamedIsCarried(held.saveAs);
     // Then it goes, and the cache folder with it.
     EXPECT_FALSE(QFileInfo::exists(held.f.paths.cacheFolder()));
@@ -618,7 +604,7 @@ TEST(StoreFolio, ASaveFlushedPastTheStallLimitLandsAsSavedAndANewerSaveOfTheFile
     // Each save is told what happened to it, and the newer one is the file.
     EXPECT_EQ(older, std::optional<bool>(true));
     EXPECT_EQ(newer, std::optional<bool>(true));
-    EXPECT_EQ(savedSession(url.toLocalFile()).customerName, QStringLiteral("Ann Newer"));
+    EXPECT_EQ(StoreFixture::savedFolio(url.toLocalFile()).customerName, QStringLiteral("Ann Newer"));
     EXPECT_EQ(temporaryFilesIn(f.tmp.path()), QStringList {});
     EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("writeFolio failed")));
 }

@@ -313,6 +313,39 @@ TEST(StoreSession, ClearLibraryKeepsTheOrderAndDeletesTheCache)
     EXPECT_EQ(f.events, QStringList { QStringLiteral("saved") });
 }
 
+// "Remove All Images" with no Folio write under way: a digital-file line
+// shows its photo's thumbnail, which lives in the cache folder; it stays, for
+// as long as the line names it, and everything else of the cache goes.
+TEST(StoreSession, ClearLibraryKeepsThePictureADigitalFileLineShows)
+{
+    StoreFixture f;
+    const auto store = f.makeStore();
+    const ImageItem a = f.makeImage(QStringLiteral("a.jpg"));
+    const ImageItem b = f.makeImage(QStringLiteral("b.jpg"));
+    store->setItems({ a, b });
+    store->addDigitalFiles(QStringLiteral("Digital file"), 15, { b });
+    f.settle(*store);
+    ASSERT_EQ(store->cart().size(), 1u);
+    const CartItem line = store->cart()[0];
+    ASSERT_EQ(line.thumbnailPath, b.thumbnailPath);
+
+    store->clearLibrary();
+    EXPECT_TRUE(store->items().empty());
+    EXPECT_EQ(store->cart(), std::vector<CartItem> { line });
+    EXPECT_TRUE(QFileInfo::exists(b.thumbnailPath)) << "the line's picture was deleted";
+    for (const QString &gone : { a.displayPath, a.thumbnailPath, b.displayPath }) {
+        SCOPED_TRACE(gone.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(gone));
+    }
+    EXPECT_EQ(QDir(f.paths.cacheFolder()).entryList(QDir::Files), QStringList { QFileInfo(b.thumbnailPath).fileName() });
+
+    // Saved with its picture; the picture goes with the line.
+    ASSERT_TRUE(store->waitForSaves());
+    EXPECT_EQ(f.makeStore()->cart(), std::vector<CartItem> { line });
+    store->removeCartLine(line.id);
+    EXPECT_FALSE(QFileInfo::exists(b.thumbnailPath));
+}
+
 TEST(StoreSession, TheFirstDecisionStartsTheTimerOnce)
 {
     StoreFixture f;
