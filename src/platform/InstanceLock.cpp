@@ -4,13 +4,66 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int knockAnswerMs = 1000;
+
+// A socket's path fits in sockaddr_un with its closing zero.
+constexpr qsizetype longestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// A folder that no other user can have made or can enter: a folder itself,
+// not a link that its maker could later point elsewhere, ours, and closed to
+// everyone else.
+Result<void> checkPrivate(const QString &folder)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return Failure { QStringLiteral("%1 is missing").arg(folder) };
+    if (S_ISLNK(info.st_mode))
+        return Failure { QStringLiteral("%1 is a link").arg(folder) };
+    if (!S_ISDIR(info.st_mode))
+        return Failure { QStringLiteral("%1 is not a folder").arg(folder) };
+    if (info.st_uid != ::geteuid())
+        return Failure { QStringLiteral("%1 belongs to another user").arg(folder) };
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return Failure { QStringLiteral("%1 is open to other users").arg(folder) };
+    return {};
+}
+
+// The socket called name in folder, when the folder is private and the path
+// fits.
+Result<QString> socketIn(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return Failure { QStringLiteral("no runtime folder") };
+    if (const Result<void> checked = checkPrivate(folder); !checked)
+        return Failure { checked.error() };
+    const QString path = folder + QLatin1Char('/') + name;
+    if (QFile::encodeName(path).size() > longestSocketPath)
+        return Failure { QStringLiteral("%1 is too long for a socket").arg(path) };
+    return path;
+}
+
+// Our own folder for the socket, made for this user alone when missing.
+QString ownSocketFolder()
+{
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kestova/sockets");
+    if (QDir().mkpath(QFileInfo(folder).path()))
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
 
 } // namespace
 
@@ -31,11 +84,21 @@ QString InstanceLock::lockPath() const
     return m_folder + QLatin1Char('/') + lockFileName;
 }
 
-QString InstanceLock::serverName() const
+Result<QString> InstanceLock::socketPath() const
 {
     const QByteArray folder = QDir(m_folder).canonicalPath().toUtf8();
     const QByteArray digest = QCryptographicHash::hash(folder.isEmpty() ? m_folder.toUtf8() : folder, QCryptographicHash::Sha256);
-    return QStringLiteral("kestova-") + QString::fromLatin1(digest.toHex().left(24));
+    const QString name = QStringLiteral("kestova-") + QString::fromLatin1(digest.toHex().left(24));
+    // Qt gives $XDG_RUNTIME_DIR, else <temp>/runtime-<user> (made for this
+    // user when missing), and nothing when the one it would give is another
+    // user's, open to others or a link.
+    const Result<QString> inRuntime = socketIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), name);
+    if (inRuntime)
+        return inRuntime;
+    const Result<QString> inOwn = socketIn(ownSocketFolder(), name);
+    if (inOwn)
+        return inOwn;
+    return Failure { QStringLiteral("no private folder for the socket: %1; %2").arg(inRuntime.error(), inOwn.error()) };
 }
 
 InstanceLock::Outcome InstanceLock::acquire()
@@ -55,12 +118,17 @@ InstanceLock::Outcome InstanceLock::acquire()
 
 void InstanceLock::listen()
 {
+    const Result<QString> path = socketPath();
+    if (!path) {
+        systemlog::logFailure(QStringLiteral("listening for other starts"), path.error());
+        return;
+    }
     m_server = new QLocalServer(this);
     // Only this user's programs may knock.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A name left by a copy that was killed belongs to nobody: the lock is ours.
-    QLocalServer::removeServer(serverName());
-    if (!m_server->listen(serverName())) {
+    // A socket left by a copy that was killed belongs to nobody: the lock is ours.
+    QLocalServer::removeServer(*path);
+    if (!m_server->listen(*path)) {
         systemlog::logFailure(QStringLiteral("listening for other starts"), m_server->errorString());
         return;
     }
@@ -76,6 +144,15 @@ void InstanceLock::listen()
 
 void InstanceLock::knock(std::function<void()> done)
 {
+    const Result<QString> path = socketPath();
+    if (!path) {
+        systemlog::logFailure(QStringLiteral("knocking on the running copy"), path.error());
+        QTimer::singleShot(0, this, [done = std::move(done)] {
+            if (done)
+                done();
+        });
+        return;
+    }
     auto *socket = new QLocalSocket(this);
     auto finished = std::make_shared<bool>(false);
     auto finish = [socket, finished, done = std::move(done)] {
@@ -91,5 +168,5 @@ void InstanceLock::knock(std::function<void()> done)
     connect(socket, &QLocalSocket::disconnected, this, finish);
     connect(socket, &QLocalSocket::errorOccurred, this, finish);
     QTimer::singleShot(knockAnswerMs, this, finish);
-    socket->connectToServer(serverName());
+    socket->connectToServer(*path);
 }

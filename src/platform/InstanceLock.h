@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -16,6 +18,11 @@ class QLocalServer;
 //
 // The lock is the system's: a copy that crashed or was killed leaves a lock
 // that the next start sees is stale (its process is gone) and takes over.
+//
+// The door is a local socket in a folder that only this user can have made
+// (the runtime folder, else one in the cache folder), never in the shared
+// temporary folder, where another user could take the name first and so
+// hear the knocks and keep the running copy from listening.
 class InstanceLock : public QObject
 {
     Q_OBJECT
@@ -40,8 +47,10 @@ public:
     void knock(std::function<void()> done);
 
     QString lockPath() const;
-    // The name the running copy listens under; made from the folder's path.
-    QString serverName() const;
+    // Where the running copy listens: a socket named after the data folder in
+    // this user's private folder, which is made when missing. A failure says
+    // why there is no such folder; then no start is heard.
+    Result<QString> socketPath() const;
 
 signals:
     // Another start on the same folder asked for the window.

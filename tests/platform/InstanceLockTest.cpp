@@ -1,11 +1,24 @@
 #include "platform/InstanceLock.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,4 +77,198 @@ TEST(InstanceLock, TheLockGoesWithItsHolder)
     }
     InstanceLock next(folder.path());
     EXPECT_EQ(next.acquire(), InstanceLock::Outcome::Held);
+}
+
+namespace {
+
+// An environment variable changed for one test and put back as it was.
+class EnvironmentOverride
+{
+public:
+    EnvironmentOverride(const char *name, const QString &value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_was(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentOverride()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_was);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_was;
+};
+
+// The socket's name for the data folder, in the shared temporary folder,
+// where any local user can take a name first.
+QString nameInSharedTemporaryFolder(const QString &folder)
+{
+    const QByteArray digest = QCryptographicHash::hash(QDir(folder).canonicalPath().toUtf8(), QCryptographicHash::Sha256);
+    return QDir::tempPath() + QStringLiteral("/kestova-") + QString::fromLatin1(digest.toHex().left(24));
+}
+
+// A second start's knock, and whether the running copy heard it.
+void expectKnockHeard(InstanceLock &running, const QString &folder)
+{
+    QSignalSpy knocked(&running, &InstanceLock::anotherStartKnocked);
+    InstanceLock second(folder);
+    ASSERT_EQ(second.acquire(), InstanceLock::Outcome::HeldElsewhere);
+    bool done = false;
+    second.knock([&done] { done = true; });
+    QTRY_VERIFY(done);
+    QTRY_COMPARE(knocked.count(), 1);
+}
+
+} // namespace
+
+// Another user can take the name in the shared temporary folder before the
+// program starts: a program of theirs listening under it, or a folder, which
+// nobody else can remove (root can remove another user's socket, but no one
+// a folder by the name of a file).
+TEST(InstanceLock, ANameTakenInTheSharedTemporaryFolderNeitherSilencesTheRunningCopyNorHearsTheKnock)
+{
+    for (const bool listening : { true, false }) {
+        SCOPED_TRACE(listening ? "a program listening under the name" : "a folder by the name");
+        QTemporaryDir folder;
+        const QString taken = nameInSharedTemporaryFolder(folder.path());
+        QLocalServer squatter;
+        if (listening)
+            ASSERT_TRUE(squatter.listen(taken)) << squatter.errorString().toStdString();
+        else
+            ASSERT_TRUE(QDir().mkdir(taken));
+        const auto cleanUp = qScopeGuard([&] {
+            squatter.close();
+            QDir().rmdir(taken);
+        });
+        QSignalSpy squatterHeard(&squatter, &QLocalServer::newConnection);
+
+        InstanceLock running(folder.path());
+        ASSERT_EQ(running.acquire(), InstanceLock::Outcome::Held);
+        expectKnockHeard(running, folder.path());
+        EXPECT_EQ(squatterHeard.count(), 0);
+        EXPECT_FALSE(squatter.hasPendingConnections());
+    }
+}
+
+// The runtime folder, the one Qt falls back to in the temporary folder and
+// our own in the cache folder, each made the same wrong way: the lock still
+// works, but nothing listens or knocks in any of them.
+TEST(InstanceLock, AFolderThatIsNotPrivateIsNeverUsedForTheDoor)
+{
+    struct Wrong
+    {
+        const char *what;
+        std::function<void(const QString &)> make;
+        bool canHoldASocket;
+        bool onlyRoot = false; // only root can give a folder away
+    };
+    const auto privateFolder = [](const QString &path) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    };
+    const std::vector<Wrong> wrongs {
+        { "open to other users",
+            [](const QString &path) {
+                ASSERT_TRUE(QDir().mkpath(path));
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+            },
+            true },
+        { "another user's",
+            [&](const QString &path) {
+                privateFolder(path);
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            },
+            true, true },
+        { "a link, which its maker could point elsewhere",
+            [&](const QString &path) {
+                privateFolder(path + QStringLiteral(".target"));
+                ASSERT_TRUE(QFile::link(path + QStringLiteral(".target"), path));
+            },
+            true },
+        { "a file",
+            [](const QString &path) {
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            },
+            false },
+    };
+    const passwd *user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    for (const Wrong &wrong : wrongs) {
+        SCOPED_TRACE(wrong.what);
+        if (wrong.onlyRoot && ::geteuid() != 0)
+            continue;
+        QTemporaryDir folder;
+        QTemporaryDir scratch;
+        const QString name = QFileInfo(InstanceLock(folder.path()).socketPath().valueOr(QString())).fileName();
+        ASSERT_FALSE(name.isEmpty());
+        const QStringList wrongFolders { scratch.filePath(QStringLiteral("runtime")),
+            scratch.filePath(QStringLiteral("tmp/runtime-")) + QString::fromLocal8Bit(user->pw_name),
+            scratch.filePath(QStringLiteral("cache/Kestova/sockets")) };
+        for (const QString &path : wrongFolders) {
+            ASSERT_NO_FATAL_FAILURE(wrong.make(path));
+        }
+        const EnvironmentOverride runtime("XDG_RUNTIME_DIR", wrongFolders.at(0));
+        const EnvironmentOverride temporary("TMPDIR", scratch.filePath(QStringLiteral("tmp")));
+        const EnvironmentOverride cache("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")));
+
+        // Other users' programs listening in them.
+        std::vector<std::unique_ptr<QLocalServer>> squatters;
+        std::vector<std::unique_ptr<QSignalSpy>> squattersHeard;
+        if (wrong.canHoldASocket) {
+            for (const QString &path : wrongFolders) {
+                squatters.push_back(std::make_unique<QLocalServer>());
+                ASSERT_TRUE(squatters.back()->listen(path + QLatin1Char('/') + name));
+                squattersHeard.push_back(std::make_unique<QSignalSpy>(squatters.back().get(), &QLocalServer::newConnection));
+            }
+        }
+        const auto entries = [&] {
+            QStringList all;
+            for (const QString &path : wrongFolders)
+                all << QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+            return all;
+        };
+        const QStringList before = entries();
+
+        InstanceLock running(folder.path());
+        ASSERT_EQ(running.acquire(), InstanceLock::Outcome::Held);
+        EXPECT_FALSE(running.socketPath().ok());
+        InstanceLock second(folder.path());
+        ASSERT_EQ(second.acquire(), InstanceLock::Outcome::HeldElsewhere);
+        bool done = false;
+        second.knock([&done] { done = true; });
+        QTRY_VERIFY(done);
+        for (const auto &heard : squattersHeard)
+            EXPECT_EQ(heard->count(), 0);
+        EXPECT_EQ(entries(), before);
+    }
+}
+
+TEST(InstanceLock, ARuntimeFolderTooDeepForASocketGivesWayToOurOwnFolder)
+{
+    QTemporaryDir scratch;
+    // A socket's path holds 107 bytes.
+    const QString deep = scratch.filePath(QString(100, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const EnvironmentOverride runtime("XDG_RUNTIME_DIR", deep);
+
+    QTemporaryDir folder;
+    InstanceLock running(folder.path());
+    ASSERT_EQ(running.acquire(), InstanceLock::Outcome::Held);
+    const Result<QString> door = running.socketPath();
+    ASSERT_TRUE(door.ok()) << door.error().toStdString();
+    EXPECT_TRUE(door->startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')))
+        << door->toStdString();
+    expectKnockHeard(running, folder.path());
 }
