@@ -2,6 +2,7 @@
 #include "FirstShowLog.h"
 #include "FolioCommands.h"
 #include "MainWindow.h"
+#include "OtherComputerLock.h"
 #include "StoreFolioSession.h"
 #include "WindowPlacement.h"
 
@@ -82,7 +83,16 @@ int main(int argc, char **argv)
     // One copy per data folder: two copies would each save over the other's
     // changes. Before anything reads or writes the folder.
     InstanceLock instance(StoragePaths::forCurrentUser().libraryFolder());
-    if (instance.acquire() == InstanceLock::Outcome::HeldElsewhere)
+    InstanceLock::Outcome outcome = instance.acquire();
+    // A lock that another computer holds: the photographer decides, and
+    // "Quit" ends this start untouched, as a second start ends.
+    if (outcome == InstanceLock::Outcome::HeldOnAnotherComputer) {
+        QtDialogs startDialogs;
+        outcome = othercomputerlock::askToOpenAnyway(instance, startDialogs);
+        if (outcome == InstanceLock::Outcome::HeldOnAnotherComputer)
+            return 0;
+    }
+    if (outcome == InstanceLock::Outcome::HeldElsewhere)
         return endSecondStart(app, instance);
 
     // Logout and shutdown end the event loop at once; the window's end step

@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -65,6 +66,31 @@ QString ownSocketFolder()
     return folder;
 }
 
+InstanceLock::Outcome unlockable(const QString &lockPath)
+{
+    systemlog::logFailure(QStringLiteral("locking the data folder"),
+        QStringLiteral("%1 could not be made; another copy of Kestova would not be noticed").arg(lockPath));
+    return InstanceLock::Outcome::Unlockable;
+}
+
+// The lock names this computer when Qt checks its holder: Qt writes the
+// computer's id under its name and trusts the id over the name, so this
+// computer under an earlier name is still this one.
+bool namesThisComputer(const QString &lockPath, const QString &hostName)
+{
+    QByteArray hostId;
+    QFile file(lockPath);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (int line = 0; line < 4; ++line)
+            hostId = file.readLine();
+        hostId = hostId.trimmed();
+    }
+    const QByteArray ourId = QSysInfo::machineUniqueId();
+    if (!hostId.isEmpty() && !ourId.isEmpty())
+        return hostId == ourId;
+    return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString &dataFolder, QObject *parent)
@@ -109,11 +135,42 @@ InstanceLock::Outcome InstanceLock::acquire()
         listen();
         return Outcome::Held;
     }
-    if (m_lock.error() == QLockFile::LockFailedError)
+    if (m_lock.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host;
+        if (m_lock.getLockInfo(&pid, &host, nullptr) && !namesThisComputer(lockPath(), host)) {
+            m_holderPid = pid;
+            m_holderComputer = host;
+            return Outcome::HeldOnAnotherComputer;
+        }
         return Outcome::HeldElsewhere;
-    systemlog::logFailure(QStringLiteral("locking the data folder"),
-        QStringLiteral("%1 could not be made; another copy of Kestova would not be noticed").arg(lockPath()));
-    return Outcome::Unlockable;
+    }
+    return unlockable(lockPath());
+}
+
+InstanceLock::Outcome InstanceLock::takeOver()
+{
+    if (m_lock.isLocked())
+        return Outcome::Held;
+    // Only the lock the photographer was told about. Qt takes the file's
+    // system lock before it deletes the file, so a copy on this computer that
+    // holds it keeps it.
+    qint64 pid = 0;
+    QString host;
+    const bool asked = !m_holderComputer.isEmpty() && m_lock.getLockInfo(&pid, &host, nullptr) && pid == m_holderPid
+        && host == m_holderComputer;
+    if (asked && m_lock.removeStaleLockFile())
+        systemlog::logSystem(QStringLiteral("took over the data folder's lock from \u201c%1\u201d").arg(host));
+    if (m_lock.tryLock(0)) {
+        listen();
+        return Outcome::Held;
+    }
+    return m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere : unlockable(lockPath());
+}
+
+QString InstanceLock::holderComputer() const
+{
+    return m_holderComputer;
 }
 
 void InstanceLock::listen()

@@ -18,6 +18,9 @@ class QLocalServer;
 //
 // The lock is the system's: a copy that crashed or was killed leaves a lock
 // that the next start sees is stale (its process is gone) and takes over.
+// A lock made on another computer (a home folder that two computers share)
+// cannot be checked from here; the start names that computer, and the
+// photographer may take the lock over.
 //
 // The door is a local socket in a folder that only this user can have made
 // (the runtime folder, else one in the cache folder), never in the shared
@@ -31,7 +34,8 @@ public:
 
     enum class Outcome {
         Held, // this process holds the folder
-        HeldElsewhere, // a running copy holds it
+        HeldElsewhere, // a running copy on this computer holds it
+        HeldOnAnotherComputer, // the lock names another computer (holderComputer()), whose copy cannot be checked
         Unlockable, // no lock could be made (a read-only folder, say): the program runs unguarded
     };
 
@@ -41,6 +45,16 @@ public:
     // Takes the folder, or finds who holds it. Held: later starts are
     // listened for from here on. Never waits.
     Outcome acquire();
+
+    // After HeldOnAnotherComputer, once the photographer chose to open here
+    // anyway: removes the lock that was named, never another, and takes the
+    // folder. Held; HeldElsewhere when another copy holds it by now (a copy on
+    // this computer keeps its lock); Unlockable as from acquire(). Never
+    // waits.
+    Outcome takeOver();
+
+    // The computer named by the lock that acquire() found it could not check.
+    QString holderComputer() const;
 
     // A later start: asks the running copy to bring its window forward, then
     // calls done on this thread (also when nobody answered within a second).
@@ -62,4 +76,7 @@ private:
     QString m_folder;
     QLockFile m_lock;
     QLocalServer *m_server = nullptr;
+    // The holder acquire() could not check, as its lock named it.
+    qint64 m_holderPid = 0;
+    QString m_holderComputer;
 };

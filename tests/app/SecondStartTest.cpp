@@ -133,3 +133,26 @@ TEST(SecondStart, ACopyThatWasKilledLeavesNoLockThatBlocksTheNext)
     EXPECT_TRUE(next.waitForLog(firstShown)) << next.log().toStdString();
     EXPECT_FALSE(next.log().contains(QStringLiteral("already open"))) << next.log().toStdString();
 }
+
+// The lock of a copy on another computer (a home folder that two computers
+// share) cannot be checked from here: the start asks the photographer, and
+// touches nothing while it asks.
+TEST(SecondStart, ALockFromAnotherComputerIsAskedAboutInsteadOfEndingTheStart)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestova");
+    ASSERT_TRUE(QDir().mkpath(data));
+    {
+        QFile lock(data + QStringLiteral("/instance.lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nkestova\nstudio-mac\n");
+    }
+    const QMap<QString, QByteArray> before = snapshot(data);
+
+    Program start;
+    start.start();
+    ASSERT_TRUE(start.waitForLog(QStringLiteral("asking whether to open anyway"))) << start.log().toStdString();
+    EXPECT_TRUE(start.log().contains(QStringLiteral("studio-mac"))) << start.log().toStdString();
+    EXPECT_EQ(start.process().state(), QProcess::Running);
+    EXPECT_FALSE(start.log().contains(QStringLiteral("already open"))) << start.log().toStdString();
+    EXPECT_EQ(snapshot(data), before);
+}

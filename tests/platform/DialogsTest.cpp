@@ -1,6 +1,7 @@
 #include "app/GrabSupport.h"
 #include "platform/Preferences.h"
 #include "platform/QtDialogs.h"
+#include "support/ButtonWithText.h"
 #include "support/FakeDialogs.h"
 #include "support/RealClick.h"
 
@@ -69,16 +70,6 @@ template <class Dialog> void whenModalShows(std::function<void(Dialog &)> act)
 void whenAlertShows(std::function<void(QMessageBox &)> act)
 {
     whenModalShows<QMessageBox>(std::move(act));
-}
-
-QPushButton *buttonWithText(QMessageBox &box, const QString &text)
-{
-    const auto buttons = box.buttons();
-    for (QAbstractButton *b : buttons) {
-        if (b->text() == text)
-            return qobject_cast<QPushButton *>(b);
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/InstanceLock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -107,6 +109,16 @@ private:
     bool m_wasSet;
     QByteArray m_was;
 };
+
+// A lock file as Qt writes it: the holder's process id, its program, its
+// computer's name and, since Qt 5.10, that computer's id and its boot's id,
+// one a line.
+void writeLock(const QString &path, const QByteArrayList &lines)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(lines.join('\n') + '\n'), lines.join('\n').size() + 1);
+}
 
 // The socket's name for the data folder, in the shared temporary folder,
 // where any local user can take a name first.
@@ -271,4 +283,92 @@ TEST(InstanceLock, ARuntimeFolderTooDeepForASocketGivesWayToOurOwnFolder)
     EXPECT_TRUE(door->startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')))
         << door->toStdString();
     expectKnockHeard(running, folder.path());
+}
+
+// A lock made on another computer cannot be checked from here; one made on
+// this computer under an earlier name is checked as Qt checks it, by the
+// computer's id.
+TEST(InstanceLock, ALockNamingAnotherComputerSaysWhichComputer)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArrayList lines;
+    };
+    const std::vector<Case> cases {
+        { "as Qt wrote it before 5.10", { "4242", "kestova", "studio-mac" } },
+        { "with that computer's id",
+            { "4242", "kestova", "studio-mac", "0123456789abcdef0123456789abcdef", "01234567-89ab-cdef-0123-456789abcdef" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        InstanceLock start(folder.path());
+        writeLock(start.lockPath(), c.lines);
+        EXPECT_EQ(start.acquire(), InstanceLock::Outcome::HeldOnAnotherComputer);
+        EXPECT_EQ(start.holderComputer(), QStringLiteral("studio-mac"));
+    }
+}
+
+TEST(InstanceLock, ALockFromThisComputerUnderAnEarlierNameIsChecked)
+{
+    const QByteArray thisComputer = QSysInfo::machineUniqueId();
+    if (thisComputer.isEmpty())
+        GTEST_SKIP() << "this computer has no id";
+    const QByteArray alive = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    struct Case
+    {
+        const char *what;
+        QByteArrayList lines;
+        InstanceLock::Outcome expected;
+    };
+    const std::vector<Case> cases {
+        { "its copy running", { alive, program, "old-name", thisComputer, QSysInfo::bootUniqueId() },
+            InstanceLock::Outcome::HeldElsewhere },
+        { "restarted since (a power cut)",
+            { "4242", "kestova", "old-name", thisComputer, "01234567-89ab-cdef-0123-456789abcdef" },
+            InstanceLock::Outcome::Held },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        InstanceLock start(folder.path());
+        writeLock(start.lockPath(), c.lines);
+        EXPECT_EQ(start.acquire(), c.expected);
+        EXPECT_TRUE(start.holderComputer().isEmpty());
+    }
+}
+
+TEST(InstanceLock, TakingOverALockFromAnotherComputerMakesItThisCopys)
+{
+    QTemporaryDir folder;
+    InstanceLock start(folder.path());
+    writeLock(start.lockPath(), { "4242", "kestova", "studio-mac" });
+    ASSERT_EQ(start.acquire(), InstanceLock::Outcome::HeldOnAnotherComputer);
+
+    EXPECT_EQ(start.takeOver(), InstanceLock::Outcome::Held);
+    qint64 pid = 0;
+    QString host;
+    ASSERT_TRUE(QLockFile(start.lockPath()).getLockInfo(&pid, &host, nullptr));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(host, QSysInfo::machineHostName());
+    // Later starts find it held here, and are heard.
+    expectKnockHeard(start, folder.path());
+}
+
+TEST(InstanceLock, TakingOverLeavesALockThatACopyOnThisComputerTookMeanwhile)
+{
+    QTemporaryDir folder;
+    InstanceLock start(folder.path());
+    writeLock(start.lockPath(), { "4242", "kestova", "studio-mac" });
+    ASSERT_EQ(start.acquire(), InstanceLock::Outcome::HeldOnAnotherComputer);
+    // The other computer's copy ends, and a copy here starts, while the
+    // photographer reads the question.
+    ASSERT_TRUE(QFile::remove(start.lockPath()));
+    InstanceLock here(folder.path());
+    ASSERT_EQ(here.acquire(), InstanceLock::Outcome::Held);
+
+    EXPECT_EQ(start.takeOver(), InstanceLock::Outcome::HeldElsewhere);
+    expectKnockHeard(here, folder.path());
 }
