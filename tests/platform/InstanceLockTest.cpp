@@ -357,18 +357,41 @@ TEST(InstanceLock, TakingOverALockFromAnotherComputerMakesItThisCopys)
     expectKnockHeard(start, folder.path());
 }
 
-TEST(InstanceLock, TakingOverLeavesALockThatACopyOnThisComputerTookMeanwhile)
+// The other computer's copy ends, and another copy takes the folder, while
+// the photographer reads the question: only the lock that was named is
+// taken over.
+TEST(InstanceLock, TakingOverLeavesALockThatAnotherCopyTookMeanwhile)
 {
-    QTemporaryDir folder;
-    InstanceLock start(folder.path());
-    writeLock(start.lockPath(), { "4242", "kestova", "studio-mac" });
-    ASSERT_EQ(start.acquire(), InstanceLock::Outcome::HeldOnAnotherComputer);
-    // The other computer's copy ends, and a copy here starts, while the
-    // photographer reads the question.
-    ASSERT_TRUE(QFile::remove(start.lockPath()));
-    InstanceLock here(folder.path());
-    ASSERT_EQ(here.acquire(), InstanceLock::Outcome::Held);
+    struct Meanwhile
+    {
+        const char *what;
+        qint64 pid;
+        QString computer;
+    };
+    const std::vector<Meanwhile> cases {
+        { "a copy on this computer", QCoreApplication::applicationPid(), QSysInfo::machineHostName() },
+        { "a copy on a third computer", 5151, QStringLiteral("front-desk") },
+    };
+    for (const Meanwhile &meanwhile : cases) {
+        SCOPED_TRACE(meanwhile.what);
+        QTemporaryDir folder;
+        InstanceLock start(folder.path());
+        writeLock(start.lockPath(), { "4242", "kestova", "studio-mac" });
+        ASSERT_EQ(start.acquire(), InstanceLock::Outcome::HeldOnAnotherComputer);
+        ASSERT_TRUE(QFile::remove(start.lockPath()));
+        std::unique_ptr<InstanceLock> here;
+        if (meanwhile.pid == QCoreApplication::applicationPid()) {
+            here = std::make_unique<InstanceLock>(folder.path());
+            ASSERT_EQ(here->acquire(), InstanceLock::Outcome::Held);
+        } else {
+            writeLock(start.lockPath(), { QByteArray::number(meanwhile.pid), "kestova", meanwhile.computer.toUtf8() });
+        }
 
-    EXPECT_EQ(start.takeOver(), InstanceLock::Outcome::HeldElsewhere);
-    expectKnockHeard(here, folder.path());
+        EXPECT_EQ(start.takeOver(), InstanceLock::Outcome::HeldElsewhere);
+        qint64 pid = 0;
+        QString computer;
+        ASSERT_TRUE(QLockFile(start.lockPath()).getLockInfo(&pid, &computer, nullptr));
+        EXPECT_EQ(pid, meanwhile.pid);
+        EXPECT_EQ(computer, meanwhile.computer);
+    }
 }
