@@ -79,7 +79,7 @@ bool ContentStore::waitForFolioWrites(std::chrono::milliseconds limit)
     const auto deadline = quitdeadline::Clock::now() + limit;
     // A write held for the cart pictures goes to the writer once they are in.
     const bool pictures = landCartPicturesUntil(deadline);
-    const bool folios = m_folioWriter.waitForWrites(limit);
+    const bool folios = m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline));
     // A Folio save's completion waits for the saved files too.
     const bool saves = m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
     return pictures && folios && saves && m_folioWritesHeld == 0;

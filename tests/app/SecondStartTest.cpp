@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -141,11 +142,15 @@ TEST(SecondStart, ALockFromAnotherComputerIsAskedAboutInsteadOfEndingTheStart)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestova");
     ASSERT_TRUE(QDir().mkpath(data));
+    const QString lockPath = data + QStringLiteral("/instance.lock");
     {
-        QFile lock(data + QStringLiteral("/instance.lock"));
+        QFile lock(lockPath);
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
         lock.write("4242\nkestova\nstudio-mac\n");
     }
+    // The data folder serves the other tests of this program: the other
+    // computer's lock goes with this test, after the start it asked.
+    const auto removeLock = qScopeGuard([lockPath] { QFile::remove(lockPath); });
     const QMap<QString, QByteArray> before = snapshot(data);
 
     Program start;
