@@ -405,8 +405,9 @@ void MainWindow::endProgram()
 
 void MainWindow::waitAtQuit()
 {
+    // Counted from a signal that asked for the end, when one did.
+    quitdeadline::set(quitdeadline::askedAt() + m_services.quitWaitLimit);
     const auto deadline = quitdeadline::Clock::now() + quitdeadline::bounded(m_services.quitWaitLimit);
-    quitdeadline::set(deadline);
     prepareQuit();
     m_quitPrepared = false;
     m_services.store.waitForWritesUntil(deadline);

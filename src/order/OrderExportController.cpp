@@ -56,14 +56,21 @@ void OrderExportController::whenPdfReady(const QString &path, const QDateTime &a
     m_store.requestLogoPicture();
     // The order as it is now; a line added a moment ago takes its picture
     // once drawn, so that the PDF shows every line as the cart does.
-    m_store.whenCartPicturesDrawn(
-        [receiver = QPointer<const QObject>(&m_receiver), writer = m_writers.pdf, document = OrderDocument::fromStore(m_store),
-            at, locale = QLocale(), path, then = std::move(then)](const ContentStore::CartPictures &pictures) mutable {
-            if (!receiver)
-                return;
-            ContentStore::takeCartPictures(document.lines, pictures);
-            then([writer, document, at, locale, path] { return writer(orderpdf::orderPages(document, at, locale), path); });
+    m_store.whenCartPicturesDrawn([receiver = QPointer<const QObject>(&m_receiver), store = &m_store, writer = m_writers.pdf,
+                                      document = OrderDocument::fromStore(m_store), at, locale = QLocale(), path,
+                                      then = std::move(then)](const ContentStore::CartPictures &pictures) mutable {
+        if (!receiver)
+            return;
+        ContentStore::takeCartPictures(document.lines, pictures);
+        // The pages are drawn on the worker from the lines' picture files:
+        // they stay until then, whatever becomes of the lines meanwhile.
+        QStringList lineFiles;
+        for (const CartItem &line : document.lines)
+            lineFiles << line.thumbnailPath;
+        then([writer, document, at, locale, path, hold = store->holdPictures(lineFiles)] {
+            return writer(orderpdf::orderPages(document, at, locale), path);
         });
+    });
 }
 
 void OrderExportController::writePDF(const QString &path, const QDateTime &at, Answer answer)

@@ -400,12 +400,14 @@ Result<void> writeFileAtomicallyByName(
     return file.commit();
 }
 
-Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format, AtomicFile::Flush flush)
+Result<void> writeImageAtomically(
+    const QString &path, const QImage &image, const char *format, AtomicFile::Flush flush, int quality)
 {
     return writeFileAtomically(
         path,
         [&](QIODevice &device) -> Result<void> {
             QImageWriter writer(&device, format);
+            writer.setQuality(quality);
             if (!writer.write(image))
                 return Failure { writer.errorString() };
             return {};

@@ -152,8 +152,9 @@ Result<void> writeFileAtomicallyByName(
     const QString &path, const std::function<Result<void>(const QString &)> &write, const QString &kind = QStringLiteral("save"));
 
 // Replaces path by the picture encoded in format ("PNG", "JPEG"); see
-// AtomicFile::Flush for when flush may be none.
-Result<void> writeImageAtomically(
-    const QString &path, const QImage &image, const char *format, AtomicFile::Flush flush = AtomicFile::Flush::toDisk);
+// AtomicFile::Flush for when flush may be none. quality is QImageWriter's:
+// -1 the format's default; for PNG, higher is faster and larger.
+Result<void> writeImageAtomically(const QString &path, const QImage &image, const char *format,
+    AtomicFile::Flush flush = AtomicFile::Flush::toDisk, int quality = -1);
 
 } // namespace atomicfile

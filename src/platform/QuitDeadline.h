@@ -22,7 +22,14 @@ std::chrono::milliseconds bounded(std::chrono::milliseconds own);
 // The time left until `at`, whole milliseconds rounded up; none once it has
 // passed. For a wait of several steps against one moment.
 std::chrono::milliseconds timeLeft(Clock::time_point at);
-// For tests: forgets the deadline.
+// The moment the program was asked to end by what it cannot hold (a
+// signal), noted before the event loop comes round to it: the end counts
+// its time from then, not from when a busy main thread read the request.
+// An earlier moment set before stays.
+void setAskedAt(Clock::time_point at);
+// That moment, else now.
+Clock::time_point askedAt();
+// For tests: forgets the deadline and the moment asked.
 void clearForTests();
 
 } // namespace quitdeadline

@@ -1,5 +1,7 @@
 #include "QuitSignals.h"
 
+#include "QuitDeadline.h"
+
 #include "model/SystemLog.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,12 +27,15 @@ struct Delivery
 {
     int signal;
     pid_t sender;
+    // When it arrived, on the monotonic clock (the steady clock's).
+    timespec at;
 };
 
 void onQuitSignal(int signal, siginfo_t *info, void *)
 {
     const int saved = errno;
-    const Delivery delivery { signal, info ? info->si_pid : 0 };
+    Delivery delivery { signal, info ? info->si_pid : 0, {} };
+    ::clock_gettime(CLOCK_MONOTONIC, &delivery.at);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &delivery, sizeof delivery);
     errno = saved;
 }
@@ -112,6 +118,10 @@ void QuitSignals::readSignal()
     const ssize_t got = ::read(g_pipe[1], &delivery, sizeof delivery);
     if (got != ssize_t(sizeof delivery))
         return;
+    // The end's time counts from the signal: a main thread busy with a click
+    // reads it late.
+    quitdeadline::setAskedAt(quitdeadline::Clock::time_point(std::chrono::duration_cast<quitdeadline::Clock::duration>(
+        std::chrono::seconds(delivery.at.tv_sec) + std::chrono::nanoseconds(delivery.at.tv_nsec))));
     // Said in the log, so an end nobody asked for in the window can be traced
     // to the program that sent it.
     QString from = QStringLiteral("process %1").arg(delivery.sender);

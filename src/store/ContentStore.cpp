@@ -35,14 +35,8 @@ ContentStore::ContentStore(StoreEnvironment environment, QObject *parent)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     connect(&m_saveTimer, &QTimer::timeout, this, &ContentStore::flushPendingSave);
-    m_cartPicturesStall.setSingleShot(true);
-    m_cartPicturesStall.setInterval(cartPicturesStallLimit);
-    connect(&m_cartPicturesStall, &QTimer::timeout, this, [this] {
-        systemlog::logSystem(QStringLiteral("no cart picture has landed for %1 s; what waits for them goes without those still "
-                                            "being drawn")
-                                 .arg(cartPicturesStallLimit.count() / 1000));
-        endCartPictureWaits(true);
-    });
+    m_cartPicturesWaitTimer.setSingleShot(true);
+    connect(&m_cartPicturesWaitTimer, &QTimer::timeout, this, [this] { endCartPictureWaits(false); });
     load();
 
     connect(&m_importer, &ImageImporter::importStarted, this, [this] {
@@ -60,12 +54,21 @@ ContentStore::~ContentStore()
     // after-save callback, whose owner may be gone. A save or backup still
     // being written is given a bounded while to finish (never past the
     // program's end), then left to its thread; a failed save is still
-    // reported, a Folio write's outcome no longer is.
+    // reported, a Folio write's outcome no longer is. A cart picture that
+    // lands within that while is saved with its line, not left behind as a
+    // file that no line names.
+    const auto deadline = quitdeadline::Clock::now() + quitdeadline::bounded(SaveWriter::shutdownLimit);
+    if (cartPicturesPending() > 0)
+        landCartPicturesUntil(quitdeadline::Clock::now() + quitdeadline::bounded(cartPicturesEndWithin) / 2);
+    {
+        const std::lock_guard lock(m_cartPictureOutbox->mutex);
+        m_cartPictureOutbox->closed = true;
+    }
+    takeCartPictureOutcomes();
     if (m_unsaved & SavedFile::globals)
         saveGlobals();
     if (m_unsaved & SavedFile::library)
         saveLibrary();
-    const auto deadline = quitdeadline::Clock::now() + quitdeadline::bounded(SaveWriter::shutdownLimit);
     m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
     m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline), FolioWriter::Answers::drop);
 }

@@ -47,6 +47,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -274,29 +275,34 @@ public:
     // The longest the store's end waits for a cart picture being drawn; one
     // still under way then is left to end by itself, its file deleted.
     static constexpr std::chrono::milliseconds cartPicturesEndWithin { 1000 };
-    // Draws a cart line's picture on the store's cart picture thread: it may
-    // use only what it holds, and no pixmap or other screen resource.
+    // The PNG quality of a cart line's picture (QImageWriter's): one of
+    // zlib's fastest levels.
+    static constexpr int cartPictureQuality = 80;
+    // Draws a cart line's picture on one of the store's cart picture threads:
+    // it may use only what it holds, and no pixmap or other screen resource.
     using CartPictureDrawing = std::function<Result<QImage>()>;
     // Adds the line as addCartLine does, at once and without a picture; the
     // picture is drawn and written as a PNG with a new name into the cart
-    // folder on the cart picture thread, and the line takes its path once
+    // folder on a cart picture thread (several pictures at once, landing in
+    // any order), and the line takes its path once
     // the file is in place (cartChanged, saved), its small copy kept by
     // cartPictures(). A line whose picture cannot be drawn or written keeps
     // none; a picture that lands after its line or its session has gone is
     // deleted, once what waited for it (whenCartPicturesDrawn) has it.
     void addCartLine(const CartItem &line, CartPictureDrawing drawing);
     // Pictures being drawn or written for lines added with a drawing.
-    int cartPicturesPending() const { return int(m_cartPicturesQueued - m_cartPicturesEnded); }
-    // How long what waits for the cart pictures (whenCartPicturesDrawn) waits
-    // while none of them lands; then it goes on without those still missing.
-    static constexpr std::chrono::milliseconds cartPicturesStallLimit { 10000 };
+    int cartPicturesPending() const { return int(m_cartPicturesUnderWay.size()); }
+    // The cart picture threads: one per core, so that "Add all" of thirty
+    // prints lands within a couple of seconds.
+    static int cartPictureThreads();
     // The pictures written for cart lines, by line id.
     using CartPictures = QHash<QUuid, QString>;
     // Runs `then` on this thread once every cart picture being drawn at the
     // call has been written or has failed, with the pictures written
     // meanwhile, whether or not their lines are still in the cart; at once,
     // with none, when no picture is being drawn; with those that have landed
-    // when none has landed for cartPicturesStallLimit. What a Folio write or
+    // by then when the environment's cartPicturesWaitLimit has passed since
+    // the call, or when the program's end stops waiting. What a Folio write or
     // an order made from the cart uses, so that it carries every picture
     // that can be drawn; a picture it got stays on disk at least until
     // `then` has returned. Never blocks.
@@ -304,6 +310,13 @@ public:
     // The lines of a copy of the cart taken while their pictures were being
     // drawn take the pictures that have landed since.
     static void takeCartPictures(std::vector<CartItem> &lines, const CartPictures &pictures);
+    // Keeps the session files at these paths on disk, whatever becomes of the
+    // lines or photos that name them, until the hold and every copy of it
+    // have gone, on any thread: for what reads them later on a thread of its
+    // own (the order PDF's pages). A file whose removal came due meanwhile
+    // goes then, unless the session names it again. Never blocks.
+    using PictureHold = std::shared_ptr<const void>;
+    PictureHold holdPictures(const QStringList &paths) const;
     // The small copies of the lines' pictures that the cart sheet shows.
     CartPictureLoader &cartPictures() { return m_cartPictures; }
     // Each amount rounded to the currency's minor unit (AppSettings::roundedAmount):
@@ -450,10 +463,14 @@ public:
     // waits for the pictures) has landed. Never blocks.
     bool writesLanded() const;
     // Blocks until the cart pictures being drawn are in (their lines saved
-    // with them), then hands what is pending and blocks until the saves and
-    // the Folio writes have landed, or until `deadline` has come, whichever
-    // is first: one deadline for all of them. Logs what has not landed by
-    // then; false then.
+    // with them), for at most half the time left until `deadline`; then what
+    // waits for them goes on with those that are in (a Folio save or backup
+    // held for them goes to its writer), what is pending is handed, and it
+    // blocks until the saves and the Folio writes have landed, or until
+    // `deadline` has come, whichever is first. Logs what has not landed by
+    // then; false then. A picture that lands after this, while the store
+    // still lives, is taken in by its line and saved with it when the store
+    // goes.
     bool waitForWritesUntil(std::chrono::steady_clock::time_point deadline);
     // Replaces the session with the Folio in `file` and saves "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
@@ -622,7 +639,11 @@ private:
         std::mutex mutex;
         std::condition_variable handed;
         std::deque<CartPictureOutcome> outcomes;
-        quint64 lastHanded = 0;
+        // How many outcomes have been handed in all.
+        quint64 handedCount = 0;
+        // Set as the store goes: a picture that lands later is deleted by
+        // its thread.
+        bool closed = false;
     };
     // Takes in the outcomes the thread has handed back so far.
     void takeCartPictureOutcomes();
@@ -630,14 +651,20 @@ private:
     // when the line or its session has gone; the waits for the pictures
     // (whenCartPicturesDrawn) take it either way.
     void cartPictureEnded(const CartPictureOutcome &outcome);
-    // Runs the waits for the pictures that have all landed; every wait when
-    // `all`.
+    // Runs the waits for the pictures that have all landed, and those whose
+    // time is up; every wait when `all`.
     void endCartPictureWaits(bool all);
+    // Sets the wait timer for the first wait whose time comes.
+    void scheduleCartPictureWaits() const;
     // Blocks until every cart picture queued has been handed back or the
     // deadline has come, then takes them in: for the program's end, after
     // which the event loop does not come round again. False when one is
     // still being drawn then.
     bool landCartPicturesUntil(std::chrono::steady_clock::time_point deadline);
+    // Whether a hold (holdPictures) keeps the file at path.
+    bool isPictureHeld(const QString &path) const { return m_picturesHeld.contains(path); }
+    // A hold has gone: the files it alone kept whose removal is due go.
+    void releasePictures(const QStringList &paths);
     // Whether no Folio write is queued, under way, or held for the cart
     // pictures.
     bool folioWritesIdle() const { return m_folioWritesHeld == 0 && m_folioWriter.idle(); }
@@ -768,29 +795,33 @@ private:
     // The start-up look for the display copies, on a disk that may stop
     // answering.
     DetachableWorkers m_displayCheck { this, 1, ImageImporter::readsEndWithin };
-    // The cart lines' pictures: drawn and written one at a time, in the
-    // order the lines were added.
+    // The cart lines' pictures: drawn and written on several threads at
+    // once, so they land in any order.
     // Pictures are numbered as queued; a wait for them (whenCartPicturesDrawn)
-    // is known by the number of the last one queued at its call, and the
-    // files of lines gone that it holds go once it has ended.
+    // is known by the number of the last one queued at its call, and ends
+    // once none up to that number is under way; the files of lines gone that
+    // it holds go once it has ended.
     quint64 m_cartPicturesQueued = 0;
-    quint64 m_cartPicturesEnded = 0;
+    std::set<quint64> m_cartPicturesUnderWay;
     struct CartPictureWait
     {
         quint64 upTo = 0;
+        std::chrono::steady_clock::time_point until;
         CartPictures written;
         QStringList filesOfLinesGone;
         std::function<void(const CartPictures &)> then;
     };
     mutable std::vector<CartPictureWait> m_cartPictureWaits;
-    mutable QTimer m_cartPicturesStall;
+    mutable QTimer m_cartPicturesWaitTimer;
+    // The files kept by holds (holdPictures), each with the number of holds.
+    mutable QHash<QString, int> m_picturesHeld;
     std::shared_ptr<CartPictureOutbox> m_cartPictureOutbox = std::make_shared<CartPictureOutbox>();
     // Folio writes held until the cart pictures being drawn have landed, and
     // what runs once they have been written too (afterFolioWrites).
     int m_folioWritesHeld = 0;
     std::vector<std::function<void()>> m_afterHeldFolioWrites;
     CartPictureLoader m_cartPictures { m_env.readCartPicture };
-    DetachableWorkers m_cartPictureWriter { this, 1, cartPicturesEndWithin };
+    DetachableWorkers m_cartPictureWriter { this, cartPictureThreads(), cartPicturesEndWithin };
     // A removed frame's swatch: a camera-size file holds the disk for
     // milliseconds while it is let go of, so it goes here. Swatch names carry
     // the frame's id, so no later swatch can take the name before it goes.

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <limits>
 
 QSet<QUuid> ContentStore::orderedImageIDs() const
 {
@@ -182,15 +184,19 @@ void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
         write = [](const QString &path, const QImage &picture) -> Result<void> {
             if (!QDir().mkpath(QFileInfo(path).absolutePath()))
                 return Failure { QStringLiteral("cannot make the folder") };
-            return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none);
+            // zlib's fastest levels: at its default a picture of some 1,600
+            // pixels spends most of a second in deflate, for a file only a
+            // sixth smaller.
+            return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none, cartPictureQuality);
         };
     }
     CartPictureOutcome outcome;
     outcome.number = ++m_cartPicturesQueued;
     outcome.lineID = line.id;
     outcome.session = m_sessionCount;
-    // Drawing and encoding a picture of some 1,600 pixels takes a good part
-    // of a second: the line shows at once, and its picture follows.
+    m_cartPicturesUnderWay.insert(outcome.number);
+    // Drawing and encoding a picture of some 1,600 pixels takes a tenth of a
+    // second or more: the line shows at once, and its picture follows.
     m_cartPictureWriter.start([this, outcome, path = m_env.paths.newCartThumbnailPath(), outbox = m_cartPictureOutbox,
                                   drawing = std::move(drawing), write = std::move(write)]() mutable -> DetachableWorkers::Reply {
         const Result<QImage> picture = drawing();
@@ -205,8 +211,15 @@ void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
         const quint64 number = outcome.number;
         {
             const std::lock_guard lock(outbox->mutex);
+            // The store has taken in its last pictures and is going: no
+            // line can name this one any more.
+            if (outbox->closed) {
+                if (written)
+                    QFile::remove(path);
+                return {};
+            }
             outbox->outcomes.push_back(std::move(outcome));
-            outbox->lastHanded = number;
+            ++outbox->handedCount;
         }
         outbox->handed.notify_all();
         // The store takes it in at the next pass of its event loop, unless the
@@ -242,7 +255,7 @@ bool ContentStore::landCartPicturesUntil(std::chrono::steady_clock::time_point d
     {
         std::unique_lock lock(m_cartPictureOutbox->mutex);
         m_cartPictureOutbox->handed.wait_until(
-            lock, deadline, [this] { return m_cartPictureOutbox->lastHanded >= m_cartPicturesQueued; });
+            lock, deadline, [this] { return m_cartPictureOutbox->handedCount >= m_cartPicturesQueued; });
     }
     takeCartPictureOutcomes();
     return cartPicturesPending() == 0;
@@ -250,7 +263,7 @@ bool ContentStore::landCartPicturesUntil(std::chrono::steady_clock::time_point d
 
 void ContentStore::cartPictureEnded(const CartPictureOutcome &outcome)
 {
-    m_cartPicturesEnded = std::max(m_cartPicturesEnded, outcome.number);
+    m_cartPicturesUnderWay.erase(outcome.number);
     if (!outcome.path.isEmpty()) {
         // The waits that were waiting for it carry it; the last of them to
         // end keeps a file whose line has gone until it has.
@@ -277,33 +290,97 @@ void ContentStore::cartPictureEnded(const CartPictureOutcome &outcome)
     endCartPictureWaits(false);
 }
 
+int ContentStore::cartPictureThreads()
+{
+    return std::max(2, QThread::idealThreadCount());
+}
+
 void ContentStore::whenCartPicturesDrawn(std::function<void(const CartPictures &pictures)> then) const
 {
     if (cartPicturesPending() == 0) {
         then({});
         return;
     }
-    m_cartPictureWaits.push_back({ m_cartPicturesQueued, {}, {}, std::move(then) });
-    if (!m_cartPicturesStall.isActive())
-        m_cartPicturesStall.start();
+    // Bounded from the call, not from the last picture in: pictures landing
+    // one after another never hold a save past it.
+    m_cartPictureWaits.push_back(
+        { m_cartPicturesQueued, std::chrono::steady_clock::now() + m_env.cartPicturesWaitLimit, {}, {}, std::move(then) });
+    scheduleCartPictureWaits();
+}
+
+void ContentStore::scheduleCartPictureWaits() const
+{
+    if (m_cartPictureWaits.empty()) {
+        m_cartPicturesWaitTimer.stop();
+        return;
+    }
+    const auto first = std::min_element(
+        m_cartPictureWaits.begin(), m_cartPictureWaits.end(), [](const CartPictureWait &a, const CartPictureWait &b) {
+            return a.until < b.until;
+        })->until;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+    m_cartPicturesWaitTimer.start(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void ContentStore::endCartPictureWaits(bool all)
 {
+    // Pictures land in any order: a wait ends once none up to its last is
+    // still under way.
+    const quint64 firstUnderWay
+        = m_cartPicturesUnderWay.empty() ? std::numeric_limits<quint64>::max() : *m_cartPicturesUnderWay.begin();
+    const auto now = std::chrono::steady_clock::now();
     // Taken out first: what a wait runs may wait for the pictures again.
     std::vector<CartPictureWait> ended;
     std::vector<CartPictureWait> waiting;
-    for (CartPictureWait &wait : m_cartPictureWaits)
-        (all || wait.upTo <= m_cartPicturesEnded ? ended : waiting).push_back(std::move(wait));
+    int timedOut = 0;
+    for (CartPictureWait &wait : m_cartPictureWaits) {
+        const bool landed = wait.upTo < firstUnderWay;
+        if (!all && !landed && wait.until <= now)
+            ++timedOut;
+        (all || landed || wait.until <= now ? ended : waiting).push_back(std::move(wait));
+    }
     m_cartPictureWaits = std::move(waiting);
-    if (m_cartPictureWaits.empty())
-        m_cartPicturesStall.stop();
-    else
-        m_cartPicturesStall.start(); // one has landed: the waits go on waiting
+    scheduleCartPictureWaits();
+    if (timedOut > 0) {
+        systemlog::logSystem(QStringLiteral("cart pictures still being drawn after %1 s; what waited for them goes without them")
+                                 .arg(double(m_env.cartPicturesWaitLimit.count()) / 1000));
+    }
     for (CartPictureWait &wait : ended) {
         wait.then(wait.written);
         removeSessionFiles(wait.filesOfLinesGone);
     }
+}
+
+ContentStore::PictureHold ContentStore::holdPictures(const QStringList &paths) const
+{
+    QStringList held;
+    for (const QString &path : paths) {
+        if (!path.isEmpty() && !held.contains(path))
+            held << path;
+    }
+    for (const QString &path : std::as_const(held))
+        ++m_picturesHeld[path];
+    // Let go of on whatever thread the last copy goes; the release comes
+    // back here, and is dropped once the store has gone.
+    return PictureHold(
+        nullptr, [post = m_cartPictureWriter.poster(), self = const_cast<ContentStore *>(this), held](const void *) {
+            post([self, held] { self->releasePictures(held); });
+        });
+}
+
+void ContentStore::releasePictures(const QStringList &paths)
+{
+    QStringList due;
+    for (const QString &path : paths) {
+        const auto held = m_picturesHeld.find(path);
+        if (held == m_picturesHeld.end() || --*held > 0)
+            continue;
+        m_picturesHeld.erase(held);
+        if (m_removalsDue.contains(path))
+            due << path;
+    }
+    if (!due.isEmpty())
+        removeDueSessionFiles(due);
 }
 
 void ContentStore::takeCartPictures(std::vector<CartItem> &lines, const CartPictures &pictures)

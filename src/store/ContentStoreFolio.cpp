@@ -93,8 +93,12 @@ bool ContentStore::writesLanded() const
 bool ContentStore::waitForWritesUntil(std::chrono::steady_clock::time_point deadline)
 {
     // The lines' pictures still being drawn first: each one in is saved with
-    // its line, and the Folio writes held for them go to the writer.
-    const bool pictures = landCartPicturesUntil(deadline);
+    // its line. They get half the time left, so that what was asked for
+    // before the quit is written within the rest: the Folio writes held for
+    // them then go to the writer with the pictures that are in.
+    const auto now = quitdeadline::Clock::now();
+    const bool pictures = landCartPicturesUntil(now + std::max(deadline - now, quitdeadline::Clock::duration::zero()) / 2);
+    endCartPictureWaits(true);
     flushPendingSave();
     const bool saved = m_saveWriter.waitUntilWritten(quitdeadline::timeLeft(deadline));
     const bool folios = m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline)) && m_folioWritesHeld == 0;
@@ -288,6 +292,10 @@ void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString
             m_removalsDue.remove(path);
             continue;
         }
+        // Read later on a thread of its own (an order PDF): it goes once the
+        // hold has gone (releasePictures).
+        if (isPictureHeld(path))
+            continue;
         // A Folio write queued after the removal reads it: after that write.
         if (m_picturesBeingWritten.contains(path) && !folioWritesIdle()) {
             stillRead << path;
@@ -323,8 +331,13 @@ void ContentStore::removeSessionFiles(const QStringList &paths)
     if (unused.isEmpty())
         return;
     if (folioWritesIdle()) {
-        for (const QString &path : std::as_const(unused))
-            containedremoval::removeFileWithin(path, assetFolders());
+        for (const QString &path : std::as_const(unused)) {
+            // Held for an order PDF still to be drawn: once it has been.
+            if (isPictureHeld(path))
+                m_removalsDue.insert(path);
+            else
+                containedremoval::removeFileWithin(path, assetFolders());
+        }
         return;
     }
     // A Folio being written may still read these files, and so may the

@@ -164,7 +164,11 @@ void ContentStore::clearLibrary()
     if (folioWritesIdle()) {
         const QSet<QString> named = sessionPictures();
         for (const QString &file : std::as_const(files)) {
-            if (!named.contains(file))
+            if (named.contains(file))
+                continue;
+            if (isPictureHeld(file))
+                m_removalsDue.insert(file); // once the order PDF holding it is drawn
+            else
                 containedremoval::removeFileWithin(file, assetFolders());
         }
         QDir().rmdir(cache); // only when nothing else is in it

@@ -72,6 +72,10 @@ struct StoreEnvironment
     // Writes a Folio (a save, an autosave or a backup) on the Folio writer's
     // thread; foliofile::writeFolio when empty. Tests hold writes here.
     foliofile::Writer writeFolio = {};
+    // How long what waits for the cart lines' pictures still being drawn (a
+    // Folio save or backup, the order PDF) waits at most, from its call; then
+    // it goes on without those still missing.
+    std::chrono::milliseconds cartPicturesWaitLimit = std::chrono::seconds(10);
     // How long a Folio write may read nothing before it is given up.
     std::chrono::milliseconds folioStallLimit = FolioWriter::defaultStallLimit;
 };

@@ -7,9 +7,11 @@
 #include "order/OrderXml.h"
 #include "store/ContentStore.h"
 #include "store/StoreFixture.h"
+#include "support/QtTryAsserts.h"
 #include "support/TestGate.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QThread>
@@ -270,6 +272,71 @@ TEST_F(OrderExportControllerTest, AnOrderPdfAskedForWhileALinesPictureIsDrawnSho
         EXPECT_EQ(shown, (std::vector<QSize> { expected, expected }));
         if (pdftools::available()) {
             EXPECT_TRUE(pdftools::pageText(pdf, 1).contains(QStringLiteral("Canvas 20 x 16")));
+        }
+    }
+}
+
+// The order PDF's pages are drawn on the worker from the lines' picture
+// files: a line removed while its picture is still being drawn, or once the
+// PDF has been asked for and before its page is drawn, leaves its picture on
+// the page, for the cart's PDF and for the hand-off's alike; the file goes
+// once the page has been drawn.
+TEST_F(OrderExportControllerTest, AnOrderPdfKeepsThePicturesOfLinesRemovedBeforeItsPagesAreDrawn)
+{
+    for (const bool handOff : { false, true }) {
+        for (const bool removedWhileDrawn : { true, false }) {
+            SCOPED_TRACE(
+                std::string(handOff ? "hand-off" : "cart") + (removedWhileDrawn ? ", removed while drawn" : ", removed after"));
+            m_store->setCart({});
+            TestGate picture;
+            TestGate page;
+            CartItem line;
+            line.title = QStringLiteral("Canvas 20 x 16");
+            line.price = 120;
+            m_store->addCartLine(line, [wait = picture.waiter()]() -> Result<QImage> {
+                wait();
+                QImage drawn(QSize(400, 320), QImage::Format_RGB32);
+                drawn.fill(Qt::darkCyan);
+                return drawn;
+            });
+            ASSERT_TRUE(picture.reached(1));
+            if (!removedWhileDrawn) {
+                picture.open();
+                QTRY_VERIFY(!m_store->cart().empty() && !m_store->cart()[0].thumbnailPath.isEmpty());
+            }
+
+            // What the page shows in place of the line's picture, read once
+            // the test lets the page be drawn.
+            std::optional<QSize> shown;
+            const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+            m_export.setWriters(
+                { [&shown, standard, wait = page.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
+                     wait();
+                     if (!pages.empty() && !pages[0].rows.empty()) {
+                         const QString drawn = pages[0].rows[0].thumbnailPath;
+                         shown = drawn.isEmpty() ? QSize() : QImage(drawn).size();
+                     }
+                     return standard.pdf(pages, path);
+                 },
+                    standard.lightBlue });
+            const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+            bool answered = false;
+            if (handOff)
+                m_export.writeAndReadPDF(pdf, m_fixture.clock, [&answered](const Result<QByteArray> &) { answered = true; });
+            else
+                m_export.writePDF(pdf, m_fixture.clock, [&answered](const Result<void> &) { answered = true; });
+            m_store->removeCartLine(line.id);
+            ASSERT_TRUE(m_store->cart().empty());
+            picture.open();
+            // The page is about to be drawn: the line has gone, and so would
+            // its picture's file have by now.
+            QTRY_COMPARE(m_store->cartPicturesPending(), 0);
+            ASSERT_TRUE(page.reached(1));
+            QCoreApplication::processEvents();
+            page.open();
+            QTRY_VERIFY(answered);
+            EXPECT_EQ(shown, std::optional<QSize>(QSize(400, 320)));
+            QTRY_VERIFY(QDir(m_fixture.paths.cartFolder()).entryList(QDir::Files).isEmpty());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/QuitSignals.h"
 
+#include "platform/QuitDeadline.h"
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 
@@ -9,7 +10,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,6 +46,28 @@ TEST(QuitSignals, TermAndInterruptEndTheEventLoopLikeAQuit)
         EXPECT_EQ(requested.first().first().toInt(), signal);
         EXPECT_TRUE(window.isVisible());
     }
+    quitdeadline::clearForTests();
+}
+
+// A signal read late by a main thread busy with a click: the program's end
+// counts its time from the signal, not from when the loop came round to it.
+TEST(QuitSignals, TheEndCountsFromTheSignalNotFromWhenItWasRead)
+{
+    QuitSignals quitSignals;
+    quitdeadline::Clock::time_point sent;
+    quitdeadline::Clock::time_point read;
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        sent = quitdeadline::Clock::now();
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        // Busy, as with a click's work: the loop reads the signal after this.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        read = quitdeadline::Clock::now();
+    });
+    EXPECT_TRUE(run.endedByProgram);
+    const auto asked = quitdeadline::askedAt();
+    quitdeadline::clearForTests();
+    EXPECT_GE(asked, sent);
+    EXPECT_LT(asked, read);
 }
 
 // Going, it puts back what each signal did before.
@@ -96,4 +121,5 @@ TEST(QuitSignals, SignalsIgnoredByTheLauncherStayIgnored)
         << lines.join('\n').toStdString();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
+    quitdeadline::clearForTests();
 }

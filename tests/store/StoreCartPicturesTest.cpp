@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 
 #include "platform/DetachableWorkers.h"
+#include "support/LogCapture.h"
 #include "support/QtTryAsserts.h"
 #include "support/ReadsLeftBehind.h"
 #include "support/TestGate.h"
@@ -13,10 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -45,9 +49,10 @@ struct HeldPictureStore
     // Last: the test's end opens the gate and waits for the pictures left behind.
     ReadsLeftBehind leftBehind { gate };
 
-    HeldPictureStore()
+    explicit HeldPictureStore(std::chrono::milliseconds waitLimit = std::chrono::seconds(10))
     {
         StoreEnvironment environment = f.environment();
+        environment.cartPicturesWaitLimit = waitLimit;
         environment.readCartPicture = [reads = reads](const QString &, QSize) {
             ++*reads;
             return QImage();
@@ -236,4 +241,129 @@ TEST(StoreCartPictures, AFolioMadeWhileALinesPictureIsDrawnCarriesIt)
             EXPECT_EQ(s.cartFiles(), QStringList { QFileInfo(picture).fileName() });
         }
     }
+}
+
+// A Save As asked for while two lines' pictures are drawn, the first landing
+// a moment later and the second not at all: the save is handed to its writer
+// within the limit counted from its call, with the first picture and the
+// second line without one, however many other pictures land meanwhile.
+TEST(StoreCartPictures, AHeldSaveIsWrittenWithinTheLimitFromItsCallWhilePicturesKeepLanding)
+{
+    constexpr auto limit = std::chrono::milliseconds(1500);
+    HeldPictureStore s(limit);
+    TestGate second;
+    ReadsLeftBehind secondLeftBehind { second };
+    s.f.settle(*s.store);
+    const CartItem first = productLine(QStringLiteral("First"));
+    const CartItem late = productLine(QStringLiteral("Late"));
+    // Small, so that it lands well within the limit on a busy machine.
+    s.store->addCartLine(first, [wait = s.gate.waiter()] {
+        wait();
+        return Result<QImage>(picture(QSize(40, 32)));
+    });
+    s.store->addCartLine(late, [wait = second.waiter()] {
+        wait();
+        return Result<QImage>(picture());
+    });
+    ASSERT_TRUE(s.gate.reached(1));
+    ASSERT_TRUE(second.reached(1));
+
+    const QString saveAs = s.f.tmp.filePath(QStringLiteral("Client.qfo"));
+    std::optional<bool> saved;
+    s.store->saveFolio(QUrl::fromLocalFile(saveAs), [&saved](bool ok) { saved = ok; });
+    s.gate.open();
+    QTRY_COMPARE(s.store->cartPicturesPending(), 1);
+
+    // Lines added after the save keep landing their pictures, one every
+    // third of the limit, for ten times the limit unless the save is in.
+    int fed = 0;
+    QTimer feed;
+    feed.setInterval(limit / 3);
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        s.store->addCartLine(productLine(QStringLiteral("Fed")), [] { return Result<QImage>(picture(QSize(40, 32))); });
+        ++fed;
+    });
+    feed.start();
+    const bool answered = QTest::qWaitFor([&] { return saved.has_value() || fed >= 30; }, 60000);
+    feed.stop();
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(saved.has_value()) << "the save waited while pictures kept landing";
+    EXPECT_TRUE(*saved);
+
+    const FolioData session = StoreFixture::savedFolio(saveAs);
+    ASSERT_GE(session.cart.size(), 2u);
+    EXPECT_EQ(session.cart[0].id, first.id);
+    EXPECT_FALSE(session.cart[0].thumbnailPath.isEmpty()) << "the picture in by then is carried";
+    EXPECT_EQ(session.cart[1].id, late.id);
+    EXPECT_TRUE(session.cart[1].thumbnailPath.isEmpty());
+}
+
+// The quit's last step with a picture still being drawn: the Save As and the
+// backup asked for before it are written within its deadline, without that
+// picture, and so is "library.json"; the log names the picture alone.
+TEST(StoreCartPictures, TheQuitWritesTheSavesHeldForAPictureThatDoesNotLand)
+{
+    HeldPictureStore s;
+    LogCapture log;
+    s.f.settle(*s.store);
+    const CartItem line = productLine(QStringLiteral("Canvas"));
+    s.store->addCartLine(line, s.heldDrawing(true));
+    ASSERT_TRUE(s.gate.reached(1));
+    const QString saveAs = s.f.tmp.filePath(QStringLiteral("Client.qfo"));
+    std::optional<bool> saved;
+    s.store->saveFolio(QUrl::fromLocalFile(saveAs), [&saved](bool ok) { saved = ok; });
+    s.store->writeBackup();
+    s.store->setCustomerName(QStringLiteral("Named at quit")); // not handed yet
+
+    EXPECT_FALSE(s.store->waitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(1500)));
+
+    for (const QString &folio : { saveAs, s.f.paths.backupsFolder() }) {
+        SCOPED_TRACE(folio.toStdString());
+        QString file = folio;
+        if (QFileInfo(folio).isDir()) {
+            const QStringList backups = QDir(folio).entryList({ QStringLiteral("*.qfo") }, QDir::Files);
+            ASSERT_EQ(backups.size(), 1);
+            file = folio + u'/' + backups[0];
+        }
+        ASSERT_TRUE(QFileInfo::exists(file));
+        const FolioData session = StoreFixture::savedFolio(file);
+        ASSERT_EQ(session.cart.size(), 1u);
+        EXPECT_EQ(session.cart[0].id, line.id);
+        EXPECT_TRUE(session.cart[0].thumbnailPath.isEmpty());
+    }
+    QTRY_VERIFY(saved.has_value());
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(StoreFixture::readBytes(s.f.paths.libraryFile()).contains("Named at quit"));
+    const QString logged = log.lines().join(u'\n');
+    EXPECT_TRUE(logged.contains(QStringLiteral("not written when the program ended: a cart line's picture")))
+        << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("a Folio or backup"))) << logged.toStdString();
+}
+
+// A picture that lands after the quit's wait has ended, while the store is
+// still there: its line takes it, and a store started afresh on the folder
+// has the line with its picture, not a file in the cart folder that no line
+// names.
+TEST(StoreCartPictures, APictureLandingAfterTheQuitsWaitIsSavedWithItsLine)
+{
+    HeldPictureStore s;
+    s.f.settle(*s.store);
+    const CartItem line = productLine(QStringLiteral("Canvas"));
+    s.store->addCartLine(line, s.heldDrawing(true));
+    ASSERT_TRUE(s.gate.reached(1));
+    EXPECT_FALSE(s.store->waitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(200)));
+
+    // The picture lands with no event loop turning, as at the program's end.
+    s.gate.open();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s.cartFiles().isEmpty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(s.cartFiles().size(), 1);
+    s.store.reset();
+
+    const auto reopened = s.f.makeStore();
+    ASSERT_EQ(reopened->cart().size(), 1u);
+    EXPECT_EQ(reopened->cart()[0].id, line.id);
+    ASSERT_FALSE(reopened->cart()[0].thumbnailPath.isEmpty()) << "the line lost its picture";
+    EXPECT_EQ(QFileInfo(reopened->cart()[0].thumbnailPath).fileName(), s.cartFiles().value(0));
 }
