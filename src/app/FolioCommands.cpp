@@ -33,6 +33,14 @@ AlertRequest FolioCommands::openFailedAlert()
     return request;
 }
 
+AlertRequest FolioCommands::stillBeingSavedAlert()
+{
+    AlertRequest request;
+    request.title = QStringLiteral("Folio");
+    request.informativeText = QStringLiteral("That Folio is still being saved. Try again in a moment.");
+    return request;
+}
+
 AlertRequest FolioCommands::saveFailedAlert()
 {
     AlertRequest request;
@@ -94,8 +102,17 @@ void FolioCommands::openFolio()
     const QStringList chosen = m_dialogs.openPanel(openPanelRequest());
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
-    if (!m_session.openFolio(QUrl::fromLocalFile(chosen.first())))
+    switch (m_session.openFolio(QUrl::fromLocalFile(chosen.first()))) {
+    case FolioOpening::opened:
+        return;
+    case FolioOpening::unreadable:
         m_dialogs.alert(openFailedAlert());
+        return;
+    case FolioOpening::stillBeingSaved:
+        // What it shows now would be older than what that save writes.
+        m_dialogs.alert(stillBeingSavedAlert());
+        return;
+    }
 }
 
 void FolioCommands::saveFolio()

@@ -29,7 +29,7 @@ public:
     // "New Folio": asks first.
     void confirmNewFolio();
     // "Open Folio…": the opened Folio replaces the session without asking (a
-    // backup of it is written first).
+    // backup of it is written first); a file still being saved is not opened.
     void openFolio();
     // "Save Folio": to the current Folio without a panel, else as "Save Folio As…".
     void saveFolio();
@@ -46,6 +46,7 @@ public:
 
     static AlertRequest newFolioAlert();
     static AlertRequest openFailedAlert();
+    static AlertRequest stillBeingSavedAlert();
     static AlertRequest saveFailedAlert();
     static AlertRequest upToDateAlert();
     static AlertRequest updateCheckFailedAlert();

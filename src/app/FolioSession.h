@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FolioOpening.h"
+
 #include <QUrl>
 
 #include <functional>
@@ -15,9 +17,10 @@ public:
     virtual QUrl currentFolioURL() const = 0;
     // Backs up and clears the session.
     virtual void newFolio() = 0;
-    // Backs up the session it replaces, then opens the Folio in file; false
-    // when the file could not be opened as a Folio.
-    virtual bool openFolio(const QUrl &file) = 0;
+    // Backs up the session it replaces, then opens the Folio in file; nothing
+    // changes when the file could not be opened as a Folio, or while a save
+    // to it has not landed.
+    virtual FolioOpening openFolio(const QUrl &file) = 0;
     // Writes in the background; on success the file becomes the current
     // Folio. `done` hears the result on the main thread.
     virtual void saveFolio(const QUrl &file, std::function<void(bool ok)> done) = 0;

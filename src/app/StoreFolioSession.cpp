@@ -17,7 +17,7 @@ void StoreFolioSession::newFolio()
     m_store.newFolio();
 }
 
-bool StoreFolioSession::openFolio(const QUrl &file)
+FolioOpening StoreFolioSession::openFolio(const QUrl &file)
 {
     return m_store.openFolio(file);
 }

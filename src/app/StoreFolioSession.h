@@ -12,7 +12,7 @@ public:
 
     QUrl currentFolioURL() const override;
     void newFolio() override;
-    bool openFolio(const QUrl &file) override;
+    FolioOpening openFolio(const QUrl &file) override;
     void saveFolio(const QUrl &file, std::function<void(bool ok)> done) override;
     void writeBackup() override;
 

@@ -4,6 +4,7 @@
 #include "CartPictureLoader.h"
 #include "FolioData.h"
 #include "FolioFile.h"
+#include "FolioOpening.h"
 #include "FolioWriter.h"
 #include "Globals.h"
 #include "ImageImporter.h"
@@ -448,7 +449,8 @@ public:
     // before it are written too, `done` hears whether it worked. Nothing
     // changes when another session was opened or started meanwhile. A save
     // the changes left pending goes to the writer first, so that the changes
-    // before the copy count as saved with it.
+    // before the copy count as saved with it. Until the outcome is in, that
+    // file is not opened (readFolio).
     void saveFolio(const QUrl &destination, std::function<void(bool ok)> done = {});
     // Blocks until every Folio write started so far has finished (or been
     // given up, see FolioWriter.h), those held for the cart pictures once
@@ -475,17 +477,22 @@ public:
     // Replaces the session with the Folio in `file` and saves "library.json"
     // alone. An archive becomes the current Folio; a session saved as bare
     // JSON (the older form) leaves no current Folio, so that nothing
-    // autosaves over that file. False, with nothing changed, when the file is
-    // neither. A save the changes left pending for the closing session goes
+    // autosaves over that file. Unreadable, with nothing changed, when the
+    // file is neither; still being saved, with nothing changed and nothing
+    // read, while a saveFolio to that same file (by any path that leads to
+    // it: a link, "." or "..") is held for the cart pictures, queued or under
+    // way, so that the session shown and the file never part once it lands.
+    // A save the changes left pending for the closing session goes
     // to the writer before the session is replaced; the writer writes it
     // before anything of the next session, and a newer snapshot of a file
     // takes the place of an older one still waiting, so what lands last is
     // the newest session. Nothing here waits for the disk.
-    bool readFolio(const QUrl &file);
-    // "Open Folio…": reads the file first; only when it reads, a backup of the
-    // session being closed, then the opened session replaces it (after the
-    // closing session's pending save, as in readFolio).
-    bool openFolio(const QUrl &file);
+    FolioOpening readFolio(const QUrl &file);
+    // "Open Folio…": refused as readFolio refuses, then reads the file; only
+    // when it reads, a backup of the session being closed, then the opened
+    // session replaces it (after the closing session's pending save, as in
+    // readFolio).
+    FolioOpening openFolio(const QUrl &file);
     // "New Folio": the closing session's pending save, handed as in
     // readFolio, and a backup of it, then an empty session with no current
     // Folio (the order's pictures go once the backup has read them); autosave
@@ -606,6 +613,8 @@ private:
     // back into the session are called off.
     void keepSessionFilesDueForRemoval();
     std::optional<FolioReadResult> readFolioFile(const QUrl &file) const;
+    // Whether a saveFolio whose outcome has not come back writes that file.
+    bool folioBeingSaved(const QUrl &file) const;
     void applyOpenedFolio(const FolioReadResult &read, const QUrl &file);
     void runOneTimeMigrations();
     void checkDisplayCopies();
@@ -778,6 +787,9 @@ private:
     // may still hold the writes' and the removals' answers when it goes.
     QHash<QString, int> m_picturesBeingWritten;
     QSet<QString> m_removalsDue;
+    // The absolute paths of the Folios saveFolio writes whose outcome has not
+    // come back, once for each such write.
+    QStringList m_foliosBeingSaved;
     FolioWriter m_folioWriter;
     // Last: it goes first, and waits for the writes handed to it.
     SaveWriter m_saveWriter;

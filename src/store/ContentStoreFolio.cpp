@@ -9,8 +9,31 @@
 #include "platform/QuitDeadline.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
+
+namespace {
+
+// The paths a file is known by: its absolute path without "." or "..", and
+// the one with every link resolved, of the file or, while there is none, of
+// its folder.
+QStringList pathsOf(const QString &file)
+{
+    const QFileInfo info(file);
+    QStringList paths { QDir::cleanPath(info.absoluteFilePath()) };
+    QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty()) {
+        const QString folder = info.absoluteDir().canonicalPath();
+        if (!folder.isEmpty())
+            resolved = QDir(folder).filePath(info.fileName());
+    }
+    if (!resolved.isEmpty())
+        paths << resolved;
+    return paths;
+}
+
+} // namespace
 
 QStringList ContentStore::assetFolders() const
 {
@@ -129,11 +152,16 @@ void ContentStore::saveFolio(const QUrl &destination, std::function<void(bool)> 
     flushPendingSave();
     const quint64 changes = m_changeCount;
     const quint64 session = m_sessionCount;
+    // Opening that file before the outcome is in would show what this write
+    // is about to replace (folioBeingSaved).
+    const QString saving = QFileInfo(destination.toLocalFile()).absoluteFilePath();
+    m_foliosBeingSaved << saving;
     startFolioWrite(
         folioData(),
         [file = destination.toLocalFile(), folders = assetFolders(), write = m_env.writeFolio](const FolioData &data,
             const WriteWatch &watch) { return write(data, file, folders, watch, AtomicFile::Links::writeThrough); },
-        [this, destination, changes, session, done = std::move(done)](bool ok) {
+        [this, destination, saving, changes, session, done = std::move(done)](bool ok) {
+            m_foliosBeingSaved.removeOne(saving);
             // Another session opened meanwhile keeps its own Folio and state.
             if (ok && session == m_sessionCount) {
                 setCurrentFolioURL(destination);
@@ -177,25 +205,42 @@ void ContentStore::applyOpenedFolio(const FolioReadResult &read, const QUrl &fil
     emit sessionReplaced();
 }
 
-bool ContentStore::readFolio(const QUrl &file)
+bool ContentStore::folioBeingSaved(const QUrl &file) const
 {
-    const std::optional<FolioReadResult> read = readFolioFile(file);
-    if (!read)
+    if (m_foliosBeingSaved.isEmpty() || !file.isLocalFile())
         return false;
-    applyOpenedFolio(*read, file);
-    return true;
+    // Compared when asked: a file written since, or a link made since, may
+    // join two paths that did not meet when the save began.
+    const QStringList opened = pathsOf(file.toLocalFile());
+    return std::any_of(m_foliosBeingSaved.begin(), m_foliosBeingSaved.end(), [&opened](const QString &saving) {
+        const QStringList saved = pathsOf(saving);
+        return std::any_of(opened.begin(), opened.end(), [&saved](const QString &path) { return saved.contains(path); });
+    });
 }
 
-bool ContentStore::openFolio(const QUrl &file)
+FolioOpening ContentStore::readFolio(const QUrl &file)
+{
+    if (folioBeingSaved(file))
+        return FolioOpening::stillBeingSaved;
+    const std::optional<FolioReadResult> read = readFolioFile(file);
+    if (!read)
+        return FolioOpening::unreadable;
+    applyOpenedFolio(*read, file);
+    return FolioOpening::opened;
+}
+
+FolioOpening ContentStore::openFolio(const QUrl &file)
 {
     // A file that cannot be opened changes nothing, and writes no backup
     // whose pruning would cost an older client's one.
+    if (folioBeingSaved(file))
+        return FolioOpening::stillBeingSaved;
     const std::optional<FolioReadResult> read = readFolioFile(file);
     if (!read)
-        return false;
+        return FolioOpening::unreadable;
     writeBackup();
     applyOpenedFolio(*read, file);
-    return true;
+    return FolioOpening::opened;
 }
 
 void ContentStore::newFolio()

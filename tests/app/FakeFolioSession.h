@@ -13,7 +13,7 @@ class FakeFolioSession : public FolioSession
 public:
     QUrl currentFolioURL() const override { return current; }
     void newFolio() override { calls << QStringLiteral("new"); }
-    bool openFolio(const QUrl &file) override
+    FolioOpening openFolio(const QUrl &file) override
     {
         calls << QStringLiteral("open ") + file.toLocalFile();
         return openResult;
@@ -28,7 +28,7 @@ public:
     void writeBackup() override { calls << QStringLiteral("backup"); }
 
     QUrl current;
-    bool openResult = true;
+    FolioOpening openResult = FolioOpening::opened;
     bool saveResult = true;
     QStringList calls;
 };

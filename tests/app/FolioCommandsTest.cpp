@@ -70,13 +70,25 @@ TEST_F(FolioCommandsTest, OpenReplacesTheSessionWithoutAsking)
 
 TEST_F(FolioCommandsTest, OpenThatFailsSaysSo)
 {
-    m_session.openResult = false;
-    m_dialogs.openAnswers.push_back({ kChosen });
-    m_commands.openFolio();
-    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
-    EXPECT_EQ(m_dialogs.alerts.front().title, "Folio");
-    EXPECT_EQ(m_dialogs.alerts.front().informativeText, "That file could not be opened as a Folio.");
-    EXPECT_TRUE(m_dialogs.alerts.front().buttons.isEmpty());
+    const struct
+    {
+        FolioOpening result;
+        const char *text;
+    } cases[] {
+        { FolioOpening::unreadable, "That file could not be opened as a Folio." },
+        { FolioOpening::stillBeingSaved, "That Folio is still being saved. Try again in a moment." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        m_dialogs.alerts.clear();
+        m_session.openResult = c.result;
+        m_dialogs.openAnswers.push_back({ kChosen });
+        m_commands.openFolio();
+        ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+        EXPECT_EQ(m_dialogs.alerts.front().title, "Folio");
+        EXPECT_EQ(m_dialogs.alerts.front().informativeText, c.text);
+        EXPECT_TRUE(m_dialogs.alerts.front().buttons.isEmpty());
+    }
 }
 
 TEST_F(FolioCommandsTest, CancelledPanelsChangeNothing)

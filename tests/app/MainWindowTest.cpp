@@ -1572,7 +1572,7 @@ TEST_F(MainWindowTest, BuyStartsANewOrOpenedFolioFromTheFirstStartsDefaults)
         resize();
         if (!onShow)
             window().state().chooseSection(AppSection::show);
-        ASSERT_TRUE(m_store.openFolio(saved));
+        ASSERT_EQ(m_store.openFolio(saved), FolioOpening::opened);
         m_store.waitForFolioWrites();
         window().state().chooseSection(AppSection::buy);
         buy = qobject_cast<BuyView *>(window().detail()->content());

@@ -7,10 +7,15 @@
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
 #include "support/FakeDialogs.h"
+#include "support/QtTryAsserts.h"
+#include "support/ReadsLeftBehind.h"
+#include "support/TestGate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +85,46 @@ TEST_F(StoreFolioSessionTest, SaveAsThenSaveThenOpenThroughTheMenuCommands)
     ASSERT_EQ(m_dialogs.alerts.size(), 1u);
     EXPECT_EQ(m_dialogs.alerts.front().informativeText, "That file could not be opened as a Folio.");
     EXPECT_EQ(m_store.cart().size(), 1u);
+}
+
+// Save Folio while a line's picture is still being drawn, then Open Folio of
+// that same file: the alert says the Folio is still being saved, and the
+// session stays; once the save has landed, the file opens as it was saved.
+TEST_F(StoreFolioSessionTest, OpeningTheFolioWhoseSaveHasNotLandedSaysItIsStillBeingSaved)
+{
+    TestGate gate;
+    ReadsLeftBehind end(gate);
+    const QString file = m_dir.filePath("Client.qfo");
+    m_store.setCustomerName(QStringLiteral("old"));
+    m_dialogs.saveAnswers.push_back(file);
+    m_commands.saveFolio();
+    ASSERT_TRUE(m_store.waitForFolioWrites());
+
+    m_store.setCustomerName(QStringLiteral("new"));
+    CartItem line;
+    line.title = QStringLiteral("Canvas");
+    m_store.addCartLine(line, [wait = gate.waiter()] {
+        wait();
+        QImage picture(QSize(40, 30), QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return Result<QImage>(picture);
+    });
+    ASSERT_TRUE(gate.reached(1));
+    m_commands.saveFolio(); // to the current Folio, waiting for the picture
+    m_dialogs.openAnswers.push_back({ file });
+    m_commands.openFolio();
+    ASSERT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts.front().title, "Folio");
+    EXPECT_EQ(m_dialogs.alerts.front().informativeText, "That Folio is still being saved. Try again in a moment.");
+    EXPECT_EQ(m_store.customerName(), QStringLiteral("new"));
+
+    gate.open();
+    QTRY_COMPARE(m_store.cartPicturesPending(), 0);
+    ASSERT_TRUE(m_store.waitForFolioWrites());
+    m_dialogs.openAnswers.push_back({ file });
+    m_commands.openFolio();
+    EXPECT_EQ(m_dialogs.alerts.size(), 1u);
+    EXPECT_EQ(m_store.customerName(), QStringLiteral("new"));
+    ASSERT_EQ(m_store.cart().size(), 1u);
+    EXPECT_FALSE(m_store.cart()[0].thumbnailPath.isEmpty());
 }

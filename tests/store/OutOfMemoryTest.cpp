@@ -165,7 +165,7 @@ TEST(OutOfMemory, AFolioOpenOrSaveFailsAndKeepsTheSessionAndTheFile)
     {
         LogCapture log;
         const FailingAllocations failing(kLarge);
-        EXPECT_FALSE(store->openFolio(fileUrl(path)));
+        EXPECT_EQ(store->openFolio(fileUrl(path)), FolioOpening::unreadable);
         store->waitForFolioWrites();
         EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("readFolio failed: out of memory")));
     }
@@ -174,6 +174,6 @@ TEST(OutOfMemory, AFolioOpenOrSaveFailsAndKeepsTheSessionAndTheFile)
     EXPECT_EQ(store->items()[0].filename, QStringLiteral("b.jpg"));
 
     // With memory, the same file opens.
-    EXPECT_TRUE(store->openFolio(fileUrl(path)));
+    EXPECT_EQ(store->openFolio(fileUrl(path)), FolioOpening::opened);
     EXPECT_EQ(store->customerName(), bigName);
 }

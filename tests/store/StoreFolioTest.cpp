@@ -80,7 +80,7 @@ TEST(StoreFolio, SaveThenOpenOnAnotherComputerReplacesTheSession)
     other->setItems({ there.makeImage(QStringLiteral("theirs.jpg")) });
     other->setCustomerName(QStringLiteral("Bo"));
     there.settle(*other);
-    ASSERT_TRUE(other->readFolio(url));
+    ASSERT_EQ(other->readFolio(url), FolioOpening::opened);
 
     const FolioData written = store->folioData();
     ASSERT_EQ(other->items().size(), 3u);
@@ -123,7 +123,7 @@ TEST(StoreFolio, OlderFormOpensAsStoredAndOtherFilesDoNotOpen)
              QUrl::fromLocalFile(f.tmp.path() + QStringLiteral("/missing.qfo")),
              QUrl(QStringLiteral("https://example.com/Ann.qfo")) }) {
         SCOPED_TRACE(url.toString().toStdString());
-        EXPECT_FALSE(store->readFolio(url));
+        EXPECT_EQ(store->readFolio(url), FolioOpening::unreadable);
         EXPECT_EQ(store->folioData(), before);
         EXPECT_EQ(store->currentFolioURL(), saved);
     }
@@ -132,7 +132,7 @@ TEST(StoreFolio, OlderFormOpensAsStoredAndOtherFilesDoNotOpen)
     older.items = { f.makeImage(QStringLiteral("old.jpg")) };
     older.customerName = QStringLiteral("Cy");
     const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), jsonkit::dumpJson(older.toJson()));
-    ASSERT_TRUE(store->readFolio(QUrl::fromLocalFile(bare)));
+    ASSERT_EQ(store->readFolio(QUrl::fromLocalFile(bare)), FolioOpening::opened);
     EXPECT_EQ(store->items(), older.items); // paths as stored
     EXPECT_EQ(store->customerName(), QStringLiteral("Cy"));
     // Nothing may autosave over the older file.
@@ -203,7 +203,7 @@ TEST(StoreFolio, OpeningAFolioBacksUpTheSessionItReplaces)
     store->setItems({ f.makeImage(QStringLiteral("walk-in.jpg")) });
     store->setCart({});
     store->setCustomerName(QStringLiteral("Walk-in"));
-    ASSERT_TRUE(store->openFolio(url));
+    ASSERT_EQ(store->openFolio(url), FolioOpening::opened);
     store->waitForFolioWrites();
     EXPECT_EQ(entriesIn(f.paths.backupsFolder()), QStringList { QStringLiteral("Walk-in 2026-01-02 03-04-05.qfo") });
     EXPECT_EQ(store->customerName(), QStringLiteral("Ann"));
@@ -466,7 +466,7 @@ void saveAsAfterARemovalQueuedBehindABackup(bool backupHeld)
     }
     // Its pictures and its lines' go once the backup has read them.
     store->removeImages({ a.id });
-    ASSERT_TRUE(store->openFolio(ann));
+    ASSERT_EQ(store->openFolio(ann), FolioOpening::opened);
     ASSERT_EQ(store->items()[0].id, a.id);
     std::optional<bool> saved;
     store->saveFolio(QUrl::fromLocalFile(saveAs), [&](bool ok) { saved = ok; });
@@ -484,7 +484,7 @@ void saveAsAfterARemovalQueuedBehindABackup(bool backupHeld)
     // Opened elsewhere, photo a is there with its pictures.
     StoreFixture there;
     const auto other = there.makeStore();
-    ASSERT_TRUE(other->readFolio(QUrl::fromLocalFile(saveAs)));
+    ASSERT_EQ(other->readFolio(QUrl::fromLocalFile(saveAs)), FolioOpening::opened);
     ASSERT_EQ(other->items().size(), 3u);
     EXPECT_EQ(other->items()[0].id, a.id);
     EXPECT_EQ(StoreFixture::readBytes(other->items()[0].displayPath), display);
@@ -607,4 +607,140 @@ TEST(StoreFolio, ASaveFlushedPastTheStallLimitLandsAsSavedAndANewerSaveOfTheFile
     EXPECT_EQ(StoreFixture::savedFolio(url.toLocalFile()).customerName, QStringLiteral("Ann Newer"));
     EXPECT_EQ(temporaryFilesIn(f.tmp.path()), QStringList {});
     EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("writeFolio failed")));
+}
+
+// The Folio saved with customer "old"; customer "new" and a line whose
+// picture is still being drawn, Save to the same file, which waits for the
+// picture, then Open of that file: refused, and nothing changes, so that once
+// the picture is in and the save has landed, the session and the file both
+// hold "new", and opening the file shows it.
+TEST(StoreFolio, OpeningAFolioWhoseSaveWaitsForACartPictureIsRefusedUntilItLands)
+{
+    StoreFixture f;
+    TestGate gate;
+    const auto store = f.makeStore();
+    ReadsLeftBehind end(gate);
+    const QUrl url = folioIn(f, QStringLiteral("Ann.qfo"));
+    store->setCustomerName(QStringLiteral("old"));
+    ASSERT_TRUE(StoreFixture::saveFolio(*store, url));
+
+    store->setCustomerName(QStringLiteral("new"));
+    CartItem line;
+    line.title = QStringLiteral("Canvas");
+    line.price = 12;
+    store->addCartLine(line, [wait = gate.waiter()] {
+        wait();
+        QImage picture(QSize(40, 30), QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return Result<QImage>(picture);
+    });
+    ASSERT_TRUE(gate.reached(1));
+    std::optional<bool> saved;
+    store->saveFolio(url, [&saved](bool ok) { saved = ok; });
+
+    EXPECT_EQ(store->openFolio(url), FolioOpening::stillBeingSaved);
+    EXPECT_EQ(store->readFolio(url), FolioOpening::stillBeingSaved);
+    EXPECT_EQ(store->customerName(), QStringLiteral("new"));
+    EXPECT_EQ(store->cart().size(), 1u);
+    EXPECT_TRUE(store->folioDirty());
+
+    gate.open();
+    QTRY_VERIFY(saved.has_value());
+    EXPECT_TRUE(*saved);
+    ASSERT_TRUE(store->waitForFolioWrites());
+    const FolioData file = StoreFixture::savedFolio(url.toLocalFile());
+    EXPECT_EQ(file.customerName, QStringLiteral("new"));
+    ASSERT_EQ(file.cart.size(), 1u);
+    EXPECT_FALSE(file.cart[0].thumbnailPath.isEmpty());
+    EXPECT_EQ(store->customerName(), QStringLiteral("new"));
+    EXPECT_EQ(store->currentFolioURL(), url);
+    // A refused Open wrote no backup either.
+    EXPECT_EQ(entriesIn(f.paths.backupsFolder()), QStringList {});
+
+    // Landed, it opens as saved.
+    ASSERT_EQ(store->openFolio(url), FolioOpening::opened);
+    EXPECT_EQ(store->customerName(), QStringLiteral("new"));
+    ASSERT_EQ(store->cart().size(), 1u);
+    EXPECT_EQ(store->cart()[0].id, line.id);
+}
+
+// A Save under way on the Folio writer, or queued there behind a backup,
+// refuses an Open of its file by whatever path leads to it, and nothing
+// changes; an Open of another file goes on as ever. Once the writes have
+// landed, the session and the saved file agree.
+TEST(StoreFolio, OpeningAFolioWhileItsSaveIsOnTheWriterIsRefusedByEveryPathToIt)
+{
+    enum class Held { underWay, queuedBehindABackup };
+    const struct
+    {
+        const char *name;
+        const char *saveTo; // within the temporary folder
+        const char *openAt;
+        Held held;
+        FolioOpening expected;
+    } cases[] {
+        { "the same path", "folios/Ann.qfo", "folios/Ann.qfo", Held::underWay, FolioOpening::stillBeingSaved },
+        { "with ./ and ..", "folios/Ann.qfo", "folios/./../folios/Ann.qfo", Held::underWay, FolioOpening::stillBeingSaved },
+        { "through a linked folder", "folios/Ann.qfo", "linked/Ann.qfo", Held::underWay, FolioOpening::stillBeingSaved },
+        { "through a link to the file", "folios/Ann.qfo", "Ann link.qfo", Held::underWay, FolioOpening::stillBeingSaved },
+        { "saved through a link", "Ann link.qfo", "folios/Ann.qfo", Held::underWay, FolioOpening::stillBeingSaved },
+        { "queued behind a backup", "folios/Ann.qfo", "folios/Ann.qfo", Held::queuedBehindABackup,
+            FolioOpening::stillBeingSaved },
+        { "another file", "folios/Ann.qfo", "folios/Bob.qfo", Held::underWay, FolioOpening::opened },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        TestGate gate;
+        // The next Folio write after the flag is set waits at the gate.
+        const auto holdNext = std::make_shared<std::atomic<bool>>(false);
+        StoreEnvironment environment = f.environment();
+        environment.writeFolio = [wait = gate.waiter(), holdNext](const FolioData &data, const QString &destination,
+                                     const QStringList &folders, const WriteWatch &watch, AtomicFile::Links links) {
+            if (holdNext->exchange(false))
+                wait();
+            return foliofile::writeFolio(data, destination, folders, watch, links);
+        };
+        const auto store = std::make_unique<ContentStore>(environment);
+        ReadsLeftBehind end(gate);
+
+        const QString folios = f.tmp.filePath(QStringLiteral("folios"));
+        ASSERT_TRUE(QDir().mkpath(folios));
+        ASSERT_TRUE(QFile::link(folios, f.tmp.filePath(QStringLiteral("linked"))));
+        ASSERT_TRUE(QFile::link(folios + QStringLiteral("/Ann.qfo"), f.tmp.filePath(QStringLiteral("Ann link.qfo"))));
+        const QUrl bob = QUrl::fromLocalFile(folios + QStringLiteral("/Bob.qfo"));
+        store->setCustomerName(QStringLiteral("Bob"));
+        ASSERT_TRUE(StoreFixture::saveFolio(*store, bob));
+        const QUrl ann = QUrl::fromLocalFile(folios + QStringLiteral("/Ann.qfo"));
+        store->setCustomerName(QStringLiteral("old"));
+        ASSERT_TRUE(StoreFixture::saveFolio(*store, ann));
+
+        store->setCustomerName(QStringLiteral("new"));
+        store->addCustomItem(); // a session with work, which a backup writes
+        holdNext->store(true);
+        if (c.held == Held::queuedBehindABackup)
+            store->writeBackup();
+        const QUrl saveTo = QUrl::fromLocalFile(f.tmp.filePath(QString::fromUtf8(c.saveTo)));
+        std::optional<bool> saved;
+        store->saveFolio(saveTo, [&saved](bool ok) { saved = ok; });
+        ASSERT_TRUE(gate.reached(1));
+
+        const QUrl openAt = QUrl::fromLocalFile(f.tmp.path() + u'/' + QString::fromUtf8(c.openAt));
+        EXPECT_EQ(store->openFolio(openAt), c.expected);
+        const bool opened = c.expected == FolioOpening::opened;
+        EXPECT_EQ(store->customerName(), opened ? QStringLiteral("Bob") : QStringLiteral("new"));
+
+        gate.open();
+        QTRY_VERIFY(saved.has_value());
+        EXPECT_TRUE(*saved);
+        ASSERT_TRUE(store->waitForFolioWrites());
+        EXPECT_EQ(StoreFixture::savedFolio(ann.toLocalFile()).customerName, QStringLiteral("new"));
+        EXPECT_EQ(store->customerName(), opened ? QStringLiteral("Bob") : QStringLiteral("new"));
+        EXPECT_EQ(store->currentFolioURL(), opened ? bob : saveTo);
+        EXPECT_FALSE(store->folioDirty());
+        if (opened)
+            continue;
+        ASSERT_EQ(store->openFolio(openAt), FolioOpening::opened);
+        EXPECT_EQ(store->customerName(), QStringLiteral("new"));
+    }
 }

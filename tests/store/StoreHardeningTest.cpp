@@ -50,7 +50,7 @@ TEST(StoreHardening, ARefusedOpenWritesNoBackupAndPrunesNothing)
     const QString junk = f.makeFile(f.tmp.path(), QStringLiteral("junk.qfo"), "not a folio");
     for (int i = 0; i < 5; ++i) {
         f.clock = f.clock.addSecs(60);
-        EXPECT_FALSE(store->openFolio(fileUrl(junk)));
+        EXPECT_EQ(store->openFolio(fileUrl(junk)), FolioOpening::unreadable);
         store->waitForFolioWrites();
     }
     EXPECT_EQ(filesIn(backups), before);
@@ -165,7 +165,7 @@ TEST(StoreHardening, AnOlderFolioNamingOtherFilesNeverCarriesThemIntoAnArchive)
     const QString bare = f.makeFile(f.tmp.path(), QStringLiteral("Cy.qfo"), jsonkit::dumpJson(older.toJson()));
 
     const auto store = f.makeStore();
-    ASSERT_TRUE(store->readFolio(fileUrl(bare)));
+    ASSERT_EQ(store->readFolio(fileUrl(bare)), FolioOpening::opened);
     const QString saved = f.tmp.filePath(QStringLiteral("Cy-new.qfo"));
     ASSERT_TRUE(StoreFixture::saveFolio(*store, fileUrl(saved)));
     EXPECT_EQ(
@@ -234,7 +234,7 @@ TEST(StoreHardening, BackgroundSavesSetTheirEffectsOnlyWhenTheyHold)
     const QUrl bo = fileUrl(f.tmp.filePath(QStringLiteral("Bo.qfo")));
     ASSERT_TRUE(StoreFixture::saveFolio(*store, bo));
     store->saveFolio(fileUrl(f.tmp.filePath(QStringLiteral("Cy.qfo"))));
-    ASSERT_TRUE(store->readFolio(ann));
+    ASSERT_EQ(store->readFolio(ann), FolioOpening::opened);
     store->waitForFolioWrites();
     EXPECT_EQ(store->currentFolioURL(), ann);
     EXPECT_FALSE(store->folioDirty());

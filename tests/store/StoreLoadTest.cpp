@@ -657,7 +657,7 @@ TEST(StoreLoad, AnAnswerAboutAReplacedSessionTakesNothingOut)
     ContentStore store(checkHeldAt(gate, f.environment()));
     QSignalSpy checked(&store, &ContentStore::displayCopiesChecked);
     ASSERT_TRUE(gate.reached(1));
-    ASSERT_TRUE(store.readFolio(QUrl::fromLocalFile(folio)));
+    ASSERT_EQ(store.readFolio(QUrl::fromLocalFile(folio)), FolioOpening::opened);
     gate.open();
     ASSERT_TRUE(checked.wait());
 

@@ -331,10 +331,10 @@ TEST(StoreSave, APendingSaveIsWrittenBeforeTheSessionIsReplaced)
     const QString saved = QStringLiteral("saved");
     const QString replaced = QStringLiteral("replaced");
     const std::vector<Case> cases {
-        { "open a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.openFolio(url)); }, { saved, replaced },
-            { saved, replaced }, false },
-        { "read a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_TRUE(s.readFolio(url)); }, { saved, replaced },
-            { saved, replaced }, false },
+        { "open a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_EQ(s.openFolio(url), FolioOpening::opened); },
+            { saved, replaced }, { saved, replaced }, false },
+        { "read a Folio", [](ContentStore &s, const QUrl &url) { ASSERT_EQ(s.readFolio(url), FolioOpening::opened); },
+            { saved, replaced }, { saved, replaced }, false },
         // Emptying the order saves the new session at the next pass, and marks it.
         { "new Folio", [](ContentStore &s, const QUrl &) { s.newFolio(); }, { saved, replaced }, { saved, replaced, saved },
             true },
@@ -490,7 +490,7 @@ TEST(StoreSave, TheFirstSaveOfALoadedOrOpenedSessionEncodesNoPhotoOnTheMainThrea
         const quint64 before = LibraryEncoder::recordsEncodedOnThisThread();
         const auto store = f.makeStore();
         if (c.fromFolio) {
-            ASSERT_TRUE(store->openFolio(folio));
+            ASSERT_EQ(store->openFolio(folio), FolioOpening::opened);
         } else {
             store->setDecision(Decision::no, store->items().front().id);
         }
