@@ -3,15 +3,21 @@
 #include "model/SystemLog.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
 
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -91,6 +97,54 @@ bool namesThisComputer(const QString &lockPath, const QString &hostName)
     return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
 }
 
+// How recently a lock file may have been made by a copy that is starting at
+// this moment (see removeLockNamingNoHolder).
+constexpr qint64 justMadeSeconds = 10;
+
+// The same file: the path still names the one that fd has open.
+bool pathNames(const QByteArray &path, const struct stat &opened)
+{
+    struct stat named = {};
+    return ::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// A lock that names no holder: left empty by a power cut between making the
+// file and writing it, or damaged. Qt cannot tell its holder, so it never
+// takes it as stale; here it is removed when nobody holds it. True when it
+// was removed.
+//
+// A copy that holds the lock holds the file's system lock (flock) for as long
+// as it runs, also while it writes the holder in, so that is what is checked.
+// Qt makes the file first and takes the system lock in the next instant: only
+// in between does a starting copy's lock look unheld. Its file is then new,
+// so a file made within the last seconds is left alone, its system lock not
+// even tried (Qt would go on without its own). An older file that nobody has
+// locked belongs to no running copy. Every remover, ours and Qt's, holds the
+// system lock while it deletes, so while this one holds it the file at the
+// path stays the one checked; a holder's own end deletes its file without it,
+// but that file names its holder. The path is looked at before and after the
+// contents are read, so what was read is that file's.
+bool removeLockNamingNoHolder(const QLockFile &lock, const QString &lockPath)
+{
+    const QByteArray path = QFile::encodeName(lockPath);
+    // Opened for writing, as Qt opens it to lock it: over NFS a lock needs it.
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+        return false;
+    // Either way from now: a clock set back leaves older files in the future.
+    if (std::llabs(QDateTime::currentSecsSinceEpoch() - qint64(opened.st_mtime)) < justMadeSeconds)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (!pathNames(path, opened) || lock.getLockInfo(nullptr, nullptr, nullptr) || !pathNames(path, opened))
+        return false;
+    return ::unlink(path.constData()) == 0;
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString &dataFolder, QObject *parent)
@@ -131,21 +185,27 @@ InstanceLock::Outcome InstanceLock::acquire()
 {
     // tryLock(0) never blocks: a live holder is answered at once, and a stale
     // lock (its process gone) is removed and taken.
-    if (m_lock.tryLock(0)) {
-        listen();
-        return Outcome::Held;
-    }
-    if (m_lock.error() == QLockFile::LockFailedError) {
+    for (bool removedOne = false;; removedOne = true) {
+        if (m_lock.tryLock(0)) {
+            listen();
+            return Outcome::Held;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError)
+            return unlockable(lockPath());
         qint64 pid = 0;
         QString host;
-        if (m_lock.getLockInfo(&pid, &host, nullptr) && !namesThisComputer(lockPath(), host)) {
+        if (m_lock.getLockInfo(&pid, &host, nullptr)) {
+            if (namesThisComputer(lockPath(), host))
+                return Outcome::HeldElsewhere;
             m_holderPid = pid;
             m_holderComputer = host;
             return Outcome::HeldOnAnotherComputer;
         }
-        return Outcome::HeldElsewhere;
+        // Once: a lock made again since is a starting copy's.
+        if (removedOne || !removeLockNamingNoHolder(m_lock, lockPath()))
+            return Outcome::HeldElsewhere;
+        systemlog::logSystem(QStringLiteral("removed the data folder's lock, which named no running copy"));
     }
-    return unlockable(lockPath());
 }
 
 InstanceLock::Outcome InstanceLock::takeOver()

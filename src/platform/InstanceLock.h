@@ -18,6 +18,8 @@ class QLocalServer;
 //
 // The lock is the system's: a copy that crashed or was killed leaves a lock
 // that the next start sees is stale (its process is gone) and takes over.
+// A lock that names no process (left empty by a power cut, or damaged) is
+// stale when no process holds the file's system lock.
 // A lock made on another computer (a home folder that two computers share)
 // cannot be checked from here; the start names that computer, and the
 // photographer may take the lock over.

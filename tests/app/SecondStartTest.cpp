@@ -1,16 +1,19 @@
 // A second start of the built program on a data folder that a running copy
 // holds, and a start after a copy was killed.
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -92,32 +95,77 @@ private:
 
 const QString firstShown = QStringLiteral("first window shown");
 
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestova");
+}
+
+QString lockPath()
+{
+    return dataFolder() + QStringLiteral("/instance.lock");
+}
+
+// Lock contents that name no process: a power cut between making the file and
+// writing it leaves it empty; a damaged disk, anything.
+const QByteArray damaged("\x17\xfe\0\0kestova?\n\x80", 13);
+
+// The lock file's contents made these, in the same file (whoever holds it
+// keeps holding it), and its time an hour ago, as a start long past left it.
+void rewriteLock(const QByteArray &contents)
+{
+    QFile lock(lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(lock.write(contents), contents.size());
+    ASSERT_TRUE(lock.flush());
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
 } // namespace
 
+// Also when the running copy's lock names no process (emptied or damaged
+// while it runs): the copy holds the file all the same.
 TEST(SecondStart, EndsWithoutTouchingTheDataFolderAndBringsTheRunningCopyForward)
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestova");
-    Program running;
-    running.start();
-    ASSERT_TRUE(running.waitForLog(firstShown)) << running.log().toStdString();
+    const std::pair<const char *, std::optional<QByteArray>> locks[] = {
+        { "the lock as the running copy wrote it", std::nullopt },
+        { "emptied", QByteArray() },
+        { "damaged", damaged },
+    };
+    for (const auto &[what, contents] : locks) {
+        SCOPED_TRACE(what);
+        const QString data = dataFolder();
+        {
+            Program running;
+            running.start();
+            ASSERT_TRUE(running.waitForLog(firstShown)) << running.log().toStdString();
+            if (contents) {
+                ASSERT_NO_FATAL_FAILURE(rewriteLock(*contents));
+            }
 
-    // Held still, the running copy writes nothing while the second start runs
-    // (the system still queues the second start's knock for it).
-    running.signal(SIGSTOP);
-    const QMap<QString, QByteArray> before = snapshot(data);
-    ASSERT_FALSE(before.isEmpty());
+            // Held still, the running copy writes nothing while the second start runs
+            // (the system still queues the second start's knock for it).
+            running.signal(SIGSTOP);
+            const QMap<QString, QByteArray> before = snapshot(data);
+            ASSERT_FALSE(before.isEmpty());
 
-    Program second;
-    second.start();
-    ASSERT_TRUE(second.process().waitForFinished(startLimitMs)) << second.log().toStdString();
-    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.process().exitCode(), 0);
-    EXPECT_TRUE(second.log().contains(QStringLiteral("already open"))) << second.log().toStdString();
-    EXPECT_FALSE(second.log().contains(firstShown)) << second.log().toStdString();
-    EXPECT_EQ(snapshot(data), before);
+            Program second;
+            second.start();
+            ASSERT_TRUE(second.process().waitForFinished(startLimitMs)) << second.log().toStdString();
+            EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(second.process().exitCode(), 0);
+            EXPECT_TRUE(second.log().contains(QStringLiteral("already open"))) << second.log().toStdString();
+            EXPECT_FALSE(second.log().contains(firstShown)) << second.log().toStdString();
+            EXPECT_EQ(snapshot(data), before);
 
-    running.signal(SIGCONT);
-    EXPECT_TRUE(running.waitForLog(QStringLiteral("the window comes forward"))) << running.log().toStdString();
+            running.signal(SIGCONT);
+            EXPECT_TRUE(running.waitForLog(QStringLiteral("the window comes forward"))) << running.log().toStdString();
+        }
+        // The running copy was killed when its block ended, and left its lock
+        // as the test made it: it goes too, as the program's other starts
+        // share the data folder.
+        if (contents)
+            QFile::remove(lockPath());
+    }
 }
 
 TEST(SecondStart, ACopyThatWasKilledLeavesNoLockThatBlocksTheNext)
@@ -160,4 +208,26 @@ TEST(SecondStart, ALockFromAnotherComputerIsAskedAboutInsteadOfEndingTheStart)
     EXPECT_EQ(start.process().state(), QProcess::Running);
     EXPECT_FALSE(start.log().contains(QStringLiteral("already open"))) << start.log().toStdString();
     EXPECT_EQ(snapshot(data), before);
+}
+
+// A lock that names no process and that no running copy holds (a power cut
+// left it empty, or it was damaged) is stale: the start takes it over and
+// opens, where it ended every start with "Kestova is already open."
+TEST(SecondStart, ALockThatNamesNoProcessDoesNotBlockTheStart)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    const std::pair<const char *, QByteArray> locks[] = { { "empty", QByteArray() }, { "garbage", damaged } };
+    for (const auto &[what, contents] : locks) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(rewriteLock(contents));
+
+        Program start;
+        start.start();
+        EXPECT_TRUE(start.waitForLog(firstShown)) << start.log().toStdString();
+        EXPECT_FALSE(start.log().contains(QStringLiteral("already open"))) << start.log().toStdString();
+        // The folder is this start's now: its lock names it.
+        qint64 holder = 0;
+        ASSERT_TRUE(QLockFile(lockPath()).getLockInfo(&holder, nullptr, nullptr));
+        EXPECT_EQ(holder, start.process().processId());
+    }
 }

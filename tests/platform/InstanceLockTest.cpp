@@ -17,8 +17,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,69 @@ TEST(InstanceLock, ALockHeldByARunningCopyBlocksHoweverOldItIs)
 
     InstanceLock second(folder.path());
     EXPECT_EQ(second.acquire(), InstanceLock::Outcome::HeldElsewhere);
+}
+
+// A lock whose contents name no process: made empty by a power cut between
+// making the file and writing it, or damaged. Nobody holding it, it is stale;
+// held by a copy (its contents damaged while it runs, or a copy writing them
+// in), or made just now by a copy that is starting, it still blocks, and is
+// left as it is.
+TEST(InstanceLock, ALockNamingNoProcessIsStaleOnlyWhenNoCopyCanHoldIt)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray contents;
+        bool old; // made an hour ago, not at this moment
+        bool held; // a process holds the file's system lock
+        InstanceLock::Outcome expected;
+    };
+    const QByteArray zeros(64, '\0');
+    const QByteArray garbage("\x17\xfe\x01kestova?\n\n\x80");
+    const std::vector<Case> cases {
+        { "empty", {}, true, false, InstanceLock::Outcome::Held },
+        { "zeros, as a crash can leave a file's blocks", zeros, true, false, InstanceLock::Outcome::Held },
+        { "garbage", garbage, true, false, InstanceLock::Outcome::Held },
+        { "empty, held by a copy writing it", {}, true, true, InstanceLock::Outcome::HeldElsewhere },
+        { "garbage, held by a running copy", garbage, true, true, InstanceLock::Outcome::HeldElsewhere },
+        { "empty, just made by a copy that is starting", {}, false, false, InstanceLock::Outcome::HeldElsewhere },
+        { "garbage, just made", garbage, false, false, InstanceLock::Outcome::HeldElsewhere },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        InstanceLock start(folder.path());
+        const QByteArray path = QFile::encodeName(start.lockPath());
+        const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(made, 0);
+        const auto closeMade = qScopeGuard([made] { ::close(made); });
+        if (c.held) {
+            ASSERT_EQ(::flock(made, LOCK_EX | LOCK_NB), 0);
+        }
+        ASSERT_EQ(::write(made, c.contents.constData(), size_t(c.contents.size())), c.contents.size());
+        if (c.old) {
+            ASSERT_NO_FATAL_FAILURE(ageLockFile(start.lockPath()));
+        }
+        struct stat before = {};
+        ASSERT_EQ(::fstat(made, &before), 0);
+
+        EXPECT_EQ(start.acquire(), c.expected);
+        if (c.expected == InstanceLock::Outcome::Held) {
+            qint64 pid = 0;
+            ASSERT_TRUE(QLockFile(start.lockPath()).getLockInfo(&pid, nullptr, nullptr));
+            EXPECT_EQ(pid, QCoreApplication::applicationPid());
+            // Later starts find it held here.
+            InstanceLock later(folder.path());
+            EXPECT_EQ(later.acquire(), InstanceLock::Outcome::HeldElsewhere);
+        } else {
+            struct stat after = {};
+            ASSERT_EQ(::lstat(path.constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            QFile left(start.lockPath());
+            ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+            EXPECT_EQ(left.readAll(), c.contents);
+        }
+    }
 }
 
 TEST(InstanceLock, AKnockReachesTheRunningCopy)
