@@ -67,8 +67,13 @@ void ContentStore::load()
     const QString globalsPath = m_env.paths.globalsFile();
     const QString libraryPath = m_env.paths.libraryFile();
 
+    // The settings are the photographer's own when "globals.json" or the
+    // older layout of "library.json" gave them, not when the defaults stand
+    // in for them.
+    bool ownSettings = false;
     if (const auto globals = readRecord<Globals>(globalsPath)) {
         applyGlobals(*globals);
+        ownSettings = true;
     } else {
         // Keep an unreadable file for the user before the rewrite below
         // replaces it.
@@ -76,8 +81,10 @@ void ContentStore::load()
             setaside::setAsideUnreadable(globalsPath, now());
             m_globalsSetAside = true;
         }
-        if (const auto older = readRecord<Persisted>(libraryPath))
+        if (const auto older = readRecord<Persisted>(libraryPath)) {
             applyGlobals(older->globals());
+            ownSettings = true;
+        }
     }
 
     // The display copies are looked for after the window is up: at thousands
@@ -100,10 +107,12 @@ void ContentStore::load()
     // nothing to save, unless the file held amounts the cart now shows
     // otherwise (a price finer than the currency's minor unit, say, after
     // the currency changed on another computer): those are written back, so
-    // that what the cart shows is what is saved.
+    // that what the cart shows is what is saved. Not under a currency that
+    // stands in for settings that could not be read: the file keeps the
+    // amounts, which come back with the settings.
     m_unsaved = {};
     m_saveTimer.stop();
-    if (amountsChanged)
+    if (amountsChanged && ownSettings)
         saveLibrary();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Money.h"
 #include "store/FolioData.h"
+#include "store/Globals.h"
 #include "store/LibraryReader.h"
 
 #include <QFileInfo>
@@ -615,5 +616,76 @@ TEST(StoreCart, AmountsRoundedAtLoadAreSavedAsTheCartShowsThem)
         ASSERT_EQ(restarted->cart().size(), 1u);
         EXPECT_EQ(restarted->cart()[0].price, c.keptPrice);
         EXPECT_EQ(restarted->totals().gross, store->totals().gross);
+    }
+}
+
+// Settings that could not be read: the load goes on under the default
+// currency, and the cart shows the amounts rounded to its minor unit, but
+// "library.json" keeps what it held, so that once the photographer's settings
+// are back the cart shows the amounts as they were saved. Settings from the
+// older layout of "library.json" are the photographer's own: amounts rounded
+// to their currency are written back, as under "globals.json".
+TEST(StoreCart, AmountsRoundedAtLoadUnderAFallbackCurrencyAreNotWrittenBack)
+{
+    struct Case
+    {
+        const char *what;
+        bool globalsUnreadable; // else there is none
+        bool olderLayout; // "library.json" in the older layout, naming the default currency
+        bool writtenBack;
+    };
+    const Case cases[] = {
+        { "globals.json unreadable", true, false, false },
+        { "no globals.json", false, false, false },
+        { "globals.json unreadable, the older layout's settings", true, true, true },
+        { "no globals.json, the older layout's settings", false, true, true },
+    };
+    AppSettings own;
+    own.currencyCode = QStringLiteral("KWD"); // three decimals
+    const QByteArray ownGlobals = jsonkit::dumpJson(Globals { own, {}, {} }.toJson());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture f;
+        if (c.globalsUnreadable)
+            f.writeBytes(f.paths.globalsFile(), ownGlobals.left(ownGlobals.size() / 2));
+        FolioData session;
+        session.cart = { lineAt(10.125, 2) };
+        session.cart[0].title = QStringLiteral("Canvas");
+        session.priceAdjustment = -1.005;
+        Json library = session.toJson();
+        if (c.olderLayout)
+            library["settings"] = AppSettings().toJson();
+        f.writeLibrary(library);
+        const QByteArray before = StoreFixture::readBytes(f.paths.libraryFile());
+
+        auto store = f.makeStore();
+        ASSERT_EQ(store->settings().currencyCode, AppSettings().currencyCode);
+        ASSERT_EQ(store->cart().size(), 1u);
+        EXPECT_EQ(store->cart()[0].price, 10.13);
+        EXPECT_EQ(store->priceAdjustment(), -1.01);
+        EXPECT_FALSE(store->folioDirty());
+        ASSERT_TRUE(store->waitForSaves());
+        EXPECT_EQ(f.disk.count(QStringLiteral("library.json")), c.writtenBack ? 1 : 0);
+        const QByteArray saved = StoreFixture::readBytes(f.paths.libraryFile());
+        if (c.writtenBack) {
+            const FolioData written = libraryreader::readLibrary(saved);
+            ASSERT_EQ(written.cart.size(), 1u);
+            EXPECT_EQ(written.cart[0].price, 10.13);
+            EXPECT_EQ(written.priceAdjustment, -1.01);
+            continue;
+        }
+        EXPECT_EQ(saved, before);
+
+        // The photographer puts the settings back (the set-aside file,
+        // mended) and starts again.
+        store.reset();
+        f.writeBytes(f.paths.globalsFile(), ownGlobals);
+        const auto restarted = f.makeStore();
+        EXPECT_EQ(restarted->settings().currencyCode, own.currencyCode);
+        ASSERT_EQ(restarted->cart().size(), 1u);
+        EXPECT_EQ(restarted->cart()[0].price, 10.125);
+        EXPECT_EQ(restarted->priceAdjustment(), -1.005);
+        ASSERT_TRUE(restarted->waitForSaves());
+        EXPECT_EQ(StoreFixture::readBytes(f.paths.libraryFile()), before);
     }
 }
