@@ -3,6 +3,7 @@
 // it, over a data folder on a real disk.
 //
 //   bench_app [--photos 2000,10000] [--runs 15] [--cart-lines 30] [--dir FOLDER]
+//   bench_app --add-all 10,30 [--runs 5] [--dir FOLDER]
 //
 // For each session size, every action runs `runs` times with a timer ticking
 // every millisecond on the main thread; an action's figure is the longest gap
@@ -11,6 +12,14 @@
 // as the median and the slowest of the runs. The data folder is made inside
 // FOLDER (default: the current folder), which must not be a RAM disk for the
 // saves' figures to mean anything.
+//
+// With --add-all, only "Add all “Print”-tagged" is timed, over that many
+// photos of 6000 x 4000 pixels whose display copies are 2560 pixels wide,
+// each run in a program started afresh (its image cache empty, no copy
+// decoded before): the click itself on the main thread, the longest the main
+// thread was held from the click until every line had its picture, and the
+// time until then; and the PNG encoding of one such picture, at Qt's default
+// and at quality 80.
 #include "BenchPhotos.h"
 
 #include "app/AppNotifications.h"
@@ -21,6 +30,7 @@
 #include "app/MainWindow.h"
 #include "app/StoreFolioSession.h"
 #include "buy/BuyModel.h"
+#include "buy/CartLines.h"
 #include "choose/ChooseView.h"
 #include "cloud/AuthManager.h"
 #include "cloud/BackendClient.h"
@@ -41,6 +51,7 @@
 #include "show/ShowView.h"
 #include "store/ContentStore.h"
 #include "store/ImageCache.h"
+#include "store/OutsidePicture.h"
 #include "store/StoragePaths.h"
 
 #include <QApplication>
@@ -126,6 +137,12 @@ public:
     // `settleMs` more have passed.
     double measure(const std::function<void()> &act, const std::function<bool()> &done = {}, int settleMs = 150)
     {
+        return measure(act, done, settleMs, nullptr);
+    }
+
+    // The same, also giving when `done` first held, in milliseconds from `act`.
+    double measure(const std::function<void()> &act, const std::function<bool()> &done, int settleMs, double *doneMs)
+    {
         idle(60);
         QEventLoop loop;
         QElapsedTimer settled;
@@ -140,8 +157,11 @@ public:
             }
             if (done && !done())
                 return;
-            if (!settled.isValid())
+            if (!settled.isValid()) {
                 settled.start();
+                if (doneMs)
+                    *doneMs = double(total.nsecsElapsed()) / 1e6;
+            }
             if (settled.elapsed() >= settleMs)
                 loop.quit();
         });
@@ -233,6 +253,19 @@ struct App
 private:
     std::unique_ptr<MainWindow> m_window;
 };
+
+// Signed in, as the photographer at work is: otherwise the account gate
+// covers the screens and nothing on them is drawn.
+void signIn(App &app)
+{
+    app.tokens.write({ QStringLiteral("access"), QStringLiteral("refresh") });
+    const UserProfile profile { QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
+        QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio") };
+    app.preferences.setValue(AuthManager::profileKey, QString::fromUtf8(jsonkit::dumpJson(profile.toJson())));
+    app.auth.restoreSession();
+    if (!QTest::qWaitFor([&] { return app.auth.state() == AuthManager::State::authenticated; }, 5000))
+        std::printf("  (not signed in: the account gate covers the screens)\n");
+}
 
 // A photo-like picture: smooth colour with grain, which PNG and JPEG do not
 // squeeze to nothing.
@@ -326,6 +359,144 @@ void cartWithPictures(App &app, GapMeter &meter, int runs, int lines, const QStr
     }));
 }
 
+// The visible button of that name in the window, if any.
+QPushButton *visibleButton(MainWindow &window, const QString &name)
+{
+    for (QPushButton *button : window.findChildren<QPushButton *>(name)) {
+        if (button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// "Add all “Print”-tagged" over `count` camera photos, each run in a program
+// of its own, started afresh over a new data folder: its image cache is empty
+// and no display copy has been decoded (the files themselves may be in the
+// system's file cache, as the copies just made by an import are).
+void addAllPrintTagged(int count, int runs, const QString &base)
+{
+    QTemporaryDir dir(base + QStringLiteral("/bench_app-XXXXXX"));
+    if (!dir.isValid()) {
+        std::printf("cannot make a folder in %s\n", qPrintable(base));
+        return;
+    }
+    std::printf("\"Add all “Print”-tagged\" over %d photos of 6000 x 4000, display copies 2560 x 1707 (in %s)\n", count,
+        qPrintable(dir.path()));
+    std::fflush(stdout);
+    const QString copies = dir.path() + QStringLiteral("/copies");
+    QDir().mkpath(copies);
+    QStringList displays;
+    for (int i = 0; i < count; ++i) {
+        displays << copies + QStringLiteral("/%1.jpg").arg(i);
+        grainyPicture({ 2560, 1707 }, i).save(displays.back(), "JPEG", 90);
+    }
+    const QByteArray thumbnail = jpegBytes({ 320, 213 });
+
+    std::vector<double> clicks;
+    std::vector<double> held;
+    std::vector<double> landed;
+    for (int r = 0; r < runs; ++r) {
+        App app(dir.path() + QStringLiteral("/run-%1").arg(r));
+        ContentStore &store = app.store;
+        AppSettings settings = store.settings();
+        // The studio's own "Print" tag, which a new data folder may already have.
+        TagDef print;
+        print.name = QStringLiteral("Print");
+        if (const std::optional<TagDef> existing = cartlines::studioTagNamed(settings, print.name))
+            print = *existing;
+        else
+            settings.tags.push_back(print);
+        store.setSettings(settings);
+        QDir().mkpath(app.paths.cacheFolder());
+        std::vector<ImageItem> items;
+        for (int i = 0; i < count; ++i) {
+            ImageItem item = benchPhoto(i, app.paths.cacheFolder());
+            item.pixelWidth = 6000;
+            item.pixelHeight = 4000;
+            item.tagIDs = { print.id };
+            QFile::copy(displays[i], item.displayPath);
+            writeBytes(item.thumbnailPath, thumbnail);
+            items.push_back(item);
+        }
+        store.setItems(items);
+        signIn(app);
+        MainWindow &window = app.window();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            std::printf("  (the window was not exposed)\n");
+        window.state().chooseSection(AppSection::buy);
+        GapMeter::idle(1500); // start-up tasks and the photos' thumbnails
+        window.buyModel().edit([](BuyState &s) { s.designs.category = ProductCategory::print; });
+        GapMeter::idle(300);
+        QPushButton *addAll = visibleButton(window, QStringLiteral("addAllButton"));
+        if (!addAll) {
+            std::printf("  (no \"Add all “Print”-tagged\" on the Buy screen)\n");
+            return;
+        }
+
+        GapMeter meter;
+        double click = 0;
+        double done = 0;
+        const auto allLanded = [&] {
+            return int(store.cart().size()) == count
+                && std::all_of(
+                    store.cart().begin(), store.cart().end(), [](const CartItem &line) { return !line.thumbnailPath.isEmpty(); });
+        };
+        held.push_back(meter.measure(
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::mouseClick(addAll, Qt::LeftButton);
+                click = double(timer.nsecsElapsed()) / 1e6;
+            },
+            allLanded, 300, &done));
+        clicks.push_back(click);
+        landed.push_back(done);
+        if (!window.cartSheet())
+            std::printf("  (the cart did not open)\n");
+        closeCart(window);
+        window.close();
+    }
+    print("the click on the main thread", figuresOf(clicks));
+    print("the longest hold of the main thread until all landed", figuresOf(held));
+    print("from the click until every picture landed", figuresOf(landed));
+}
+
+// One line's picture as "Add all “Print”-tagged" draws it (a 10 x 8 print of
+// a 2560-pixel display copy), encoded as the PNG the cart folder keeps.
+void cartPictureEncoding(int runs, const QString &base)
+{
+    QTemporaryDir dir(base + QStringLiteral("/bench_app-XXXXXX"));
+    const QString display = dir.path() + QStringLiteral("/display.jpg");
+    grainyPicture({ 2560, 1707 }, 3).save(display, "JPEG", 90);
+    FlatProductDrawing flat { 10, 8, QImage(), Placement {}, cartlines::thumbnailPointsPerInch(QSizeF(10, 8)) };
+    flat.image = outsidepicture::readOutsidePicture(display, cartlines::thumbnailPhotoPixels(flat, QSizeF(6000, 4000)))
+                     .valueOr(QImage());
+    const Result<QImage> picture = cartlines::drawCartThumbnail(flat);
+    if (!picture) {
+        std::printf("  (no cart picture: %s)\n", qPrintable(picture.error()));
+        return;
+    }
+    std::printf("one cart picture of %d x %d as PNG\n", picture->width(), picture->height());
+    for (const int quality : { -1, 80 }) {
+        std::vector<double> ms;
+        qsizetype bytes = 0;
+        for (int r = 0; r < runs; ++r) {
+            QByteArray encoded;
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            QElapsedTimer timer;
+            timer.start();
+            picture->save(&buffer, "PNG", quality);
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            bytes = encoded.size();
+        }
+        const QString what = (quality < 0 ? QStringLiteral("encoding at Qt's default") : QStringLiteral("encoding at quality 80"))
+            + QStringLiteral(" (%1 KB)").arg(bytes / 1024);
+        print(qPrintable(what), figuresOf(ms));
+    }
+}
+
 void run(int photos, int runs, int cartLines, const QString &base)
 {
     QTemporaryDir dir(base + QStringLiteral("/bench_app-XXXXXX"));
@@ -363,15 +534,7 @@ void run(int photos, int runs, int cartLines, const QString &base)
         importFolders << folder;
     }
 
-    // Signed in, as the photographer at work is: otherwise the account gate
-    // covers Choose and the grid is never drawn.
-    app.tokens.write({ QStringLiteral("access"), QStringLiteral("refresh") });
-    const UserProfile profile { QStringLiteral("6f1c2a7e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"), QStringLiteral("Anna"),
-        QStringLiteral("Berg"), QStringLiteral("anna@studio.example"), QStringLiteral("Studio") };
-    app.preferences.setValue(AuthManager::profileKey, QString::fromUtf8(jsonkit::dumpJson(profile.toJson())));
-    app.auth.restoreSession();
-    if (!QTest::qWaitFor([&] { return app.auth.state() == AuthManager::State::authenticated; }, 5000))
-        std::printf("  (not signed in: the account gate covers Choose)\n");
+    signIn(app);
 
     MainWindow &window = app.window();
     window.show();
@@ -463,6 +626,7 @@ int main(int argc, char **argv)
     QList<int> sizes { 2000, 10000 };
     int runs = 15;
     int cartLines = 30;
+    QList<int> addAllCounts;
     QString base = QDir::currentPath();
     const QStringList args = application.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -474,9 +638,18 @@ int main(int argc, char **argv)
             runs = std::max(1, args.at(i + 1).toInt());
         } else if (args.at(i) == QLatin1String("--cart-lines")) {
             cartLines = std::max(1, args.at(i + 1).toInt());
+        } else if (args.at(i) == QLatin1String("--add-all")) {
+            for (const QString &n : args.at(i + 1).split(u','))
+                addAllCounts << std::max(1, n.toInt());
         } else if (args.at(i) == QLatin1String("--dir")) {
             base = args.at(i + 1);
         }
+    }
+    if (!addAllCounts.isEmpty()) {
+        for (const int count : addAllCounts)
+            addAllPrintTagged(count, runs, base);
+        cartPictureEncoding(runs, base);
+        return 0;
     }
     for (const int photos : sizes)
         run(photos, runs, cartLines, base);

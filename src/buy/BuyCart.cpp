@@ -12,7 +12,7 @@ namespace buycart {
 
 namespace {
 
-void addLine(ContentStore &store, const cartlines::LineTexts &texts, const ProductDrawing &view)
+void addLine(ContentStore &store, const cartlines::LineTexts &texts, ContentStore::CartPictureDrawing drawing)
 {
     CartItem line;
     line.title = texts.title;
@@ -20,8 +20,7 @@ void addLine(ContentStore &store, const cartlines::LineTexts &texts, const Produ
     line.detail = texts.detail;
     line.imageIDs = texts.imageIDs;
     line.kind = CartLineKind::product;
-    // The drawing holds copies of what it draws: it is drawn on the store's thread.
-    store.addCartLine(line, [view] { return cartlines::drawCartThumbnail(view); });
+    store.addCartLine(line, std::move(drawing));
 }
 
 } // namespace
@@ -30,7 +29,9 @@ void addDesign(ContentStore &store, const BuyDesigns &designs, const DesignStudi
 {
     const DesignGeometry geometry(designs, studio);
     const double k = cartlines::thumbnailPointsPerInch(geometry.overallSizeInches());
-    addLine(store, cartlines::designLine(designs, studio, store.settings()), geometry.productDrawing(k));
+    // The drawing holds copies of what it draws: it is drawn on the store's thread.
+    addLine(store, cartlines::designLine(designs, studio, store.settings()),
+        [view = geometry.productDrawing(k)] { return cartlines::drawCartThumbnail(view); });
 }
 
 bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const DesignStudio &studio, FileNameOrder &order)
@@ -39,9 +40,17 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
     const DesignGeometry geometry(designs, studio);
     for (const ImageItem &photo : photos) {
         const QSizeF size = cartlines::printSizeFor(photo, designs.printDesign);
-        const FlatProductDrawing view { size.width(), size.height(), geometry.cachedDisplayImage(&photo), Placement {},
+        const FlatProductDrawing view { size.width(), size.height(), QImage(), Placement {},
             cartlines::thumbnailPointsPerInch(size) };
-        addLine(store, cartlines::printTaggedLine(photo, size), view);
+        // Each photo is read with its picture, on the store's thread and at the
+        // size the picture draws it: camera-size display copies decoded here
+        // would hold the window for most of a second.
+        const int pixels = cartlines::thumbnailPhotoPixels(view, QSizeF(photo.pixelWidth, photo.pixelHeight));
+        addLine(store, cartlines::printTaggedLine(photo, size),
+            [view = view, read = geometry.displayImageReading(&photo, pixels)]() mutable {
+                view.image = read();
+                return cartlines::drawCartThumbnail(view);
+            });
     }
     return !photos.empty();
 }

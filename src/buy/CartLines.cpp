@@ -1,6 +1,7 @@
 #include "CartLines.h"
 
 #include "BuyTexts.h"
+#include "CroppedImage.h"
 #include "DesignFrames.h"
 #include "DesignGeometry.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace cartlines {
@@ -259,12 +261,20 @@ LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches)
     return line;
 }
 
+int thumbnailPhotoPixels(const FlatProductDrawing &flat, const QSizeF &photoPixels)
+{
+    const QRectF drawn = croppedimage::photoRect(flat.size() * thumbnailScale, photoPixels, flat.placement);
+    if (drawn.isEmpty())
+        return 0;
+    const double side = std::ceil(std::max(drawn.width(), drawn.height()));
+    return side < double(std::numeric_limits<int>::max()) ? int(side) : 0;
+}
+
 Result<QImage> drawCartThumbnail(const ProductDrawing &view)
 {
-    constexpr double scale = 2;
     constexpr qint64 maxPixels = 64LL * 1024 * 1024;
     const QSizeF padded = productdrawing::productDrawingSize(view) + QSizeF(2 * thumbnailMargin, 2 * thumbnailMargin);
-    const QSize pixels = (padded * scale).toSize();
+    const QSize pixels = (padded * thumbnailScale).toSize();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > maxPixels)
         return Failure { QStringLiteral("no picture of that size") };
     QImage image(pixels, QImage::Format_RGB32);
@@ -275,7 +285,7 @@ Result<QImage> drawCartThumbnail(const ProductDrawing &view)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(scale, scale);
+        painter.scale(thumbnailScale, thumbnailScale);
         painter.translate(thumbnailMargin, thumbnailMargin);
         productdrawing::paintProductDrawing(painter, view);
     }

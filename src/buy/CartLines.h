@@ -36,6 +36,8 @@ struct LineTexts
 constexpr double thumbnailLongSide = 760;
 // Margin around the product in a cart thumbnail, in points.
 constexpr double thumbnailMargin = 14;
+// Pixels per point of a cart thumbnail.
+constexpr double thumbnailScale = 2;
 
 // "18.8 × 22.0 in" in the studio's unit.
 QString overallSizeText(const QSizeF &inches, const AppSettings &settings);
@@ -75,6 +77,12 @@ std::vector<ImageItem> photosTagged(
 QSizeF printSizeFor(const ImageItem &photo, const FlatDesign &print);
 // The line "Add all “Print”-tagged" makes for one photo at that size.
 LineTexts printTaggedLine(const ImageItem &photo, const QSizeF &inches);
+
+// The longer side, in pixels, at which a cart thumbnail draws a photo of
+// that size (its proportions alone count) on the face of `flat`: the size to
+// read the photo at. 0, for reading it whole, when the photo's size is unknown
+// or the side beyond any picture's.
+int thumbnailPhotoPixels(const FlatProductDrawing &flat, const QSizeF &photoPixels);
 
 // The product drawn with a 14-point margin on grey 0.16 at scale 2: the
 // picture of its cart line. It uses only the drawing's own images, so it may

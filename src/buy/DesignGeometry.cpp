@@ -3,6 +3,8 @@
 #include "DesignFrames.h"
 #include "DesignImages.h"
 
+#include "store/OutsidePicture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +80,15 @@ const ImageItem *DesignGeometry::imageItem(const std::optional<QUuid> &id) const
 QImage DesignGeometry::cachedDisplayImage(const ImageItem *item) const
 {
     return m_studio.images ? m_studio.images->displayImage(item) : QImage();
+}
+
+std::function<QImage()> DesignGeometry::displayImageReading(const ImageItem *item, int maxPixelSize) const
+{
+    if (!m_studio.images || !item || item->displayPath.isEmpty())
+        return [] { return QImage(); };
+    return [path = item->displayPath, maxPixelSize] {
+        return outsidepicture::readOutsidePicture(path, maxPixelSize).valueOr(QImage());
+    };
 }
 
 const CollageDesign &DesignGeometry::currentCollage() const

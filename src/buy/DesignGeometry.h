@@ -13,6 +13,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     const ImageItem *imageItem(const std::optional<QUuid> &id) const;
     // The photo's display copy through the image cache; null without one.
     QImage cachedDisplayImage(const ImageItem *item) const;
+    // The photo's display copy for a drawing made on another thread: read by
+    // the function returned, when it runs, at most maxPixelSize on its longer
+    // side (0: as large as it is), never through the image cache. It gives a
+    // null image without a photo, without pictures (DesignStudio::images) or
+    // when the copy cannot be read.
+    std::function<QImage()> displayImageReading(const ImageItem *item, int maxPixelSize) const;
     // One cell per rectangle for the collage, or for Wall Art when that is the
     // current kind: its placement (or an empty one), photo and shape.
     std::vector<RenderedCell> collageCells(const std::vector<QRectF> &rects) const;

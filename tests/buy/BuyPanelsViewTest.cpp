@@ -345,6 +345,62 @@ TEST_F(BuyPanelsViewTest, ComparisonShowsAPositivePriceInTheGivenCurrency)
     EXPECT_TRUE(price.contains(QString::fromUtf8("€")) || price.contains("EUR")) << price.toStdString();
 }
 
+// "Add all “Print”-tagged" over photos with camera-size display copies: the
+// click reads and decodes none of them on the main thread, which stays free
+// for the window; its lines are in the cart at once and the cart opens. Each
+// line's picture follows, drawn from its photo read on another thread at the
+// size the picture shows it.
+TEST_F(BuyPanelsViewTest, AddAllPrintTaggedReadsNoPhotoOnTheMainThread)
+{
+    TagDef print;
+    print.name = QStringLiteral("Print");
+    AppSettings settings = store->settings();
+    settings.tags = { print };
+    store->setSettings(settings);
+    // Display copies of 6000 × 4000 photos, one of them upright.
+    const std::vector<QSize> displays { { 2560, 1707 }, { 1707, 2560 }, { 2560, 1707 } };
+    std::vector<ImageItem> items;
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        ImageItem item = fixture.makeImage(QStringLiteral("IMG_%1.jpg").arg(i + 1));
+        ASSERT_TRUE(fixtures::writeUniformJpeg(item.displayPath, displays[i], QColor(200, 40, 40)));
+        item.pixelWidth = displays[i].width() > displays[i].height() ? 6000 : 4000;
+        item.pixelHeight = displays[i].width() > displays[i].height() ? 4000 : 6000;
+        item.tagIDs = { print.id };
+        items.push_back(item);
+    }
+    store->setItems(items);
+    const auto view = makeView(ProductCategory::print); // prints of 10 × 8 inches
+    auto *addAll = child<QPushButton>(view, "addAllButton");
+    ASSERT_TRUE(addAll->isVisible());
+
+    const imagedecode::DecodeCounts onMain = imagedecode::decodedOnThisThreadForTests();
+    const imagedecode::DecodeCounts before = imagedecode::decodedForTests();
+    ASSERT_TRUE(realClick(addAll));
+    EXPECT_EQ(imagedecode::decodedOnThisThreadForTests().decodes, onMain.decodes) << "a photo was decoded on the main thread";
+    for (const ImageItem &item : items)
+        EXPECT_FALSE(cache.contains(item.displayPath)) << "the display copy went into the image cache";
+    ASSERT_EQ(store->cart().size(), items.size());
+    EXPECT_EQ(cartOpened, 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(store->cartPicturesPending(), 0, 20000);
+    const std::vector<QSize> pictures { QSize(788, 636) * 2, QSize(636, 788) * 2, QSize(788, 636) * 2 };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CartItem &line = store->cart()[i];
+        EXPECT_EQ(line.imageIDs, std::vector<QUuid> { items[i].id });
+        const QImage picture(line.thumbnailPath);
+        ASSERT_EQ(picture.size(), pictures[i]);
+        const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        EXPECT_TRUE(centre.red() > 150 && centre.green() < 100) << "the photo is drawn, not the placeholder";
+    }
+    // A 10 × 8 picture draws a 3:2 photo 1824 pixels long: its display copy
+    // is decoded at 6/8 (1920 × 1281), the smallest scale of the JPEG decoder
+    // that covers that, never at its full 2560 pixels.
+    const imagedecode::DecodeCounts after = imagedecode::decodedForTests();
+    EXPECT_GE(after.decodes - before.decodes, qint64(items.size()));
+    EXPECT_LE(after.pixels - before.pixels, (after.decodes - before.decodes) * 1920 * 1281);
+}
+
 } // namespace
 
 // Whatever the category, the client and the photographer find the product

@@ -326,4 +326,37 @@ TEST(CartLines, ThumbnailIsTheProductOnGreyAtScaleTwo)
     EXPECT_EQ(drawn->pixelColor(788, 636), QColor(Qt::red)); // the photo
 }
 
+// The size a photo is read at for its cart thumbnail: the longer side of the
+// photo as the thumbnail draws it, covering the print's face at scale 2.
+TEST(CartLines, ThumbnailPhotoPixelsAreThoseTheThumbnailDraws)
+{
+    struct Case
+    {
+        const char *what;
+        QSizeF inches;
+        QSizeF photo;
+        Placement placement;
+        int pixels;
+    };
+    Placement zoomed;
+    zoomed.zoom = 1.5;
+    const std::vector<Case> cases {
+        // 10 × 8 at 76 points per inch: a face of 1520 × 1216 pixels, which a
+        // 3:2 photo covers at 1824 × 1216.
+        { "landscape 3:2 on 10 × 8", { 10, 8 }, { 6000, 4000 }, {}, 1824 },
+        { "portrait 2:3 on 8 × 10", { 8, 10 }, { 4000, 6000 }, {}, 1824 },
+        { "only the proportions count", { 10, 8 }, { 2560, 1707 }, {}, 1824 },
+        { "square on 10 × 8", { 10, 8 }, { 2000, 2000 }, {}, 1520 },
+        { "zoomed by 1.5", { 10, 8 }, { 6000, 4000 }, zoomed, 2736 },
+        { "a 20 × 16 face", { 20, 16 }, { 6000, 4000 }, {}, 1824 },
+        { "unknown size: read whole", { 10, 8 }, { 0, 0 }, {}, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FlatProductDrawing flat { c.inches.width(), c.inches.height(), QImage(), c.placement,
+            cartlines::thumbnailPointsPerInch(c.inches) };
+        EXPECT_EQ(cartlines::thumbnailPhotoPixels(flat, c.photo), c.pixels);
+    }
+}
+
 } // namespace
