@@ -20,7 +20,7 @@ QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys,
 
 } // namespace
 
-QAction *appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
+QList<QAction *> appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
 {
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
@@ -42,5 +42,5 @@ QAction *appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<
     file->addSeparator();
     addCommand(
         *file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I), [&commands] { commands.importImages(); });
-    return quitAction;
+    return app->actions() + file->actions();
 }

@@ -7,7 +7,7 @@
 #include "FolioSession.h"
 #include "HelpTexts.h"
 #include "QuitSavingSheet.h"
-#include "SheetQuitKey.h"
+#include "SheetMenuKeys.h"
 #include "Sidebar.h"
 #include "StandbyRule.h"
 #include "StartupTasks.h"
@@ -61,9 +61,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
-    m_quit = appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
-    // Every sheet over the window quits with the menu's key too.
-    sheetquitkey::installOnSheetsOf(*this, *m_quit);
+    // The menu's keys reach their commands over every sheet of the window too.
+    sheetmenukeys::installOnSheetsOf(*this, appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); }));
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);
@@ -214,8 +213,8 @@ void MainWindow::buildCartSheet()
         m_services.store, m_services.dialogs, [this] { closeCart(); }, this, CartView::RowBuilding::inSteps);
     m_cart->setOrderHandoff(&m_services.handoff);
     m_cart->setWindowModality(Qt::WindowModal);
-    // The Quit key closes the cart as Done does: a price being typed is kept.
-    sheetquitkey::install(*m_cart, *m_quit, [cart = m_cart] {
+    // The menu's keys close the cart as Done does: a price being typed is kept.
+    sheetmenukeys::setClose(*m_cart, [cart = m_cart] {
         if (cart)
             cart->closeAsDone();
     });

@@ -31,7 +31,6 @@ class FolioCommands;
 class ImageCache;
 class FolioSession;
 class OrderHandoff;
-class QAction;
 class QScreen;
 class Screens;
 class Sidebar;
@@ -151,7 +150,6 @@ private:
     StartupTasks *m_tasks = nullptr;
     QPointer<CartView> m_cart;
     bool m_cartOpen = false;
-    QAction *m_quit = nullptr; // the menu's Quit
     BuyModel m_buyModel; // the Buy screen's work for the session; each Buy screen works on it
     ChooseMonitors m_chooseMonitors; // the key slot and the click modifiers of every Choose section
     std::vector<std::function<void()>> m_cartClosed;

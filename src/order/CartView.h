@@ -41,7 +41,7 @@ class QVBoxLayout;
 // order: every edit goes to the store at once, which saves it at the next
 // pass of the event loop, while opening the sheet saves nothing. It closes
 // only through onClose (Done, Return outside a field, Escape, the window's
-// close button, or closeAsDone for the main window's Quit key). The owner may
+// close button, or closeAsDone for the menu's keys). The owner may
 // keep a closed sheet and open it again (prepareToOpen): it follows the store
 // while hidden, so opening it builds nothing.
 class CartView : public QDialog

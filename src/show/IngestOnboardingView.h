@@ -25,7 +25,7 @@ public:
     void saveFolio();
 
 public slots:
-    // Escape (and the main window's Quit key) close it as "Not now" does.
+    // Escape (and the menu's keys over it) close it as "Not now" does.
     void reject() override;
 
 protected:

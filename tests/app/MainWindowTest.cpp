@@ -41,6 +41,7 @@
 #include "layout/LayoutDesignerView.h"
 #include "make/MakeView.h"
 #include "make/SlideshowExportTab.h"
+#include "model/TagDef.h"
 #include "order/CartLineRow.h"
 #include "order/CartView.h"
 #include "order/LocaleNumber.h"
@@ -96,6 +97,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <chrono>
 #include <condition_variable>
@@ -105,6 +107,7 @@
 #include <mutex>
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <unistd.h>
 
 using ksvtest::screenNamed;
@@ -847,6 +850,110 @@ TEST_F(MainWindowTest, CtrlQWithTheCartOpenKeepsTheTypedPriceAndQuits)
     EXPECT_FALSE(sheet->isVisible()) << "closed as Done closes it";
     EXPECT_EQ(window().cartSheet(), nullptr);
 }
+
+// A menu key pressed a moment after "Add all “Print”-tagged", while the click
+// still holds the main thread: the window reads the key only after the click
+// has opened the cart sheet over it, when the sheet already blocks the window
+// and has not been given the keyboard yet. The key still reaches its command,
+// once, after the sheet has closed as its Done closes it.
+namespace {
+
+struct KeyDuringAddAll
+{
+    const char *name;
+    const char *command; // the menu's title
+    QKeyCombination key;
+    bool quits;
+    const char *savedTo; // the Folio the command saves, in the test's folder
+};
+
+void PrintTo(const KeyDuringAddAll &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// A typed key as the window system hands it to the window: queued, and read
+// on the program's next pass. The modifiers are let go last.
+void queueKeyClick(QWindow *window, QKeyCombination key)
+{
+    using Input = QWindowSystemInterface;
+    Input::handleKeyEvent<Input::AsynchronousDelivery>(window, QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    Input::handleKeyEvent<Input::AsynchronousDelivery>(window, QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+    Input::handleKeyEvent<Input::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
+class MenuKeyDuringAddAllTest : public MainWindowTest, public ::testing::WithParamInterface<KeyDuringAddAll>
+{
+};
+
+} // namespace
+
+TEST_P(MenuKeyDuringAddAllTest, AKeyReadAfterTheClickOpenedTheCartReachesItsCommand)
+{
+    const KeyDuringAddAll c = GetParam();
+    TagDef print;
+    print.name = QStringLiteral("Print");
+    AppSettings settings = m_store.settings();
+    settings.tags = { print };
+    m_store.setSettings(settings);
+    addPhoto(QStringLiteral("IMG_1.jpg"));
+    addPhoto(QStringLiteral("IMG_2.jpg"));
+    std::vector<ImageItem> photos = m_store.items();
+    for (ImageItem &photo : photos)
+        photo.tagIDs = { print.id };
+    m_store.setItems(photos);
+    BuyView *buy = showBuyWithEveryCategory();
+    ASSERT_TRUE(buy);
+    buy->model().edit([](BuyState &s) { s.designs.category = ProductCategory::print; });
+    auto *addAll = child<QPushButton>(buy, "addAllButton");
+    ASSERT_TRUE(addAll->isVisible());
+    // The standby screen is up on the customer display first, then the
+    // photographer's window has the keyboard.
+    if (QGuiApplication::screens().size() > 1) {
+        QTRY_VERIFY(standbyWindow() != nullptr);
+    }
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window(); }));
+
+    if (c.savedTo)
+        m_dialogs.saveAnswers = { m_dir.filePath(QString::fromUtf8(c.savedTo)) };
+    QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
+    QAction *command = findAction(*window().menuBar(), QString::fromUtf8(c.command));
+    ASSERT_TRUE(quit && command);
+    QSignalSpy ran(command, &QAction::triggered);
+    bool ranOverTheSheet = false;
+    QObject::connect(command, &QAction::triggered, buy, [&] { ranOverTheSheet = window().cartSheet() != nullptr; });
+
+    // The program's own loop, as main runs it.
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        // Pressed while the click holds the main thread: the window system
+        // has handed the key over, and the program reads it once the click
+        // has returned.
+        queueKeyClick(window().windowHandle(), c.key);
+        ASSERT_TRUE(realClick(addAll));
+        ASSERT_TRUE(window().cartSheet()) << "the click opens the cart";
+        EXPECT_EQ(m_store.cart().size(), 2u);
+        if (c.quits)
+            return;
+        // Then the photographer quits from the menu.
+        (void)QTest::qWaitFor([&] { return ran.count() > 0; });
+        quit->trigger();
+    });
+    EXPECT_TRUE(run.endedByProgram) << "the program did not end";
+    EXPECT_EQ(ran.count(), 1) << "the key did not reach its command once";
+    EXPECT_FALSE(ranOverTheSheet) << "the command ran with the cart sheet still up";
+    EXPECT_EQ(window().cartSheet(), nullptr);
+    const QStringList sessionCalls
+        = c.savedTo ? QStringList { "save " + m_dir.filePath(QString::fromUtf8(c.savedTo)), "backup" } : QStringList { "backup" };
+    EXPECT_EQ(m_session.calls, sessionCalls);
+    EXPECT_EQ(savedCart().size(), 2u) << "the quit saved the lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuKeys, MenuKeyDuringAddAllTest,
+    ::testing::Values(KeyDuringAddAll { "Quit", "Quit Kestova", Qt::CTRL | Qt::Key_Q, true, nullptr },
+        KeyDuringAddAll { "SaveAs", "Save Folio As…", Qt::CTRL | Qt::SHIFT | Qt::Key_S, false, "Ann.qfo" },
+        KeyDuringAddAll { "Settings", "Settings…", Qt::CTRL | Qt::Key_Comma, false, nullptr }),
+    [](const ::testing::TestParamInfo<KeyDuringAddAll> &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
 {

@@ -1,0 +1,115 @@
+#include "SheetMenuKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+const QString kCloseName = QStringLiteral("sheetMenuKeysClose");
+
+// How a sheet closes for the menu's keys, kept with the sheet.
+class SheetClose : public QObject
+{
+public:
+    SheetClose(QWidget &sheet, std::function<void()> close)
+        : QObject(&sheet)
+        , close(std::move(close))
+    {
+        setObjectName(kCloseName);
+    }
+
+    std::function<void()> close;
+};
+
+void closeSheet(QWidget &sheet)
+{
+    if (auto *own = sheet.findChild<SheetClose *>(kCloseName, Qt::FindDirectChildrenOnly); own && own->close)
+        own->close();
+    else if (auto *dialog = qobject_cast<QDialog *>(&sheet))
+        dialog->reject();
+    else
+        sheet.close();
+}
+
+// One key per command, shared by the sheets: an application-wide shortcut of
+// the sheets it is added to. A window-modal sheet blocks its window and the
+// window's other sheets, so the key is matched only while a sheet takes
+// input, whichever window has the keyboard, and never with the menu's own,
+// which the sheet then blocks: a key runs once. Qt tells a window that a
+// modal window now blocks it, the main window or the sheet under a new one;
+// the sheet that does is the active modal widget at that moment.
+class SheetKeys : public QObject
+{
+public:
+    SheetKeys(QWidget &window, const QList<QAction *> &commands)
+        : QObject(&window)
+        , m_window(window)
+    {
+        for (QAction *command : commands) {
+            if (command->shortcuts().isEmpty())
+                continue;
+            auto *key = new QAction(this);
+            key->setShortcuts(command->shortcuts());
+            key->setShortcutContext(Qt::ApplicationShortcut);
+            connect(key, &QAction::triggered, this, [this, command = QPointer<QAction>(command)] { runOverSheet(command); });
+            m_keys.append(key);
+        }
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            coverSheet(QApplication::activeModalWidget());
+        return false;
+    }
+
+private:
+    bool isSheet(const QWidget *widget) const
+    {
+        return widget && widget->isWindow() && widget->windowModality() == Qt::WindowModal && widget->parentWidget()
+            && widget->parentWidget()->window() == &m_window;
+    }
+
+    void coverSheet(QWidget *sheet)
+    {
+        // The cart sheet is kept between openings, with its keys.
+        if (!isSheet(sheet) || m_keys.isEmpty() || sheet->actions().contains(m_keys.first()))
+            return;
+        sheet->addActions(m_keys);
+        sheet->installEventFilter(this);
+    }
+
+    // The key is matched only while a sheet of the window takes input, that
+    // is the one on top: it closes, and any under it, before the command.
+    void runOverSheet(const QPointer<QAction> &command)
+    {
+        for (QPointer<QWidget> sheet = QApplication::activeModalWidget(); isSheet(sheet);
+             sheet = QApplication::activeModalWidget()) {
+            closeSheet(*sheet);
+            if (sheet && sheet->isVisible())
+                return;
+        }
+        if (command)
+            command->trigger();
+    }
+
+    QWidget &m_window;
+    QList<QAction *> m_keys;
+};
+
+} // namespace
+
+void sheetmenukeys::setClose(QWidget &sheet, std::function<void()> close)
+{
+    delete sheet.findChild<SheetClose *>(kCloseName, Qt::FindDirectChildrenOnly);
+    new SheetClose(sheet, std::move(close));
+}
+
+void sheetmenukeys::installOnSheetsOf(QWidget &window, const QList<QAction *> &commands)
+{
+    new SheetKeys(window, commands);
+}
