@@ -20,7 +20,7 @@ QAction *addCommand(QMenu &menu, const QString &title, const QKeySequence &keys,
 
 } // namespace
 
-QList<QAction *> appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
+appmenu::Commands appmenu::install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit)
 {
     QMenu *app = bar.addMenu(QStringLiteral("Kestova"));
     addCommand(*app, QStringLiteral("Check for Updates…"), {}, [&commands] { commands.checkForUpdates(); });
@@ -36,11 +36,12 @@ QList<QAction *> appmenu::install(QMenuBar &bar, FolioCommands &commands, std::f
     addCommand(
         *file, QStringLiteral("New Folio"), QKeySequence(Qt::CTRL | Qt::Key_N), [&commands] { commands.confirmNewFolio(); });
     addCommand(*file, QStringLiteral("Open Folio…"), QKeySequence(Qt::CTRL | Qt::Key_O), [&commands] { commands.openFolio(); });
-    addCommand(*file, QStringLiteral("Save Folio"), QKeySequence(Qt::CTRL | Qt::Key_S), [&commands] { commands.saveFolio(); });
-    addCommand(*file, QStringLiteral("Save Folio As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    QAction *save = addCommand(
+        *file, QStringLiteral("Save Folio"), QKeySequence(Qt::CTRL | Qt::Key_S), [&commands] { commands.saveFolio(); });
+    QAction *saveAs = addCommand(*file, QStringLiteral("Save Folio As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [&commands] { commands.saveFolioAs(); });
     file->addSeparator();
     addCommand(
         *file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I), [&commands] { commands.importImages(); });
-    return app->actions() + file->actions();
+    return { app->actions() + file->actions(), { save, saveAs } };
 }

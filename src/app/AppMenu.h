@@ -13,9 +13,17 @@ class QMenuBar;
 // None of the commands is ever disabled.
 namespace appmenu {
 
-// `quit` is what "Quit Kestova" (Ctrl+Q) does. Returns the menu's commands: a
-// modal sheet keeps the menu's shortcuts from the window, so the sheets over
-// it hand their keys to these actions.
-QList<QAction *> install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit);
+// The menu's commands: a modal sheet keeps the menu's shortcuts from the
+// window, so the sheets over it hand their keys to these actions.
+struct Commands
+{
+    QList<QAction *> all;
+    // Those that only write the session and change nothing on screen:
+    // "Save Folio" and "Save Folio As…".
+    QList<QAction *> saving;
+};
+
+// `quit` is what "Quit Kestova" (Ctrl+Q) does.
+Commands install(QMenuBar &bar, FolioCommands &commands, std::function<void()> quit);
 
 } // namespace appmenu

@@ -62,7 +62,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     setWindowTitle(QStringLiteral("Kestova"));
     setMinimumSize(minimumWidth, minimumHeight);
     // The menu's keys reach their commands over every sheet of the window too.
-    sheetmenukeys::installOnSheetsOf(*this, appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); }));
+    const appmenu::Commands commands = appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
+    sheetmenukeys::installOnSheetsOf(*this, commands.all, commands.saving);
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);

@@ -24,9 +24,15 @@ public:
     std::function<void()> close;
 };
 
+SheetClose *ownClose(QWidget &sheet)
+{
+    auto *own = sheet.findChild<SheetClose *>(kCloseName, Qt::FindDirectChildrenOnly);
+    return own && own->close ? own : nullptr;
+}
+
 void closeSheet(QWidget &sheet)
 {
-    if (auto *own = sheet.findChild<SheetClose *>(kCloseName, Qt::FindDirectChildrenOnly); own && own->close)
+    if (SheetClose *own = ownClose(sheet))
         own->close();
     else if (auto *dialog = qobject_cast<QDialog *>(&sheet))
         dialog->reject();
@@ -44,9 +50,10 @@ void closeSheet(QWidget &sheet)
 class SheetKeys : public QObject
 {
 public:
-    SheetKeys(QWidget &window, const QList<QAction *> &commands)
+    SheetKeys(QWidget &window, const QList<QAction *> &commands, const QList<QAction *> &saving)
         : QObject(&window)
         , m_window(window)
+        , m_saving(saving)
     {
         for (QAction *command : commands) {
             if (command->shortcuts().isEmpty())
@@ -87,6 +94,12 @@ private:
     // is the one on top: it closes, and any under it, before the command.
     void runOverSheet(const QPointer<QAction> &command)
     {
+        // Escape would drop what the sheet is making: a save runs under it.
+        if (QWidget *top = QApplication::activeModalWidget();
+            command && m_saving.contains(command.data()) && isSheet(top) && !ownClose(*top)) {
+            command->trigger();
+            return;
+        }
         for (QPointer<QWidget> sheet = QApplication::activeModalWidget(); isSheet(sheet);
              sheet = QApplication::activeModalWidget()) {
             closeSheet(*sheet);
@@ -98,6 +111,7 @@ private:
     }
 
     QWidget &m_window;
+    QList<QAction *> m_saving;
     QList<QAction *> m_keys;
 };
 
@@ -109,7 +123,7 @@ void sheetmenukeys::setClose(QWidget &sheet, std::function<void()> close)
     new SheetClose(sheet, std::move(close));
 }
 
-void sheetmenukeys::installOnSheetsOf(QWidget &window, const QList<QAction *> &commands)
+void sheetmenukeys::installOnSheetsOf(QWidget &window, const QList<QAction *> &commands, const QList<QAction *> &saving)
 {
-    new SheetKeys(window, commands);
+    new SheetKeys(window, commands, saving);
 }

@@ -19,7 +19,10 @@ class QWidget;
 // (a price being typed is saved or quit with), and keeps a command that
 // changes the window (a new Folio, the settings) from working under a sheet.
 // A sheet that stays up when asked to close (the quit's saving sheet) lets no
-// command through.
+// command through. The saving commands, which change nothing on screen, run
+// under a sheet that would close as Escape does, which drops what is being
+// made in it (a layout in the designer, a room's scale): a Ctrl+S from habit
+// costs the photographer nothing.
 namespace sheetmenukeys {
 
 // The menu's keys close sheet as close does, instead of as Escape does.
@@ -29,7 +32,8 @@ void setClose(QWidget &sheet, std::function<void()> close);
 
 // From now on every window-modal sheet that opens over window carries the
 // shortcuts of commands. Without a close of its own it closes as Escape does
-// (QDialog::reject): Cancel where the sheet has one, else its one way out.
-void installOnSheetsOf(QWidget &window, const QList<QAction *> &commands);
+// (QDialog::reject): Cancel where the sheet has one, else its one way out;
+// the commands among `saving` then run with the sheet left up.
+void installOnSheetsOf(QWidget &window, const QList<QAction *> &commands, const QList<QAction *> &saving);
 
 } // namespace sheetmenukeys

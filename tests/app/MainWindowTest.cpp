@@ -1962,6 +1962,49 @@ TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
     EXPECT_TRUE(m_store.writesLanded());
 }
 
+// A save key typed in a sheet, from habit: the Folio is saved with the sheet
+// left up and what is typed in it kept. Closing a sheet as its Cancel does
+// would drop a layout being designed or a scale being set.
+TEST_P(SheetQuitTest, ASaveKeyTypedInTheSheetSavesWithTheSheetLeftUp)
+{
+    const bool signedIn = GetParam() != QuitSheet::legalTextsAtSignUp;
+    if (signedIn)
+        storeSession();
+    if (GetParam() != QuitSheet::guide)
+        m_preferences.setValue(StartupTasks::onboardedKey, true);
+    showAndSettle();
+    if (signedIn && QGuiApplication::screens().size() > 1) {
+        QTRY_VERIFY(standbyWindow() != nullptr);
+    }
+    QPointer<QWidget> sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
+    typeInto(sheet);
+    const QString folio = m_dir.filePath(QStringLiteral("Ann.qfo"));
+    m_dialogs.saveAnswers = { folio };
+    QAction *saveAs = findAction(*window().menuBar(), QStringLiteral("Save Folio As…"));
+    ASSERT_TRUE(saveAs);
+    QSignalSpy ran(saveAs, &QAction::triggered);
+
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == sheet ? focus : sheet.data(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ran.count(), 1) << "the menu's Save As";
+    EXPECT_EQ(m_session.calls, QStringList { "save " + folio });
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet was closed";
+    if (GetParam() == QuitSheet::designer) {
+        EXPECT_TRUE(m_buy->model().state().editingLayout);
+        EXPECT_TRUE(m_buy->layoutSheet()->view()->state().layout().name.endsWith(QStringLiteral(" by the stairs")));
+    }
+    if (GetParam() == QuitSheet::roomSheet) {
+        EXPECT_TRUE(child<QPushButton>(sheet, "saveButton")->isEnabled()) << "the scale being set is kept";
+    }
+    if (GetParam() == QuitSheet::newViewing) {
+        EXPECT_EQ(child<LabeledTextField>(sheet, "nameField")->field()->text(), QStringLiteral("Ann Lee"));
+    }
+}
+
 namespace {
 
 std::string sheetName(const ::testing::TestParamInfo<QuitSheet> &info)
