@@ -16,7 +16,8 @@
 // With --add-all, only "Add all “Print”-tagged" is timed, over that many
 // photos of 6000 x 4000 pixels whose display copies are 2560 pixels wide,
 // each run in a program started afresh (its image cache empty, no copy
-// decoded before): the click itself on the main thread, the longest the main
+// decoded before): the click itself on the main thread (and how much of it
+// the thread ran rather than waited for a processor), the longest the main
 // thread was held from the click until every line had its picture, and the
 // time until then; and the PNG encoding of one such picture, at Qt's default
 // and at quality 80.
@@ -70,6 +71,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -359,6 +361,15 @@ void cartWithPictures(App &app, GapMeter &meter, int runs, int lines, const QStr
     }));
 }
 
+// The processor time the calling thread has run, in milliseconds: what sets
+// apart its own work from its waiting for a processor.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The visible button of that name in the window, if any.
 QPushButton *visibleButton(MainWindow &window, const QString &name)
 {
@@ -393,6 +404,7 @@ void addAllPrintTagged(int count, int runs, const QString &base)
     const QByteArray thumbnail = jpegBytes({ 320, 213 });
 
     std::vector<double> clicks;
+    std::vector<double> clickCpus;
     std::vector<double> held;
     std::vector<double> landed;
     for (int r = 0; r < runs; ++r) {
@@ -436,6 +448,7 @@ void addAllPrintTagged(int count, int runs, const QString &base)
 
         GapMeter meter;
         double click = 0;
+        double clickCpu = 0;
         double done = 0;
         const auto allLanded = [&] {
             return int(store.cart().size()) == count
@@ -446,11 +459,14 @@ void addAllPrintTagged(int count, int runs, const QString &base)
             [&] {
                 QElapsedTimer timer;
                 timer.start();
+                const double cpuBefore = threadCpuMs();
                 QTest::mouseClick(addAll, Qt::LeftButton);
                 click = double(timer.nsecsElapsed()) / 1e6;
+                clickCpu = threadCpuMs() - cpuBefore;
             },
             allLanded, 300, &done));
         clicks.push_back(click);
+        clickCpus.push_back(clickCpu);
         landed.push_back(done);
         if (!window.cartSheet())
             std::printf("  (the cart did not open)\n");
@@ -458,6 +474,7 @@ void addAllPrintTagged(int count, int runs, const QString &base)
         window.close();
     }
     print("the click on the main thread", figuresOf(clicks));
+    print("  of which the main thread ran", figuresOf(clickCpus));
     print("the longest hold of the main thread until all landed", figuresOf(held));
     print("from the click until every picture landed", figuresOf(landed));
 }
