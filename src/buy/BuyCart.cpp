@@ -12,7 +12,7 @@ namespace buycart {
 
 namespace {
 
-void addLine(ContentStore &store, const cartlines::LineTexts &texts, ContentStore::CartPictureDrawing drawing)
+CartItem productLine(const cartlines::LineTexts &texts)
 {
     CartItem line;
     line.title = texts.title;
@@ -20,7 +20,7 @@ void addLine(ContentStore &store, const cartlines::LineTexts &texts, ContentStor
     line.detail = texts.detail;
     line.imageIDs = texts.imageIDs;
     line.kind = CartLineKind::product;
-    store.addCartLine(line, std::move(drawing));
+    return line;
 }
 
 } // namespace
@@ -30,7 +30,7 @@ void addDesign(ContentStore &store, const BuyDesigns &designs, const DesignStudi
     const DesignGeometry geometry(designs, studio);
     const double k = cartlines::thumbnailPointsPerInch(geometry.overallSizeInches());
     // The drawing holds copies of what it draws: it is drawn on the store's thread.
-    addLine(store, cartlines::designLine(designs, studio, store.settings()),
+    store.addCartLine(productLine(cartlines::designLine(designs, studio, store.settings())),
         [view = geometry.productDrawing(k)] { return cartlines::drawCartThumbnail(view); });
 }
 
@@ -38,6 +38,8 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
 {
     const std::vector<ImageItem> photos = cartlines::photosTagged(studio.items, store.settings(), QStringLiteral("Print"), order);
     const DesignGeometry geometry(designs, studio);
+    // One change for them all: the cart sheet lays its rows out once.
+    std::vector<std::pair<CartItem, ContentStore::CartPictureDrawing>> lines;
     for (const ImageItem &photo : photos) {
         const QSizeF size = cartlines::printSizeFor(photo, designs.printDesign);
         const FlatProductDrawing view { size.width(), size.height(), QImage(), Placement {},
@@ -46,12 +48,13 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
         // size the picture draws it: camera-size display copies decoded here
         // would hold the window for most of a second.
         const int pixels = cartlines::thumbnailPhotoPixels(view, QSizeF(photo.pixelWidth, photo.pixelHeight));
-        addLine(store, cartlines::printTaggedLine(photo, size),
+        lines.emplace_back(productLine(cartlines::printTaggedLine(photo, size)),
             [view = view, read = geometry.displayImageReading(&photo, pixels)]() mutable {
                 view.image = read();
                 return cartlines::drawCartThumbnail(view);
             });
     }
+    store.addCartLines(std::move(lines));
     return !photos.empty();
 }
 

@@ -291,10 +291,14 @@ public:
     // none; a picture that lands after its line or its session has gone is
     // deleted, once what waited for it (whenCartPicturesDrawn) has it.
     void addCartLine(const CartItem &line, CartPictureDrawing drawing);
+    // Each line as addCartLine adds it, with one change told and one save
+    // for them all.
+    void addCartLines(std::vector<std::pair<CartItem, CartPictureDrawing>> lines);
     // Pictures being drawn or written for lines added with a drawing.
     int cartPicturesPending() const { return int(m_cartPicturesUnderWay.size()); }
-    // The cart picture threads: one per core, so that "Add all" of thirty
-    // prints lands within a couple of seconds.
+    // The cart picture threads: one per core but one, so that "Add all" of
+    // thirty prints lands within a couple of seconds and the window keeps a
+    // core to answer on.
     static int cartPictureThreads();
     // The pictures written for cart lines, by line id.
     using CartPictures = QHash<QUuid, QString>;
@@ -684,6 +688,9 @@ private:
     // counted as read by it.
     void queueFolioWrite(FolioData data, QStringList pictures, FolioWrite write, std::function<void(bool)> done);
     void appendCartLine(CartItem line);
+    // Draws and writes the line's picture on a cart picture thread (see
+    // addCartLine); nothing without a drawing.
+    void queueCartPicture(const QUuid &lineID, CartPictureDrawing drawing);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
     void announceUpdatedRows(std::vector<std::size_t> rows);

@@ -177,6 +177,23 @@ void ContentStore::addCartLine(const CartItem &line)
 void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
 {
     addCartLine(line);
+    queueCartPicture(line.id, std::move(drawing));
+}
+
+void ContentStore::addCartLines(std::vector<std::pair<CartItem, CartPictureDrawing>> lines)
+{
+    if (lines.empty())
+        return;
+    for (auto &[line, drawing] : lines) {
+        appendCartLine(line);
+        queueCartPicture(line.id, std::move(drawing));
+    }
+    emit cartChanged();
+    markChanged(SavedFile::library);
+}
+
+void ContentStore::queueCartPicture(const QUuid &lineID, CartPictureDrawing drawing)
+{
     if (!drawing)
         return;
     auto write = m_env.writeCartPicture;
@@ -192,7 +209,7 @@ void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
     }
     CartPictureOutcome outcome;
     outcome.number = ++m_cartPicturesQueued;
-    outcome.lineID = line.id;
+    outcome.lineID = lineID;
     outcome.session = m_sessionCount;
     m_cartPicturesUnderWay.insert(outcome.number);
     // Drawing and encoding a picture of some 1,600 pixels takes a tenth of a
@@ -292,7 +309,7 @@ void ContentStore::cartPictureEnded(const CartPictureOutcome &outcome)
 
 int ContentStore::cartPictureThreads()
 {
-    return std::max(2, QThread::idealThreadCount());
+    return std::max(2, QThread::idealThreadCount() - 1);
 }
 
 void ContentStore::whenCartPicturesDrawn(std::function<void(const CartPictures &pictures)> then) const

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
@@ -366,4 +367,31 @@ TEST(StoreCartPictures, APictureLandingAfterTheQuitsWaitIsSavedWithItsLine)
     EXPECT_EQ(reopened->cart()[0].id, line.id);
     ASSERT_FALSE(reopened->cart()[0].thumbnailPath.isEmpty()) << "the line lost its picture";
     EXPECT_EQ(QFileInfo(reopened->cart()[0].thumbnailPath).fileName(), s.cartFiles().value(0));
+}
+
+// "Add all" of many prints adds its lines with one change told and one save,
+// so the cart sheet lays its rows out once; each line still takes its own
+// picture.
+TEST(StoreCartPictures, LinesAddedTogetherAreToldAndSavedOnceAndEachTakesItsPicture)
+{
+    HeldPictureStore s;
+    s.f.settle(*s.store);
+    QSignalSpy changed(s.store.get(), &ContentStore::cartChanged);
+    std::vector<std::pair<CartItem, ContentStore::CartPictureDrawing>> lines;
+    for (const QString &title : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") })
+        lines.emplace_back(productLine(title), s.heldDrawing(true));
+    s.store->addCartLines(lines);
+    ASSERT_EQ(s.store->cart().size(), 3u);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(s.store->waitForSaves());
+    EXPECT_EQ(s.f.disk.count(QStringLiteral("library.json")), 1);
+
+    s.gate.open();
+    QTRY_COMPARE(s.store->cartPicturesPending(), 0);
+    QStringList pictures;
+    for (const CartItem &line : s.store->cart())
+        pictures << QFileInfo(line.thumbnailPath).fileName();
+    pictures.sort();
+    EXPECT_EQ(pictures, s.cartFiles());
+    EXPECT_EQ(s.cartFiles().size(), 3);
 }
