@@ -676,6 +676,9 @@ private:
     bool landCartPicturesUntil(std::chrono::steady_clock::time_point deadline);
     // Whether a hold (holdPictures) keeps the file at path.
     bool isPictureHeld(const QString &path) const { return m_picturesHeld.contains(path); }
+    // Deletes the session file at path (inside the cache or cart folder) now,
+    // or, while a hold keeps it, once the hold has gone.
+    void removeUnlessHeld(const QString &path);
     // A hold has gone: the files it alone kept whose removal is due go.
     void releasePictures(const QStringList &paths);
     // Whether no Folio write is queued, under way, or held for the cart

@@ -176,8 +176,9 @@ void ContentStore::addCartLine(const CartItem &line)
 
 void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
 {
-    addCartLine(line);
-    queueCartPicture(line.id, std::move(drawing));
+    std::vector<std::pair<CartItem, CartPictureDrawing>> lines;
+    lines.emplace_back(line, std::move(drawing));
+    addCartLines(std::move(lines));
 }
 
 void ContentStore::addCartLines(std::vector<std::pair<CartItem, CartPictureDrawing>> lines)
@@ -349,16 +350,15 @@ void ContentStore::endCartPictureWaits(bool all)
     // Taken out first: what a wait runs may wait for the pictures again.
     std::vector<CartPictureWait> ended;
     std::vector<CartPictureWait> waiting;
-    int timedOut = 0;
+    bool timedOut = false;
     for (CartPictureWait &wait : m_cartPictureWaits) {
         const bool landed = wait.upTo < firstUnderWay;
-        if (!all && !landed && wait.until <= now)
-            ++timedOut;
+        timedOut = timedOut || (!all && !landed && wait.until <= now);
         (all || landed || wait.until <= now ? ended : waiting).push_back(std::move(wait));
     }
     m_cartPictureWaits = std::move(waiting);
     scheduleCartPictureWaits();
-    if (timedOut > 0) {
+    if (timedOut) {
         systemlog::logSystem(QStringLiteral("cart pictures still being drawn after %1 s; what waited for them goes without them")
                                  .arg(double(m_env.cartPicturesWaitLimit.count()) / 1000));
     }

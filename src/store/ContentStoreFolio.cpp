@@ -355,6 +355,16 @@ void ContentStore::removeDueSessionFiles(const QStringList &paths, const QString
         QDir().rmdir(folder); // only when nothing else is in it
 }
 
+void ContentStore::removeUnlessHeld(const QString &path)
+{
+    // Held for an order PDF still to be drawn: once it has been
+    // (releasePictures).
+    if (isPictureHeld(path))
+        m_removalsDue.insert(path);
+    else
+        containedremoval::removeFileWithin(path, assetFolders());
+}
+
 void ContentStore::keepSessionFilesDueForRemoval()
 {
     if (m_removalsDue.isEmpty())
@@ -376,13 +386,8 @@ void ContentStore::removeSessionFiles(const QStringList &paths)
     if (unused.isEmpty())
         return;
     if (folioWritesIdle()) {
-        for (const QString &path : std::as_const(unused)) {
-            // Held for an order PDF still to be drawn: once it has been.
-            if (isPictureHeld(path))
-                m_removalsDue.insert(path);
-            else
-                containedremoval::removeFileWithin(path, assetFolders());
-        }
+        for (const QString &path : std::as_const(unused))
+            removeUnlessHeld(path);
         return;
     }
     // A Folio being written may still read these files, and so may the

@@ -1,5 +1,4 @@
 // Review state, tags, show order, removal and custom layouts.
-#include "ContainedRemoval.h"
 #include "ContentStore.h"
 #include "StoragePaths.h"
 
@@ -164,12 +163,8 @@ void ContentStore::clearLibrary()
     if (folioWritesIdle()) {
         const QSet<QString> named = sessionPictures();
         for (const QString &file : std::as_const(files)) {
-            if (named.contains(file))
-                continue;
-            if (isPictureHeld(file))
-                m_removalsDue.insert(file); // once the order PDF holding it is drawn
-            else
-                containedremoval::removeFileWithin(file, assetFolders());
+            if (!named.contains(file))
+                removeUnlessHeld(file);
         }
         QDir().rmdir(cache); // only when nothing else is in it
     } else {

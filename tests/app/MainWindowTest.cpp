@@ -66,6 +66,7 @@
 #include "store/RecordingDisk.h"
 #include "store/StoragePaths.h"
 #include "store/StoreEnvironment.h"
+#include "store/StoreFixture.h"
 #include "support/Child.h"
 #include "support/DarkPalette.h"
 #include "support/FakeDialogs.h"
@@ -891,11 +892,7 @@ class MenuKeyDuringAddAllTest : public MainWindowTest, public ::testing::WithPar
 TEST_P(MenuKeyDuringAddAllTest, AKeyReadAfterTheClickOpenedTheCartReachesItsCommand)
 {
     const KeyDuringAddAll c = GetParam();
-    TagDef print;
-    print.name = QStringLiteral("Print");
-    AppSettings settings = m_store.settings();
-    settings.tags = { print };
-    m_store.setSettings(settings);
+    const TagDef print = StoreFixture::setStudioTag(m_store, QStringLiteral("Print"));
     addPhoto(QStringLiteral("IMG_1.jpg"));
     addPhoto(QStringLiteral("IMG_2.jpg"));
     std::vector<ImageItem> photos = m_store.items();
@@ -1907,6 +1904,31 @@ protected:
         }
     }
 
+    // The window shown as the photographer has it, the sheet opened over it
+    // with the keyboard and something typed into it.
+    void openSheetWithTheKeyboard(QPointer<QWidget> &sheet)
+    {
+        const bool signedIn = GetParam() != QuitSheet::legalTextsAtSignUp;
+        if (signedIn)
+            storeSession(); // the sign-in card takes no keys
+        if (GetParam() != QuitSheet::guide)
+            m_preferences.setValue(StartupTasks::onboardedKey, true);
+        showAndSettle();
+        // With a customer display the standby screen comes up once the release
+        // check has answered: up before the sheet, so it takes no keys from it.
+        if (signedIn && QGuiApplication::screens().size() > 1) {
+            QTRY_VERIFY(standbyWindow() != nullptr);
+        }
+        sheet = openSheet();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(sheet->isVisible());
+        ASSERT_EQ(sheet->windowModality(), Qt::WindowModal);
+        // The sheet has the keyboard, as the window manager gives it to a new window.
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
+        typeInto(sheet);
+    }
+
     BuyView *buyScreen()
     {
         window().state().chooseSection(AppSection::buy);
@@ -1921,25 +1943,8 @@ protected:
 
 TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
 {
-    const bool signedIn = GetParam() != QuitSheet::legalTextsAtSignUp;
-    if (signedIn)
-        storeSession(); // the sign-in card takes no keys
-    if (GetParam() != QuitSheet::guide)
-        m_preferences.setValue(StartupTasks::onboardedKey, true);
-    showAndSettle();
-    // With a customer display the standby screen comes up once the release
-    // check has answered: up before the sheet, so it takes no keys from it.
-    if (signedIn && QGuiApplication::screens().size() > 1) {
-        QTRY_VERIFY(standbyWindow() != nullptr);
-    }
-    QPointer<QWidget> sheet = openSheet();
-    ASSERT_TRUE(sheet);
-    ASSERT_TRUE(sheet->isVisible());
-    ASSERT_EQ(sheet->windowModality(), Qt::WindowModal);
-    // The sheet has the keyboard, as the window manager gives it to a new window.
-    sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
-    typeInto(sheet);
+    QPointer<QWidget> sheet;
+    ASSERT_NO_FATAL_FAILURE(openSheetWithTheKeyboard(sheet));
     QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
     ASSERT_TRUE(quit);
     QSignalSpy quitAsked(quit, &QAction::triggered);
@@ -1967,20 +1972,8 @@ TEST_P(SheetQuitTest, CtrlQClosesTheSheetAsItsDoneOrCancelDoesAndQuits)
 // would drop a layout being designed or a scale being set.
 TEST_P(SheetQuitTest, ASaveKeyTypedInTheSheetSavesWithTheSheetLeftUp)
 {
-    const bool signedIn = GetParam() != QuitSheet::legalTextsAtSignUp;
-    if (signedIn)
-        storeSession();
-    if (GetParam() != QuitSheet::guide)
-        m_preferences.setValue(StartupTasks::onboardedKey, true);
-    showAndSettle();
-    if (signedIn && QGuiApplication::screens().size() > 1) {
-        QTRY_VERIFY(standbyWindow() != nullptr);
-    }
-    QPointer<QWidget> sheet = openSheet();
-    ASSERT_TRUE(sheet);
-    sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
-    typeInto(sheet);
+    QPointer<QWidget> sheet;
+    ASSERT_NO_FATAL_FAILURE(openSheetWithTheKeyboard(sheet));
     const QString folio = m_dir.filePath(QStringLiteral("Ann.qfo"));
     m_dialogs.saveAnswers = { folio };
     QAction *saveAs = findAction(*window().menuBar(), QStringLiteral("Save Folio As…"));

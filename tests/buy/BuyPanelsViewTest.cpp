@@ -352,11 +352,7 @@ TEST_F(BuyPanelsViewTest, ComparisonShowsAPositivePriceInTheGivenCurrency)
 // size the picture shows it.
 TEST_F(BuyPanelsViewTest, AddAllPrintTaggedReadsNoPhotoOnTheMainThread)
 {
-    TagDef print;
-    print.name = QStringLiteral("Print");
-    AppSettings settings = store->settings();
-    settings.tags = { print };
-    store->setSettings(settings);
+    const TagDef print = StoreFixture::setStudioTag(*store, QStringLiteral("Print"));
     // Display copies of 6000 × 4000 photos, one of them upright.
     const std::vector<QSize> displays { { 2560, 1707 }, { 1707, 2560 }, { 2560, 1707 } };
     std::vector<ImageItem> items;

@@ -98,6 +98,16 @@ ImageItem StoreFixture::makeImage(const QString &filename)
     return item;
 }
 
+TagDef StoreFixture::setStudioTag(ContentStore &store, const QString &name)
+{
+    TagDef tag;
+    tag.name = name;
+    AppSettings settings = store.settings();
+    settings.tags = { tag };
+    store.setSettings(settings);
+    return tag;
+}
+
 QByteArray StoreFixture::readBytes(const QString &path)
 {
     QFile f(path);

@@ -64,6 +64,9 @@ struct StoreFixture
     // importLogo, waited for in the same way: its outcome.
     static Result<void> landedLogo(ContentStore &store, const QUrl &file);
 
+    // The studio's tags become the one named `name`, which it returns.
+    static TagDef setStudioTag(ContentStore &store, const QString &name);
+
     static QByteArray readBytes(const QString &path);
     // A silent mono 16-bit PCM WAV file of the given length.
     static QByteArray wavFile(int sampleRate, int samples);
