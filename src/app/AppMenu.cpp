@@ -41,7 +41,7 @@ appmenu::Commands appmenu::install(QMenuBar &bar, FolioCommands &commands, std::
     QAction *saveAs = addCommand(*file, QStringLiteral("Save Folio As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [&commands] { commands.saveFolioAs(); });
     file->addSeparator();
-    addCommand(
+    QAction *import = addCommand(
         *file, QStringLiteral("Import Images…"), QKeySequence(Qt::CTRL | Qt::Key_I), [&commands] { commands.importImages(); });
-    return { app->actions() + file->actions(), { save, saveAs } };
+    return { app->actions() + file->actions(), { save, saveAs }, quitAction, import };
 }

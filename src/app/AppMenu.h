@@ -21,6 +21,9 @@ struct Commands
     // Those that only write the session and change nothing on screen:
     // "Save Folio" and "Save Folio As…".
     QList<QAction *> saving;
+    // "Quit Kestova" and "Import Images…".
+    QAction *quit = nullptr;
+    QAction *importImages = nullptr;
 };
 
 // `quit` is what "Quit Kestova" (Ctrl+Q) does.

@@ -63,7 +63,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     setMinimumSize(minimumWidth, minimumHeight);
     // The menu's keys reach their commands over every sheet of the window too.
     const appmenu::Commands commands = appmenu::install(*menuBar(), services.commands, [this] { quitProgram(); });
-    sheetmenukeys::installOnSheetsOf(*this, commands.all, commands.saving);
+    sheetmenukeys::installOnSheetsOf(
+        *this, { commands.all, commands.saving, commands.quit, [this, import = commands.importImages](const QAction &command) {
+                    // The import panel opens only over Show.
+                    return &command != import || qobject_cast<ShowView *>(m_detail->content()) != nullptr;
+                } });
 
     m_root = new QWidget(this);
     auto *columns = new QHBoxLayout(m_root);

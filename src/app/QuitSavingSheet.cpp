@@ -1,5 +1,6 @@
 #include "QuitSavingSheet.h"
 
+#include "platform/SheetWork.h"
 #include "platform/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ QuitSavingSheet::QuitSavingSheet(QWidget *parent)
     setObjectName(QStringLiteral("quitSavingSheet"));
     setWindowTitle(QStringLiteral("Kestova"));
     setWindowModality(Qt::WindowModal);
+    sheetwork::setOnClose(*this, sheetwork::OnClose::staysUp);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(8);

@@ -1,5 +1,7 @@
 #include "SheetMenuKeys.h"
 
+#include "platform/SheetWork.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -50,12 +52,12 @@ void closeSheet(QWidget &sheet)
 class SheetKeys : public QObject
 {
 public:
-    SheetKeys(QWidget &window, const QList<QAction *> &commands, const QList<QAction *> &saving)
+    SheetKeys(QWidget &window, sheetmenukeys::Commands commands)
         : QObject(&window)
         , m_window(window)
-        , m_saving(saving)
+        , m_commands(std::move(commands))
     {
-        for (QAction *command : commands) {
+        for (QAction *command : std::as_const(m_commands.all)) {
             if (command->shortcuts().isEmpty())
                 continue;
             auto *key = new QAction(this);
@@ -90,16 +92,45 @@ private:
         sheet->installEventFilter(this);
     }
 
+    // The sheets open over the window, and whether any drops its work or
+    // stays up when closed.
+    struct Open
+    {
+        bool any = false;
+        bool dropping = false;
+        bool stayingUp = false;
+    };
+    Open openSheets() const
+    {
+        Open open;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || !isSheet(widget))
+                continue;
+            open.any = true;
+            const sheetwork::OnClose onClose = sheetwork::onClose(*widget);
+            open.dropping = open.dropping || onClose == sheetwork::OnClose::dropped;
+            open.stayingUp = open.stayingUp || onClose == sheetwork::OnClose::staysUp;
+        }
+        return open;
+    }
+
     // The key is matched only while a sheet of the window takes input, that
     // is the one on top: it closes, and any under it, before the command.
     void runOverSheet(const QPointer<QAction> &command)
     {
+        if (!command || !command->isEnabled() || (m_commands.wouldAct && !m_commands.wouldAct(*command)))
+            return;
+        const Open open = openSheets();
+        if (open.stayingUp)
+            return;
         // Escape would drop what the sheet is making: a save runs under it.
         if (QWidget *top = QApplication::activeModalWidget();
-            command && m_saving.contains(command.data()) && isSheet(top) && !ownClose(*top)) {
+            open.any && m_commands.saving.contains(command.data()) && isSheet(top) && !ownClose(*top)) {
             command->trigger();
             return;
         }
+        if (open.dropping && command != m_commands.quit)
+            return;
         for (QPointer<QWidget> sheet = QApplication::activeModalWidget(); isSheet(sheet);
              sheet = QApplication::activeModalWidget()) {
             closeSheet(*sheet);
@@ -111,7 +142,7 @@ private:
     }
 
     QWidget &m_window;
-    QList<QAction *> m_saving;
+    sheetmenukeys::Commands m_commands;
     QList<QAction *> m_keys;
 };
 
@@ -123,7 +154,7 @@ void sheetmenukeys::setClose(QWidget &sheet, std::function<void()> close)
     new SheetClose(sheet, std::move(close));
 }
 
-void sheetmenukeys::installOnSheetsOf(QWidget &window, const QList<QAction *> &commands, const QList<QAction *> &saving)
+void sheetmenukeys::installOnSheetsOf(QWidget &window, Commands commands)
 {
-    new SheetKeys(window, commands, saving);
+    new SheetKeys(window, std::move(commands));
 }

@@ -18,11 +18,16 @@ class QWidget;
 // Closing first lets the command have what the sheet hands over as it closes
 // (a price being typed is saved or quit with), and keeps a command that
 // changes the window (a new Folio, the settings) from working under a sheet.
-// A sheet that stays up when asked to close (the quit's saving sheet) lets no
-// command through. The saving commands, which change nothing on screen, run
-// under a sheet that would close as Escape does, which drops what is being
-// made in it (a layout in the designer, a room's scale): a Ctrl+S from habit
-// costs the photographer nothing.
+//
+// A key costs a sheet nothing for nothing: a command that is disabled or
+// would do nothing leaves every sheet as it is. A sheet that stays up (the
+// quit's saving sheet) lets no command through. The saving commands, which
+// change nothing on screen, run under a sheet that would close as Escape
+// does: a Ctrl+S from habit costs it nothing. A sheet that drops its work when
+// closed (sheetwork::OnClose::dropped: a layout in the designer, a room's
+// scale) lets through only those and Quit, which cancels it and quits; every
+// other key does nothing there, as the menu's own items do while the sheet
+// blocks the window.
 namespace sheetmenukeys {
 
 // The menu's keys close sheet as close does, instead of as Escape does.
@@ -30,10 +35,21 @@ namespace sheetmenukeys {
 // Qt::WA_DeleteOnClose).
 void setClose(QWidget &sheet, std::function<void()> close);
 
+struct Commands
+{
+    // The menu's commands; those with a shortcut are carried.
+    QList<QAction *> all;
+    // Run with a sheet left up that would close as Escape does.
+    QList<QAction *> saving;
+    // The one command that also closes a sheet that drops its work.
+    QAction *quit = nullptr;
+    // Whether the command would do anything now; every enabled one when empty.
+    std::function<bool(const QAction &command)> wouldAct;
+};
+
 // From now on every window-modal sheet that opens over window carries the
 // shortcuts of commands. Without a close of its own it closes as Escape does
-// (QDialog::reject): Cancel where the sheet has one, else its one way out;
-// the commands among `saving` then run with the sheet left up.
-void installOnSheetsOf(QWidget &window, const QList<QAction *> &commands, const QList<QAction *> &saving);
+// (QDialog::reject): Cancel where the sheet has one, else its one way out.
+void installOnSheetsOf(QWidget &window, Commands commands);
 
 } // namespace sheetmenukeys

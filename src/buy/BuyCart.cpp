@@ -39,20 +39,26 @@ bool addAllPrintTagged(ContentStore &store, const BuyDesigns &designs, const Des
     const std::vector<ImageItem> photos = cartlines::photosTagged(studio.items, store.settings(), QStringLiteral("Print"), order);
     const DesignGeometry geometry(designs, studio);
     // One change for them all: the cart sheet lays its rows out once.
-    std::vector<std::pair<CartItem, ContentStore::CartPictureDrawing>> lines;
+    std::vector<ContentStore::PicturedCartLine> lines;
     for (const ImageItem &photo : photos) {
         const QSizeF size = cartlines::printSizeFor(photo, designs.printDesign);
         const FlatProductDrawing view { size.width(), size.height(), QImage(), Placement {},
             cartlines::thumbnailPointsPerInch(size) };
         // Each photo is read with its picture, on the store's thread and at the
         // size the picture draws it: camera-size display copies decoded here
-        // would hold the window for most of a second.
+        // would hold the window for most of a second. The store keeps the
+        // display copy until it has been read; a photo that cannot be read
+        // leaves its line without a picture, never with a blank print.
         const int pixels = cartlines::thumbnailPhotoPixels(view, QSizeF(photo.pixelWidth, photo.pixelHeight));
-        lines.emplace_back(productLine(cartlines::printTaggedLine(photo, size)),
-            [view = view, read = geometry.displayImageReading(&photo, pixels)]() mutable {
-                view.image = read();
+        lines.push_back({ productLine(cartlines::printTaggedLine(photo, size)),
+            [view = view, read = geometry.displayImageReading(&photo, pixels)]() mutable -> Result<QImage> {
+                Result<QImage> image = read();
+                if (!image)
+                    return Failure { image.error() };
+                view.image = std::move(*image);
                 return cartlines::drawCartThumbnail(view);
-            });
+            },
+            { photo.displayPath } });
     }
     store.addCartLines(std::move(lines));
     return !photos.empty();

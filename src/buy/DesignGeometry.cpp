@@ -82,12 +82,17 @@ QImage DesignGeometry::cachedDisplayImage(const ImageItem *item) const
     return m_studio.images ? m_studio.images->displayImage(item) : QImage();
 }
 
-std::function<QImage()> DesignGeometry::displayImageReading(const ImageItem *item, int maxPixelSize) const
+std::function<Result<QImage>()> DesignGeometry::displayImageReading(const ImageItem *item, int maxPixelSize) const
 {
-    if (!m_studio.images || !item || item->displayPath.isEmpty())
-        return [] { return QImage(); };
-    return [path = item->displayPath, maxPixelSize] {
-        return outsidepicture::readOutsidePicture(path, maxPixelSize).valueOr(QImage());
+    if (!m_studio.images)
+        return [] { return Result<QImage>(QImage()); };
+    if (!item || item->displayPath.isEmpty())
+        return [] { return Result<QImage>(Failure { QStringLiteral("No display copy") }); };
+    return [path = item->displayPath, maxPixelSize]() -> Result<QImage> {
+        Result<QImage> image = outsidepicture::readOutsidePicture(path, maxPixelSize);
+        if (image && image->isNull())
+            return Failure { QStringLiteral("Empty picture") };
+        return image;
     };
 }
 

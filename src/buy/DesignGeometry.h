@@ -7,6 +7,7 @@
 #include "RenderedCell.h"
 
 #include "model/ResolvedCells.h"
+#include "model/Result.h"
 
 #include <QImage>
 #include <QRectF>
@@ -37,10 +38,12 @@ public:
     QImage cachedDisplayImage(const ImageItem *item) const;
     // The photo's display copy for a drawing made on another thread: read by
     // the function returned, when it runs, at most maxPixelSize on its longer
-    // side (0: as large as it is), never through the image cache. It gives a
-    // null image without a photo, without pictures (DesignStudio::images) or
-    // when the copy cannot be read.
-    std::function<QImage()> displayImageReading(const ImageItem *item, int maxPixelSize) const;
+    // side (0: as large as it is), never through the image cache. Without
+    // pictures (DesignStudio::images) it reads nothing and gives a null image,
+    // so that the drawing shows its placeholder, as every product does then;
+    // it fails without a photo or a display copy, or when the copy cannot be
+    // read.
+    std::function<Result<QImage>()> displayImageReading(const ImageItem *item, int maxPixelSize) const;
     // One cell per rectangle for the collage, or for Wall Art when that is the
     // current kind: its placement (or an empty one), photo and shape.
     std::vector<RenderedCell> collageCells(const std::vector<QRectF> &rects) const;

@@ -4,6 +4,7 @@
 #include "RoomCalibrationCanvas.h"
 #include "RoomGeometry.h"
 
+#include "platform/SheetWork.h"
 #include "platform/TextStyle.h"
 #include "platform/WidgetInk.h"
 
@@ -19,6 +20,8 @@ RoomCalibrationSheet::RoomCalibrationSheet(const RoomScene &scene, const QString
     , m_scene(scene)
 {
     setWindowTitle(QStringLiteral("Room Calibration"));
+    // Closed other than by "Save scale", the line and the length are dropped.
+    sheetwork::setOnClose(*this, sheetwork::OnClose::dropped);
     setMinimumSize(760, 520);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

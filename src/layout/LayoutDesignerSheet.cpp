@@ -3,6 +3,8 @@
 #include "LayoutDesignerGeometry.h"
 #include "LayoutDesignerView.h"
 
+#include "platform/SheetWork.h"
+
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -14,6 +16,8 @@ LayoutDesignerSheet::LayoutDesignerSheet(const CustomLayout &layout, const Conte
 {
     setWindowTitle(QStringLiteral("Layout Designer"));
     setWindowModality(Qt::WindowModal);
+    // Closed other than by Save, the layout being designed is dropped.
+    sheetwork::setOnClose(*this, sheetwork::OnClose::dropped);
     auto *layoutBox = new QVBoxLayout(this);
     layoutBox->setContentsMargins(0, 0, 0, 0);
     layoutBox->addWidget(m_view);

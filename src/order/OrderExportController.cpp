@@ -18,6 +18,14 @@ namespace {
 // program quitting) gets this long to land before it is left behind.
 constexpr std::chrono::milliseconds writeEndsWithin { 2000 };
 
+QStringList linePictures(const std::vector<CartItem> &lines)
+{
+    QStringList files;
+    for (const CartItem &line : lines)
+        files << line.thumbnailPath;
+    return files;
+}
+
 } // namespace
 
 OrderExportController::Writers OrderExportController::Writers::standard()
@@ -55,19 +63,19 @@ void OrderExportController::whenPdfReady(const QString &path, const QDateTime &a
     // for the orders after this one, which goes without the logo.
     m_store.requestLogoPicture();
     // The order as it is now; a line added a moment ago takes its picture
-    // once drawn, so that the PDF shows every line as the cart does.
+    // once drawn, so that the PDF shows every line as the cart does. The
+    // pages are drawn on the worker from the lines' picture files: they stay
+    // from now until then, whatever becomes of the lines meanwhile (the wait
+    // keeps those that land while it lasts).
+    OrderDocument document = OrderDocument::fromStore(m_store);
+    ContentStore::PictureHold landed = m_store.holdPictures(linePictures(document.lines));
     m_store.whenCartPicturesDrawn([receiver = QPointer<const QObject>(&m_receiver), store = &m_store, writer = m_writers.pdf,
-                                      document = OrderDocument::fromStore(m_store), at, locale = QLocale(), path,
+                                      document = std::move(document), landed = std::move(landed), at, locale = QLocale(), path,
                                       then = std::move(then)](const ContentStore::CartPictures &pictures) mutable {
         if (!receiver)
             return;
         ContentStore::takeCartPictures(document.lines, pictures);
-        // The pages are drawn on the worker from the lines' picture files:
-        // they stay until then, whatever becomes of the lines meanwhile.
-        QStringList lineFiles;
-        for (const CartItem &line : document.lines)
-            lineFiles << line.thumbnailPath;
-        then([writer, document, at, locale, path, hold = store->holdPictures(lineFiles)] {
+        then([writer, document, at, locale, path, hold = store->holdPictures(linePictures(document.lines))] {
             return writer(orderpdf::orderPages(document, at, locale), path);
         });
     });

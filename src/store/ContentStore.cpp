@@ -65,6 +65,11 @@ ContentStore::~ContentStore()
         m_cartPictureOutbox->closed = true;
     }
     takeCartPictureOutcomes();
+    // No line can take these any more.
+    if (const int lost = cartPicturesPending(); lost > 0) {
+        systemlog::logSystem(QStringLiteral("not written when the program ended: ")
+            + (lost == 1 ? QStringLiteral("a cart line's picture") : QStringLiteral("%1 cart lines' pictures").arg(lost)));
+    }
     if (m_unsaved & SavedFile::globals)
         saveGlobals();
     if (m_unsaved & SavedFile::library)

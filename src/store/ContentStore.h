@@ -290,10 +290,20 @@ public:
     // cartPictures(). A line whose picture cannot be drawn or written keeps
     // none; a picture that lands after its line or its session has gone is
     // deleted, once what waited for it (whenCartPicturesDrawn) has it.
-    void addCartLine(const CartItem &line, CartPictureDrawing drawing);
+    // The session files at the paths `reads` (the photo's display copy the
+    // drawing reads) stay on disk until the drawing has run, also when their
+    // photo is removed meanwhile (as holdPictures keeps them).
+    void addCartLine(const CartItem &line, CartPictureDrawing drawing, const QStringList &reads = {});
+    // A line to add with its picture, as addCartLine takes it.
+    struct PicturedCartLine
+    {
+        CartItem line;
+        CartPictureDrawing drawing;
+        QStringList reads;
+    };
     // Each line as addCartLine adds it, with one change told and one save
     // for them all.
-    void addCartLines(std::vector<std::pair<CartItem, CartPictureDrawing>> lines);
+    void addCartLines(std::vector<PicturedCartLine> lines);
     // Pictures being drawn or written for lines added with a drawing.
     int cartPicturesPending() const { return int(m_cartPicturesUnderWay.size()); }
     // The cart picture threads: one per core but one, so that "Add all" of
@@ -309,8 +319,9 @@ public:
     // by then when the environment's cartPicturesWaitLimit has passed since
     // the call, or when the program's end stops waiting. What a Folio write or
     // an order made from the cart uses, so that it carries every picture
-    // that can be drawn; a picture it got stays on disk at least until
-    // `then` has returned. Never blocks.
+    // that can be drawn; a picture it got stays on disk from its landing at
+    // least until `then` has returned, whatever becomes of its line
+    // meanwhile (a hold taken in `then` keeps it longer). Never blocks.
     void whenCartPicturesDrawn(std::function<void(const CartPictures &pictures)> then) const;
     // The lines of a copy of the cart taken while their pictures were being
     // drawn take the pictures that have landed since.
@@ -692,8 +703,9 @@ private:
     void queueFolioWrite(FolioData data, QStringList pictures, FolioWrite write, std::function<void(bool)> done);
     void appendCartLine(CartItem line);
     // Draws and writes the line's picture on a cart picture thread (see
-    // addCartLine); nothing without a drawing.
-    void queueCartPicture(const QUuid &lineID, CartPictureDrawing drawing);
+    // addCartLine); nothing without a drawing. The files at reads are held
+    // until the drawing has run.
+    void queueCartPicture(const QUuid &lineID, CartPictureDrawing drawing, const QStringList &reads);
     void onImageImported(const ImageItem &item);
     // Emits itemsUpdated for these rows, in any order, repeats allowed.
     void announceUpdatedRows(std::vector<std::size_t> rows);
@@ -821,8 +833,8 @@ private:
     // once, so they land in any order.
     // Pictures are numbered as queued; a wait for them (whenCartPicturesDrawn)
     // is known by the number of the last one queued at its call, and ends
-    // once none up to that number is under way; the files of lines gone that
-    // it holds go once it has ended.
+    // once none up to that number is under way; it holds the pictures that
+    // land meanwhile (holdPictures) until it has ended.
     quint64 m_cartPicturesQueued = 0;
     std::set<quint64> m_cartPicturesUnderWay;
     struct CartPictureWait
@@ -830,7 +842,7 @@ private:
         quint64 upTo = 0;
         std::chrono::steady_clock::time_point until;
         CartPictures written;
-        QStringList filesOfLinesGone;
+        QStringList held;
         std::function<void(const CartPictures &)> then;
     };
     mutable std::vector<CartPictureWait> m_cartPictureWaits;

@@ -174,26 +174,26 @@ void ContentStore::addCartLine(const CartItem &line)
     markChanged(SavedFile::library);
 }
 
-void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing)
+void ContentStore::addCartLine(const CartItem &line, CartPictureDrawing drawing, const QStringList &reads)
 {
-    std::vector<std::pair<CartItem, CartPictureDrawing>> lines;
-    lines.emplace_back(line, std::move(drawing));
+    std::vector<PicturedCartLine> lines;
+    lines.push_back({ line, std::move(drawing), reads });
     addCartLines(std::move(lines));
 }
 
-void ContentStore::addCartLines(std::vector<std::pair<CartItem, CartPictureDrawing>> lines)
+void ContentStore::addCartLines(std::vector<PicturedCartLine> lines)
 {
     if (lines.empty())
         return;
-    for (auto &[line, drawing] : lines) {
-        appendCartLine(line);
-        queueCartPicture(line.id, std::move(drawing));
+    for (PicturedCartLine &added : lines) {
+        appendCartLine(added.line);
+        queueCartPicture(added.line.id, std::move(added.drawing), added.reads);
     }
     emit cartChanged();
     markChanged(SavedFile::library);
 }
 
-void ContentStore::queueCartPicture(const QUuid &lineID, CartPictureDrawing drawing)
+void ContentStore::queueCartPicture(const QUuid &lineID, CartPictureDrawing drawing, const QStringList &reads)
 {
     if (!drawing)
         return;
@@ -213,6 +213,15 @@ void ContentStore::queueCartPicture(const QUuid &lineID, CartPictureDrawing draw
     outcome.lineID = lineID;
     outcome.session = m_sessionCount;
     m_cartPicturesUnderWay.insert(outcome.number);
+    // What the drawing reads stays until it has read it: "Remove All Images"
+    // a moment after "Add all" would otherwise leave it a blank print.
+    if (!reads.isEmpty()) {
+        drawing = [drawing = std::move(drawing), reading = holdPictures(reads)]() mutable {
+            Result<QImage> picture = drawing();
+            reading.reset();
+            return picture;
+        };
+    }
     // Drawing and encoding a picture of some 1,600 pixels takes a tenth of a
     // second or more: the line shows at once, and its picture follows.
     m_cartPictureWriter.start([this, outcome, path = m_env.paths.newCartThumbnailPath(), outbox = m_cartPictureOutbox,
@@ -283,15 +292,14 @@ void ContentStore::cartPictureEnded(const CartPictureOutcome &outcome)
 {
     m_cartPicturesUnderWay.erase(outcome.number);
     if (!outcome.path.isEmpty()) {
-        // The waits that were waiting for it carry it; the last of them to
-        // end keeps a file whose line has gone until it has.
-        CartPictureWait *lastWaiting = nullptr;
+        // The waits that were waiting for it carry it, and keep it until
+        // they have ended, whatever becomes of its line meanwhile.
         for (CartPictureWait &wait : m_cartPictureWaits) {
             if (wait.upTo < outcome.number)
                 continue;
             wait.written.insert(outcome.lineID, outcome.path);
-            if (!lastWaiting || wait.upTo > lastWaiting->upTo)
-                lastWaiting = &wait;
+            wait.held << outcome.path;
+            ++m_picturesHeld[outcome.path];
         }
         CartItem *line = outcome.session == m_sessionCount ? findCartLine(outcome.lineID) : nullptr;
         if (line) {
@@ -299,8 +307,6 @@ void ContentStore::cartPictureEnded(const CartPictureOutcome &outcome)
             line->thumbnailPath = outcome.path;
             emit cartChanged();
             markChanged(SavedFile::library);
-        } else if (lastWaiting) {
-            lastWaiting->filesOfLinesGone << outcome.path;
         } else {
             removeSessionFiles({ outcome.path });
         }
@@ -364,7 +370,7 @@ void ContentStore::endCartPictureWaits(bool all)
     }
     for (CartPictureWait &wait : ended) {
         wait.then(wait.written);
-        removeSessionFiles(wait.filesOfLinesGone);
+        releasePictures(wait.held);
     }
 }
 
@@ -375,6 +381,8 @@ ContentStore::PictureHold ContentStore::holdPictures(const QStringList &paths) c
         if (!path.isEmpty() && !held.contains(path))
             held << path;
     }
+    if (held.isEmpty())
+        return {};
     for (const QString &path : std::as_const(held))
         ++m_picturesHeld[path];
     // Let go of on whatever thread the last copy goes; the release comes

@@ -127,10 +127,9 @@ bool ContentStore::waitForWritesUntil(std::chrono::steady_clock::time_point dead
     const bool folios = m_folioWriter.waitForWrites(quitdeadline::timeLeft(deadline)) && m_folioWritesHeld == 0;
     if (saved && folios && pictures)
         return true;
+    // A picture still being drawn may yet land as the store goes, and be
+    // saved with its line: the store's end names those that did not.
     QStringList missing;
-    if (!pictures)
-        missing << (cartPicturesPending() == 1 ? QStringLiteral("a cart line's picture")
-                                               : QStringLiteral("%1 cart lines' pictures").arg(cartPicturesPending()));
     const SavedFiles unwritten = m_saveWriter.unwritten();
     if (unwritten & SavedFile::globals)
         missing << QStringLiteral("\"globals.json\"");
@@ -138,6 +137,8 @@ bool ContentStore::waitForWritesUntil(std::chrono::steady_clock::time_point dead
         missing << QStringLiteral("\"library.json\"");
     if (!folios)
         missing << QStringLiteral("a Folio or backup");
+    if (missing.isEmpty())
+        return false;
     systemlog::logSystem(QStringLiteral("not written when the program ended: ") + missing.join(QStringLiteral(", ")));
     return false;
 }

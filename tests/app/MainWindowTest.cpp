@@ -952,6 +952,61 @@ INSTANTIATE_TEST_SUITE_P(MenuKeys, MenuKeyDuringAddAllTest,
         KeyDuringAddAll { "Settings", "Settings…", Qt::CTRL | Qt::Key_Comma, false, nullptr }),
     [](const ::testing::TestParamInfo<KeyDuringAddAll> &info) { return std::string(info.param.name); });
 
+// A menu key over the cart whose command would do nothing (importing opens
+// its panel only over Show) or is disabled leaves the cart up; over Show the
+// same Ctrl+I closes the cart and opens the import panel.
+TEST_F(MainWindowTest, AKeyWhoseCommandWouldDoNothingLeavesTheCartUp)
+{
+    storeSession();
+    showAndSettle();
+    // The standby screen is up on the customer display before the cart, so
+    // it takes no keys from it.
+    if (QGuiApplication::screens().size() > 1) {
+        QTRY_VERIFY(standbyWindow() != nullptr);
+    }
+    const struct
+    {
+        const char *name;
+        AppSection section;
+        QKeyCombination key;
+        bool disabled;
+        bool acts;
+    } cases[] {
+        { "Ctrl+I over Buy", AppSection::buy, Qt::CTRL | Qt::Key_I, false, false },
+        { "Ctrl+N disabled", AppSection::buy, Qt::CTRL | Qt::Key_N, true, false },
+        { "Ctrl+I over Show", AppSection::show, Qt::CTRL | Qt::Key_I, false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.openRequests.clear();
+        m_dialogs.alerts.clear();
+        window().state().chooseSection(c.section);
+        m_store.addCustomItem();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window(); }));
+        window().openCart();
+        QPointer<CartView> cart = window().cartSheet();
+        ASSERT_TRUE(cart);
+        cart->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cart; }));
+        QAction *command = findAction(
+            *window().menuBar(), c.key.key() == Qt::Key_I ? QStringLiteral("Import Images…") : QStringLiteral("New Folio"));
+        ASSERT_TRUE(command);
+        command->setEnabled(!c.disabled);
+        QSignalSpy ran(command, &QAction::triggered);
+        QTest::keyClick(cart, c.key.key(), c.key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        command->setEnabled(true);
+        EXPECT_EQ(window().cartSheet() == nullptr, c.acts) << "the cart was closed for nothing, or stayed up";
+        EXPECT_EQ(ran.count(), c.acts ? 1 : 0);
+        EXPECT_EQ(m_dialogs.openRequests.size(), c.acts ? 1u : 0u) << "the import panel";
+        EXPECT_TRUE(m_dialogs.alerts.empty());
+        if (window().cartSheet())
+            window().cartSheet()->closeAsDone();
+        ASSERT_EQ(window().cartSheet(), nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, AnOrderSentFromAClosedCartStillSaysHowItWent)
 {
     showAndSettle();
@@ -1262,7 +1317,9 @@ TEST_F(MainWindowTest, ASignalsQuitSavesTheCartPictureThatLandsByTheDeadlineAndE
             EXPECT_FALSE(logged.contains(QStringLiteral("not written when the program ended")));
         } else {
             EXPECT_TRUE(saved[0].thumbnailPath.isEmpty());
-            EXPECT_TRUE(logged.contains(QStringLiteral("not written when the program ended: a cart line's picture")));
+            // The picture may still land as the store goes, after the
+            // program's loop: the store's end names it if it does not.
+            EXPECT_FALSE(logged.contains(QStringLiteral("not written when the program ended"))) << logged.toStdString();
             EXPECT_LT(ending.elapsed(), 4000);
             m_pictures.release();
             QTRY_COMPARE(m_store.cartPicturesPending(), 0);
@@ -2013,3 +2070,107 @@ INSTANTIATE_TEST_SUITE_P(EverySheet, SheetQuitTest,
     ::testing::Values(QuitSheet::guide, QuitSheet::designer, QuitSheet::legalTexts, QuitSheet::legalTextsAtSignUp,
         QuitSheet::roomSheet, QuitSheet::compare, QuitSheet::newViewing),
     sheetName);
+
+// The menu's other keys over a sheet that drops its work when it closes (the
+// layout designer, the room calibration): each does nothing there, as the
+// menu's own items do while the sheet blocks the window, and the sheet stays
+// up with its work. Ctrl+S saves with the sheet left up; Ctrl+Q cancels the
+// sheet and quits (SheetQuitTest above).
+namespace {
+
+class SheetWorkKeyTest : public SheetQuitTest
+{
+};
+
+} // namespace
+
+TEST_P(SheetWorkKeyTest, AMenuKeyOtherThanQuitOrSaveLeavesTheSheetUpWithItsWork)
+{
+    QPointer<QWidget> sheet;
+    ASSERT_NO_FATAL_FAILURE(openSheetWithTheKeyboard(sheet));
+    // Were a command to run, it would be answered as the photographer who
+    // changed their mind: New answered Cancel, the Open panel cancelled.
+    m_dialogs.alertAnswers = { FakeDialogs::pressEscape, FakeDialogs::pressEscape };
+    const bool inSettings = window().state().showingSettings();
+    QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
+    const struct
+    {
+        const char *command;
+        QKeySequence key;
+    } keys[] {
+        { "Import Images…", QKeySequence(Qt::CTRL | Qt::Key_I) },
+        { "New Folio", QKeySequence(Qt::CTRL | Qt::Key_N) },
+        { "Open Folio…", QKeySequence(Qt::CTRL | Qt::Key_O) },
+        { "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma) },
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.command);
+        QAction *command = findAction(*window().menuBar(), QString::fromUtf8(k.command));
+        ASSERT_TRUE(command);
+        QSignalSpy ran(command, &QAction::triggered);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == sheet ? focus : sheet.data(), k.key[0].key(), k.key[0].keyboardModifiers());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran.count(), 0) << "the command ran";
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->isVisible()) << "the sheet was closed";
+        if (GetParam() == QuitSheet::designer) {
+            EXPECT_TRUE(m_buy->model().state().editingLayout);
+            EXPECT_TRUE(m_buy->layoutSheet()->view()->state().layout().name.endsWith(QStringLiteral(" by the stairs")));
+        } else {
+            EXPECT_TRUE(child<QPushButton>(sheet, "saveButton")->isEnabled()) << "the scale being set was dropped";
+        }
+    }
+    EXPECT_EQ(imports.count(), 0);
+    EXPECT_TRUE(m_dialogs.alerts.empty());
+    EXPECT_TRUE(m_dialogs.openRequests.empty());
+    EXPECT_TRUE(m_session.calls.isEmpty());
+    EXPECT_EQ(window().state().showingSettings(), inSettings);
+
+    // Ctrl+S from habit saves, the sheet and its work left as they are.
+    const QString folio = m_dir.filePath(QStringLiteral("Trio.qfo"));
+    m_dialogs.saveAnswers = { folio };
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == sheet ? focus : sheet.data(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_session.calls, QStringList { "save " + folio });
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SheetsThatDropTheirWork, SheetWorkKeyTest, ::testing::Values(QuitSheet::designer, QuitSheet::roomSheet), sheetName);
+
+// The quit's "Saving your latest changes…" sheet lets no key through: the
+// save keys typed in it run nothing during the quit, and the quit still ends
+// once the saves have landed.
+TEST_F(MainWindowTest, TheQuitsSavingSheetRunsNoSaveKey)
+{
+    showAndSettle();
+    m_disk.hold();
+    m_store.setCustomerName(QStringLiteral("Held at quit"));
+    QAction *quit = findAction(*window().menuBar(), QStringLiteral("Quit Kestova"));
+    QAction *save = findAction(*window().menuBar(), QStringLiteral("Save Folio"));
+    QAction *saveAs = findAction(*window().menuBar(), QStringLiteral("Save Folio As…"));
+    ASSERT_TRUE(quit && save && saveAs);
+    QSignalSpy saves(save, &QAction::triggered);
+    QSignalSpy savesAs(saveAs, &QAction::triggered);
+    m_dialogs.saveAnswers = { m_dir.filePath(QStringLiteral("a.qfo")), m_dir.filePath(QStringLiteral("b.qfo")) };
+    const ProgramRun run = runUntilTheProgramEnds([&] {
+        quit->trigger();
+        ASSERT_TRUE(m_disk.waitUntilHeld());
+        QTRY_VERIFY(window().quitSavingSheet() && window().quitSavingSheet()->isVisible());
+        QWidget *sheet = window().quitSavingSheet();
+        sheet->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == sheet);
+        QTest::keyClick(sheet, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(sheet, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet->isVisible());
+        m_disk.release();
+    });
+    EXPECT_TRUE(run.endedByProgram);
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(savesAs.count(), 0);
+    EXPECT_TRUE(m_dialogs.saveRequests.empty());
+    EXPECT_EQ(m_session.calls, QStringList { "backup" });
+}

@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -395,6 +396,68 @@ TEST_F(BuyPanelsViewTest, AddAllPrintTaggedReadsNoPhotoOnTheMainThread)
     const imagedecode::DecodeCounts after = imagedecode::decodedForTests();
     EXPECT_GE(after.decodes - before.decodes, qint64(items.size()));
     EXPECT_LE(after.pixels - before.pixels, (after.decodes - before.decodes) * 1920 * 1281);
+}
+
+// "Add all “Print”-tagged", then "Remove All Images" at once, while the
+// lines' pictures wait for a picture thread: the photos the queued drawings
+// read stay until read, so every line's picture shows its photo; the display
+// copies go once read. A photo whose display copy is damaged gives its line
+// no picture (the cart's placeholder), never a blank print.
+TEST_F(BuyPanelsViewTest, PicturesQueuedByAddAllShowTheirPhotosAfterRemoveAllImages)
+{
+    // The pictures are held at their writer: every thread holds one already
+    // drawn, and two more wait for a thread, their photos not read yet.
+    TestGate written;
+    ReadsLeftBehind leftBehind { written };
+    StoreEnvironment environment = fixture.environment();
+    environment.writeCartPicture = [wait = written.waiter()](const QString &path, const QImage &picture) -> Result<void> {
+        wait();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return atomicfile::writeImageAtomically(path, picture, "PNG", AtomicFile::Flush::none);
+    };
+    store = std::make_unique<ContentStore>(environment);
+    const int threads = ContentStore::cartPictureThreads();
+    const TagDef print = StoreFixture::setStudioTag(*store, QStringLiteral("Print"));
+    std::vector<ImageItem> items;
+    for (int i = 0; i < threads + 2; ++i) {
+        ImageItem item = fixture.makeImage(QStringLiteral("IMG_%1.jpg").arg(i + 10));
+        ASSERT_TRUE(fixtures::writeUniformJpeg(item.displayPath, QSize(600, 400), QColor(200, 40, 40)));
+        item.pixelWidth = 600;
+        item.pixelHeight = 400;
+        item.tagIDs = { print.id };
+        items.push_back(item);
+    }
+    // The last photo's display copy is damaged.
+    QFile damaged(items.back().displayPath);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(damaged.write("\xff\xd8 not a JPEG after all"), 0);
+    damaged.close();
+    store->setItems(items);
+    const auto view = makeView(ProductCategory::print);
+
+    ASSERT_TRUE(realClick(child<QPushButton>(view, "addAllButton")));
+    ASSERT_EQ(store->cart().size(), items.size());
+    ASSERT_TRUE(written.reached(threads));
+    store->clearLibrary();
+    ASSERT_TRUE(store->items().empty());
+    for (std::size_t i = std::size_t(threads); i < items.size(); ++i)
+        EXPECT_TRUE(QFileInfo::exists(items[i].displayPath)) << "a photo a queued picture reads has gone";
+
+    written.open();
+    QTRY_COMPARE_WITH_TIMEOUT(store->cartPicturesPending(), 0, 20000);
+    ASSERT_EQ(store->cart().size(), items.size());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage picture(store->cart()[i].thumbnailPath);
+        ASSERT_FALSE(picture.isNull());
+        const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        EXPECT_TRUE(centre.red() > 150 && centre.green() < 100) << "the photo is drawn, not a blank print";
+    }
+    EXPECT_TRUE(store->cart().back().thumbnailPath.isEmpty()) << "the damaged photo's line has a picture";
+    EXPECT_EQ(QDir(fixture.paths.cartFolder()).entryList(QDir::Files).size(), qsizetype(items.size()) - 1);
+    // Read, the display copies go as "Remove All Images" asked.
+    for (const ImageItem &item : items)
+        QTRY_VERIFY(!QFileInfo::exists(item.displayPath));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTest>
 #include <QThread>
 
@@ -74,6 +76,48 @@ protected:
     {
         return answerOf(
             [&](OrderExportController::Answer answer) { (m_export.*kind.write)(path, m_fixture.clock, std::move(answer)); });
+    }
+
+    // A cart line's picture of 400 × 320, drawn once the gate opens (at once
+    // without a gate).
+    static ContentStore::CartPictureDrawing pictureDrawing(const TestGate *gate)
+    {
+        return [wait = gate ? gate->waiter() : std::function<void()>()]() -> Result<QImage> {
+            if (wait)
+                wait();
+            QImage drawn(QSize(400, 320), QImage::Format_RGB32);
+            drawn.fill(Qt::darkCyan);
+            return drawn;
+        };
+    }
+
+    // The order PDFs asked for from now on wait at the gate to draw their
+    // pages; what each row then shows in place of its line's picture is
+    // noted in shown, by the row's title (an empty size for none).
+    void drawPagesAt(const TestGate &page, QHash<QString, QSize> &shown)
+    {
+        const OrderExportController::Writers standard = OrderExportController::Writers::standard();
+        m_export.setWriters(
+            { [&shown, standard, wait = page.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
+                 wait();
+                 for (const InvoicePage &drawn : pages) {
+                     for (const CartItem &row : drawn.rows)
+                         shown.insert(row.title, row.thumbnailPath.isEmpty() ? QSize() : QImage(row.thumbnailPath).size());
+                 }
+                 return standard.pdf(pages, path);
+             },
+                standard.lightBlue });
+    }
+
+    // Asks for the cart's order PDF, or the hand-off's; answered is set once
+    // it has answered.
+    void askForPdf(bool handOff, bool &answered)
+    {
+        const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+        if (handOff)
+            m_export.writeAndReadPDF(pdf, m_fixture.clock, [&answered](const Result<QByteArray> &) { answered = true; });
+        else
+            m_export.writePDF(pdf, m_fixture.clock, [&answered](const Result<void> &) { answered = true; });
     }
 
     StoreFixture m_fixture;
@@ -293,38 +337,17 @@ TEST_F(OrderExportControllerTest, AnOrderPdfKeepsThePicturesOfLinesRemovedBefore
             CartItem line;
             line.title = QStringLiteral("Canvas 20 x 16");
             line.price = 120;
-            m_store->addCartLine(line, [wait = picture.waiter()]() -> Result<QImage> {
-                wait();
-                QImage drawn(QSize(400, 320), QImage::Format_RGB32);
-                drawn.fill(Qt::darkCyan);
-                return drawn;
-            });
+            m_store->addCartLine(line, pictureDrawing(&picture));
             ASSERT_TRUE(picture.reached(1));
             if (!removedWhileDrawn) {
                 picture.open();
                 QTRY_VERIFY(!m_store->cart().empty() && !m_store->cart()[0].thumbnailPath.isEmpty());
             }
 
-            // What the page shows in place of the line's picture, read once
-            // the test lets the page be drawn.
-            std::optional<QSize> shown;
-            const OrderExportController::Writers standard = OrderExportController::Writers::standard();
-            m_export.setWriters(
-                { [&shown, standard, wait = page.waiter()](const std::vector<InvoicePage> &pages, const QString &path) {
-                     wait();
-                     if (!pages.empty() && !pages[0].rows.empty()) {
-                         const QString drawn = pages[0].rows[0].thumbnailPath;
-                         shown = drawn.isEmpty() ? QSize() : QImage(drawn).size();
-                     }
-                     return standard.pdf(pages, path);
-                 },
-                    standard.lightBlue });
-            const QString pdf = m_fixture.tmp.filePath(QStringLiteral("order.pdf"));
+            QHash<QString, QSize> shown;
+            drawPagesAt(page, shown);
             bool answered = false;
-            if (handOff)
-                m_export.writeAndReadPDF(pdf, m_fixture.clock, [&answered](const Result<QByteArray> &) { answered = true; });
-            else
-                m_export.writePDF(pdf, m_fixture.clock, [&answered](const Result<void> &) { answered = true; });
+            askForPdf(handOff, answered);
             m_store->removeCartLine(line.id);
             ASSERT_TRUE(m_store->cart().empty());
             picture.open();
@@ -335,8 +358,70 @@ TEST_F(OrderExportControllerTest, AnOrderPdfKeepsThePicturesOfLinesRemovedBefore
             QCoreApplication::processEvents();
             page.open();
             QTRY_VERIFY(answered);
-            EXPECT_EQ(shown, std::optional<QSize>(QSize(400, 320)));
+            EXPECT_EQ(shown.value(line.title), QSize(400, 320));
             QTRY_VERIFY(QDir(m_fixture.paths.cartFolder()).entryList(QDir::Files).isEmpty());
+        }
+    }
+}
+
+// An order PDF asked for while one line's picture has landed and two are
+// still being drawn holds every picture it names from its call: the one
+// landed, and those landing while it waits. A line removed, or the order
+// cleared, during the wait leaves each row its picture on the page, for the
+// cart's PDF and the hand-off's alike; the files go once the page is drawn.
+TEST_F(OrderExportControllerTest, AnOrderPdfHoldsEveryPictureItNamesFromItsCall)
+{
+    const std::vector<std::pair<const char *, std::function<void(ContentStore &, const std::vector<CartItem> &)>>> departures {
+        { "the landed line removed",
+            [](ContentStore &store, const std::vector<CartItem> &lines) { store.removeCartLine(lines[0].id); } },
+        { "a line removed after its picture landed during the wait",
+            [](ContentStore &store, const std::vector<CartItem> &lines) { store.removeCartLine(lines[1].id); } },
+        { "the order cleared", [](ContentStore &store, const std::vector<CartItem> &) { store.clearOrder(); } },
+    };
+    for (const bool handOff : { false, true }) {
+        for (const auto &[name, depart] : departures) {
+            SCOPED_TRACE(std::string(handOff ? "hand-off, " : "cart, ") + name);
+            m_store->clearOrder();
+            QTRY_VERIFY(QDir(m_fixture.paths.cartFolder()).entryList(QDir::Files).isEmpty());
+            std::vector<CartItem> lines(3);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                lines[i].title = QStringLiteral("Canvas %1").arg(i + 1);
+            m_store->addCartLine(lines[0], pictureDrawing(nullptr));
+            QTRY_VERIFY(m_store->cartPicturesPending() == 0 && !m_store->cart()[0].thumbnailPath.isEmpty());
+            TestGate second;
+            TestGate third;
+            m_store->addCartLine(lines[1], pictureDrawing(&second));
+            m_store->addCartLine(lines[2], pictureDrawing(&third));
+            ASSERT_TRUE(second.reached(1));
+            ASSERT_TRUE(third.reached(1));
+
+            TestGate page;
+            QHash<QString, QSize> shown;
+            drawPagesAt(page, shown);
+            bool answered = false;
+            askForPdf(handOff, answered);
+            // The second picture lands while the PDF still waits for the third.
+            second.open();
+            QTRY_VERIFY(m_store->cart().size() == 3 && !m_store->cart()[1].thumbnailPath.isEmpty());
+            const QStringList files = QDir(m_fixture.paths.cartFolder()).entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 2);
+            const std::vector<CartItem> before = m_store->cart();
+            depart(*m_store, before);
+            QCoreApplication::processEvents();
+            third.open();
+            QTRY_COMPARE(m_store->cartPicturesPending(), 0);
+            ASSERT_TRUE(page.reached(1));
+            QCoreApplication::processEvents();
+            page.open();
+            QTRY_VERIFY(answered);
+            for (const CartItem &line : lines)
+                EXPECT_EQ(shown.value(line.title), QSize(400, 320)) << line.title.toStdString() << " went without its picture";
+            // The files of the lines gone go, now that the page is drawn.
+            QStringList kept;
+            for (const CartItem &line : m_store->cart())
+                kept << QFileInfo(line.thumbnailPath).fileName();
+            kept.sort();
+            QTRY_COMPARE(QDir(m_fixture.paths.cartFolder()).entryList(QDir::Files, QDir::Name), kept);
         }
     }
 }

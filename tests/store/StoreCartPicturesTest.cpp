@@ -335,10 +335,51 @@ TEST(StoreCartPictures, TheQuitWritesTheSavesHeldForAPictureThatDoesNotLand)
     QTRY_VERIFY(saved.has_value());
     EXPECT_TRUE(*saved);
     EXPECT_TRUE(StoreFixture::readBytes(s.f.paths.libraryFile()).contains("Named at quit"));
+    // The picture may still land as the store goes: its end names it.
+    s.store.reset();
     const QString logged = log.lines().join(u'\n');
     EXPECT_TRUE(logged.contains(QStringLiteral("not written when the program ended: a cart line's picture")))
         << logged.toStdString();
-    EXPECT_FALSE(logged.contains(QStringLiteral("a Folio or backup"))) << logged.toStdString();
+    EXPECT_EQ(logged.count(QStringLiteral("not written when the program ended")), 1) << logged.toStdString();
+}
+
+// Pictures landing during the quit, after its wait for them has ended, are
+// saved with their lines as the store goes: the log counts only the picture
+// that no line took in, once, when the program ends.
+TEST(StoreCartPictures, TheQuitsLogNamesOnlyThePicturesNoLineTookIn)
+{
+    HeldPictureStore s;
+    TestGate last;
+    ReadsLeftBehind lastLeftBehind { last };
+    LogCapture log;
+    s.f.settle(*s.store);
+    // The first is still being drawn when the store goes; the other two
+    // (one waiting for a thread, where there are two) land during the quit.
+    s.store->addCartLine(productLine(QStringLiteral("Last")), [wait = last.waiter()] {
+        wait();
+        return Result<QImage>(picture());
+    });
+    s.store->addCartLine(productLine(QStringLiteral("A")), s.heldDrawing(true));
+    s.store->addCartLine(productLine(QStringLiteral("B")), s.heldDrawing(true));
+    ASSERT_TRUE(last.reached(1));
+    ASSERT_TRUE(s.gate.reached(1));
+    EXPECT_FALSE(s.store->waitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(200)));
+
+    // They land with no event loop turning, as at the program's end.
+    s.gate.open();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s.cartFiles().size() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(s.cartFiles().size(), 2);
+    s.store.reset();
+
+    const QStringList logged = log.lines().filter(QStringLiteral("not written when the program ended"));
+    EXPECT_EQ(logged, QStringList { QStringLiteral("Kestova: not written when the program ended: a cart line's picture") });
+    const auto reopened = s.f.makeStore();
+    ASSERT_EQ(reopened->cart().size(), 3u);
+    EXPECT_TRUE(reopened->cart()[0].thumbnailPath.isEmpty());
+    EXPECT_FALSE(reopened->cart()[1].thumbnailPath.isEmpty());
+    EXPECT_FALSE(reopened->cart()[2].thumbnailPath.isEmpty());
 }
 
 // A picture that lands after the quit's wait has ended, while the store is
@@ -377,9 +418,9 @@ TEST(StoreCartPictures, LinesAddedTogetherAreToldAndSavedOnceAndEachTakesItsPict
     HeldPictureStore s;
     s.f.settle(*s.store);
     QSignalSpy changed(s.store.get(), &ContentStore::cartChanged);
-    std::vector<std::pair<CartItem, ContentStore::CartPictureDrawing>> lines;
+    std::vector<ContentStore::PicturedCartLine> lines;
     for (const QString &title : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") })
-        lines.emplace_back(productLine(title), s.heldDrawing(true));
+        lines.push_back({ productLine(title), s.heldDrawing(true), {} });
     s.store->addCartLines(lines);
     ASSERT_EQ(s.store->cart().size(), 3u);
     EXPECT_EQ(changed.count(), 1);
