@@ -92,11 +92,10 @@ private:
         sheet->installEventFilter(this);
     }
 
-    // The sheets open over the window, and whether any drops its work or
-    // stays up when closed.
+    // Whether any sheet open over the window drops its work or stays up when
+    // closed.
     struct Open
     {
-        bool any = false;
         bool dropping = false;
         bool stayingUp = false;
     };
@@ -106,7 +105,6 @@ private:
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible() || !isSheet(widget))
                 continue;
-            open.any = true;
             const sheetwork::OnClose onClose = sheetwork::onClose(*widget);
             open.dropping = open.dropping || onClose == sheetwork::OnClose::dropped;
             open.stayingUp = open.stayingUp || onClose == sheetwork::OnClose::staysUp;
@@ -125,7 +123,7 @@ private:
             return;
         // Escape would drop what the sheet is making: a save runs under it.
         if (QWidget *top = QApplication::activeModalWidget();
-            open.any && m_commands.saving.contains(command.data()) && isSheet(top) && !ownClose(*top)) {
+            m_commands.saving.contains(command.data()) && isSheet(top) && !ownClose(*top)) {
             command->trigger();
             return;
         }

@@ -88,12 +88,7 @@ std::function<Result<QImage>()> DesignGeometry::displayImageReading(const ImageI
         return [] { return Result<QImage>(QImage()); };
     if (!item || item->displayPath.isEmpty())
         return [] { return Result<QImage>(Failure { QStringLiteral("No display copy") }); };
-    return [path = item->displayPath, maxPixelSize]() -> Result<QImage> {
-        Result<QImage> image = outsidepicture::readOutsidePicture(path, maxPixelSize);
-        if (image && image->isNull())
-            return Failure { QStringLiteral("Empty picture") };
-        return image;
-    };
+    return [path = item->displayPath, maxPixelSize] { return outsidepicture::readOutsidePicture(path, maxPixelSize); };
 }
 
 const CollageDesign &DesignGeometry::currentCollage() const

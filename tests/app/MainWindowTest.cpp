@@ -2090,7 +2090,7 @@ TEST_P(SheetWorkKeyTest, AMenuKeyOtherThanQuitOrSaveLeavesTheSheetUpWithItsWork)
     ASSERT_NO_FATAL_FAILURE(openSheetWithTheKeyboard(sheet));
     // Were a command to run, it would be answered as the photographer who
     // changed their mind: New answered Cancel, the Open panel cancelled.
-    m_dialogs.alertAnswers = { FakeDialogs::pressEscape, FakeDialogs::pressEscape };
+    m_dialogs.alertAnswers = { FakeDialogs::pressEscape };
     const bool inSettings = window().state().showingSettings();
     QSignalSpy imports(&m_notifications, &AppNotifications::importImagesRequested);
     const struct
